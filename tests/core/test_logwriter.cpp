@@ -1,0 +1,137 @@
+#include "core/logwriter.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QTextCodec>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class LogWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LogWriter::setDirectory(dir.path());
+        LogWriter::setProgramName(QStringLiteral("vendra"));
+        LogWriter::setLevel(LOG_DEBG);
+    }
+    void TearDown() override { LogWriter::setProgramName(QString()); }
+
+    QList<QByteArray> lines() const
+    {
+        QByteArray all = testsupport::readAll(dir.file(QStringLiteral("vendra.log")));
+        QList<QByteArray> out = all.split('\n');
+        if (!out.isEmpty() && out.last().isEmpty())
+            out.removeLast();
+        return out;
+    }
+
+    testsupport::ScratchDir dir;
+};
+
+TEST_F(LogWriterTest, LineHasTimeTagSourceAndMessage)
+{
+    logMessage(QStringLiteral("Cash"), LOG_WARN, QStringLiteral("hello"), QStringLiteral("Cash::logOut"));
+    const auto l = lines();
+    ASSERT_EQ(l.size(), 1);
+    const QList<QByteArray> fields = l[0].split(';');
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(fields[0].size(), QByteArray("21/12/26 04:13:06.120").size());
+    EXPECT_EQ(fields[1], " WARN");
+    EXPECT_EQ(fields[2], " Cash:Cash::logOut");
+    EXPECT_EQ(fields[3], " hello");
+}
+
+TEST_F(LogWriterTest, EmptyFunctionLeavesTrailingColon)
+{
+    logWarning(QStringLiteral("INIT"), QStringLiteral("x"), QString());
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_TRUE(lines()[0].contains("; INIT:; x"));
+}
+
+TEST_F(LogWriterTest, ThresholdFiltersAndClamps)
+{
+    struct Case { int set; int expect; };
+    const Case cases[] = {{12, 7}, {-5, -1}, {3, 3}, {7, 7}, {-1, -1}};
+    for (const Case &c : cases) {
+        LogWriter::setLevel(c.set);
+        EXPECT_EQ(LogWriter::level(), c.expect) << c.set;
+    }
+
+    LogWriter::setLevel(3);
+    for (int lvl = 0; lvl <= 9; ++lvl)
+        LogWriter::writeLine(lvl, QStringLiteral("t"), QString::number(lvl));
+    EXPECT_EQ(lines().size(), 4); // levels 0..3
+
+    LogWriter::setLevel(-1);
+    LogWriter::writeLine(0, QStringLiteral("t"), QStringLiteral("emergency"));
+    EXPECT_EQ(lines().size(), 4);
+
+    LogWriter::setLevel(7);
+    LogWriter::writeLine(9, QStringLiteral("t"), QStringLiteral("nine"));
+    EXPECT_EQ(lines().size(), 4);
+}
+
+TEST_F(LogWriterTest, NothingBeforeProgramName)
+{
+    LogWriter::setProgramName(QString());
+    EXPECT_FALSE(LogWriter::isEnabled());
+    LogWriter::writeLine(0, QStringLiteral("main"), QStringLiteral("lost"));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("vendra.log"))));
+}
+
+TEST_F(LogWriterTest, CyrillicIsWindows1251)
+{
+    LogWriter::writeLine(LOG_INFO, QStringLiteral("main"), QStringLiteral("Касса"));
+    const QByteArray expected = QTextCodec::codecForName("Windows-1251")->fromUnicode(QStringLiteral("Касса"));
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_TRUE(lines()[0].endsWith(expected));
+}
+
+TEST_F(LogWriterTest, LevelTags)
+{
+    const char *tags[] = {"EMRG", "ALRT", "CRIT", "ERRR", "WARN", "NOTE", "INFO", "DEBG"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(LogWriter::levelTag(i), QLatin1String(tags[i]));
+    EXPECT_TRUE(LogWriter::levelTag(8).isEmpty());
+    EXPECT_TRUE(LogWriter::levelTag(-1).isEmpty());
+}
+
+TEST_F(LogWriterTest, ConcurrentLinesNeverInterleave)
+{
+    const int threads = 8, perThread = 200;
+    const QString payload(300, QLatin1Char('x'));
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([t, &payload] {
+            for (int i = 0; i < perThread; ++i) {
+                LogWriter::writeLine(LOG_INFO, QStringLiteral("T%1").arg(t), payload);
+                if (i == perThread / 2)
+                    LogWriter::setLevel(LOG_DEBG); // changing the threshold while others log
+            }
+        });
+    }
+    for (auto &th : pool)
+        th.join();
+    const auto l = lines();
+    ASSERT_EQ(l.size(), threads * perThread);
+    for (const QByteArray &line : l)
+        EXPECT_TRUE(line.endsWith("; " + payload.toLatin1())) << line.left(60).constData();
+}
+
+TEST_F(LogWriterTest, MissingFolderIsCreated)
+{
+    const QString sub = dir.file(QStringLiteral("a/b/log"));
+    LogWriter::setDirectory(sub);
+    EXPECT_TRUE(QDir(sub).exists());
+    LogWriter::writeLine(0, QStringLiteral("main"), QStringLiteral("x"));
+    EXPECT_TRUE(QFile::exists(sub + QStringLiteral("/vendra.log")));
+}
+
+} // namespace
