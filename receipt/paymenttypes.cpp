@@ -1,5 +1,7 @@
 #include "receipt/paymenttypes.h"
 
+#include "core/configfile.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QRegExp>
@@ -150,4 +152,33 @@ void setSinglePayType(bool single)
 bool isSinglePayType()
 {
     return table().singlePayType;
+}
+
+void readPaymentTypes(ConfigFile &config)
+{
+    const QString section = QStringLiteral("PAYMENT");
+    const bool roundCashless = config.getBool(QStringLiteral("CHANGE"), QStringLiteral("RoundCashless"), false);
+    for (int i = 0; i < 4; ++i) {
+        const QString fallback = i == 0 ? QCoreApplication::translate(kContext, "Наличными, EMPTY") : QString();
+        const QStringList parts = config.getStringList(section, QStringLiteral("Payment%1").arg(i), fallback);
+        if (parts.isEmpty())
+            continue;
+        int kind = PayType::PB_EMPTY;
+        if (parts.size() > 1) {
+            const QString k = parts.at(1).toUpper();
+            if (k == QLatin1String("REMAIN_RO"))
+                kind = PayType::PB_REMAIN_RO;
+            else if (k == QLatin1String("REMAINDER"))
+                kind = PayType::PB_REMAINDER;
+        }
+        qint32 code = i;
+        if (parts.size() > 2) {
+            bool ok = false;
+            const int n = parts.at(2).toInt(&ok, 10);
+            if (ok)
+                code = n;
+        }
+        addPaymentType(parts.at(0), kind, code, i == 0 ? true : roundCashless);
+    }
+    setSinglePayType(config.getBool(section, QStringLiteral("SinglePayType"), true));
 }

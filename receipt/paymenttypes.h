@@ -38,3 +38,8 @@ int findPaymentTypeByPattern(const QString &pattern);
 void setSinglePayType(bool single);
 bool isSinglePayType();
 QString cashPaymentTypeName();
+
+class ConfigFile;
+// Fills the table from PAYMENT/Payment0..Payment3 ("name, kind, code"),
+// CHANGE/RoundCashless and PAYMENT/SinglePayType.
+void readPaymentTypes(ConfigFile &config);

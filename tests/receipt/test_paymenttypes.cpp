@@ -1,7 +1,45 @@
 #include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
 
+#include "core/configfile.h"
+#include "support/testsupport.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+void readSettings(const char *ini)
+{
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("config.ini"));
+    ASSERT_TRUE(testsupport::writeAll(path, QByteArray(ini)));
+    ConfigFile config(QStringLiteral("UTF-8"));
+    ASSERT_TRUE(config.init(path));
+    readPaymentTypes(config);
+}
+
+struct TypeRow
+{
+    const char *name;
+    int kind;
+    int code;
+    bool flag;
+};
+
+void expectTable(std::initializer_list<TypeRow> rows)
+{
+    ASSERT_EQ(paymentTypeCount(), int(rows.size()));
+    int i = 0;
+    for (const TypeRow &r : rows) {
+        EXPECT_EQ(paymentTypeName(i), QString::fromUtf8(r.name)) << i;
+        EXPECT_EQ(paymentTypeKind(i), r.kind) << i;
+        EXPECT_EQ(paymentTypeCode(i), r.code) << i;
+        EXPECT_EQ(paymentTypeFlag(i), r.flag) << i;
+        ++i;
+    }
+}
+
+} // namespace
 
 // Every test runs in a process of its own, so each starts with the built-in table.
 
@@ -88,4 +126,45 @@ TEST(PaymentTypes, SinglePayTypeSwitch)
     EXPECT_FALSE(isSinglePayType());
     setSinglePayType(true);
     EXPECT_TRUE(isSinglePayType());
+}
+
+TEST(PaymentSettings, WithoutPaymentSectionCashIsTheOnlyType)
+{
+    readSettings("[CASH]\nNumber = 1\n");
+    expectTable({{"Наличными", PayType::PB_EMPTY, 0, true}});
+    EXPECT_TRUE(isSinglePayType());
+}
+
+TEST(PaymentSettings, KindsCodesAndRoundingFlagFromTheLines)
+{
+    readSettings("[CHANGE]\nRoundCashless = 1\n"
+                 "[PAYMENT]\n"
+                 "Payment0 = Наличные, REMAINDER, 1\n"
+                 "Payment1 = Карта, REMAIN_RO\n"
+                 "Payment2 = Бонусы, remainder, x7\n"
+                 "Payment3 = Сертификат,   , 9, extra\n"
+                 "SinglePayType = 0\n");
+    expectTable({{"Наличные", PayType::PB_REMAINDER, 1, true},
+                 {"Карта", PayType::PB_REMAIN_RO, 1, true},
+                 {"Бонусы", PayType::PB_REMAINDER, 2, true},
+                 {"Сертификат", PayType::PB_EMPTY, 9, true}});
+    EXPECT_FALSE(isSinglePayType());
+}
+
+TEST(PaymentSettings, TypesArePlacedByNameNotByLine)
+{
+    readSettings("[PAYMENT]\n"
+                 "Payment0 = Наличными\n"
+                 "Payment1 = ,   , 4\n"             // blank name part: nothing added
+                 "Payment2 = Карта, EMPTY, 5\n"     // next free index despite the empty line 1
+                 "Payment3 = карта, REMAIN_RO, 8\n"); // same name: updates type 1
+    expectTable({{"Наличными", PayType::PB_EMPTY, 0, true}, {"Карта", PayType::PB_REMAIN_RO, 8, false}});
+}
+
+TEST(PaymentSettings, CashPrefixOnALaterLineUpdatesCash)
+{
+    readSettings("[PAYMENT]\n"
+                 "Payment0 = Наличными, REMAINDER\n"
+                 "Payment1 = НАЛ расчёт, EMPTY, 3\n");
+    expectTable({{"НАЛ расчёт", PayType::PB_EMPTY, 3, false}});
 }
