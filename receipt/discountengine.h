@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/cashcurrency.h"
+#include "core/cashquantity.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class BaseCheque;
+
+// One piece of a discount that the engine puts on one receipt line. A share
+// whose discount id is -1 is the change rounding.
+struct DiscountShare
+{
+    CashCurrency amount;
+    CashQuantity quantity;
+    qint32 discountId = 0;
+};
+
+using DiscountShares = QHash<int, QList<DiscountShare>>;
+
+// The discount engine a receipt owns. The receipt lives below the engine's
+// library, so it only knows this interface; the engine reads the receipt's
+// lines through BaseCheque and hands every run's shares back through
+// BaseCheque::applyDiscountShares.
+class DiscountEngine
+{
+public:
+    explicit DiscountEngine(BaseCheque *receipt) : m_receipt(receipt) {}
+    virtual ~DiscountEngine() = default;
+
+    DiscountEngine(const DiscountEngine &) = delete;
+    DiscountEngine &operator=(const DiscountEngine &) = delete;
+
+    BaseCheque *receipt() const { return m_receipt; }
+
+    // Applies the installed discounts up to position (-1: the whole receipt).
+    virtual void process(const QDateTime &time, int position, bool applyChangeRound) = 0;
+    virtual void processAfterPayment(const QDateTime &time, bool applyChangeRound) = 0;
+    // True when an installed discount accepts the code.
+    virtual bool offerCode(const QString &code, const QDateTime &time) = 0;
+
+    // The two per-receipt resets the receipt's reset runs one after the other:
+    // the discounts' state of the sale, then the collected shares.
+    virtual void resetDiscounts() = 0;
+    virtual void resetShares() = 0;
+    virtual void clearExclusions() = 0;
+    virtual void excludeDiscount(int id) = 0;
+
+    virtual CashCurrency collectedDiscountTotal() const = 0;
+    virtual QSet<QString> codePatterns() const = 0;
+    virtual QSet<qint64> appliedDiscountKeys() const = 0;
+    virtual QStringList cards(bool used) const = 0;
+
+    virtual void setUseSmartRound(bool on) = 0;
+    // 0..100 hundredths; anything else is refused and nothing changes.
+    virtual bool setRoundValue(const CashCurrency &value) = 0;
+    virtual CashCurrency changeRoundAmount() const = 0;
+    virtual void clearChangeRound() = 0;
+
+private:
+    BaseCheque *m_receipt;
+};

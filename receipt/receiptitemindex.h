@@ -1,0 +1,68 @@
+#pragma once
+
+#include "receipt/receiptitem.h"
+
+#include <QHash>
+#include <QPair>
+#include <QVector>
+
+// The printed view of a receipt's lines: grouped by section (1 goods,
+// 2 service payments, up to 16), equal lines merged by the packing policy
+// (CHEQUE/ChequePackingPolicy), with a running total per section.
+class ReceiptItemIndex
+{
+public:
+    enum { SectionCount = 16 };
+
+    explicit ReceiptItemIndex(QVector<ReceiptItem> *source, int packingPolicy = 1);
+
+    void setPackingPolicy(int setting);
+    int packingPolicy() const { return m_packingPolicy; }
+
+    void add(const ReceiptItem &item);
+    void insertInSection(const ReceiptItem &item);
+    bool tryMerge(const ReceiptItem &item);
+
+    CashCurrency sectionTotal(int section) const;
+    int viewSize() const { return m_view.size(); }
+    QVector<ReceiptItem> viewCopy() const { return m_view; }
+    const QVector<ReceiptItem> &view() const { return m_view; }
+    QVector<ReceiptItem> orderedItems() const;
+    int sectionEnd(int section) const;
+
+    void clear();
+    // Clears the view and adds every raw item with a goods code again.
+    void rebuild();
+    bool removeByName(const QString &name);
+    bool removeSection(int section);
+    bool findByCode(const ReceiptItem &probe, ReceiptItem &found, int &position) const;
+
+    // Whether adding the item would take its own amount, the line it merges
+    // into, its section's total or the receipt total out of the 32-bit range.
+    bool wouldOverflow(const ReceiptItem &item) const;
+
+private:
+    struct MergeKey
+    {
+        QString code;
+        int flags;
+        qint32 price;
+        bool operator==(const MergeKey &o) const { return flags == o.flags && price == o.price && code == o.code; }
+    };
+    friend uint qHash(const MergeKey &key, uint seed) { return qHash(key.code, seed) ^ uint(key.flags) ^ (uint(key.price) * 31u); }
+    // A merge candidate as (section index, offset in its section): appends to
+    // a section never move the lines before them within that section.
+    using Slot = QPair<int, int>;
+
+    static MergeKey keyOf(const ReceiptItem &item);
+    bool packingTried(const ReceiptItem &item) const;
+    int findMergeTarget(const ReceiptItem &item) const;
+    int sectionStart(int index) const { return index == 0 ? 0 : m_sectionEnds[index - 1]; }
+
+    int m_packingPolicy = 1;
+    QVector<ReceiptItem> *m_source;
+    QVector<ReceiptItem> m_view;
+    CashCurrency m_sectionTotals[SectionCount];
+    int m_sectionEnds[SectionCount] = {};
+    QHash<MergeKey, QVector<Slot>> m_candidates;
+};
