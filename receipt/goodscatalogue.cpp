@@ -1,0 +1,250 @@
+#include "receipt/goodscatalogue.h"
+
+#include <QMutexLocker>
+#include <QVector>
+
+namespace {
+
+QString folded(const QString &text)
+{
+    QString f = text.toCaseFolded();
+    return f == text ? text : f;
+}
+
+bool isDigitsOnly(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// Whether the parts occur in the text in this order without overlapping:
+// the same as a match of the parts joined by ".*", without a regular
+// expression a typed text could make slow.
+bool containsInOrder(const QString &text, const QVector<QString> &parts)
+{
+    int from = 0;
+    for (const QString &part : parts) {
+        const int at = text.indexOf(part, from);
+        if (at < 0)
+            return false;
+        from = at + part.size();
+    }
+    return true;
+}
+
+} // namespace
+
+GoodsCatalogue::GoodsCatalogue() = default;
+GoodsCatalogue::~GoodsCatalogue() = default;
+
+void GoodsCatalogue::clear()
+{
+    m_goods.clear();
+    m_barcodes.clear();
+    m_codeTemplates.clear();
+    m_categoryList.clear();
+    m_markRequiredBarcodes.clear();
+}
+
+void GoodsCatalogue::addProduct(const ProductMatch &match)
+{
+    const QString &code = match.goods.code;
+    if (m_goods.contains(code))
+        return;
+    CatalogEntry entry;
+    entry.match = match;
+    if (entry.match.goods.flags & GoodsRecord::NoBarcodes)
+        entry.match.goods.flags = GoodsRecord::NoBarcodes;
+    entry.foldedCode = folded(code);
+    entry.foldedName = folded(match.goods.name);
+    m_goods.insert(code, entry);
+}
+
+CatalogEntry &GoodsCatalogue::entryFor(const QString &goodsCode)
+{
+    auto it = m_goods.find(goodsCode);
+    if (it == m_goods.end())
+        it = m_goods.insert(goodsCode, CatalogEntry());
+    return *it;
+}
+
+void GoodsCatalogue::addBarcode(const QString &goodsCode, const QString &barcode, qint32 factor, bool markRequired)
+{
+    CatalogEntry &entry = entryFor(goodsCode);
+    const qint32 flags = entry.match.goods.flags;
+    if (flags & GoodsRecord::NoBarcodes)
+        return;
+    if (isDigitsOnly(barcode))
+        m_barcodes.insert(barcode, goodsCode);
+    else
+        m_codeTemplates.insert(barcode, goodsCode);
+    if (flags & GoodsRecord::NoBarcodeFactor)
+        return;
+    entry.barcodeFactors.insert(barcode, factor);
+    if (markRequired)
+        m_markRequiredBarcodes.append(barcode);
+}
+
+void GoodsCatalogue::addCategory(const GoodsCategory &category)
+{
+    m_categoryList.append(category);
+}
+
+QList<GoodsCategory> GoodsCatalogue::categories() const
+{
+    return m_categoryList;
+}
+
+ProductMatch GoodsCatalogue::productByCode(const QString &code) const
+{
+    const auto it = m_goods.constFind(code);
+    if (it == m_goods.constEnd())
+        return ProductMatch();
+    return it->match;
+}
+
+ProductMatch GoodsCatalogue::productByBarcode(const QString &barcode) const
+{
+    const auto it = m_barcodes.constFind(barcode);
+    if (it == m_barcodes.constEnd())
+        return ProductMatch();
+    return productByCode(*it);
+}
+
+ProductMatch GoodsCatalogue::productByBarcodeWithFactor(const QString &barcode, qint32 *factor) const
+{
+    const auto it = m_barcodes.constFind(barcode);
+    if (it == m_barcodes.constEnd())
+        return ProductMatch();
+    if (factor)
+        *factor = barcodeFactor(barcode);
+    return productByCode(*it);
+}
+
+qint32 GoodsCatalogue::barcodeFactor(const QString &barcode) const
+{
+    const auto it = m_barcodes.constFind(barcode);
+    if (it == m_barcodes.constEnd())
+        return 0;
+    const auto entry = m_goods.constFind(*it);
+    if (entry == m_goods.constEnd())
+        return 1;
+    return entry->barcodeFactors.value(barcode, 1);
+}
+
+QStringList GoodsCatalogue::relatedBarcodes(const QString &codeOrBarcode) const
+{
+    const QString goodsCode = m_barcodes.value(codeOrBarcode, codeOrBarcode);
+    QStringList result;
+    for (auto it = m_barcodes.constBegin(); it != m_barcodes.constEnd(); ++it) {
+        if (it.value() == goodsCode)
+            result.append(it.key());
+    }
+    return result;
+}
+
+bool GoodsCatalogue::isMarkRequiredBarcode(const QString &barcode) const
+{
+    return m_markRequiredBarcodes.contains(barcode);
+}
+
+TemplateMatch GoodsCatalogue::matchCodeTemplate(const QString &scannedCode) const
+{
+    // Each template character stands for one code character from the
+    // code's start: a template digit must be that digit, any other
+    // character any digit.
+    const auto fits = [&scannedCode](const QString &pattern) {
+        if (scannedCode.size() < pattern.size())
+            return false;
+        for (int i = 0; i < pattern.size(); ++i) {
+            const QChar p = pattern.at(i);
+            const QChar c = scannedCode.at(i);
+            if (p.isDigit() ? c != p : !c.isDigit())
+                return false;
+        }
+        return true;
+    };
+    for (auto it = m_codeTemplates.constBegin(); it != m_codeTemplates.constEnd(); ++it) {
+        const QString &pattern = it.key();
+        if (!fits(pattern))
+            continue;
+        if (it.value().isEmpty())
+            return TemplateMatch();
+        QString digits;
+        for (int i = 0; i < pattern.size(); ++i) {
+            if (pattern.at(i).toUpper() == QLatin1Char('Q'))
+                digits.append(scannedCode.at(i));
+        }
+        bool ok = false;
+        const int quantity = digits.toInt(&ok, 10);
+        if (!ok)
+            return TemplateMatch();
+        TemplateMatch m;
+        m.code = it.value();
+        m.quantity = quantity;
+        return m;
+    }
+    return TemplateMatch();
+}
+
+QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
+{
+    QList<ProductMatch> result;
+    if (text.isEmpty()) {
+        result.reserve(m_goods.size());
+        for (const CatalogEntry &e : m_goods)
+            result.append(e.match);
+        return result;
+    }
+    const QString t = text.toCaseFolded();
+    QVector<QString> parts;
+    for (const QString &p : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        parts.append(p);
+
+    constexpr int kRanks = 7;
+    QVector<const CatalogEntry *> ranked[kRanks];
+    for (const CatalogEntry &e : m_goods) {
+        const QString &code = e.foldedCode;
+        const QString &name = e.foldedName;
+        int rank;
+        if (code == t)
+            rank = 0;
+        else if (code.startsWith(t))
+            rank = 1;
+        else if (code.contains(t))
+            rank = 2;
+        else if (name == t)
+            rank = 3;
+        else if (name.startsWith(t))
+            rank = 4;
+        else if (name.contains(t))
+            rank = 5;
+        else if (containsInOrder(name, parts))
+            rank = 6;
+        else
+            continue;
+        ranked[rank].append(&e);
+    }
+    int total = 0;
+    for (const auto &r : ranked)
+        total += r.size();
+    result.reserve(total);
+    for (const auto &r : ranked) {
+        for (const CatalogEntry *e : r)
+            result.append(e->match);
+    }
+    return result;
+}
+
+void GoodsCatalogue::assignFrom(const GoodsCatalogue &other)
+{
+    QMutexLocker lock(&m_mutex);
+    m_goods = other.m_goods;
+    m_barcodes = other.m_barcodes;
+    m_codeTemplates = other.m_codeTemplates;
+    m_categoryList = other.m_categoryList;
+    m_markRequiredBarcodes = other.m_markRequiredBarcodes;
+}

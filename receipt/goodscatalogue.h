@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/cashcurrency.h"
+#include "core/cashquantity.h"
+#include "receipt/goodscategory.h"
+#include "receipt/goodsrecord.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+// A catalogue look-up result; an empty goods code means nothing was found.
+struct ProductMatch
+{
+    ProductMatch() = default;
+    ProductMatch(const GoodsRecord &goods_, const CashQuantity &soldQuantity_, const CashCurrency &soldTotal_,
+                 const CashCurrency &discountTotal_, const CashQuantity &quantity_)
+        : goods(goods_), soldQuantity(soldQuantity_), soldTotal(soldTotal_), discountTotal(discountTotal_),
+          quantity(quantity_)
+    {
+    }
+
+    GoodsRecord goods;
+    CashQuantity soldQuantity;
+    CashCurrency soldTotal;
+    CashCurrency discountTotal;
+    CashQuantity quantity = CashQuantity(1000);
+};
+
+// What the catalogue keeps per goods code.
+struct CatalogEntry
+{
+    ProductMatch match;
+    QMap<QString, qint32> barcodeFactors; // pieces per scan of a barcode
+    // Case-folded code and name for the reference search (shared with the
+    // originals when folding changes nothing).
+    QString foldedCode;
+    QString foldedName;
+};
+
+// Goods code and quantity (thousandths) read from a code template.
+struct TemplateMatch
+{
+    QString code;
+    qint32 quantity = 0;
+};
+
+// The in-memory goods base. The loader fills a fresh catalogue on its own
+// thread; activation hands its contents to the live one with assignFrom while
+// no receipt is open, so the look-ups on the GUI thread take no lock.
+class GoodsCatalogue
+{
+public:
+    GoodsCatalogue();
+    ~GoodsCatalogue();
+    GoodsCatalogue(const GoodsCatalogue &) = delete;
+    GoodsCatalogue &operator=(const GoodsCatalogue &) = delete;
+
+    void clear();
+    // The first product added under a code wins.
+    void addProduct(const ProductMatch &match);
+    // Digit-only barcodes are barcodes; anything else is a code template.
+    void addBarcode(const QString &goodsCode, const QString &barcode, qint32 factor, bool markRequired);
+    void addCategory(const GoodsCategory &category);
+    QList<GoodsCategory> categories() const;
+
+    ProductMatch productByCode(const QString &code) const;
+    ProductMatch productByBarcode(const QString &barcode) const;
+    // Writes the barcode's factor to *factor only when the barcode is known.
+    ProductMatch productByBarcodeWithFactor(const QString &barcode, qint32 *factor) const;
+    // 0 for an unknown barcode, 1 when none is stored for it.
+    qint32 barcodeFactor(const QString &barcode) const;
+    // The digit barcodes of the goods that the barcode (or goods code) names.
+    QStringList relatedBarcodes(const QString &codeOrBarcode) const;
+    bool isMarkRequiredBarcode(const QString &barcode) const;
+    // The first template (in text order) that the code starts with, and the
+    // quantity from its Q positions; {empty, 0} when none yields one.
+    TemplateMatch matchCodeTemplate(const QString &scannedCode) const;
+    // Goods reference search, ranked: code equal, starts, contains; name
+    // equal, starts, contains; name holding the blank-separated parts in order.
+    QList<ProductMatch> search(const QString &text) const;
+
+    void assignFrom(const GoodsCatalogue &other);
+
+    int size() const { return m_goods.size(); }
+
+private:
+    CatalogEntry &entryFor(const QString &goodsCode);
+
+    QMutex m_mutex;
+    QMap<QString, CatalogEntry> m_goods;
+    QMap<QString, QString> m_barcodes;
+    QMap<QString, QString> m_codeTemplates;
+    QList<GoodsCategory> m_categoryList;
+    QStringList m_markRequiredBarcodes;
+};

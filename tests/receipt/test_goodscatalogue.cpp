@@ -1,0 +1,270 @@
+#include "receipt/goodscatalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ProductMatch product(const QString &code, const QString &name, qint32 flags = 0, qint32 price = 1000)
+{
+    QMap<qint32, PriceVariant> prices;
+    PriceVariant v;
+    v.price = CashCurrency(price);
+    v.minimumPrice = CashCurrency(0);
+    v.shownPrice = CashCurrency(price);
+    prices.insert(0, v);
+    const GoodsRecord g(code, name, prices, PerCent(2000), flags, 0, QString());
+    return ProductMatch(g, CashQuantity(0), CashCurrency(0), CashCurrency(0), CashQuantity(1000));
+}
+
+QStringList codesOf(const QList<ProductMatch> &matches)
+{
+    QStringList codes;
+    for (const ProductMatch &m : matches)
+        codes << m.goods.code;
+    return codes;
+}
+
+QStringList list(std::initializer_list<const char *> items)
+{
+    QStringList l;
+    for (const char *s : items)
+        l << QString::fromUtf8(s);
+    return l;
+}
+
+// The goods reference fixture: codes sort as text, names in several cases.
+class SearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const struct { const char *code; const char *name; } goods[] = {
+            {"123", "Bread"},
+            {"230", "Salt"},
+            {"23", "Sugar"},
+            {"500", "MIL CHOC"},
+            {"501", "Milk chocolate"},
+            {"502", "mil choc bar"},
+            {"503", "Chocolate milk"},
+            {"504", "Bar mil choc"},
+            {"600", "МОЛОКО 3,2%"},
+            {"601", "Cola (0.5) big"},
+            {"602", "Cola x big"},
+            {"700", "A23 juice"},
+        };
+        for (const auto &g : goods)
+            catalogue.addProduct(product(QString::fromUtf8(g.code), QString::fromUtf8(g.name)));
+    }
+
+    QStringList find(const char *text) const { return codesOf(catalogue.search(QString::fromUtf8(text))); }
+
+    GoodsCatalogue catalogue;
+};
+
+} // namespace
+
+TEST_F(SearchTest, EmptyTextListsEveryProductInCodeOrder)
+{
+    EXPECT_EQ(find(""), list({"123", "23", "230", "500", "501", "502", "503", "504", "600", "601", "602", "700"}));
+}
+
+TEST_F(SearchTest, RanksCodeMatchesBeforeNameMatches)
+{
+    const struct { const char *text; QStringList found; } cases[] = {
+        // code equal, code starts, code contains, then names
+        {"23", list({"23", "230", "123", "700"})},
+        // name equal (any case), starts, contains, then parts in order
+        {"mil choc", list({"500", "502", "504", "501"})},
+        {"MILK", list({"501", "503"})},
+        {"молоко", list({"600"})},
+        {"мол 2%", list({"600"})},
+        {"choc mil", list({"503"})},
+        {"nothing like it", list({})},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(find(c.text), c.found) << c.text;
+}
+
+TEST_F(SearchTest, TypedTextIsNeverARegularExpression)
+{
+    const struct { const char *text; QStringList found; } cases[] = {
+        {"(0.5", list({"601"})},           // contains, literally
+        {"cola 0.5) b", list({"601"})},     // parts in order, literally
+        {"c.la x", list({})},               // a dot is a dot, not any character
+        {"cola .* big", list({})},          // nor is ".*" a wildcard
+        {"[", list({})},                    // not an invalid expression either
+        {"(a+)+$ x", list({})},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(find(c.text), c.found) << c.text;
+}
+
+TEST_F(SearchTest, BlanksOnlyMatchEveryName)
+{
+    // No code or name holds two blanks in a row, so all come from the last rank.
+    EXPECT_EQ(find("  ").size(), catalogue.size());
+}
+
+TEST(GoodsCatalogue, LooksUpByCodeAndBarcode)
+{
+    GoodsCatalogue c;
+    c.addProduct(product("777", "Milk"));
+    c.addBarcode("777", "4601234567893", 6, true);
+    c.addBarcode("777", "46001X9", 1, false);
+
+    EXPECT_EQ(c.productByCode("777").goods.name, QStringLiteral("Milk"));
+    EXPECT_EQ(c.productByCode("777").quantity, CashQuantity(1000));
+    EXPECT_EQ(c.productByBarcode("4601234567893").goods.code, QStringLiteral("777"));
+    // A barcode with a letter is a code template, not a barcode.
+    EXPECT_TRUE(c.productByBarcode("46001X9").goods.code.isEmpty());
+    EXPECT_TRUE(c.productByCode("778").goods.code.isEmpty());
+    EXPECT_TRUE(c.productByBarcode("777").goods.code.isEmpty());
+    const ProductMatch empty = c.productByCode("nope");
+    EXPECT_TRUE(empty.goods.prices.isEmpty());
+    EXPECT_EQ(empty.quantity, CashQuantity(1000));
+}
+
+TEST(GoodsCatalogue, BarcodeFactors)
+{
+    GoodsCatalogue c;
+    c.addProduct(product("1", "Pack"));
+    c.addProduct(product("2", "No factors", 0x4));
+    c.addBarcode("1", "1111", 6, false);
+    c.addBarcode("1", "1112", 1, false);
+    c.addBarcode("2", "2222", 12, true);
+
+    EXPECT_EQ(c.barcodeFactor("1111"), 6);
+    EXPECT_EQ(c.barcodeFactor("1112"), 1);
+    EXPECT_EQ(c.barcodeFactor("2222"), 1); // bit 0x4: no factor is stored
+    EXPECT_EQ(c.barcodeFactor("9999"), 0);
+    EXPECT_FALSE(c.isMarkRequiredBarcode("2222"));
+
+    qint32 factor = 1;
+    EXPECT_EQ(c.productByBarcodeWithFactor("1111", &factor).goods.code, QStringLiteral("1"));
+    EXPECT_EQ(factor, 6);
+    factor = 1;
+    EXPECT_TRUE(c.productByBarcodeWithFactor("9999", &factor).goods.code.isEmpty());
+    EXPECT_EQ(factor, 1);
+}
+
+TEST(GoodsCatalogue, FirstProductWinsAndNoBarcodeGoodsKeepOnlyTheirFlag)
+{
+    GoodsCatalogue c;
+    c.addProduct(product("1", "First"));
+    c.addProduct(product("1", "Second"));
+    c.addProduct(product("2", "Service", 0x8 | 0x401));
+    c.addBarcode("2", "2222", 1, true);
+
+    EXPECT_EQ(c.productByCode("1").goods.name, QStringLiteral("First"));
+    EXPECT_EQ(c.productByCode("2").goods.flags, 0x8);
+    EXPECT_TRUE(c.productByBarcode("2222").goods.code.isEmpty());
+    EXPECT_FALSE(c.isMarkRequiredBarcode("2222"));
+    EXPECT_TRUE(c.relatedBarcodes("2").isEmpty());
+}
+
+TEST(GoodsCatalogue, BarcodeGivenTwiceBelongsToTheLastProduct)
+{
+    GoodsCatalogue c;
+    c.addProduct(product("1", "One"));
+    c.addProduct(product("2", "Two"));
+    c.addBarcode("1", "4444", 1, false);
+    c.addBarcode("2", "4444", 3, true);
+    EXPECT_EQ(c.productByBarcode("4444").goods.code, QStringLiteral("2"));
+    EXPECT_EQ(c.barcodeFactor("4444"), 3);
+    EXPECT_TRUE(c.isMarkRequiredBarcode("4444"));
+}
+
+TEST(GoodsCatalogue, RelatedBarcodesByCodeOrBarcode)
+{
+    GoodsCatalogue c;
+    c.addProduct(product("10", "Ten"));
+    c.addProduct(product("11", "Eleven"));
+    c.addBarcode("10", "4607", 1, false);
+    c.addBarcode("10", "1000", 1, false);
+    c.addBarcode("10", "22QQQQQ", 1, false);
+    c.addBarcode("11", "5000", 1, false);
+
+    const QStringList expected = list({"1000", "4607"});
+    EXPECT_EQ(c.relatedBarcodes("10"), expected);
+    EXPECT_EQ(c.relatedBarcodes("4607"), expected);
+    EXPECT_EQ(c.relatedBarcodes("1000"), expected);
+    EXPECT_EQ(c.relatedBarcodes("5000"), list({"5000"}));
+    EXPECT_TRUE(c.relatedBarcodes("12").isEmpty());
+}
+
+TEST(GoodsCatalogue, CodeTemplatesReadTheQuantityFromTheCodeStart)
+{
+    const struct {
+        std::initializer_list<const char *> templates; // each for its own goods code
+        const char *code;
+        const char *goods;
+        qint32 quantity;
+    } cases[] = {
+        {{"22123QQQQX"}, "2212301249", "777", 124},
+        {{"22123qqqqx"}, "221230124999", "777", 124}, // lower case, longer code
+        {{"22123XXXXX"}, "2212301249", "", 0},         // no Q positions
+        {{"22123QQQQX"}, "221230124", "", 0},          // shorter than the template
+        {{"22123QQQQX"}, "22123A1249", "", 0},         // a placeholder takes digits only
+        {{"22123QQQQX"}, "12212301249", "", 0},        // the template must start the code
+        // both match; the one first in text order ('Q' before 'X') is used
+        {{"221XQQQQXX", "221QQQQQXX"}, "2212301249", "778", 23012},
+        {{"221QQQQQXX", "221XQQQQXX"}, "2212301249", "777", 23012},
+    };
+    for (const auto &c : cases) {
+        GoodsCatalogue cat;
+        int n = 0;
+        for (const char *t : c.templates) {
+            const QString code = QString::number(777 + n++);
+            cat.addProduct(product(code, "Weighed"));
+            cat.addBarcode(code, QString::fromLatin1(t), 1, false);
+        }
+        const TemplateMatch m = cat.matchCodeTemplate(QString::fromLatin1(c.code));
+        EXPECT_EQ(m.code, QString::fromLatin1(c.goods)) << c.code;
+        EXPECT_EQ(m.quantity, c.quantity) << c.code;
+    }
+}
+
+TEST(GoodsCatalogue, TemplateOfAnEmptyGoodsCodeYieldsNothing)
+{
+    GoodsCatalogue c;
+    c.addProduct(product("", "Nameless"));
+    c.addBarcode("", "22QQQQQX", 1, false);
+    const TemplateMatch m = c.matchCodeTemplate("22012345");
+    EXPECT_TRUE(m.code.isEmpty());
+    EXPECT_EQ(m.quantity, 0);
+}
+
+TEST(GoodsCatalogue, AssignFromTakesTheFreshContents)
+{
+    GoodsCatalogue live;
+    live.addProduct(product("old", "Old"));
+    live.addBarcode("old", "1", 1, true);
+
+    GoodsCatalogue fresh;
+    fresh.clear();
+    fresh.addProduct(product("new", "New"));
+    fresh.addBarcode("new", "2", 4, false);
+    fresh.addBarcode("new", "2Q", 1, false);
+    GoodsCategory drinks("Drinks", "drinks.png");
+    drinks.addCode("new");
+    drinks.addCode("new");
+    fresh.addCategory(drinks);
+
+    live.assignFrom(fresh);
+    EXPECT_TRUE(live.productByCode("old").goods.code.isEmpty());
+    EXPECT_FALSE(live.isMarkRequiredBarcode("1"));
+    EXPECT_EQ(live.productByBarcode("2").goods.code, QStringLiteral("new"));
+    EXPECT_EQ(live.barcodeFactor("2"), 4);
+    EXPECT_EQ(live.matchCodeTemplate("25").quantity, 5);
+    ASSERT_EQ(live.categories().size(), 1);
+    EXPECT_EQ(live.categories().at(0).name(), QStringLiteral("Drinks"));
+    EXPECT_EQ(live.categories().at(0).pictureName(), QStringLiteral("drinks.png"));
+    EXPECT_EQ(live.categories().at(0).codes(), list({"new", "new"}));
+    // The fresh catalogue is left as it was.
+    EXPECT_EQ(fresh.productByCode("new").goods.name, QStringLiteral("New"));
+
+    fresh.clear();
+    EXPECT_EQ(fresh.size(), 0);
+    EXPECT_TRUE(fresh.categories().isEmpty());
+    EXPECT_EQ(live.size(), 1);
+}
