@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// One id per cashier screen; the main window maps the id to its own page.
+enum CashStateId {
+    FSM_LOGIN = 0,
+    FSM_CHEQUE = 1,
+    FSM_CLOSECHEQUE = 2,
+    FSM_REFERENCE = 3,
+    FSM_CASH_IN = 4,
+    FSM_CASH_OUT = 5,
+    FSM_REPORTMENU = 6,
+    FSM_EXITMENU = 7,
+    FSM_MESSAGE = 8,
+    FSM_RESTRICT = 9,
+    FSM_FAVORITES = 10,
+    FSM_SALEPRICE = 11,
+    FSM_SALERETPRICE = 12,
+    FSM_SALERETCLOSE = 13,
+    FSM_REFUND_PAYCHOOSE = 14,
+    FSM_CHOOSE_RECEIPT_ACT_1 = 15,
+    FSM_DOCUMENT_CHOOSER = 16,
+    FSM_DOCUMENT_HEADERS = 17,
+    FSM_CARDPAYMENT = 18,
+    FSM_FISCAL_DATES_REP = 19,
+    FSM_CUSTOMER_ADDRESS = 20,
+    FSM_GIFT_CARD_INPUT = 21,
+    FSM_ARIFMETIKA = 22,
+    FSM_MANZANA = 23,
+    FSM_LOYALTY = 24,
+    FSM_LOYMAX = 25,
+    FSM_SUPRA = 26,
+    FSM_EGAIS = 27,
+    FSM_CASHBUSY = 28,
+    FSM_CORRECTION_CHEQUE = 29,
+    FSM_TOBACCOMARK = 30,
+    FSM_PRODUCTMARK = 31,
+    FSM_MARKCHECK = 32,
+    FSM_VELMORA = 33,
+    FSM_AGERESTRICT = 34
+};
+
+Q_DECLARE_METATYPE(CashStateId)
