@@ -1,0 +1,49 @@
+#include "core/singleinstance.h"
+
+#include <QDir>
+
+SingleInstance::SingleInstance(const QString &semaphoreKey, const QString &memoryKey)
+    : m_semaphore(semaphoreKey, 1, QSystemSemaphore::Open)
+    , m_memory(memoryKey)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    release();
+    m_memory.detach();
+    m_lock.unlock();
+}
+
+bool SingleInstance::start()
+{
+    m_semaphoreHeld = m_semaphore.acquire();
+    if (m_memory.attach(QSharedMemory::ReadWrite)) {
+        if (!m_lock.tryLock(lockPath()))
+            return false; // its owner is alive
+        // The owner died without removing its marker; the last detach removes it.
+        m_memory.detach();
+        m_clearedStale = true;
+    } else if (!m_lock.tryLock(lockPath())) {
+        return false; // alive, though its marker is gone
+    }
+    if (!m_memory.create(1, QSharedMemory::ReadWrite) && m_memory.error() == QSharedMemory::AlreadyExists) {
+        m_lock.unlock();
+        return false;
+    }
+    release();
+    return true;
+}
+
+void SingleInstance::release()
+{
+    if (m_semaphoreHeld) {
+        m_semaphore.release();
+        m_semaphoreHeld = false;
+    }
+}
+
+QString SingleInstance::lockPath() const
+{
+    return QDir(QDir::tempPath()).absoluteFilePath(m_memory.key() + QStringLiteral(".lock"));
+}

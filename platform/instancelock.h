@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// An exclusive lock on a file that the kernel drops when the holder dies,
+// however it dies: the proof that a running instance is really alive.
+namespace platform {
+
+class InstanceLock
+{
+public:
+    InstanceLock() = default;
+    ~InstanceLock();
+
+    InstanceLock(const InstanceLock &) = delete;
+    InstanceLock &operator=(const InstanceLock &) = delete;
+
+    // False when another holder has it (or the file cannot be opened).
+    bool tryLock(const QString &path);
+    void unlock();
+    bool isLocked() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace platform

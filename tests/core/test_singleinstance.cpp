@@ -1,0 +1,56 @@
+#include "core/singleinstance.h"
+
+#include <QDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Keys of our own, so the test never meets a real desk on this machine.
+QString uniqueKey(const char *what)
+{
+    return QStringLiteral("VendraTest_%1_%2").arg(QLatin1String(what), QUuid::createUuid().toString(QUuid::Id128));
+}
+
+TEST(SingleInstance, SecondStartIsRefusedWhileTheFirstRuns)
+{
+    const QString sem = uniqueKey("sem"), mem = uniqueKey("mem");
+    auto first = std::make_unique<SingleInstance>(sem, mem);
+    ASSERT_TRUE(first->start());
+    EXPECT_FALSE(first->clearedStaleMarker());
+
+    {
+        SingleInstance second(sem, mem);
+        EXPECT_FALSE(second.start());
+        second.release();
+    }
+    {
+        SingleInstance third(sem, mem);
+        EXPECT_FALSE(third.start()) << "a refused start leaves the first one's marker alone";
+    }
+
+    first.reset();
+    SingleInstance next(sem, mem);
+    EXPECT_TRUE(next.start()) << "the marker goes with its instance";
+    EXPECT_FALSE(next.clearedStaleMarker());
+}
+
+TEST(SingleInstance, LiveOwnerWithoutSegmentStillCounts)
+{
+    const QString sem = uniqueKey("sem"), mem = uniqueKey("mem");
+    // An instance whose segment was removed behind its back still holds its lock.
+    platform::InstanceLock alive;
+    ASSERT_TRUE(alive.tryLock(QDir(QDir::tempPath()).absoluteFilePath(mem + QStringLiteral(".lock"))));
+    SingleInstance second(sem, mem);
+    EXPECT_FALSE(second.start());
+    second.release();
+
+    alive.unlock();
+    SingleInstance third(sem, mem);
+    EXPECT_TRUE(third.start());
+}
+
+} // namespace
