@@ -1,0 +1,39 @@
+#pragma once
+
+// Records written by the kill-test writer and checked by the tests: record
+// k carries k, a blob whose length and bytes follow from k, and ~k, so a
+// record read back is either exactly record k or detectably damaged.
+
+#include <QByteArray>
+#include <QDataStream>
+
+namespace killrecord {
+
+inline QByteArray blob(quint32 k)
+{
+    const int size = 2000 + int((k * 7919u) % 60000u);
+    QByteArray out(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        out[i] = char((k * 31u + quint32(i)) & 0xFF);
+    return out;
+}
+
+inline void write(QDataStream &out, quint32 k)
+{
+    out << k << blob(k) << ~k;
+}
+
+// True when the stream holds a whole, undamaged record; k is its number.
+inline bool read(QDataStream &in, quint32 *k)
+{
+    quint32 number = 0;
+    QByteArray bytes;
+    quint32 check = 0;
+    in >> number >> bytes >> check;
+    if (in.status() != QDataStream::Ok || check != ~number || bytes != blob(number))
+        return false;
+    *k = number;
+    return true;
+}
+
+} // namespace killrecord

@@ -1,0 +1,118 @@
+// A writer process is killed (SIGKILL) at random moments while it saves
+// records in a loop; after every kill the store must hold the last record
+// the writer announced or the one after it, whole.
+
+#include "killwriter/killrecord.h"
+
+#include "core/basestoring.h"
+#include "support/testsupport.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kKills = 200;
+
+// Reads the newest record the way a restarting program would: false when
+// the store holds no record at all; a damaged record fails the test.
+using Reader = std::function<bool(const QString &path, quint32 *k)>;
+
+bool readRecordStore(BaseStoring &store, const QString &path, quint32 *k)
+{
+    EXPECT_TRUE(store.setName(path));
+    if (!store.beginRead())
+        return false;
+    const bool whole = killrecord::read(store.readStream(), k);
+    store.endRead();
+    EXPECT_TRUE(whole) << "damaged record in " << path.toStdString();
+    return whole;
+}
+
+struct KillCase {
+    const char *mode;
+    Reader read;
+};
+
+void PrintTo(const KillCase &c, std::ostream *os)
+{
+    *os << c.mode;
+}
+
+class RecordKillTest : public ::testing::TestWithParam<KillCase>
+{
+};
+
+TEST_P(RecordKillTest, EveryRestartFindsTheLastOrThePreviousRecord)
+{
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("store/state"));
+    QRandomGenerator random(20261227);
+    quint32 expected = 0; // newest record known to be on disk
+    int killedWhileWriting = 0;
+
+    for (int run = 0; run < kKills; ++run) {
+        QProcess writer;
+        writer.start(QStringLiteral(VENDRA_KILLWRITER), {QString::fromLatin1(GetParam().mode), path});
+        ASSERT_TRUE(writer.waitForStarted(5000));
+        // Kill some writers while they start and recover, most while they save.
+        QByteArray output;
+        if (random.bounded(8) != 0) {
+            while (!output.contains('\n') && writer.waitForReadyRead(5000))
+                output += writer.readAllStandardOutput();
+        }
+        QThread::usleep(random.bounded(12000));
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(5000));
+        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit)
+            << "the writer stopped by itself: " << writer.readAllStandardError().toStdString();
+
+        // Everything announced before the kill is in the pipe.
+        output += writer.readAllStandardOutput();
+        quint32 announced = expected;
+        bool ready = false;
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.startsWith("ready ")) {
+                ready = true;
+                ASSERT_EQ(line.mid(6).toUInt(), expected) << "the writer found another record than the last check";
+            } else if (!line.isEmpty()) {
+                announced = line.toUInt();
+            }
+        }
+        quint32 found = 0;
+        const bool any = GetParam().read(path, &found);
+        if (testing::Test::HasFailure())
+            FAIL() << "run " << run;
+        if (!any) {
+            ASSERT_EQ(announced, 0u) << "run " << run << ": the records are gone";
+            ASSERT_EQ(expected, 0u);
+            continue;
+        }
+        ASSERT_TRUE(found == announced || (ready && found == announced + 1))
+            << "run " << run << ": found record " << found << ", last announced " << announced;
+        if (found != expected)
+            ++killedWhileWriting;
+        expected = found;
+    }
+    // The kills must really have hit a working writer.
+    EXPECT_GT(killedWhileWriting, kKills / 4);
+    std::printf("%d of %d kills fell after a save; last record %u\n", killedWhileWriting, kKills, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RecordKillTest,
+                         ::testing::Values(KillCase{"base",
+                                                    [](const QString &path, quint32 *k) {
+                                                        BaseStoring store;
+                                                        return readRecordStore(store, path, k);
+                                                    }}),
+                         [](const ::testing::TestParamInfo<KillCase> &info) {
+                             return std::string(info.param.mode);
+                         });
+
+} // namespace
