@@ -5,6 +5,7 @@
 #include "killwriter/killrecord.h"
 
 #include "core/basestoring.h"
+#include "core/compressedstoring.h"
 #include "support/testsupport.h"
 
 #include <QProcess>
@@ -109,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Stores, RecordKillTest,
                          ::testing::Values(KillCase{"base",
                                                     [](const QString &path, quint32 *k) {
                                                         BaseStoring store;
+                                                        return readRecordStore(store, path, k);
+                                                    }},
+                                           KillCase{"compressed",
+                                                    [](const QString &path, quint32 *k) {
+                                                        CompressedStoring store;
                                                         return readRecordStore(store, path, k);
                                                     }}),
                          [](const ::testing::TestParamInfo<KillCase> &info) {

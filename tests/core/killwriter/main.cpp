@@ -5,6 +5,7 @@
 #include "killwriter/killrecord.h"
 
 #include "core/basestoring.h"
+#include "core/compressedstoring.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,6 +55,7 @@ struct Mode {
 
 const Mode kModes[] = {
     {"base", &runRecordStore<BaseStoring>},
+    {"compressed", &runRecordStore<CompressedStoring>},
 };
 
 } // namespace

@@ -1,0 +1,14 @@
+#include "core/compressedstoring.h"
+
+#include "core/zlibdevice.h"
+
+CompressedStoring::CompressedStoring(const QString &path)
+{
+    if (!path.isEmpty())
+        setName(path);
+}
+
+QIODevice *CompressedStoring::createFilter(QFile &file)
+{
+    return new ZlibDevice(&file, kLevel, kBufferSize);
+}
