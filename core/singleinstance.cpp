@@ -27,12 +27,25 @@ bool SingleInstance::start()
     } else if (!m_lock.tryLock(lockPath())) {
         return false; // alive, though its marker is gone
     }
-    if (!m_memory.create(1, QSharedMemory::ReadWrite) && m_memory.error() == QSharedMemory::AlreadyExists) {
+    if (!createMarker()) {
         m_lock.unlock();
         return false;
     }
     release();
     return true;
+}
+
+bool SingleInstance::createMarker()
+{
+    if (m_memory.create(1, QSharedMemory::ReadWrite) || m_memory.error() != QSharedMemory::AlreadyExists)
+        return true; // other failures leave the instance without a marker, as before
+    // We hold the lock, so no live instance owns the segment: it is a dead
+    // one's, met under the same system key. Clear it once and try again.
+    if (m_memory.attach(QSharedMemory::ReadWrite)) {
+        m_memory.detach();
+        m_clearedStale = true;
+    }
+    return m_memory.create(1, QSharedMemory::ReadWrite) || m_memory.error() != QSharedMemory::AlreadyExists;
 }
 
 void SingleInstance::release()

@@ -32,6 +32,7 @@ public:
 
 private:
     QString lockPath() const;
+    bool createMarker();
 
     QSystemSemaphore m_semaphore;
     QSharedMemory m_memory;
