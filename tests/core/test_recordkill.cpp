@@ -6,8 +6,11 @@
 
 #include "core/basestoring.h"
 #include "core/compressedstoring.h"
+#include "core/durablefile.h"
+#include "core/unsentfile.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -34,6 +37,20 @@ bool readRecordStore(BaseStoring &store, const QString &path, quint32 *k)
     store.endRead();
     EXPECT_TRUE(whole) << "damaged record in " << path.toStdString();
     return whole;
+}
+
+// The unsent queue in the folder path, opened as its module opens it; a
+// damaged file would have been kept aside by the open.
+bool readUnsentQueue(const QString &path, quint32 *k)
+{
+    UnsentFile<killrecord::Request> queue(killrecord::UNSENT_MAGIC, killrecord::UNSENT_VERSION);
+    EXPECT_TRUE(queue.open(QString::fromLatin1(killrecord::unsentFileName()), path));
+    const QStringList aside = QDir(path).entryList({DurableFile::asidePrefix() + QLatin1Char('*')}, QDir::Dirs);
+    EXPECT_TRUE(aside.isEmpty()) << "damaged queue in " << path.toStdString();
+    if (queue.requests().isEmpty())
+        return false;
+    *k = queue.requests().last().k;
+    return true;
 }
 
 struct KillCase {
@@ -116,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, RecordKillTest,
                                                     [](const QString &path, quint32 *k) {
                                                         CompressedStoring store;
                                                         return readRecordStore(store, path, k);
-                                                    }}),
+                                                    }},
+                                           KillCase{"unsent", &readUnsentQueue}),
                          [](const ::testing::TestParamInfo<KillCase> &info) {
                              return std::string(info.param.mode);
                          });

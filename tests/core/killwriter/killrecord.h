@@ -36,4 +36,29 @@ inline bool read(QDataStream &in, quint32 *k)
     return true;
 }
 
+// The same record as the request of an unsent queue: a short or damaged
+// one leaves the stream's status not Ok, as the queue expects.
+struct Request
+{
+    quint32 k = 0;
+};
+
+inline QDataStream &operator<<(QDataStream &out, const Request &r)
+{
+    write(out, r.k);
+    return out;
+}
+
+inline QDataStream &operator>>(QDataStream &in, Request &r)
+{
+    if (!read(in, &r.k) && in.status() == QDataStream::Ok)
+        in.setStatus(QDataStream::ReadCorruptData);
+    return in;
+}
+
+// The queue the kill tests write: Manzana's magic and version.
+constexpr quint32 UNSENT_MAGIC = 0x504F534D;
+constexpr quint8 UNSENT_VERSION = 1;
+inline const char *unsentFileName() { return "unsent.dat"; }
+
 } // namespace killrecord

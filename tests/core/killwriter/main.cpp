@@ -6,6 +6,7 @@
 
 #include "core/basestoring.h"
 #include "core/compressedstoring.h"
+#include "core/unsentfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,6 +49,22 @@ int runRecordStore(const QString &path)
     }
 }
 
+// The unsent queue in the folder PATH, holding the newest record only.
+int runUnsentQueue(const QString &path)
+{
+    UnsentFile<killrecord::Request> queue(killrecord::UNSENT_MAGIC, killrecord::UNSENT_VERSION);
+    if (!queue.open(QString::fromLatin1(killrecord::unsentFileName()), path))
+        return 2;
+    const quint32 last = queue.requests().isEmpty() ? 0 : queue.requests().last().k;
+    announce("ready " + QByteArray::number(last));
+    for (quint32 k = last + 1;; ++k) {
+        queue.requests() = {killrecord::Request{k}};
+        if (!queue.save())
+            return 6;
+        announce(QByteArray::number(k));
+    }
+}
+
 struct Mode {
     const char *name;
     int (*run)(const QString &path);
@@ -56,6 +73,7 @@ struct Mode {
 const Mode kModes[] = {
     {"base", &runRecordStore<BaseStoring>},
     {"compressed", &runRecordStore<CompressedStoring>},
+    {"unsent", &runUnsentQueue},
 };
 
 } // namespace
