@@ -55,6 +55,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     const QString cash = QStringLiteral("CASH");
     // First, so the rest of the pass is logged at the configured level.
     LogWriter::setLevel(int(config.getInt(cash, QStringLiteral("LogLevel"), LOG_DEBG)));
+    m_cashNumber = int(config.getInt(cash, QStringLiteral("Number"), 1));
 
     CashCurrency::setFormat(config.getString(cash, QStringLiteral("CurrencyFormat"), QStringLiteral("%1.%2")));
     setRoundMethod(config.getString(cash, QStringLiteral("RoundMethod"), QStringLiteral("ROUND_45")));
@@ -124,3 +125,102 @@ void Cash::closeApplication()
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Application exit"), QStringLiteral("Cash::closeApplication"));
     QCoreApplication::quit();
 }
+
+void Cash::attachMainWidget(CashControllerWindow *mainWidget)
+{
+    m_mainWidget = mainWidget;
+}
+
+bool Cash::hasOperatorRights()
+{
+    return m_rights != 0;
+}
+
+bool Cash::checkOperationRights(int operation)
+{
+    // No table of guarded operations is loaded yet: nothing guarded is allowed.
+    logMessage(kCategory, LOG_WARN,
+               QStringLiteral("Вы не имеете полномочий для выполнения данной операции (%1)").arg(operation),
+               QStringLiteral("Cash::checkOperationRights"));
+    return false;
+}
+
+bool Cash::checkNoOpenDocument(int operation)
+{
+    Q_UNUSED(operation)
+    return true; // no receipt is held yet, so none is open
+}
+
+bool Cash::canChequeClose()
+{
+    return false; // no receipt and no printer link yet
+}
+
+bool Cash::isCardPaymentInProcess()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("payment NOT inProcess"), QStringLiteral("Cash::isCardPaymentInProcess"));
+    return false;
+}
+
+bool Cash::checkFiscalReportAllowed()
+{
+    return checkOperationRights(8);
+}
+
+void Cash::logOut()
+{
+    logMessage(kCategory, LOG_DEBG, m_cashierName, QStringLiteral("Cash::logOut"));
+    m_rights = 0;
+    m_cashierName.clear();
+    resetEmptyReceiptView();
+}
+
+void Cash::enableScanner()
+{
+    m_scannerEnabled = true;
+}
+
+void Cash::disableScanner()
+{
+    m_scannerEnabled = false;
+}
+
+// The receipt, its views, the customer display, the printer totals, the goods
+// reference and the modules are not held yet; their hooks have nothing to do.
+
+void Cash::resetEmptyReceiptView() {}
+
+void Cash::showCustomerDisplayText(const QString &text, bool centre)
+{
+    Q_UNUSED(text)
+    Q_UNUSED(centre)
+}
+
+void Cash::clearCashTotalsCache() {}
+
+void Cash::resetPaymentEntry(const QString &text)
+{
+    Q_UNUSED(text)
+}
+
+void Cash::startLoyaltyForReceipt() {}
+
+int Cash::chequeItemCount()
+{
+    return 0;
+}
+
+void Cash::showTotalOnCustomerDisplay() {}
+
+void Cash::initReference() {}
+
+void Cash::prepareCashOut() {}
+
+void Cash::prepareReports() {}
+
+void Cash::enableArifmetikaLogin(bool enable)
+{
+    Q_UNUSED(enable)
+}
+
+void Cash::finishReference() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cashcontrollerengine.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,7 +10,7 @@ class QWidget;
 
 // The cash-desk engine: reads the settings, owns the sale and every device
 // and module, and serves the main window.
-class Cash : public QObject
+class Cash : public QObject, public CashControllerEngine
 {
     Q_OBJECT
 
@@ -38,6 +40,33 @@ public:
     void externalAuth(const QString &argument);
     void showExternalAuthErrorMessage();
 
+    // What the screen state machine asks and tells.
+    void attachMainWidget(CashControllerWindow *mainWidget) override;
+    bool hasOperatorRights() override;
+    bool checkOperationRights(int operation) override;
+    bool checkNoOpenDocument(int operation) override;
+    bool canChequeClose() override;
+    bool isCardPaymentInProcess() override;
+    bool checkFiscalReportAllowed() override;
+    void logOut() override;
+    void enableScanner() override;
+    void disableScanner() override;
+    void resetEmptyReceiptView() override;
+    void showCustomerDisplayText(const QString &text, bool centre) override;
+    void clearCashTotalsCache() override;
+    void resetPaymentEntry(const QString &text) override;
+    void startLoyaltyForReceipt() override;
+    int chequeItemCount() override;
+    void showTotalOnCustomerDisplay() override;
+    void initReference() override;
+    void prepareCashOut() override;
+    void prepareReports() override;
+    void enableArifmetikaLogin(bool enable) override;
+    void finishReference() override;
+    int cashNumber() const override { return m_cashNumber; }
+
+    bool isScannerEnabled() const { return m_scannerEnabled; }
+
 signals:
     void setLoginLabel(const QString &text, int kind);
 
@@ -55,4 +84,9 @@ private:
     QPointer<QWidget> m_loyaltyWidget;
     QPointer<QWidget> m_loymaxWidget;
     QPointer<QWidget> m_supraWidget;
+    CashControllerWindow *m_mainWidget = nullptr;
+    int m_cashNumber = 1;
+    quint64 m_rights = 0; // rights mask of the logged-in cashier; 0: nobody
+    QString m_cashierName;
+    bool m_scannerEnabled = false;
 };

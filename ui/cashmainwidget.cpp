@@ -33,6 +33,8 @@ CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::Win
     m_supraWidget = addModuleScreen(QStringLiteral("supraScreen"));
 
     m_stack->setCurrentWidget(m_loginScreen);
+
+    m_controller = new CashController(this, this);
 }
 
 CashMainWidget::~CashMainWidget() = default;
@@ -48,6 +50,7 @@ QWidget *CashMainWidget::addModuleScreen(const QString &name)
 void CashMainWidget::setCash(Cash *cash)
 {
     m_cash = cash;
+    m_controller->setCash(cash);
 }
 
 int CashMainWidget::currentIndex() const
@@ -75,3 +78,82 @@ void CashMainWidget::setDenialLabel(const QString &text, int kind)
     Q_UNUSED(kind)
     m_denialLabel->setText(text);
 }
+
+bool CashMainWidget::processEvent(int eventId)
+{
+    return m_controller->processEvent(CashEvent(eventId));
+}
+
+void CashMainWidget::setReferenceEnable(bool enabled)
+{
+    m_controller->setReferenceEnabled(enabled);
+}
+
+QWidget *CashMainWidget::screenOf(int state) const
+{
+    switch (state) {
+    case FSM_LOGIN: return m_loginScreen;
+    case FSM_ARIFMETIKA: return m_arifmetikaWidget;
+    case FSM_MANZANA: return m_manzanaWidget;
+    case FSM_LOYALTY: return m_loyaltyWidget;
+    case FSM_LOYMAX: return m_loymaxWidget;
+    case FSM_SUPRA: return m_supraWidget;
+    default: return nullptr;
+    }
+}
+
+void CashMainWidget::setCurrentIndexNum(CashStateId state)
+{
+    QWidget *screen = screenOf(state);
+    if (!screen)
+        screen = m_loginScreen;
+    m_stack->setCurrentWidget(screen);
+    screen->setFocus(Qt::OtherFocusReason);
+}
+
+int CashMainWidget::currentStateId() const
+{
+    const QWidget *current = m_stack->currentWidget();
+    for (int state = FSM_LOGIN; state <= FSM_AGERESTRICT; ++state) {
+        if (screenOf(state) == current)
+            return state;
+    }
+    return FSM_LOGIN;
+}
+
+// The receipt, closing, cash in/out, message and document search screens
+// and the status bar come with those screens; until then these hooks have
+// nothing to act on.
+
+void CashMainWidget::restrictionExit() {}
+
+void CashMainWidget::setCloseChequeLocked(bool locked)
+{
+    Q_UNUSED(locked)
+}
+
+void CashMainWidget::setCashInOutType(int type)
+{
+    Q_UNUSED(type)
+}
+
+void CashMainWidget::prepareCashOut(const Currency &amount, bool clear)
+{
+    Q_UNUSED(amount)
+    Q_UNUSED(clear)
+}
+
+void CashMainWidget::setProgressRange(int maximum, int minimum)
+{
+    Q_UNUSED(maximum)
+    Q_UNUSED(minimum)
+}
+
+void CashMainWidget::setProgressValue(int value)
+{
+    Q_UNUSED(value)
+}
+
+void CashMainWidget::messageExit() {}
+
+void CashMainWidget::resetDocumentSearch() {}

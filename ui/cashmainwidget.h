@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cashcontroller.h"
+#include "core/cashcontrollerwindow.h"
 #include "engine/cash.h"
 
 #include <QPointer>
@@ -10,7 +12,7 @@ class QLabel;
 class QStackedWidget;
 
 // The main window: the cashier's screens in one stack.
-class CashMainWidget : public QWidget
+class CashMainWidget : public QWidget, public CashControllerWindow
 {
     Q_OBJECT
 
@@ -35,15 +37,35 @@ public:
 
     QString denialText() const;
 
+    // Feeds one event to the screen state machine; true when it was taken.
+    bool processEvent(int eventId);
+    CashController *controller() const { return m_controller; }
+
+    int currentStateId() const override;
+    bool isExternalAuthMode() const override { return m_externalAuthMode; }
+    void messageExit() override;
+    void resetDocumentSearch() override;
+
 signals:
     void referenceSearch(const QString &text);
     void signalRestrictChecked(bool accepted, const QString &text);
 
 public slots:
     void setDenialLabel(const QString &text, int kind);
+    void setReferenceEnable(bool enabled);
+    // Ids without a screen of their own show the login screen.
+    void setCurrentIndexNum(CashStateId state) override;
+    void restrictionExit() override;
+    void setCloseChequeLocked(bool locked) override;
+    void setCashInOutType(int type) override;
+    void prepareCashOut(const Currency &amount, bool clear) override;
+    void setProgressRange(int maximum, int minimum) override;
+    void setProgressValue(int value) override;
 
 private:
     QWidget *addModuleScreen(const QString &name);
+    // The screen of a state, or null when the state has none of its own.
+    QWidget *screenOf(int state) const;
 
     QString m_cashMode;
     QPointer<Cash> m_cash;
@@ -55,4 +77,6 @@ private:
     QWidget *m_loyaltyWidget = nullptr;
     QWidget *m_loymaxWidget = nullptr;
     QWidget *m_supraWidget = nullptr;
+    CashController *m_controller = nullptr;
+    bool m_externalAuthMode = false;
 };

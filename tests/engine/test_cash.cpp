@@ -61,7 +61,7 @@ TEST_F(CashTest, InitReadsBothFilesAppliesTheValuesAndWritesCurrentIni)
 
     const QByteArray current = readAll(m_dir.file(QStringLiteral("current.ini")));
     EXPECT_TRUE(current.contains("\n[CASH]\nCashMode = TOUCH_SCREEN\nCurrencyFormat = %1,%2\nLogLevel = 7\n"
-                                 "QuantityFormat = %1-%2\nRoundMethod = ROUND_UP\n"))
+                                 "Number = 1\nQuantityFormat = %1-%2\nRoundMethod = ROUND_UP\n"))
         << current.constData();
     EXPECT_EQ(QFileInfo(m_dir.file(QStringLiteral("current.ini"))).permissions() & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
