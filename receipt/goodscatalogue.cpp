@@ -1,15 +1,32 @@
 #include "receipt/goodscatalogue.h"
 
 #include <QMutexLocker>
+#include <QStringView>
 #include <QVector>
 
-namespace {
+#include <algorithm>
 
-QString folded(const QString &text)
+// The goods in code order with their case-folded code and name, all texts in
+// one buffer so that a search reads memory in sequence.
+struct GoodsCatalogue::SearchIndex
 {
-    QString f = text.toCaseFolded();
-    return f == text ? text : f;
-}
+    struct Row
+    {
+        const CatalogEntry *entry;
+        int codeAt;
+        int codeSize;
+        int nameAt;
+        int nameSize;
+    };
+
+    QVector<Row> rows;
+    QString text;
+
+    QStringView code(const Row &r) const { return QStringView(text).mid(r.codeAt, r.codeSize); }
+    QStringView name(const Row &r) const { return QStringView(text).mid(r.nameAt, r.nameSize); }
+};
+
+namespace {
 
 bool isDigitsOnly(const QString &text)
 {
@@ -23,11 +40,11 @@ bool isDigitsOnly(const QString &text)
 // Whether the parts occur in the text in this order without overlapping:
 // the same as a match of the parts joined by ".*", without a regular
 // expression a typed text could make slow.
-bool containsInOrder(const QString &text, const QVector<QString> &parts)
+bool containsInOrder(QStringView text, const QVector<QString> &parts)
 {
-    int from = 0;
+    qsizetype from = 0;
     for (const QString &part : parts) {
-        const int at = text.indexOf(part, from);
+        const qsizetype at = text.indexOf(QStringView(part), from);
         if (at < 0)
             return false;
         from = at + part.size();
@@ -40,8 +57,15 @@ bool containsInOrder(const QString &text, const QVector<QString> &parts)
 GoodsCatalogue::GoodsCatalogue() = default;
 GoodsCatalogue::~GoodsCatalogue() = default;
 
+void GoodsCatalogue::changed()
+{
+    QMutexLocker lock(&m_indexMutex);
+    m_index.reset();
+}
+
 void GoodsCatalogue::clear()
 {
+    changed();
     m_goods.clear();
     m_barcodes.clear();
     m_codeTemplates.clear();
@@ -54,21 +78,18 @@ void GoodsCatalogue::addProduct(const ProductMatch &match)
     const QString &code = match.goods.code;
     if (m_goods.contains(code))
         return;
-    CatalogEntry entry;
+    changed();
+    CatalogEntry &entry = m_goods[code];
     entry.match = match;
     if (entry.match.goods.flags & GoodsRecord::NoBarcodes)
         entry.match.goods.flags = GoodsRecord::NoBarcodes;
-    entry.foldedCode = folded(code);
-    entry.foldedName = folded(match.goods.name);
-    m_goods.insert(code, entry);
 }
 
 CatalogEntry &GoodsCatalogue::entryFor(const QString &goodsCode)
 {
-    auto it = m_goods.find(goodsCode);
-    if (it == m_goods.end())
-        it = m_goods.insert(goodsCode, CatalogEntry());
-    return *it;
+    // Writing may copy shared data, which moves the entries the index points at.
+    changed();
+    return m_goods[goodsCode];
 }
 
 void GoodsCatalogue::addBarcode(const QString &goodsCode, const QString &barcode, qint32 factor, bool markRequired)
@@ -85,7 +106,7 @@ void GoodsCatalogue::addBarcode(const QString &goodsCode, const QString &barcode
         return;
     entry.barcodeFactors.insert(barcode, factor);
     if (markRequired)
-        m_markRequiredBarcodes.append(barcode);
+        m_markRequiredBarcodes.insert(barcode);
 }
 
 void GoodsCatalogue::addCategory(const GoodsCategory &category)
@@ -143,6 +164,7 @@ QStringList GoodsCatalogue::relatedBarcodes(const QString &codeOrBarcode) const
         if (it.value() == goodsCode)
             result.append(it.key());
     }
+    std::sort(result.begin(), result.end());
     return result;
 }
 
@@ -190,13 +212,65 @@ TemplateMatch GoodsCatalogue::matchCodeTemplate(const QString &scannedCode) cons
     return TemplateMatch();
 }
 
+std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex() const
+{
+    QMutexLocker lock(&m_indexMutex);
+    if (m_index)
+        return m_index;
+    // Ordered by goods code (the key), as text by UTF-16 code units. The
+    // first eight units, packed into two integers, settle most comparisons
+    // without touching the scattered key texts.
+    struct Sorted
+    {
+        quint64 head;
+        quint64 tail;
+        QHash<QString, CatalogEntry>::const_iterator it;
+    };
+    const auto pack = [](const QString &key, int from) {
+        quint64 v = 0;
+        for (int i = from; i < from + 4; ++i)
+            v = (v << 16) | (i < key.size() ? key.at(i).unicode() : 0u);
+        return v;
+    };
+    QVector<Sorted> order;
+    order.reserve(m_goods.size());
+    for (auto it = m_goods.constBegin(); it != m_goods.constEnd(); ++it)
+        order.append({pack(it.key(), 0), pack(it.key(), 4), it});
+    std::sort(order.begin(), order.end(), [](const Sorted &a, const Sorted &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.tail != b.tail)
+            return a.tail < b.tail;
+        return a.it.key() < b.it.key();
+    });
+
+    auto index = std::make_shared<SearchIndex>();
+    index->rows.reserve(order.size());
+    for (const Sorted &sorted : order) {
+        const auto &it = sorted.it;
+        SearchIndex::Row r;
+        r.entry = &it.value();
+        r.codeAt = index->text.size();
+        index->text += it.key().toCaseFolded();
+        r.codeSize = index->text.size() - r.codeAt;
+        r.nameAt = index->text.size();
+        index->text += it.value().match.goods.name.toCaseFolded();
+        r.nameSize = index->text.size() - r.nameAt;
+        index->rows.append(r);
+    }
+    index->text.squeeze();
+    m_index = index;
+    return m_index;
+}
+
 QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
 {
+    const std::shared_ptr<const SearchIndex> index = searchIndex();
     QList<ProductMatch> result;
     if (text.isEmpty()) {
-        result.reserve(m_goods.size());
-        for (const CatalogEntry &e : m_goods)
-            result.append(e.match);
+        result.reserve(index->rows.size());
+        for (const SearchIndex::Row &r : index->rows)
+            result.append(r.entry->match);
         return result;
     }
     const QString t = text.toCaseFolded();
@@ -206,9 +280,9 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
 
     constexpr int kRanks = 7;
     QVector<const CatalogEntry *> ranked[kRanks];
-    for (const CatalogEntry &e : m_goods) {
-        const QString &code = e.foldedCode;
-        const QString &name = e.foldedName;
+    for (const SearchIndex::Row &r : index->rows) {
+        const QStringView code = index->code(r);
+        const QStringView name = index->name(r);
         int rank;
         if (code == t)
             rank = 0;
@@ -226,7 +300,7 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
             rank = 6;
         else
             continue;
-        ranked[rank].append(&e);
+        ranked[rank].append(r.entry);
     }
     int total = 0;
     for (const auto &r : ranked)
@@ -241,10 +315,14 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
 
 void GoodsCatalogue::assignFrom(const GoodsCatalogue &other)
 {
+    // Built here, on the activation job, and shared with the data it indexes.
+    const std::shared_ptr<const SearchIndex> index = other.searchIndex();
     QMutexLocker lock(&m_mutex);
     m_goods = other.m_goods;
     m_barcodes = other.m_barcodes;
     m_codeTemplates = other.m_codeTemplates;
     m_categoryList = other.m_categoryList;
     m_markRequiredBarcodes = other.m_markRequiredBarcodes;
+    QMutexLocker indexLock(&m_indexMutex);
+    m_index = index;
 }

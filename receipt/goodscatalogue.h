@@ -5,11 +5,15 @@
 #include "receipt/goodscategory.h"
 #include "receipt/goodsrecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // A catalogue look-up result; an empty goods code means nothing was found.
 struct ProductMatch
@@ -34,10 +38,6 @@ struct CatalogEntry
 {
     ProductMatch match;
     QMap<QString, qint32> barcodeFactors; // pieces per scan of a barcode
-    // Case-folded code and name for the reference search (shared with the
-    // originals when folding changes nothing).
-    QString foldedCode;
-    QString foldedName;
 };
 
 // Goods code and quantity (thousandths) read from a code template.
@@ -50,6 +50,12 @@ struct TemplateMatch
 // The in-memory goods base. The loader fills a fresh catalogue on its own
 // thread; activation hands its contents to the live one with assignFrom while
 // no receipt is open, so the look-ups on the GUI thread take no lock.
+//
+// Goods and barcodes are hashed for constant-time look-ups. What needs code
+// order (the reference search) goes through an index of the goods in code
+// order with their case-folded texts in one buffer; it is built on first use
+// after a change, and assignFrom builds it on the fresh side, so the live
+// catalogue never builds it on the GUI thread.
 class GoodsCatalogue
 {
 public:
@@ -87,12 +93,20 @@ public:
     int size() const { return m_goods.size(); }
 
 private:
+    struct SearchIndex;
+
     CatalogEntry &entryFor(const QString &goodsCode);
+    void changed();
+    std::shared_ptr<const SearchIndex> searchIndex() const;
 
     QMutex m_mutex;
-    QMap<QString, CatalogEntry> m_goods;
-    QMap<QString, QString> m_barcodes;
+    QHash<QString, CatalogEntry> m_goods;
+    QHash<QString, QString> m_barcodes;
     QMap<QString, QString> m_codeTemplates;
     QList<GoodsCategory> m_categoryList;
-    QStringList m_markRequiredBarcodes;
+    QSet<QString> m_markRequiredBarcodes;
+
+    mutable QMutex m_indexMutex;
+    // Points into m_goods' data; dropped on every change of m_goods.
+    mutable std::shared_ptr<const SearchIndex> m_index;
 };
