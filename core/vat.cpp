@@ -1,6 +1,8 @@
 #include "core/vat.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QTime>
 
 namespace {
 
@@ -12,6 +14,14 @@ bool oldStandardRate(const QDate &date)
     return date < kRateChange;
 }
 
+// Today's date is dear to get (time-zone lookup) and asked for per receipt
+// line; the instant of local midnight of the change is computed once.
+bool oldStandardRateNow()
+{
+    static const qint64 change = QDateTime(kRateChange, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+    return QDateTime::currentMSecsSinceEpoch() < change;
+}
+
 } // namespace
 
 PerCent standardVatRate(const QDate &date)
@@ -21,7 +31,7 @@ PerCent standardVatRate(const QDate &date)
 
 PerCent standardVatRate()
 {
-    return standardVatRate(QDate::currentDate());
+    return PerCent(oldStandardRateNow() ? 2000 : 2200);
 }
 
 QString standardVatName(const QDate &date)
@@ -31,7 +41,7 @@ QString standardVatName(const QDate &date)
 
 QString standardVatName()
 {
-    return standardVatName(QDate::currentDate());
+    return standardVatName(oldStandardRateNow() ? kRateChange.addDays(-1) : kRateChange);
 }
 
 PerCent vatRateForType(VatType code)

@@ -167,6 +167,16 @@ TEST_F(StartupTest, StartedFromAnotherFolderReadsTheSettingsBesideTheProgram)
     EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("/current.ini")));
 }
 
+TEST_F(StartupTest, StartsWithoutALogFolder)
+{
+    ASSERT_TRUE(writeAll(desk() + QStringLiteral("/log"), "a file where the log folder should be"));
+    QProcess *p = start({QStringLiteral("test")});
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(desk() + QStringLiteral("/current.ini")); }, 20000)) << p->readAll().constData();
+    EXPECT_FALSE(p->waitForFinished(500));
+    EXPECT_EQ(p->state(), QProcess::Running);
+    EXPECT_EQ(readAll(desk() + QStringLiteral("/log")), QByteArray("a file where the log folder should be"));
+}
+
 TEST_F(StartupTest, ExternalLoginFailureIsLogged)
 {
     start({QStringLiteral("test"), QStringLiteral("AUTH=nobody")});

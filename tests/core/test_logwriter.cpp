@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -125,6 +126,30 @@ TEST_F(LogWriterTest, ConcurrentLinesNeverInterleave)
         EXPECT_TRUE(line.endsWith("; " + payload.toLatin1())) << line.left(60).constData();
 }
 
+TEST_F(LogWriterTest, SwitchingTheLogWhileOthersWriteKeepsLinesWhole)
+{
+    const QString payload(200, QLatin1Char('y'));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&payload, &stop] {
+            while (!stop.load())
+                logInfo(QStringLiteral("Cat"), payload, QStringLiteral("Cat::run"));
+        });
+    }
+    for (int i = 0; i < 300; ++i) {
+        LogWriter::setLevel(i % 2 ? LOG_OFF : LOG_DEBG);
+        LogWriter::setProgramName(i % 3 ? QStringLiteral("vendra") : QString());
+    }
+    LogWriter::setLevel(LOG_DEBG);
+    LogWriter::setProgramName(QStringLiteral("vendra"));
+    stop.store(true);
+    for (auto &th : writers)
+        th.join();
+    for (const QByteArray &line : lines())
+        EXPECT_TRUE(line.endsWith("; INFO; Cat:Cat::run; " + payload.toLatin1())) << line.left(60).constData();
+}
+
 TEST_F(LogWriterTest, MissingFolderIsCreated)
 {
     const QString sub = dir.file(QStringLiteral("a/b/log"));
@@ -132,6 +157,17 @@ TEST_F(LogWriterTest, MissingFolderIsCreated)
     EXPECT_TRUE(QDir(sub).exists());
     LogWriter::writeLine(0, QStringLiteral("main"), QStringLiteral("x"));
     EXPECT_TRUE(QFile::exists(sub + QStringLiteral("/vendra.log")));
+}
+
+TEST_F(LogWriterTest, FolderThatCannotBeCreatedDropsLines)
+{
+    const QString blocker = dir.file(QStringLiteral("plain"));
+    ASSERT_TRUE(testsupport::writeAll(blocker, "not a folder"));
+    for (const QString &folder : {blocker, blocker + QStringLiteral("/log")}) {
+        LogWriter::setDirectory(folder);
+        LogWriter::writeLine(LOG_EMRG, QStringLiteral("main"), QStringLiteral("dropped"));
+        EXPECT_EQ(testsupport::readAll(blocker), QByteArray("not a folder")) << folder.toStdString();
+    }
 }
 
 } // namespace
