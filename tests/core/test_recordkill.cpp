@@ -118,6 +118,8 @@ TEST_P(RecordKillTest, EveryRestartFindsTheLastOrThePreviousRecord)
             ++killedWhileWriting;
         expected = found;
     }
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("store/state"))).entryList({QStringLiteral("damaged_*")}, QDir::Dirs).isEmpty())
+        << "no record was ever found damaged";
     // The kills must really have hit a working writer.
     // A loose bound: under a loaded machine fewer kills land inside a save.
     EXPECT_GT(killedWhileWriting, kKills / 10);
@@ -135,7 +137,15 @@ INSTANTIATE_TEST_SUITE_P(Stores, RecordKillTest,
                                                         CompressedStoring store;
                                                         return readRecordStore(store, path, k);
                                                     }},
-                                           KillCase{"unsent", &readUnsentQueue}),
+                                           KillCase{"unsent", &readUnsentQueue},
+                                           KillCase{"safe",
+                                                    [](const QString &path, quint32 *k) {
+                                                        killrecord::Storage store;
+                                                        const bool verified = store.init(path);
+                                                        *k = store.k;
+                                                        // A new store saves its empty record (0).
+                                                        return verified && store.k != 0;
+                                                    }}),
                          [](const ::testing::TestParamInfo<KillCase> &info) {
                              return std::string(info.param.mode);
                          });

@@ -4,6 +4,8 @@
 // k carries k, a blob whose length and bytes follow from k, and ~k, so a
 // record read back is either exactly record k or detectably damaged.
 
+#include "core/safestorage.h"
+
 #include <QByteArray>
 #include <QDataStream>
 
@@ -60,5 +62,28 @@ inline QDataStream &operator>>(QDataStream &in, Request &r)
 constexpr quint32 UNSENT_MAGIC = 0x504F534D;
 constexpr quint8 UNSENT_VERSION = 1;
 inline const char *unsentFileName() { return "unsent.dat"; }
+
+// A checked record holding record k.
+class Storage : public SafeStorage
+{
+public:
+    Storage()
+        : SafeStorage(nullptr, 1)
+    {
+    }
+
+    quint32 k = 0;
+
+    bool clear() override
+    {
+        k = 0;
+        return SafeStorage::clear();
+    }
+    bool readPayload(QDataStream &file, QDataStream &, quint16 version) override
+    {
+        return version == 1 && read(file, &k);
+    }
+    void writePayload(QDataStream &file, QDataStream &) override { write(file, k); }
+};
 
 } // namespace killrecord

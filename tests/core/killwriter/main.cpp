@@ -65,6 +65,19 @@ int runUnsentQueue(const QString &path)
     }
 }
 
+int runSafeStorage(const QString &path)
+{
+    killrecord::Storage store;
+    store.init(path);
+    announce("ready " + QByteArray::number(store.k));
+    for (quint32 k = store.k + 1;; ++k) {
+        store.k = k;
+        if (!store.save())
+            return 6;
+        announce(QByteArray::number(k));
+    }
+}
+
 struct Mode {
     const char *name;
     int (*run)(const QString &path);
@@ -74,6 +87,7 @@ const Mode kModes[] = {
     {"base", &runRecordStore<BaseStoring>},
     {"compressed", &runRecordStore<CompressedStoring>},
     {"unsent", &runUnsentQueue},
+    {"safe", &runSafeStorage},
 };
 
 } // namespace
