@@ -79,12 +79,13 @@ TEST_P(RecordKillTest, EveryRestartFindsTheLastOrThePreviousRecord)
         QProcess writer;
         writer.start(QStringLiteral(VENDRA_KILLWRITER), {QString::fromLatin1(GetParam().mode), path});
         ASSERT_TRUE(writer.waitForStarted(5000));
-        // Kill some writers while they start and recover, most while they save.
+        // Kill some writers while they start and recover, the others while
+        // they save: after their first save or at once after recovery.
         QByteArray output;
-        if (random.bounded(8) != 0) {
-            while (!output.contains('\n') && writer.waitForReadyRead(5000))
-                output += writer.readAllStandardOutput();
-        }
+        const int moment = random.bounded(8);
+        const int linesBefore = moment == 0 ? 0 : moment < 4 ? 1 : 2;
+        while (output.count('\n') < linesBefore && writer.waitForReadyRead(5000))
+            output += writer.readAllStandardOutput();
         QThread::usleep(random.bounded(12000));
         writer.kill();
         ASSERT_TRUE(writer.waitForFinished(5000));
