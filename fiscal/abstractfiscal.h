@@ -5,6 +5,7 @@
 #include "fiscal/fiscalcommandlist.h"
 #include "fiscal/fiscalregisterstore.h"
 #include "fiscal/markcheckstatus.h"
+#include "receipt/printeroperations.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -17,16 +18,6 @@
 class QTextCodec;
 class QTimer;
 class RegisterCache;
-
-// Type codes of the fiscal printer drivers (no driver uses 2).
-enum FiscalPrinterType {
-    FPT_ESCPOS = 0,
-    FPT_SHTRIH = 1,
-    FPT_MERCURY = 3,
-    FPT_POSPRINT = 4,
-    FPT_PIRIT = 5,
-    FPT_ATOL = 6
-};
 
 // Fiscal data format versions.
 enum FfdVersion {

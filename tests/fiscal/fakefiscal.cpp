@@ -56,17 +56,23 @@ bool FakeFiscal::checkOf(const QString &label)
 bool FakeFiscal::initModel(const QString &model)
 {
     calls << QStringLiteral("initModel(%1)").arg(model);
+    if (callSink)
+        *callSink << calls.last();
     return acceptModel;
 }
 
 void FakeFiscal::setNumericOption(int kind, int value)
 {
     calls << QStringLiteral("setNumericOption(%1,%2)").arg(kind).arg(value);
+    if (callSink)
+        *callSink << calls.last();
 }
 
 bool FakeFiscal::init(const QString &device, int baudRate)
 {
     calls << QStringLiteral("init(%1,%2)").arg(device).arg(baudRate);
+    if (callSink)
+        *callSink << calls.last();
     return true;
 }
 

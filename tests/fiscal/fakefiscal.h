@@ -2,6 +2,7 @@
 
 #include "fiscal/abstractfiscal.h"
 #include "fiscal/commandqueuerunner.h"
+#include "qtprint.h"
 
 #include <QHash>
 #include <QList>
@@ -62,6 +63,7 @@ public:
     QList<QStringList> started;                  // labels of each list handed to startQueue
     QStringList sent;                            // labels as the auto run sent them
     QStringList calls;                           // non-queuing calls (init, initModel, setNumericOption)
+    QStringList *callSink = nullptr;             // also receives them, and outlives the driver
 
     static QStringList labels(const FiscalCommandList &list);
     void finish(int code, const QString &text = QString());
