@@ -2,6 +2,8 @@
 
 #include "core/misc.h"
 
+#include <QDataStream>
+
 #include <cmath>
 #include <limits>
 
@@ -51,7 +53,9 @@ ReceiptItem::ReceiptItem(const ReceiptItem &other)
       fixedPrice(other.fixedPrice),
       m_itemAttribute(other.m_itemAttribute),
       m_printAttribute(other.m_printAttribute),
-      m_printText(other.m_printText)
+      m_printText(other.m_printText),
+      m_storedTimeOf(other.m_storedTimeOf),
+      m_storedTimeBytes(other.m_storedTimeBytes)
 {
     recomputeAmount();
 }
@@ -74,6 +78,8 @@ ReceiptItem &ReceiptItem::operator=(const ReceiptItem &other)
         m_itemAttribute = other.m_itemAttribute;
         m_printAttribute = other.m_printAttribute;
         m_printText = other.m_printText;
+        m_storedTimeOf = other.m_storedTimeOf;
+        m_storedTimeBytes = other.m_storedTimeBytes;
         recomputeAmount();
     }
     return *this;
@@ -137,4 +143,18 @@ void ReceiptItem::setFixedPrice(const CashCurrency &price)
 {
     if (fixedPrice != price)
         fixedPrice = price;
+}
+
+QByteArray ReceiptItem::storedRegistrationTime() const
+{
+    if (m_storedTimeBytes.isEmpty() || m_storedTimeOf != registrationTime
+        || m_storedTimeOf.timeSpec() != registrationTime.timeSpec()) {
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s.setVersion(11);
+        s << registrationTime;
+        m_storedTimeOf = registrationTime;
+        m_storedTimeBytes = bytes;
+    }
+    return m_storedTimeBytes;
 }

@@ -54,6 +54,11 @@ public:
     void setPrintText(const QString &text) { m_printText = text; }
     void setFixedPrice(const CashCurrency &price);
 
+    // registrationTime in the state file's stream form. Kept while the time
+    // is unchanged: splitting a local time into date and time of day asks the
+    // time-zone data every time, and the whole receipt is saved per change.
+    QByteArray storedRegistrationTime() const;
+
     GoodsRecord goods;
     CashQuantity quantity;
     CashCurrency amount;
@@ -72,6 +77,8 @@ private:
     int m_itemAttribute = 0;
     quint8 m_printAttribute = 0;
     QString m_printText;
+    mutable QDateTime m_storedTimeOf;
+    mutable QByteArray m_storedTimeBytes;
 };
 
 // Which mark of an item a mark check compares.

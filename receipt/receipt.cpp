@@ -1,0 +1,1570 @@
+#include "receipt/receipt.h"
+
+#include "core/basestoring.h"
+#include "core/durablefile.h"
+#include "core/logwriter.h"
+#include "core/misc.h"
+#include "receipt/goodscatalogue.h"
+#include "receipt/nodiscountengine.h"
+
+#include <QFile>
+#include <QRegExp>
+
+namespace {
+QString newUuid()
+{
+    return misc::createUuidString(QRegExp(QStringLiteral("[{}]")), false);
+}
+
+void logAt(int level, const char *source, const QString &message)
+{
+    LogWriter::writeLine(level, QString::fromLatin1(source), message);
+}
+}
+
+Receipt::Receipt(QObject *parent, int packingPolicy, GoodsCatalogue *catalogue)
+    : BaseCheque(parent),
+      m_goodsCatalogue(catalogue),
+      m_receiptUuid(newUuid()),
+      m_itemIndex(&m_items, packingPolicy),
+      m_stateStorage(new BaseStoring()),
+      m_discountEngine(new NoDiscountEngine(this))
+{
+}
+
+Receipt::~Receipt() = default;
+
+void Receipt::setDiscountEngine(std::unique_ptr<DiscountEngine> engine)
+{
+    if (engine)
+        m_discountEngine = std::move(engine);
+    else
+        m_discountEngine.reset(new NoDiscountEngine(this));
+}
+
+void Receipt::setClosedReceiptCheck(const ClosedReceiptCheck *check)
+{
+    m_closedCheck = check;
+}
+
+// ---------------------------------------------------------------------------
+// Interface in its fixed order
+
+bool Receipt::setApproved(const PaymentSet &payments)
+{
+    const CashCurrency nonCash = payments.nonCashTotal();
+    if (nonCash.value() == 0)
+        return false;
+    m_approvedPayments = payments;
+    writeStateFile();
+    logAt(LOG_NOTE, "Receipt::setApproved", tr("Одобрена безналичная оплата на сумму %1").arg(nonCash.toString()));
+    return true;
+}
+
+int Receipt::itemCount() const
+{
+    return m_items.size();
+}
+
+int Receipt::receiptType() const
+{
+    return m_receiptType;
+}
+
+QString Receipt::documentTypeName() const
+{
+    if (m_items.isEmpty())
+        return QString();
+    switch (m_receiptType) {
+    case 1: return tr("Чек возврата продажи");
+    case 2: return tr("Чек возврата полный");
+    case 3: return tr("Чек возврата частичный");
+    case 4: return tr("Чек коррекции приход");
+    case 5: return tr("Чек коррекции возврат прихода");
+    default: return tr("Чек продажи");
+    }
+}
+
+void Receipt::appendItem(const ReceiptItem &item)
+{
+    m_items.append(item);
+    m_itemIndex.add(item);
+}
+
+bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const CashQuantity &quantity,
+                           const CashierRecord &cashier, const RightsEntry &rights, int operationType,
+                           bool manualQuantity, bool skipChecks, const QString &exciseMark,
+                           const QString &productMark, int itemAttribute, int printAttribute,
+                           const QString &printText)
+{
+    if (m_items.isEmpty()) {
+        if (operationType == 2)
+            m_receiptType = 1;
+        else if (operationType == 0)
+            m_receiptType = 0;
+        setTimestamp();
+    }
+    CashQuantity q = quantity;
+    // One excise-marked bottle per line, except in a return.
+    if (!exciseMark.isEmpty() && operationType != 2 && q.value() != 1000)
+        q = CashQuantity(1000);
+
+    ReceiptItem item(goods, code, exciseMark, q, operationType, 1, QDateTime::currentDateTime(), productMark);
+    item.setItemAttribute(itemAttribute);
+    item.setPrintAttribute(printAttribute);
+    if (!printText.isEmpty())
+        item.setPrintText(printText);
+    if (goods.productType == 3)
+        item.goods.minimumPrice = item.goods.price;
+
+    if (!checkExciseMark(item))
+        return false;
+    const bool correction = operationType == 1 || operationType == 3;
+    if (skipChecks) {
+        m_checker.resetOutcome();
+    } else if (correction) {
+        if (!m_checker.checkCorrection(itemsByPosition(false).values().toVector(), goods, q))
+            return false;
+    } else if (!m_checker.check(goods, q, manualQuantity, operationType)) {
+        return false;
+    }
+
+    if (item.section == 1 && operationType != 2 && operationType != 3 && operationType != 4 && operationType != 5) {
+        ReceiptItem first;
+        int position = -1;
+        if (m_itemIndex.findByCode(item, first, position) && goods.productType != 3 && !first.isMultiCount())
+            item.goods.price = first.goods.price;
+    }
+    if (item.section != 1)
+        item.section = 2;
+
+    // Amounts beyond the money range wrap into nonsense on the printer and in
+    // the totals: refused whatever checks were asked for.
+    ReceiptItem probe = item;
+    if (correction)
+        probe.flags |= ReceiptItem::CorrectionLine;
+    else
+        probe.flags &= ~ReceiptItem::CorrectionLine;
+    probe.recomputeAmount();
+    if (m_itemIndex.wouldOverflow(probe)) {
+        m_checker.refuseSumTooLarge();
+        return false;
+    }
+
+    if (correction) {
+        markCorrectedItem(item);
+        m_itemIndex.rebuild();
+        reapplyDiscounts();
+        item.flags |= ReceiptItem::CorrectionLine;
+        item.correctionCashier = cashier;
+        item.correctionRights = rights;
+    }
+    if (operationType == 0 || operationType == 2)
+        item.flags &= ~ReceiptItem::CorrectionLine;
+
+    item.recomputeAmount();
+    m_items.append(item);
+    m_itemIndex.add(item);
+
+    if (m_receiptType == 0) {
+        if (m_startTime.isNull())
+            logAt(LOG_ERRR, "Receipt::registerItem", QStringLiteral("starttime is null"));
+        else if (!m_startTime.isValid())
+            logAt(LOG_ERRR, "Receipt::registerItem", QStringLiteral("starttime not valid"));
+        m_discountEngine->process(m_startTime, m_items.size() - 1, false);
+    }
+    writeStateFile();
+    return true;
+}
+
+bool Receipt::checkItem(const GoodsRecord &goods, const CashQuantity &quantity, bool manualQuantity,
+                        int operationType)
+{
+    return m_checker.check(goods, quantity, manualQuantity, operationType);
+}
+
+int Receipt::lastCheckResult(QString &message, bool &confirmable) const
+{
+    return m_checker.lastResult(message, confirmable);
+}
+
+void Receipt::confirmCheck(int code)
+{
+    m_checker.confirm(code);
+}
+
+int Receipt::positionCount() const
+{
+    return m_items.size();
+}
+
+ReceiptItem Receipt::itemAt(int position) const
+{
+    if (position < 0 || position >= m_items.size()) {
+        logAt(LOG_ERRR, "Receipt::itemAt",
+              QStringLiteral("position %1 outside the %2 items").arg(position).arg(m_items.size()));
+        return ReceiptItem();
+    }
+    return m_items.at(position);
+}
+
+CashCurrency Receipt::sectionTotal(int section) const
+{
+    return m_itemIndex.sectionTotal(section);
+}
+
+CashCurrency Receipt::receiptTotal(int section) const
+{
+    const CashCurrency total = sectionTotal(section) - m_receiptDiscount;
+    return total.value() < 0 ? CashCurrency(0) : total;
+}
+
+CashCurrency Receipt::engineDiscountTotal() const
+{
+    return m_discountEngine->collectedDiscountTotal();
+}
+
+CashCurrency Receipt::receiptDiscount() const
+{
+    return m_receiptDiscount;
+}
+
+ReceiptItem Receipt::itemAtOrEmpty(int position) const
+{
+    if (position < 0 || position >= m_items.size())
+        return ReceiptItem();
+    return m_items.at(position);
+}
+
+CashCurrency Receipt::itemDiscount(int position) const
+{
+    if (position < 0 || position >= m_items.size())
+        return CashCurrency(0);
+    return m_items.at(position).sum(itemsums::discount());
+}
+
+QHash<int, CashCurrency> Receipt::manzanaWriteoffByItem() const
+{
+    QHash<int, CashCurrency> out;
+    for (int i = 0; i < m_items.size(); ++i)
+        out.insert(i, m_items.at(i).sum(itemsums::manzanaWriteoff()));
+    return out;
+}
+
+QHash<int, CashCurrency> Receipt::manzanaDiscountByItem() const
+{
+    QHash<int, CashCurrency> out;
+    for (int i = 0; i < m_items.size(); ++i)
+        out.insert(i, m_items.at(i).sum(itemsums::manzanaDiscount()));
+    return out;
+}
+
+CashCurrency Receipt::loymaxPayment() const { return m_loymaxPayment; }
+CashCurrency Receipt::loymaxDiscount() const { return m_loymaxDiscount; }
+CashCurrency Receipt::supraPayment() const { return m_supraPayment; }
+bool Receipt::isSupraConfigured() const { return !m_supraSlipHeading.isEmpty(); }
+CashCurrency Receipt::loyaltyPayment() const { return m_loyaltyPayment; }
+QStringList Receipt::discountCodes() const { return m_discountCodes; }
+
+void Receipt::setManzanaValues(const QHash<int, CashCurrency> &, const QHash<int, CashCurrency> &,
+                               const QHash<int, CashCurrency> &, const QHash<int, CashCurrency> &)
+{
+    // Loyalty values per line come with the printing and loyalty side of the receipt.
+    logAt(LOG_WARN, "Receipt::setManzanaValues", QStringLiteral("not available in this build; nothing changed"));
+}
+
+void Receipt::setLoymaxDiscount(const CashCurrency &amount) { m_loymaxDiscount = amount; }
+void Receipt::setLoymaxPayment(const CashCurrency &amount) { m_loymaxPayment = amount; }
+void Receipt::setSupraPayment(const CashCurrency &amount) { m_supraPayment = amount; }
+void Receipt::setLoyaltyPayment(const CashCurrency &amount) { m_loyaltyPayment = amount; }
+
+void Receipt::processDiscount(bool afterPayment, bool applyChangeRound)
+{
+    logAt(LOG_DEBG, "Receipt::processDiscount",
+          QStringLiteral("enter. afterPayment: %1 applyChangeRound: %2").arg(afterPayment ? 1 : 0).arg(applyChangeRound ? 1 : 0));
+    if (m_receiptType == 0) {
+        if (m_startTime.isNull()) {
+            logAt(LOG_ERRR, "Receipt::processDiscount", QStringLiteral("process - starttime is null"));
+            return;
+        }
+        if (!m_startTime.isValid()) {
+            logAt(LOG_ERRR, "Receipt::processDiscount", QStringLiteral("process - starttime not valid"));
+            return;
+        }
+        if (afterPayment)
+            m_discountEngine->processAfterPayment(m_startTime, applyChangeRound);
+        else
+            m_discountEngine->process(m_startTime, -1, false);
+    }
+    logAt(LOG_DEBG, "Receipt::processDiscount", QStringLiteral("exit"));
+}
+
+void Receipt::applyDiscountShares(const CashCurrency &receiptDiscount, const DiscountShares &sharesByItem)
+{
+    if (m_receiptDiscount != receiptDiscount)
+        m_receiptDiscount = receiptDiscount;
+    for (ReceiptItem &item : m_items) {
+        if (item.sum(itemsums::discount()).value() != 0)
+            item.setSum(itemsums::discount(), CashCurrency(0));
+        if (item.sum(itemsums::changeRound()).value() != 0)
+            item.setSum(itemsums::changeRound(), CashCurrency(0));
+    }
+    if (!sharesByItem.isEmpty()) {
+        for (int i = 0; i < m_items.size(); ++i) {
+            const auto it = sharesByItem.constFind(i);
+            if (it == sharesByItem.constEnd())
+                continue;
+            ReceiptItem &item = m_items[i];
+            for (const DiscountShare &share : *it) {
+                item.setSum(itemsums::discount(), item.sum(itemsums::discount()) + share.amount);
+                if (share.discountId == -1)
+                    item.setSum(itemsums::changeRound(), share.amount);
+            }
+        }
+    }
+    rebuildItemIndex();
+}
+
+CashQuantity Receipt::lastItemQuantity() const
+{
+    return m_items.isEmpty() ? CashQuantity(0) : m_items.last().quantity;
+}
+
+CashCurrency Receipt::lastItemPrice() const
+{
+    return m_items.isEmpty() ? CashCurrency(0) : m_items.last().goods.price;
+}
+
+CashCurrency Receipt::lastItemMinimumPrice() const
+{
+    return m_items.isEmpty() ? CashCurrency(0) : m_items.last().goods.minimumPrice;
+}
+
+CashCurrency Receipt::lastItemAmount() const
+{
+    return m_items.isEmpty() ? CashCurrency(0) : m_items.last().goods.price * m_items.last().quantity;
+}
+
+CashQuantity Receipt::itemQuantity(int position) const
+{
+    if (position < 0 || position >= m_items.size())
+        return CashQuantity(0);
+    return m_items.at(position).quantity;
+}
+
+CashQuantity Receipt::quantityOfCode(const QString &goodsCode) const
+{
+    CashQuantity total(0);
+    for (const ReceiptItem &item : m_items)
+        if (item.goods.code == goodsCode)
+            total += item.quantity;
+    return total;
+}
+
+void Receipt::selectItemByCode(const QString &goodsCode, const CashQuantity &quantity)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).goods.code == goodsCode) {
+            setItemQuantity(i, quantity);
+            return;
+        }
+    }
+}
+
+void Receipt::setItemQuantity(int position, const CashQuantity &quantity)
+{
+    if (position < 0 || position >= m_items.size()) {
+        logAt(LOG_ERRR, "Receipt::setItemQuantity",
+              QStringLiteral("position %1 outside the %2 items").arg(position).arg(m_items.size()));
+        return;
+    }
+    ReceiptItem &item = m_items[position];
+    const bool changed = item.quantity != quantity;
+    if (changed) {
+        item.quantity = quantity;
+        item.recomputeAmount();
+    }
+    rebuildItemIndex();
+    if (changed)
+        writeStateFile();
+}
+
+bool Receipt::restoreFromFile(const QString &path)
+{
+    if (!m_stateStorage->setName(path))
+        return false;
+    restoreCheque();
+    return true;
+}
+
+bool Receipt::restoreFromFile(const char *path)
+{
+    return restoreFromFile(QString::fromLocal8Bit(path));
+}
+
+void Receipt::setCheckOption(int option, int value)
+{
+    const bool on = value != 0;
+    switch (option) {
+    case 0: m_checker.nullQtyCheck = on; break;
+    case 1: m_checker.nullPriceCheck = on; break;
+    case 2: m_checker.fractalQtyCheck = on; break;
+    case 3: m_checker.integralQtyCheck = on; break;
+    case 4: m_checker.maxAllowedQty = CashQuantity(value * 1000); break;
+    case 5: m_checker.prohibitedQty = CashQuantity(value * 1000); break;
+    case 6: m_checker.corrOnlyRegPortions = on; break;
+    case 7: m_disableCorrectionReport = on; break;
+    case 8: m_openDrawerOnCardPayment = on; break;
+    case 9: m_hideCorrectedItemsInCopy = !on; break;
+    case 10: m_skipCashierInHeader = on; break;
+    case 11: m_embeddedPaymentSlip = on; break;
+    case 12: m_addCodeToDescription = on; break;
+    case 13: m_embeddedManzanaSlip = on; break;
+    default: break;
+    }
+}
+
+void Receipt::setReceiptType(int type) { m_receiptType = type; }
+
+bool Receipt::hasCorrections() const
+{
+    for (const ReceiptItem &item : m_items)
+        if (item.isCorrection())
+            return true;
+    return false;
+}
+
+PaymentSet Receipt::activePaymentSet() const
+{
+    return hasNonCashPayment() ? m_approvedPayments : m_enteredPayments;
+}
+
+bool Receipt::commitToSales(SalesStorage *)
+{
+    // The shift's sales table is not part of this build: keep the receipt
+    // rather than reset it without its sales being counted.
+    logAt(LOG_WARN, "Receipt::commitToSales", QStringLiteral("no sales table in this build; receipt kept"));
+    return false;
+}
+
+void Receipt::resetContent()
+{
+    m_receiptUuid = newUuid();
+    m_receiptType = 0;
+    m_reservedInt = 0;
+    m_receiptDiscount = CashCurrency(0);
+    m_manzanaValuesSet = false;
+    m_manzanaSlip.clear();
+    m_manzanaUserStatus.clear();
+    m_manzanaCardNumber.clear();
+    m_loymaxPayment = CashCurrency(0);
+    m_loymaxDiscount = CashCurrency(0);
+    m_loymaxChequeText.clear();
+    m_loymaxPurchaseIds = qMakePair(qint64(0), qint64(0));
+    m_supraPayment = CashCurrency(0);
+    m_supraChequeText.clear();
+    m_loyaltyPayment = CashCurrency(0);
+    m_loyaltyChequeText.clear();
+    m_egaisSlip.clear();
+    m_customerAddress.clear();
+    m_customerInn.clear();
+    m_storedDocumentId.clear();
+    m_chequeMessages.clear();
+    m_promoDiscountUses.clear();
+    m_discountEngine->resetDiscounts();
+    m_discountEngine->resetShares();
+    m_codesByItemCount.clear();
+    m_discountCodes.clear();
+    m_startTime = QDateTime();
+    m_items.clear();
+    m_itemIndex.clear();
+    m_enteredPayments.clear();
+    m_approvedPayments.clear();
+    reloadFormatterScript();
+    m_sourceDocumentId.clear();
+    m_cardNumber.clear();
+    m_cardDiscount = PerCent(0);
+    m_cardBalance = CashCurrency(0);
+    m_newBarcodePending = false;
+    m_discountBarcodePending = false;
+    m_currentDiscountBarcodeKey = 0;
+    m_discountBarcodes.clear();
+    m_scannedDiscountBarcode.clear();
+    m_discountBarcodeResult = qMakePair(0, 0);
+    m_roulettePending = false;
+    m_rouletteBase = CashCurrency(0);
+    m_roulettePercent = 0;
+    m_rouletteLines.clear();
+    m_maxQtyPending = false;
+    m_maxQtyFixed.clear();
+    m_maxQtyCommitted.clear();
+    m_maxQtyRequestText.clear();
+    m_refundSourceNumber = 0;
+    m_servicePaymentPosition = -1;
+    m_docNumberMismatch = false;
+    m_refundSourceLines.clear();
+    m_cashierPrintChoice = 0;
+    m_correctedDocumentSign.clear();
+    m_correctionReasonDate = QDate();
+    m_restrictionGroupStates.clear();
+}
+
+void Receipt::reset()
+{
+    resetContent();
+    writeStateFile();
+}
+
+CashCurrency Receipt::goodsPrice(const QString &goodsCode) const
+{
+    const ItemMap plain = itemsByPosition(false);
+    for (auto it = plain.constEnd(); it != plain.constBegin();) {
+        --it;
+        if (it->goods.code == goodsCode)
+            return it->goods.price;
+    }
+    if (m_goodsCatalogue)
+        return m_goodsCatalogue->productByCode(goodsCode).goods.price;
+    return CashCurrency(0);
+}
+
+bool Receipt::isWeightGoods(const QString &goodsCode) const
+{
+    for (int i = m_items.size() - 1; i >= 0; --i)
+        if (m_items.at(i).goods.code == goodsCode)
+            return m_items.at(i).isWeightGoods();
+    if (!m_goodsCatalogue)
+        return false;
+    const ProductMatch match = m_goodsCatalogue->productByCode(goodsCode);
+    return !match.goods.code.isEmpty() && (match.goods.flags & 0x1);
+}
+
+bool Receipt::isWeightItem(int position) const
+{
+    if (position < 0 || position >= m_items.size())
+        return false;
+    return m_items.at(position).isWeightGoods();
+}
+
+int Receipt::printLineCount() const
+{
+    return m_itemIndex.viewSize();
+}
+
+void Receipt::setChequeMessage(const ReceiptMessageKey &key, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        m_chequeMessages.remove(key);
+    else
+        m_chequeMessages.insert(key, lines);
+}
+
+void Receipt::setPromoDiscountUse(const ReceiptMessageKey &key, const PromoDiscountUse &use)
+{
+    if (use.isEmpty())
+        m_promoDiscountUses.remove(key);
+    else
+        m_promoDiscountUses.insert(key, use);
+}
+
+QHash<ReceiptMessageKey, PromoDiscountUse> Receipt::promoDiscountUses() const
+{
+    return m_promoDiscountUses;
+}
+
+void Receipt::declinePromoCards()
+{
+    // Promotion cards come with the loyalty side of the receipt.
+    logAt(LOG_WARN, "Receipt::declinePromoCards", QStringLiteral("not available in this build; nothing changed"));
+}
+
+bool Receipt::addDiscountCode(const QString &code)
+{
+    const QDateTime start = setTimestamp();
+    if (!m_discountEngine->offerCode(code, start))
+        return false;
+    m_codesByItemCount[m_items.size()].append(code);
+    if (!m_discountCodes.contains(code))
+        m_discountCodes.append(code);
+    if (m_receiptType == 0)
+        m_discountEngine->process(m_startTime, -1, false);
+    writeStateFile();
+    return true;
+}
+
+void Receipt::setCashier(const CashierRecord &cashier, const QString &code)
+{
+    m_cashier = cashier;
+    m_cashierCode = code;
+}
+
+bool Receipt::isCashier(const CashierRecord &cashier) const
+{
+    return m_cashier == cashier;
+}
+
+QString Receipt::cashierName() const
+{
+    return m_cashier.name;
+}
+
+CashierRecord Receipt::cashier() const
+{
+    CashierRecord out;
+    out.assignSimplified(m_cashier);
+    return out;
+}
+
+bool Receipt::clearCashier()
+{
+    m_cashier.clear();
+    m_cashierCode.clear();
+    return writeStateFile();
+}
+
+void Receipt::setCashNumber(int number) { m_cashNumber = number; }
+void Receipt::setDocumentNumber(int number) { m_documentNumber = number; }
+void Receipt::setShiftId(const QString &shiftId) { m_shiftId = shiftId; }
+
+bool Receipt::setRoundValue(const CashCurrency &value)
+{
+    return m_discountEngine->setRoundValue(value);
+}
+
+void Receipt::setLogo(int firstLine, int lastLine, bool enabled, int which)
+{
+    if (which == 0)
+        m_headerLogo = Logo{enabled, firstLine, lastLine};
+    else if (which == 1)
+        m_footerLogo = Logo{enabled, firstLine, lastLine};
+}
+
+QDateTime Receipt::startTime() const
+{
+    return m_startTime.isValid() ? m_startTime : QDateTime::currentDateTime();
+}
+
+QString Receipt::cashierCode() const { return m_cashierCode; }
+int Receipt::cashNumber() const { return m_cashNumber; }
+int Receipt::documentNumber() const { return m_documentNumber; }
+QString Receipt::shiftId() const { return m_shiftId; }
+
+void Receipt::setHeaderOptions(bool headerFlag, bool printDocIdBarcode)
+{
+    m_headerFlag = headerFlag;
+    m_printDocIdBarcode = printDocIdBarcode;
+}
+
+void Receipt::setSourceDocumentId(const QString &id) { m_sourceDocumentId = id; }
+QString Receipt::sourceDocumentId() const { return m_sourceDocumentId; }
+
+QSet<QString> Receipt::discountCodePatterns() const
+{
+    return m_discountEngine->codePatterns();
+}
+
+void Receipt::setCardInfo(const QString &number, const PerCent &discount, const CashCurrency &balance)
+{
+    m_cardNumber = number;
+    m_cardDiscount = discount;
+    m_cardBalance = balance;
+}
+
+void Receipt::setManzanaSlip(const QString &text) { m_manzanaSlip = text; }
+void Receipt::setLoyaltySlipHeading(const QString &text) { m_loyaltySlipHeading = text; }
+void Receipt::setLoyaltyChequeText(const QString &text) { m_loyaltyChequeText = text; }
+void Receipt::setLoymaxSlipHeading(const QString &text) { m_loymaxSlipHeading = text; }
+void Receipt::setLoymaxChequeText(const QString &text) { m_loymaxChequeText = text; }
+void Receipt::setLoymaxPrintGoodsOnSlip(bool on) { m_loymaxPrintGoodsOnSlip = on; }
+void Receipt::setSupraSlipHeading(const QString &text) { m_supraSlipHeading = text; }
+void Receipt::setSupraChequeText(const QString &text) { m_supraChequeText = text; }
+void Receipt::setTerminalInfoText(const QString &text) { m_terminalInfoText = text; }
+void Receipt::setEgaisSlip(const QString &text) { m_egaisSlip = text; }
+
+bool Receipt::removeServicePaymentItem(const QString &text)
+{
+    if (!m_itemIndex.removeByName(text))
+        return false;
+    processDiscount(false, false);
+    writeStateFile();
+    return true;
+}
+
+bool Receipt::removeServicePaymentItems()
+{
+    if (!m_itemIndex.removeSection(2))
+        return false;
+    writeStateFile();
+    return true;
+}
+
+bool Receipt::removeItemByMark(const QString &mark, QString &message)
+{
+    // Removing lines by excise mark comes with the marks side of the receipt.
+    message = tr("Не найден товар с маркой \n%1").arg(mark);
+    logAt(LOG_WARN, "Receipt::removeItemByMark", QStringLiteral("not available in this build; nothing removed"));
+    return false;
+}
+
+bool Receipt::allGoodsItems() const
+{
+    for (const ReceiptItem &item : m_items)
+        if (item.section != 1)
+            return false;
+    return true;
+}
+
+bool Receipt::hasPlainGoodsItems() const
+{
+    return !itemsByPosition(false).isEmpty();
+}
+
+bool Receipt::hasServicePayments() const
+{
+    for (const ReceiptItem &item : m_items)
+        if (item.section == 2)
+            return true;
+    return false;
+}
+
+bool Receipt::hasAlcoholMarkedItem() const
+{
+    for (const ReceiptItem &item : m_items)
+        if (!item.exciseMark.isEmpty())
+            return true;
+    return false;
+}
+
+void Receipt::addNewBarcodeRequest(const QString &text, int period, int value, int valueType, qint64 key)
+{
+    NewBarcodeRequestRecord rec;
+    rec.text = text;
+    rec.period = period;
+    rec.value = value;
+    rec.valueType = valueType;
+    m_newBarcodeRequests.insert(key, rec);
+    m_newBarcodeKeys = m_newBarcodeRequests.keys();
+    m_newBarcodeCursor = 0;
+    m_newBarcodePending = true;
+}
+
+bool Receipt::isNewBarcodePending() const { return m_newBarcodePending; }
+
+QString Receipt::newBarcodeText() const
+{
+    return hasNextNewBarcodeRequest() ? m_newBarcodeRequests.value(m_newBarcodeKeys.at(m_newBarcodeCursor)).text : QString();
+}
+
+int Receipt::newBarcodePeriod() const
+{
+    return hasNextNewBarcodeRequest() ? m_newBarcodeRequests.value(m_newBarcodeKeys.at(m_newBarcodeCursor)).period : 0;
+}
+
+int Receipt::newBarcodeValue() const
+{
+    return hasNextNewBarcodeRequest() ? m_newBarcodeRequests.value(m_newBarcodeKeys.at(m_newBarcodeCursor)).value : 0;
+}
+
+int Receipt::newBarcodeValueType() const
+{
+    return hasNextNewBarcodeRequest() ? m_newBarcodeRequests.value(m_newBarcodeKeys.at(m_newBarcodeCursor)).valueType : 0;
+}
+
+qint64 Receipt::newBarcodeKey() const
+{
+    return hasNextNewBarcodeRequest() ? m_newBarcodeKeys.at(m_newBarcodeCursor) : 0;
+}
+
+void Receipt::setNewBarcodeResult(bool ok, const QString &barcode, const QDateTime &time, qint64 key)
+{
+    m_newBarcodePending = false;
+    if (!ok)
+        return;
+    auto it = m_newBarcodeRequests.find(key);
+    if (it == m_newBarcodeRequests.end())
+        it = m_newBarcodeRequests.insert(key, NewBarcodeRequestRecord());
+    it->barcode = barcode;
+    it->barcodeTime = time;
+}
+
+bool Receipt::hasNextNewBarcodeRequest() const
+{
+    return m_newBarcodeCursor >= 0 && m_newBarcodeCursor < m_newBarcodeKeys.size();
+}
+
+QString Receipt::newBarcode(qint64 key) const { return m_newBarcodeRequests.value(key).barcode; }
+QDateTime Receipt::newBarcodeTime(qint64 key) const { return m_newBarcodeRequests.value(key).barcodeTime; }
+
+void Receipt::nextNewBarcodeRequest()
+{
+    if (m_newBarcodeCursor < m_newBarcodeKeys.size())
+        ++m_newBarcodeCursor;
+}
+
+void Receipt::setScannedDiscountBarcode(const QString &barcode)
+{
+    m_scannedDiscountBarcode = barcode;
+    m_discountBarcodePending = true;
+}
+
+void Receipt::addDiscountBarcode(qint64 key, const QString &barcode)
+{
+    m_discountBarcodes.insert(key, DiscountBarcodeRecord{barcode, 0, 0});
+    m_currentDiscountBarcodeKey = key;
+    m_discountBarcodePending = true;
+}
+
+QStringList Receipt::appliedDiscountBarcodes() const
+{
+    const QSet<qint64> applied = m_discountEngine->appliedDiscountKeys();
+    QStringList out;
+    for (auto it = m_discountBarcodes.constBegin(); it != m_discountBarcodes.constEnd(); ++it)
+        if (applied.contains(it.key()))
+            out.append(it->barcode);
+    return out;
+}
+
+bool Receipt::isDiscountBarcodePending() const { return m_discountBarcodePending; }
+
+QString Receipt::currentDiscountBarcode() const
+{
+    return m_discountBarcodes.value(m_currentDiscountBarcodeKey).barcode;
+}
+
+void Receipt::setDiscountBarcodeResult(bool ok, int first, int second)
+{
+    m_discountBarcodePending = false;
+    if (ok) {
+        m_discountBarcodeResult = qMakePair(first, second);
+        if (!m_discountBarcodes.isEmpty()) {
+            auto it = m_discountBarcodes.find(m_currentDiscountBarcodeKey);
+            if (it != m_discountBarcodes.end()) {
+                it->first = first;
+                it->second = second;
+            }
+        }
+        m_currentDiscountBarcodeKey = 0;
+        return;
+    }
+    for (auto it = m_codesByItemCount.begin(); it != m_codesByItemCount.end(); ++it)
+        it->removeAll(m_scannedDiscountBarcode);
+    m_scannedDiscountBarcode.clear();
+    m_discountBarcodeResult = qMakePair(0, 0);
+    writeStateFile();
+}
+
+int Receipt::discountBarcodeFirst(qint64 key) const { return m_discountBarcodes.value(key).first; }
+int Receipt::discountBarcodeSecond(qint64 key) const { return m_discountBarcodes.value(key).second; }
+void Receipt::setRoulettePending(bool pending) { m_roulettePending = pending; }
+bool Receipt::isRoulettePending() const { return m_roulettePending; }
+void Receipt::setRouletteBase(const CashCurrency &amount) { m_rouletteBase = amount; }
+CashCurrency Receipt::rouletteBase() const { return m_rouletteBase; }
+
+void Receipt::setRouletteResult(bool ok, int percent, const QString &text)
+{
+    m_roulettePending = false;
+    if (!ok)
+        return;
+    m_roulettePercent = percent;
+    if (!text.isEmpty())
+        m_rouletteLines = text.split(QStringLiteral("\\n"));
+}
+
+int Receipt::roulettePercent() const { return m_roulettePercent; }
+QStringList Receipt::rouletteLines() const { return m_rouletteLines; }
+
+void Receipt::setMaxQtyRequest(const QString &text, const LoyaltyGoodsEntries &entries, int key)
+{
+    m_maxQtyRequestText = text;
+    if (entries.isEmpty())
+        m_maxQtyFixed.remove(key);
+    else
+        m_maxQtyFixed.insert(key, entries);
+    if (!m_maxQtyFixed.isEmpty())
+        m_maxQtyPending = true;
+}
+
+bool Receipt::isMaxQtyPending() const { return m_maxQtyPending; }
+void Receipt::clearMaxQtyPending() { m_maxQtyPending = false; }
+
+void Receipt::setMaxQtyResult(bool ok, const QHash<int, LoyaltyGoodsEntries> &fixed)
+{
+    m_maxQtyPending = false;
+    if (ok)
+        m_maxQtyFixed = fixed;
+}
+
+void Receipt::setMaxQtyCommit(const LoyaltyGoodsEntries &entries, int key)
+{
+    if (entries.isEmpty())
+        m_maxQtyCommitted.remove(key);
+    else
+        m_maxQtyCommitted.insert(key, entries);
+}
+
+LoyaltyGoodsEntries Receipt::maxQtyFixedFor(int key) const { return m_maxQtyFixed.value(key); }
+QHash<int, LoyaltyGoodsEntries> Receipt::maxQtyFixed() const { return m_maxQtyFixed; }
+QHash<int, LoyaltyGoodsEntries> Receipt::maxQtyCommitted() const { return m_maxQtyCommitted; }
+QString Receipt::maxQtyRequestText() const { return m_maxQtyRequestText; }
+void Receipt::setAllowFullDiscount(bool allow) { m_allowFullDiscount = allow; }
+bool Receipt::allowFullDiscount() const { return m_allowFullDiscount; }
+void Receipt::setRefundSourceNumber(int number) { m_refundSourceNumber = number; }
+int Receipt::refundSourceNumber() const { return m_refundSourceNumber; }
+
+bool Receipt::hasFlaggedGoods() const
+{
+    for (const ReceiptItem &item : m_itemIndex.view())
+        if (item.goods.restrictionMask != 0 || (item.goods.flags & ~0x1) != 0)
+            return true;
+    return false;
+}
+
+void Receipt::setServicePaymentPosition(int position) { m_servicePaymentPosition = position; }
+int Receipt::servicePaymentPosition() const { return m_servicePaymentPosition; }
+
+void Receipt::showMessage(const QString &message)
+{
+    emit signalShowMessage(message);
+}
+
+void Receipt::emitAddChequeItem(const QString &code, const CashQuantity &quantity)
+{
+    emit signalAddChequeItem(code, quantity, true);
+}
+
+void Receipt::setFixedChangeRound(bool on) { m_fixedChangeRound = on; }
+
+int Receipt::getIndexForRound(const CashCurrency &changeRound)
+{
+    QMap<int, const ReceiptItem *> candidates;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const ReceiptItem &item = m_items.at(i);
+        const CashCurrency net = item.netSum();
+        const bool excluded = item.isCorrectionOrTakenBack() || (item.goods.flags & (0x04 | 0x08 | 0x40))
+                              || item.goods.productType != 0
+                              || (net - changeRound) < item.goods.minimumPrice * item.quantity || net < changeRound;
+        const QString text = QStringLiteral("%1 changeround candidates item %2. Changeround: %3 item.minimalPrice: %4 "
+                                            "item.quantity: %5 item.sum: %6")
+                                 .arg(excluded ? QStringLiteral("Exclude from") : QStringLiteral("Include in"))
+                                 .arg(i)
+                                 .arg(changeRound.toString(), item.goods.minimumPrice.toString(),
+                                      item.quantity.toString(), item.amount.toString());
+        LogWriter::writeLine(LOG_DEBG, QStringLiteral("Receipt::getIndexForRound"), text);
+        if (!excluded)
+            candidates.insert(i, &item);
+    }
+    if (candidates.isEmpty())
+        return -1;
+    auto best = candidates.constBegin();
+    for (auto it = candidates.constBegin(); it != candidates.constEnd(); ++it) {
+        const ReceiptItem &c = **it;
+        const ReceiptItem &b = **best;
+        if (c.goods.vatRate > b.goods.vatRate || (c.goods.vatRate == b.goods.vatRate && c.amount > b.amount))
+            best = it;
+    }
+    return best.key();
+}
+
+void Receipt::setUseSmartRound(bool on) { m_discountEngine->setUseSmartRound(on); }
+void Receipt::setLoymaxPrintSlip(bool on) { m_loymaxPrintSlip = on; }
+DiscountEngine *Receipt::discountEngine() const { return m_discountEngine.get(); }
+
+// ---------------------------------------------------------------------------
+// Receipt model
+
+QDateTime Receipt::setTimestamp()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!m_startTime.isValid() || m_startTime.secsTo(now) > 900)
+        m_startTime = now;
+    if (m_startTime.isNull())
+        logAt(LOG_ERRR, "Receipt::setTimestamp", QStringLiteral("starttime is null"));
+    else if (!m_startTime.isValid())
+        logAt(LOG_ERRR, "Receipt::setTimestamp", QStringLiteral("starttime not valid"));
+    return m_startTime;
+}
+
+QString Receipt::documentId() const
+{
+    const QDate date = QDate::fromString(m_shiftId, QStringLiteral("yyMMdd"));
+    const QChar zero(QLatin1Char('0'));
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(date.isValid() ? date.year() % 100 : 0, 2, 10, zero)
+        .arg(date.isValid() ? date.month() : 0, 2, 10, zero)
+        .arg(date.isValid() ? date.day() : 0, 2, 10, zero)
+        .arg(m_cashNumber, 2, 10, zero)
+        .arg(m_documentNumber % 10000, 4, 10, zero);
+}
+
+void Receipt::setPrintMode(const QString &mode)
+{
+    if (mode == QLatin1String("NEVER"))
+        m_printMode = 1;
+    else if (mode == QLatin1String("NOADRESS"))
+        m_printMode = 2;
+    else if (mode == QLatin1String("CASHIERCHOISE"))
+        m_printMode = 3;
+    else
+        m_printMode = 0;
+}
+
+int Receipt::paperReceiptDecision() const
+{
+    switch (m_printMode) {
+    case 1: return 2;
+    case 2: return m_customerAddress.isEmpty() ? 1 : 2;
+    case 3: return m_cashierPrintChoice;
+    default: return 1;
+    }
+}
+
+void Receipt::setCashierPrintChoice(int choice)
+{
+    if (choice == 1 || choice == 2)
+        m_cashierPrintChoice = choice;
+}
+
+void Receipt::setManzanaUserStatus(const QString &status)
+{
+    if (!status.isEmpty())
+        m_manzanaUserStatus = status;
+}
+
+QVector<RefundSourceLine> Receipt::refundLinesStillOpen(const QString &goodsCode) const
+{
+    QVector<RefundSourceLine> out;
+    for (const RefundSourceLine &line : m_refundSourceLines) {
+        if (line.goodsCode() != goodsCode)
+            continue;
+        if (line.quantity() != itemQuantity(line.lineNumber() - 1).value())
+            out.append(line);
+    }
+    return out;
+}
+
+CashQuantity Receipt::refundQuantityDifference(const QString &goodsCode) const
+{
+    CashQuantity diff(0);
+    for (const RefundSourceLine &line : m_refundSourceLines)
+        if (line.goodsCode() == goodsCode)
+            diff += CashQuantity(line.quantity()) - itemQuantity(line.lineNumber() - 1);
+    return diff;
+}
+
+// ---------------------------------------------------------------------------
+// Totals, payments and item views
+
+void Receipt::setCustomerAddress(const QString &address)
+{
+    m_customerAddress = address;
+    writeStateFile();
+}
+
+QMap<PerCent, CashCurrency> Receipt::vatSumsByRate() const
+{
+    QMap<PerCent, CashCurrency> out;
+    for (const ReceiptItem &item : m_items) {
+        // Corrections and the lines they took back are not sold.
+        if (item.isCorrectionOrTakenBack())
+            continue;
+        out[item.goods.vatRate] += item.vatOfNetSum();
+    }
+    return out;
+}
+
+CashCurrency Receipt::goodsPriceForMark(const QString &goodsCode, const QString &productMark) const
+{
+    const ItemMap plain = itemsByPosition(false);
+    for (auto it = plain.constEnd(); it != plain.constBegin();) {
+        --it;
+        if (it->goods.code == goodsCode && it->productMark == productMark)
+            return it->goods.price;
+    }
+    return CashCurrency(0);
+}
+
+Receipt::ItemMap Receipt::itemsByPosition(bool merged) const
+{
+    ItemMap out;
+    if (merged) {
+        const QVector<ReceiptItem> &view = m_itemIndex.view();
+        for (int i = 0; i < view.size(); ++i)
+            if (!view.at(i).isCorrectionOrTakenBack())
+                out.insert(i, view.at(i));
+    } else {
+        for (int i = 0; i < m_items.size(); ++i)
+            if (m_items.at(i).section == 1 && !m_items.at(i).isCorrectionOrTakenBack())
+                out.insert(i, m_items.at(i));
+    }
+    return out;
+}
+
+Receipt::ItemMap Receipt::itemsForPrinting(const QVector<ReceiptItem> &items) const
+{
+    ItemMap out;
+    QHash<QString, int> lineOfMark;
+    for (const ReceiptItem &item : items) {
+        if (!item.productMark.isEmpty()) {
+            const auto it = lineOfMark.constFind(item.productMark);
+            if (it != lineOfMark.constEnd()) {
+                ReceiptItem &line = out[*it];
+                line.quantity += item.quantity;
+                line.recomputeAmount();
+                continue;
+            }
+            lineOfMark.insert(item.productMark, out.size());
+        }
+        out.insert(out.size(), item);
+    }
+    return out;
+}
+
+void Receipt::rebuildItemIndex()
+{
+    m_itemIndex.rebuild();
+}
+
+bool Receipt::lastItemIsNotGoods() const
+{
+    return !m_items.isEmpty() && m_items.last().section != 1;
+}
+
+bool Receipt::hasRestrictionGroup(int group) const
+{
+    if (group < 0 || group > 31)
+        return false;
+    for (const ReceiptItem &item : m_itemIndex.view())
+        if (item.goods.restrictionMask & (1u << group))
+            return true;
+    return false;
+}
+
+bool Receipt::hasAgeRestrictedGoods() const
+{
+    for (const ReceiptItem &item : m_itemIndex.view())
+        if (item.goods.flags & 0x400)
+            return true;
+    return false;
+}
+
+CashQuantity Receipt::netQuantityOf(const QVector<ReceiptItem> &items, const ReceiptItem &item)
+{
+    CashQuantity total(0);
+    for (const ReceiptItem &line : items) {
+        if (line.goods.code != item.goods.code || line.goods.price != item.goods.price)
+            continue;
+        if (line.isCorrection())
+            total -= line.quantity;
+        else
+            total += line.quantity;
+    }
+    return total;
+}
+
+QVector<ReceiptItem> Receipt::giftCardItems() const
+{
+    QVector<ReceiptItem> out;
+    const ItemMap plain = itemsByPosition(false);
+    for (const ReceiptItem &item : plain)
+        if (item.goods.flags & 0x08)
+            out.append(item);
+    return out;
+}
+
+bool Receipt::hasGiftCard(const QString &cardNumber) const
+{
+    const ItemMap plain = itemsByPosition(false);
+    for (const ReceiptItem &item : plain)
+        if ((item.goods.flags & 0x08) && item.barcode == cardNumber)
+            return true;
+    return false;
+}
+
+bool Receipt::refundLinesMatched() const
+{
+    const ItemMap plain = itemsByPosition(false);
+    for (const RefundSourceLine &line : m_refundSourceLines) {
+        bool found = false;
+        for (const ReceiptItem &item : plain) {
+            if (item.goods.code == line.goodsCode() && item.quantity.value() == line.quantity()) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+QString Receipt::servicePaymentText(const ReceiptItem &item)
+{
+    return item.goods.name.split(QLatin1Char('\n')).value(0);
+}
+
+QStringList Receipt::servicePaymentLines(const ReceiptItem &item)
+{
+    const QStringList lines = item.goods.name.split(QLatin1Char('\n'));
+    return lines.size() > 6 ? lines.mid(6) : QStringList();
+}
+
+// ---------------------------------------------------------------------------
+// Discounts and change rounding
+
+void Receipt::offerCodesOf(int itemCount, const QDateTime &time, const QString &)
+{
+    const auto it = m_codesByItemCount.constFind(itemCount);
+    if (it == m_codesByItemCount.constEnd())
+        return;
+    const QStringList codes = *it;
+    for (const QString &code : codes)
+        m_discountEngine->offerCode(code, time);
+}
+
+void Receipt::reapplyDiscounts()
+{
+    if (m_items.isEmpty() || m_receiptType != 0)
+        return;
+    m_discountEngine->resetDiscounts();
+    offerCodesOf(0, m_startTime, QString());
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QDateTime time = m_items.at(i).registrationTime;
+        m_discountEngine->process(time, i, false);
+        offerCodesOf(i + 1, time, QString());
+    }
+}
+
+Receipt::ItemMap Receipt::itemsWithFixedChangeRound(const QVector<ReceiptItem> &items)
+{
+    m_fixedChangeRoundAmount = CashCurrency(0);
+    ItemMap out;
+    for (const ReceiptItem &item : items) {
+        const CashCurrency s = item.amount - item.sum(itemsums::discount());
+        if (qint64(item.quantity.value()) > qint64(s.value())) {
+            m_fixedChangeRoundAmount += item.sum(itemsums::changeRound());
+            out.insert(out.size(), item);
+            continue;
+        }
+        const PriceSplit split = splitLinePrice(s, item.quantity);
+        ReceiptItem base = item;
+        base.setSum(itemsums::changeRound(), CashCurrency(0));
+        for (const auto &pair : split) {
+            ReceiptItem line = base;
+            line.quantity = pair.second;
+            line.setFixedPrice(pair.first);
+            line.recomputeAmount();
+            out.insert(out.size(), line);
+        }
+    }
+    return out;
+}
+
+Receipt::PriceSplit Receipt::splitLinePrice(const CashCurrency &amount, const CashQuantity &quantity)
+{
+    PriceSplit out;
+    const qint64 s = amount.value();
+    const qint32 q = quantity.value();
+    if (q <= 0)
+        return out;
+    const int d = misc::roundToInt(double(s) / (double(q) / 1000.0));
+    const qint64 dq = multiplyByQuantity(CashCurrency(d), quantity);
+    if (dq == s) {
+        out.append(qMakePair(CashCurrency(d), quantity));
+        return out;
+    }
+    const int pA = d;
+    const int pB = dq < s ? d + 1 : d - 1;
+    const qint32 g = (q % 1000 == 0) ? 1000 : 1;
+    for (qint64 k = 0; k <= q; k += g) {
+        if ((q + k) % (2 * g) != 0)
+            continue;
+        const qint32 qA = qint32((q + k) / 2);
+        const qint32 qB = qint32(qA - k);
+        const qint64 ab = qint64(multiplyByQuantity(CashCurrency(pA), CashQuantity(qA)))
+                          + multiplyByQuantity(CashCurrency(pB), CashQuantity(qB));
+        if (ab == s) {
+            out.append(qMakePair(CashCurrency(pA), CashQuantity(qA)));
+            out.append(qMakePair(CashCurrency(pB), CashQuantity(qB)));
+            return out;
+        }
+        const qint64 ba = qint64(multiplyByQuantity(CashCurrency(pA), CashQuantity(qB)))
+                          + multiplyByQuantity(CashCurrency(pB), CashQuantity(qA));
+        if (ba == s) {
+            out.append(qMakePair(CashCurrency(pA), CashQuantity(qB)));
+            out.append(qMakePair(CashCurrency(pB), CashQuantity(qA)));
+            return out;
+        }
+    }
+    return out;
+}
+
+QStringList Receipt::receiptDiscountLines(const CashCurrency &changeRound, const CashCurrency &discount, int width)
+{
+    QStringList out;
+    if (discount.value() != 0)
+        out.append(misc::joinJustified(tr("СКИДКА"), QStringLiteral("=%1").arg(discount.toString()), width));
+    if (changeRound.value() > 0)
+        out.append(misc::joinJustified(tr("в т.ч. округление чека "), QStringLiteral("=%1").arg(changeRound.toString()),
+                                       width));
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Marks and corrections used by registration
+
+bool Receipt::checkExciseMark(const ReceiptItem &item)
+{
+    if (item.exciseMark.isEmpty())
+        return true;
+    const ItemAlcoholMark accessor;
+    return !m_checker.checkExciseMark(itemsByPosition(false).values().toVector(), item, accessor);
+}
+
+bool Receipt::markCorrectedItem(const ReceiptItem &correction)
+{
+    auto open = [&](const ReceiptItem &line) {
+        return line.goods.code == correction.goods.code && line.goods.price == correction.goods.price
+               && !line.isCorrectionOrTakenBack();
+    };
+    if (correction.quantity.value() % 1000 != 0) {
+        for (ReceiptItem &line : m_items) {
+            if (open(line) && line.quantity == correction.quantity) {
+                line.flags |= ReceiptItem::TakenBack;
+                return true;
+            }
+        }
+        return false;
+    }
+    CashQuantity remaining = correction.quantity;
+    for (int i = m_items.size() - 1; i >= 0; --i) {
+        ReceiptItem &line = m_items[i];
+        if (!open(line))
+            continue;
+        if (line.quantity == remaining) {
+            if (line.exciseMark == correction.exciseMark && line.productMark == correction.productMark) {
+                line.flags |= ReceiptItem::TakenBack;
+                return true;
+            }
+            continue;
+        }
+        if (line.quantity > remaining) {
+            line.quantity -= remaining;
+            line.recomputeAmount();
+            ReceiptItem taken = line;
+            taken.quantity = remaining;
+            taken.flags |= ReceiptItem::TakenBack;
+            taken.recomputeAmount();
+            m_items.insert(i, taken);
+            return true;
+        }
+        line.flags |= ReceiptItem::TakenBack;
+        remaining -= line.quantity;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// State file
+
+QString Receipt::stateFilePath() const
+{
+    return m_stateStorage->name();
+}
+
+void Receipt::addRefundSourceLine(const RefundSourceLine &line)
+{
+    m_refundSourceLines.append(line);
+}
+
+int Receipt::restrictionGroupState(int group) const
+{
+    return m_restrictionGroupStates.value(group, 0);
+}
+
+void Receipt::setRestrictionGroupState(int group, int state)
+{
+    m_restrictionGroupStates.insert(group, state);
+}
+
+ReceiptStateRecord Receipt::stateRecord() const
+{
+    ReceiptStateRecord rec;
+    rec.startTime = m_startTime;
+    rec.receiptType = m_receiptType;
+    rec.reservedInt = m_reservedInt;
+    rec.receiptDiscount = m_receiptDiscount;
+    rec.codesByItemCount = m_codesByItemCount;
+    rec.discountCodes = m_discountCodes;
+    rec.documentId = m_storedDocumentId;
+    rec.cashier = m_cashier;
+    rec.cashierCode = m_cashierCode;
+    rec.cashNumber = m_cashNumber;
+    rec.documentNumber = m_documentNumber;
+    rec.shiftId = m_shiftId;
+    rec.items = m_items;
+    rec.approvedPayments = m_approvedPayments;
+    rec.refundSourceNumber = m_refundSourceNumber;
+    rec.customerAddress = m_customerAddress;
+    rec.receiptUuid = m_receiptUuid;
+    rec.enteredPayments = m_enteredPayments;
+    rec.refundSourceLines = m_refundSourceLines;
+    rec.restrictionGroupStates = m_restrictionGroupStates;
+    return rec;
+}
+
+bool Receipt::writeStateFile()
+{
+    if (!m_stateStorage->beginWrite()) {
+        emit signalWriteError(m_stateStorage->name());
+        return false;
+    }
+    const QByteArray payload = ReceiptStateCodec::encode(stateRecord());
+    QDataStream &out = m_stateStorage->writeStream();
+    out.writeRawData(payload.constData(), payload.size());
+    const bool streamOk = out.status() == QDataStream::Ok;
+    const bool committed = m_stateStorage->endWrite();
+    if (!streamOk || !committed) {
+        emit signalWriteError(m_stateStorage->name());
+        return false;
+    }
+    return true;
+}
+
+void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
+{
+    static const char *const src = "Receipt::restoreCheque";
+    m_startTime = rec.startTime;
+    m_receiptType = rec.receiptType;
+    m_reservedInt = rec.reservedInt;
+    m_receiptDiscount = rec.receiptDiscount;
+    m_codesByItemCount = rec.codesByItemCount;
+    m_discountCodes = rec.discountCodes;
+    if (rec.documentIdTaken)
+        m_storedDocumentId = rec.documentId;
+    m_cashier = rec.cashier;
+    m_cashierCode = rec.cashierCode;
+    m_cashNumber = rec.cashNumber;
+    m_documentNumber = rec.documentNumber;
+    m_shiftId = rec.shiftId;
+    m_approvedPayments = rec.approvedPayments;
+    m_refundSourceNumber = rec.refundSourceNumber;
+    m_customerAddress = rec.customerAddress;
+    m_receiptUuid = rec.receiptUuid.isEmpty() ? newUuid() : rec.receiptUuid;
+    m_enteredPayments = rec.enteredPayments;
+    m_refundSourceLines = rec.refundSourceLines;
+    m_restrictionGroupStates = rec.restrictionGroupStates;
+    m_items.clear();
+    m_itemIndex.clear();
+
+    auto checkStart = [this](const char *nullText, const char *invalidText) {
+        if (m_startTime.isNull())
+            logAt(LOG_ERRR, src, QString::fromLatin1(nullText));
+        else if (!m_startTime.isValid())
+            logAt(LOG_ERRR, src, QString::fromLatin1(invalidText));
+    };
+    auto offer = [this](int count, const QDateTime &time) {
+        for (const QString &code : m_codesByItemCount.value(count))
+            m_discountEngine->offerCode(code, time);
+    };
+
+    if (rec.version == 0) {
+        checkStart("processCard - starttime is null", "processCard - starttime not valid");
+        offer(0, m_startTime);
+        for (const ReceiptItem &item : rec.items) {
+            if (item.goods.code.isEmpty())
+                continue;
+            m_items.append(item);
+            m_itemIndex.add(item);
+            if (m_receiptType == 0) {
+                checkStart("process - starttime is null", "process - starttime not valid");
+                m_discountEngine->process(m_startTime, m_items.size() - 1, false);
+            }
+        }
+        return;
+    }
+
+    checkStart("process - starttime is null", "process - starttime not valid");
+    offer(0, m_startTime);
+    for (ReceiptItem item : rec.items) {
+        const QDateTime time = item.registrationTime;
+        if (m_goodsCatalogue)
+            item.goods.minimumPrice = m_goodsCatalogue->productByCode(item.goods.code).goods.minimumPrice;
+        if (!item.goods.code.isEmpty() && item.section == 1) {
+            m_items.append(item);
+            m_itemIndex.add(item);
+            if (m_receiptType == 0) {
+                if (time.isNull())
+                    logAt(LOG_ERRR, src, QStringLiteral("process - item timestamp  is null"));
+                else if (!time.isValid())
+                    logAt(LOG_ERRR, src, QStringLiteral("process - item timestamp not valid"));
+                m_discountEngine->process(time, m_items.size() - 1, false);
+            }
+        }
+        if (time.isNull())
+            logAt(LOG_ERRR, src, QStringLiteral("process - item timestamp is null"));
+        else if (!time.isValid())
+            logAt(LOG_ERRR, src, QStringLiteral("process - item timestamp not valid"));
+        offer(m_items.size(), time);
+    }
+}
+
+bool Receipt::restoreCheque()
+{
+    static const char *const src = "Receipt::restoreCheque";
+    const QList<int> generations = m_stateStorage->generationsNewestFirst();
+    bool anyDataFile = false;
+    for (int g = 0; g < BaseStoring::kGenerations; ++g)
+        anyDataFile = anyDataFile || QFile::exists(m_stateStorage->dataFileName(g));
+    if (generations.isEmpty() && !anyDataFile) {
+        // First start: nothing was ever saved here.
+        logAt(LOG_ERRR, src, QStringLiteral("Can't open cheque state file."));
+        reset();
+        return false;
+    }
+    for (int i = 0; i < generations.size(); ++i) {
+        QByteArray payload;
+        const bool opened = m_stateStorage->beginReadGeneration(generations.at(i));
+        if (opened) {
+            QIODevice *device = m_stateStorage->readStream().device();
+            payload = device ? device->readAll() : QByteArray();
+        }
+        m_stateStorage->endRead();
+        if (!opened) {
+            logAt(LOG_ERRR, src, QStringLiteral("Can't open cheque state file."));
+            continue;
+        }
+        ReceiptStateRecord rec;
+        int version = 0;
+        const ReceiptStateCodec::Result result = ReceiptStateCodec::decode(payload, rec, &version);
+        if (result == ReceiptStateCodec::UnknownVersion) {
+            logAt(LOG_ERRR, src, QStringLiteral("Unknown version (%1) of cheque state file.").arg(version));
+            continue;
+        }
+        if (result == ReceiptStateCodec::Damaged) {
+            if (version != 0)
+                logAt(LOG_ERRR, src, QStringLiteral("Incorrect control sum."));
+            continue;
+        }
+        if (i > 0) {
+            logAt(LOG_CRIT, src,
+                  QStringLiteral("The newest cheque state is damaged; restoring generation %1 (receipt %2).")
+                      .arg(generations.at(i))
+                      .arg(rec.receiptUuid));
+            const ClosedReceiptCheck *closed = m_closedCheck ? m_closedCheck : &m_noClosedReceipts;
+            if (rec.itemCount != 0 && !rec.receiptUuid.isEmpty() && closed->isClosed(rec.receiptUuid)) {
+                logAt(LOG_CRIT, src,
+                      QStringLiteral("Receipt %1 of the older cheque state was already closed; starting empty.")
+                          .arg(rec.receiptUuid));
+                reset();
+                return false;
+            }
+        }
+        if (rec.itemCount != 0)
+            applyRestoredState(rec);
+        return true;
+    }
+    DurableFile::setAside(m_stateStorage->fileNames(),
+                          QStringLiteral("no readable cheque state; the receipt starts empty"));
+    reset();
+    return false;
+}

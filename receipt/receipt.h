@@ -1,0 +1,375 @@
+#pragma once
+
+#include "receipt/basecheque.h"
+#include "receipt/closedreceiptcheck.h"
+#include "receipt/receiptitemchecker.h"
+#include "receipt/receiptitemindex.h"
+#include "receipt/receiptrecords.h"
+#include "receipt/receiptstatecodec.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QVector>
+
+#include <memory>
+
+class BaseStoring;
+class GoodsCatalogue;
+
+// The one open receipt of the cash desk. Every change that must survive a
+// power cut is followed at once by a rewrite of the receipt state file.
+class Receipt : public BaseCheque
+{
+    Q_OBJECT
+
+public:
+    struct Logo
+    {
+        bool enabled = false;
+        int firstLine = 1;
+        int lastLine = 200;
+    };
+
+    // Item views: a position (or line number) to a copy of the item.
+    using ItemMap = QMap<int, ReceiptItem>;
+    using PriceSplit = QList<QPair<CashCurrency, CashQuantity>>;
+
+    Receipt(QObject *parent, int packingPolicy, GoodsCatalogue *catalogue);
+    ~Receipt() override;
+
+    // --- the receipt interface, in its fixed order ---
+    bool setApproved(const PaymentSet &payments) override;
+    int itemCount() const override;
+    int receiptType() const override;
+    QString documentTypeName() const override;
+    void appendItem(const ReceiptItem &item) override;
+    bool registerItem(const QString &code, const GoodsRecord &goods, const CashQuantity &quantity,
+                      const CashierRecord &cashier, const RightsEntry &rights, int operationType,
+                      bool manualQuantity, bool skipChecks, const QString &exciseMark, const QString &productMark,
+                      int itemAttribute, int printAttribute, const QString &printText) override;
+    bool checkItem(const GoodsRecord &goods, const CashQuantity &quantity, bool manualQuantity,
+                   int operationType) override;
+    int lastCheckResult(QString &message, bool &confirmable) const override;
+    void confirmCheck(int code) override;
+    int positionCount() const override;
+    ReceiptItem itemAt(int position) const override;
+    CashCurrency sectionTotal(int section) const override;
+    CashCurrency receiptTotal(int section) const override;
+    CashCurrency engineDiscountTotal() const override;
+    CashCurrency receiptDiscount() const override;
+    ReceiptItem itemAtOrEmpty(int position) const override;
+    CashCurrency itemDiscount(int position) const override;
+    QHash<int, CashCurrency> manzanaWriteoffByItem() const override;
+    QHash<int, CashCurrency> manzanaDiscountByItem() const override;
+    CashCurrency loymaxPayment() const override;
+    CashCurrency loymaxDiscount() const override;
+    CashCurrency supraPayment() const override;
+    bool isSupraConfigured() const override;
+    CashCurrency loyaltyPayment() const override;
+    QStringList discountCodes() const override;
+    void setManzanaValues(const QHash<int, CashCurrency> &writeoff, const QHash<int, CashCurrency> &charged,
+                          const QHash<int, CashCurrency> &discount,
+                          const QHash<int, CashCurrency> &statusWriteoff) override;
+    void setLoymaxDiscount(const CashCurrency &amount) override;
+    void setLoymaxPayment(const CashCurrency &amount) override;
+    void setSupraPayment(const CashCurrency &amount) override;
+    void setLoyaltyPayment(const CashCurrency &amount) override;
+    void processDiscount(bool afterPayment, bool applyChangeRound) override;
+    void applyDiscountShares(const CashCurrency &receiptDiscount, const DiscountShares &sharesByItem) override;
+    CashQuantity lastItemQuantity() const override;
+    CashCurrency lastItemPrice() const override;
+    CashCurrency lastItemMinimumPrice() const override;
+    CashCurrency lastItemAmount() const override;
+    CashQuantity itemQuantity(int position) const override;
+    CashQuantity quantityOfCode(const QString &goodsCode) const override;
+    void selectItemByCode(const QString &goodsCode, const CashQuantity &quantity) override;
+    void setItemQuantity(int position, const CashQuantity &quantity) override;
+    bool restoreFromFile(const QString &path) override;
+    bool restoreFromFile(const char *path) override;
+    void setCheckOption(int option, int value) override;
+    void setReceiptType(int type) override;
+    bool hasCorrections() const override;
+    PaymentSet activePaymentSet() const override;
+    bool commitToSales(SalesStorage *sales) override;
+    void reset() override;
+    CashCurrency goodsPrice(const QString &goodsCode) const override;
+    bool isWeightGoods(const QString &goodsCode) const override;
+    bool isWeightItem(int position) const override;
+    int printLineCount() const override;
+    void setChequeMessage(const ReceiptMessageKey &key, const QStringList &lines) override;
+    void setPromoDiscountUse(const ReceiptMessageKey &key, const PromoDiscountUse &use) override;
+    QHash<ReceiptMessageKey, PromoDiscountUse> promoDiscountUses() const override;
+    void declinePromoCards() override;
+    bool addDiscountCode(const QString &code) override;
+    void setCashier(const CashierRecord &cashier, const QString &code) override;
+    bool isCashier(const CashierRecord &cashier) const override;
+    QString cashierName() const override;
+    CashierRecord cashier() const override;
+    bool clearCashier() override;
+    void setCashNumber(int number) override;
+    void setDocumentNumber(int number) override;
+    void setShiftId(const QString &shiftId) override;
+    bool setRoundValue(const CashCurrency &value) override;
+    void setLogo(int firstLine, int lastLine, bool enabled, int which) override;
+    QDateTime startTime() const override;
+    QString cashierCode() const override;
+    int cashNumber() const override;
+    int documentNumber() const override;
+    QString shiftId() const override;
+    void setHeaderOptions(bool headerFlag, bool printDocIdBarcode) override;
+    void setSourceDocumentId(const QString &id) override;
+    QString sourceDocumentId() const override;
+    QSet<QString> discountCodePatterns() const override;
+    void setCardInfo(const QString &number, const PerCent &discount, const CashCurrency &balance) override;
+    void setManzanaSlip(const QString &text) override;
+    void setLoyaltySlipHeading(const QString &text) override;
+    void setLoyaltyChequeText(const QString &text) override;
+    void setLoymaxSlipHeading(const QString &text) override;
+    void setLoymaxChequeText(const QString &text) override;
+    void setLoymaxPrintGoodsOnSlip(bool on) override;
+    void setSupraSlipHeading(const QString &text) override;
+    void setSupraChequeText(const QString &text) override;
+    void setTerminalInfoText(const QString &text) override;
+    void setEgaisSlip(const QString &text) override;
+    bool removeServicePaymentItem(const QString &text) override;
+    bool removeServicePaymentItems() override;
+    bool removeItemByMark(const QString &mark, QString &message) override;
+    bool allGoodsItems() const override;
+    bool hasPlainGoodsItems() const override;
+    bool hasServicePayments() const override;
+    bool hasAlcoholMarkedItem() const override;
+    void addNewBarcodeRequest(const QString &text, int period, int value, int valueType, qint64 key) override;
+    bool isNewBarcodePending() const override;
+    QString newBarcodeText() const override;
+    int newBarcodePeriod() const override;
+    int newBarcodeValue() const override;
+    int newBarcodeValueType() const override;
+    qint64 newBarcodeKey() const override;
+    void setNewBarcodeResult(bool ok, const QString &barcode, const QDateTime &time, qint64 key) override;
+    bool hasNextNewBarcodeRequest() const override;
+    QString newBarcode(qint64 key) const override;
+    QDateTime newBarcodeTime(qint64 key) const override;
+    void setScannedDiscountBarcode(const QString &barcode) override;
+    void addDiscountBarcode(qint64 key, const QString &barcode) override;
+    QStringList appliedDiscountBarcodes() const override;
+    bool isDiscountBarcodePending() const override;
+    QString currentDiscountBarcode() const override;
+    void setDiscountBarcodeResult(bool ok, int first, int second) override;
+    int discountBarcodeFirst(qint64 key) const override;
+    int discountBarcodeSecond(qint64 key) const override;
+    void setRoulettePending(bool pending) override;
+    bool isRoulettePending() const override;
+    void setRouletteBase(const CashCurrency &amount) override;
+    CashCurrency rouletteBase() const override;
+    void setRouletteResult(bool ok, int percent, const QString &text) override;
+    int roulettePercent() const override;
+    QStringList rouletteLines() const override;
+    void setMaxQtyRequest(const QString &text, const LoyaltyGoodsEntries &entries, int key) override;
+    bool isMaxQtyPending() const override;
+    void clearMaxQtyPending() override;
+    void setMaxQtyResult(bool ok, const QHash<int, LoyaltyGoodsEntries> &fixed) override;
+    void setMaxQtyCommit(const LoyaltyGoodsEntries &entries, int key) override;
+    LoyaltyGoodsEntries maxQtyFixedFor(int key) const override;
+    QHash<int, LoyaltyGoodsEntries> maxQtyFixed() const override;
+    QHash<int, LoyaltyGoodsEntries> maxQtyCommitted() const override;
+    QString maxQtyRequestText() const override;
+    void setAllowFullDiscount(bool allow) override;
+    bool allowFullDiscount() const override;
+    void setRefundSourceNumber(int number) override;
+    int refundSourceNumber() const override;
+    bool hasFlaggedGoods() const override;
+    void setServicePaymentPosition(int position) override;
+    int servicePaymentPosition() const override;
+    void showMessage(const QString &message) override;
+    void emitAddChequeItem(const QString &code, const CashQuantity &quantity) override;
+    void setFixedChangeRound(bool on) override;
+    int getIndexForRound(const CashCurrency &changeRound) override;
+    void setUseSmartRound(bool on) override;
+    void setLoymaxPrintSlip(bool on) override;
+    DiscountEngine *discountEngine() const override;
+
+    // --- receipt model ---
+    // Replaces the discount engine (the receipt owns it); null restores the
+    // engine that applies no discounts.
+    void setDiscountEngine(std::unique_ptr<DiscountEngine> engine);
+    // Asked before a receipt found only in an older state generation is
+    // offered as open; not owned. Null: nothing counts as closed.
+    void setClosedReceiptCheck(const ClosedReceiptCheck *check);
+
+    QDateTime setTimestamp();
+    QString documentId() const;
+    QString receiptUuid() const { return m_receiptUuid; }
+    void setPrintMode(const QString &mode);
+    int printMode() const { return m_printMode; }
+    int paperReceiptDecision() const;
+    void setCashierPrintChoice(int choice);
+    QString correctedDocumentSign() const { return m_correctedDocumentSign; }
+    void setCorrectedDocumentSign(const QString &sign) { m_correctedDocumentSign = sign; }
+    QDate correctionReasonDate() const { return m_correctionReasonDate; }
+    void setCorrectionReasonDate(const QDate &date) { m_correctionReasonDate = date; }
+    void setPrintRecCopyBarcode(bool on) { m_printRecCopyBarcode = on; }
+    void setPrintEgaisSlip(bool on) { m_printEgaisSlip = on; }
+    void setCustomerInn(const QString &inn) { m_customerInn = inn; }
+    QString manzanaUserStatus() const { return m_manzanaUserStatus; }
+    void setManzanaUserStatus(const QString &status);
+    QString manzanaCardNumber() const { return m_manzanaCardNumber; }
+    void setManzanaCardNumber(const QString &number) { m_manzanaCardNumber = number; }
+    QPair<qint64, qint64> loymaxPurchaseIds() const { return m_loymaxPurchaseIds; }
+    void setLoymaxPurchaseIds(qint64 first, qint64 second) { m_loymaxPurchaseIds = qMakePair(first, second); }
+    bool docNumberMismatch() const { return m_docNumberMismatch; }
+    void setDocNumberMismatch(bool on) { m_docNumberMismatch = on; }
+    void nextNewBarcodeRequest();
+    QVector<RefundSourceLine> refundLinesStillOpen(const QString &goodsCode) const;
+    CashQuantity refundQuantityDifference(const QString &goodsCode) const;
+    const ReceiptItemChecker &checker() const { return m_checker; }
+    const ReceiptItemIndex &itemIndex() const { return m_itemIndex; }
+    const QVector<ReceiptItem> &items() const { return m_items; }
+    QHash<int, QStringList> codesByItemCount() const { return m_codesByItemCount; }
+    PaymentSet enteredPayments() const { return m_enteredPayments; }
+    QString customerAddress() const { return m_customerAddress; }
+    QMap<ReceiptMessageKey, QStringList> chequeMessages() const { return m_chequeMessages; }
+    Logo headerLogo() const { return m_headerLogo; }
+    Logo footerLogo() const { return m_footerLogo; }
+
+    // --- state file ---
+    bool writeStateFile();
+    bool restoreCheque();
+    void addRefundSourceLine(const RefundSourceLine &line);
+    QVector<RefundSourceLine> refundSourceLines() const { return m_refundSourceLines; }
+    int restrictionGroupState(int group) const;
+    void setRestrictionGroupState(int group, int state);
+    QString stateFilePath() const;
+
+    // --- totals, payments and item views ---
+    void setCustomerAddress(const QString &address);
+    QMap<PerCent, CashCurrency> vatSumsByRate() const;
+    CashCurrency goodsPriceForMark(const QString &goodsCode, const QString &productMark) const;
+    ItemMap itemsByPosition(bool merged) const;
+    ItemMap itemsForPrinting(const QVector<ReceiptItem> &items) const;
+    void rebuildItemIndex();
+    bool lastItemIsNotGoods() const;
+    bool hasRestrictionGroup(int group) const;
+    bool hasAgeRestrictedGoods() const;
+    static CashQuantity netQuantityOf(const QVector<ReceiptItem> &items, const ReceiptItem &item);
+    QVector<ReceiptItem> giftCardItems() const;
+    bool hasGiftCard(const QString &cardNumber) const;
+    bool refundLinesMatched() const;
+    static QString servicePaymentText(const ReceiptItem &item);
+    static QStringList servicePaymentLines(const ReceiptItem &item);
+
+    // --- discounts and change rounding ---
+    void reapplyDiscounts();
+    ItemMap itemsWithFixedChangeRound(const QVector<ReceiptItem> &items);
+    CashCurrency fixedChangeRoundAmount() const { return m_fixedChangeRoundAmount; }
+    static PriceSplit splitLinePrice(const CashCurrency &amount, const CashQuantity &quantity);
+    static QStringList receiptDiscountLines(const CashCurrency &changeRound, const CashCurrency &discount, int width);
+
+    // --- marks and corrections used by registration ---
+    bool checkExciseMark(const ReceiptItem &item);
+    bool markCorrectedItem(const ReceiptItem &correction);
+
+private:
+    QString logSource() const { return m_logSource; }
+    void offerCodesOf(int itemCount, const QDateTime &time, const QString &source);
+    bool restoreGeneration(const QByteArray &payload, bool older, int generation, bool *unknownVersion);
+    void applyRestoredState(const ReceiptStateRecord &rec);
+    ReceiptStateRecord stateRecord() const;
+    void resetContent();
+
+    GoodsCatalogue *m_goodsCatalogue;
+    QString m_receiptUuid;
+    int m_receiptType = 0;
+    qint32 m_reservedInt = 0;
+    CashCurrency m_receiptDiscount;
+    CashCurrency m_loymaxPayment;
+    CashCurrency m_loymaxDiscount;
+    bool m_loymaxPrintSlip = true;
+    bool m_loymaxPrintGoodsOnSlip = true;
+    QPair<qint64, qint64> m_loymaxPurchaseIds{0, 0};
+    CashCurrency m_supraPayment;
+    CashCurrency m_loyaltyPayment;
+    QVector<ReceiptItem> m_items;
+    ReceiptItemIndex m_itemIndex;
+    std::unique_ptr<BaseStoring> m_stateStorage;
+    ReceiptItemChecker m_checker;
+    std::unique_ptr<DiscountEngine> m_discountEngine;
+    QHash<int, QStringList> m_codesByItemCount;
+    QStringList m_discountCodes;
+    QDateTime m_startTime;
+    PaymentSet m_enteredPayments;
+    bool m_printCodeWithName = true;
+    bool m_hideCorrectedItemsInCopy = true;
+    QString m_storedDocumentId;
+    QMap<ReceiptMessageKey, QStringList> m_chequeMessages;
+    QHash<ReceiptMessageKey, PromoDiscountUse> m_promoDiscountUses;
+    CashierRecord m_cashier;
+    QString m_cashierCode;
+    int m_cashNumber = 1;
+    int m_documentNumber = 1;
+    QString m_shiftId;
+    Logo m_headerLogo{false, 1, 200};
+    Logo m_footerLogo{false, 0, 200};
+    bool m_headerFlag = false;
+    bool m_printDocIdBarcode = true;
+    bool m_disableCorrectionReport = false;
+    bool m_skipCashierInHeader = false;
+    bool m_embeddedPaymentSlip = false;
+    bool m_embeddedManzanaSlip = false;
+    bool m_addCodeToDescription = false;
+    bool m_openDrawerOnCardPayment = false;
+    QString m_sourceDocumentId;
+    QString m_logSource = QStringLiteral("Receipt");
+    QString m_discountLogSource = QStringLiteral("Receipt");
+    QString m_cardNumber;
+    PerCent m_cardDiscount;
+    CashCurrency m_cardBalance;
+    bool m_manzanaValuesSet = false;
+    QString m_manzanaSlip;
+    QString m_manzanaUserStatus;
+    QString m_manzanaCardNumber;
+    QString m_loyaltySlipHeading;
+    QString m_loyaltyChequeText;
+    QString m_loymaxSlipHeading;
+    QString m_loymaxChequeText;
+    QString m_supraSlipHeading;
+    QString m_supraChequeText;
+    QString m_terminalInfoText;
+    QString m_egaisSlip;
+    QString m_customerAddress;
+    QString m_customerInn;
+    bool m_newBarcodePending = false;
+    QHash<qint64, NewBarcodeRequestRecord> m_newBarcodeRequests;
+    QList<qint64> m_newBarcodeKeys;
+    int m_newBarcodeCursor = 0;
+    bool m_discountBarcodePending = false;
+    QString m_scannedDiscountBarcode;
+    QPair<int, int> m_discountBarcodeResult{0, 0};
+    QHash<qint64, DiscountBarcodeRecord> m_discountBarcodes;
+    qint64 m_currentDiscountBarcodeKey = 0;
+    bool m_roulettePending = false;
+    CashCurrency m_rouletteBase;
+    int m_roulettePercent = 0;
+    QStringList m_rouletteLines;
+    bool m_maxQtyPending = false;
+    QHash<int, LoyaltyGoodsEntries> m_maxQtyFixed;
+    QHash<int, LoyaltyGoodsEntries> m_maxQtyCommitted;
+    QString m_maxQtyRequestText;
+    bool m_allowFullDiscount = false;
+    int m_refundSourceNumber = 0;
+    int m_servicePaymentPosition = -1;
+    bool m_docNumberMismatch = false;
+    bool m_fixedChangeRound = false;
+    CashCurrency m_fixedChangeRoundAmount;
+    int m_printMode = 0;
+    int m_cashierPrintChoice = 0;
+    bool m_printRecCopyBarcode = false;
+    QString m_correctedDocumentSign;
+    QDate m_correctionReasonDate;
+    bool m_printEgaisSlip = true;
+    QVector<RefundSourceLine> m_refundSourceLines;
+    QMap<int, int> m_restrictionGroupStates;
+
+    const ClosedReceiptCheck *m_closedCheck = nullptr;
+    NoClosedReceipts m_noClosedReceipts;
+};
