@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace misc {
 
@@ -84,6 +85,13 @@ QString getFileHash(const QString &path)
 
 int roundToInt(double x)
 {
+    // Outside int (or NaN) the conversion below would be undefined.
+    if (std::isnan(x))
+        return 0;
+    if (x >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (x <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
     if (x > -0.5 && x < 0.5)
         return 0;
     if (x > 0) {

@@ -17,15 +17,18 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::start()
 {
+    using platform::InstanceLock;
     m_semaphoreHeld = m_semaphore.acquire();
+    const InstanceLock::Result lock = m_lock.tryLock(lockPath());
+    if (lock == InstanceLock::Busy)
+        return false; // its owner is alive, with or without its segment
     if (m_memory.attach(QSharedMemory::ReadWrite)) {
-        if (!m_lock.tryLock(lockPath()))
-            return false; // its owner is alive
+        // Without a usable lock file the segment alone decides, as it always did.
+        if (lock != InstanceLock::Locked)
+            return false;
         // The owner died without removing its marker; the last detach removes it.
         m_memory.detach();
         m_clearedStale = true;
-    } else if (!m_lock.tryLock(lockPath())) {
-        return false; // alive, though its marker is gone
     }
     if (!createMarker()) {
         m_lock.unlock();
@@ -39,6 +42,8 @@ bool SingleInstance::createMarker()
 {
     if (m_memory.create(1, QSharedMemory::ReadWrite) || m_memory.error() != QSharedMemory::AlreadyExists)
         return true; // other failures leave the instance without a marker, as before
+    if (!m_lock.isLocked())
+        return false;
     // We hold the lock, so no live instance owns the segment: it is a dead
     // one's, met under the same system key. Clear it once and try again.
     if (m_memory.attach(QSharedMemory::ReadWrite)) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -13,23 +14,24 @@ InstanceLock::~InstanceLock()
     unlock();
 }
 
-bool InstanceLock::tryLock(const QString &path)
+InstanceLock::Result InstanceLock::tryLock(const QString &path)
 {
     if (m_fd >= 0)
-        return true;
+        return Locked;
     const QByteArray native = QFile::encodeName(path);
     // No symlinks: the lock lives in a shared temporary folder.
     int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return false;
+        return Unavailable;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
         ::close(fd);
-        return false;
+        return busy ? Busy : Unavailable;
     }
     m_fd = fd;
-    return true;
+    return Locked;
 }
 
 void InstanceLock::unlock()

@@ -15,8 +15,12 @@ public:
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;
 
-    // False when another holder has it (or the file cannot be opened).
-    bool tryLock(const QString &path);
+    enum Result {
+        Locked,     // ours now (or already)
+        Busy,       // another holder has it
+        Unavailable // the file cannot be opened or locked at all
+    };
+    Result tryLock(const QString &path);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
 

@@ -1,6 +1,7 @@
 #include "core/singleinstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ TEST(SingleInstance, LiveOwnerWithoutSegmentStillCounts)
     const QString sem = uniqueKey("sem"), mem = uniqueKey("mem");
     // An instance whose segment was removed behind its back still holds its lock.
     platform::InstanceLock alive;
-    ASSERT_TRUE(alive.tryLock(QDir(QDir::tempPath()).absoluteFilePath(mem + QStringLiteral(".lock"))));
+    ASSERT_EQ(alive.tryLock(QDir(QDir::tempPath()).absoluteFilePath(mem + QStringLiteral(".lock"))),
+              platform::InstanceLock::Locked);
     SingleInstance second(sem, mem);
     EXPECT_FALSE(second.start());
     second.release();
@@ -51,6 +53,22 @@ TEST(SingleInstance, LiveOwnerWithoutSegmentStillCounts)
     alive.unlock();
     SingleInstance third(sem, mem);
     EXPECT_TRUE(third.start());
+}
+
+TEST(SingleInstance, WithoutAUsableLockFileTheSegmentAloneDecides)
+{
+    const QString sem = uniqueKey("sem"), mem = uniqueKey("mem");
+    const QString lockPath = QDir(QDir::tempPath()).absoluteFilePath(mem + QStringLiteral(".lock"));
+    // A link where the lock file should be is never followed.
+    ASSERT_TRUE(QFile::link(QDir::tempPath() + QStringLiteral("/nowhere"), lockPath));
+    {
+        SingleInstance first(sem, mem);
+        ASSERT_TRUE(first.start());
+        SingleInstance second(sem, mem);
+        EXPECT_FALSE(second.start());
+        second.release();
+    }
+    QFile::remove(lockPath);
 }
 
 } // namespace
