@@ -5,7 +5,6 @@
 namespace {
 const QString CATEGORY = QStringLiteral("DataActivationQueue");
 const QString FUNCTION = QStringLiteral("DataActivationQueue::activateNext");
-constexpr int USERS = 0;
 } // namespace
 
 DataActivationQueue::DataActivationQueue(QObject *parent) : QObject(parent)
@@ -29,8 +28,8 @@ void DataActivationQueue::activateNext(bool usersFirst)
     if (m_queue.isEmpty())
         return;
     if (usersFirst) {
-        m_queue.removeAll(USERS);
-        emit signalActivateData(USERS);
+        m_queue.removeAll(ActivateUsers);
+        emit signalActivateData(ActivateUsers);
         return;
     }
     const int next = m_queue.takeFirst();

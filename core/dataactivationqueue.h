@@ -3,6 +3,18 @@
 #include <QList>
 #include <QObject>
 
+// Kinds of received data, in the order of their activation values.
+enum DataActivationKind {
+    ActivateUsers = 0,
+    ActivateGoods = 1,
+    ActivateDiscounts = 2,
+    ActivateRestrictions = 3,
+    ActivateFormatScript = 4,
+    ActivateFavourites = 5,
+    ActivatePictures = 6,
+    ActivateUpdate = 8
+};
+
 // Orders the activation of data received from the back office. Each kind
 // (users, goods, discounts, ...) is queued at most once, at the position of
 // its latest arrival.

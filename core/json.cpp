@@ -44,6 +44,8 @@ private:
     void skipBlanks();
     Token peekToken();
     bool startsWith(const char *word) const;
+    template <typename Container, typename ReadElement>
+    Container readContainer(bool &ok, int depth, Token close, ReadElement readElement);
     QVariantMap readObject(bool &ok, int depth);
     QVariantList readArray(bool &ok, int depth);
     QVariant readString(bool &ok);
@@ -124,74 +126,63 @@ QVariant Reader::readValue(bool &ok, int depth)
     }
 }
 
-QVariantMap Reader::readObject(bool &ok, int depth)
+// Objects and arrays: commas between elements are skipped, not required.
+template <typename Container, typename ReadElement>
+Container Reader::readContainer(bool &ok, int depth, Token close, ReadElement readElement)
 {
     if (depth > MAX_NESTING) {
         ok = false;
-        return QVariantMap();
+        return Container();
     }
-    ++m_pos; // '{'
-    QVariantMap map;
+    ++m_pos; // the opening bracket
+    Container container;
     for (;;) {
         const Token token = peekToken();
         if (token == Token::None) {
             ok = false;
-            return QVariantMap();
+            return Container();
         }
         if (token == Token::Comma) {
             ++m_pos;
             continue;
         }
-        if (token == Token::CurlyClose) {
+        if (token == close) {
             ++m_pos;
-            return map;
+            return container;
         }
-        if (token != Token::DoubleQuote && token != Token::SingleQuote) {
+        if (!readElement(token, container)) {
             ok = false;
-            return QVariantMap();
+            return Container();
         }
+    }
+}
+
+QVariantMap Reader::readObject(bool &ok, int depth)
+{
+    return readContainer<QVariantMap>(ok, depth, Token::CurlyClose, [&](Token token, QVariantMap &map) {
+        if (token != Token::DoubleQuote && token != Token::SingleQuote)
+            return false;
         const QString key = readString(ok).toString();
-        if (!ok)
-            return QVariantMap();
-        if (peekToken() != Token::Colon) {
-            ok = false;
-            return QVariantMap();
-        }
+        if (!ok || peekToken() != Token::Colon)
+            return false;
         ++m_pos;
         const QVariant value = readValue(ok, depth);
         if (!ok)
-            return QVariantMap();
+            return false;
         map.insert(key, value);
-    }
+        return true;
+    });
 }
 
 QVariantList Reader::readArray(bool &ok, int depth)
 {
-    if (depth > MAX_NESTING) {
-        ok = false;
-        return QVariantList();
-    }
-    ++m_pos; // '['
-    QVariantList list;
-    for (;;) {
-        const Token token = peekToken();
-        if (token == Token::None) {
-            ok = false;
-            return QVariantList();
-        }
-        if (token == Token::Comma) {
-            ++m_pos;
-            continue;
-        }
-        if (token == Token::SquareClose) {
-            ++m_pos;
-            return list;
-        }
+    return readContainer<QVariantList>(ok, depth, Token::SquareClose, [&](Token, QVariantList &list) {
         const QVariant value = readValue(ok, depth);
         if (!ok)
-            return QVariantList();
+            return false;
         list.append(value);
-    }
+        return true;
+    });
 }
 
 QVariant Reader::readString(bool &ok)

@@ -3,7 +3,7 @@
 #include "core/ipcchannel.h"
 #include "core/logwriter.h"
 
-UDP::UDP(IpcChannel *owner, QObject *parent) : QObject(parent), m_owner(owner)
+UDP::UDP(IpcChannel *owner, QObject *parent) : UdpEndpoint(parent), m_owner(owner)
 {
 }
 
@@ -22,12 +22,12 @@ bool UDP::bindPort(const QHostAddress &address, quint16 port, QAbstractSocket::B
 bool UDP::send(const QByteArray &datagram)
 {
     LogWriter::writeLine(LOG_DEBG, QStringLiteral("UDP::send"), QStringLiteral("socket sent UDP to vendra"));
-    return m_socket.writeDatagram(datagram, m_peerAddress, m_peerPort) != -1;
+    return sendTo(datagram, m_peerAddress, m_peerPort);
 }
 
 bool UDP::reply(const QByteArray &datagram)
 {
-    return m_socket.writeDatagram(datagram, m_lastSenderAddress, m_lastSenderPort) != -1;
+    return sendTo(datagram, m_lastSenderAddress, m_lastSenderPort);
 }
 
 bool UDP::waitForReadyRead(int msecs)
@@ -39,16 +39,13 @@ void UDP::processRead()
 {
     if (!m_socket.hasPendingDatagrams())
         return;
-    const qint64 size = m_socket.pendingDatagramSize();
-    QByteArray datagram(static_cast<int>(qMax<qint64>(size, 0)), Qt::Uninitialized);
+    QByteArray datagram;
     QHostAddress sender;
     quint16 senderPort = 0;
-    const qint64 read = m_socket.readDatagram(datagram.data(), datagram.size(), &sender, &senderPort);
-    if (read < 0)
+    if (!readPending(datagram, sender, senderPort))
         return;
-    datagram.resize(static_cast<int>(read));
     // A dropped datagram must not redirect the next reply to its sender.
-    if (m_peerFilter && !sender.isEqual(m_peerAddress, QHostAddress::ConvertV4MappedToIPv4))
+    if (m_peerFilter && !isPeer(sender))
         return;
 
     const QHostAddress outerAddress = m_lastSenderAddress;
@@ -60,8 +57,9 @@ void UDP::processRead()
         m_owner->ipcDatagramReceived(datagram);
         --m_handlerDepth;
     }
-    // A datagram handled while another handler waits (waitForReadyRead)
-    // gives the reply target back, so the outer handler answers its own sender.
+    // A datagram read inside another one's handler (a command waiting for
+    // its answer) gives the reply target back, so the outer handler answers
+    // its own sender.
     if (m_handlerDepth > 0) {
         m_lastSenderAddress = outerAddress;
         m_lastSenderPort = outerPort;
