@@ -66,20 +66,20 @@ void GoodsCatalogue::changed()
 void GoodsCatalogue::clear()
 {
     changed();
-    m_goods.clear();
-    m_barcodes.clear();
-    m_codeTemplates.clear();
-    m_categoryList.clear();
-    m_markRequiredBarcodes.clear();
+    goods.clear();
+    barcodes.clear();
+    codeTemplates.clear();
+    categoryList.clear();
+    markRequiredBarcodes.clear();
 }
 
 void GoodsCatalogue::addProduct(const ProductMatch &match)
 {
     const QString &code = match.goods.code;
-    if (m_goods.contains(code))
+    if (goods.contains(code))
         return;
     changed();
-    CatalogEntry &entry = m_goods[code];
+    CatalogEntry &entry = goods[code];
     entry.match = match;
     if (entry.match.goods.flags & GoodsRecord::NoBarcodes)
         entry.match.goods.flags = GoodsRecord::NoBarcodes;
@@ -89,7 +89,7 @@ CatalogEntry &GoodsCatalogue::entryFor(const QString &goodsCode)
 {
     // Writing may copy shared data, which moves the entries the index points at.
     changed();
-    return m_goods[goodsCode];
+    return goods[goodsCode];
 }
 
 void GoodsCatalogue::addBarcode(const QString &goodsCode, const QString &barcode, qint32 factor, bool markRequired)
@@ -99,46 +99,46 @@ void GoodsCatalogue::addBarcode(const QString &goodsCode, const QString &barcode
     if (flags & GoodsRecord::NoBarcodes)
         return;
     if (isDigitsOnly(barcode))
-        m_barcodes.insert(barcode, goodsCode);
+        barcodes.insert(barcode, goodsCode);
     else
-        m_codeTemplates.insert(barcode, goodsCode);
+        codeTemplates.insert(barcode, goodsCode);
     if (flags & GoodsRecord::NoBarcodeFactor)
         return;
     entry.barcodeFactors.insert(barcode, factor);
     if (markRequired)
-        m_markRequiredBarcodes.insert(barcode);
+        markRequiredBarcodes.insert(barcode);
 }
 
 void GoodsCatalogue::addCategory(const GoodsCategory &category)
 {
-    m_categoryList.append(category);
+    categoryList.append(category);
 }
 
 QList<GoodsCategory> GoodsCatalogue::categories() const
 {
-    return m_categoryList;
+    return categoryList;
 }
 
 ProductMatch GoodsCatalogue::productByCode(const QString &code) const
 {
-    const auto it = m_goods.constFind(code);
-    if (it == m_goods.constEnd())
+    const auto it = goods.constFind(code);
+    if (it == goods.constEnd())
         return ProductMatch();
     return it->match;
 }
 
 ProductMatch GoodsCatalogue::productByBarcode(const QString &barcode) const
 {
-    const auto it = m_barcodes.constFind(barcode);
-    if (it == m_barcodes.constEnd())
+    const auto it = barcodes.constFind(barcode);
+    if (it == barcodes.constEnd())
         return ProductMatch();
     return productByCode(*it);
 }
 
 ProductMatch GoodsCatalogue::productByBarcodeWithFactor(const QString &barcode, qint32 *factor) const
 {
-    const auto it = m_barcodes.constFind(barcode);
-    if (it == m_barcodes.constEnd())
+    const auto it = barcodes.constFind(barcode);
+    if (it == barcodes.constEnd())
         return ProductMatch();
     if (factor)
         *factor = barcodeFactor(barcode);
@@ -147,20 +147,20 @@ ProductMatch GoodsCatalogue::productByBarcodeWithFactor(const QString &barcode, 
 
 qint32 GoodsCatalogue::barcodeFactor(const QString &barcode) const
 {
-    const auto it = m_barcodes.constFind(barcode);
-    if (it == m_barcodes.constEnd())
+    const auto it = barcodes.constFind(barcode);
+    if (it == barcodes.constEnd())
         return 0;
-    const auto entry = m_goods.constFind(*it);
-    if (entry == m_goods.constEnd())
+    const auto entry = goods.constFind(*it);
+    if (entry == goods.constEnd())
         return 1;
     return entry->barcodeFactors.value(barcode, 1);
 }
 
 QStringList GoodsCatalogue::relatedBarcodes(const QString &codeOrBarcode) const
 {
-    const QString goodsCode = m_barcodes.value(codeOrBarcode, codeOrBarcode);
+    const QString goodsCode = barcodes.value(codeOrBarcode, codeOrBarcode);
     QStringList result;
-    for (auto it = m_barcodes.constBegin(); it != m_barcodes.constEnd(); ++it) {
+    for (auto it = barcodes.constBegin(); it != barcodes.constEnd(); ++it) {
         if (it.value() == goodsCode)
             result.append(it.key());
     }
@@ -170,7 +170,7 @@ QStringList GoodsCatalogue::relatedBarcodes(const QString &codeOrBarcode) const
 
 bool GoodsCatalogue::isMarkRequiredBarcode(const QString &barcode) const
 {
-    return m_markRequiredBarcodes.contains(barcode);
+    return markRequiredBarcodes.contains(barcode);
 }
 
 TemplateMatch GoodsCatalogue::matchCodeTemplate(const QString &scannedCode) const
@@ -189,7 +189,7 @@ TemplateMatch GoodsCatalogue::matchCodeTemplate(const QString &scannedCode) cons
         }
         return true;
     };
-    for (auto it = m_codeTemplates.constBegin(); it != m_codeTemplates.constEnd(); ++it) {
+    for (auto it = codeTemplates.constBegin(); it != codeTemplates.constEnd(); ++it) {
         const QString &pattern = it.key();
         if (!fits(pattern))
             continue;
@@ -233,8 +233,8 @@ std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex()
         return v;
     };
     QVector<Sorted> order;
-    order.reserve(m_goods.size());
-    for (auto it = m_goods.constBegin(); it != m_goods.constEnd(); ++it)
+    order.reserve(goods.size());
+    for (auto it = goods.constBegin(); it != goods.constEnd(); ++it)
         order.append({pack(it.key(), 0), pack(it.key(), 4), it});
     std::sort(order.begin(), order.end(), [](const Sorted &a, const Sorted &b) {
         if (a.head != b.head)
@@ -318,11 +318,11 @@ void GoodsCatalogue::assignFrom(const GoodsCatalogue &other)
     // Built here, on the activation job, and shared with the data it indexes.
     const std::shared_ptr<const SearchIndex> index = other.searchIndex();
     QMutexLocker lock(&m_mutex);
-    m_goods = other.m_goods;
-    m_barcodes = other.m_barcodes;
-    m_codeTemplates = other.m_codeTemplates;
-    m_categoryList = other.m_categoryList;
-    m_markRequiredBarcodes = other.m_markRequiredBarcodes;
+    goods = other.goods;
+    barcodes = other.barcodes;
+    codeTemplates = other.codeTemplates;
+    categoryList = other.categoryList;
+    markRequiredBarcodes = other.markRequiredBarcodes;
     QMutexLocker indexLock(&m_indexMutex);
     m_index = index;
 }

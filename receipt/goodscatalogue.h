@@ -90,7 +90,7 @@ public:
 
     void assignFrom(const GoodsCatalogue &other);
 
-    int size() const { return m_goods.size(); }
+    int size() const { return goods.size(); }
 
 private:
     struct SearchIndex;
@@ -100,13 +100,13 @@ private:
     std::shared_ptr<const SearchIndex> searchIndex() const;
 
     QMutex m_mutex;
-    QHash<QString, CatalogEntry> m_goods;
-    QHash<QString, QString> m_barcodes;
-    QMap<QString, QString> m_codeTemplates;
-    QList<GoodsCategory> m_categoryList;
-    QSet<QString> m_markRequiredBarcodes;
+    QHash<QString, CatalogEntry> goods;
+    QHash<QString, QString> barcodes;
+    QMap<QString, QString> codeTemplates;
+    QList<GoodsCategory> categoryList;
+    QSet<QString> markRequiredBarcodes;
 
     mutable QMutex m_indexMutex;
-    // Points into m_goods' data; dropped on every change of m_goods.
+    // Points into the data of goods; dropped on every change of it.
     mutable std::shared_ptr<const SearchIndex> m_index;
 };

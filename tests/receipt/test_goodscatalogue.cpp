@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 ProductMatch product(const QString &code, const QString &name, qint32 flags = 0, qint32 price = 1000)
@@ -267,4 +269,26 @@ TEST(GoodsCatalogue, AssignFromTakesTheFreshContents)
     EXPECT_EQ(fresh.size(), 0);
     EXPECT_TRUE(fresh.categories().isEmpty());
     EXPECT_EQ(live.size(), 1);
+}
+
+TEST(GoodsCatalogue, SearchFollowsChangesOnEitherSideOfATakeOver)
+{
+    auto fresh = std::make_unique<GoodsCatalogue>();
+    fresh->addProduct(product("2", "Milk"));
+    fresh->addProduct(product("1", "Milk shake"));
+    GoodsCatalogue live;
+    live.assignFrom(*fresh);
+    EXPECT_EQ(codesOf(live.search("milk")), list({"2", "1"}));
+
+    // The fresh side changing or going away leaves the live one intact.
+    fresh->addProduct(product("3", "Milk powder"));
+    EXPECT_EQ(codesOf(fresh->search("milk")), list({"2", "1", "3"}));
+    fresh.reset();
+    EXPECT_EQ(codesOf(live.search("milk")), list({"2", "1"}));
+
+    // A change on the live side is seen by its next search.
+    live.addProduct(product("0", "Milk"));
+    live.addBarcode("1", "4601234567893", 1, false);
+    EXPECT_EQ(codesOf(live.search("milk")), list({"0", "2", "1"}));
+    EXPECT_EQ(live.search("milk shake").at(0).goods.name, QStringLiteral("Milk shake"));
 }
