@@ -12,11 +12,30 @@ namespace {
 const QString kCategory = QStringLiteral("STORAGE");
 constexpr quint32 kDigestSize = 16;
 
-void prepare(QDataStream &stream, int version)
-{
-    stream.setVersion(version);
-    stream.setByteOrder(QDataStream::BigEndian);
-}
+// The two streams a subclass sees: the record's bytes in memory (kept whole
+// so the digest covers them as read or written) and the digest stream,
+// which subclasses still feed but which decides nothing.
+struct RecordStreams {
+    RecordStreams(QByteArray *bytes, QIODevice::OpenMode mode)
+        : recordBuffer(bytes)
+        , digestBuffer(&digestBytes)
+    {
+        recordBuffer.open(mode);
+        digestBuffer.open(QIODevice::ReadWrite);
+        file.setDevice(&recordBuffer);
+        file.setVersion(BaseStoring::kStreamVersion);
+        file.setByteOrder(QDataStream::BigEndian);
+        digest.setDevice(&digestBuffer);
+        digest.setVersion(SafeStorage::kDigestStreamVersion);
+        digest.setByteOrder(QDataStream::BigEndian);
+    }
+
+    QBuffer recordBuffer;
+    QByteArray digestBytes;
+    QBuffer digestBuffer;
+    QDataStream file;
+    QDataStream digest;
+};
 
 } // namespace
 
@@ -76,15 +95,9 @@ bool SafeStorage::loadGeneration(int generation)
     QByteArray bytes = m_store.readStream().device()->readAll();
     m_store.endRead();
 
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream file(&buffer);
-    prepare(file, BaseStoring::kStreamVersion);
-    QByteArray digestBytes;
-    QBuffer digestBuffer(&digestBytes);
-    digestBuffer.open(QIODevice::ReadWrite);
-    QDataStream digest(&digestBuffer);
-    prepare(digest, kDigestStreamVersion);
+    RecordStreams streams(&bytes, QIODevice::ReadOnly);
+    QDataStream &file = streams.file;
+    QDataStream &digest = streams.digest;
 
     quint16 version = 0;
     file >> version;
@@ -92,7 +105,7 @@ bool SafeStorage::loadGeneration(int generation)
     if (file.status() != QDataStream::Ok)
         return false;
     const bool payloadOk = readPayload(file, digest, version);
-    const qint64 end = buffer.pos();
+    const qint64 end = streams.recordBuffer.pos();
     QByteArray stored;
     file >> stored;
     if (!payloadOk || file.status() != QDataStream::Ok || stored.size() != int(kDigestSize))
@@ -108,15 +121,9 @@ bool SafeStorage::save()
         return false;
     }
     QByteArray body;
-    QBuffer bodyBuffer(&body);
-    bodyBuffer.open(QIODevice::WriteOnly);
-    QDataStream file(&bodyBuffer);
-    prepare(file, BaseStoring::kStreamVersion);
-    QByteArray digestBytes;
-    QBuffer digestBuffer(&digestBytes);
-    digestBuffer.open(QIODevice::ReadWrite);
-    QDataStream digest(&digestBuffer);
-    prepare(digest, kDigestStreamVersion);
+    RecordStreams streams(&body, QIODevice::WriteOnly);
+    QDataStream &file = streams.file;
+    QDataStream &digest = streams.digest;
 
     file << m_version;
     digest << m_version;

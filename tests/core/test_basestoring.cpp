@@ -1,4 +1,5 @@
 #include "core/basestoring.h"
+#include "storagetestsupport.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -7,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using testsupport::hex;
 using testsupport::readAll;
@@ -41,23 +38,8 @@ protected:
     QString file(const char *name) const { return path() + QLatin1Char('/') + QLatin1String(name); }
     bool exists(const char *name) const { return QFileInfo::exists(file(name)); }
 
-    static bool writeRecord(BaseStoring &store, const QString &text)
-    {
-        if (!store.beginWrite())
-            return false;
-        store.writeStream() << text;
-        return store.endWrite();
-    }
-    static QString readRecord(BaseStoring &store)
-    {
-        if (!store.beginRead())
-            return QStringLiteral("<no record>");
-        QString text;
-        store.readStream() >> text;
-        const bool ok = store.readStream().status() == QDataStream::Ok;
-        store.endRead();
-        return ok ? text : QStringLiteral("<damaged>");
-    }
+    static bool writeRecord(BaseStoring &store, const QString &text) { return storagetest::writeRecord(store, text); }
+    static QString readRecord(BaseStoring &store) { return storagetest::readRecord<QString>(store); }
     void prepareFolder() const { ASSERT_TRUE(QDir().mkpath(path())); }
 
     testsupport::ScratchDir dir;
@@ -277,39 +259,25 @@ TEST_F(BaseStoringTest, DiskFullWriteFailsAndThePreviousRecordStays)
     ASSERT_TRUE(store.setName(path()));
     ASSERT_TRUE(writeRecord(store, QStringLiteral("previous")));
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child sees a full disk: files may not grow beyond 4 KiB.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlim_t hard = limit.rlim_max;
-        limit.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        int code = 0;
+    // Files may not grow beyond 4 KiB in the child.
+    const int code = storagetest::runOnFullDisk(4096, [this](const std::function<void(bool)> &setFull) {
+        int bits = 0;
         BaseStoring s;
-        if (!s.setName(path()))
-            _exit(10);
-        if (!s.beginWrite())
-            _exit(11);
+        if (!s.setName(path()) || !s.beginWrite())
+            return 16;
         s.writeStream() << QString(100000, QLatin1Char('z'));
         if (s.endWrite())
-            code |= 1;
+            bits |= 1;
         if (s.currentGeneration() != 0 || s.sequence() != 0)
-            code |= 2;
+            bits |= 2;
         if (readRecord(s) != QStringLiteral("previous"))
-            code |= 4;
-        limit.rlim_cur = hard;
-        setrlimit(RLIMIT_FSIZE, &limit);
+            bits |= 4;
+        setFull(false);
         if (!writeRecord(s, QStringLiteral("after")) || s.currentGeneration() != 1)
-            code |= 8;
-        _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 reported success, 2 state moved, 4 previous lost, 8 retry failed";
+            bits |= 8;
+        return bits;
+    });
+    EXPECT_EQ(code, 0) << "bits: 1 reported success, 2 state moved, 4 previous lost, 8 retry failed";
 
     BaseStoring reread;
     ASSERT_TRUE(reread.setName(path()));

@@ -1,5 +1,6 @@
 #include "core/compressedstoring.h"
 #include "core/zlibdevice.h"
+#include "storagetestsupport.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
@@ -10,10 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 using testsupport::hex;
@@ -152,23 +149,8 @@ protected:
     QString path() const { return dir.file(QStringLiteral("docs/documents")); }
     QString file(const char *name) const { return path() + QLatin1Char('/') + QLatin1String(name); }
 
-    static bool writeRecord(BaseStoring &store, const QByteArray &bytes)
-    {
-        if (!store.beginWrite())
-            return false;
-        store.writeStream() << bytes;
-        return store.endWrite();
-    }
-    static QByteArray readRecord(BaseStoring &store)
-    {
-        if (!store.beginRead())
-            return "<no record>";
-        QByteArray bytes;
-        store.readStream() >> bytes;
-        const bool ok = store.readStream().status() == QDataStream::Ok;
-        store.endRead();
-        return ok ? bytes : QByteArray("<damaged>");
-    }
+    static bool writeRecord(BaseStoring &store, const QByteArray &bytes) { return storagetest::writeRecord(store, bytes); }
+    static QByteArray readRecord(BaseStoring &store) { return storagetest::readRecord<QByteArray>(store); }
 
     testsupport::ScratchDir dir;
 };
@@ -226,31 +208,21 @@ TEST_F(CompressedStoringTest, DiskFullWriteFailsAndThePreviousRecordStays)
         CompressedStoring store(path());
         ASSERT_TRUE(writeRecord(store, "previous"));
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        int code = 0;
+    const int code = storagetest::runOnFullDisk(4096, [this](const std::function<void(bool)> &) {
+        int bits = 0;
         CompressedStoring s(path());
         if (!s.beginWrite())
-            _exit(11);
+            return 16;
         s.writeStream() << randomBytes(200000); // compresses to well over 4 KiB
         if (s.endWrite())
-            code |= 1;
+            bits |= 1;
         if (s.currentGeneration() != 0)
-            code |= 2;
+            bits |= 2;
         if (readRecord(s) != "previous")
-            code |= 4;
-        _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 reported success, 2 state moved, 4 previous lost";
+            bits |= 4;
+        return bits;
+    });
+    EXPECT_EQ(code, 0) << "bits: 1 reported success, 2 state moved, 4 previous lost";
     CompressedStoring reread(path());
     EXPECT_EQ(readRecord(reread), QByteArray("previous"));
     EXPECT_FALSE(QFileInfo::exists(file("documents_1")));

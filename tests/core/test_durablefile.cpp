@@ -1,5 +1,6 @@
 #include "core/durablefile.h"
 #include "core/logwriter.h"
+#include "storagetestsupport.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -13,27 +14,21 @@ using testsupport::writeAll;
 
 namespace {
 
-class DurableFileTest : public ::testing::Test
+class DurableFileTest : public storagetest::LoggedTest
 {
 protected:
     void SetUp() override
     {
-        QDir(dir.path()).mkdir(QStringLiteral("log"));
-        LogWriter::setDirectory(dir.file(QStringLiteral("log")));
-        LogWriter::setProgramName(QStringLiteral("vendra"));
-        LogWriter::setLevel(LOG_DEBG);
+        LoggedTest::SetUp();
         QDir(dir.path()).mkdir(QStringLiteral("data"));
     }
-    void TearDown() override { LogWriter::setProgramName(QString()); }
 
     QString data(const QString &name) const { return dir.file(QStringLiteral("data/") + name); }
-    QByteArray log() const { return readAll(dir.file(QStringLiteral("log/vendra.log"))); }
     QStringList dataEntries() const
     {
         return QDir(dir.file(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
-    testsupport::ScratchDir dir;
 };
 
 TEST_F(DurableFileTest, ReplaceFileWritesNewContentsAndLeavesNoTemporary)

@@ -1,5 +1,6 @@
 #include "core/logwriter.h"
 #include "core/safestorage.h"
+#include "storagetestsupport.h"
 #include "support/testsupport.h"
 
 #include <QCryptographicHash>
@@ -73,21 +74,12 @@ public:
     void writePayload(QDataStream &file, QDataStream &) override { file << sales; }
 };
 
-class SafeStorageTest : public ::testing::Test
+class SafeStorageTest : public storagetest::LoggedTest
 {
 protected:
-    void SetUp() override
-    {
-        QDir(dir.path()).mkdir(QStringLiteral("log"));
-        LogWriter::setDirectory(dir.file(QStringLiteral("log")));
-        LogWriter::setProgramName(QStringLiteral("vendra"));
-        LogWriter::setLevel(LOG_DEBG);
-    }
-    void TearDown() override { LogWriter::setProgramName(QString()); }
 
     QString path() const { return dir.file(QStringLiteral("storage/sales")); }
     QString file(const QString &name) const { return path() + QLatin1Char('/') + name; }
-    QByteArray log() const { return readAll(dir.file(QStringLiteral("log/vendra.log"))); }
     QStringList asideFolders() const
     {
         return QDir(path()).entryList({QStringLiteral("damaged_*")}, QDir::Dirs);
@@ -102,7 +94,6 @@ protected:
         }
     }
 
-    testsupport::ScratchDir dir;
 };
 
 TEST_F(SafeStorageTest, NewDirectoryWritesAnEmptyRecord)

@@ -1,6 +1,7 @@
 #include "core/logwriter.h"
 #include "core/shiftdocnumber.h"
 #include "core/uniqueid.h"
+#include "storagetestsupport.h"
 #include "support/testsupport.h"
 
 #include <QDate>
@@ -19,17 +20,9 @@ using testsupport::writeAll;
 
 namespace {
 
-class UniqueIdTest : public ::testing::Test
+class UniqueIdTest : public storagetest::LoggedTest
 {
 protected:
-    void SetUp() override
-    {
-        QDir(dir.path()).mkdir(QStringLiteral("log"));
-        LogWriter::setDirectory(dir.file(QStringLiteral("log")));
-        LogWriter::setProgramName(QStringLiteral("vendra"));
-        LogWriter::setLevel(LOG_DEBG);
-    }
-    void TearDown() override { LogWriter::setProgramName(QString()); }
 
     QString path() const { return dir.file(QStringLiteral("storage/state")); }
     QString file(const char *name) const { return path() + QLatin1Char('/') + QLatin1String(name); }
@@ -38,7 +31,6 @@ protected:
         return readAll(file("state_F0")) + "|" + readAll(file("state_F1"));
     }
 
-    testsupport::ScratchDir dir;
 };
 
 TEST_F(UniqueIdTest, EmptyFolderKeepsTheInitialValueAndToday)
@@ -48,7 +40,7 @@ TEST_F(UniqueIdTest, EmptyFolderKeepsTheInitialValueAndToday)
     EXPECT_EQ(id.value(), 1u);
     EXPECT_EQ(id.dateText(), QDate::currentDate().toString(QStringLiteral("yyMMdd")));
     EXPECT_EQ(id.toString(), QStringLiteral("00001"));
-    EXPECT_FALSE(readAll(dir.file(QStringLiteral("log/vendra.log"))).contains("CRIT"));
+    EXPECT_FALSE(log().contains("CRIT"));
 }
 
 TEST_F(UniqueIdTest, RecordLayoutAndRestart)
@@ -141,7 +133,7 @@ TEST_F(UniqueIdTest, UnreadableCurrentGenerationFallsBackToAnOlderOne)
     ShiftDocCounter id(1);
     id.setStoragePath(path());
     EXPECT_EQ(id.value(), 11u);
-    EXPECT_TRUE(readAll(dir.file(QStringLiteral("log/vendra.log"))).contains("; CRIT; "));
+    EXPECT_TRUE(log().contains("; CRIT; "));
 
     ASSERT_TRUE(writeAll(file("state_0"), hex("ffffffff 00")));
     ShiftDocCounter none(5);
