@@ -143,6 +143,19 @@ TEST(ZlibDeviceTest, RefusesBothDirectionsAndClosedDevices)
     EXPECT_TRUE(z.open(QIODevice::WriteOnly));
 }
 
+TEST(ZlibDeviceTest, FailedWritesBelowAreReported)
+{
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    ZlibDevice z(&readOnly);
+    ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+    // Compressed output reaches the device below once a buffer is full.
+    const QByteArray plain = randomBytes(300000);
+    EXPECT_EQ(z.write(plain), -1);
+    EXPECT_TRUE(z.failed());
+    EXPECT_EQ(z.write("more"), -1) << "a failed stream stays failed";
+}
+
 class CompressedStoringTest : public ::testing::Test
 {
 protected:
