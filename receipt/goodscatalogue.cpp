@@ -277,6 +277,9 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
     QVector<QString> parts;
     for (const QString &p : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         parts.append(p);
+    // A text without blanks is its own single part: the last test would only
+    // repeat "name contains".
+    const bool lastRankRepeats = parts.size() == 1 && parts.first() == t;
 
     constexpr int kRanks = 7;
     QVector<const CatalogEntry *> ranked[kRanks];
@@ -296,7 +299,7 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
             rank = 4;
         else if (name.contains(t))
             rank = 5;
-        else if (containsInOrder(name, parts))
+        else if (!lastRankRepeats && containsInOrder(name, parts))
             rank = 6;
         else
             continue;
