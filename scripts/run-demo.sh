@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" -j "$(nproc)" --target vendra
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target vendra
 DEMO="${DEMO_DIR:-$PWD/demo/run}"
 mkdir -p "$DEMO"
 cp -f demo/config.ini "$DEMO/config.ini"
