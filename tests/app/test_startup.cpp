@@ -246,6 +246,16 @@ protected:
         return size;
     }
 
+    // The window may be found before its last resize lands.
+    ::testing::AssertionResult waitForSize(const QString &id, const QSize &expected)
+    {
+        QSize seen;
+        if (waitFor([&] { return (seen = windowSize(id)) == expected; }, 10000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "window " << id.toStdString() << " is " << seen.width() << "x"
+                                             << seen.height();
+    }
+
     std::unique_ptr<QProcess> m_x;
     QString m_display;
 };
@@ -255,7 +265,7 @@ TEST_F(XStartupTest, SecondStartExitsWithOneAfterItsMessage)
     QProcess *first = start({QStringLiteral("test")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
     ASSERT_FALSE(main.isEmpty());
-    EXPECT_EQ(windowSize(main), QSize(600, 440));
+    EXPECT_TRUE(waitForSize(main, QSize(600, 440)));
 
     QProcess *second = start({QStringLiteral("test")});
     const QString message = findWindow(QStringLiteral("Ошибка запуска кассы."));
@@ -274,8 +284,7 @@ TEST_F(XStartupTest, WithoutWindowManagerTheWindowFillsTheScreen)
     start({QStringLiteral("NOWM")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
     ASSERT_FALSE(main.isEmpty());
-    EXPECT_TRUE(waitFor([&] { return windowSize(main) == QSize(1024, 768); }, 10000))
-        << windowSize(main).width() << "x" << windowSize(main).height();
+    EXPECT_TRUE(waitForSize(main, QSize(1024, 768)));
 }
 
 TEST_F(XStartupTest, TestModeWinsOverNoWindowManager)
@@ -283,7 +292,7 @@ TEST_F(XStartupTest, TestModeWinsOverNoWindowManager)
     start({QStringLiteral("nowm"), QStringLiteral("test")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
     ASSERT_FALSE(main.isEmpty());
-    EXPECT_EQ(windowSize(main), QSize(600, 440));
+    EXPECT_TRUE(waitForSize(main, QSize(600, 440)));
 }
 
 } // namespace
