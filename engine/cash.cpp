@@ -54,7 +54,8 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
 
     const QString cash = QStringLiteral("CASH");
     // First, so the rest of the pass is logged at the configured level.
-    LogWriter::setLevel(int(config.getInt(cash, QStringLiteral("LogLevel"), LOG_DEBG)));
+    // Clamped in 64 bits: a huge value must not wrap into a valid level.
+    LogWriter::setLevel(int(qBound<qint64>(LOG_OFF, config.getInt(cash, QStringLiteral("LogLevel"), LOG_DEBG), LOG_DEBG)));
     m_cashNumber = int(config.getInt(cash, QStringLiteral("Number"), 1));
 
     CashCurrency::setFormat(config.getString(cash, QStringLiteral("CurrencyFormat"), QStringLiteral("%1.%2")));

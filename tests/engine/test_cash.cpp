@@ -85,7 +85,8 @@ TEST_F(CashTest, MissingOrBrokenFilesKeepTheDefaults)
         const char *config; // nullptr: no config.ini
         int logLevel;
     } cases[] = {{nullptr, 7}, {"", 7}, {"[CASH]\nLogLevel=loud\n", 7}, {"garbage without equals\n[CASH\n", 7},
-                 {"[CASH]\nLogLevel=-1\n", -1}, {"[CASH]\nLogLevel=99\n", 7}};
+                 {"[CASH]\nLogLevel=-1\n", -1}, {"[CASH]\nLogLevel=99\n", 7},
+                 {"[CASH]\nLogLevel=4294967299\n", 7}, {"[CASH]\nLogLevel=-4294967296\n", -1}};
     for (const auto &c : cases) {
         QFile::remove(m_dir.file(QStringLiteral("config.ini")));
         if (c.config) {
