@@ -2,7 +2,8 @@
 
 #include "core/logwriter.h"
 
-#include <QCryptographicHash>
+#include "core/safestorage.h"
+
 #include <QDataStream>
 
 namespace {
@@ -11,7 +12,52 @@ const QString kCategory = QStringLiteral("FiscalRegisterStore");
 
 } // namespace
 
-FiscalRegisterStore::FiscalRegisterStore(const QString &folder) : m_folder(folder)
+class FiscalRegisterStore::Record : public SafeStorage
+{
+public:
+    explicit Record(FiscalRegisterStore *owner) : SafeStorage(nullptr, kVersion), m_owner(owner) {}
+
+    bool clear() override
+    {
+        m_owner->m_kind = PendingNone;
+        m_owner->clearTables();
+        return SafeStorage::clear();
+    }
+
+    bool readPayload(QDataStream &file, QDataStream &, quint16 version) override
+    {
+        if (version != kVersion)
+            return false;
+        Table cells{};
+        for (auto &row : cells) {
+            for (Cell &cell : row) {
+                qint32 sale = 0;
+                qint32 refund = 0;
+                file >> sale >> cell.saleCount >> refund >> cell.refundCount;
+                cell.saleSum = CashCurrency(sale);
+                cell.refundSum = CashCurrency(refund);
+            }
+        }
+        if (file.status() != QDataStream::Ok)
+            return false;
+        m_owner->m_cells = cells;
+        return true;
+    }
+
+    void writePayload(QDataStream &file, QDataStream &) override
+    {
+        for (const auto &row : m_owner->m_cells) {
+            for (const Cell &cell : row)
+                file << cell.saleSum.value() << cell.saleCount << cell.refundSum.value() << cell.refundCount;
+        }
+    }
+
+private:
+    FiscalRegisterStore *m_owner;
+};
+
+FiscalRegisterStore::FiscalRegisterStore(const QString &folder)
+    : m_folder(folder), m_record(std::make_unique<Record>(this))
 {
     load();
 }
@@ -171,70 +217,15 @@ CashCurrency FiscalRegisterStore::pending(int index) const
     return (index >= 0 && index < kSections) ? m_pending[size_t(index)] : CashCurrency();
 }
 
-QByteArray FiscalRegisterStore::cellBytes() const
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_5);
-    out.setByteOrder(QDataStream::BigEndian);
-    out << kVersion;
-    for (const auto &row : m_cells) {
-        for (const Cell &cell : row)
-            out << cell.saleSum.value() << cell.saleCount << cell.refundSum.value() << cell.refundCount;
-    }
-    return bytes;
-}
-
-QByteArray FiscalRegisterStore::payload() const
-{
-    const QByteArray cells = cellBytes();
-    QByteArray bytes = cells;
-    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
-    out.setVersion(QDataStream::Qt_4_5);
-    out.setByteOrder(QDataStream::BigEndian);
-    out << QCryptographicHash::hash(cells, QCryptographicHash::Md5);
-    return bytes;
-}
-
-bool FiscalRegisterStore::readPayload(const QByteArray &payload)
-{
-    constexpr int kCellBytes = 2 + kSections * kPaymentCodes * 12;
-    if (payload.size() < kCellBytes)
-        return false;
-    QDataStream in(payload);
-    in.setVersion(QDataStream::Qt_4_5);
-    in.setByteOrder(QDataStream::BigEndian);
-    quint16 version = 0;
-    in >> version;
-    if (version != kVersion)
-        return false;
-    std::array<std::array<Cell, kPaymentCodes>, kSections> cells{};
-    for (auto &row : cells) {
-        for (Cell &cell : row) {
-            qint32 sale = 0;
-            qint32 refund = 0;
-            in >> sale >> cell.saleCount >> refund >> cell.refundCount;
-            cell.saleSum = CashCurrency(sale);
-            cell.refundSum = CashCurrency(refund);
-        }
-    }
-    QByteArray digest;
-    in >> digest;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    // The digest covers the bytes exactly as read.
-    if (QCryptographicHash::hash(payload.left(kCellBytes), QCryptographicHash::Md5) != digest)
-        return false;
-    m_cells = cells;
-    return true;
-}
-
 bool FiscalRegisterStore::load()
 {
-    return false;
+    // A record that does not verify falls back to the older generations;
+    // when none does, the files are kept aside and the record starts empty
+    // (tables cleared and saved by Record::clear).
+    return m_record->init(m_folder);
 }
 
 bool FiscalRegisterStore::save()
 {
-    return false;
+    return m_record->save();
 }

@@ -6,11 +6,16 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 // The cash desk's own copy of the shift's sales and refunds by section and
 // fiscal payment code, with the number of receipts behind each amount.
 // Items go into a pending receipt as they are queued; a closed receipt is
 // spread over its payment codes and booked, a cancelled one dropped.
+// The four tables are kept in a checked record file (version 1, then 64
+// cells of sale sum, sale count, refund sum, refund count, section 1 to 16
+// outer and payment code 0 to 3 inner, then the MD5 of those 770 bytes); the
+// pending receipt lives in memory only.
 class FiscalRegisterStore
 {
 public:
@@ -46,11 +51,10 @@ public:
     CashCurrency pending(int index) const;
     QString folder() const { return m_folder; }
 
-    // The stored form of the four tables: version and cells, then their MD5.
-    QByteArray cellBytes() const;
-    QByteArray payload() const;
-
 private:
+    class Record;
+    friend class Record;
+
     struct Cell
     {
         CashCurrency saleSum;
@@ -59,12 +63,14 @@ private:
         quint16 refundCount = 0;
     };
 
+    using Table = std::array<std::array<Cell, kPaymentCodes>, kSections>;
+
     static bool validCell(int index, int code);
-    bool readPayload(const QByteArray &payload);
     void clearTables();
 
     QString m_folder;
     int m_kind = PendingNone;
     std::array<CashCurrency, kSections> m_pending{};
-    std::array<std::array<Cell, kPaymentCodes>, kSections> m_cells{};
+    Table m_cells{};
+    std::unique_ptr<Record> m_record;
 };

@@ -61,8 +61,9 @@ TEST(FrontInit, DriverTypesAndModelSteps)
         const QString own = k.type == "ATOL" ? dir.path() + "/storage/fp_atol"
                             : k.type == "ESCPOS" ? dir.path() + "/storage/fp_escpos"
                                                  : QString();
-        if (!k.calls.isEmpty())
+        if (!k.calls.isEmpty()) {
             EXPECT_EQ(folders, dir.path() + "/storage/fiscal|" + own) << k.type;
+        }
     }
 }
 
