@@ -19,6 +19,8 @@ struct GoodsCatalogue::SearchIndex
         int nameSize;
     };
 
+    // Holds the goods data the rows point into, for as long as the index lives.
+    QHash<QString, CatalogEntry> goods;
     QVector<Row> rows;
     QString text;
 
@@ -245,6 +247,7 @@ std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex()
     });
 
     auto index = std::make_shared<SearchIndex>();
+    index->goods = goods;
     index->rows.reserve(order.size());
     for (const Sorted &sorted : order) {
         const auto &it = sorted.it;

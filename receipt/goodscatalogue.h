@@ -107,6 +107,7 @@ private:
     QSet<QString> markRequiredBarcodes;
 
     mutable QMutex m_indexMutex;
-    // Points into the data of goods; dropped on every change of it.
+    // Dropped before every change of goods, so that writing never copies
+    // the goods data the index still holds.
     mutable std::shared_ptr<const SearchIndex> m_index;
 };
