@@ -1,7 +1,6 @@
 #include "receipt/coderules.h"
 
-#include "core/configfile.h"
-#include "support/testsupport.h"
+#include "settingsfile.h"
 
 #include <gtest/gtest.h>
 
@@ -139,12 +138,7 @@ namespace {
 
 void readRules(const char *ini)
 {
-    testsupport::ScratchDir dir;
-    const QString path = dir.file(QStringLiteral("config.ini"));
-    ASSERT_TRUE(testsupport::writeAll(path, QByteArray(ini)));
-    ConfigFile config(QStringLiteral("UTF-8"));
-    ASSERT_TRUE(config.init(path));
-    readBarcodeRules(config);
+    readSettingsText(ini, readBarcodeRules);
 }
 
 } // namespace

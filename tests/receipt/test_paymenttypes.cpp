@@ -1,8 +1,7 @@
 #include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
 
-#include "core/configfile.h"
-#include "support/testsupport.h"
+#include "settingsfile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +9,7 @@ namespace {
 
 void readSettings(const char *ini)
 {
-    testsupport::ScratchDir dir;
-    const QString path = dir.file(QStringLiteral("config.ini"));
-    ASSERT_TRUE(testsupport::writeAll(path, QByteArray(ini)));
-    ConfigFile config(QStringLiteral("UTF-8"));
-    ASSERT_TRUE(config.init(path));
-    readPaymentTypes(config);
+    readSettingsText(ini, readPaymentTypes);
 }
 
 struct TypeRow
