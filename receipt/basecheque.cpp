@@ -45,7 +45,7 @@ qint64 BaseCheque::newBarcodeKey() const
 
 void BaseCheque::setFormatterScript(const QString &script)
 {
-    if (m_printingStarted) {
+    if (printingStarted) {
         m_pendingScriptText = script;
         return;
     }
@@ -55,7 +55,7 @@ void BaseCheque::setFormatterScript(const QString &script)
 
 void BaseCheque::reloadFormatterScript()
 {
-    m_printingStarted = false;
+    printingStarted = false;
     if (!m_pendingScriptText.isEmpty()) {
         m_formatterScript = m_pendingScriptText;
         m_pendingScriptText.clear();

@@ -192,7 +192,7 @@ public:
     QString pendingScriptText() const { return m_pendingScriptText; }
     bool hasNonCashPayment() const;
     PaymentSet approvedPayments() const { return m_approvedPayments; }
-    bool isPrintingStarted() const { return m_printingStarted; }
+    bool isPrintingStarted() const { return printingStarted; }
 
 signals:
     void signalWriteError(const QString &path);
@@ -201,7 +201,7 @@ signals:
 
 protected:
     PaymentSet m_approvedPayments;
-    bool m_printingStarted = false;
+    bool printingStarted = false;
     QString m_formatterScript;
     QString m_pendingScriptText;
 };

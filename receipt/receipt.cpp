@@ -24,10 +24,10 @@ void logAt(int level, const char *source, const QString &message)
 
 Receipt::Receipt(QObject *parent, int packingPolicy, GoodsCatalogue *catalogue)
     : BaseCheque(parent),
-      m_goodsCatalogue(catalogue),
+      goodsCatalogue(catalogue),
       m_receiptUuid(newUuid()),
       m_itemIndex(&m_items, packingPolicy),
-      m_stateStorage(new BaseStoring()),
+      stateStorage(new BaseStoring()),
       m_discountEngine(new NoDiscountEngine(this))
 {
 }
@@ -262,7 +262,7 @@ QHash<int, CashCurrency> Receipt::manzanaDiscountByItem() const
 CashCurrency Receipt::loymaxPayment() const { return m_loymaxPayment; }
 CashCurrency Receipt::loymaxDiscount() const { return m_loymaxDiscount; }
 CashCurrency Receipt::supraPayment() const { return m_supraPayment; }
-bool Receipt::isSupraConfigured() const { return !m_supraSlipHeading.isEmpty(); }
+bool Receipt::isSupraConfigured() const { return !supraSlipHeading.isEmpty(); }
 CashCurrency Receipt::loyaltyPayment() const { return m_loyaltyPayment; }
 QStringList Receipt::discountCodes() const { return m_discountCodes; }
 
@@ -391,7 +391,7 @@ void Receipt::setItemQuantity(int position, const CashQuantity &quantity)
 
 bool Receipt::restoreFromFile(const QString &path)
 {
-    if (!m_stateStorage->setName(path))
+    if (!stateStorage->setName(path))
         return false;
     restoreCheque();
     return true;
@@ -413,13 +413,13 @@ void Receipt::setCheckOption(int option, int value)
     case 4: m_checker.maxAllowedQty = CashQuantity(value * 1000); break;
     case 5: m_checker.prohibitedQty = CashQuantity(value * 1000); break;
     case 6: m_checker.corrOnlyRegPortions = on; break;
-    case 7: m_disableCorrectionReport = on; break;
-    case 8: m_openDrawerOnCardPayment = on; break;
-    case 9: m_hideCorrectedItemsInCopy = !on; break;
-    case 10: m_skipCashierInHeader = on; break;
-    case 11: m_embeddedPaymentSlip = on; break;
-    case 12: m_addCodeToDescription = on; break;
-    case 13: m_embeddedManzanaSlip = on; break;
+    case 7: disableCorrectionReport = on; break;
+    case 8: openDrawerOnCardPayment = on; break;
+    case 9: hideCorrectedItemsInCopy = !on; break;
+    case 10: skipCashierInHeader = on; break;
+    case 11: embeddedPaymentSlip = on; break;
+    case 12: addCodeToDescription = on; break;
+    case 13: embeddedManzanaSlip = on; break;
     default: break;
     }
 }
@@ -453,22 +453,22 @@ void Receipt::resetContent()
     m_receiptType = 0;
     m_reservedInt = 0;
     m_receiptDiscount = CashCurrency(0);
-    m_manzanaValuesSet = false;
-    m_manzanaSlip.clear();
+    manzanaValuesSet = false;
+    manzanaSlip.clear();
     m_manzanaUserStatus.clear();
     m_manzanaCardNumber.clear();
     m_loymaxPayment = CashCurrency(0);
     m_loymaxDiscount = CashCurrency(0);
-    m_loymaxChequeText.clear();
+    loymaxChequeText.clear();
     m_loymaxPurchaseIds = qMakePair(qint64(0), qint64(0));
     m_supraPayment = CashCurrency(0);
-    m_supraChequeText.clear();
+    supraChequeText.clear();
     m_loyaltyPayment = CashCurrency(0);
-    m_loyaltyChequeText.clear();
-    m_egaisSlip.clear();
+    loyaltyChequeText.clear();
+    egaisSlip.clear();
     m_customerAddress.clear();
     m_customerInn.clear();
-    m_storedDocumentId.clear();
+    storedDocumentId.clear();
     m_chequeMessages.clear();
     m_promoDiscountUses.clear();
     m_discountEngine->resetDiscounts();
@@ -483,19 +483,19 @@ void Receipt::resetContent()
     reloadFormatterScript();
     m_sourceDocumentId.clear();
     m_cardNumber.clear();
-    m_cardDiscount = PerCent(0);
-    m_cardBalance = CashCurrency(0);
-    m_newBarcodePending = false;
-    m_discountBarcodePending = false;
-    m_currentDiscountBarcodeKey = 0;
-    m_discountBarcodes.clear();
-    m_scannedDiscountBarcode.clear();
-    m_discountBarcodeResult = qMakePair(0, 0);
-    m_roulettePending = false;
+    cardDiscount = PerCent(0);
+    cardBalance = CashCurrency(0);
+    newBarcodePending = false;
+    discountBarcodePending = false;
+    currentDiscountBarcodeKey = 0;
+    discountBarcodes.clear();
+    scannedDiscountBarcode.clear();
+    discountBarcodeResult = qMakePair(0, 0);
+    roulettePending = false;
     m_rouletteBase = CashCurrency(0);
     m_roulettePercent = 0;
     m_rouletteLines.clear();
-    m_maxQtyPending = false;
+    maxQtyPending = false;
     m_maxQtyFixed.clear();
     m_maxQtyCommitted.clear();
     m_maxQtyRequestText.clear();
@@ -503,7 +503,7 @@ void Receipt::resetContent()
     m_servicePaymentPosition = -1;
     m_docNumberMismatch = false;
     m_refundSourceLines.clear();
-    m_cashierPrintChoice = 0;
+    cashierPrintChoice = 0;
     m_correctedDocumentSign.clear();
     m_correctionReasonDate = QDate();
     m_restrictionGroupStates.clear();
@@ -523,8 +523,8 @@ CashCurrency Receipt::goodsPrice(const QString &goodsCode) const
         if (it->goods.code == goodsCode)
             return it->goods.price;
     }
-    if (m_goodsCatalogue)
-        return m_goodsCatalogue->productByCode(goodsCode).goods.price;
+    if (goodsCatalogue)
+        return goodsCatalogue->productByCode(goodsCode).goods.price;
     return CashCurrency(0);
 }
 
@@ -533,9 +533,9 @@ bool Receipt::isWeightGoods(const QString &goodsCode) const
     for (int i = m_items.size() - 1; i >= 0; --i)
         if (m_items.at(i).goods.code == goodsCode)
             return m_items.at(i).isWeightGoods();
-    if (!m_goodsCatalogue)
+    if (!goodsCatalogue)
         return false;
-    const ProductMatch match = m_goodsCatalogue->productByCode(goodsCode);
+    const ProductMatch match = goodsCatalogue->productByCode(goodsCode);
     return !match.goods.code.isEmpty() && (match.goods.flags & 0x1);
 }
 
@@ -666,20 +666,20 @@ QSet<QString> Receipt::discountCodePatterns() const
 void Receipt::setCardInfo(const QString &number, const PerCent &discount, const CashCurrency &balance)
 {
     m_cardNumber = number;
-    m_cardDiscount = discount;
-    m_cardBalance = balance;
+    cardDiscount = discount;
+    cardBalance = balance;
 }
 
-void Receipt::setManzanaSlip(const QString &text) { m_manzanaSlip = text; }
-void Receipt::setLoyaltySlipHeading(const QString &text) { m_loyaltySlipHeading = text; }
-void Receipt::setLoyaltyChequeText(const QString &text) { m_loyaltyChequeText = text; }
-void Receipt::setLoymaxSlipHeading(const QString &text) { m_loymaxSlipHeading = text; }
-void Receipt::setLoymaxChequeText(const QString &text) { m_loymaxChequeText = text; }
-void Receipt::setLoymaxPrintGoodsOnSlip(bool on) { m_loymaxPrintGoodsOnSlip = on; }
-void Receipt::setSupraSlipHeading(const QString &text) { m_supraSlipHeading = text; }
-void Receipt::setSupraChequeText(const QString &text) { m_supraChequeText = text; }
-void Receipt::setTerminalInfoText(const QString &text) { m_terminalInfoText = text; }
-void Receipt::setEgaisSlip(const QString &text) { m_egaisSlip = text; }
+void Receipt::setManzanaSlip(const QString &text) { manzanaSlip = text; }
+void Receipt::setLoyaltySlipHeading(const QString &text) { loyaltySlipHeading = text; }
+void Receipt::setLoyaltyChequeText(const QString &text) { loyaltyChequeText = text; }
+void Receipt::setLoymaxSlipHeading(const QString &text) { loymaxSlipHeading = text; }
+void Receipt::setLoymaxChequeText(const QString &text) { loymaxChequeText = text; }
+void Receipt::setLoymaxPrintGoodsOnSlip(bool on) { loymaxPrintGoodsOnSlip = on; }
+void Receipt::setSupraSlipHeading(const QString &text) { supraSlipHeading = text; }
+void Receipt::setSupraChequeText(const QString &text) { supraChequeText = text; }
+void Receipt::setTerminalInfoText(const QString &text) { terminalInfoText = text; }
+void Receipt::setEgaisSlip(const QString &text) { egaisSlip = text; }
 
 bool Receipt::removeServicePaymentItem(const QString &text)
 {
@@ -742,127 +742,127 @@ void Receipt::addNewBarcodeRequest(const QString &text, int period, int value, i
     rec.period = period;
     rec.value = value;
     rec.valueType = valueType;
-    m_newBarcodeRequests.insert(key, rec);
-    m_newBarcodeKeys = m_newBarcodeRequests.keys();
-    m_newBarcodeCursor = 0;
-    m_newBarcodePending = true;
+    newBarcodeRequests.insert(key, rec);
+    newBarcodeKeys = newBarcodeRequests.keys();
+    newBarcodeCursor = 0;
+    newBarcodePending = true;
 }
 
-bool Receipt::isNewBarcodePending() const { return m_newBarcodePending; }
+bool Receipt::isNewBarcodePending() const { return newBarcodePending; }
 
 QString Receipt::newBarcodeText() const
 {
-    return hasNextNewBarcodeRequest() ? m_newBarcodeRequests.value(m_newBarcodeKeys.at(m_newBarcodeCursor)).text : QString();
+    return hasNextNewBarcodeRequest() ? newBarcodeRequests.value(newBarcodeKeys.at(newBarcodeCursor)).text : QString();
 }
 
 int Receipt::newBarcodePeriod() const
 {
-    return hasNextNewBarcodeRequest() ? m_newBarcodeRequests.value(m_newBarcodeKeys.at(m_newBarcodeCursor)).period : 0;
+    return hasNextNewBarcodeRequest() ? newBarcodeRequests.value(newBarcodeKeys.at(newBarcodeCursor)).period : 0;
 }
 
 int Receipt::newBarcodeValue() const
 {
-    return hasNextNewBarcodeRequest() ? m_newBarcodeRequests.value(m_newBarcodeKeys.at(m_newBarcodeCursor)).value : 0;
+    return hasNextNewBarcodeRequest() ? newBarcodeRequests.value(newBarcodeKeys.at(newBarcodeCursor)).value : 0;
 }
 
 int Receipt::newBarcodeValueType() const
 {
-    return hasNextNewBarcodeRequest() ? m_newBarcodeRequests.value(m_newBarcodeKeys.at(m_newBarcodeCursor)).valueType : 0;
+    return hasNextNewBarcodeRequest() ? newBarcodeRequests.value(newBarcodeKeys.at(newBarcodeCursor)).valueType : 0;
 }
 
 qint64 Receipt::newBarcodeKey() const
 {
-    return hasNextNewBarcodeRequest() ? m_newBarcodeKeys.at(m_newBarcodeCursor) : 0;
+    return hasNextNewBarcodeRequest() ? newBarcodeKeys.at(newBarcodeCursor) : 0;
 }
 
 void Receipt::setNewBarcodeResult(bool ok, const QString &barcode, const QDateTime &time, qint64 key)
 {
-    m_newBarcodePending = false;
+    newBarcodePending = false;
     if (!ok)
         return;
-    auto it = m_newBarcodeRequests.find(key);
-    if (it == m_newBarcodeRequests.end())
-        it = m_newBarcodeRequests.insert(key, NewBarcodeRequestRecord());
+    auto it = newBarcodeRequests.find(key);
+    if (it == newBarcodeRequests.end())
+        it = newBarcodeRequests.insert(key, NewBarcodeRequestRecord());
     it->barcode = barcode;
     it->barcodeTime = time;
 }
 
 bool Receipt::hasNextNewBarcodeRequest() const
 {
-    return m_newBarcodeCursor >= 0 && m_newBarcodeCursor < m_newBarcodeKeys.size();
+    return newBarcodeCursor >= 0 && newBarcodeCursor < newBarcodeKeys.size();
 }
 
-QString Receipt::newBarcode(qint64 key) const { return m_newBarcodeRequests.value(key).barcode; }
-QDateTime Receipt::newBarcodeTime(qint64 key) const { return m_newBarcodeRequests.value(key).barcodeTime; }
+QString Receipt::newBarcode(qint64 key) const { return newBarcodeRequests.value(key).barcode; }
+QDateTime Receipt::newBarcodeTime(qint64 key) const { return newBarcodeRequests.value(key).barcodeTime; }
 
 void Receipt::nextNewBarcodeRequest()
 {
-    if (m_newBarcodeCursor < m_newBarcodeKeys.size())
-        ++m_newBarcodeCursor;
+    if (newBarcodeCursor < newBarcodeKeys.size())
+        ++newBarcodeCursor;
 }
 
 void Receipt::setScannedDiscountBarcode(const QString &barcode)
 {
-    m_scannedDiscountBarcode = barcode;
-    m_discountBarcodePending = true;
+    scannedDiscountBarcode = barcode;
+    discountBarcodePending = true;
 }
 
 void Receipt::addDiscountBarcode(qint64 key, const QString &barcode)
 {
-    m_discountBarcodes.insert(key, DiscountBarcodeRecord{barcode, 0, 0});
-    m_currentDiscountBarcodeKey = key;
-    m_discountBarcodePending = true;
+    discountBarcodes.insert(key, DiscountBarcodeRecord{barcode, 0, 0});
+    currentDiscountBarcodeKey = key;
+    discountBarcodePending = true;
 }
 
 QStringList Receipt::appliedDiscountBarcodes() const
 {
     const QSet<qint64> applied = m_discountEngine->appliedDiscountKeys();
     QStringList out;
-    for (auto it = m_discountBarcodes.constBegin(); it != m_discountBarcodes.constEnd(); ++it)
+    for (auto it = discountBarcodes.constBegin(); it != discountBarcodes.constEnd(); ++it)
         if (applied.contains(it.key()))
             out.append(it->barcode);
     return out;
 }
 
-bool Receipt::isDiscountBarcodePending() const { return m_discountBarcodePending; }
+bool Receipt::isDiscountBarcodePending() const { return discountBarcodePending; }
 
 QString Receipt::currentDiscountBarcode() const
 {
-    return m_discountBarcodes.value(m_currentDiscountBarcodeKey).barcode;
+    return discountBarcodes.value(currentDiscountBarcodeKey).barcode;
 }
 
 void Receipt::setDiscountBarcodeResult(bool ok, int first, int second)
 {
-    m_discountBarcodePending = false;
+    discountBarcodePending = false;
     if (ok) {
-        m_discountBarcodeResult = qMakePair(first, second);
-        if (!m_discountBarcodes.isEmpty()) {
-            auto it = m_discountBarcodes.find(m_currentDiscountBarcodeKey);
-            if (it != m_discountBarcodes.end()) {
+        discountBarcodeResult = qMakePair(first, second);
+        if (!discountBarcodes.isEmpty()) {
+            auto it = discountBarcodes.find(currentDiscountBarcodeKey);
+            if (it != discountBarcodes.end()) {
                 it->first = first;
                 it->second = second;
             }
         }
-        m_currentDiscountBarcodeKey = 0;
+        currentDiscountBarcodeKey = 0;
         return;
     }
     for (auto it = m_codesByItemCount.begin(); it != m_codesByItemCount.end(); ++it)
-        it->removeAll(m_scannedDiscountBarcode);
-    m_scannedDiscountBarcode.clear();
-    m_discountBarcodeResult = qMakePair(0, 0);
+        it->removeAll(scannedDiscountBarcode);
+    scannedDiscountBarcode.clear();
+    discountBarcodeResult = qMakePair(0, 0);
     writeStateFile();
 }
 
-int Receipt::discountBarcodeFirst(qint64 key) const { return m_discountBarcodes.value(key).first; }
-int Receipt::discountBarcodeSecond(qint64 key) const { return m_discountBarcodes.value(key).second; }
-void Receipt::setRoulettePending(bool pending) { m_roulettePending = pending; }
-bool Receipt::isRoulettePending() const { return m_roulettePending; }
+int Receipt::discountBarcodeFirst(qint64 key) const { return discountBarcodes.value(key).first; }
+int Receipt::discountBarcodeSecond(qint64 key) const { return discountBarcodes.value(key).second; }
+void Receipt::setRoulettePending(bool pending) { roulettePending = pending; }
+bool Receipt::isRoulettePending() const { return roulettePending; }
 void Receipt::setRouletteBase(const CashCurrency &amount) { m_rouletteBase = amount; }
 CashCurrency Receipt::rouletteBase() const { return m_rouletteBase; }
 
 void Receipt::setRouletteResult(bool ok, int percent, const QString &text)
 {
-    m_roulettePending = false;
+    roulettePending = false;
     if (!ok)
         return;
     m_roulettePercent = percent;
@@ -881,15 +881,15 @@ void Receipt::setMaxQtyRequest(const QString &text, const LoyaltyGoodsEntries &e
     else
         m_maxQtyFixed.insert(key, entries);
     if (!m_maxQtyFixed.isEmpty())
-        m_maxQtyPending = true;
+        maxQtyPending = true;
 }
 
-bool Receipt::isMaxQtyPending() const { return m_maxQtyPending; }
-void Receipt::clearMaxQtyPending() { m_maxQtyPending = false; }
+bool Receipt::isMaxQtyPending() const { return maxQtyPending; }
+void Receipt::clearMaxQtyPending() { maxQtyPending = false; }
 
 void Receipt::setMaxQtyResult(bool ok, const QHash<int, LoyaltyGoodsEntries> &fixed)
 {
-    m_maxQtyPending = false;
+    maxQtyPending = false;
     if (ok)
         m_maxQtyFixed = fixed;
 }
@@ -932,7 +932,7 @@ void Receipt::emitAddChequeItem(const QString &code, const CashQuantity &quantit
     emit signalAddChequeItem(code, quantity, true);
 }
 
-void Receipt::setFixedChangeRound(bool on) { m_fixedChangeRound = on; }
+void Receipt::setFixedChangeRound(bool on) { fixedChangeRound = on; }
 
 int Receipt::getIndexForRound(const CashCurrency &changeRound)
 {
@@ -966,7 +966,7 @@ int Receipt::getIndexForRound(const CashCurrency &changeRound)
 }
 
 void Receipt::setUseSmartRound(bool on) { m_discountEngine->setUseSmartRound(on); }
-void Receipt::setLoymaxPrintSlip(bool on) { m_loymaxPrintSlip = on; }
+void Receipt::setLoymaxPrintSlip(bool on) { loymaxPrintSlip = on; }
 DiscountEngine *Receipt::discountEngine() const { return m_discountEngine.get(); }
 
 // ---------------------------------------------------------------------------
@@ -1013,7 +1013,7 @@ int Receipt::paperReceiptDecision() const
     switch (m_printMode) {
     case 1: return 2;
     case 2: return m_customerAddress.isEmpty() ? 1 : 2;
-    case 3: return m_cashierPrintChoice;
+    case 3: return cashierPrintChoice;
     default: return 1;
     }
 }
@@ -1021,7 +1021,7 @@ int Receipt::paperReceiptDecision() const
 void Receipt::setCashierPrintChoice(int choice)
 {
     if (choice == 1 || choice == 2)
-        m_cashierPrintChoice = choice;
+        cashierPrintChoice = choice;
 }
 
 void Receipt::setManzanaUserStatus(const QString &status)
@@ -1368,7 +1368,7 @@ bool Receipt::markCorrectedItem(const ReceiptItem &correction)
 
 QString Receipt::stateFilePath() const
 {
-    return m_stateStorage->name();
+    return stateStorage->name();
 }
 
 void Receipt::addRefundSourceLine(const RefundSourceLine &line)
@@ -1395,7 +1395,7 @@ ReceiptStateRecord Receipt::stateRecord() const
     rec.receiptDiscount = m_receiptDiscount;
     rec.codesByItemCount = m_codesByItemCount;
     rec.discountCodes = m_discountCodes;
-    rec.documentId = m_storedDocumentId;
+    rec.documentId = storedDocumentId;
     rec.cashier = m_cashier;
     rec.cashierCode = m_cashierCode;
     rec.cashNumber = m_cashNumber;
@@ -1414,17 +1414,17 @@ ReceiptStateRecord Receipt::stateRecord() const
 
 bool Receipt::writeStateFile()
 {
-    if (!m_stateStorage->beginWrite()) {
-        emit signalWriteError(m_stateStorage->name());
+    if (!stateStorage->beginWrite()) {
+        emit signalWriteError(stateStorage->name());
         return false;
     }
     const QByteArray payload = ReceiptStateCodec::encode(stateRecord());
-    QDataStream &out = m_stateStorage->writeStream();
+    QDataStream &out = stateStorage->writeStream();
     out.writeRawData(payload.constData(), payload.size());
     const bool streamOk = out.status() == QDataStream::Ok;
-    const bool committed = m_stateStorage->endWrite();
+    const bool committed = stateStorage->endWrite();
     if (!streamOk || !committed) {
-        emit signalWriteError(m_stateStorage->name());
+        emit signalWriteError(stateStorage->name());
         return false;
     }
     return true;
@@ -1440,7 +1440,7 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
     m_codesByItemCount = rec.codesByItemCount;
     m_discountCodes = rec.discountCodes;
     if (rec.documentIdTaken)
-        m_storedDocumentId = rec.documentId;
+        storedDocumentId = rec.documentId;
     m_cashier = rec.cashier;
     m_cashierCode = rec.cashierCode;
     m_cashNumber = rec.cashNumber;
@@ -1487,8 +1487,8 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
     offer(0, m_startTime);
     for (ReceiptItem item : rec.items) {
         const QDateTime time = item.registrationTime;
-        if (m_goodsCatalogue)
-            item.goods.minimumPrice = m_goodsCatalogue->productByCode(item.goods.code).goods.minimumPrice;
+        if (goodsCatalogue)
+            item.goods.minimumPrice = goodsCatalogue->productByCode(item.goods.code).goods.minimumPrice;
         if (!item.goods.code.isEmpty() && item.section == 1) {
             m_items.append(item);
             m_itemIndex.add(item);
@@ -1511,10 +1511,10 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
 bool Receipt::restoreCheque()
 {
     static const char *const src = "Receipt::restoreCheque";
-    const QList<int> generations = m_stateStorage->generationsNewestFirst();
+    const QList<int> generations = stateStorage->generationsNewestFirst();
     bool anyDataFile = false;
     for (int g = 0; g < BaseStoring::kGenerations; ++g)
-        anyDataFile = anyDataFile || QFile::exists(m_stateStorage->dataFileName(g));
+        anyDataFile = anyDataFile || QFile::exists(stateStorage->dataFileName(g));
     if (generations.isEmpty() && !anyDataFile) {
         // First start: nothing was ever saved here.
         logAt(LOG_ERRR, src, QStringLiteral("Can't open cheque state file."));
@@ -1523,12 +1523,12 @@ bool Receipt::restoreCheque()
     }
     for (int i = 0; i < generations.size(); ++i) {
         QByteArray payload;
-        const bool opened = m_stateStorage->beginReadGeneration(generations.at(i));
+        const bool opened = stateStorage->beginReadGeneration(generations.at(i));
         if (opened) {
-            QIODevice *device = m_stateStorage->readStream().device();
+            QIODevice *device = stateStorage->readStream().device();
             payload = device ? device->readAll() : QByteArray();
         }
-        m_stateStorage->endRead();
+        stateStorage->endRead();
         if (!opened) {
             logAt(LOG_ERRR, src, QStringLiteral("Can't open cheque state file."));
             continue;
@@ -1563,7 +1563,7 @@ bool Receipt::restoreCheque()
             applyRestoredState(rec);
         return true;
     }
-    DurableFile::setAside(m_stateStorage->fileNames(),
+    DurableFile::setAside(stateStorage->fileNames(),
                           QStringLiteral("no readable cheque state; the receipt starts empty"));
     reset();
     return false;

@@ -208,8 +208,8 @@ public:
     void setCorrectedDocumentSign(const QString &sign) { m_correctedDocumentSign = sign; }
     QDate correctionReasonDate() const { return m_correctionReasonDate; }
     void setCorrectionReasonDate(const QDate &date) { m_correctionReasonDate = date; }
-    void setPrintRecCopyBarcode(bool on) { m_printRecCopyBarcode = on; }
-    void setPrintEgaisSlip(bool on) { m_printEgaisSlip = on; }
+    void setPrintRecCopyBarcode(bool on) { printRecCopyBarcode = on; }
+    void setPrintEgaisSlip(bool on) { printEgaisSlip = on; }
     void setCustomerInn(const QString &inn) { m_customerInn = inn; }
     QString manzanaUserStatus() const { return m_manzanaUserStatus; }
     void setManzanaUserStatus(const QString &status);
@@ -277,30 +277,30 @@ private:
     ReceiptStateRecord stateRecord() const;
     void resetContent();
 
-    GoodsCatalogue *m_goodsCatalogue;
+    GoodsCatalogue *goodsCatalogue;
     QString m_receiptUuid;
     int m_receiptType = 0;
     qint32 m_reservedInt = 0;
     CashCurrency m_receiptDiscount;
     CashCurrency m_loymaxPayment;
     CashCurrency m_loymaxDiscount;
-    bool m_loymaxPrintSlip = true;
-    bool m_loymaxPrintGoodsOnSlip = true;
+    bool loymaxPrintSlip = true;
+    bool loymaxPrintGoodsOnSlip = true;
     QPair<qint64, qint64> m_loymaxPurchaseIds{0, 0};
     CashCurrency m_supraPayment;
     CashCurrency m_loyaltyPayment;
     QVector<ReceiptItem> m_items;
     ReceiptItemIndex m_itemIndex;
-    std::unique_ptr<BaseStoring> m_stateStorage;
+    std::unique_ptr<BaseStoring> stateStorage;
     ReceiptItemChecker m_checker;
     std::unique_ptr<DiscountEngine> m_discountEngine;
     QHash<int, QStringList> m_codesByItemCount;
     QStringList m_discountCodes;
     QDateTime m_startTime;
     PaymentSet m_enteredPayments;
-    bool m_printCodeWithName = true;
-    bool m_hideCorrectedItemsInCopy = true;
-    QString m_storedDocumentId;
+    bool printCodeWithName = true;
+    bool hideCorrectedItemsInCopy = true;
+    QString storedDocumentId;
     QMap<ReceiptMessageKey, QStringList> m_chequeMessages;
     QHash<ReceiptMessageKey, PromoDiscountUse> m_promoDiscountUses;
     CashierRecord m_cashier;
@@ -312,46 +312,46 @@ private:
     Logo m_footerLogo{false, 0, 200};
     bool m_headerFlag = false;
     bool m_printDocIdBarcode = true;
-    bool m_disableCorrectionReport = false;
-    bool m_skipCashierInHeader = false;
-    bool m_embeddedPaymentSlip = false;
-    bool m_embeddedManzanaSlip = false;
-    bool m_addCodeToDescription = false;
-    bool m_openDrawerOnCardPayment = false;
+    bool disableCorrectionReport = false;
+    bool skipCashierInHeader = false;
+    bool embeddedPaymentSlip = false;
+    bool embeddedManzanaSlip = false;
+    bool addCodeToDescription = false;
+    bool openDrawerOnCardPayment = false;
     QString m_sourceDocumentId;
     QString m_logSource = QStringLiteral("Receipt");
-    QString m_discountLogSource = QStringLiteral("Receipt");
+    QString discountLogSource = QStringLiteral("Receipt");
     QString m_cardNumber;
-    PerCent m_cardDiscount;
-    CashCurrency m_cardBalance;
-    bool m_manzanaValuesSet = false;
-    QString m_manzanaSlip;
+    PerCent cardDiscount;
+    CashCurrency cardBalance;
+    bool manzanaValuesSet = false;
+    QString manzanaSlip;
     QString m_manzanaUserStatus;
     QString m_manzanaCardNumber;
-    QString m_loyaltySlipHeading;
-    QString m_loyaltyChequeText;
-    QString m_loymaxSlipHeading;
-    QString m_loymaxChequeText;
-    QString m_supraSlipHeading;
-    QString m_supraChequeText;
-    QString m_terminalInfoText;
-    QString m_egaisSlip;
+    QString loyaltySlipHeading;
+    QString loyaltyChequeText;
+    QString loymaxSlipHeading;
+    QString loymaxChequeText;
+    QString supraSlipHeading;
+    QString supraChequeText;
+    QString terminalInfoText;
+    QString egaisSlip;
     QString m_customerAddress;
     QString m_customerInn;
-    bool m_newBarcodePending = false;
-    QHash<qint64, NewBarcodeRequestRecord> m_newBarcodeRequests;
-    QList<qint64> m_newBarcodeKeys;
-    int m_newBarcodeCursor = 0;
-    bool m_discountBarcodePending = false;
-    QString m_scannedDiscountBarcode;
-    QPair<int, int> m_discountBarcodeResult{0, 0};
-    QHash<qint64, DiscountBarcodeRecord> m_discountBarcodes;
-    qint64 m_currentDiscountBarcodeKey = 0;
-    bool m_roulettePending = false;
+    bool newBarcodePending = false;
+    QHash<qint64, NewBarcodeRequestRecord> newBarcodeRequests;
+    QList<qint64> newBarcodeKeys;
+    int newBarcodeCursor = 0;
+    bool discountBarcodePending = false;
+    QString scannedDiscountBarcode;
+    QPair<int, int> discountBarcodeResult{0, 0};
+    QHash<qint64, DiscountBarcodeRecord> discountBarcodes;
+    qint64 currentDiscountBarcodeKey = 0;
+    bool roulettePending = false;
     CashCurrency m_rouletteBase;
     int m_roulettePercent = 0;
     QStringList m_rouletteLines;
-    bool m_maxQtyPending = false;
+    bool maxQtyPending = false;
     QHash<int, LoyaltyGoodsEntries> m_maxQtyFixed;
     QHash<int, LoyaltyGoodsEntries> m_maxQtyCommitted;
     QString m_maxQtyRequestText;
@@ -359,14 +359,14 @@ private:
     int m_refundSourceNumber = 0;
     int m_servicePaymentPosition = -1;
     bool m_docNumberMismatch = false;
-    bool m_fixedChangeRound = false;
+    bool fixedChangeRound = false;
     CashCurrency m_fixedChangeRoundAmount;
     int m_printMode = 0;
-    int m_cashierPrintChoice = 0;
-    bool m_printRecCopyBarcode = false;
+    int cashierPrintChoice = 0;
+    bool printRecCopyBarcode = false;
     QString m_correctedDocumentSign;
     QDate m_correctionReasonDate;
-    bool m_printEgaisSlip = true;
+    bool printEgaisSlip = true;
     QVector<RefundSourceLine> m_refundSourceLines;
     QMap<int, int> m_restrictionGroupStates;
 

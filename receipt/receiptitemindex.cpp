@@ -71,17 +71,17 @@ void ReceiptItemIndex::insertInSection(const ReceiptItem &item)
                              QStringLiteral("section %1 is out of range, line not shown").arg(item.section));
         return;
     }
-    const int pos = m_sectionEnds[s];
+    const int pos = sectionEnds[s];
     if (pos == m_view.size())
         m_view.append(item);
     else
         m_view.insert(pos, item);
     for (int i = s; i < SectionCount; ++i)
-        ++m_sectionEnds[i];
+        ++sectionEnds[i];
     if (item.isCorrection())
-        m_sectionTotals[s] -= item.amount;
+        sectionTotals[s] -= item.amount;
     else
-        m_sectionTotals[s] += item.amount;
+        sectionTotals[s] += item.amount;
     // Marked lines never take another unit.
     // Kept in view order: the new line is the last of its section.
     if (item.productMark.isEmpty() && item.exciseMark.isEmpty()) {
@@ -126,9 +126,9 @@ bool ReceiptItemIndex::tryMerge(const ReceiptItem &item)
     if (s < SectionCount) {
         const CashCurrency delta = line.amount - oldAmount;
         if (item.isCorrection())
-            m_sectionTotals[s] -= delta;
+            sectionTotals[s] -= delta;
         else
-            m_sectionTotals[s] += delta;
+            sectionTotals[s] += delta;
     }
     return true;
 }
@@ -162,8 +162,8 @@ bool ReceiptItemIndex::wouldOverflow(const ReceiptItem &item) const
         return false;
     qint64 all = 0;
     for (int i = 0; i < SectionCount; ++i)
-        all += m_sectionTotals[i].value();
-    return !fits32(qint64(m_sectionTotals[s].value()) + delta) || !fits32(all + delta);
+        all += sectionTotals[i].value();
+    return !fits32(qint64(sectionTotals[s].value()) + delta) || !fits32(all + delta);
 }
 
 CashCurrency ReceiptItemIndex::sectionTotal(int section) const
@@ -171,19 +171,19 @@ CashCurrency ReceiptItemIndex::sectionTotal(int section) const
     if (section == 0) {
         CashCurrency all(0);
         for (int i = 0; i < SectionCount; ++i)
-            all += m_sectionTotals[i];
+            all += sectionTotals[i];
         return all;
     }
     if (section < 0 || section > SectionCount)
         return CashCurrency(0);
-    return m_sectionTotals[section - 1];
+    return sectionTotals[section - 1];
 }
 
 int ReceiptItemIndex::sectionEnd(int section) const
 {
     if (section < 1 || section > SectionCount)
         return 0;
-    return m_sectionEnds[section - 1];
+    return sectionEnds[section - 1];
 }
 
 QVector<ReceiptItem> ReceiptItemIndex::orderedItems() const
@@ -191,9 +191,9 @@ QVector<ReceiptItem> ReceiptItemIndex::orderedItems() const
     QVector<ReceiptItem> out;
     out.reserve(m_view.size());
     for (int s = SectionCount - 1; s >= 1; --s)
-        for (int i = sectionStart(s); i < m_sectionEnds[s]; ++i)
+        for (int i = sectionStart(s); i < sectionEnds[s]; ++i)
             out.append(m_view.at(i));
-    for (int i = 0; i < m_sectionEnds[0]; ++i)
+    for (int i = 0; i < sectionEnds[0]; ++i)
         out.append(m_view.at(i));
     return out;
 }
@@ -202,8 +202,8 @@ void ReceiptItemIndex::clear()
 {
     m_view.clear();
     for (int i = 0; i < SectionCount; ++i) {
-        m_sectionTotals[i] = CashCurrency(0);
-        m_sectionEnds[i] = 0;
+        sectionTotals[i] = CashCurrency(0);
+        sectionEnds[i] = 0;
     }
     m_candidates.clear();
 }

@@ -57,12 +57,12 @@ private:
     static MergeKey keyOf(const ReceiptItem &item);
     bool packingTried(const ReceiptItem &item) const;
     int findMergeTarget(const ReceiptItem &item) const;
-    int sectionStart(int index) const { return index == 0 ? 0 : m_sectionEnds[index - 1]; }
+    int sectionStart(int index) const { return index == 0 ? 0 : sectionEnds[index - 1]; }
 
     int m_packingPolicy = 1;
     QVector<ReceiptItem> *m_source;
     QVector<ReceiptItem> m_view;
-    CashCurrency m_sectionTotals[SectionCount];
-    int m_sectionEnds[SectionCount] = {};
+    CashCurrency sectionTotals[SectionCount];
+    int sectionEnds[SectionCount] = {};
     QHash<MergeKey, QVector<Slot>> m_candidates;
 };

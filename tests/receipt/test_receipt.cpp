@@ -26,6 +26,14 @@ GoodsRecord goods(const QString &code, qint32 price, qint32 flags = 0, qint32 va
 
 const qint32 Weight = 0x1;
 
+// Takes every code it is offered.
+class AcceptingEngine : public NoDiscountEngine
+{
+public:
+    using NoDiscountEngine::NoDiscountEngine;
+    bool offerCode(const QString &, const QDateTime &) override { return true; }
+};
+
 class ReceiptTest : public ::testing::Test
 {
 protected:
@@ -344,6 +352,96 @@ TEST_F(ReceiptTest, ChangeRoundGoesToHighestVatThenLargestAmount)
     none.appendItem(ReceiptItem(goods(QStringLiteral("X"), 100, 0x08), QString(), QString(), CashQuantity(1000), 0, 1,
                                 QDateTime::currentDateTime(), QString()));
     EXPECT_EQ(none.getIndexForRound(CashCurrency(30)), -1);
+}
+
+TEST_F(ReceiptTest, FixedChangeRoundPrintLines)
+{
+    QVector<ReceiptItem> items;
+    ReceiptItem split(goods(QStringLiteral("1"), 3400), QString(), QString(), CashQuantity(3000), 0, 1,
+                      QDateTime::currentDateTime(), QString());
+    split.setSum(itemsums::discount(), CashCurrency(200)); // 102.00 - 2.00 = 100.00 over 3 units
+    split.setSum(itemsums::changeRound(), CashCurrency(3));
+    ReceiptItem tooSmall(goods(QStringLiteral("2"), 10), QString(), QString(), CashQuantity(5000), 0, 1,
+                         QDateTime::currentDateTime(), QString());
+    tooSmall.setSum(itemsums::discount(), CashCurrency(1)); // 0.49 for 5 units cannot be re-priced
+    tooSmall.setSum(itemsums::changeRound(), CashCurrency(4));
+    items << split << tooSmall;
+    const Receipt::ItemMap lines = receipt.itemsWithFixedChangeRound(items);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].fixedPrice.value(), 3333);
+    EXPECT_EQ(lines[0].quantity.value(), 2000);
+    EXPECT_EQ(lines[1].fixedPrice.value(), 3334);
+    EXPECT_EQ(lines[1].quantity.value(), 1000);
+    EXPECT_EQ(lines[0].sum(itemsums::changeRound()).value(), 0);
+    EXPECT_EQ(lines[2].quantity.value(), 5000);
+    EXPECT_EQ(lines[2].fixedPrice.value(), 0);
+    EXPECT_EQ(receipt.fixedChangeRoundAmount().value(), 4);
+
+    EXPECT_EQ(Receipt::receiptDiscountLines(CashCurrency(30), CashCurrency(1030), 30),
+              QStringList({QStringLiteral("СКИДКА                  =10.30"), QStringLiteral("в т.ч. округление чека   =0.30")}));
+    EXPECT_TRUE(Receipt::receiptDiscountLines(CashCurrency(0), CashCurrency(0), 30).isEmpty());
+}
+
+TEST_F(ReceiptTest, LoyaltyProxyExchangesKeepTheirData)
+{
+    receipt.setRouletteResult(true, 5, QStringLiteral("A\\nB"));
+    EXPECT_EQ(receipt.roulettePercent(), 5);
+    EXPECT_EQ(receipt.rouletteLines(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    receipt.setRouletteResult(true, 6, QStringLiteral("A\nB"));
+    EXPECT_EQ(receipt.rouletteLines(), QStringList({QStringLiteral("A\nB")}));
+
+    receipt.addNewBarcodeRequest(QStringLiteral("t1"), 30, 5, 1, 11);
+    receipt.addNewBarcodeRequest(QStringLiteral("t2"), 60, 7, 2, 22);
+    EXPECT_TRUE(receipt.isNewBarcodePending());
+    QSet<qint64> keys;
+    while (receipt.hasNextNewBarcodeRequest()) {
+        keys.insert(receipt.newBarcodeKey());
+        receipt.nextNewBarcodeRequest();
+    }
+    EXPECT_EQ(keys, QSet<qint64>({11, 22}));
+    EXPECT_EQ(receipt.newBarcodeKey(), 0);
+    receipt.setNewBarcodeResult(true, QStringLiteral("2900001"), QDateTime(QDate(2026, 3, 1), QTime(12, 0)), 22);
+    EXPECT_FALSE(receipt.isNewBarcodePending());
+    EXPECT_EQ(receipt.newBarcode(22), QStringLiteral("2900001"));
+
+    // A refused discount barcode is not replayed any more, but stays listed.
+    auto *engine = new AcceptingEngine(&receipt);
+    receipt.setDiscountEngine(std::unique_ptr<DiscountEngine>(engine));
+    ASSERT_TRUE(receipt.addDiscountCode(QStringLiteral("BC1")));
+    receipt.setScannedDiscountBarcode(QStringLiteral("BC1"));
+    EXPECT_TRUE(receipt.isDiscountBarcodePending());
+    receipt.setDiscountBarcodeResult(false, 0, 0);
+    EXPECT_FALSE(receipt.isDiscountBarcodePending());
+    EXPECT_TRUE(receipt.codesByItemCount().value(0).isEmpty());
+    EXPECT_EQ(receipt.discountCodes(), QStringList({QStringLiteral("BC1")}));
+}
+
+TEST_F(ReceiptTest, RefundReceiptNeverRunsTheEngine)
+{
+    auto *engine = new AcceptingEngine(&receipt);
+    receipt.setDiscountEngine(std::unique_ptr<DiscountEngine>(engine));
+    ASSERT_TRUE(reg(goods(QStringLiteral("1"), 100), 1000, 2));
+    const int runs = engine->runCount();
+    EXPECT_TRUE(receipt.addDiscountCode(QStringLiteral("X")));
+    receipt.processDiscount(false, false);
+    receipt.reapplyDiscounts();
+    EXPECT_EQ(engine->runCount(), runs);
+}
+
+TEST_F(ReceiptTest, PaperReceiptDecision)
+{
+    struct { const char *mode; bool address; int choice; int decision; } cases[] = {
+        {"ALWAYS", true, 0, 1}, {"whatever", false, 0, 1}, {"NEVER", false, 0, 2}, {"NOADRESS", true, 0, 2},
+        {"NOADRESS", false, 0, 1}, {"CASHIERCHOISE", false, 0, 0}, {"CASHIERCHOISE", false, 2, 2}};
+    for (const auto &c : cases) {
+        Receipt r(nullptr, 1, nullptr);
+        r.setPrintMode(QString::fromLatin1(c.mode));
+        if (c.address)
+            r.setCustomerAddress(QStringLiteral("+79990000000"));
+        if (c.choice)
+            r.setCashierPrintChoice(c.choice);
+        EXPECT_EQ(r.paperReceiptDecision(), c.decision) << c.mode;
+    }
 }
 
 TEST(ReceiptPrices, SplitLinePrice)

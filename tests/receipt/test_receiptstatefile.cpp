@@ -2,6 +2,7 @@
 
 #include "core/basestoring.h"
 #include "core/durablefile.h"
+#include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "receipt/nodiscountengine.h"
 #include "receipt/paymenttypes.h"
@@ -92,8 +93,15 @@ protected:
 
 TEST_F(StateFileTest, FirstStartSavesTheEmptyReceiptAs24Bytes)
 {
+    testsupport::ScratchDir logs;
+    LogWriter::setDirectory(logs.path());
+    LogWriter::setProgramName(QStringLiteral("vendra"));
+    LogWriter::setLevel(LOG_DEBG);
     Receipt receipt(nullptr, 1, nullptr);
     ASSERT_TRUE(receipt.restoreFromFile(path()));
+    const QString log = QString::fromUtf8(testsupport::readAll(logs.file(QStringLiteral("vendra.log"))));
+    EXPECT_EQ(log.count(QStringLiteral("Receipt::restoreCheque; Can't open cheque state file.")), 1) << log.toStdString();
+    LogWriter::setProgramName(QString());
     EXPECT_EQ(receipt.itemCount(), 0);
     const QByteArray expected = testsupport::hex("00 08 00 00 00 00 00 10")
                                 + QCryptographicHash::hash(testsupport::hex("00 08 00 00"), QCryptographicHash::Md5);
@@ -122,6 +130,7 @@ TEST_F(StateFileTest, GoldenBytesOfReceiptWithItemsCodesAndPayments)
     receipt.setCashNumber(2);
     receipt.setDocumentNumber(17);
     receipt.setShiftId(QStringLiteral("260301"));
+    ASSERT_TRUE(receipt.addDiscountCode(QStringLiteral("CARD9"))); // before the first item
     GoodsRecord milk = goods(QStringLiteral("101"), 5990);
     milk.restrictionMask = 4;
     ASSERT_TRUE(reg(receipt, milk, 2000));
@@ -137,8 +146,10 @@ TEST_F(StateFileTest, GoldenBytesOfReceiptWithItemsCodesAndPayments)
     const ReceiptItem item = receipt.itemAt(0);
     Bytes b;
     b.s << qint16(8) << qint16(1) << receipt.startTime() << qint8(0) << qint32(0) << qint32(0);
-    b.s << quint32(1) << qint32(1) << quint32(2) << QStringLiteral("CARD7") << QStringLiteral("CARD3");
-    b.s << quint32(2) << QStringLiteral("CARD7") << QStringLiteral("CARD3");
+    // The codes by item count, sorted by the count.
+    b.s << quint32(2) << qint32(0) << quint32(1) << QStringLiteral("CARD9") << qint32(1) << quint32(2)
+        << QStringLiteral("CARD7") << QStringLiteral("CARD3");
+    b.s << quint32(3) << QStringLiteral("CARD9") << QStringLiteral("CARD7") << QStringLiteral("CARD3");
     b.s << QString() << QStringLiteral("Petrov") << qint32(4) << QStringLiteral("TX") << QStringLiteral("CODE")
         << qint32(2) << qint32(17) << QStringLiteral("260301");
     b.s << quint32(1) << QStringLiteral("101") << QStringLiteral("Goods 101") << qint32(5990) << qint32(0) << qint32(4)
