@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 GoodsRecord goods(const QString &code, qint32 price, qint32 flags = 0, const QString &name = QString())
@@ -73,7 +76,11 @@ TEST_P(PackingPolicy, MergesByGoodsKind)
 INSTANTIATE_TEST_SUITE_P(Settings, PackingPolicy,
                          ::testing::Values(PackingCase{0, 2, 2}, PackingCase{1, 1, 2}, PackingCase{2, 1, 1},
                                            PackingCase{3, 1, 2}, PackingCase{4, 1, 1}, PackingCase{7, 1, 2},
-                                           PackingCase{-1, 1, 2}));
+                                           PackingCase{-1, 1, 2}),
+                         [](const ::testing::TestParamInfo<PackingCase> &info) {
+                             return "setting_" + std::string(info.param.setting < 0 ? "minus" : "")
+                                    + std::to_string(std::abs(info.param.setting));
+                         });
 
 TEST(ReceiptItemIndex, DiscountPerUnitDecidesMergeExceptWithUnknownSetting)
 {

@@ -168,6 +168,7 @@ TEST_F(StateFileTest, RestoreReplaysItemsAndCodesInEntryOrder)
 {
     addPaymentType(QStringLiteral("Карта"), 2, 1, false);
     QString uuid;
+    QList<QDateTime> times;
     {
         Receipt receipt(nullptr, 1, nullptr);
         receipt.setDiscountEngine(std::make_unique<RecordingEngine>(&receipt));
@@ -182,6 +183,7 @@ TEST_F(StateFileTest, RestoreReplaysItemsAndCodesInEntryOrder)
         card.setAmount(1, CashCurrency(500));
         ASSERT_TRUE(receipt.setApproved(card));
         uuid = receipt.receiptUuid();
+        times << receipt.itemAt(0).registrationTime << receipt.itemAt(2).registrationTime << receipt.startTime();
     }
     Receipt restored(nullptr, 1, nullptr);
     auto *engine = new RecordingEngine(&restored);
@@ -194,6 +196,10 @@ TEST_F(StateFileTest, RestoreReplaysItemsAndCodesInEntryOrder)
     EXPECT_EQ(restored.printLineCount(), 2);
     EXPECT_EQ(restored.sectionTotal(1).value(), 100 * 2 + 300);
     EXPECT_EQ(restored.receiptUuid(), uuid);
+    // Time rules of discounts see the same local times again.
+    EXPECT_EQ(restored.itemAt(0).registrationTime, times.at(0));
+    EXPECT_EQ(restored.itemAt(2).registrationTime.toString(Qt::ISODateWithMs), times.at(1).toString(Qt::ISODateWithMs));
+    EXPECT_EQ(restored.startTime(), times.at(2));
     EXPECT_EQ(restored.shiftId(), QStringLiteral("260301"));
     EXPECT_EQ(restored.approvedPayments().amount(1).value(), 500);
     EXPECT_EQ(restored.discountCodes(), QStringList({QStringLiteral("CARD0"), QStringLiteral("CARD2")}));
