@@ -221,28 +221,28 @@ int AbstractFiscal::maxReceiptItems() const { return 0; }
 
 int AbstractFiscal::getMaxLineWidth()
 {
-    if (m_maxLineWidth > 0)
-        return m_maxLineWidth;
-    m_maxLineWidth = 32;
+    if (maxLineWidth > 0)
+        return maxLineWidth;
+    maxLineWidth = 32;
     logWarning(logCategory,
                tr("Количество символов на строку обычным шрифтом не задано и не считано из ККТ, поэтому будет "
                   "использовано безопасное значение: %1")
-                   .arg(m_maxLineWidth),
+                   .arg(maxLineWidth),
                QStringLiteral("AbstractFiscal::getMaxLineWidth"));
-    return m_maxLineWidth;
+    return maxLineWidth;
 }
 
 int AbstractFiscal::getMaxBoldLineWidth()
 {
-    if (m_maxBoldLineWidth > 0)
-        return m_maxBoldLineWidth;
-    m_maxBoldLineWidth = 16;
+    if (maxBoldLineWidth > 0)
+        return maxBoldLineWidth;
+    maxBoldLineWidth = 16;
     logWarning(logCategory,
                tr("Количество символов на строку жирным шрифтом не задано и не считано из ККТ, поэтому будет "
                   "использовано безопасное значение: %1")
-                   .arg(m_maxBoldLineWidth),
+                   .arg(maxBoldLineWidth),
                QStringLiteral("AbstractFiscal::getMaxBoldLineWidth"));
-    return m_maxBoldLineWidth;
+    return maxBoldLineWidth;
 }
 
 bool AbstractFiscal::isFiscalized() const { return true; }

@@ -91,8 +91,8 @@ public:
     int ffdVersion() const { return m_ffdVersion; }
     void setNonFiscalFeedLines(int lines) { m_nonFiscalFeedLines = lines; }
     int nonFiscalFeedLines() const { return m_nonFiscalFeedLines; }
-    void setMaxLineWidth(int width) { m_maxLineWidth = width; }
-    void setMaxBoldLineWidth(int width) { m_maxBoldLineWidth = width; }
+    void setMaxLineWidth(int width) { maxLineWidth = width; }
+    void setMaxBoldLineWidth(int width) { maxBoldLineWidth = width; }
     void setCommandDelayMs(quint16 ms) { m_commandDelayMs = ms; }
     quint16 commandDelayMs() const { return m_commandDelayMs; }
     int shiftFactoryNumber() const { return m_shiftFactoryNumber; }
@@ -246,8 +246,8 @@ private:
     QTimer *m_queueTimer = nullptr;
     quint32 m_ignoredSensors = 0;
     quint16 m_commandDelayMs = 0;
-    int m_maxLineWidth = 0;
-    int m_maxBoldLineWidth = 0;
+    int maxLineWidth = 0;
+    int maxBoldLineWidth = 0;
     bool m_debug;
     std::array<CashCurrency, 4> m_receiptPayments{};
     CashCurrency m_receiptDiscount;

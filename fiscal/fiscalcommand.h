@@ -69,12 +69,13 @@ public:
     // Request code of the command for drivers that choose a library call by it.
     virtual quint8 hasFlag() const { return 0; }
 
-    // (parameter id, value) pairs for drivers that pass typed parameters.
-    virtual IntParams intParamList() const { return {}; }
-    virtual DoubleParams doubleParamList() const { return {}; }
-    virtual BoolParams boolParamList() const { return {}; }
-    virtual TextParams textParamList() const { return {}; }
-    virtual BytesParams bytesParamList() const { return {}; }
+    // (parameter id, value) pairs, by value type, for drivers that pass
+    // typed parameters to a library; each fills out (empty by default).
+    virtual void paramList(IntParams &out) const { out.clear(); }
+    virtual void paramList(DoubleParams &out) const { out.clear(); }
+    virtual void paramList(BoolParams &out) const { out.clear(); }
+    virtual void paramList(TextParams &out) const { out.clear(); }
+    virtual void paramList(BytesParams &out) const { out.clear(); }
 
 protected:
     int m_repeatDelayMs;

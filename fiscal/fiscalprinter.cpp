@@ -469,22 +469,22 @@ bool FiscalPrinter::startTasks()
     enter("startTasks");
     // A list is already running on the driver (tasks, readiness check or
     // conditional run): starting another would replace it there.
-    if (m_busy || m_readinessRunning || m_conditionalRunning) {
+    if (busy || readinessRunning || conditionalRunning) {
         logDebug(kCategory, tr("Fiscal is buzy"), source("startTasks"));
         return false;
     }
-    m_busy = true;
-    m_progressCount = 0;
+    busy = true;
+    progressCount = 0;
     if (m_tasks.isEmpty()) {
         logDebug(kCategory, tr("list is empty"), source("startTasks"));
-        m_busy = false;
+        busy = false;
         return false;
     }
     FiscalCommandList task = m_tasks.takeFirst();
-    if (m_progressEnabled) {
+    if (progressEnabled) {
         const int maximum = m_tasks.size() + (printerType() == FPT_POSPRINT ? 1 : 0);
-        emit setRange(maximum, m_progressCount);
-        emit setValue(m_progressCount);
+        emit setRange(maximum, progressCount);
+        emit setValue(progressCount);
     }
     const bool result = m_driver && m_driver->startQueue(task);
     logDebug(kCategory, tr("startQueue : result = %1").arg(int(result)), source("startTasks"));
@@ -502,8 +502,8 @@ bool FiscalPrinter::startNextTasks()
     }
     FiscalCommandList task = m_tasks.takeFirst();
     if (m_driver && m_driver->startQueue(task)) {
-        if (m_progressEnabled)
-            emit setValue(m_progressCount);
+        if (progressEnabled)
+            emit setValue(progressCount);
         return true;
     }
     // The run cannot go on: it fails visibly rather than report success.
@@ -514,49 +514,49 @@ bool FiscalPrinter::startNextTasks()
 void FiscalPrinter::clearTasks()
 {
     enter("clearTasks");
-    if (m_progressEnabled) {
+    if (progressEnabled) {
         emit setValue(99999);
-        m_progressEnabled = false;
+        progressEnabled = false;
     }
     m_tasks.clear();
-    m_progressCount = 0;
-    m_busy = false;
+    progressCount = 0;
+    busy = false;
     // A readiness or conditional run in progress ends too, so the end of its
     // list is never taken for the end of a later run.
-    if (m_readinessRunning)
+    if (readinessRunning)
         endReadinessRun();
-    if (m_conditionalRunning)
+    if (conditionalRunning)
         clearConditionalRun();
 }
 
 void FiscalPrinter::endReadinessRun()
 {
-    m_readinessRunning = false;
-    m_readinessCommands.clear();
+    readinessRunning = false;
+    readinessCommands.clear();
 }
 
 void FiscalPrinter::clearConditionalRun()
 {
-    m_conditionalRunning = false;
-    m_conditionCommands.clear();
+    conditionalRunning = false;
+    conditionCommands.clear();
     m_expectedAmount = CashCurrency();
-    m_conditionalRun = ConditionalRun();
+    conditionalRun = ConditionalRun();
 }
 
 void FiscalPrinter::endRunWithError(int code, const QString &text, int ms)
 {
-    if (m_progressEnabled) {
+    if (progressEnabled) {
         emit setValue(99999);
-        m_progressEnabled = false;
+        progressEnabled = false;
     }
     m_tasks.clear();
-    m_progressCount = 0;
-    m_busy = false;
-    if (m_readinessRunning)
+    progressCount = 0;
+    busy = false;
+    if (readinessRunning)
         endReadinessRun();
-    if (m_conditionalRunning)
+    if (conditionalRunning)
         clearConditionalRun();
-    logError(kCategory, QStringLiteral("ERROR number = %1 : buzy = %2").arg(code).arg(int(m_busy)),
+    logError(kCategory, QStringLiteral("ERROR number = %1 : buzy = %2").arg(code).arg(int(busy)),
              source("queueFinished"));
     emit setErrMessage(tr("Ошибка : %1").arg(text), ms);
 }
@@ -566,35 +566,35 @@ bool FiscalPrinter::startIfReadyPrint()
     enter("startIfReadyPrint");
     if (!m_driver)
         return false;
-    if (m_busy || m_readinessRunning || m_conditionalRunning) {
+    if (busy || readinessRunning || conditionalRunning) {
         logDebug(kCategory, tr("Fiscal is buzy"), source("startIfReadyPrint"));
         return false;
     }
     // Commands of an earlier refused check are not sent again.
-    m_readinessCommands.clear();
-    if (!m_driver->getPrinterReady(m_readinessCommands)) {
+    readinessCommands.clear();
+    if (!m_driver->getPrinterReady(readinessCommands)) {
         logDebug(kCategory, QStringLiteral("getPrinterReady failed"), source("startIfReadyPrint"));
         return false;
     }
-    m_readinessRunning = true;
-    const bool result = m_driver->startQueue(m_readinessCommands);
-    m_readinessRunning = result;
+    readinessRunning = true;
+    const bool result = m_driver->startQueue(readinessCommands);
+    readinessRunning = result;
     return result;
 }
 
 void FiscalPrinter::setConditionalRun(const ConditionalRun &run)
 {
-    m_conditionalRun = run;
+    conditionalRun = run;
 }
 
 bool FiscalPrinter::startIfCondition()
 {
     enter("startIfCondition");
-    if (m_driver && !m_busy && !m_readinessRunning && !m_conditionalRunning && m_conditionalRun.isComplete()) {
-        m_conditionCommands.clear();
-        if ((m_driver->*m_conditionalRun.fillConditionCommands)(m_conditionCommands)) {
-            m_conditionalRunning = m_driver->startQueue(m_conditionCommands);
-            if (m_conditionalRunning)
+    if (m_driver && !busy && !readinessRunning && !conditionalRunning && conditionalRun.isComplete()) {
+        conditionCommands.clear();
+        if ((m_driver->*conditionalRun.fillConditionCommands)(conditionCommands)) {
+            conditionalRunning = m_driver->startQueue(conditionCommands);
+            if (conditionalRunning)
                 return true;
         }
     }
@@ -606,8 +606,8 @@ void FiscalPrinter::queueFinished(int code, const QString &text)
 {
     logDebug(kCategory, QStringLiteral("error: %1").arg(code), source("queueFinished"));
 
-    if (m_conditionalRunning) {
-        const ConditionalRun run = m_conditionalRun;
+    if (conditionalRunning) {
+        const ConditionalRun run = conditionalRun;
         if (code == 0) {
             const bool met = (this->*run.condition)();
             clearConditionalRun();
@@ -627,7 +627,7 @@ void FiscalPrinter::queueFinished(int code, const QString &text)
         return;
     }
 
-    if (m_readinessRunning) {
+    if (readinessRunning) {
         endReadinessRun();
         if (code != 0) {
             endRunWithError(code, text, 5000);
@@ -640,26 +640,26 @@ void FiscalPrinter::queueFinished(int code, const QString &text)
             emit setPrinterNotReadyMsg(message);
             return;
         }
-        m_busy = false;
+        busy = false;
         if (m_tasks.isEmpty()) {
             startTasks(); // logs "list is empty"
             return;
         }
-        if (!startTasks() && m_busy)
+        if (!startTasks() && busy)
             endRunWithError(-1, lastErrorText(), 5000);
         return;
     }
 
-    if (!m_busy) {
+    if (!busy) {
         logInfo(kCategory, QStringLiteral("queue end %1 without a run in progress ignored").arg(code),
                 source("queueFinished"));
         return;
     }
 
     if (code == 0) {
-        ++m_progressCount;
-        if (m_progressEnabled)
-            emit setValue(m_progressCount);
+        ++progressCount;
+        if (progressEnabled)
+            emit setValue(progressCount);
         startNextTasks();
         return;
     }
@@ -708,7 +708,7 @@ bool FiscalPrinter::queueTask(const char *function, Build build, bool tolerant)
 
 QString FiscalPrinter::cashierText(const QString &name, const QString &inn) const
 {
-    if (m_useUserInn && m_driver) {
+    if (useUserInn && m_driver) {
         if (m_driver->printerType() == FPT_SHTRIH)
             return name + QLatin1Char('&') + inn;
         if (m_driver->printerType() == FPT_PIRIT)
@@ -805,7 +805,7 @@ bool FiscalPrinter::openDocument(int kind, const QString &owner, const QString &
 
 bool FiscalPrinter::closeDocument(bool cut)
 {
-    const bool really = cut && !m_isCutterFail;
+    const bool really = cut && !isCutterFail;
     return queueTask(
         "closeDocument", [&](AbstractFiscal &d, FiscalCommandList &l) { return d.closeDocument(l, really); }, true);
 }
@@ -821,10 +821,10 @@ bool FiscalPrinter::cutReceipt(bool force)
     auto cut = [](AbstractFiscal &d, FiscalCommandList &l) { return d.cutReceipt(l); };
     if (type == FPT_ESCPOS)
         return queueTask(nullptr, cut);
-    if (m_isCutterFail)
+    if (isCutterFail)
         return queueTask(
             nullptr, [](AbstractFiscal &d, FiscalCommandList &l) { return d.wait4finishPrinting(l); }, true);
-    if (m_cutReceiptOnEnd || force)
+    if (cutReceiptOnEnd || force)
         return queueTask(nullptr, cut);
     return true;
 }
@@ -1097,7 +1097,7 @@ bool FiscalPrinter::printCliche(bool force)
         return false;
     if (m_driver->printerType() == FPT_ESCPOS)
         return printMarkupLines(m_clicheLines, false, LA_LEFT, QLatin1Char(' '));
-    if (m_printClicheOnTop || force)
+    if (printClicheOnTop || force)
         return queueTask(nullptr, [](AbstractFiscal &d, FiscalCommandList &l) { return d.printCliche(l); });
     return true;
 }
@@ -1105,7 +1105,7 @@ bool FiscalPrinter::printCliche(bool force)
 bool FiscalPrinter::printClicheIfEnabled()
 {
     enter("printClicheIfEnabled");
-    if (m_printClicheOnTop)
+    if (printClicheOnTop)
         return true;
     return printCliche(true);
 }

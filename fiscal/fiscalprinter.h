@@ -78,10 +78,10 @@ public:
     void ignoreHookCheckPaper(bool ignore);
     void ignoreNotExistControlPaper(bool ignore);
     void ignoreNotExistCheckPaper(bool ignore);
-    void setCutReceiptOnEnd(bool on) { m_cutReceiptOnEnd = on; }
-    void setIsCutterFail(bool on) { m_isCutterFail = on; }
-    void setPrintClicheOnTop(bool on) { m_printClicheOnTop = on; }
-    void setUseUserInn(bool on) { m_useUserInn = on; }
+    void setCutReceiptOnEnd(bool on) { cutReceiptOnEnd = on; }
+    void setIsCutterFail(bool on) { isCutterFail = on; }
+    void setPrintClicheOnTop(bool on) { printClicheOnTop = on; }
+    void setUseUserInn(bool on) { useUserInn = on; }
 
     // State queries, answered at once.
     int printerType() const override;
@@ -128,8 +128,6 @@ public:
     bool beginDocument(unsigned number) override;
 
     // The task queue.
-    void setProgressEnabled(bool enabled) override { m_progressEnabled = enabled; }
-    bool progressEnabled() const override { return m_progressEnabled; }
     bool startTasks();
     bool startNextTasks();
     void clearTasks() override;
@@ -138,9 +136,9 @@ public:
     void setConditionalRun(const ConditionalRun &run);
     int taskCount() const { return m_tasks.size(); }
     const QList<FiscalCommandList> &tasks() const { return m_tasks; }
-    bool isBusy() const { return m_busy; }
-    bool isReadinessRunning() const { return m_readinessRunning; }
-    bool isConditionalRunning() const { return m_conditionalRunning; }
+    bool isBusy() const { return busy; }
+    bool isReadinessRunning() const { return readinessRunning; }
+    bool isConditionalRunning() const { return conditionalRunning; }
 
     // Operations that queue tasks.
     bool resetPrinter() override;
@@ -237,18 +235,17 @@ private:
     AbstractFiscal *m_driver = nullptr;
     QList<FiscalCommandList> m_tasks;
     QStringList m_clicheLines;
-    int m_progressCount = 0;
-    bool m_progressEnabled = false;
-    bool m_cutReceiptOnEnd = true;
-    bool m_isCutterFail = false;
-    bool m_printClicheOnTop = true;
-    bool m_useUserInn = false;
-    FiscalCommandList m_readinessCommands;
-    bool m_readinessRunning = false;
-    bool m_busy = false;
-    bool m_conditionalRunning = false;
-    FiscalCommandList m_conditionCommands;
+    int progressCount = 0;
+    bool cutReceiptOnEnd = true;
+    bool isCutterFail = false;
+    bool printClicheOnTop = true;
+    bool useUserInn = false;
+    FiscalCommandList readinessCommands;
+    bool readinessRunning = false;
+    bool busy = false;
+    bool conditionalRunning = false;
+    FiscalCommandList conditionCommands;
     CashCurrency m_expectedAmount;
-    ConditionalRun m_conditionalRun;
+    ConditionalRun conditionalRun;
     QHash<QString, DriverCreator> m_creators;
 };

@@ -61,9 +61,10 @@ public:
     virtual int getMaxBoldLineWidth() = 0;
     virtual int nonFiscalFeedLines() const = 0;
 
-    // Whether the run of the queued tasks reports progress to the window.
-    virtual void setProgressEnabled(bool enabled) = 0;
-    virtual bool progressEnabled() const = 0;
+    // Whether the run of the queued tasks reports progress to the window;
+    // set before the run starts, cleared by the front when the run ends.
+    bool progressEnabled = false;
+
     // Drops every queued task and ends a run in progress.
     virtual void clearTasks() = 0;
 

@@ -191,8 +191,12 @@ TEST(FiscalCommand, BaseAnswersWithItsDefaults)
     EXPECT_EQ(c.repeatDelayMs(), 250);
     EXPECT_EQ(c.getCmdBuffer(buf, sizeof buf), 0);
     EXPECT_EQ(c.hasFlag(), 0);
-    EXPECT_TRUE(c.intParamList().isEmpty());
-    EXPECT_TRUE(c.bytesParamList().isEmpty());
+    FiscalCommand::IntParams ints{{1, 2}};
+    FiscalCommand::BytesParams bytes{{3, "x"}};
+    c.paramList(ints);
+    c.paramList(bytes);
+    EXPECT_TRUE(ints.isEmpty());
+    EXPECT_TRUE(bytes.isEmpty());
 }
 
 TEST(FiscalCommand, BytesCommandCopiesAtMostMaxLength)

@@ -101,7 +101,7 @@ TEST_F(FrontTest, SecondStartDuringARunIsRefused)
 TEST_F(FrontTest, ThreeTasksRunInOrderWithProgress)
 {
     queueThree();
-    front.setProgressEnabled(true);
+    front.progressEnabled = true;
     ASSERT_TRUE(front.startTasks());
     EXPECT_EQ(events, QStringList({"range 2 0", "value 0"}));
     fake->finish(0);
@@ -111,7 +111,7 @@ TEST_F(FrontTest, ThreeTasksRunInOrderWithProgress)
                                    "value 99999", "done 0"}));
     EXPECT_EQ(fake->started, QList<QStringList>({{"beep()"}, {"openDrawer(0)"}, {"printRecVoid()"}}));
     EXPECT_FALSE(front.isBusy());
-    EXPECT_FALSE(front.progressEnabled());
+    EXPECT_FALSE(front.progressEnabled);
 }
 
 TEST(FrontProgress, PosprintCountsOneMoreStep)
@@ -120,7 +120,7 @@ TEST(FrontProgress, PosprintCountsOneMoreStep)
     ASSERT_TRUE(f.front.openDrawer(0));
     ASSERT_TRUE(f.front.printRecVoid());
     ASSERT_TRUE(f.front.resetPrinter());
-    f.front.setProgressEnabled(true);
+    f.front.progressEnabled = true;
     ASSERT_TRUE(f.front.startTasks());
     EXPECT_EQ(f.events, QStringList({"range 3 0", "value 0"}));
 }
@@ -129,7 +129,7 @@ TEST_F(FrontTest, FailedTaskDropsTheRestAndReportsTheError)
 {
     LogCapture log;
     queueThree();
-    front.setProgressEnabled(true);
+    front.progressEnabled = true;
     ASSERT_TRUE(front.startTasks());
     fake->finish(0);
     events.clear();
@@ -156,7 +156,7 @@ TEST_F(FrontTest, NextTaskTheDriverDoesNotStartFailsTheRun)
 TEST_F(FrontTest, DriverErrorMessageEndsTheRun)
 {
     queueThree();
-    front.setProgressEnabled(true);
+    front.progressEnabled = true;
     ASSERT_TRUE(front.startTasks());
     events.clear();
     emit fake->setErrMessage("Бумага закончилась", 3000);
