@@ -219,30 +219,32 @@ void AbstractFiscal::reservedHook(quint32 first, quint32 second)
 
 int AbstractFiscal::maxReceiptItems() const { return 0; }
 
+// A width neither configured nor read from the device falls back to a safe
+// value, stored so that the warning is written once.
+static int widthOrSafeValue(int &width, int safeValue, const QString &warning, const QString &category,
+                            const char *function)
+{
+    if (width > 0)
+        return width;
+    width = safeValue;
+    logWarning(category, warning.arg(width), QLatin1String(function));
+    return width;
+}
+
 int AbstractFiscal::getMaxLineWidth()
 {
-    if (maxLineWidth > 0)
-        return maxLineWidth;
-    maxLineWidth = 32;
-    logWarning(logCategory,
-               tr("Количество символов на строку обычным шрифтом не задано и не считано из ККТ, поэтому будет "
-                  "использовано безопасное значение: %1")
-                   .arg(maxLineWidth),
-               QStringLiteral("AbstractFiscal::getMaxLineWidth"));
-    return maxLineWidth;
+    return widthOrSafeValue(maxLineWidth, 32,
+                            tr("Количество символов на строку обычным шрифтом не задано и не считано из ККТ, поэтому "
+                               "будет использовано безопасное значение: %1"),
+                            logCategory, "AbstractFiscal::getMaxLineWidth");
 }
 
 int AbstractFiscal::getMaxBoldLineWidth()
 {
-    if (maxBoldLineWidth > 0)
-        return maxBoldLineWidth;
-    maxBoldLineWidth = 16;
-    logWarning(logCategory,
-               tr("Количество символов на строку жирным шрифтом не задано и не считано из ККТ, поэтому будет "
-                  "использовано безопасное значение: %1")
-                   .arg(maxBoldLineWidth),
-               QStringLiteral("AbstractFiscal::getMaxBoldLineWidth"));
-    return maxBoldLineWidth;
+    return widthOrSafeValue(maxBoldLineWidth, 16,
+                            tr("Количество символов на строку жирным шрифтом не задано и не считано из ККТ, поэтому "
+                               "будет использовано безопасное значение: %1"),
+                            logCategory, "AbstractFiscal::getMaxBoldLineWidth");
 }
 
 bool AbstractFiscal::isFiscalized() const { return true; }

@@ -204,47 +204,19 @@ void FiscalPrinter::setNonFiscalFeedLines(unsigned lines)
         m_driver->setNonFiscalFeedLines(lines <= 10 ? int(lines) : 5);
 }
 
-void FiscalPrinter::ignorePrinterCoverOpen(bool ignore)
+void FiscalPrinter::ignoreSensor(bool ignore, int index)
 {
     if (m_driver)
-        m_driver->setSensorIgnored(ignore, AbstractFiscal::SensorPrinterCoverOpen);
+        m_driver->setSensorIgnored(ignore, index);
 }
 
-void FiscalPrinter::ignoreJournalNearEmpty(bool ignore)
-{
-    if (m_driver)
-        m_driver->setSensorIgnored(ignore, AbstractFiscal::SensorJournalNearEmpty);
-}
-
-void FiscalPrinter::ignoreReceiptNearEmpty(bool ignore)
-{
-    if (m_driver)
-        m_driver->setSensorIgnored(ignore, AbstractFiscal::SensorReceiptNearEmpty);
-}
-
-void FiscalPrinter::ignoreHookControlPaper(bool ignore)
-{
-    if (m_driver)
-        m_driver->setSensorIgnored(ignore, AbstractFiscal::SensorHookControlPaper);
-}
-
-void FiscalPrinter::ignoreHookCheckPaper(bool ignore)
-{
-    if (m_driver)
-        m_driver->setSensorIgnored(ignore, AbstractFiscal::SensorHookCheckPaper);
-}
-
-void FiscalPrinter::ignoreNotExistControlPaper(bool ignore)
-{
-    if (m_driver)
-        m_driver->setSensorIgnored(ignore, AbstractFiscal::SensorNotExistControlPaper);
-}
-
-void FiscalPrinter::ignoreNotExistCheckPaper(bool ignore)
-{
-    if (m_driver)
-        m_driver->setSensorIgnored(ignore, AbstractFiscal::SensorNotExistCheckPaper);
-}
+void FiscalPrinter::ignorePrinterCoverOpen(bool ignore) { ignoreSensor(ignore, AbstractFiscal::SensorPrinterCoverOpen); }
+void FiscalPrinter::ignoreJournalNearEmpty(bool ignore) { ignoreSensor(ignore, AbstractFiscal::SensorJournalNearEmpty); }
+void FiscalPrinter::ignoreReceiptNearEmpty(bool ignore) { ignoreSensor(ignore, AbstractFiscal::SensorReceiptNearEmpty); }
+void FiscalPrinter::ignoreHookControlPaper(bool ignore) { ignoreSensor(ignore, AbstractFiscal::SensorHookControlPaper); }
+void FiscalPrinter::ignoreHookCheckPaper(bool ignore) { ignoreSensor(ignore, AbstractFiscal::SensorHookCheckPaper); }
+void FiscalPrinter::ignoreNotExistControlPaper(bool ignore) { ignoreSensor(ignore, AbstractFiscal::SensorNotExistControlPaper); }
+void FiscalPrinter::ignoreNotExistCheckPaper(bool ignore) { ignoreSensor(ignore, AbstractFiscal::SensorNotExistCheckPaper); }
 
 // ---- state queries
 

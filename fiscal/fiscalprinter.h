@@ -228,6 +228,7 @@ private:
     template <typename Build>
     bool queueTask(const char *function, Build build, bool tolerant = false);
     bool appendTask(const FiscalCommandList &list);
+    void ignoreSensor(bool ignore, int index);
     void endRunWithError(int code, const QString &text, int ms);
     void clearConditionalRun();
     void endReadinessRun();

@@ -69,30 +69,29 @@ bool FiscalRegisterStore::validCell(int index, int code)
     return index >= 0 && index < kSections && code >= 0 && code < kPaymentCodes;
 }
 
-void FiscalRegisterStore::addSale(int index, const CashCurrency &amount)
+void FiscalRegisterStore::addPending(int kind, int index, const CashCurrency &amount)
 {
     if (index < 0 || index >= kSections) {
         logWarning(kCategory, QStringLiteral("section index %1 outside the register table").arg(index),
-                   QStringLiteral("FiscalRegisterStore::addSale"));
+                   kind == PendingSale ? QStringLiteral("FiscalRegisterStore::addSale")
+                                       : QStringLiteral("FiscalRegisterStore::addRefund"));
         return;
     }
+    // The first item decides the receipt's kind; items of the other kind are not booked.
     if (m_kind == PendingNone)
-        m_kind = PendingSale;
-    if (m_kind == PendingSale)
+        m_kind = kind;
+    if (m_kind == kind)
         m_pending[size_t(index)] += amount;
+}
+
+void FiscalRegisterStore::addSale(int index, const CashCurrency &amount)
+{
+    addPending(PendingSale, index, amount);
 }
 
 void FiscalRegisterStore::addRefund(int index, const CashCurrency &amount)
 {
-    if (index < 0 || index >= kSections) {
-        logWarning(kCategory, QStringLiteral("section index %1 outside the register table").arg(index),
-                   QStringLiteral("FiscalRegisterStore::addRefund"));
-        return;
-    }
-    if (m_kind == PendingNone)
-        m_kind = PendingRefund;
-    if (m_kind == PendingRefund)
-        m_pending[size_t(index)] += amount;
+    addPending(PendingRefund, index, amount);
 }
 
 void FiscalRegisterStore::voidAmount(int index, const CashCurrency &amount)

@@ -66,6 +66,7 @@ private:
     using Table = std::array<std::array<Cell, kPaymentCodes>, kSections>;
 
     static bool validCell(int index, int code);
+    void addPending(int kind, int index, const CashCurrency &amount);
     void clearTables();
 
     QString m_folder;
