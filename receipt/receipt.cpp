@@ -10,10 +10,19 @@
 #include <QFile>
 #include <QRegExp>
 
+#include <limits>
+
 namespace {
 QString newUuid()
 {
     return misc::createUuidString(QRegExp(QStringLiteral("[{}]")), false);
+}
+
+// A setting in whole units as a quantity, kept inside the 32-bit range.
+CashQuantity wholeUnits(int value)
+{
+    return CashQuantity(qint32(qBound<qint64>(std::numeric_limits<qint32>::min(), qint64(value) * 1000,
+                                              std::numeric_limits<qint32>::max())));
 }
 
 void logAt(int level, const char *source, const QString &message)
@@ -410,8 +419,8 @@ void Receipt::setCheckOption(int option, int value)
     case 1: m_checker.nullPriceCheck = on; break;
     case 2: m_checker.fractalQtyCheck = on; break;
     case 3: m_checker.integralQtyCheck = on; break;
-    case 4: m_checker.maxAllowedQty = CashQuantity(value * 1000); break;
-    case 5: m_checker.prohibitedQty = CashQuantity(value * 1000); break;
+    case 4: m_checker.maxAllowedQty = wholeUnits(value); break;
+    case 5: m_checker.prohibitedQty = wholeUnits(value); break;
     case 6: m_checker.corrOnlyRegPortions = on; break;
     case 7: disableCorrectionReport = on; break;
     case 8: openDrawerOnCardPayment = on; break;

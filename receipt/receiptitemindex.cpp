@@ -19,6 +19,20 @@ CashCurrency discountPerUnit(const ReceiptItem &item)
 }
 }
 
+void ReceiptItemIndex::Slots::insert(int at, const Slot &slot)
+{
+    if (first.first < 0) {
+        first = slot;
+        return;
+    }
+    if (at == 0) {
+        more.prepend(first);
+        first = slot;
+        return;
+    }
+    more.insert(at - 1, slot);
+}
+
 ReceiptItemIndex::ReceiptItemIndex(QVector<ReceiptItem> *source, int packingPolicy) : m_source(source)
 {
     setPackingPolicy(packingPolicy);
@@ -85,7 +99,7 @@ void ReceiptItemIndex::insertInSection(const ReceiptItem &item)
     // Marked lines never take another unit.
     // Kept in view order: the new line is the last of its section.
     if (item.productMark.isEmpty() && item.exciseMark.isEmpty()) {
-        QVector<Slot> &entries = m_candidates[keyOf(item)];
+        Slots &entries = m_candidates[keyOf(item)];
         int at = entries.size();
         while (at > 0 && entries.at(at - 1).first > s)
             --at;
@@ -100,7 +114,8 @@ int ReceiptItemIndex::findMergeTarget(const ReceiptItem &item) const
         return -1;
     const bool compareDiscount = m_packingPolicy == 3 || m_packingPolicy == 4;
     const CashCurrency own = compareDiscount ? discountPerUnit(item) : CashCurrency(0);
-    for (const Slot &slot : *it) {
+    for (int i = 0; i < it->size(); ++i) {
+        const Slot &slot = it->at(i);
         const int pos = sectionStart(slot.first) + slot.second;
         if (compareDiscount && discountPerUnit(m_view.at(pos)) != own)
             continue;
@@ -214,6 +229,7 @@ void ReceiptItemIndex::rebuild()
     if (!m_source)
         return;
     m_view.reserve(m_source->size());
+    m_candidates.reserve(m_source->size());
     for (const ReceiptItem &item : qAsConst(*m_source))
         if (!item.goods.code.isEmpty())
             add(item);

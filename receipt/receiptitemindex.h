@@ -53,6 +53,15 @@ private:
     // A merge candidate as (section index, offset in its section): appends to
     // a section never move the lines before them within that section.
     using Slot = QPair<int, int>;
+    // Most goods have one line: the first slot is held inline.
+    struct Slots
+    {
+        Slot first{-1, -1};
+        QVector<Slot> more;
+        int size() const { return first.first < 0 ? 0 : 1 + more.size(); }
+        const Slot &at(int i) const { return i == 0 ? first : more.at(i - 1); }
+        void insert(int at, const Slot &slot);
+    };
 
     static MergeKey keyOf(const ReceiptItem &item);
     bool packingTried(const ReceiptItem &item) const;
@@ -64,5 +73,5 @@ private:
     QVector<ReceiptItem> m_view;
     CashCurrency sectionTotals[SectionCount];
     int sectionEnds[SectionCount] = {};
-    QHash<MergeKey, QVector<Slot>> m_candidates;
+    QHash<MergeKey, Slots> m_candidates;
 };
