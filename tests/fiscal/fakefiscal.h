@@ -195,6 +195,13 @@ public:
     bool sendCorrectedDocFP(FiscalCommandList &list, const QString &s) override { return op(list, "sendCorrectedDocFP", {s}); }
     bool fetchTaxPassword(FiscalCommandList &list) override { return op(list, "fetchTaxPassword"); }
 
+    // What the ATOL driver offers for following its cash-void error state.
+    Q_INVOKABLE bool connectErrorState()
+    {
+        calls << QStringLiteral("connectErrorState()");
+        return true;
+    }
+
 private:
     bool op(FiscalCommandList &list, const char *name, const QStringList &args = {});
     void runStep();

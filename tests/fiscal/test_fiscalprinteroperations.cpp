@@ -386,3 +386,13 @@ TEST(FiscalOperations, ResetAfterZClearsTheRegisterCopy)
     EXPECT_EQ(f.front.registerSum(1, 0), rub(0));
     EXPECT_EQ(f.front.registerTotal(0), rub(0));
 }
+
+TEST(FiscalOperations, CashVoidStateIsFollowedOnAtolOnly)
+{
+    FrontFixture atol(FPT_ATOL, "ATOL");
+    atol.front.watchCashVoidState();
+    EXPECT_TRUE(atol.fake->calls.contains("connectErrorState()"));
+    FrontFixture shtrih;
+    shtrih.front.watchCashVoidState();
+    EXPECT_FALSE(shtrih.fake->calls.contains("connectErrorState()"));
+}
