@@ -444,6 +444,58 @@ TEST_F(ReceiptTest, PaperReceiptDecision)
     }
 }
 
+TEST_F(ReceiptTest, ItemViewsForPrintingRefundsAndServicePayments)
+{
+    const GoodsRecord cig = goods(QStringLiteral("C"), 20000);
+    QVector<ReceiptItem> items;
+    for (int i = 0; i < 3; ++i)
+        items << ReceiptItem(cig, QString(), QString(), CashQuantity(1000), 0, 1, QDateTime::currentDateTime(),
+                             QStringLiteral("MARK"));
+    items << ReceiptItem(cig, QString(), QString(), CashQuantity(1000), 0, 1, QDateTime::currentDateTime(), QString());
+    items << ReceiptItem(cig, QString(), QString(), CashQuantity(1000), 0, 1, QDateTime::currentDateTime(), QString());
+    const Receipt::ItemMap lines = receipt.itemsForPrinting(items);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].quantity.value(), 3000);
+    EXPECT_EQ(lines[0].amount.value(), 60000);
+
+    ReceiptItem service(goods(QStringLiteral("arifmetika"), 500), QString(), QString(), CashQuantity(1000), 0, 1,
+                        QDateTime::currentDateTime(), QString());
+    service.goods.name = QStringLiteral("Fiscal\n2\n3\n4\n5\n6\nDetail");
+    EXPECT_EQ(Receipt::servicePaymentText(service), QStringLiteral("Fiscal"));
+    EXPECT_EQ(Receipt::servicePaymentLines(service), QStringList({QStringLiteral("Detail")}));
+
+    ASSERT_TRUE(reg(goods(QStringLiteral("A"), 100), 2000, 2));
+    ASSERT_TRUE(reg(goods(QStringLiteral("B"), 100), 1000, 2));
+    receipt.addRefundSourceLine(RefundSourceLine(1, QStringLiteral("A"), 100, 2000, QString()));
+    EXPECT_TRUE(receipt.refundLinesMatched());
+    receipt.addRefundSourceLine(RefundSourceLine(2, QStringLiteral("B"), 100, 3000, QString()));
+    EXPECT_FALSE(receipt.refundLinesMatched());
+    EXPECT_EQ(receipt.refundLinesStillOpen(QStringLiteral("B")).size(), 1);
+    EXPECT_EQ(receipt.refundQuantityDifference(QStringLiteral("B")).value(), 2000);
+}
+
+TEST_F(ReceiptTest, ServicePaymentRemovalSavesOnlyWhenSomethingWent)
+{
+    ASSERT_TRUE(reg(goods(QStringLiteral("1"), 100), 1000));
+    GoodsRecord phone = goods(QStringLiteral("arifmetika"), 30000);
+    phone.name = QStringLiteral("Phone top-up");
+    ASSERT_TRUE(reg(phone, 1000, 0, false, true));
+    EXPECT_TRUE(receipt.hasServicePayments());
+    EXPECT_FALSE(receipt.allGoodsItems());
+    BaseStoring probe;
+    ASSERT_TRUE(probe.setName(receipt.stateFilePath()));
+    const quint32 before = probe.sequence();
+    EXPECT_FALSE(receipt.removeServicePaymentItem(QStringLiteral("nothing")));
+    ASSERT_TRUE(probe.setName(receipt.stateFilePath()));
+    EXPECT_EQ(probe.sequence(), before);
+    EXPECT_TRUE(receipt.removeServicePaymentItem(QStringLiteral("Phone top-up")));
+    ASSERT_TRUE(probe.setName(receipt.stateFilePath()));
+    EXPECT_EQ(probe.sequence(), before + 1);
+    EXPECT_EQ(receipt.sectionTotal(2).value(), 0);
+    EXPECT_EQ(receipt.sectionTotal(0).value(), 100);
+    EXPECT_FALSE(receipt.removeServicePaymentItems());
+}
+
 TEST(ReceiptPrices, SplitLinePrice)
 {
     struct { qint32 amount, quantity; QList<QPair<qint32, qint32>> pairs; } cases[] = {
