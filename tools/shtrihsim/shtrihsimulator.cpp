@@ -1,0 +1,875 @@
+#include "shtrihsimulator.h"
+
+#include <QDate>
+#include <QSocketNotifier>
+#include <QTextCodec>
+#include <QTime>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char STX = 0x02;
+constexpr char ENQ = 0x05;
+constexpr char ACK = 0x06;
+constexpr char NAK = 0x15;
+
+// Errors the simulated device answers with.
+constexpr int E_OK = 0x00;
+constexpr int E_BAD_LENGTH = 0x09;      // command shorter than its layout
+constexpr int E_NO_CASH = 0x46;         // cash out above the drawer
+constexpr int E_WRONG_RECEIPT = 0x49;   // operation not allowed in this receipt type
+constexpr int E_RECEIPT_OPEN = 0x4A;    // receipt open: operation impossible
+constexpr int E_PAYMENT_SHORT = 0x45;   // payments below the total
+constexpr int E_PASSWORD = 0x4F;        // wrong password
+constexpr int E_RECEIPT_CLOSED = 0x55;  // receipt closed: operation impossible
+constexpr int E_NO_PAPER = 0x6B;        // no receipt tape
+constexpr int E_WRONG_MODE = 0x73;      // not supported in this mode
+constexpr int E_UNSUPPORTED = 0x37;     // command not supported
+
+constexpr int CASH_REGISTER = 241;
+
+quint64 le(const QByteArray &b, int offset, int count)
+{
+    quint64 v = 0;
+    for (int i = count - 1; i >= 0; --i)
+        v = (v << 8) | quint8(b.at(offset + i));
+    return v;
+}
+
+void put(QByteArray &d, quint64 v, int count)
+{
+    for (int i = 0; i < count; ++i)
+        d.append(char((v >> (8 * i)) & 0xFF));
+}
+
+QString tableKey(int t, int r, int f)
+{
+    return QStringLiteral("%1,%2,%3").arg(t).arg(r).arg(f);
+}
+
+int commandOf(const QByteArray &body)
+{
+    const int b0 = quint8(body.at(0));
+    if ((b0 == 0xFF || b0 == 0xFE) && body.size() > 1)
+        return (b0 << 8) | quint8(body.at(1));
+    return b0;
+}
+
+} // namespace
+
+ShtrihSimulator::ShtrihSimulator(QObject *parent)
+    : QObject(parent)
+{
+    m_modelName = QString::fromUtf8("ШТРИХ-М-01Ф");
+    m_clock.start();
+    m_outTimer = new QTimer(this);
+    m_outTimer->setSingleShot(true);
+    m_outTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_outTimer, &QTimer::timeout, this, &ShtrihSimulator::pump);
+    m_inTimer = new QTimer(this);
+    m_inTimer->setSingleShot(true);
+    m_inTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_inTimer, &QTimer::timeout, this, &ShtrihSimulator::processInput);
+    // The cashier name field the driver writes before reports and receipts.
+    setTableField(2, 30, 2, QByteArray(21, '\0'));
+}
+
+ShtrihSimulator::~ShtrihSimulator()
+{
+    stop();
+}
+
+bool ShtrihSimulator::start()
+{
+    char name[256] = {0};
+    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    termios tio;
+    if (tcgetattr(m_slave, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(m_slave, TCSANOW, &tio);
+    }
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    m_slaveName = QString::fromLocal8Bit(name);
+    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ShtrihSimulator::onReadable);
+    return true;
+}
+
+void ShtrihSimulator::stop()
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = m_slave = -1;
+}
+
+void ShtrihSimulator::setModel(int modelNumber, const QString &name)
+{
+    m_modelNumber = modelNumber;
+    m_modelName = name;
+}
+
+void ShtrihSimulator::setFirmware(const QByteArray &version2, int build, int day, int month, int year2)
+{
+    m_fwVersion = version2.leftJustified(2, ' ', true);
+    m_fwBuild = build;
+    m_fwDay = day;
+    m_fwMonth = month;
+    m_fwYear = year2;
+}
+
+void ShtrihSimulator::setTableField(int table, int row, int field, const QByteArray &value)
+{
+    m_tables[tableKey(table, row, field)] = value;
+}
+
+QByteArray ShtrihSimulator::tableField(int table, int row, int field) const
+{
+    return m_tables.value(tableKey(table, row, field));
+}
+
+bool ShtrihSimulator::shiftOpen() const
+{
+    return m_shiftOpen;
+}
+
+void ShtrihSimulator::setShiftOpen(bool open)
+{
+    m_shiftOpen = open;
+    if (open && m_mode == 4)
+        m_mode = 2;
+    else if (!open && (m_mode == 2 || m_mode == 3))
+        m_mode = 4;
+}
+
+QList<int> ShtrihSimulator::receivedCommands() const
+{
+    QList<int> list;
+    for (const QByteArray &b : m_bodies)
+        list << commandOf(b);
+    return list;
+}
+
+int ShtrihSimulator::countReceived(int command) const
+{
+    int n = 0;
+    for (const QByteArray &b : m_bodies)
+        n += commandOf(b) == command ? 1 : 0;
+    return n;
+}
+
+double ShtrihSimulator::wireTimeMs() const
+{
+    return double(m_bytesIn + m_bytesOut) * double(byteTimeNs()) / 1e6;
+}
+
+void ShtrihSimulator::setOldAnswer(int command, int error)
+{
+    m_pending = answerFrame(command, error, QByteArray());
+    m_pendingSent = false;
+}
+
+void ShtrihSimulator::failCommand(int command, int error, int times)
+{
+    m_failures[command] = Failure{error, times};
+}
+
+void ShtrihSimulator::paperOutAt(int command, bool afterExecute)
+{
+    m_paperOutCommand = command;
+    m_paperOutAfter = afterExecute;
+}
+
+void ShtrihSimulator::restorePaper(bool waitForContinue)
+{
+    m_submode = waitForContinue ? 3 : 0;
+    m_flags |= 0x0080;
+    m_pollsWithoutPaper = 0;
+}
+
+void ShtrihSimulator::loseAnswerOf(int command)
+{
+    m_loseAnswerCommand = command;
+}
+
+// --- line
+
+void ShtrihSimulator::onReadable()
+{
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        const qint64 now = m_clock.nsecsElapsed();
+        for (ssize_t i = 0; i < n; ++i) {
+            // A byte is seen once all of it has crossed the line.
+            m_inFreeAt = qMax(m_inFreeAt, now) + byteTimeNs();
+            m_in.enqueue(qMakePair(m_inFreeAt, buf[i]));
+        }
+        m_bytesIn += n;
+    }
+    scheduleProcess();
+}
+
+// Pacing works on whole milliseconds of the event loop; a byte counts as
+// due when its time is less than half a millisecond away, so the rounding
+// errors cancel out instead of adding up on every turn of the line.
+static constexpr qint64 kDueSlackNs = 500000;
+
+static int waitMs(qint64 ns)
+{
+    return int(qMax<qint64>(0, (ns + kDueSlackNs) / 1000000));
+}
+
+void ShtrihSimulator::scheduleProcess()
+{
+    if (m_in.isEmpty() || m_inTimer->isActive())
+        return;
+    m_inTimer->start(waitMs(m_in.head().first - m_clock.nsecsElapsed() - kDueSlackNs));
+}
+
+void ShtrihSimulator::processInput()
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    while (!m_in.isEmpty() && m_in.head().first <= now + kDueSlackNs)
+        handleByte(m_in.dequeue().second);
+    scheduleProcess();
+}
+
+void ShtrihSimulator::send(const QByteArray &reply)
+{
+    if (m_master < 0 || reply.isEmpty())
+        return;
+    QByteArray bytes = reply;
+    if (m_noiseReplies > 0) {
+        --m_noiseReplies;
+        bytes.prepend(m_noise);
+    }
+    const qint64 now = m_clock.nsecsElapsed();
+    for (char c : bytes) {
+        m_outFreeAt = qMax(m_outFreeAt, now) + byteTimeNs();
+        m_outQ.enqueue(qMakePair(m_outFreeAt, c));
+    }
+    m_bytesOut += bytes.size();
+    pump();
+}
+
+void ShtrihSimulator::pump()
+{
+    // Hand the terminal what the line has carried by now.
+    const qint64 now = m_clock.nsecsElapsed();
+    QByteArray ready;
+    while (!m_outQ.isEmpty() && m_outQ.head().first <= now + kDueSlackNs)
+        ready.append(m_outQ.dequeue().second);
+    if (!ready.isEmpty()) {
+        const char *p = ready.constData();
+        qint64 left = ready.size();
+        while (left > 0) {
+            const ssize_t n = ::write(m_master, p, size_t(left));
+            if (n <= 0) {
+                if (n < 0 && errno == EAGAIN)
+                    continue;
+                break;
+            }
+            p += n;
+            left -= n;
+        }
+    }
+    if (!m_outQ.isEmpty() && !m_outTimer->isActive())
+        m_outTimer->start(waitMs(m_outQ.head().first - m_clock.nsecsElapsed() - kDueSlackNs));
+}
+
+void ShtrihSimulator::handleByte(char byte)
+{
+    if (m_silent)
+        return;
+    if (m_frameWanted >= 0) {
+        // Inside a frame: length byte, body, check byte.
+        m_frame.append(byte);
+        if (m_frame.size() == 1) {
+            m_frameWanted = quint8(byte) + 2;
+            if (quint8(byte) == 0) {
+                m_frameWanted = -1;
+                m_frame.clear();
+                send(QByteArray(1, NAK));
+                ++m_naksSent;
+            }
+            return;
+        }
+        if (m_frame.size() < m_frameWanted)
+            return;
+        const QByteArray frame = m_frame;
+        m_frame.clear();
+        m_frameWanted = -1;
+        quint8 lrc = 0;
+        for (int i = 0; i < frame.size() - 1; ++i)
+            lrc ^= quint8(frame.at(i));
+        if (lrc != quint8(frame.at(frame.size() - 1))) {
+            send(QByteArray(1, NAK));
+            ++m_naksSent;
+            return;
+        }
+        handleFrame(frame.mid(1, frame.size() - 2));
+        return;
+    }
+    switch (byte) {
+    case STX:
+        m_frame.clear();
+        m_frameWanted = 0;
+        break;
+    case ENQ:
+        ++m_enqs;
+        if (!m_pending.isEmpty() && !m_busy) {
+            // An answer the program has not acknowledged yet.
+            send(QByteArray(1, ACK));
+            QByteArray a = m_pending;
+            if (m_corruptAnswers > 0) {
+                --m_corruptAnswers;
+                a[a.size() - 1] = char(a.at(a.size() - 1) ^ 0x5A);
+            }
+            send(a);
+            m_pendingSent = true;
+        } else if (m_busy) {
+            send(QByteArray(1, ACK)); // the answer follows when it is ready
+        } else {
+            send(QByteArray(1, NAK));
+            ++m_naksSent;
+        }
+        break;
+    case ACK:
+        ++m_acksReceived;
+        if (m_pendingSent) {
+            m_pending.clear();
+            m_pendingSent = false;
+        }
+        break;
+    case NAK:
+        ++m_naksReceived; // the answer stays until it is asked for by ENQ
+        break;
+    default:
+        break; // noise outside a frame
+    }
+}
+
+void ShtrihSimulator::handleFrame(const QByteArray &body)
+{
+    if (m_nakFrames > 0) {
+        --m_nakFrames;
+        send(QByteArray(1, NAK));
+        ++m_naksSent;
+        return;
+    }
+    send(QByteArray(1, ACK));
+    m_bodies.append(body);
+    m_pending.clear();
+    m_pendingSent = false;
+    m_busy = true;
+    const int command = commandOf(body);
+    emit frameReceived(command);
+    const int delay = m_commandDelay.value(command, m_answerDelayMs);
+    m_answerDelayTotal += delay;
+    if (delay <= 0)
+        executeAndAnswer(body);
+    else
+        QTimer::singleShot(delay, this, [this, body] { executeAndAnswer(body); });
+}
+
+void ShtrihSimulator::executeAndAnswer(QByteArray body)
+{
+    bool lost = false;
+    QByteArray answer = execute(body, &lost);
+    m_busy = false;
+    m_pending = answer;
+    if (lost) {
+        m_pendingSent = false;
+        return;
+    }
+    if (m_corruptAnswers > 0) {
+        --m_corruptAnswers;
+        answer[answer.size() - 1] = char(answer.at(answer.size() - 1) ^ 0x5A);
+    }
+    m_pendingSent = true;
+    send(answer);
+}
+
+QByteArray ShtrihSimulator::answerFrame(int command, int error, const QByteArray &data) const
+{
+    QByteArray body;
+    if (command > 0xFF) {
+        body.append(char(command >> 8));
+        body.append(char(command & 0xFF));
+    } else {
+        body.append(char(command));
+    }
+    body.append(char(error));
+    body.append(data);
+    QByteArray frame;
+    frame.append(STX);
+    frame.append(char(body.size()));
+    frame.append(body);
+    quint8 lrc = quint8(body.size());
+    for (char c : body)
+        lrc ^= quint8(c);
+    frame.append(char(lrc));
+    return frame;
+}
+
+bool ShtrihSimulator::passwordOk(const QByteArray &body, int offset) const
+{
+    return body.size() >= offset + 4 && quint32(le(body, offset, 4)) == m_password;
+}
+
+bool ShtrihSimulator::needsPaper(int command) const
+{
+    switch (command) {
+    case 0x12: case 0x17: case 0x2F: case 0x25: case 0x29: case 0x40: case 0x41:
+    case 0x50: case 0x51: case 0x52: case 0x80: case 0x82: case 0x84: case 0x85:
+    case 0x86: case 0x8D: case 0xC1: case 0xC2: case 0xC3: case 0xC5: case 0xE0:
+    case 0xFF45: case 0xFF46:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ShtrihSimulator::ensureShift()
+{
+    if (!m_shiftOpen) {
+        m_shiftOpen = true;
+        m_mode = 2;
+        ++m_lastFiscalDocument;
+    }
+}
+
+void ShtrihSimulator::beginReceipt(int type)
+{
+    ensureShift();
+    m_receiptOpen = true;
+    m_receipt = Receipt();
+    m_receipt.type = type;
+    m_mode = 8 | (type << 4);
+}
+
+QByteArray ShtrihSimulator::statusData()
+{
+    if (m_printingLeft > 0) {
+        m_submode = 5;
+        if (--m_printingLeft == 0) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_submode == 5)
+                    m_submode = 0;
+            });
+        }
+    } else if (m_submode == 5) {
+        m_submode = 0;
+    }
+    if (m_submode == 1 || m_submode == 2) {
+        if (m_paperBackPolls > 0 && ++m_pollsWithoutPaper > m_paperBackPolls)
+            restorePaper(false);
+    }
+    QByteArray d;
+    d.append(char(m_operator));
+    d.append(m_fwVersion.left(2));
+    put(d, quint64(m_fwBuild), 2);
+    d.append(char(m_fwDay)).append(char(m_fwMonth)).append(char(m_fwYear));
+    d.append(char(1));
+    put(d, quint64(m_documentNumber), 2);
+    put(d, m_flags, 2);
+    d.append(char(m_mode));
+    d.append(char(m_submode));
+    d.append(char(1));
+    d.append(m_fwVersion.left(2));
+    put(d, quint64(m_fwBuild), 2);
+    d.append(char(m_fwDay)).append(char(m_fwMonth)).append(char(m_fwYear));
+    const QDate today = QDate::currentDate();
+    const QTime now = QTime::currentTime();
+    d.append(char(today.day())).append(char(today.month())).append(char(today.year() % 100));
+    d.append(char(now.hour())).append(char(now.minute())).append(char(now.second()));
+    d.append(char(0));
+    put(d, quint32(m_factoryNumber), 4);
+    put(d, quint64(m_lastShift), 2);
+    put(d, 2000, 2);
+    d.append(char(m_fiscalisationsDone));
+    d.append(char(m_fiscalisationsLeft));
+    put(d, m_inn, 6);
+    return d;
+}
+
+void ShtrihSimulator::closeReceipt(const qint64 paid[4], qint64 *change)
+{
+    qint64 total = 0;
+    for (int i = 0; i < 4; ++i) {
+        m_receipt.paid[i] = paid[i];
+        total += paid[i];
+    }
+    *change = total - m_receipt.total;
+    const bool refund = m_receipt.type == 2 || m_receipt.type == 1;
+    const qint64 cash = paid[0] - *change;
+    m_money[CASH_REGISTER] += refund ? -cash : cash;
+    ++m_operations[148 + m_receipt.type];
+    ++m_documentNumber;
+    ++m_lastFiscalDocument;
+    m_receipt.documentNumber = m_documentNumber;
+    m_closed.append(m_receipt);
+    m_receiptOpen = false;
+    m_receipt = Receipt();
+    m_mode = 2;
+}
+
+QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
+{
+    const int command = commandOf(body);
+    const int p = (command > 0xFF) ? 2 : 1; // password offset
+    const int a = p + 4;                     // first parameter
+    auto ok = [&](const QByteArray &data = QByteArray()) { return answerFrame(command, E_OK, data); };
+    auto err = [&](int e) { return answerFrame(command, e, QByteArray()); };
+    auto need = [&](int params) { return body.size() >= a + params; };
+    auto opByte = [&] { return QByteArray(1, char(m_operator)); };
+
+    if (m_loseAnswerCommand == command) {
+        m_loseAnswerCommand = -1;
+        *lost = true;
+    }
+    if (command != 0xFC && command != 0x64 && command != 0x66 && !passwordOk(body, p))
+        return err(body.size() < p + 4 ? E_BAD_LENGTH : E_PASSWORD);
+    auto f = m_failures.find(command);
+    if (f != m_failures.end()) {
+        const int e = f->error;
+        if (--f->times <= 0)
+            m_failures.erase(f);
+        return err(e);
+    }
+    bool paperOutAfter = false;
+    if (m_paperOutCommand == command) {
+        m_paperOutCommand = -1;
+        m_submode = 2;
+        m_flags &= ~0x0080;
+        m_pollsWithoutPaper = 0;
+        if (!m_paperOutAfter)
+            return err(E_NO_PAPER);
+        paperOutAfter = true;
+    } else if (needsPaper(command) && (m_submode == 1 || m_submode == 2)) {
+        return err(E_NO_PAPER);
+    }
+    if (needsPaper(command) && m_printingPolls > 0)
+        m_printingLeft = m_printingPolls;
+
+    QByteArray answer;
+    switch (command) {
+    case 0x01: {
+        QByteArray d;
+        put(d, 1, 2);
+        answer = ok(d);
+        break;
+    }
+    case 0x02: {
+        QByteArray d;
+        d.append(char(1));
+        put(d, 0, 2);
+        d.append(QByteArray(32, char(0xFF)));
+        answer = ok(d);
+        break;
+    }
+    case 0x11:
+        answer = ok(statusData());
+        break;
+    case 0x12: case 0x17:
+        if (!need(1))
+            return err(E_BAD_LENGTH);
+        m_printed.append(body.mid(a + 1));
+        answer = ok(opByte());
+        break;
+    case 0x2F:
+        if (!need(2))
+            return err(E_BAD_LENGTH);
+        m_printed.append(body.mid(a + 2));
+        answer = ok(opByte());
+        break;
+    case 0x18: {
+        ++m_documentNumber;
+        QByteArray d = opByte();
+        put(d, quint64(m_documentNumber), 2);
+        answer = ok(d);
+        break;
+    }
+    case 0x1A: {
+        if (!need(1))
+            return err(E_BAD_LENGTH);
+        QByteArray d = opByte();
+        put(d, quint64(m_money.value(quint8(body.at(a)))), 6);
+        answer = ok(d);
+        break;
+    }
+    case 0x1B: {
+        if (!need(1))
+            return err(E_BAD_LENGTH);
+        QByteArray d = opByte();
+        put(d, quint64(m_operations.value(quint8(body.at(a)))), 2);
+        answer = ok(d);
+        break;
+    }
+    case 0x1E:
+        if (!need(4))
+            return err(E_BAD_LENGTH);
+        setTableField(quint8(body.at(a)), int(le(body, a + 1, 2)), quint8(body.at(a + 3)), body.mid(a + 4));
+        answer = ok();
+        break;
+    case 0x1F:
+        if (!need(4))
+            return err(E_BAD_LENGTH);
+        answer = ok(tableField(quint8(body.at(a)), int(le(body, a + 1, 2)), quint8(body.at(a + 3))));
+        break;
+    case 0x21:
+        answer = ok();
+        break;
+    case 0x22:
+        m_modeBeforeDate = m_mode;
+        m_mode = 6;
+        answer = ok();
+        break;
+    case 0x23:
+        if (m_mode != 6)
+            return err(E_WRONG_MODE);
+        m_mode = m_modeBeforeDate;
+        answer = ok();
+        break;
+    case 0x26: {
+        QByteArray d;
+        put(d, 576, 2);
+        d.append(char(12)).append(char(24)).append(char(7));
+        answer = ok(d);
+        break;
+    }
+    case 0x13: case 0x25: case 0x28: case 0x29: case 0x52: case 0xC5: case 0xDD: case 0xDE:
+    case 0xE2: case 0xE3: case 0xFF08: case 0xFF0C: case 0xFF35: case 0xFF41: case 0xFF42:
+    case 0xFF4D: case 0xFF67: case 0xFF69: case 0xFEF3: case 0x03: case 0x4F:
+        answer = ok();
+        break;
+    case 0x2B:
+        if ((m_mode & 0x0F) == 10)
+            m_mode = m_shiftOpen ? 2 : 4;
+        m_printingLeft = qMax(m_printingPolls, 1);
+        answer = ok();
+        break;
+    case 0x40:
+        ++m_xReports;
+        ++m_documentNumber;
+        answer = ok();
+        break;
+    case 0x41:
+        if (m_receiptOpen)
+            return err(E_RECEIPT_OPEN);
+        ++m_zReports;
+        ++m_documentNumber;
+        ++m_lastFiscalDocument;
+        if (m_shiftOpen || m_lastShift == 0)
+            ++m_lastShift;
+        m_shiftOpen = false;
+        m_mode = 4;
+        answer = ok();
+        break;
+    case 0x50: case 0x51: {
+        if (!need(5))
+            return err(E_BAD_LENGTH);
+        if (m_receiptOpen)
+            return err(E_RECEIPT_OPEN);
+        const qint64 sum = qint64(le(body, a, 4));
+        if (command == 0x51 && sum > m_money.value(CASH_REGISTER))
+            return err(E_NO_CASH);
+        ensureShift();
+        m_money[CASH_REGISTER] += command == 0x50 ? sum : -sum;
+        ++m_documentNumber;
+        QByteArray d = opByte();
+        put(d, quint64(m_documentNumber), 2);
+        answer = ok(d);
+        break;
+    }
+    case 0x64: case 0x66: {
+        QByteArray d;
+        d.append(char(1)).append(char(1)).append(char(20));
+        const QDate t = QDate::currentDate();
+        d.append(char(t.day())).append(char(t.month())).append(char(t.year() % 100));
+        put(d, 1, 2);
+        put(d, quint64(qMax(1, m_lastShift)), 2);
+        answer = ok(d);
+        break;
+    }
+    case 0x80: case 0x82: case 0x84: {
+        if (!need(15))
+            return err(E_BAD_LENGTH);
+        const int type = command == 0x82 ? 2 : 0;
+        if (!m_receiptOpen) {
+            if (command == 0x84)
+                return err(E_RECEIPT_CLOSED);
+            beginReceipt(type);
+        } else if (command != 0x84 && m_receipt.type != type) {
+            return err(E_WRONG_RECEIPT);
+        }
+        Item item;
+        item.command = command;
+        item.quantityMilli = qint64(le(body, a, 5));
+        item.price = qint64(le(body, a + 5, 5));
+        item.text = body.mid(a + 15);
+        const qint64 sum = (item.quantityMilli * item.price + 500) / 1000;
+        m_receipt.total += command == 0x84 ? -sum : sum;
+        m_receipt.items.append(item);
+        answer = ok(opByte());
+        break;
+    }
+    case 0xFF46: {
+        if (!need(1 + 6 + 5 + 5 + 5 + 4))
+            return err(E_BAD_LENGTH);
+        const int op = quint8(body.at(a));
+        const int type = op == 2 ? 2 : (op == 1 ? 0 : op - 1);
+        if (!m_receiptOpen)
+            beginReceipt(type);
+        else if (m_receipt.type != type)
+            return err(E_WRONG_RECEIPT);
+        Item item;
+        item.command = command;
+        item.quantityMilli = qint64(le(body, a + 1, 6) / 1000);
+        item.price = qint64(le(body, a + 7, 5));
+        item.text = body.mid(a + 26);
+        m_receipt.total += (item.quantityMilli * item.price + 500) / 1000;
+        m_receipt.items.append(item);
+        answer = ok();
+        break;
+    }
+    case 0x86: {
+        if (!need(5))
+            return err(E_BAD_LENGTH);
+        if (!m_receiptOpen)
+            return err(E_RECEIPT_CLOSED);
+        m_receipt.total -= qint64(le(body, a, 4));
+        answer = ok(opByte());
+        break;
+    }
+    case 0x89: {
+        if (!m_receiptOpen)
+            return err(E_RECEIPT_CLOSED);
+        QByteArray d = opByte();
+        put(d, quint64(m_receipt.total), 4);
+        d.append(char(0));
+        answer = ok(d);
+        break;
+    }
+    case 0x8D:
+        if (!need(1))
+            return err(E_BAD_LENGTH);
+        if (m_receiptOpen)
+            return err(E_RECEIPT_OPEN);
+        beginReceipt(quint8(body.at(a)) & 0x03);
+        answer = ok(opByte());
+        break;
+    case 0x85: case 0xFF45: {
+        const int sums = command == 0x85 ? 4 : 16;
+        if (!need(sums * 5 + 2))
+            return err(E_BAD_LENGTH);
+        if (!m_receiptOpen)
+            return err(E_RECEIPT_CLOSED);
+        qint64 paid[4];
+        qint64 total = 0;
+        for (int i = 0; i < 4; ++i) {
+            paid[i] = qint64(le(body, a + 5 * i, 4));
+            total += paid[i];
+        }
+        if (total < m_receipt.total)
+            return err(E_PAYMENT_SHORT);
+        qint64 change = 0;
+        closeReceipt(paid, &change);
+        QByteArray d;
+        if (command == 0x85) {
+            d = opByte();
+            put(d, quint64(change), 4);
+            d.append(char(0));
+        } else {
+            put(d, quint64(change), 5);
+            put(d, quint64(m_lastFiscalDocument), 4);
+            put(d, 0x12345678u, 4);
+        }
+        answer = ok(d);
+        break;
+    }
+    case 0x88:
+        if (!m_receiptOpen)
+            return err(E_RECEIPT_CLOSED);
+        m_receiptOpen = false;
+        m_receipt = Receipt();
+        ++m_cancelled;
+        ++m_documentNumber;
+        m_mode = 2;
+        answer = ok();
+        break;
+    case 0xB0:
+        if (m_submode == 3)
+            m_submode = 0;
+        answer = ok(opByte());
+        break;
+    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4:
+        answer = ok(opByte());
+        break;
+    case 0xE0:
+        ensureShift();
+        answer = ok();
+        break;
+    case 0xFC: {
+        QByteArray d;
+        d.append(char(0)).append(char(0)).append(char(1)).append(char(13));
+        d.append(char(m_modelNumber)).append(char(0));
+        d.append(QTextCodec::codecForName("Windows-1251")->fromUnicode(m_modelName));
+        answer = ok(d);
+        break;
+    }
+    case 0xFF01: {
+        QByteArray d;
+        d.append(char(3));
+        d.append(char(m_receiptOpen ? 2 : 0));
+        d.append(QByteArray(24, '\0'));
+        put(d, quint64(m_lastFiscalDocument), 4);
+        answer = ok(d);
+        break;
+    }
+    case 0xFF02:
+        answer = ok(m_fnNumber);
+        break;
+    case 0xFF4A: {
+        ensureShift();
+        ++m_documentNumber;
+        ++m_lastFiscalDocument;
+        answer = ok();
+        break;
+    }
+    case 0xFF61: {
+        QByteArray d;
+        d.append(char(0)).append(char(0x0F)).append(char(0)).append(char(0));
+        answer = ok(d);
+        break;
+    }
+    default:
+        return err(E_UNSUPPORTED);
+    }
+    if (paperOutAfter)
+        return err(E_NO_PAPER);
+    if (m_truncateCommand == command) {
+        m_truncateCommand = -1;
+        const int header = command > 0xFF ? 5 : 4; // STX, length, code(s), error
+        const QByteArray body = answer.mid(2, answer.size() - 3);
+        return answerFrame(command, quint8(answer.at(header - 1)),
+                           body.mid(header - 2, m_truncateTo));
+    }
+    return answer;
+}
