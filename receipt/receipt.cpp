@@ -8,6 +8,7 @@
 #include "receipt/nodiscountengine.h"
 
 #include <QFile>
+#include <QDir>
 #include <QRegExp>
 
 #include <limits>
@@ -402,6 +403,7 @@ bool Receipt::restoreFromFile(const QString &path)
 {
     if (!stateStorage->setName(path))
         return false;
+    m_closeRecord.setFolder(QDir(path).absolutePath());
     restoreCheque();
     return true;
 }
@@ -520,6 +522,9 @@ void Receipt::resetContent()
 
 void Receipt::reset()
 {
+    // The closed receipt is gone from the state once it is reset.
+    if (m_closeRecord.hasEntry() && m_closeRecord.entry().receiptUuid == m_receiptUuid)
+        m_closeRecord.advance(ClosedReceiptRecord::Done);
     resetContent();
     writeStateFile();
 }
@@ -1559,7 +1564,7 @@ bool Receipt::restoreCheque()
                   QStringLiteral("The newest cheque state is damaged; restoring generation %1 (receipt %2).")
                       .arg(generations.at(i))
                       .arg(rec.receiptUuid));
-            const ClosedReceiptCheck *closed = m_closedCheck ? m_closedCheck : &m_noClosedReceipts;
+            const ClosedReceiptCheck *closed = m_closedCheck ? m_closedCheck : &m_closeRecord;
             if (rec.itemCount != 0 && !rec.receiptUuid.isEmpty() && closed->isClosed(rec.receiptUuid)) {
                 logAt(LOG_CRIT, src,
                       QStringLiteral("Receipt %1 of the older cheque state was already closed; starting empty.")

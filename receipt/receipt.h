@@ -2,6 +2,9 @@
 
 #include "receipt/basecheque.h"
 #include "receipt/closedreceiptcheck.h"
+#include "receipt/closedreceiptrecord.h"
+#include "receipt/goodschequeheader.h"
+#include "receipt/goodschequetotals.h"
 #include "receipt/receiptitemchecker.h"
 #include "receipt/receiptitemindex.h"
 #include "receipt/receiptrecords.h"
@@ -16,6 +19,10 @@
 
 class BaseStoring;
 class GoodsCatalogue;
+class PrinterOperations;
+
+// Named texts handed to the layout script: field name to text.
+using ReceiptFields = QHash<QString, QString>;
 
 // The one open receipt of the cash desk. Every change that must survive a
 // power cut is followed at once by a rewrite of the receipt state file.
@@ -194,7 +201,7 @@ public:
     // engine that applies no discounts.
     void setDiscountEngine(std::unique_ptr<DiscountEngine> engine);
     // Asked before a receipt found only in an older state generation is
-    // offered as open; not owned. Null: nothing counts as closed.
+    // offered as open; not owned. Null: the receipt's own close record decides.
     void setClosedReceiptCheck(const ClosedReceiptCheck *check);
 
     QDateTime setTimestamp();
@@ -209,7 +216,7 @@ public:
     QDate correctionReasonDate() const { return m_correctionReasonDate; }
     void setCorrectionReasonDate(const QDate &date) { m_correctionReasonDate = date; }
     void setPrintRecCopyBarcode(bool on) { printRecCopyBarcode = on; }
-    void setPrintEgaisSlip(bool on) { printEgaisSlip = on; }
+    void setPrintEgaisSlip(bool on) { printEgaisSlipEnabled = on; }
     void setCustomerInn(const QString &inn) { m_customerInn = inn; }
     QString manzanaUserStatus() const { return m_manzanaUserStatus; }
     void setManzanaUserStatus(const QString &status);
@@ -269,8 +276,65 @@ public:
     bool checkExciseMark(const ReceiptItem &item);
     bool markCorrectedItem(const ReceiptItem &correction);
 
+    // --- printing (receiptprint.cpp) ---
+    // Each only queues commands on the printer and answers whether all of
+    // them could be queued.
+    bool closeCheque(const PaymentSet &payments, PrinterOperations *printer, const QStringList &goodsChequeHeader,
+                     bool printGoodsCheque);
+    bool cancelCheque(PrinterOperations *printer);
+    bool printCheque(PrinterOperations *printer, bool cancel);
+    bool printRecItem(PrinterOperations *printer, const ReceiptItem &item);
+    bool printSubtotals(PrinterOperations *printer);
+    bool printTotalLine(PrinterOperations *printer, const QString &title);
+    bool printReceiptDiscountLine(PrinterOperations *printer);
+    bool printTotalsBlock(const GoodsChequeTotals &totals, PrinterOperations *printer, bool withPayments);
+    QString itemDisplayText(const ReceiptItem &item) const;
+    static PerCent relativeDiscount(const CashCurrency &amount, const CashCurrency &discount);
+    bool printSlips(PrinterOperations *printer, const QStringList &slips, bool separateOnly);
+    bool internalPrintChequeHeader(const QString &shiftId, int cashNumber, unsigned documentNumber,
+                                   const QString &cashierName, PrinterOperations *printer, bool suppressDocumentId,
+                                   int deviceDocumentNumber, bool copyMode, bool suppressDocumentId2);
+    bool printCopyHeader(const GoodsChequeHeader &header, PrinterOperations *printer, bool suppressDocumentId,
+                         bool copyMode);
+    bool printServicePaymentsHeading(PrinterOperations *printer);
+    bool printManzanaSlip(PrinterOperations *printer);
+    bool printEgaisSlip(PrinterOperations *printer);
+    bool printLoyaltySlip(PrinterOperations *printer, bool embedded);
+    bool printLoymaxSlip(PrinterOperations *printer, bool embedded);
+    bool printSupraSlip(PrinterOperations *printer, bool embedded);
+    bool printGoodsCheque(const GoodsChequeHeader &header, const GoodsChequeTotals &totals, PrinterOperations *printer,
+                          const QStringList &headerLines);
+    bool printChequeCopy(const GoodsChequeHeader &header, const GoodsChequeTotals &totals, PrinterOperations *printer);
+    bool printItemLines(PrinterOperations *printer, bool withPrices);
+    bool printCorrectionReport(PrinterOperations *printer);
+
+    // The record of the last queued close, beside the state file; the
+    // engine advances its stage.
+    ClosedReceiptRecord &closeRecord() { return m_closeRecord; }
+
 private:
+    enum ScriptFunction { FormatBeforeGoods, FormatGoods, FormatAfterGoods, FormatFooter };
+    struct LoyaltySlip
+    {
+        QString heading;
+        QString text;
+        bool withItems;
+        bool onlyWhenSet; // heading and text are printed only when not empty
+    };
+
     QString logSource() const { return m_logSource; }
+    bool printPlainLine(PrinterOperations *printer, const QString &line);
+    bool printCashShiftNumberLines(PrinterOperations *printer, int width, const QString &shiftId, int cashNumber,
+                                   unsigned documentNumber);
+    QString operatorText() const;
+    QStringList formatterLines(ScriptFunction function, const ReceiptFields &fields);
+    void setFormatterWidth(int width);
+    ReceiptFields itemFields(const ReceiptItem &item, const QString &description) const;
+    bool endNonFiscalDocument(PrinterOperations *printer);
+    bool beginNonFiscalDocument(PrinterOperations *printer);
+    QVector<ReceiptItem> printableItems();
+    bool printLoyaltyFamilySlip(PrinterOperations *printer, bool embedded, const LoyaltySlip &slip);
+    bool writeCloseRecord(int deviceDocumentCounter);
     void offerCodesOf(int itemCount, const QDateTime &time, const QString &source);
     bool restoreGeneration(const QByteArray &payload, bool older, int generation, bool *unknownVersion);
     void applyRestoredState(const ReceiptStateRecord &rec);
@@ -366,10 +430,10 @@ private:
     bool printRecCopyBarcode = false;
     QString m_correctedDocumentSign;
     QDate m_correctionReasonDate;
-    bool printEgaisSlip = true;
+    bool printEgaisSlipEnabled = true; // EGAIS/PrintSlip
     QVector<RefundSourceLine> m_refundSourceLines;
     QMap<int, int> m_restrictionGroupStates;
 
     const ClosedReceiptCheck *m_closedCheck = nullptr;
-    NoClosedReceipts m_noClosedReceipts;
+    ClosedReceiptRecord m_closeRecord;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "receipt/closedreceiptcheck.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The record of the last receipt whose close was queued, in a small file of
+// its own beside the receipt state file. The engine advances its stage as
+// the sale goes on, so after a crash it can tell what was done: a receipt
+// handed to the printer is reconciled with the device's document counter,
+// a booked one is not booked again, and a closed receipt is never offered
+// as open. After the reset the record stays, marked done, until the next close.
+class ClosedReceiptRecord : public ClosedReceiptCheck
+{
+public:
+    enum Stage {
+        NoStage = 0,
+        HandedToPrinter = 1, // every command of the close is queued
+        Booked = 2,          // the printer ended the receipt; shift and documents hold it
+        Done = 3             // the receipt was reset
+    };
+
+    struct Entry
+    {
+        QString receiptUuid;
+        QString documentId;
+        qint32 documentNumber = 0;
+        qint32 receiptType = 0;
+        qint32 deviceDocumentCounter = 0; // the device's counter when the close was queued
+        qint32 stage = NoStage;
+
+        friend bool operator==(const Entry &a, const Entry &b);
+    };
+
+    ClosedReceiptRecord() = default;
+
+    // The file's name is fixed; only its folder changes. Loads what is there.
+    void setFolder(const QString &folder);
+    QString path() const { return m_path; }
+
+    // Reads the file; false (and no entry) when it is missing or damaged.
+    bool load();
+    // Replaces the file with the entry (temporary, fsync, rename, fsync of
+    // the folder). False leaves the previous file and entry as they were.
+    bool write(const Entry &entry);
+    // Moves the stage forward; a stage that is not ahead changes nothing.
+    bool advance(Stage stage);
+
+    bool hasEntry() const { return !m_entry.receiptUuid.isEmpty(); }
+    Entry entry() const { return m_entry; }
+
+    bool isClosed(const QString &receiptUuid) const override;
+
+    static QByteArray encode(const Entry &entry);
+    static bool decode(const QByteArray &bytes, Entry &entry);
+    static QString fileName();
+
+private:
+    QString m_path;
+    Entry m_entry;
+};

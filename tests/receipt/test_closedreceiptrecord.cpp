@@ -1,0 +1,89 @@
+#include "receipt/closedreceiptrecord.h"
+
+#include "core/durablefile.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ClosedReceiptRecord::Entry sample()
+{
+    ClosedReceiptRecord::Entry e;
+    e.receiptUuid = QStringLiteral("2f1d9a3c-0000-4000-8000-000000000001");
+    e.documentId = QStringLiteral("261227010012");
+    e.documentNumber = 12;
+    e.receiptType = 1;
+    e.deviceDocumentCounter = 345;
+    e.stage = ClosedReceiptRecord::HandedToPrinter;
+    return e;
+}
+
+} // namespace
+
+TEST(ClosedReceiptRecord, FileLayout)
+{
+    const QByteArray bytes = ClosedReceiptRecord::encode(sample());
+    // magic "VCRC", version 1, two Qt 4.6 strings, four 32-bit numbers, MD5 of all before it
+    EXPECT_EQ(bytes.left(6), testsupport::hex("56 43 52 43 00 01"));
+    EXPECT_EQ(bytes.right(16 + 16),
+              testsupport::hex("00 00 00 0c 00 00 00 01 00 00 01 59 00 00 00 01") + bytes.right(16));
+    ClosedReceiptRecord::Entry back;
+    ASSERT_TRUE(ClosedReceiptRecord::decode(bytes, back));
+    EXPECT_EQ(back, sample());
+}
+
+TEST(ClosedReceiptRecord, StagesOnlyMoveForwardAndSurviveARestart)
+{
+    testsupport::ScratchDir dir;
+    ClosedReceiptRecord record;
+    record.setFolder(dir.path());
+    EXPECT_FALSE(record.hasEntry());
+    EXPECT_FALSE(record.isClosed(sample().receiptUuid));
+    EXPECT_FALSE(record.advance(ClosedReceiptRecord::Booked)); // nothing to advance
+
+    ASSERT_TRUE(record.write(sample()));
+    EXPECT_TRUE(record.advance(ClosedReceiptRecord::Booked));
+    EXPECT_FALSE(record.advance(ClosedReceiptRecord::HandedToPrinter));
+    EXPECT_TRUE(record.advance(ClosedReceiptRecord::Done));
+
+    ClosedReceiptRecord restarted;
+    restarted.setFolder(dir.path());
+    ASSERT_TRUE(restarted.hasEntry());
+    EXPECT_EQ(restarted.entry().stage, int(ClosedReceiptRecord::Done));
+    EXPECT_TRUE(restarted.isClosed(sample().receiptUuid));
+    EXPECT_FALSE(restarted.isClosed(QStringLiteral("another")));
+    EXPECT_FALSE(restarted.isClosed(QString()));
+}
+
+TEST(ClosedReceiptRecord, DamagedFileIsKeptAsideAndGivesNoEntry)
+{
+    testsupport::ScratchDir dir;
+    const QString path = QDir(dir.path()).filePath(ClosedReceiptRecord::fileName());
+    QByteArray bytes = ClosedReceiptRecord::encode(sample());
+    bytes[10] = char(bytes[10] ^ 0x01);
+    ASSERT_TRUE(testsupport::writeAll(path, bytes));
+
+    ClosedReceiptRecord record;
+    record.setFolder(dir.path());
+    EXPECT_FALSE(record.hasEntry());
+    const QStringList aside = QDir(dir.path()).entryList({DurableFile::asidePrefix() + QStringLiteral("*")}, QDir::Dirs);
+    EXPECT_EQ(aside.size(), 1);
+
+    // A truncated or oversized file is no record either.
+    ClosedReceiptRecord::Entry e;
+    EXPECT_FALSE(ClosedReceiptRecord::decode(ClosedReceiptRecord::encode(sample()).left(20), e));
+    EXPECT_FALSE(ClosedReceiptRecord::decode(QByteArray(5000, 'x'), e));
+}
+
+TEST(ClosedReceiptRecord, FailedWriteKeepsThePreviousRecord)
+{
+    testsupport::ScratchDir dir;
+    ClosedReceiptRecord record;
+    record.setFolder(dir.path() + QStringLiteral("/missing/folder"));
+    EXPECT_FALSE(record.write(sample()));
+    EXPECT_FALSE(record.hasEntry());
+}
