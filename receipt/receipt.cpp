@@ -163,7 +163,6 @@ bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const 
 
     if (correction) {
         markCorrectedItem(item);
-        m_itemIndex.rebuild();
         reapplyDiscounts();
         item.flags |= ReceiptItem::CorrectionLine;
         item.correctionCashier = cashier;
@@ -276,11 +275,23 @@ bool Receipt::isSupraConfigured() const { return !supraSlipHeading.isEmpty(); }
 CashCurrency Receipt::loyaltyPayment() const { return m_loyaltyPayment; }
 QStringList Receipt::discountCodes() const { return m_discountCodes; }
 
-void Receipt::setManzanaValues(const QHash<int, CashCurrency> &, const QHash<int, CashCurrency> &,
-                               const QHash<int, CashCurrency> &, const QHash<int, CashCurrency> &)
+void Receipt::setManzanaValues(const QHash<int, CashCurrency> &writeoff, const QHash<int, CashCurrency> &charged,
+                               const QHash<int, CashCurrency> &discount,
+                               const QHash<int, CashCurrency> &statusWriteoff)
 {
-    // Loyalty values per line come with the printing and loyalty side of the receipt.
-    logAt(LOG_WARN, "Receipt::setManzanaValues", QStringLiteral("not available in this build; nothing changed"));
+    const CashCurrency none(0);
+    for (int i = 0; i < m_items.size(); ++i) {
+        const CashCurrency w = writeoff.value(i, none);
+        const CashCurrency c = charged.value(i, none);
+        if (w.value() != 0 || c.value() != 0)
+            manzanaValuesSet = true;
+        ReceiptItem &item = m_items[i];
+        item.setSum(itemsums::manzanaWriteoff(), w);
+        item.setSum(itemsums::manzanaCharged(), c);
+        item.setSum(itemsums::manzanaDiscount(), discount.value(i, none));
+        item.setSum(itemsums::manzanaStatusWriteoff(), statusWriteoff.value(i, none));
+    }
+    rebuildItemIndex();
 }
 
 void Receipt::setLoymaxDiscount(const CashCurrency &amount) { m_loymaxDiscount = amount; }
@@ -588,8 +599,12 @@ QHash<ReceiptMessageKey, PromoDiscountUse> Receipt::promoDiscountUses() const
 
 void Receipt::declinePromoCards()
 {
-    // Promotion cards come with the loyalty side of the receipt.
-    logAt(LOG_WARN, "Receipt::declinePromoCards", QStringLiteral("not available in this build; nothing changed"));
+    for (auto it = m_promoDiscountUses.constBegin(); it != m_promoDiscountUses.constEnd(); ++it)
+        m_discountEngine->excludeDiscount(it.key().first);
+    m_promoDiscountUses.clear();
+    m_chequeMessages.clear();
+    m_chequeMessages.insert(ReceiptMessageKey(1, 0), QStringList(tr("От выдачи промо карточек покупатель отказался")));
+    reapplyDiscounts();
 }
 
 bool Receipt::addDiscountCode(const QString &code)
@@ -714,10 +729,46 @@ bool Receipt::removeServicePaymentItems()
 
 bool Receipt::removeItemByMark(const QString &mark, QString &message)
 {
-    // Removing lines by excise mark comes with the marks side of the receipt.
     message = tr("Не найден товар с маркой \n%1").arg(mark);
-    logAt(LOG_WARN, "Receipt::removeItemByMark", QStringLiteral("not available in this build; nothing removed"));
+    if (mark.isEmpty())
+        return false;
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).exciseMark != mark)
+            continue;
+        const ReceiptItem removed = m_items.takeAt(i);
+        message = tr("%1\n с кодом %2.\nТовар удалён из чека.\nУдалите его из корзины покупателя")
+                      .arg(removed.goods.name, removed.barcode);
+        removeItemAndSave();
+        return true;
+    }
     return false;
+}
+
+bool Receipt::removeItemByCodeAndQuantity(const QString &goodsCode, const CashQuantity &quantity)
+{
+    for (int i = m_items.size() - 1; i >= 0; --i) {
+        const ReceiptItem &item = m_items.at(i);
+        if (item.goods.code != goodsCode || item.quantity != quantity)
+            continue;
+        m_items.remove(i);
+        removeItemAndSave();
+        return true;
+    }
+    return false;
+}
+
+void Receipt::removeItemAndSave()
+{
+    rebuildItemIndex();
+    // The discounts of the remaining lines are recalculated before the
+    // receipt is saved, so the saved sums never hold the removed line's share.
+    processDiscount(false, false);
+    writeStateFile();
+}
+
+bool Receipt::checkProductMark(const QString &mark, const GoodsRecord &goods, int operationType)
+{
+    return m_checker.checkProductMark(itemsByPosition(false).values().toVector(), mark, goods, operationType);
 }
 
 bool Receipt::allGoodsItems() const
@@ -1335,6 +1386,14 @@ bool Receipt::checkExciseMark(const ReceiptItem &item)
 }
 
 bool Receipt::markCorrectedItem(const ReceiptItem &correction)
+{
+    const bool matched = flagCorrectedLines(correction);
+    // The printed view must not keep the lines taken back.
+    rebuildItemIndex();
+    return matched;
+}
+
+bool Receipt::flagCorrectedLines(const ReceiptItem &correction)
 {
     auto open = [&](const ReceiptItem &line) {
         return line.goods.code == correction.goods.code && line.goods.price == correction.goods.price

@@ -275,6 +275,9 @@ public:
     // --- marks and corrections used by registration ---
     bool checkExciseMark(const ReceiptItem &item);
     bool markCorrectedItem(const ReceiptItem &correction);
+    bool checkProductMark(const QString &mark, const GoodsRecord &goods, int operationType);
+    // Removes the last line of that goods code with exactly that quantity.
+    bool removeItemByCodeAndQuantity(const QString &goodsCode, const CashQuantity &quantity);
 
     // --- printing (receiptprint.cpp) ---
     // Each only queues commands on the printer and answers whether all of
@@ -335,6 +338,8 @@ private:
     QVector<ReceiptItem> printableItems();
     bool printLoyaltyFamilySlip(PrinterOperations *printer, bool embedded, const LoyaltySlip &slip);
     bool writeCloseRecord(int deviceDocumentCounter);
+    bool flagCorrectedLines(const ReceiptItem &correction);
+    void removeItemAndSave();
     void offerCodesOf(int itemCount, const QDateTime &time, const QString &source);
     bool restoreGeneration(const QByteArray &payload, bool older, int generation, bool *unknownVersion);
     void applyRestoredState(const ReceiptStateRecord &rec);

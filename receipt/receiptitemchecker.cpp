@@ -19,6 +19,15 @@ void ReceiptItemChecker::appendWarning(int code, const QString &text)
     confirmable = true;
 }
 
+// A mark conflict cannot be confirmed away by the cashier.
+void ReceiptItemChecker::setMarkConflict(const QString &text)
+{
+    errorCode = MarkConflict;
+    confirmedCode = MarkConflict;
+    confirmable = false;
+    message = text;
+}
+
 void ReceiptItemChecker::refuseSumTooLarge()
 {
     refuse(SumTooLarge, tr("Превышена максимальная сумма для продажи"));
@@ -121,10 +130,7 @@ bool ReceiptItemChecker::checkExciseMark(const QVector<ReceiptItem> &items, cons
 {
     const QString mark = accessor.mark(item);
     auto conflict = [this](const QString &text) {
-        errorCode = MarkConflict;
-        confirmedCode = MarkConflict;
-        confirmable = false;
-        message = text;
+        setMarkConflict(text);
         return true;
     };
     if (item.flags == 0) {
@@ -144,6 +150,29 @@ bool ReceiptItemChecker::checkExciseMark(const QVector<ReceiptItem> &items, cons
         return conflict(tr("Этой акцизной марки нет в чеке"));
     }
     return false;
+}
+
+bool ReceiptItemChecker::checkProductMark(const QVector<ReceiptItem> &items, const QString &mark,
+                                          const GoodsRecord &goods, int operationType)
+{
+    QString found;
+    for (int i = items.size() - 1; i >= 0; --i) {
+        const ReceiptItem &line = items.at(i);
+        if (line.productMark == mark && line.quantity.value() > 0) {
+            found = line.goods.code;
+            break;
+        }
+    }
+    auto conflict = [this](const QString &text) {
+        setMarkConflict(text);
+        return false;
+    };
+    const bool correction = operationType == 1 || operationType == 3;
+    if (found.isEmpty())
+        return correction ? conflict(tr("В чеке нет товара с этой маркой")) : true;
+    if (operationType == 0 || operationType == 2)
+        return mark.isEmpty() ? true : conflict(tr("Товар с этой маркой уже зарегистрирован в чеке"));
+    return goods.code == found ? true : conflict(tr("В чеке зарегистрирован другой товар с этой маркой"));
 }
 
 void ReceiptItemChecker::resetOutcome()

@@ -36,6 +36,9 @@ public:
     bool checkCorrection(const QVector<ReceiptItem> &items, const GoodsRecord &goods, const CashQuantity &quantity);
     // True when it found a conflict of the item's mark with the lines.
     bool checkExciseMark(const QVector<ReceiptItem> &items, const ReceiptItem &item, const ItemMark &accessor);
+    // Whether a line with the product mark may be registered by the operation.
+    bool checkProductMark(const QVector<ReceiptItem> &items, const QString &mark, const GoodsRecord &goods,
+                          int operationType);
     // Sets the refusal for an amount beyond the money range.
     void refuseSumTooLarge();
 
@@ -58,4 +61,5 @@ public:
 private:
     bool refuse(int code, const QString &text);
     void appendWarning(int code, const QString &text);
+    void setMarkConflict(const QString &text);
 };
