@@ -1,4 +1,5 @@
 #include "receipt/receipt.h"
+#include "receipt/salesstorage.h"
 
 #include "core/basestoring.h"
 #include "core/durablefile.h"
@@ -461,12 +462,13 @@ PaymentSet Receipt::activePaymentSet() const
     return hasNonCashPayment() ? m_approvedPayments : m_enteredPayments;
 }
 
-bool Receipt::commitToSales(SalesStorage *)
+bool Receipt::commitToSales(SalesStorage *sales)
 {
-    // The shift's sales table is not part of this build: keep the receipt
-    // rather than reset it without its sales being counted.
-    logAt(LOG_WARN, "Receipt::commitToSales", QStringLiteral("no sales table in this build; receipt kept"));
-    return false;
+    if (sales)
+        sales->addItems(m_items);
+    // The receipt is finished either way; reset() writes the state file.
+    reset();
+    return sales != nullptr;
 }
 
 void Receipt::resetContent()
