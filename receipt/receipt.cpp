@@ -141,7 +141,7 @@ bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const 
     }
 
     if (item.section == 1 && operationType != 2 && operationType != 3 && operationType != 4 && operationType != 5) {
-        ReceiptItem first;
+        ReceiptItem first = item;
         int position = -1;
         if (m_itemIndex.findByCode(item, first, position) && goods.productType != 3 && !first.isMultiCount())
             item.goods.price = first.goods.price;
@@ -405,6 +405,7 @@ void Receipt::setItemQuantity(int position, const CashQuantity &quantity)
     if (changed) {
         item.quantity = quantity;
         item.recomputeAmount();
+        itemsChangedFrom(position);
     }
     rebuildItemIndex();
     if (changed)
@@ -501,6 +502,7 @@ void Receipt::resetContent()
     m_discountCodes.clear();
     m_startTime = QDateTime();
     m_items.clear();
+    itemsChangedFrom(0);
     m_itemIndex.clear();
     m_enteredPayments.clear();
     m_approvedPayments.clear();
@@ -716,6 +718,7 @@ bool Receipt::removeServicePaymentItem(const QString &text)
 {
     if (!m_itemIndex.removeByName(text))
         return false;
+    itemsChangedFrom(0);
     processDiscount(false, false);
     writeStateFile();
     return true;
@@ -725,6 +728,7 @@ bool Receipt::removeServicePaymentItems()
 {
     if (!m_itemIndex.removeSection(2))
         return false;
+    itemsChangedFrom(0);
     writeStateFile();
     return true;
 }
@@ -761,6 +765,7 @@ bool Receipt::removeItemByCodeAndQuantity(const QString &goodsCode, const CashQu
 
 void Receipt::removeItemAndSave()
 {
+    itemsChangedFrom(0);
     rebuildItemIndex();
     // The discounts of the remaining lines are recalculated before the
     // receipt is saved, so the saved sums never hold the removed line's share.
@@ -1397,6 +1402,7 @@ bool Receipt::markCorrectedItem(const ReceiptItem &correction)
 
 bool Receipt::flagCorrectedLines(const ReceiptItem &correction)
 {
+    itemsChangedFrom(0);
     auto open = [&](const ReceiptItem &line) {
         return line.goods.code == correction.goods.code && line.goods.price == correction.goods.price
                && !line.isCorrectionOrTakenBack();
@@ -1461,6 +1467,12 @@ void Receipt::setRestrictionGroupState(int group, int state)
     m_restrictionGroupStates.insert(group, state);
 }
 
+void Receipt::itemsChangedFrom(int position)
+{
+    if (position < m_itemRecords.size())
+        m_itemRecords.resize(qMax(position, 0));
+}
+
 ReceiptStateRecord Receipt::stateRecord() const
 {
     ReceiptStateRecord rec;
@@ -1477,6 +1489,11 @@ ReceiptStateRecord Receipt::stateRecord() const
     rec.documentNumber = m_documentNumber;
     rec.shiftId = m_shiftId;
     rec.items = m_items;
+    if (m_itemRecords.size() > m_items.size())
+        m_itemRecords.resize(m_items.size());
+    for (int i = m_itemRecords.size(); i < m_items.size(); ++i)
+        m_itemRecords.append(ReceiptStateCodec::encodeItem(m_items.at(i)));
+    rec.itemRecords = m_itemRecords;
     rec.approvedPayments = m_approvedPayments;
     rec.refundSourceNumber = m_refundSourceNumber;
     rec.customerAddress = m_customerAddress;
@@ -1529,6 +1546,7 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
     m_refundSourceLines = rec.refundSourceLines;
     m_restrictionGroupStates = rec.restrictionGroupStates;
     m_items.clear();
+    itemsChangedFrom(0);
     m_itemIndex.clear();
 
     auto checkStart = [this](const char *nullText, const char *invalidText) {

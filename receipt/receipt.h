@@ -345,6 +345,8 @@ private:
     void applyRestoredState(const ReceiptStateRecord &rec);
     ReceiptStateRecord stateRecord() const;
     void resetContent();
+    // Drops the kept item records from position on (the items there changed).
+    void itemsChangedFrom(int position);
 
     GoodsCatalogue *goodsCatalogue;
     QString m_receiptUuid;
@@ -359,6 +361,9 @@ private:
     CashCurrency m_supraPayment;
     CashCurrency m_loyaltyPayment;
     QVector<ReceiptItem> m_items;
+    // The stored form of the first items, kept between saves: a save per
+    // change rewrites the whole receipt, and most items never change again.
+    mutable QVector<QByteArray> m_itemRecords;
     ReceiptItemIndex m_itemIndex;
     std::unique_ptr<BaseStoring> stateStorage;
     ReceiptItemChecker m_checker;

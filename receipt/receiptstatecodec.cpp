@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+
+#include <openssl/evp.h>
 #include <QDataStream>
 
 #include <algorithm>
@@ -9,6 +11,17 @@
 namespace {
 
 const int StreamVersion = 11; // Qt 4.5 layout
+
+// The whole receipt is hashed on every change; OpenSSL's MD5 is about twice
+// as fast as Qt's here. Same digest either way.
+QByteArray md5(const QByteArray &bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &size, EVP_md5(), nullptr) != 1 || size != 16)
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+    return QByteArray(reinterpret_cast<const char *>(digest), int(size));
+}
 
 // Smallest encoded sizes, used to refuse counts that cannot fit the bytes left.
 const qint64 MinString = 4;
@@ -324,8 +337,13 @@ QByteArray ReceiptStateCodec::encode(const ReceiptStateRecord &rec)
         w.str(rec.documentId).cashier(rec.cashier).str(rec.cashierCode);
         w.i32(rec.cashNumber).i32(rec.documentNumber).str(rec.shiftId);
         w.u32(quint32(rec.items.size()));
-        for (const ReceiptItem &it : rec.items)
-            w.item(it);
+        if (rec.itemRecords.size() == rec.items.size()) {
+            for (const QByteArray &bytes : rec.itemRecords)
+                w.raw(bytes);
+        } else {
+            for (const ReceiptItem &it : rec.items)
+                w.item(it);
+        }
         w.payments(rec.approvedPayments).i32(rec.refundSourceNumber).str(rec.customerAddress).str(rec.receiptUuid);
         w.payments(rec.enteredPayments);
         w.u32(quint32(rec.refundSourceLines.size()));
@@ -335,8 +353,16 @@ QByteArray ReceiptStateCodec::encode(const ReceiptStateRecord &rec)
         for (auto it = rec.restrictionGroupStates.constBegin(); it != rec.restrictionGroupStates.constEnd(); ++it)
             w.i32(it.key()).i32(it.value());
     }
-    QByteArray out = body;
-    Writer(out).u32(16).raw(QCryptographicHash::hash(body, QCryptographicHash::Md5));
+    const QByteArray digest = md5(body);
+    Writer(body).u32(16).raw(digest);
+    return body;
+}
+
+QByteArray ReceiptStateCodec::encodeItem(const ReceiptItem &item)
+{
+    QByteArray out;
+    out.reserve(256);
+    Writer(out).item(item);
     return out;
 }
 
@@ -369,7 +395,7 @@ ReceiptStateCodec::Result ReceiptStateCodec::decode(const QByteArray &payload, R
     const QByteArray trailer = payload.mid(bodySize);
     const quint32 digestLength = (quint32(uchar(trailer[0])) << 24) | (quint32(uchar(trailer[1])) << 16)
                                  | (quint32(uchar(trailer[2])) << 8) | quint32(uchar(trailer[3]));
-    if (digestLength != 16 || trailer.mid(4) != QCryptographicHash::hash(body, QCryptographicHash::Md5))
+    if (digestLength != 16 || trailer.mid(4) != md5(body))
         return Damaged;
 
     Reader r(body.mid(2));

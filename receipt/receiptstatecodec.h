@@ -33,6 +33,9 @@ struct ReceiptStateRecord
     qint32 documentNumber = 1;
     QString shiftId;
     QVector<ReceiptItem> items;
+    // Encoded item records, one per item, when the writer keeps them; used
+    // by encode() in place of the items when the sizes agree.
+    QVector<QByteArray> itemRecords;
     PaymentSet approvedPayments;
     qint32 refundSourceNumber = 0;
     QString customerAddress;
@@ -53,6 +56,8 @@ public:
     enum Result { Ok, Damaged, UnknownVersion };
 
     static QByteArray encode(const ReceiptStateRecord &record);
+    // One item record in its current stored form.
+    static QByteArray encodeItem(const ReceiptItem &item);
     // version receives the stored version word whenever at least that was read.
     static Result decode(const QByteArray &payload, ReceiptStateRecord &record, int *version = nullptr);
 };

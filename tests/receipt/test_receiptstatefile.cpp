@@ -374,6 +374,36 @@ TEST_F(StateFileTest, WriteFailureIsReported)
     EXPECT_EQ(errors.first().first().toString(), path());
 }
 
+TEST_F(StateFileTest, EveryChangedLineIsSavedAnew)
+{
+    // Once with the quantity change last, once with the correction last.
+    for (bool correctionLast : {false, true}) {
+        testsupport::ScratchDir folder;
+        const QString where = folder.path() + QStringLiteral("/cheque");
+        {
+            Receipt receipt(nullptr, 1, nullptr);
+            ASSERT_TRUE(receipt.restoreFromFile(where));
+            ASSERT_TRUE(reg(receipt, goods(QStringLiteral("1"), 100), 1000));
+            ASSERT_TRUE(reg(receipt, goods(QStringLiteral("2"), 200), 3000));
+            if (correctionLast)
+                receipt.setItemQuantity(0, CashQuantity(4000));
+            ASSERT_TRUE(reg(receipt, goods(QStringLiteral("2"), 200), 1000, 1)); // splits the line of 3 pieces
+            if (!correctionLast)
+                receipt.setItemQuantity(0, CashQuantity(4000));
+        }
+        Receipt restored(nullptr, 1, nullptr);
+        ASSERT_TRUE(restored.restoreFromFile(where));
+        ASSERT_EQ(restored.itemCount(), 4);
+        EXPECT_EQ(restored.itemAt(0).quantity.value(), 4000);
+        EXPECT_EQ(restored.itemAt(1).quantity.value(), 1000);
+        EXPECT_EQ(restored.itemAt(1).flags, int(ReceiptItem::TakenBack));
+        EXPECT_EQ(restored.itemAt(2).quantity.value(), 2000);
+        EXPECT_EQ(restored.itemAt(2).flags, 0);
+        EXPECT_EQ(restored.itemAt(3).flags, int(ReceiptItem::CorrectionLine));
+        EXPECT_EQ(restored.sectionTotal(1).value(), 400 + 200 + 400 - 200);
+    }
+}
+
 TEST_F(StateFileTest, KilledDuringRegistrationKeepsEveryReturnedItem)
 {
     std::mt19937 rng(20260301);
