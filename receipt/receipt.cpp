@@ -1467,6 +1467,13 @@ void Receipt::setRestrictionGroupState(int group, int state)
     m_restrictionGroupStates.insert(group, state);
 }
 
+bool Receipt::ItemRecord::matches(const ReceiptItem &item) const
+{
+    return quantity == item.quantity.value() && price == item.goods.price.value() && flags == item.flags
+           && section == item.section && code == item.goods.code && exciseMark == item.exciseMark
+           && productMark == item.productMark;
+}
+
 void Receipt::itemsChangedFrom(int position)
 {
     if (position < m_itemRecords.size())
@@ -1491,9 +1498,21 @@ ReceiptStateRecord Receipt::stateRecord() const
     rec.items = m_items;
     if (m_itemRecords.size() > m_items.size())
         m_itemRecords.resize(m_items.size());
-    for (int i = m_itemRecords.size(); i < m_items.size(); ++i)
-        m_itemRecords.append(ReceiptStateCodec::encodeItem(m_items.at(i)));
-    rec.itemRecords = m_itemRecords;
+    for (int i = 0; i < m_itemRecords.size(); ++i) {
+        if (!m_itemRecords.at(i).matches(m_items.at(i))) {
+            m_itemRecords.resize(i);
+            break;
+        }
+    }
+    for (int i = m_itemRecords.size(); i < m_items.size(); ++i) {
+        const ReceiptItem &item = m_items.at(i);
+        m_itemRecords.append(ItemRecord{ReceiptStateCodec::encodeItem(item), item.goods.code, item.goods.price.value(),
+                                        item.quantity.value(), item.flags, item.section, item.exciseMark,
+                                        item.productMark});
+    }
+    rec.itemRecords.reserve(m_itemRecords.size());
+    for (const ItemRecord &r : qAsConst(m_itemRecords))
+        rec.itemRecords.append(r.bytes);
     rec.approvedPayments = m_approvedPayments;
     rec.refundSourceNumber = m_refundSourceNumber;
     rec.customerAddress = m_customerAddress;

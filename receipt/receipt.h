@@ -363,7 +363,22 @@ private:
     QVector<ReceiptItem> m_items;
     // The stored form of the first items, kept between saves: a save per
     // change rewrites the whole receipt, and most items never change again.
-    mutable QVector<QByteArray> m_itemRecords;
+    // Whatever changes an item's stored fields calls itemsChangedFrom; as a
+    // second guard a record is only reused while its item still shows the
+    // code, price, quantity, flags, section and marks it was made from.
+    struct ItemRecord
+    {
+        QByteArray bytes;
+        QString code;
+        qint32 price = 0;
+        qint32 quantity = 0;
+        int flags = 0;
+        int section = 0;
+        QString exciseMark;
+        QString productMark;
+        bool matches(const ReceiptItem &item) const;
+    };
+    mutable QVector<ItemRecord> m_itemRecords;
     ReceiptItemIndex m_itemIndex;
     std::unique_ptr<BaseStoring> stateStorage;
     ReceiptItemChecker m_checker;
