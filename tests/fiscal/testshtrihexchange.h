@@ -6,16 +6,28 @@
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
 // The exchange with the model driver's operations left empty: what the link,
-// queue and device-state tests run. initModel knows the detectable models.
+// queue and device-state tests (and the link benchmark) run. initModel knows
+// the detectable models.
 class TestShtrihExchange : public FP_ShtrihExchange
 {
-    Q_OBJECT
 public:
     using FP_ShtrihExchange::FP_ShtrihExchange;
 
     QStringList initModelCalls;
 
-    bool initModel(const QString &model) override;
+    bool initModel(const QString &model) override
+    {
+        initModelCalls << model;
+        static const QStringList level1014 = {QStringLiteral("SHTRIH_M_01F"), QStringLiteral("SHTRIH_M_02F"),
+                                              QStringLiteral("RETAIL_01F")};
+        const QStringList known = QStringList(level1014) << QStringLiteral("SHTRIH_FR_01F")
+                                                         << QStringLiteral("SHTRIH_MINI_01F");
+        const int index = known.indexOf(model);
+        if (index < 0)
+            return false;
+        setModelIdentity(index + 1, level1014.contains(model) ? 1014 : 1012, 0x36D);
+        return true;
+    }
     using FP_ShtrihExchange::setModelIdentity;
     using FP_ShtrihExchange::parseAnswer;
 

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
@@ -225,29 +227,43 @@ void ShtrihSimulator::onReadable()
     scheduleProcess();
 }
 
-// Pacing works on whole milliseconds of the event loop; a byte counts as
-// due when its time is less than half a millisecond away, so the rounding
-// errors cancel out instead of adding up on every turn of the line.
-static constexpr qint64 kDueSlackNs = 500000;
+// Event-loop timers count whole milliseconds, too coarse for a byte at
+// 115200 baud (87 us): they bring the simulator to within two milliseconds
+// of a due time, the rest is slept precisely.
+static constexpr qint64 kSleepBelowNs = 2000000;
 
-static int waitMs(qint64 ns)
+// Waits for a due time: false when a timer was started for it instead.
+static bool waitUntil(const QElapsedTimer &clock, qint64 due, QTimer *timer)
 {
-    return int(qMax<qint64>(0, (ns + kDueSlackNs) / 1000000));
+    const qint64 wait = due - clock.nsecsElapsed();
+    if (wait <= 0)
+        return true;
+    if (wait < kSleepBelowNs) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+        return true;
+    }
+    if (!timer->isActive())
+        timer->start(int((wait - kSleepBelowNs / 2) / 1000000));
+    return false;
 }
 
+// Bytes that reached the terminal together are taken together, once the
+// last of them has crossed the line.
 void ShtrihSimulator::scheduleProcess()
 {
     if (m_in.isEmpty() || m_inTimer->isActive())
         return;
-    m_inTimer->start(waitMs(m_in.head().first - m_clock.nsecsElapsed() - kDueSlackNs));
+    if (waitUntil(m_clock, m_in.last().first, m_inTimer))
+        processInput();
 }
 
 void ShtrihSimulator::processInput()
 {
     const qint64 now = m_clock.nsecsElapsed();
-    while (!m_in.isEmpty() && m_in.head().first <= now + kDueSlackNs)
+    while (!m_in.isEmpty() && m_in.head().first <= now)
         handleByte(m_in.dequeue().second);
-    scheduleProcess();
+    if (!m_in.isEmpty() && !m_inTimer->isActive())
+        QTimer::singleShot(0, this, &ShtrihSimulator::scheduleProcess);
 }
 
 void ShtrihSimulator::send(const QByteArray &reply)
@@ -270,27 +286,24 @@ void ShtrihSimulator::send(const QByteArray &reply)
 
 void ShtrihSimulator::pump()
 {
-    // Hand the terminal what the line has carried by now.
-    const qint64 now = m_clock.nsecsElapsed();
+    // A reply reaches the terminal when its last byte has crossed the line.
+    if (m_outQ.isEmpty() || !waitUntil(m_clock, m_outQ.last().first, m_outTimer))
+        return;
     QByteArray ready;
-    while (!m_outQ.isEmpty() && m_outQ.head().first <= now + kDueSlackNs)
+    while (!m_outQ.isEmpty())
         ready.append(m_outQ.dequeue().second);
-    if (!ready.isEmpty()) {
-        const char *p = ready.constData();
-        qint64 left = ready.size();
-        while (left > 0) {
-            const ssize_t n = ::write(m_master, p, size_t(left));
-            if (n <= 0) {
-                if (n < 0 && errno == EAGAIN)
-                    continue;
-                break;
-            }
-            p += n;
-            left -= n;
+    const char *p = ready.constData();
+    qint64 left = ready.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_master, p, size_t(left));
+        if (n <= 0) {
+            if (n < 0 && errno == EAGAIN)
+                continue;
+            break;
         }
+        p += n;
+        left -= n;
     }
-    if (!m_outQ.isEmpty() && !m_outTimer->isActive())
-        m_outTimer->start(waitMs(m_outQ.head().first - m_clock.nsecsElapsed() - kDueSlackNs));
 }
 
 void ShtrihSimulator::handleByte(char byte)
@@ -654,9 +667,14 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         answer = ok(d);
         break;
     }
+    case 0x03:
+        if ((m_mode & 0x0F) == 1)
+            m_mode = m_shiftOpen ? 2 : 4;
+        answer = ok();
+        break;
     case 0x13: case 0x25: case 0x28: case 0x29: case 0x52: case 0xC5: case 0xDD: case 0xDE:
     case 0xE2: case 0xE3: case 0xFF08: case 0xFF0C: case 0xFF35: case 0xFF41: case 0xFF42:
-    case 0xFF4D: case 0xFF67: case 0xFF69: case 0xFEF3: case 0x03: case 0x4F:
+    case 0xFF4D: case 0xFF67: case 0xFF69: case 0xFEF3: case 0x4F:
         answer = ok();
         break;
     case 0x2B:
