@@ -1,6 +1,8 @@
 #include "receipt/basecheque.h"
 
-BaseCheque::BaseCheque(QObject *parent) : QObject(parent) {}
+#include "receipt/chequeformatter.h"
+
+BaseCheque::BaseCheque(QObject *parent) : QObject(parent), formatter(new ChequeFormatter(this)) {}
 
 BaseCheque::~BaseCheque() = default;
 
@@ -51,6 +53,7 @@ void BaseCheque::setFormatterScript(const QString &script)
     }
     m_formatterScript = script;
     m_pendingScriptText.clear();
+    formatter->loadScript(script);
 }
 
 void BaseCheque::reloadFormatterScript()
@@ -59,6 +62,7 @@ void BaseCheque::reloadFormatterScript()
     if (!m_pendingScriptText.isEmpty()) {
         m_formatterScript = m_pendingScriptText;
         m_pendingScriptText.clear();
+        formatter->loadScript(m_formatterScript);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+class ChequeFormatter;
 class SalesStorage;
 
 using ReceiptMessageKey = QPair<int, int>;
@@ -185,7 +186,8 @@ public:
     virtual void setLoymaxPrintSlip(bool on) = 0;
     virtual DiscountEngine *discountEngine() const = 0;
 
-    // A layout script delivered while a receipt prints waits for the reset.
+    // A layout script delivered while a receipt prints waits for the end of
+    // the print job (or the reset); otherwise it is loaded at once.
     void setFormatterScript(const QString &script);
     void reloadFormatterScript();
     QString formatterScript() const { return m_formatterScript; }
@@ -193,6 +195,7 @@ public:
     bool hasNonCashPayment() const;
     PaymentSet approvedPayments() const { return m_approvedPayments; }
     bool isPrintingStarted() const { return printingStarted; }
+    ChequeFormatter *chequeFormatter() const { return formatter; }
 
 signals:
     void signalWriteError(const QString &path);
@@ -202,6 +205,7 @@ signals:
 protected:
     PaymentSet m_approvedPayments;
     bool printingStarted = false;
+    ChequeFormatter *formatter; // owned, a child of the receipt
     QString m_formatterScript;
     QString m_pendingScriptText;
 };

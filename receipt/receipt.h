@@ -2,6 +2,7 @@
 
 #include "receipt/basecheque.h"
 #include "receipt/closedreceiptcheck.h"
+#include "receipt/chequeformatter.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/goodschequeheader.h"
 #include "receipt/goodschequetotals.h"
@@ -20,9 +21,6 @@
 class BaseStoring;
 class GoodsCatalogue;
 class PrinterOperations;
-
-// Named texts handed to the layout script: field name to text.
-using ReceiptFields = QHash<QString, QString>;
 
 // The one open receipt of the cash desk. Every change that must survive a
 // power cut is followed at once by a rewrite of the receipt state file.
@@ -330,9 +328,9 @@ private:
     bool printCashShiftNumberLines(PrinterOperations *printer, int width, const QString &shiftId, int cashNumber,
                                    unsigned documentNumber);
     QString operatorText() const;
-    QStringList formatterLines(ScriptFunction function, const ReceiptFields &fields);
-    void setFormatterWidth(int width);
-    ReceiptFields itemFields(const ReceiptItem &item, const QString &description) const;
+    QStringList formatterLines(ScriptFunction function, const ChequeFields &fields);
+    void beginFormatterJob(int width);
+    ChequeFields itemFields(const ReceiptItem &item, const QString &description) const;
     bool endNonFiscalDocument(PrinterOperations *printer);
     bool beginNonFiscalDocument(PrinterOperations *printer);
     QVector<ReceiptItem> printableItems();

@@ -32,7 +32,7 @@ QString moneyFractionText(qint64 v)
     return QStringLiteral("%1").arg(v % 100, 2, 10, QLatin1Char('0'));
 }
 
-void putMoney(ReceiptFields &fields, const QString &name, qint64 v)
+void putMoney(ChequeFields &fields, const QString &name, qint64 v)
 {
     fields.insert(name + QStringLiteral("Integer"), moneyIntegerText(v));
     fields.insert(name + QStringLiteral("Fractional"), moneyFractionText(v));
@@ -107,16 +107,22 @@ QString Receipt::operatorText() const
     return tr("%1 %2").arg(m_cashierCode, m_cashier.name);
 }
 
-QStringList Receipt::formatterLines(ScriptFunction function, const ReceiptFields &fields)
+QStringList Receipt::formatterLines(ScriptFunction function, const ChequeFields &fields)
 {
-    Q_UNUSED(function);
-    Q_UNUSED(fields);
+    switch (function) {
+    case FormatBeforeGoods: return formatter->formatBeforeGoods(fields);
+    case FormatGoods: return formatter->formatGoods(fields);
+    case FormatAfterGoods: return formatter->formatAfterGoods(fields);
+    case FormatFooter: return formatter->formatFooter(fields);
+    }
     return QStringList();
 }
 
-void Receipt::setFormatterWidth(int width)
+void Receipt::beginFormatterJob(int width)
 {
-    Q_UNUSED(width);
+    // A script aborted in an earlier job gets its chance again.
+    formatter->beginPrintJob();
+    formatter->setCharactersPerLine(width);
 }
 
 // ---------------------------------------------------------------------------
@@ -141,9 +147,9 @@ PerCent Receipt::relativeDiscount(const CashCurrency &amount, const CashCurrency
     return PerCent(qint32(r));
 }
 
-ReceiptFields Receipt::itemFields(const ReceiptItem &item, const QString &description) const
+ChequeFields Receipt::itemFields(const ReceiptItem &item, const QString &description) const
 {
-    ReceiptFields f;
+    ChequeFields f;
     const bool weight = item.goods.flags & GoodsRecord::WeightGoods;
     const bool noVat = item.goods.flags & GoodsRecord::NoVat;
     f.insert(QStringLiteral("code"), item.goods.code);
@@ -186,7 +192,7 @@ bool Receipt::printRecItem(PrinterOperations *printer, const ReceiptItem &item)
     if (addCodeToDescription)
         description = QStringLiteral("%1 ").arg(item.goods.code, 6) + item.goods.name;
 
-    const ReceiptFields fields = itemFields(item, description);
+    const ChequeFields fields = itemFields(item, description);
     const bool weight = item.goods.flags & GoodsRecord::WeightGoods;
     const int vatType = (item.goods.flags & GoodsRecord::NoVat) ? int(VAT_NO_TAX) : int(vatTypeForRate(item.goods.vatRate));
     const CashCurrency price = item.netPrice();
@@ -414,7 +420,7 @@ bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
     ok &= internalPrintChequeHeader(m_shiftId, m_cashNumber, unsigned(m_documentNumber), m_cashier.name, printer,
                                     m_headerFlag, 0, false, false);
 
-    ReceiptFields before;
+    ChequeFields before;
     const QStringList presented = m_discountEngine->cards(false);
     if (!presented.isEmpty())
         before.insert(QStringLiteral("cardsPresented"), presented.join(QLatin1Char('\n')));
@@ -446,7 +452,7 @@ bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
     if (!supraChequeText.isEmpty())
         ok &= printSupraSlip(printer, true);
 
-    ReceiptFields after;
+    ChequeFields after;
     after.insert(QStringLiteral("receiptType"), m_receiptType == 0 ? QStringLiteral("sale") : QStringLiteral("refund"));
     after.insert(QStringLiteral("isCancel"), cancel ? QStringLiteral("true") : QStringLiteral("false"));
     const CashCurrency subTotal = sectionTotal(1);
@@ -515,7 +521,7 @@ bool Receipt::closeCheque(const PaymentSet &payments, PrinterOperations *printer
         return false;
     }
     const int width = printer->getMaxLineWidth();
-    setFormatterWidth(width);
+    beginFormatterJob(width);
 
     const PaymentSet paid = hasNonCashPayment() ? m_approvedPayments : payments;
     const CashCurrency payTotal = paid.total();
@@ -560,7 +566,7 @@ bool Receipt::closeCheque(const PaymentSet &payments, PrinterOperations *printer
         changeRound = CashCurrency(0);
     }
 
-    ReceiptFields footer;
+    ChequeFields footer;
     if (!m_cardNumber.isEmpty()) {
         footer.insert(QStringLiteral("cardNumber"), m_cardNumber);
         footer.insert(QStringLiteral("cardDiscountInteger"), QString::number(cardDiscount.value() / 100));
@@ -634,7 +640,7 @@ bool Receipt::cancelCheque(PrinterOperations *printer)
         logAt(LOG_ERRR, "Receipt::cancelCheque", QStringLiteral("printing already started"));
         return false;
     }
-    setFormatterWidth(printer->getMaxLineWidth());
+    beginFormatterJob(printer->getMaxLineWidth());
     bool ok = printer->beginDocument(unsigned(m_documentNumber));
     ok &= printer->resetPrinter();
     ok &= printCheque(printer, true);
