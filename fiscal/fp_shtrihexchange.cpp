@@ -95,8 +95,8 @@ void FP_ShtrihExchange::CommandResult::resetError()
 
 bool FP_ShtrihExchange::CanCutPaper::operator()() const
 {
-    const int submode = exchange->deviceState().submode;
-    const int mode = exchange->deviceState().mode & 0x0F;
+    const int submode = exchange->deviceState().ecrSubmode;
+    const int mode = exchange->deviceState().ecrMode & 0x0F;
     return !(submode == 4 || submode == 5 || mode == 8 || mode == 10 || mode == 11 || mode == 12);
 }
 
@@ -188,11 +188,11 @@ bool FP_ShtrihExchange::isPortOpen() const
     return m_port && m_port->isOpen();
 }
 
-void FP_ShtrihExchange::setModelIdentity(int modelCode, int protocolLevel, quint32 sensorSet)
+void FP_ShtrihExchange::setModelIdentity(int code, int level, quint32 sensors)
 {
-    m_modelCode = modelCode;
-    m_protocolLevel = protocolLevel;
-    m_sensorSet = sensorSet;
+    modelCode = code;
+    protocolLevel = level;
+    sensorMask = sensors;
 }
 
 // --- queries
@@ -205,12 +205,12 @@ bool FP_ShtrihExchange::isFiscalized() const
 
 CashCurrency FP_ShtrihExchange::getCurrencyRegister() const
 {
-    if (m_state.moneyRegister < 0)
+    if (m_state.moneyRegisterValue < 0)
         return CashCurrency(-1);
-    return CashCurrency(qint32(quint32(quint64(m_state.moneyRegister) & 0xFFFFFFFFu)));
+    return CashCurrency(qint32(quint32(quint64(m_state.moneyRegisterValue) & 0xFFFFFFFFu)));
 }
 
-int FP_ShtrihExchange::getCounterValue() const { return m_state.operationRegister; }
+int FP_ShtrihExchange::getCounterValue() const { return m_state.operationRegisterValue; }
 int FP_ShtrihExchange::getDocumentCounter() const { return m_state.documentNumber; }
 int FP_ShtrihExchange::getShiftCounter() const { return m_state.lastShiftNumber; }
 qint64 FP_ShtrihExchange::getFactoryNumber() const { return qint64(m_state.factoryNumber); }
@@ -228,14 +228,14 @@ int FP_ShtrihExchange::checkSensors()
         {0x004, 0, false, "\nЗаканчивается контрольная лента"},
         {0x001, 10, true, "\nНе закрыта крышка регистратора"},
     };
-    const quint16 flags = m_state.statusFlags;
+    const quint16 flags = m_state.ecrFlags;
     quint32 word = 0;
     QString text;
     for (const Sensor &s : sensors) {
         const bool set = (flags >> s.flag) & 1;
         if (set != s.activeWhenSet)
             continue;
-        if (!(m_sensorSet & s.bit) || (ignoredSensors() & s.bit))
+        if (!(sensorMask & s.bit) || (ignoredSensors() & s.bit))
             continue;
         word |= s.bit;
         text += QString::fromUtf8(s.text);
@@ -247,12 +247,12 @@ int FP_ShtrihExchange::checkSensors()
 
 QString FP_ShtrihExchange::shtrihModeText(int mode) const
 {
-    return shtrihModeTextOf(mode == -1 ? m_state.mode : mode);
+    return shtrihModeTextOf(mode == -1 ? m_state.ecrMode : mode);
 }
 
 QString FP_ShtrihExchange::shtrihPaperStateText(int submode) const
 {
-    return shtrihPaperStateTextOf(submode == -1 ? m_state.submode : submode);
+    return shtrihPaperStateTextOf(submode == -1 ? m_state.ecrSubmode : submode);
 }
 
 void FP_ShtrihExchange::showDeviceError(int command, int error)
@@ -682,12 +682,12 @@ void FP_ShtrihExchange::parseAnswer(const QByteArray &answer)
 void FP_ShtrihExchange::detectModel()
 {
     if (m_state.modelNameChanged())
-        LogWriter::writeLine(LOG_INFO, src("parseAnswer"), QString::fromUtf8("Модель ККТ: %1").arg(m_state.modelName));
+        LogWriter::writeLine(LOG_INFO, src("parseAnswer"), QString::fromUtf8("Модель ККТ: %1").arg(m_state.deviceName));
     // A model chosen in the settings (or detected before) is never replaced.
-    if (m_modelCode != 0)
+    if (modelCode != 0)
         return;
     const int number = m_state.modelNumber;
-    const QString &name = m_state.modelName;
+    const QString &name = m_state.deviceName;
     struct Known { int number; const char *name; const char *model; };
     static const Known known[] = {
         {22, "РИТЕЙЛ-01Ф", "RETAIL_01F"},
@@ -889,8 +889,8 @@ void FP_ShtrihExchange::handleAnswer()
     CommandResult &r = m_result;
     LogWriter::writeLine(LOG_DEBG, src("processQueue"),
                          QStringLiteral("state:CMD=%1 ERR=%5 MODE=%3 SUBMODE=%4 [%2]")
-                             .arg(hex2(r.command), shtrihErrorText(r.error), hex2(m_state.mode),
-                                  hex2(m_state.submode), hex2(r.error & 0xFF)));
+                             .arg(hex2(r.command), shtrihErrorText(r.error), hex2(m_state.ecrMode),
+                                  hex2(m_state.ecrSubmode), hex2(r.error & 0xFF)));
     if ((r.error & 0xFF) == kErrNoPaper) {
         emit signalCanAddProductsToCheque(false);
         m_pendingCommand = r.command;
@@ -914,7 +914,7 @@ void FP_ShtrihExchange::handleAnswer()
         showDeviceError(r.command, r.error);
         return;
     }
-    if (r.command == kStatusCommand && m_state.mode != 0)
+    if (r.command == kStatusCommand && m_state.ecrMode != 0)
         emit setModeMessage(QStringLiteral("%1 : %2").arg(shtrihModeText(), shtrihPaperStateText()), -1);
     switch (r.command) {
     case 0x41:
@@ -922,7 +922,7 @@ void FP_ShtrihExchange::handleAnswer()
         break;
     case 0x85:
     case 0xFF45:
-        if (m_protocolLevel < 1014)
+        if (protocolLevel < 1014)
             finishCloseReceipt(false);
         else
             m_pendingCommand = r.command;
@@ -1082,14 +1082,14 @@ bool FP_ShtrihExchange::processError()
                 return false;
             }
             LogWriter::writeLine(LOG_ERRR, src("processError"),
-                                 QStringLiteral("ERROR : MODE:%1 SUBMODE:%2").arg(m_state.mode).arg(m_state.submode));
+                                 QStringLiteral("ERROR : MODE:%1 SUBMODE:%2").arg(m_state.ecrMode).arg(m_state.ecrSubmode));
             restartActivity();
             m_frameLength = 0;
             m_linkState = LS_SEND_FRAME;
             m_receiveCount = 0;
             m_recovery.clear();
-            const int mode = m_state.mode & 0x0F;
-            const int submode = m_state.submode;
+            const int mode = m_state.ecrMode & 0x0F;
+            const int submode = m_state.ecrSubmode;
             if (m_errorStep == 6) {
                 if (submode != 0 && submode != 3) {
                     // No paper yet: keep asking until it is back.

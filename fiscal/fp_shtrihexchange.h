@@ -103,10 +103,6 @@ public:
     int waitWindowMs() const { return m_waitWindowMs; }
     bool isPortOpen() const;
 
-    // The model identity the model driver's initModel sets.
-    int modelCode() const { return m_modelCode; }
-    int protocolLevel() const { return m_protocolLevel; }
-    quint32 sensorSet() const { return m_sensorSet; }
 
     // Texts of the current (-1) or a given mode and submode.
     QString shtrihModeText(int mode = -1) const;
@@ -135,7 +131,7 @@ public slots:
     void slotCrutchTimeout();
 
 protected:
-    void setModelIdentity(int modelCode, int protocolLevel, quint32 sensorSet);
+    void setModelIdentity(int code, int level, quint32 sensors);
     // Takes the fields of a good answer into the device state; model
     // detection follows a device-type answer.
     virtual void parseAnswer(const QByteArray &answer);
@@ -228,7 +224,12 @@ private:
     // device
     ShtrihDeviceState m_state;
     quint32 m_sensorWord = 0;
-    int m_modelCode = 0;
-    int m_protocolLevel = 1012;
-    quint32 m_sensorSet = 0x36D; // every sensor the status flags report
+
+protected:
+    // The model identity the model driver's initModel sets: model code (0
+    // while none is chosen), protocol level (1012 or 1014) and the sensors
+    // the model has.
+    int modelCode = 0;
+    int protocolLevel = 1012;
+    quint32 sensorMask = 0x36D; // every sensor the status flags report
 };

@@ -111,12 +111,12 @@ ShtrihDeviceState::ParseResult ShtrihDeviceState::parse(const QByteArray &answer
         }
         numberInHall = u8(d, 8);
         documentNumber = u16(d, 9);
-        statusFlags = quint16(u16(d, 11));
-        mode = u8(d, 13);
-        submode = u8(d, 14);
+        ecrFlags = quint16(u16(d, 11));
+        ecrMode = u8(d, 13);
+        ecrSubmode = u8(d, 14);
         port = u8(d, 15);
-        memoryFirmwareVersion = (u8(d, 16) << 8) | u8(d, 17);
-        memoryFirmwareBuild = u16(d, 18);
+        fmFirmwareVersion = (u8(d, 16) << 8) | u8(d, 17);
+        fmFirmwareBuild = u16(d, 18);
         memoryFirmwareDate = decodeDate(d + 20);
         deviceDate = decodeDate(d + 23);
         deviceTime = QTime(u8(d, 26), u8(d, 27), u8(d, 28));
@@ -135,26 +135,26 @@ ShtrihDeviceState::ParseResult ShtrihDeviceState::parse(const QByteArray &answer
         break;
     case 0x1A:
         operatorNumber = u8(d, 0);
-        moneyRegister = qint64(readUInt48(d + 1));
+        moneyRegisterValue = qint64(readUInt48(d + 1));
         break;
     case 0x1B:
         operatorNumber = u8(d, 0);
-        operationRegister = u16(d, 1);
+        operationRegisterValue = u16(d, 1);
         break;
     case 0x1F:
         tableFieldValue = QByteArray(d, available);
         break;
     case 0x26:
-        printWidth = qint16(u16(d, 0));
-        charWidth = quint8(u8(d, 2));
+        printWidthDots = qint16(u16(d, 0));
+        charWidthDots = quint8(u8(d, 2));
         charHeight = quint8(u8(d, 3));
         fontCount = quint8(u8(d, 4));
         break;
     case 0x64: case 0x66:
-        firstDate = decodeDate(d + 0);
-        lastDate = decodeDate(d + 3);
-        firstShift = u16(d, 6);
-        lastShift = u16(d, 8);
+        fmFirstDate = decodeDate(d + 0);
+        fmLastDate = decodeDate(d + 3);
+        fmFirstShift = u16(d, 6);
+        fmLastShift = u16(d, 8);
         break;
     case 0x85:
         operatorNumber = u8(d, 0);
@@ -175,34 +175,34 @@ ShtrihDeviceState::ParseResult ShtrihDeviceState::parse(const QByteArray &answer
         modelNumber = u8(d, 4);
         language = u8(d, 5);
         const QString name = cp1251(d + 6, available - 6).trimmed();
-        if (name != modelName) {
-            modelName = name;
+        if (name != deviceName) {
+            deviceName = name;
             m_modelNameChanged = true;
         }
         break;
     }
     case 0xFF01:
-        fnStatusKnown = true;
-        fnCurrentDocument = quint8(u8(d, 1));
-        lastFiscalDocumentNumber = qint32(u32(d, 26));
+        fnStatusValid = true;
+        fnOpenDocumentType = quint8(u8(d, 1));
+        fnLastDocumentNumber = qint32(u32(d, 26));
         break;
     case 0xFF02:
         fnNumber = cp1251(d, 16);
         break;
     case 0xFF61:
-        markCheckResults[0] = quint8(u8(d, 0));
-        markCheckResults[1] = quint8(u8(d, 1));
-        markCheckResults[2] = quint8(u8(d, 2));
+        markCheckBytes[0] = quint8(u8(d, 0));
+        markCheckBytes[1] = quint8(u8(d, 1));
+        markCheckBytes[2] = quint8(u8(d, 2));
         if (u8(d, 3) != 0) {
-            markCheckResults[3] = quint8(u8(d, 4));
-            markCheckResults[4] = quint8(u8(d, 5));
+            markCheckBytes[3] = quint8(u8(d, 4));
+            markCheckBytes[4] = quint8(u8(d, 5));
         } else {
-            markCheckResults[3] = 0;
-            markCheckResults[4] = 0x10;
+            markCheckBytes[3] = 0;
+            markCheckBytes[4] = 0x10;
         }
         break;
     default: // the commands whose answer makes the FN status stale
-        fnStatusKnown = false;
+        fnStatusValid = false;
         break;
     }
     return Parsed;
@@ -234,16 +234,16 @@ void ShtrihDeviceState::applyDumpBlock()
 
 bool ShtrihDeviceState::takeMoneyRegister(qint32 &value)
 {
-    if (moneyRegister < 0)
+    if (moneyRegisterValue < 0)
         return false;
-    value = qint32(quint32(quint64(moneyRegister) & 0xFFFFFFFFu));
-    moneyRegister = -1;
+    value = qint32(quint32(quint64(moneyRegisterValue) & 0xFFFFFFFFu));
+    moneyRegisterValue = -1;
     return true;
 }
 
 qint32 ShtrihDeviceState::accumulateMoneyRegister()
 {
-    if (moneyRegister >= 0)
-        registerSum += qint32(quint32(quint64(moneyRegister) & 0xFFFFFFFFu));
-    return registerSum;
+    if (moneyRegisterValue >= 0)
+        registerAccumulator += qint32(quint32(quint64(moneyRegisterValue) & 0xFFFFFFFFu));
+    return registerAccumulator;
 }

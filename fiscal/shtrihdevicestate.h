@@ -25,13 +25,13 @@ public:
     int firmwareVersion = 0; // the two version characters, first in the high byte
     int firmwareBuild = 0;
     QDate firmwareDate;
-    int memoryFirmwareVersion = 0;
-    int memoryFirmwareBuild = 0;
+    int fmFirmwareVersion = 0;
+    int fmFirmwareBuild = 0;
     QDate memoryFirmwareDate;
     int documentNumber = 0;
-    quint16 statusFlags = 0;
-    int mode = 0;
-    int submode = 0;
+    quint16 ecrFlags = 0;
+    int ecrMode = 0;
+    int ecrSubmode = 0;
     int port = 0;
     QDate deviceDate;
     QTime deviceTime;
@@ -40,20 +40,20 @@ public:
     int freeMemoryRecords = 0;
     int fiscalisationsDone = 0;
     int fiscalisationsLeft = 0;
-    qint64 moneyRegister = -1; // 48 bits; -1 while unset
-    qint32 registerSum = 0;
-    int operationRegister = 0;
+    qint64 moneyRegisterValue = -1; // 48 bits; -1 while unset
+    qint32 registerAccumulator = 0;
+    int operationRegisterValue = 0;
     qint32 change = 0;
     qint32 subtotal = 0;
     QByteArray tableFieldValue;
-    qint16 printWidth = 0;
-    quint8 charWidth = 0;
+    qint16 printWidthDots = 0;
+    quint8 charWidthDots = 0;
     quint8 charHeight = 0;
     quint8 fontCount = 0;
-    QDate firstDate;
-    QDate lastDate;
-    int firstShift = 0;
-    int lastShift = 0;
+    QDate fmFirstDate;
+    QDate fmLastDate;
+    int fmFirstShift = 0;
+    int fmLastShift = 0;
     int dumpBlockCount = 0;
     int dumpDevice = 0;
     int dumpBlockNumber = 0;
@@ -66,12 +66,12 @@ public:
     int protocolSubversion = 0;
     int modelNumber = 0;
     int language = 0;
-    QString modelName;
-    bool fnStatusKnown = false;
-    quint8 fnCurrentDocument = 0;
-    qint32 lastFiscalDocumentNumber = 0;
+    QString deviceName;
+    bool fnStatusValid = false;
+    quint8 fnOpenDocumentType = 0;
+    qint32 fnLastDocumentNumber = 0;
     QString fnNumber;
-    quint8 markCheckResults[5] = {0, 0, 0, 0, 0};
+    quint8 markCheckBytes[5] = {0, 0, 0, 0, 0};
 
     static constexpr quint64 kUnknownTaxpayer = 0xFFFFFFFFFFFFULL;
 
@@ -86,8 +86,8 @@ public:
     // Data bytes the layout of the last too-short answer wanted.
     int wantedLength() const { return m_wanted; }
 
-    bool hasMoneyRegister() const { return moneyRegister >= 0; }
-    int operationRegisterValue() const { return operationRegister; }
+    bool hasMoneyRegister() const { return moneyRegisterValue >= 0; }
+    int operationRegister() const { return operationRegisterValue; }
     // Hands out the low 32 bits once; false while unset.
     bool takeMoneyRegister(qint32 &value);
     // Adds the low 32 bits of the money register to the register sum.

@@ -26,7 +26,7 @@ QByteArray answer(int command, int error, const QByteArray &data)
 }
 
 // A status answer with the given mode, submode, flags and counters.
-QByteArray status(int mode, int submode, quint16 flags = 0x03C3, int lastShift = 5, int fiscalisations = 1,
+QByteArray status(int mode, int submode, quint16 flags = 0x03C3, int fmLastShift = 5, int fiscalisations = 1,
                   const QByteArray &inn = hex("0102030405 00"), qint32 factory = 12345678)
 {
     QByteArray d;
@@ -45,7 +45,7 @@ QByteArray status(int mode, int submode, quint16 flags = 0x03C3, int lastShift =
     d.append(char(0));
     for (int i = 0; i < 4; ++i)
         d.append(char((quint32(factory) >> (8 * i)) & 0xFF));
-    d.append(char(lastShift & 0xFF)).append(char(lastShift >> 8));
+    d.append(char(fmLastShift & 0xFF)).append(char(fmLastShift >> 8));
     d.append(hex("D007"));
     d.append(char(fiscalisations)).append(char(29));
     d.append(inn);
@@ -68,8 +68,8 @@ TEST(ShtrihDeviceState, StatusAnswerFields)
 {
     ShtrihDeviceState s;
     ASSERT_EQ(s.parse(status(0x28, 0)), ShtrihDeviceState::Parsed);
-    EXPECT_EQ(s.mode, 0x28);
-    EXPECT_EQ(s.submode, 0);
+    EXPECT_EQ(s.ecrMode, 0x28);
+    EXPECT_EQ(s.ecrSubmode, 0);
     EXPECT_EQ(s.operatorNumber, 30);
     EXPECT_EQ(s.firmwareBuild, 19018);
     EXPECT_EQ(s.firmwareDate, QDate(2020, 3, 10));
@@ -96,7 +96,7 @@ TEST(ShtrihDeviceState, AnswersOfOtherCommands)
     EXPECT_FALSE(s.takeMoneyRegister(v));
 
     s.parse(answer(0x1B, 0, hex("1E 0C00")));
-    EXPECT_EQ(s.operationRegisterValue(), 12);
+    EXPECT_EQ(s.operationRegister(), 12);
     s.parse(answer(0x85, 0, hex("1E 32000000 00")));
     EXPECT_EQ(s.change, 50);
     s.parse(answer(0x89, 0, hex("1E 10270000 00")));
@@ -104,25 +104,25 @@ TEST(ShtrihDeviceState, AnswersOfOtherCommands)
     s.parse(answer(0x1F, 0, QByteArray("Ivanov")));
     EXPECT_EQ(s.tableFieldValue, QByteArray("Ivanov"));
     s.parse(answer(0x26, 0, hex("4002 0C 18 07")));
-    EXPECT_EQ(s.printWidth, 576);
-    EXPECT_EQ(s.charWidth, 12);
+    EXPECT_EQ(s.printWidthDots, 576);
+    EXPECT_EQ(s.charWidthDots, 12);
     s.parse(answer(0x66, 0, hex("010114 1F0C1A 0100 2A00")));
-    EXPECT_EQ(s.firstDate, QDate(2020, 1, 1));
-    EXPECT_EQ(s.lastDate, QDate(2026, 12, 31));
-    EXPECT_EQ(s.lastShift, 42);
+    EXPECT_EQ(s.fmFirstDate, QDate(2020, 1, 1));
+    EXPECT_EQ(s.fmLastDate, QDate(2026, 12, 31));
+    EXPECT_EQ(s.fmLastShift, 42);
     s.parse(answer(0xFF02, 0, QByteArray("9999078900012345")));
     EXPECT_EQ(s.fnNumber, QStringLiteral("9999078900012345"));
     s.parse(answer(0xFF01, 0, hex("03 02") + QByteArray(24, '\0') + hex("39300000")));
-    EXPECT_TRUE(s.fnStatusKnown);
-    EXPECT_EQ(s.fnCurrentDocument, 2);
-    EXPECT_EQ(s.lastFiscalDocumentNumber, 12345);
+    EXPECT_TRUE(s.fnStatusValid);
+    EXPECT_EQ(s.fnOpenDocumentType, 2);
+    EXPECT_EQ(s.fnLastDocumentNumber, 12345);
     s.parse(answer(0x80, 0, hex("1E")));
-    EXPECT_FALSE(s.fnStatusKnown);
+    EXPECT_FALSE(s.fnStatusValid);
     s.parse(answer(0xFF61, 0, hex("01 02 03 00")));
-    EXPECT_EQ(s.markCheckResults[3], 0);
-    EXPECT_EQ(s.markCheckResults[4], 0x10);
+    EXPECT_EQ(s.markCheckBytes[3], 0);
+    EXPECT_EQ(s.markCheckBytes[4], 0x10);
     s.parse(answer(0xFF61, 0, hex("01 02 03 01 04 05")));
-    EXPECT_EQ(s.markCheckResults[4], 5);
+    EXPECT_EQ(s.markCheckBytes[4], 5);
 }
 
 TEST(ShtrihDeviceState, ErrorAndShortAnswersLeaveTheState)
@@ -130,10 +130,10 @@ TEST(ShtrihDeviceState, ErrorAndShortAnswersLeaveTheState)
     ShtrihDeviceState s;
     s.parse(status(0x04, 0));
     EXPECT_EQ(s.parse(answer(0x11, 0x50, QByteArray(46, '\x33'))), ShtrihDeviceState::NotParsed);
-    EXPECT_EQ(s.mode, 4);
+    EXPECT_EQ(s.ecrMode, 4);
     // Forty-five of the forty-six status bytes: nothing is read from it.
     EXPECT_EQ(s.parse(answer(0x11, 0, QByteArray(45, '\x08'))), ShtrihDeviceState::TooShort);
-    EXPECT_EQ(s.mode, 4);
+    EXPECT_EQ(s.ecrMode, 4);
     EXPECT_EQ(s.parse(answer(0x1A, 0, hex("1E 0100"))), ShtrihDeviceState::TooShort);
     EXPECT_FALSE(s.hasMoneyRegister());
     EXPECT_EQ(s.parse(hex("02 02 FF 01 FC")), ShtrihDeviceState::NotParsed);
@@ -223,7 +223,7 @@ TEST(ShtrihExchangeState, ModelDetection)
         TestShtrihExchange ex(false, dir.path());
         ex.parseAnswer(deviceType(c.number, c.name));
         EXPECT_EQ(ex.initModelCalls, QStringList{QLatin1String(c.model)}) << c.model;
-        EXPECT_EQ(ex.deviceState().modelName, QString::fromUtf8(c.name));
+        EXPECT_EQ(ex.deviceState().deviceName, QString::fromUtf8(c.name));
         EXPECT_EQ(log.matching({QString::fromUtf8("Модель ККТ успешно определена.")}).size(), 1);
         // Once chosen, the model is never replaced.
         ex.parseAnswer(deviceType(4, "ШТРИХ-ФР-01Ф"));
@@ -239,7 +239,7 @@ TEST(ShtrihExchangeState, ConfiguredModelIsNotOverridden)
     ex.parseAnswer(deviceType(250, "ШТРИХ-М-01Ф"));
     ex.parseAnswer(deviceType(250, "ШТРИХ-М-01Ф"));
     EXPECT_TRUE(ex.initModelCalls.isEmpty());
-    EXPECT_EQ(ex.modelCode(), 9);
+    EXPECT_EQ(ex.modelCode, 9);
 }
 
 TEST(ShtrihExchangeState, UnknownModel)

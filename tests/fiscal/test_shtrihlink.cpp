@@ -15,7 +15,7 @@ TEST_F(ShtrihLinkTest, ThreeCommandsEndWithOneSuccess)
     EXPECT_EQ(sim.enqCount(), 3);
     // The last ACK may still be on the line when the list reports its end.
     EXPECT_TRUE(testsupport::waitFor([&] { return sim.acksReceived() == 3; }, 1000));
-    EXPECT_EQ(ex->deviceState().mode, 4);
+    EXPECT_EQ(ex->deviceState().ecrMode, 4);
     EXPECT_EQ(ex->linkState(), 0);
     // Nothing more is sent once the list is over.
     QTest::qWait(100);

@@ -278,7 +278,7 @@ TEST_F(ShtrihPaperTest, LostCloseAnswerLeavesExactlyOneReceipt)
     EXPECT_EQ(sim.countReceived(0x85), 1);
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_FALSE(sim.receiptOpen());
-    EXPECT_EQ(ex->deviceState().mode, 2);
+    EXPECT_EQ(ex->deviceState().ecrMode, 2);
 }
 
 TEST_F(ShtrihPaperTest, ModeMessageAfterStatusOutsideWorkingMode)

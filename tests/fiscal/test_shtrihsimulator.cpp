@@ -37,7 +37,7 @@ TEST_F(ShtrihLinkTest, StandaloneSimulatorServesItsTerminal)
     ASSERT_TRUE(ex->init(port, 115200));
     ASSERT_TRUE(run(list({cmd(shtrihCommandFC()), cmd(shtrihCommand11(P))})));
     EXPECT_EQ(lastCode(), 0);
-    EXPECT_EQ(ex->deviceState().modelName, QString::fromUtf8("ШТРИХ-МИНИ-01Ф"));
+    EXPECT_EQ(ex->deviceState().deviceName, QString::fromUtf8("ШТРИХ-МИНИ-01Ф"));
     EXPECT_EQ(ex->initModelCalls, QStringList{QStringLiteral("SHTRIH_MINI_01F")});
     EXPECT_EQ(ex->deviceState().factoryNumber, 12345678);
 

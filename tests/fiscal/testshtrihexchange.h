@@ -29,6 +29,7 @@ public:
         return true;
     }
     using FP_ShtrihExchange::setModelIdentity;
+    using FP_ShtrihExchange::modelCode;
     using FP_ShtrihExchange::parseAnswer;
 
     int printerType() const override { return FPT_SHTRIH; }
