@@ -1,3 +1,4 @@
+#include "core/configfile.h"
 #include "fiscal/shtrihcommands.h"
 #include "fiscal/shtrihdevicestate.h"
 #include "logcapture.h"
@@ -277,4 +278,20 @@ TEST(ShtrihExchangeState, UnknownNameOfTheFamilyKeepsThePortAndWarns)
     EXPECT_EQ(critical.size(), 0);
     EXPECT_EQ(log.matching({QString::fromUtf8("Автоопределение данной модели ещё не реализовано.")}).size(), 1);
     EXPECT_TRUE(log.matching({QString::fromUtf8("Модель ККТ успешно определена.")}).isEmpty());
+}
+
+TEST(ShtrihExchangeState, DevicePasswordSetting)
+{
+    testsupport::ScratchDir dir;
+    {
+        ConfigFile config(QStringLiteral("Windows-1251"));
+        EXPECT_EQ(FP_ShtrihExchange::devicePasswordSetting(config), 30u);
+    }
+    ASSERT_TRUE(testsupport::writeAll(dir.file(QStringLiteral("config.ini")),
+                                      "[FISCAL_PRINTER]\nDevicePassword=1234\n"));
+    ConfigFile config(QStringLiteral("Windows-1251"));
+    ASSERT_TRUE(config.init(dir.file(QStringLiteral("config.ini"))));
+    EXPECT_EQ(FP_ShtrihExchange::devicePasswordSetting(config), 1234u);
+    TestShtrihExchange ex(false, dir.path());
+    EXPECT_EQ(ex.devicePassword(), 30u);
 }
