@@ -268,3 +268,88 @@ TEST_F(ReceiptLayoutTest, DeliveredScriptWaitsForTheEndOfThePrintJob)
     ASSERT_TRUE(receipt.cancelCheque(&front));
     EXPECT_TRUE(commands().contains(QStringLiteral("printLine_(NEW)")));
 }
+
+namespace {
+
+// A discount run that leaves a change-rounding amount.
+class RoundingEngine : public ShareEngine
+{
+public:
+    using ShareEngine::ShareEngine;
+    CashCurrency changeRoundAmount() const override { return CashCurrency(changeRound); }
+    void clearChangeRound() override { changeRound = 0; }
+    qint32 changeRound = 0;
+};
+
+struct RoundingCase
+{
+    const char *what;
+    qint32 receiptDiscount;
+    qint32 cash;
+    qint32 bonus; // on the type whose change-rounding flag is set
+    bool roundingLine;
+    const char *total;
+    const char *closeRounding;
+};
+
+class ChangeRounding : public ReceiptPrintTest, public ::testing::WithParamInterface<RoundingCase>
+{
+};
+
+} // namespace
+
+TEST_P(ChangeRounding, LineTotalCheckAndCloseFollowTheDiscountAndThePayment)
+{
+    const RoundingCase c = GetParam();
+    addPaymentType(QStringLiteral("Бонусы"), PayType::PB_EMPTY, 2, true);
+    auto *engine = new RoundingEngine(&receipt);
+    engine->receiptDiscount = c.receiptDiscount;
+    engine->changeRound = 30;
+    receipt.setDiscountEngine(std::unique_ptr<DiscountEngine>(engine));
+    ASSERT_TRUE(reg(goods("5", "Хлеб", 10000), 1000));
+    PaymentSet paid;
+    paid.setAmount(0, CashCurrency(c.cash));
+    paid.setAmount(2, CashCurrency(c.bonus));
+    ASSERT_TRUE(receipt.closeCheque(paid, &front, QStringList(), false)) << c.what;
+    const QStringList all = commands();
+    EXPECT_EQ(all.contains(QStringLiteral("printLine_(в т.ч. округление чека     =0.30)")), c.roundingLine) << c.what;
+    EXPECT_EQ(all.filter(QStringLiteral("СКИДКА")).size(), c.receiptDiscount > 0 ? 1 : 0) << c.what;
+    EXPECT_TRUE(all.contains(QStringLiteral("testReceiptTotal(%1,0)").arg(QLatin1String(c.total)))) << c.what;
+    EXPECT_EQ(all.filter(QStringLiteral("endFiscalDocument")).value(0).section(QLatin1Char(','), 4, 4),
+              QLatin1String(c.closeRounding))
+        << c.what;
+    // Without the rounding line the amount is gone for good.
+    EXPECT_EQ(engine->changeRound, c.roundingLine ? 30 : 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receipt, ChangeRounding,
+    ::testing::Values(RoundingCase{"discount and a flagged payment", 1030, 5000, 4000, true, "90.00", "0.30"},
+                      RoundingCase{"discount, payments without the flag", 1030, 9000, 0, false, "89.70", "0.00"},
+                      RoundingCase{"rounding without a receipt discount", 0, 5000, 5000, false, "100.00", "0.00"}));
+
+TEST_F(ReceiptPrintTest, ServicePaymentsBeforeOrAfterTheGoodsInItemLists)
+{
+    ASSERT_TRUE(reg(goods("1001", "Молоко", 3550, 0, 1000), 1000));
+    ASSERT_TRUE(reg(goods("arifmetika", "Связь\nЛицевой 42", 10000), 1000));
+    receipt.setTerminalInfoText(QStringLiteral("Терминал 7"));
+    const QString heading = QStringLiteral("printLine_(***********Daduvudire***********)");
+
+    receipt.setCheckOption(9, 1); // every line, services first
+    ASSERT_TRUE(receipt.printItemLines(&front, true));
+    QStringList all = commands();
+    EXPECT_EQ(all.indexOf(heading), 0);
+    EXPECT_LT(all.indexOf(QStringLiteral("printLine_(Связь)")), all.indexOf(QStringLiteral("printLine_(  1001 Молоко)")));
+    EXPECT_EQ(all.mid(all.indexOf(heading) + 2, 5),
+              QStringList({"printLine_(Терминал 7)", "printLine_( )", "printLine_(Связь)", "printLine_(Лицевой 42)",
+                           "printLine_(                         =100.00)"}));
+    EXPECT_EQ(all.mid(all.size() - 2), QStringList({"printLine_(ПОДЫТОГ ПО УСЛУГАМ       =100.00)",
+                                                   "printLine_(ПОДЫТОГ ПО ТОВАРАМ        =35.50)"}));
+
+    front.clearTasks();
+    receipt.setCheckOption(9, 0); // sold lines only, goods first
+    ASSERT_TRUE(receipt.printItemLines(&front, true));
+    all = commands();
+    EXPECT_GT(all.indexOf(heading), all.indexOf(QStringLiteral("printLine_(  1001 Молоко)")));
+    EXPECT_EQ(all.filter(QStringLiteral("Daduvudire")).size(), 1);
+}
