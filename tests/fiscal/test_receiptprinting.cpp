@@ -557,3 +557,43 @@ TEST_F(ReceiptPrintTest, OlderStateOfAClosedReceiptIsNeverOfferedAsOpen)
     EXPECT_EQ(restored.itemCount(), 0);
     EXPECT_NE(restored.receiptUuid(), closed);
 }
+
+struct DocumentKindCase
+{
+    int receiptType;
+    const char *openDocument;
+    bool correctionData;
+};
+
+class DocumentKind : public ReceiptPrintTest, public ::testing::WithParamInterface<DocumentKindCase>
+{
+};
+
+TEST_P(DocumentKind, ReceiptTypeChoosesTheDocumentAndItsData)
+{
+    const DocumentKindCase c = GetParam();
+    ASSERT_TRUE(reg(goods("1001", "Молоко", 3550, 0, Vat10), 1000));
+    receipt.setReceiptType(c.receiptType);
+    receipt.setCorrectionReasonDate(QDate(2026, 12, 1));
+    receipt.setCorrectedDocumentSign(QStringLiteral("3849506172"));
+    // A cancel lays the receipt out exactly as a close would.
+    ASSERT_TRUE(receipt.cancelCheque(&front));
+    const QStringList all = commands();
+    EXPECT_TRUE(all.contains(QString::fromUtf8(c.openDocument))) << c.receiptType;
+    const QStringList correction{"sendCorrectionType(0)", "sendCorrectionReasonDate(01.12.2026)",
+                                 "sendCorrectedDocFP(3849506172)"};
+    const int at = all.indexOf(correction.first());
+    if (c.correctionData) {
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(all.mid(at, 4), correction + QStringList{"printLine_(ПОДЫТОГ                   =35.50)"});
+    } else {
+        EXPECT_EQ(at, -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Receipt, DocumentKind,
+                         ::testing::Values(DocumentKindCase{0, "openDocument(0,007 Иванова)", false},
+                                           DocumentKindCase{2, "openDocument(2,007 Иванова)", false},
+                                           DocumentKindCase{3, "openDocument(2,007 Иванова)", false},
+                                           DocumentKindCase{4, "openDocument(128,007 Иванова)", true},
+                                           DocumentKindCase{5, "openDocument(130,007 Иванова)", true}));
