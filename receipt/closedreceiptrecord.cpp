@@ -122,3 +122,8 @@ bool ClosedReceiptRecord::isClosed(const QString &receiptUuid) const
     // journal; offering it as open could register it twice.
     return hasEntry() && !receiptUuid.isEmpty() && m_entry.receiptUuid == receiptUuid;
 }
+
+bool ClosedReceiptRecord::isBooked(const QString &receiptUuid) const
+{
+    return isClosed(receiptUuid) && m_entry.stage >= Booked;
+}

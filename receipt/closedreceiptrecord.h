@@ -51,6 +51,8 @@ public:
     Entry entry() const { return m_entry; }
 
     bool isClosed(const QString &receiptUuid) const override;
+    // The receipt's close was confirmed by the printer (booked or reset since).
+    bool isBooked(const QString &receiptUuid) const;
 
     static QByteArray encode(const Entry &entry);
     static bool decode(const QByteArray &bytes, Entry &entry);

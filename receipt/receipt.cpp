@@ -1671,6 +1671,15 @@ bool Receipt::restoreCheque()
                 return false;
             }
         }
+        // A receipt the printer ended is never open again, even when the
+        // reset that followed did not reach the state file.
+        if (rec.itemCount != 0 && m_closeRecord.isBooked(rec.receiptUuid)) {
+            logAt(LOG_CRIT, src,
+                  QStringLiteral("Receipt %1 was printed and booked before the restart; starting empty.")
+                      .arg(rec.receiptUuid));
+            reset();
+            return false;
+        }
         if (rec.itemCount != 0)
             applyRestoredState(rec);
         return true;

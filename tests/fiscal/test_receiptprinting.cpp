@@ -597,3 +597,20 @@ INSTANTIATE_TEST_SUITE_P(Receipt, DocumentKind,
                                            DocumentKindCase{3, "openDocument(2,007 Иванова)", false},
                                            DocumentKindCase{4, "openDocument(128,007 Иванова)", true},
                                            DocumentKindCase{5, "openDocument(130,007 Иванова)", true}));
+
+TEST_F(ReceiptPrintTest, BookedReceiptIsNotOfferedAgainAfterACrashBeforeTheReset)
+{
+    ASSERT_TRUE(reg(goods("1001", "Молоко", 3550, 0, Vat10), 1000));
+    ASSERT_TRUE(receipt.closeCheque(cash(3550), &front, QStringList(), false));
+    {
+        // Handed to the printer only: the device decides, so the receipt stays.
+        Receipt restored(nullptr, 1, nullptr);
+        ASSERT_TRUE(restored.restoreFromFile(receipt.stateFilePath()));
+        EXPECT_EQ(restored.itemCount(), 1);
+    }
+    ASSERT_TRUE(receipt.closeRecord().advance(ClosedReceiptRecord::Booked));
+    Receipt restored(nullptr, 1, nullptr);
+    ASSERT_TRUE(restored.restoreFromFile(receipt.stateFilePath()));
+    EXPECT_EQ(restored.itemCount(), 0);
+    EXPECT_NE(restored.receiptUuid(), receipt.receiptUuid());
+}
