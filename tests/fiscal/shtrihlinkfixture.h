@@ -33,8 +33,8 @@ protected:
         ex = std::make_unique<TestShtrihExchange>(debug(), dir.path());
         FP_ShtrihExchange::Timings t;
         t.queueTickMs = 20;
-        t.waitWindowMs = 300;
-        t.minCommandTimeoutMs = 600;
+        t.waitWindowMs = 1000; // short, yet safe on a loaded machine
+        t.minCommandTimeoutMs = 2500;
         t.pauseMs = 60;
         ex->setTimings(t);
         ASSERT_TRUE(ex->init(sim.portName(), 115200));

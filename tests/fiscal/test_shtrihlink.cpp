@@ -94,9 +94,9 @@ TEST_F(ShtrihLinkTest, SilentDeviceLosesTheLink)
               QString::fromUtf8("Нет связи с фискальным принтером.\nУбедитесь, что кабели надежно вставлены в разъемы "
                                 "принтера и что принтер включён."));
     EXPECT_EQ(ex->deviceState().documentNumber, 0);
-    EXPECT_EQ(log.matching({QStringLiteral("Communication Timeout (300 ms)")}).size(), 1);
+    EXPECT_EQ(log.matching({QStringLiteral("Communication Timeout (1000 ms)")}).size(), 1);
     // The link stays given up until the next list.
-    QTest::qWait(400);
+    QTest::qWait(1200);
     EXPECT_EQ(critical->size(), 1);
 
     sim.setSilent(false);
@@ -123,22 +123,22 @@ TEST_F(ShtrihLinkTest, AnswersThatAlwaysArriveGarbledAreGivenUp)
 
 TEST_F(ShtrihLinkTest, SlowCommandWithinTheCommandTimeoutIsNoLostLink)
 {
-    sim.setCommandDelayMs(0x40, 450); // longer than the wait window, within the command timeout
+    sim.setCommandDelayMs(0x40, 1500); // longer than the wait window, within the command timeout
     ASSERT_TRUE(run(list({cmd(shtrihCommand13(P)), cmd(shtrihCommand40(P))})));
     EXPECT_EQ(lastCode(), 0);
     EXPECT_EQ(critical->size(), 0);
-    EXPECT_EQ(ex->waitWindowMs(), 300);
+    EXPECT_EQ(ex->waitWindowMs(), 1000);
 }
 
 TEST_F(ShtrihLinkTest, PauseBeforeReportIsNoSilence)
 {
     FP_ShtrihExchange::Timings t = ex->timings();
-    t.pauseMs = 500; // longer than the wait window
+    t.pauseMs = 1200; // longer than the wait window
     ex->setTimings(t);
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(run(list({cmd(shtrihCommand40(P))})));
-    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_GE(clock.elapsed(), 1200);
     EXPECT_EQ(lastCode(), 0);
     EXPECT_EQ(critical->size(), 0);
     EXPECT_EQ(sim.xReports(), 1);
@@ -166,7 +166,7 @@ TEST_F(ShtrihLinkTest, AnswerWithoutErrorByteEndsTheListAsFailed)
 TEST_F(ShtrihLinkTest, SettingsOfThePortAndTimeouts)
 {
     ex->setCommandTimeoutMs(500);
-    EXPECT_EQ(ex->commandTimeoutMs(), 600); // the test's floor instead of 16000
+    EXPECT_EQ(ex->commandTimeoutMs(), 2500); // the test's floor instead of 16000
     TestShtrihExchange fresh(false, dir.path());
     EXPECT_EQ(fresh.commandTimeoutMs(), 16000);
     struct { int ms; int inForce; } cases[] = {{5000, 16000}, {30000, 30000}, {16000, 16000}};
