@@ -126,15 +126,18 @@ TEST_F(ReceiptPrintTest, MarkedGoodsOnAnAtolPrinterAreCheckedBeforeTheDocument)
     ASSERT_TRUE(reg(goods("3003", "Сигареты", 15000, 0, Vat10), 1000, 0, "0104600000000002215def"));
     ASSERT_TRUE(receipt.closeCheque(cash(30000), &front, QStringList(), false));
 
-    const QStringList all = commands();
-    const int open = all.indexOf(QRegularExpression(QStringLiteral("^openDocument\\(.*Иванова\\)$")));
-    ASSERT_GE(open, 0);
-    const QStringList checks = all.mid(0, open).filter(QStringLiteral("checkProductMark"));
-    EXPECT_EQ(checks, QStringList({"checkProductMark(0104600000000001215abc,007 Иванова,0,1000)",
-                                   "checkProductMark(0104600000000002215def,007 Иванова,0,1000)"}));
-    EXPECT_EQ(all.filter(QStringLiteral("printRecItem")),
-              QStringList({"printRecItem(Сигареты,150.00,1.000,2,1,1,0104600000000001215abc,0,0,)",
-                           "printRecItem(Сигареты,150.00,1.000,2,1,1,0104600000000002215def,0,0,)"}));
+    // Each mark is checked by the device before the fiscal document opens.
+    QStringList expected{"resetPrinter()", "openDrawer(0)", "wait4finishPrinting()", "printCliche()",
+                         "openShift()", "printRecVoid()",
+                         "checkProductMark(0104600000000001215abc,007 Иванова,0,1000)",
+                         "openShift()", "printRecVoid()",
+                         "checkProductMark(0104600000000002215def,007 Иванова,0,1000)"};
+    expected << saleHead().mid(2);
+    expected << "printRecItem(Сигареты,150.00,1.000,2,1,1,0104600000000001215abc,0,0,)"
+             << "printRecItem(Сигареты,150.00,1.000,2,1,1,0104600000000002215def,0,0,)"
+             << "printLine_(ПОДЫТОГ                  =300.00)";
+    expected << fiscalEnd("300.00", 0, "300.00,0.00,0.00,0.00,0.00") << "setDocumentPrintOn()";
+    EXPECT_EQ(commands(), expected);
 }
 
 TEST_F(ReceiptPrintTest, CorrectionInARefundPrintsOnlyWhatIsStillReturned)
