@@ -183,6 +183,8 @@ ChequeFields Receipt::itemFields(const ReceiptItem &item, const QString &descrip
 
 bool Receipt::printRecItem(PrinterOperations *printer, const ReceiptItem &item)
 {
+    if (!printer)
+        return false;
     logAt(LOG_DEBG, "Receipt::printRecItem", QStringLiteral("enter"));
     if (item.quantity.value() == 0) {
         logAt(LOG_DEBG, "Receipt::printRecItem", QStringLiteral("item quantity = 0, return"));
@@ -217,6 +219,8 @@ bool Receipt::printRecItem(PrinterOperations *printer, const ReceiptItem &item)
 
 bool Receipt::printSubtotals(PrinterOperations *printer)
 {
+    if (!printer)
+        return false;
     const int width = printer->getMaxLineWidth();
     auto line = [&](const QString &title, const CashCurrency &sum) {
         return printPlainLine(printer, misc::joinJustified(title, tr("=%1").arg(sum.toString()), width));
@@ -231,6 +235,8 @@ bool Receipt::printSubtotals(PrinterOperations *printer)
 
 bool Receipt::printTotalLine(PrinterOperations *printer, const QString &title)
 {
+    if (!printer)
+        return false;
     const QString line = misc::joinJustified(title, tr("=%1").arg(sectionTotal(1).toString()),
                                              printer->getMaxBoldLineWidth());
     return printer->printBoldText(line, false, LA_LEFT, kBlank);
@@ -246,6 +252,8 @@ bool Receipt::printReceiptDiscountLine(PrinterOperations *printer)
 
 bool Receipt::printTotalsBlock(const GoodsChequeTotals &totals, PrinterOperations *printer, bool withPayments)
 {
+    if (!printer)
+        return false;
     const int width = printer->getMaxLineWidth();
     bool ok = printer->feedPaper(1, 2);
     ok &= printer->printMarkupLines(receiptDiscountLines(totals.changeRound, totals.discount, width), false, LA_LEFT,
@@ -401,6 +409,8 @@ QVector<ReceiptItem> Receipt::printableItems()
 
 bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
 {
+    if (!printer)
+        return false;
     logAt(LOG_INFO, "Receipt::printCheque",
           QStringLiteral("%1 receipt size = %2").arg(documentTypeName()).arg(m_itemIndex.orderedItems().size()));
     bool ok = true;
@@ -659,6 +669,8 @@ bool Receipt::cancelCheque(PrinterOperations *printer)
 
 bool Receipt::printItemLines(PrinterOperations *printer, bool withPrices)
 {
+    if (!printer)
+        return false;
     const int width = printer->getMaxLineWidth();
     const QVector<ReceiptItem> items = hideCorrectedItemsInCopy ? itemsByPosition(true).values().toVector()
                                                                   : m_itemIndex.orderedItems();
@@ -694,6 +706,8 @@ bool Receipt::printItemLines(PrinterOperations *printer, bool withPrices)
 bool Receipt::printGoodsCheque(const GoodsChequeHeader &header, const GoodsChequeTotals &totals,
                                PrinterOperations *printer, const QStringList &headerLines)
 {
+    if (!printer)
+        return false;
     const int width = printer->getMaxLineWidth();
     bool ok = beginNonFiscalDocument(printer);
     ok &= printer->feedPaper(2, 2);
@@ -722,6 +736,8 @@ bool Receipt::printGoodsCheque(const GoodsChequeHeader &header, const GoodsChequ
 bool Receipt::printChequeCopy(const GoodsChequeHeader &header, const GoodsChequeTotals &totals,
                               PrinterOperations *printer)
 {
+    if (!printer)
+        return false;
     const int width = printer->getMaxLineWidth();
     bool ok = beginNonFiscalDocument(printer);
     ok &= printPlainLine(printer, misc::justify(tr("НЕФИСКАЛЬНЫЙ ДОКУМЕНТ"), width));
@@ -740,6 +756,8 @@ bool Receipt::printChequeCopy(const GoodsChequeHeader &header, const GoodsCheque
 
 bool Receipt::printCorrectionReport(PrinterOperations *printer)
 {
+    if (!printer)
+        return false;
     const int width = printer->getMaxLineWidth();
     bool ok = beginNonFiscalDocument(printer);
     ok &= printer->feedPaper(2, 2);

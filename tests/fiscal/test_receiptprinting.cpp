@@ -617,3 +617,22 @@ TEST_F(ReceiptPrintTest, BookedReceiptIsNotOfferedAgainAfterACrashBeforeTheReset
     EXPECT_EQ(restored.itemCount(), 0);
     EXPECT_NE(restored.receiptUuid(), receipt.receiptUuid());
 }
+
+TEST_F(ReceiptPrintTest, NoPrinterPrintsNothingAndAnswersFalse)
+{
+    ASSERT_TRUE(reg(goods("1001", "Молоко", 3550, 0, Vat10), 1000));
+    const GoodsChequeHeader header;
+    const GoodsChequeTotals totals;
+    EXPECT_FALSE(receipt.cancelCheque(nullptr));
+    EXPECT_FALSE(receipt.printCheque(nullptr, false));
+    EXPECT_FALSE(receipt.printRecItem(nullptr, receipt.itemAt(0)));
+    EXPECT_FALSE(receipt.printGoodsCheque(header, totals, nullptr, QStringList()));
+    EXPECT_FALSE(receipt.printChequeCopy(header, totals, nullptr));
+    EXPECT_FALSE(receipt.printItemLines(nullptr, true));
+    EXPECT_FALSE(receipt.printCorrectionReport(nullptr));
+    EXPECT_FALSE(receipt.printReceiptDiscountLine(nullptr));
+    EXPECT_FALSE(receipt.printSlips(nullptr, QStringList{"slip"}, true));
+    EXPECT_FALSE(receipt.printManzanaSlip(nullptr));
+    EXPECT_FALSE(receipt.printLoyaltySlip(nullptr, false));
+    EXPECT_FALSE(receipt.isPrintingStarted());
+}
