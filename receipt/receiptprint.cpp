@@ -38,6 +38,18 @@ void putMoney(ChequeFields &fields, const QString &name, qint64 v)
     fields.insert(name + QStringLiteral("Fractional"), moneyFractionText(v));
 }
 
+// Hundredths of a percent: the whole percents, and the rest as two digits.
+QString percentIntegerText(const PerCent &p)
+{
+    return QString::number(p.value() / 100);
+}
+
+void putPercent(ChequeFields &fields, const QString &name, const PerCent &p)
+{
+    fields.insert(name + QStringLiteral("Integer"), percentIntegerText(p));
+    fields.insert(name + QStringLiteral("Fractional"), moneyFractionText(p.value()));
+}
+
 QString quantityFractionText(qint32 q)
 {
     return QString::number(q % 1000);
@@ -163,14 +175,14 @@ ChequeFields Receipt::itemFields(const ReceiptItem &item, const QString &descrip
     f.insert(QStringLiteral("quantityFractional"), quantityFractionText(item.quantity.value()));
     putMoney(f, QStringLiteral("amount"), item.amount.value());
     if (!noVat) {
-        putMoney(f, QStringLiteral("relativeVat"), item.goods.vatRate.value());
+        putPercent(f, QStringLiteral("relativeVat"), item.goods.vatRate);
         putMoney(f, QStringLiteral("absoluteVat"), item.amount.vatPart(item.goods.vatRate).value());
     }
     const CashCurrency discounted = item.netPrice() * item.quantity;
     const CashCurrency absoluteDiscount = item.amount - discounted;
     putMoney(f, QStringLiteral("discounted"), discounted.value());
     putMoney(f, QStringLiteral("absoluteDiscount"), absoluteDiscount.value());
-    putMoney(f, QStringLiteral("relativeDiscount"), relativeDiscount(item.amount, absoluteDiscount).value());
+    putPercent(f, QStringLiteral("relativeDiscount"), relativeDiscount(item.amount, absoluteDiscount));
     putMoney(f, QStringLiteral("changeRound"), item.sum(itemsums::changeRound()).value());
     if (manzanaValuesSet) {
         putMoney(f, QStringLiteral("manzanaCharged"), item.sum(itemsums::manzanaCharged()).value());
@@ -470,7 +482,7 @@ bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
     putMoney(after, QStringLiteral("subTotal"), subTotal.value());
     putMoney(after, QStringLiteral("total"), total.value());
     putMoney(after, QStringLiteral("absoluteDiscount"), m_receiptDiscount.value());
-    putMoney(after, QStringLiteral("relativeDiscount"), relativeDiscount(subTotal, m_receiptDiscount).value());
+    putPercent(after, QStringLiteral("relativeDiscount"), relativeDiscount(subTotal, m_receiptDiscount));
     printer->printMarkupLines(formatterLines(FormatAfterGoods, after), false, LA_LEFT, kBlank);
 
     if (m_receiptType == 4 || m_receiptType == 5) {
@@ -579,7 +591,7 @@ bool Receipt::closeCheque(const PaymentSet &payments, PrinterOperations *printer
     ChequeFields footer;
     if (!m_cardNumber.isEmpty()) {
         footer.insert(QStringLiteral("cardNumber"), m_cardNumber);
-        footer.insert(QStringLiteral("cardDiscountInteger"), QString::number(cardDiscount.value() / 100));
+        footer.insert(QStringLiteral("cardDiscountInteger"), percentIntegerText(cardDiscount));
         putMoney(footer, QStringLiteral("cardBalance"), cardBalance.value());
     }
     printer->printMarkupLines(formatterLines(FormatFooter, footer), false, LA_LEFT, kBlank);
