@@ -353,3 +353,19 @@ TEST_F(ReceiptPrintTest, ServicePaymentsBeforeOrAfterTheGoodsInItemLists)
     EXPECT_GT(all.indexOf(heading), all.indexOf(QStringLiteral("printLine_(  1001 Молоко)")));
     EXPECT_EQ(all.filter(QStringLiteral("Daduvudire")).size(), 1);
 }
+
+TEST_F(ReceiptLayoutTest, FixedChangeRoundSplitsADiscountedLineIntoExactPrices)
+{
+    receipt.setFormatterScript(QString()); // default layout
+    engine->firstLineDiscount = 100;
+    engine->receiptDiscount = 100;
+    receipt.setFixedChangeRound(true);
+    ASSERT_TRUE(reg(goods("5", "Хлеб", 10000, 0, 1000), 3000));
+    ASSERT_TRUE(receipt.closeCheque(cash(29900), &front, QStringList(), false));
+    const QStringList all = commands();
+    // 299.00 for three: two at 99.67 and one at 99.66.
+    EXPECT_EQ(all.filter(QStringLiteral("printRecItem")),
+              QStringList({"printRecItem(Хлеб,99.67,2.000,2,1,1,,0,0,)", "printRecItem(Хлеб,99.66,1.000,2,1,1,,0,0,)"}));
+    EXPECT_TRUE(all.contains(QStringLiteral("testReceiptTotal(299.00,0)")));
+    EXPECT_TRUE(all.contains(QStringLiteral("endFiscalDocument(299.00,0.00,0.00,0.00,0.00,,)")));
+}
