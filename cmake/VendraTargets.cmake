@@ -42,11 +42,14 @@ function(vendra_tests folder)
     add_executable(${_exe} ${_t} ${_helpers})
     target_link_libraries(${_exe} PRIVATE ${ARG_DEPS} ${_main} GTest::gmock GTest::gtest Qt5::Test)
     target_include_directories(${_exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    # Where tests find built tools and source fixtures (a list can't pass through ENVIRONMENT here).
+    target_compile_definitions(${_exe} PRIVATE VENDRA_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                               VENDRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${_exe}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VENDRA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};VENDRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                  TIMEOUT 300)
   endforeach()
 endfunction()

@@ -22,10 +22,7 @@ TEST_F(ShtrihLinkTest, SimulatorPacesItsLineToTheBaudRate)
 
 TEST_F(ShtrihLinkTest, StandaloneSimulatorServesItsTerminal)
 {
-    QString binaryDir = qEnvironmentVariable("VENDRA_TEST_BINARY_DIR");
-    if (binaryDir.isEmpty()) // the test program lives in <build>/tests/fiscal
-        binaryDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
-    const QString program = binaryDir + QStringLiteral("/tools/shtrihsim/shtrihsim");
+    const QString program = QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/shtrihsim/shtrihsim");
     QProcess process;
     process.start(program, {QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--model"),
                             QString::fromUtf8("7:ШТРИХ-МИНИ-01Ф")});
