@@ -151,26 +151,11 @@ public:
             logError(kCategory, QStringLiteral("Ошибка выполнения загруженного скрипта."), function);
             return false;
         }
-        m_limit->arm(limitMs);
-        m_engine->evaluate(script, QString(), 1);
-        m_limit->disarm();
-        if (m_limit->aborted()) {
-            m_engine->clearExceptions();
-            logError(kCategory,
-                     QStringLiteral("Ошибка выполнения загруженного скрипта: превышено время выполнения %1 мс.")
-                         .arg(limitMs),
-                     function);
+        QScriptValue result;
+        if (evaluateLimited(script, limitMs, &result, function,
+                            QStringLiteral("Ошибка выполнения загруженного скрипта: превышено время выполнения %1 мс."),
+                            QStringLiteral("Ошибка выполнения загруженного скрипта. Cтрока %2: %3")) != Completed)
             return false;
-        }
-        if (m_engine->hasUncaughtException()) {
-            const int line = m_engine->uncaughtExceptionLineNumber();
-            const QString text = m_engine->uncaughtException().toString();
-            m_engine->clearExceptions();
-            logError(kCategory,
-                     QStringLiteral("Ошибка выполнения загруженного скрипта. Cтрока %2: %3").arg(line).arg(text),
-                     function);
-            return false;
-        }
         m_functions.clear();
         bool all = true;
         for (const char *name : kFunctionNames)
@@ -240,36 +225,48 @@ public:
         const QString argumentName = QStringLiteral("__chequeFormatterFields");
         global.setProperty(calleeName, callee, QScriptValue::SkipInEnumeration);
         global.setProperty(argumentName, m_engine->toScriptValue(fields), QScriptValue::SkipInEnumeration);
-        m_limit->arm(limitMs);
-        const QScriptValue result = m_engine->evaluate(QStringLiteral("%1(%2)").arg(calleeName, argumentName));
-        m_limit->disarm();
+        QScriptValue result;
+        const Outcome outcome = evaluateLimited(
+            QStringLiteral("%1(%2)").arg(calleeName, argumentName), limitMs, &result, function,
+            QStringLiteral("Ошибка выполнения функции ") + name + QStringLiteral("(): превышено время выполнения %1 мс."),
+            QStringLiteral("Ошибка выполнения функции %1(). Cтрока %2: %3").arg(name));
         global.setProperty(calleeName, QScriptValue());
         global.setProperty(argumentName, QScriptValue());
-        if (m_limit->aborted()) {
-            m_engine->clearExceptions();
-            out.aborted = true;
-            logError(kCategory,
-                     QStringLiteral("Ошибка выполнения функции %1(): превышено время выполнения %2 мс.")
-                         .arg(name)
-                         .arg(limitMs),
-                     function);
+        out.aborted = outcome == Aborted;
+        if (outcome != Completed)
             return out;
-        }
-        if (m_engine->hasUncaughtException()) {
-            const int line = m_engine->uncaughtExceptionLineNumber();
-            const QString text = m_engine->uncaughtException().toString();
-            m_engine->clearExceptions();
-            logError(kCategory,
-                     QStringLiteral("Ошибка выполнения функции %1(). Cтрока %2: %3").arg(name).arg(line).arg(text),
-                     function);
-            return out;
-        }
         if (!result.isNull())
             out.lines = result.toString().split(QLatin1Char('\n'), Qt::KeepEmptyParts);
         return out;
     }
 
 private:
+    enum Outcome { Completed, Aborted, Failed };
+
+    // Evaluates under the time limit; an abort or an uncaught exception is
+    // logged (abortMessage takes the limit as %1, errorMessage the line as
+    // %2 and the exception as %3) and cleared.
+    Outcome evaluateLimited(const QString &program, int limitMs, QScriptValue *result, const QString &function,
+                            const QString &abortMessage, const QString &errorMessage)
+    {
+        m_limit->arm(limitMs);
+        *result = m_engine->evaluate(program, QString(), 1);
+        m_limit->disarm();
+        if (m_limit->aborted()) {
+            m_engine->clearExceptions();
+            logError(kCategory, abortMessage.arg(limitMs), function);
+            return Aborted;
+        }
+        if (m_engine->hasUncaughtException()) {
+            const int line = m_engine->uncaughtExceptionLineNumber();
+            const QString text = m_engine->uncaughtException().toString();
+            m_engine->clearExceptions();
+            logError(kCategory, errorMessage.arg(line).arg(text), function);
+            return Failed;
+        }
+        return Completed;
+    }
+
     std::unique_ptr<QScriptEngine> m_engine;
     ScriptTimeLimit *m_limit = nullptr;
     QMap<QString, QScriptValue> m_functions;

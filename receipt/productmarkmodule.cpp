@@ -1,5 +1,6 @@
 #include "receipt/productmarkmodule.h"
 
+#include "core/configfile.h"
 #include "core/logwriter.h"
 #include "receipt/productmark.h"
 
@@ -176,4 +177,18 @@ QMap<int, QString> markProductGroupNames()
         return m;
     }();
     return names;
+}
+
+void readMarkPatterns(ConfigFile &config)
+{
+    const QString section = QStringLiteral("MARK_PATTERNS");
+    ProductMarkModule::addProductMarkPattern(defaultTobaccoMarkPattern());
+    for (int i = 1; i <= 10; ++i) {
+        const QString product = config.getString(section, QStringLiteral("ProductPattern%1").arg(i), QString());
+        if (!product.isEmpty())
+            ProductMarkModule::addProductMarkPattern(product);
+        const QString tobacco = config.getString(section, QStringLiteral("TobaccoPattern%1").arg(i), QString());
+        if (!tobacco.isEmpty())
+            ProductMarkModule::addTobaccoMarkPattern(tobacco);
+    }
 }

@@ -35,3 +35,9 @@ const QString &lastScannedMark();
 void clearLastScannedMark();
 // Product group number of a goods record to its name.
 QMap<int, QString> markProductGroupNames();
+
+class ConfigFile;
+// The settings pass: the tobacco pack pattern joins the product-mark list,
+// then MARK_PATTERNS/ProductPattern1..10 and TobaccoPattern1..10 that are
+// not empty join their lists.
+void readMarkPatterns(ConfigFile &config);

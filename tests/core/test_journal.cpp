@@ -153,6 +153,10 @@ TEST(Journal, LineBeforeTheFolderIsSetGoesToTheWorkingFolder)
     testsupport::ScratchDir dir;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    // As at start-up (other tests of this program may have set them).
+    journalSetDirectory(QString());
+    journalSetCashNumber(1);
+    journalSetDisabled(false);
     journalSetFilePrefix(QStringLiteral("p"));
     journalLogout(1, QStringLiteral("a"), QStringLiteral("b"));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("p_01.log"))));

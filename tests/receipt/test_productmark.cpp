@@ -2,6 +2,7 @@
 #include "receipt/productmark.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/productsuitemodule.h"
+#include "settingsfile.h"
 #include "support/testsupport.h"
 
 #include <QRegExp>
@@ -110,11 +111,28 @@ TEST(ProductMarkModule, PatternListsAndTheirExpressions)
     EXPECT_TRUE(QRegExp(productMarkPatternExpression()).exactMatch(tobaccoPack(QStringLiteral("AABA"))));
 }
 
+TEST(ProductMarkModule, PatternsFromTheSettings)
+{
+    readSettingsText("[MARK_PATTERNS]\n"
+                     "ProductPattern1=^\\d{20}$\n"
+                     "ProductPattern10=^X\\d+$\n"
+                     "ProductPattern11=^never$\n"
+                     "TobaccoPattern2=^T\\d{4}$\n",
+                     readMarkPatterns);
+    const QStringList product = ProductMarkModule::productMarkPatterns();
+    EXPECT_TRUE(product.contains(defaultTobaccoMarkPattern()));
+    EXPECT_TRUE(product.contains(QStringLiteral("^X\\d+$")));
+    EXPECT_FALSE(product.contains(QStringLiteral("^never$")));
+    EXPECT_TRUE(isTobaccoMark(QStringLiteral("t1234")));
+    EXPECT_TRUE(QRegExp(productMarkPatternExpression()).exactMatch(QString(20, QLatin1Char('7'))));
+}
+
 TEST(ProductMarkModule, InvalidPatternIsLoggedAndSkipped)
 {
     LogCapture log;
+    const QStringList before = ProductMarkModule::tobaccoMarkPatterns();
     ProductMarkModule::addTobaccoMarkPattern(QStringLiteral("01(\\d{14}"));
-    EXPECT_EQ(ProductMarkModule::tobaccoMarkPatterns().size(), 1);
+    EXPECT_EQ(ProductMarkModule::tobaccoMarkPatterns(), before);
     const QString text = log.text();
     EXPECT_TRUE(text.contains(QStringLiteral("ProductMarkModule::addTobaccoMarkPattern")));
     EXPECT_TRUE(text.contains(QStringLiteral("01(\\d{14} is invalid: "))) << text.toStdString();
