@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     cash.setLoymaxWidget(window.loymaxWidget());
     cash.setSupraWidget(window.supraWidget());
 
-    QObject::connect(&cash, &Cash::setLoginLabel, &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
+    QObject::connect(&cash, qOverload<const QString &, int>(&Cash::setLoginLabel), &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
     QObject::connect(&window, &CashMainWidget::referenceSearch, &cash, &Cash::referenceSearch, Qt::DirectConnection);
     QObject::connect(&window, &CashMainWidget::signalRestrictChecked, &cash, &Cash::slotRestrictionAnswer,
                      Qt::DirectConnection);

@@ -1,219 +1,308 @@
 #include "engine/cash.h"
 
-#include "core/cashcurrency.h"
-#include "core/cashquantity.h"
-#include "core/configfile.h"
+#include "core/authcodetable.h"
+#include "core/cashcontrollerwindow.h"
 #include "core/logwriter.h"
-#include "core/roundmethod.h"
+#include "engine/cashitemqueue.h"
+#include "engine/cashwindow.h"
+#include "receipt/paymenttypes.h"
+#include "receipt/productmarkmodule.h"
+#include "receipt/receipt.h"
+#include "ui/models/chequeheadermodel.h"
+#include "ui/models/chequeitemmodel.h"
+#include "ui/models/chequeproxymodel.h"
+#include "ui/models/chequeusermodel.h"
+#include "ui/models/referencemodel.h"
+#include "ui/models/referenceproxymodel.h"
 
 #include <QCoreApplication>
-#include <QWidget>
+#include <QDataWidgetMapper>
+#include <QItemSelectionModel>
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
-
-QString screenMode(const QString &setting)
-{
-    static const char *const known[] = {"TOUCH_SCREEN", "TOUCH_SCREEN_1", "ZK2W_SCREEN"};
-    for (const char *mode : known) {
-        if (setting == QLatin1String(mode))
-            return setting;
-    }
-    return QStringLiteral("USUAL_SCREEN");
-}
+const QString kGuardCategory = QStringLiteral("CashModeGuard");
 } // namespace
 
 Cash::Cash(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), ipcChannel_(this)
 {
+    dataActivationWatcher_ = new QFutureWatcher<void>(this);
+    dataParsingWatcher_ = new QFutureWatcher<void>(this);
+
+    itemQueue_ = new CashItemQueue(this);
+    chequeItemModel_ = new ChequeItemModel(this);
+    chequeProxyModel_ = new ChequeProxyModel(this);
+    chequeHeaderModel_ = new ChequeHeaderModel(this);
+    chequeUserModel_ = new ChequeUserModel(this);
+    headerMapper_ = new QDataWidgetMapper(this);
+    footerMapper_ = new QDataWidgetMapper(this);
+    footerMapper_->setOrientation(Qt::Horizontal);
+    userMapper_ = new QDataWidgetMapper(this);
+    referenceProxyModel_ = new ReferenceProxyModel(this);
+    referenceModel_ = new ReferenceModel(this);
+
+    ipcChannel_.registerHandler(1, &Cash::closeApplicationHandler);
 }
 
-Cash::~Cash() = default;
+Cash::~Cash()
+{
+    delete itemQueue_;
+    delete userStorage;
+    delete receipt_;
+    delete catalogue_;
+}
 
 void Cash::setVerNumber(const QString &version)
 {
-    m_verNumber = version;
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Current version number ") + version, QStringLiteral("Cash::setVerNumber"));
+    versionText_ = version;
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Current version number ") + version,
+               QStringLiteral("Cash::setVerNumber"));
 }
 
 void Cash::setExecutableHash(const QString &hash)
 {
-    m_executableHash = hash;
+    executableHash_ = hash;
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Current executableHash: %1").arg(hash),
                QStringLiteral("Cash::setExecutableHash"));
 }
 
-bool Cash::init(const QString &firstFile, const QString &secondFile, const QString &thirdFile)
-{
-    ConfigFile config(QStringLiteral("Windows-1251"));
-    bool loaded = config.init(firstFile);
-    if (!secondFile.isEmpty())
-        loaded = config.init(secondFile) && loaded;
-    if (!thirdFile.isEmpty())
-        loaded = config.init(thirdFile) && loaded;
-
-    const QString cash = QStringLiteral("CASH");
-    // First, so the rest of the pass is logged at the configured level.
-    // Clamped in 64 bits: a huge value must not wrap into a valid level.
-    LogWriter::setLevel(int(qBound<qint64>(LOG_OFF, config.getInt(cash, QStringLiteral("LogLevel"), LOG_DEBG), LOG_DEBG)));
-    m_cashNumber = int(config.getInt(cash, QStringLiteral("Number"), 1));
-
-    CashCurrency::setFormat(config.getString(cash, QStringLiteral("CurrencyFormat"), QStringLiteral("%1.%2")));
-    setRoundMethod(config.getString(cash, QStringLiteral("RoundMethod"), QStringLiteral("ROUND_45")));
-    CashQuantity::setFormat(config.getString(cash, QStringLiteral("QuantityFormat"), QStringLiteral("%1.%2")));
-    m_cashMode = screenMode(config.getString(cash, QStringLiteral("CashMode"), QStringLiteral("USUAL_SCREEN")));
-
-    config.dumpToFile(QStringLiteral("current.ini"));
-    return loaded;
-}
-
 void Cash::setArifmetikaWidget(QWidget *widget)
 {
-    m_arifmetikaWidget = widget;
+    arifmetikaWidget_ = widget;
 }
 
 void Cash::setManzanaWidget(QWidget *widget)
 {
-    m_manzanaWidget = widget;
+    manzanaWidget_ = widget;
 }
 
 void Cash::setLoyaltyWidget(QWidget *widget)
 {
-    m_loyaltyWidget = widget;
+    loyaltyWidget_ = widget;
 }
 
 void Cash::setLoymaxWidget(QWidget *widget)
 {
-    m_loymaxWidget = widget;
+    loymaxWidget_ = widget;
 }
 
 void Cash::setSupraWidget(QWidget *widget)
 {
-    m_supraWidget = widget;
+    supraWidget_ = widget;
 }
 
-void Cash::externalAuth(const QString &argument)
+int Cash::chequeOperation() const
 {
-    const QString token = argument.mid(5);
-    // No cashier table is loaded yet, so no token matches.
-    const bool loggedIn = false;
-    Q_UNUSED(token)
-    if (!loggedIn) {
-        logMessage(kCategory, LOG_ERRR, QStringLiteral("External auth failed."), QStringLiteral("Cash::externalAuth"));
-        showExternalAuthErrorMessage();
-    }
+    if (correctionMode_ && saleReturnMode_)
+        return 3;
+    if (saleReturnMode_)
+        return 2;
+    return correctionMode_ ? 1 : 0;
 }
 
-void Cash::showExternalAuthErrorMessage()
+int Cash::chequeKind() const
 {
-    logMessage(kCategory, LOG_CRIT, QStringLiteral("Ошибка внешней авторизации."),
-               QStringLiteral("Cash::showExternalAuthErrorMessage"));
+    const int type = receipt_ ? receipt_->receiptType() : 0;
+    return (type >= 1 && type <= 3) ? 1 : type;
 }
 
-void Cash::referenceSearch(const QString &text)
+int Cash::chequeItemCount()
 {
-    Q_UNUSED(text)
+    return receipt_ ? receipt_->itemCount() : 0;
 }
 
-void Cash::slotRestrictionAnswer(bool accepted, const QString &text)
+bool Cash::hasNonCashPayment() const
 {
-    Q_UNUSED(accepted)
-    Q_UNUSED(text)
+    return receipt_ && receipt_->hasNonCashPayment();
 }
 
-void Cash::closeApplication()
+PaymentSet Cash::activePaymentSet() const
 {
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Application exit"), QStringLiteral("Cash::closeApplication"));
-    QCoreApplication::quit();
+    return receipt_ ? receipt_->activePaymentSet() : PaymentSet();
 }
 
 void Cash::attachMainWidget(CashControllerWindow *mainWidget)
 {
-    m_mainWidget = mainWidget;
+    window_ = dynamic_cast<CashWindow *>(mainWidget);
+    if (!window_)
+        return;
+    CashWindow *w = window_;
+    w->setChequeModels(chequeProxyModel_, chequeSelection_, headerMapper_, footerMapper_, userMapper_);
+    w->setChequeViewOptions(chequeViewLinesNumShow_, chequeViewFooterShow_, chequeViewMoveFooterUp_, chequeFontSize_);
+    w->setReferenceModels(referenceModel_, referenceProxyModel_, refEnable_, referenceViewLinesNumShow_,
+                          referenceViewFooterShow_, referenceViewMoveFooterUp_);
+    w->setRestrictionOptions(cancelRestriction_, userStorage);
+    for (int i = 0; i < paymentTypeCount(); ++i)
+        w->addPaymentType(i, paymentTypeName(i));
+
+    w->setValidateChequeInput(validateChequeInput_);
+    const QSet<QString> patterns = receipt_ ? receipt_->discountCodePatterns() : QSet<QString>();
+    w->setChequeEditValidatorPattern(patterns);
+    w->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
+    w->addChequeEditValidatorPattern(productMarkPatternExpression());
+
+    refreshChequeView();
+
+    connect(w, SIGNAL(signalProductSelected(const QString &)), this, SLOT(slotFavoriteProduct(const QString &)));
+    connect(w, SIGNAL(signalSalePriceSelected(int)), this, SLOT(slotSetSalePrice(int)));
+    connect(w, SIGNAL(signalAddChequeItem(const QString &, const Quantity &, bool)), this,
+            SLOT(slotAddChequeItem(const QString &, const Quantity &, bool)));
+
+    connect(&fiscalPrinter_, SIGNAL(setRange(int, int)), w, SLOT(setProgressRange(int, int)));
+    connect(&fiscalPrinter_, SIGNAL(setValue(int)), w, SLOT(setProgressValue(int)));
+    connect(&fiscalPrinter_, SIGNAL(setErrMessage(const QString &, int)), w,
+            SLOT(setStatusTopText(const QString &, int)));
+    connect(&fiscalPrinter_, SIGNAL(setModeMessage(const QString &, int)), w,
+            SLOT(setStatusBottomText(const QString &, int)));
+
+    w->setInactivityInterval(inactivityInterval_);
+    connect(w, SIGNAL(signalAnswerReady(int, const QString &, PayScreen::ScreenAnswerSign)), this,
+            SLOT(slotPayWidgetFinished(int, const QString &, PayScreen::ScreenAnswerSign)));
+    w->setTerminalMenuVisible(!cardPayment_.isEmpty());
+
+    connect(w, SIGNAL(getWeight()), this, SLOT(getWeightFromWeightMachine()));
+
+    if (!spaceChecker_.check())
+        showNoSpaceMessage();
+
+    connect(&docStorage_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+    connect(&docNumber_, SIGNAL(signalWriteError(QString)), this, SLOT(slotWriteErrorMessage(const QString &)));
+    if (receipt_)
+        connect(receipt_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+
+    if (catalogue_)
+        w->loadChequeCatalog(&pictureStore_, catalogue_);
+    showDataStatus();
+    w->setStatusToolTip(QStringLiteral("Сообщений от кассового сервера не было."));
 }
 
-bool Cash::hasOperatorRights()
+void Cash::showMessage(const QString &text)
 {
-    return m_rights != 0;
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    logMessage(kGuardCategory, LOG_INFO, text, QStringLiteral("Cash::showMessage"));
+    modeGuard_.setPassive();
+    fiscalPrinter_.clearTasks();
+    if (window_) {
+        window_->setMsgButton(1, false, QString(), QString());
+        window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+        window_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
+    }
+    if (text.contains(QLatin1String("Накопление"))) {
+        saleReturnMode_ = false;
+        infoText_.clear();
+        refreshHeaderView();
+        if (window_)
+            window_->closeChequeFinished();
+        infoText_.clear();
+        lastCode_.setText(QString());
+        lastCode_.clearMatches();
+        if (window_)
+            window_->clearChequeFooter();
+        refreshChequeView();
+        showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
+        if (receipt_)
+            receipt_->clearCashier();
+    }
 }
 
-bool Cash::checkOperationRights(int operation)
+void Cash::showRefusal(const QString &title, const QString &text)
 {
-    // No table of guarded operations is loaded yet: nothing guarded is allowed.
-    logMessage(kCategory, LOG_WARN,
-               QStringLiteral("Вы не имеете полномочий для выполнения данной операции (%1)").arg(operation),
-               QStringLiteral("Cash::checkOperationRights"));
-    return false;
+    if (!window_)
+        return;
+    window_->setMsgButton(1, false, QString(), QString());
+    window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+    window_->setMsgMessage(title, text, 2, nullptr);
 }
 
-bool Cash::checkNoOpenDocument(int operation)
+void Cash::showStandardMessage(const QString &title, const QString &text)
 {
-    Q_UNUSED(operation)
-    return true; // no receipt is held yet, so none is open
+    showRefusal(title, text);
 }
 
-bool Cash::canChequeClose()
+int Cash::closeApplication()
 {
-    return false; // no receipt and no printer link yet
+    exchange_.stop();
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Application exit"), QStringLiteral("Cash::closeApplication"));
+    QCoreApplication::quit();
+    return 0;
 }
 
-bool Cash::isCardPaymentInProcess()
+bool Cash::closeApplicationHandler(const QByteArray &)
 {
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("payment NOT inProcess"), QStringLiteral("Cash::isCardPaymentInProcess"));
-    return false;
+    closeApplication();
+    return true;
 }
 
-bool Cash::checkFiscalReportAllowed()
+void Cash::showCustomerDisplayText(const QString &text, bool centred)
 {
-    return checkOperationRights(8);
+    QString line = text;
+    const int width = lineDisplay_.displayState();
+    if (centred && width > 0) {
+        if (line.size() < width)
+            line = line.rightJustified((width + line.size()) / 2, QLatin1Char(' '));
+        else
+            line.truncate(width);
+    }
+    lineDisplay_.showLines(line, QString());
 }
 
-void Cash::logOut()
+void Cash::slotSetCanAddProducts(bool canAdd)
 {
-    logMessage(kCategory, LOG_DEBG, m_cashierName, QStringLiteral("Cash::logOut"));
-    m_rights = 0;
-    m_cashierName.clear();
-    resetEmptyReceiptView();
+    canAddProducts_ = canAdd;
+}
+
+void Cash::slotServiceRefund()
+{
+    // The service-payments module is off in this build; nothing to refund.
+}
+
+void Cash::slotZreportSent(const QString &, int) {}
+
+CashControl::Context Cash::cashControlContext() const
+{
+    CashControl::Context c;
+    c.operatorKey = operatorKey_;
+    c.cashier = cashier_.cashier();
+    c.ownNumber = docNumber_.value();
+    c.fiscalNumber = nextFiscalDocNumber();
+    c.itemCount = receipt_ ? receipt_->itemCount() : 0;
+    return c;
+}
+
+unsigned Cash::nextFiscalDocNumber() const
+{
+    return unsigned(const_cast<FiscalPrinter &>(fiscalPrinter_).getDocumentCounter() + 1);
+}
+
+void Cash::journal(const QString &line) const
+{
+    // The operations journal lands with the shift; until then its lines go
+    // to the log only.
+    logMessage(QStringLiteral("Journal"), LOG_INFO, line, QStringLiteral("Cash::journal"));
 }
 
 void Cash::enableScanner()
 {
-    m_scannerEnabled = true;
+    scanner_.enable();
 }
 
 void Cash::disableScanner()
 {
-    m_scannerEnabled = false;
+    scanner_.disable();
 }
 
-// The receipt, its views, the customer display, the printer totals, the goods
-// reference and the modules are not held yet; their hooks have nothing to do.
-
-void Cash::resetEmptyReceiptView() {}
-
-void Cash::showCustomerDisplayText(const QString &text, bool centre)
+void Cash::resetEmptyReceiptView()
 {
-    Q_UNUSED(text)
-    Q_UNUSED(centre)
+    resetSaleReturnModeIfEmpty();
 }
 
-void Cash::clearCashTotalsCache() {}
-
-void Cash::resetPaymentEntry(const QString &text)
+void Cash::clearCashTotalsCache()
 {
-    Q_UNUSED(text)
+    cashTotals_ = RegisterCache();
 }
 
 void Cash::startLoyaltyForReceipt() {}
-
-int Cash::chequeItemCount()
-{
-    return 0;
-}
-
-void Cash::showTotalOnCustomerDisplay() {}
-
-void Cash::initReference() {}
 
 void Cash::prepareCashOut() {}
 
@@ -225,3 +314,45 @@ void Cash::enableArifmetikaLogin(bool enable)
 }
 
 void Cash::finishReference() {}
+
+bool Cash::checkFiscalReportAllowed()
+{
+    return checkOperationRights(8);
+}
+
+bool Cash::isCardPaymentInProcess()
+{
+    const bool running = cardPayment_.inProcess();
+    logMessage(kCategory, LOG_DEBG, running ? QStringLiteral("payment inProcess") : QStringLiteral("payment NOT inProcess"),
+               QStringLiteral("Cash::isCardPaymentInProcess"));
+    return running;
+}
+
+void Cash::refreshHeaderView()
+{
+    chequeHeaderModel_->reset();
+    headerMapper_->toLast();
+}
+
+void Cash::refreshUserView()
+{
+    chequeUserModel_->reset();
+    userMapper_->toLast();
+}
+
+void Cash::resetSaleReturnModeIfEmpty()
+{
+    if (receipt_ && receipt_->itemCount() > 0)
+        return;
+    saleReturnMode_ = false;
+    infoText_.clear();
+    refreshHeaderView();
+}
+
+void Cash::moduleReceiptEnd(bool ok)
+{
+    // Every integration module is off in this build; only the EGAIS state
+    // of the receipt is forgotten.
+    Q_UNUSED(ok)
+    egais_.clearStorage();
+}

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags)
+    : CashWindow(parent, flags)
     , m_cashMode(cashMode)
 {
     auto *layout = new QVBoxLayout(this);
@@ -154,6 +154,45 @@ void CashMainWidget::setProgressValue(int value)
     Q_UNUSED(value)
 }
 
-void CashMainWidget::messageExit() {}
+void CashMainWidget::setMsgButton(int button, bool visible, const QString &key, const QString &label)
+{
+    Q_UNUSED(button)
+    Q_UNUSED(visible)
+    Q_UNUSED(key)
+    Q_UNUSED(label)
+}
+
+void CashMainWidget::setMsgMessage(const QString &title, const QString &text, int mask, MessageHandler handler)
+{
+    Q_UNUSED(mask)
+    m_messageTitle = title;
+    m_messageText = text;
+    m_messageHandler = std::move(handler);
+    m_messageAccepted = false;
+    processEvent(CashController::CE_MESSAGE);
+}
+
+void CashMainWidget::messageExit()
+{
+    MessageHandler handler = std::move(m_messageHandler);
+    m_messageHandler = nullptr;
+    if (handler) {
+        handler(m_messageAccepted);
+        return;
+    }
+    if (!m_cash)
+        return;
+    m_cash->queryPrinterStatus();
+    if (m_messageAccepted)
+        m_cash->tryRegisterChequeItem();
+}
+
+void CashMainWidget::tryLogin(const QString &code, bool scanner)
+{
+    if (!m_cash)
+        return;
+    const bool ok = scanner ? m_cash->tryScannerLogin(code) : m_cash->tryManualLogin(code);
+    processEvent(ok ? CashController::CE_LOGINREQUEST : CashController::CE_LOGIN);
+}
 
 void CashMainWidget::resetDocumentSearch() {}

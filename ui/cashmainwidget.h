@@ -3,6 +3,7 @@
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
 #include "engine/cash.h"
+#include "engine/cashwindow.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,7 +13,7 @@ class QLabel;
 class QStackedWidget;
 
 // The main window: the cashier's screens in one stack.
-class CashMainWidget : public QWidget, public CashControllerWindow
+class CashMainWidget : public CashWindow, public CashControllerWindow
 {
     Q_OBJECT
 
@@ -46,6 +47,61 @@ public:
     void messageExit() override;
     void resetDocumentSearch() override;
 
+    // The engine's window interface.
+    void setMsgButton(int button, bool visible, const QString &key, const QString &label) override;
+    void setMsgMessage(const QString &title, const QString &text, int mask, MessageHandler handler) override;
+    QString messageTitle() const { return m_messageTitle; }
+    QString messageText() const { return m_messageText; }
+    void restartIdleTimer() override {}
+    void tryLogin(const QString &code, bool scanner) override;
+    void setExternalAuthMode() override { m_externalAuthMode = true; }
+    void setRestrictionScannerData(const QString &) override {}
+    void setDocumentChooserScannerData(const QString &) override {}
+    void setGiftCardValue(const QString &) override {}
+    void setTobaccoScannerData(const QString &) override {}
+    void setProductMarkScannerData(const QString &) override {}
+    void setAgeRestrictScannerData(const QString &) override {}
+    void showRestrictionMsg(int, const QString &, int) override {}
+    void showAgeVerify(const QString &) override {}
+    void MAXAgeVerifyResponce(bool) override {}
+    void showTobaccoMarkInput() override {}
+    void showProductMarkInput(const QString &, const QString &) override {}
+    void setReturnPriceSource(const GoodsRecord &) override {}
+    bool setSalePriceSource(const GoodsRecord &) override { return false; }
+    void exitMarkCheck() override {}
+    void setReferenceSearchResult(int, const CashQuantity &) override {}
+    void setReferenceInit(int, const CashCurrency &) override {}
+    bool setFavorites(const QList<QPair<QString, QString>> &) override { return false; }
+    void scrollToLastItem() override {}
+    void refreshLayout() override {}
+    void clearChequeInput() override {}
+    void clearChequeFooter() override {}
+    void setValidateChequeInput(bool) override {}
+    void setChequeEditValidatorPattern(const QSet<QString> &) override {}
+    void addChequeEditValidatorPattern(const QString &) override {}
+    void loadChequeCatalog(PictureStore *, GoodsCatalogue *) override {}
+    void setPaymentSums(const CashCurrency &, const CashCurrency &, const CashCurrency &, int) override {}
+    void clearPaymentEntry() override {}
+    void resetPaymentEntry(const QString &) override {}
+    void closeChequeFinished() override {}
+    void setRefundChoice(const CashCurrency &, const QString &, int) override {}
+    void addPaymentType(int, const QString &) override {}
+    bool setExternalControlWidget(const ScrnParams &) override { return false; }
+    void quitExternalControlWidget() override {}
+    void setTerminalMenuVisible(bool) override {}
+    void setStatusPrintGoods(bool) override {}
+    void setVersionLabel(const QString &) override {}
+    void setStatusToolTip(const QString &) override {}
+    void showCashBusy() override {}
+    void hideCashBusy() override {}
+    void setChequeModels(QAbstractItemModel *, QItemSelectionModel *, QDataWidgetMapper *, QDataWidgetMapper *,
+                         QDataWidgetMapper *) override {}
+    void setChequeViewOptions(bool, bool, bool, int) override {}
+    void setReferenceModels(QAbstractItemModel *, QAbstractItemModel *, bool, bool, bool, bool) override {}
+    void setRestrictionOptions(bool, AuthCodeTable *) override {}
+    void setAuthCodeTable(AuthCodeTable *) override {}
+    void setInactivityInterval(int) override {}
+
 signals:
     void referenceSearch(const QString &text);
     void signalRestrictChecked(bool accepted, const QString &text);
@@ -61,6 +117,8 @@ public slots:
     void prepareCashOut(const Currency &amount, bool clear) override;
     void setProgressRange(int maximum, int minimum) override;
     void setProgressValue(int value) override;
+    void setStatusTopText(const QString &, int) override {}
+    void setStatusBottomText(const QString &, int) override {}
 
 private:
     QWidget *addModuleScreen(const QString &name);
@@ -79,4 +137,8 @@ private:
     QWidget *m_supraWidget = nullptr;
     CashController *m_controller = nullptr;
     bool m_externalAuthMode = false;
+    QString m_messageTitle;
+    QString m_messageText;
+    MessageHandler m_messageHandler;
+    bool m_messageAccepted = false;
 };

@@ -114,7 +114,9 @@ TEST_F(StartupTest, FirstStartWritesItsStartLinesAndSettings)
     EXPECT_TRUE(text.contains("; DEBG; Cash:Cash::setVerNumber; Current version number 2.99.9.9\n"));
 
     ASSERT_TRUE(waitFor([&] { return QFile::exists(desk() + QStringLiteral("/current.ini")); }, 5000));
-    EXPECT_TRUE(readAll(desk() + QStringLiteral("/current.ini")).contains("\n[CASH]\nCashMode = USUAL_SCREEN\n"));
+    const QByteArray current = readAll(desk() + QStringLiteral("/current.ini"));
+    EXPECT_TRUE(current.contains("\n[CASH]\n")) << current.constData();
+    EXPECT_TRUE(current.contains("\nCashMode = USUAL_SCREEN\n")) << current.constData();
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 

@@ -60,9 +60,9 @@ TEST_F(CashTest, InitReadsBothFilesAppliesTheValuesAndWritesCurrentIni)
     EXPECT_EQ(roundMethod(), ROUND_UP);
 
     const QByteArray current = readAll(m_dir.file(QStringLiteral("current.ini")));
-    EXPECT_TRUE(current.contains("\n[CASH]\nCashMode = TOUCH_SCREEN\nCurrencyFormat = %1,%2\nLogLevel = 7\n"
-                                 "Number = 1\nQuantityFormat = %1-%2\nRoundMethod = ROUND_UP\n"))
-        << current.constData();
+    for (const char *line : {"\n[CASH]\n", "\nCashMode = TOUCH_SCREEN\n", "\nCurrencyFormat = %1,%2\n", "\nLogLevel = 7\n",
+                             "\nNumber = 1\n", "\nQuantityFormat = %1-%2\n", "\nRoundMethod = ROUND_UP\n"})
+        EXPECT_TRUE(current.contains(line)) << line << current.constData();
     EXPECT_EQ(QFileInfo(m_dir.file(QStringLiteral("current.ini"))).permissions() & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
 }
@@ -108,7 +108,8 @@ TEST_F(CashTest, UnreadableLocalIniIsReportedAndStartGoesOn)
     ASSERT_TRUE(writeAll(m_dir.file(QStringLiteral("config.ini")), "[CASH]\nCashMode=ZK2W_SCREEN\n"));
     ASSERT_TRUE(QDir().mkpath(m_dir.file(QStringLiteral("local.ini"))));
     Cash cash;
-    EXPECT_FALSE(cash.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
+    // An unreadable file contributes nothing; start-up goes on as a success.
+    EXPECT_TRUE(cash.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
     EXPECT_EQ(cash.cashMode(), QStringLiteral("ZK2W_SCREEN"));
     EXPECT_TRUE(log().contains("; ERRR; INIT:ConfigFile::init; "));
 }

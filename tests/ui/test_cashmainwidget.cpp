@@ -35,7 +35,7 @@ TEST(CashMainWidget, EngineSignalsReachTheWindowAndBack)
     CashMainWidget window(cash.cashMode());
     window.setCash(&cash);
     EXPECT_EQ(window.cash(), &cash);
-    QObject::connect(&cash, &Cash::setLoginLabel, &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
+    QObject::connect(&cash, qOverload<const QString &, int>(&Cash::setLoginLabel), &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
     emit cash.setLoginLabel(QStringLiteral("Недопустимый код"), 0);
     EXPECT_EQ(window.denialText(), QStringLiteral("Недопустимый код"));
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QQueue>
+#include <QString>
+
+// The serial barcode scanner. Codes wait in arrival order until the engine
+// takes them; each arrival is announced by signalNewScan().
+//
+// No serial decoder is built yet: a "STANDARD" or "MS9520" set-up fails and
+// codes reach the engine only through feedCode (keyboard-wedge scanners type
+// into the screens instead).
+class Scanner : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Scanner(QObject *parent = nullptr);
+
+    // "STANDARD" and "MS9520" need a serial decoder on the device; any other
+    // type needs none and succeeds.
+    bool setup(const QString &device, const QString &type);
+    bool hasDecoder() const { return m_hasDecoder; }
+
+    void setBaudRate(int baudRate);
+    void setPortMode(const QString &mode);
+    void setDecoderFlag(bool on);
+
+    void enable();
+    void disable();
+    bool isEnabled() const { return m_enabled; }
+
+    // One decoded code; ignored while the scanner is disabled.
+    void feedCode(const QString &code);
+    // The next code, empty when none waits.
+    QString getCode();
+
+signals:
+    void signalNewScan();
+
+private:
+    QQueue<QString> m_codes;
+    bool m_enabled = false;
+    bool m_hasDecoder = false;
+};

@@ -1,0 +1,206 @@
+// Cashier login, logout and operation rights.
+
+#include "engine/cash.h"
+
+#include "core/authcodetable.h"
+#include "core/logwriter.h"
+#include "engine/cashwindow.h"
+#include "receipt/receipt.h"
+
+#include <QHash>
+#include <QRegExp>
+
+namespace {
+const QString kCategory = QStringLiteral("Cash");
+} // namespace
+
+QString Cash::operationName(int operation)
+{
+    static const char *const names[] = {"Внесение",
+                                        "Выплата",
+                                        "Продажа",
+                                        "Коррекция",
+                                        "Аннулирование чека",
+                                        "Возврат продажи",
+                                        "Снятие X отчета",
+                                        "Снятие Z отчета",
+                                        "Снятие фискального отчета",
+                                        "Справка о товаре",
+                                        "Открытие денежного ящика",
+                                        "Изменение системных настроек",
+                                        "Выход из приложения",
+                                        "Рестарт приложения",
+                                        "Перезагрузка компьютера",
+                                        "Выключение компьютера",
+                                        "Отложенный чек",
+                                        "Программное аннулирование чека"};
+    if (operation < 0 || operation >= int(sizeof(names) / sizeof(names[0])))
+        return QString();
+    return QString::fromUtf8(names[operation]);
+}
+
+bool Cash::hasOperatorRights()
+{
+    return rights_ != 0;
+}
+
+bool Cash::checkOperationRights(int operation)
+{
+    if (operation >= 0 && operation < 32 && (quint32(rights_) & (1u << operation)))
+        return true;
+    const QString name = operationName(operation);
+    const QString text = name.isEmpty() ? QStringLiteral("Вы не имеете полномочий для выполнения данной операции")
+                                        : QStringLiteral("Вы не имеете полномочий для выполнения операции\n %1").arg(name);
+    logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::checkOperationRights"));
+    showRefusal(QStringLiteral("Внимание"), text);
+    return false;
+}
+
+bool Cash::checkNoOpenDocument(int operation)
+{
+    if (!receiptOpenCheck_ || !receipt_ || receipt_->itemCount() == 0)
+        return true;
+    showRefusal(QStringLiteral("Внимание"), QStringLiteral("Открыт %1. Операция %2 невозможна")
+                                                 .arg(receipt_->documentTypeName(), operationName(operation)));
+    return false;
+}
+
+bool Cash::checkReceiptCashier()
+{
+    if (!shiftCashierLogic_ || !receipt_ || receipt_->cashierName().isEmpty()
+        || receipt_->cashierName() == cashier_.cashier().name)
+        return true;
+    showRefusal(QStringLiteral("Внимание"), QStringLiteral("Чек был открыт другим оператором :\n%1").arg(receipt_->cashierName()));
+    return false;
+}
+
+void Cash::restoreReceiptCashier()
+{
+    if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_ || !receipt_ || receipt_->cashierName().isEmpty())
+        return;
+    const CashierRecord receiptCashier = receipt_->cashier();
+    cashier_.setCashier(receiptCashier);
+    rights_ = userStorage->lookupValueById(receiptCashier.id);
+    cashierEntry_ = userStorage->lookupById(receiptCashier.id);
+    computeOperatorKey();
+    refreshUserView();
+}
+
+void Cash::computeOperatorKey()
+{
+    const CashierRecord &c = cashier_.cashier();
+    operatorKey_ = int(qHash(cashierEntry_.name) ^ qHash(c.name) ^ uint(c.id));
+}
+
+bool Cash::tryScannerLogin(const QString &code)
+{
+    if (!userStorage)
+        return false;
+    scannedCode_.setText(code);
+    if (!isLoginBarcode(code)) {
+        emit setLoginLabel(QStringLiteral("Неверный пароль"), 3000);
+        // The code itself is never written down.
+        journal(QStringLiteral("LOGIN;FAIL;;;"));
+        return false;
+    }
+    logOut();
+    if (!userStorage->findCode(code)) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("Штрихкод, который не найден"), QStringLiteral("Cash::tryScannerLogin"));
+        emit setLoginLabel(QStringLiteral("Код не найден"), 3000);
+        return false;
+    }
+    cashier_.setCashier(userStorage->matchedUser());
+    cashierEntry_ = userStorage->matchedEntry();
+    rights_ = userStorage->matchedRights();
+    computeOperatorKey();
+    logIn(cashier_.cashier());
+    return true;
+}
+
+bool Cash::tryManualLogin(const QString &code)
+{
+    if (!userStorage)
+        return false;
+    scannedCode_.setText(code);
+    const bool keyboardCodes = !scanner_.hasDecoder();
+    if (!keyboardCodes && !QRegExp(QStringLiteral("^[0-9]{6}$")).exactMatch(code)) {
+        emit setLoginLabel(QStringLiteral("Недопустимый код"), 3000);
+        journal(QStringLiteral("LOGIN;FAIL;;;"));
+        return false;
+    }
+    logOut();
+    if (userStorage->findCode(code)) {
+        cashier_.setCashier(userStorage->matchedUser());
+        cashierEntry_ = userStorage->matchedEntry();
+        rights_ = userStorage->matchedRights();
+        computeOperatorKey();
+        logIn(cashier_.cashier());
+        return true;
+    }
+    if (keyboardCodes)
+        return tryScannerLogin(code);
+    emit setLoginLabel(QStringLiteral("Код не найден"), 3000);
+    return false;
+}
+
+void Cash::externalAuth(const QString &argument)
+{
+    const QString token = argument.mid(5);
+    bool loggedIn = false;
+    if (window_) {
+        window_->tryLogin(token, false);
+        loggedIn = isLoggedIn();
+    } else {
+        loggedIn = tryManualLogin(token);
+    }
+    if (loggedIn) {
+        if (window_)
+            window_->setExternalAuthMode();
+        return;
+    }
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("External auth failed."), QStringLiteral("Cash::externalAuth"));
+    showExternalAuthErrorMessage();
+}
+
+void Cash::showExternalAuthErrorMessage()
+{
+    const QString text = QStringLiteral("Ошибка внешней авторизации.");
+    logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showExternalAuthErrorMessage"));
+    if (!window_)
+        return;
+    window_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
+    window_->setMsgButton(2, false, QString(), QString());
+    window_->setMsgMessage(QStringLiteral("Внимание"), text, 1, [this](bool) { closeApplication(); });
+}
+
+void Cash::logIn(const CashierRecord &cashier)
+{
+    logMessage(kCategory, LOG_DEBG, cashier.name, QStringLiteral("Cash::logIn"));
+    refreshUserView();
+    journal(QStringLiteral("LOGIN;SUCC;%1;%2;%3").arg(cashier.id).arg(cashier.name, cashierEntry_.name));
+    CashControl::Context c = cashControlContext();
+    if (quint32(rights_) & (1u << 7))
+        cashControl_.notifyAdminLogin(c);
+    else
+        cashControl_.notifyCashierLogin(c, receipt_ ? receipt_->receiptTotal(0).toString() : QString());
+    showDataStatus();
+    queryPrinterStatus();
+    correctionMode_ = false;
+    infoText_.clear();
+    refreshHeaderView();
+    resetSaleReturnModeIfEmpty();
+}
+
+void Cash::logOut()
+{
+    logMessage(kCategory, LOG_DEBG, cashier_.cashier().name, QStringLiteral("Cash::logOut"));
+    journal(QStringLiteral("LOGOUT;%1;%2;%3").arg(cashier_.cashier().id).arg(cashier_.cashier().name, cashierEntry_.name));
+    rights_ = 0;
+    refreshUserView();
+    sessionIsShiftCashier_ = false;
+    operatorKey_ = 0;
+    correctionMode_ = false;
+    infoText_.clear();
+    refreshHeaderView();
+    resetSaleReturnModeIfEmpty();
+}

@@ -1,0 +1,119 @@
+// Error messages of the printer front, the receipt and the stores.
+
+#include "engine/cash.h"
+
+#include "core/logwriter.h"
+#include "engine/cashwindow.h"
+#include "receipt/receipt.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+const QString kCategory = QStringLiteral("Cash");
+const int FSM_MARKCHECK_STATE = 32;
+} // namespace
+
+void Cash::slotFiscalPrinterError(const QString &text, int ms)
+{
+    Q_UNUSED(text)
+    Q_UNUSED(ms)
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    if (window_)
+        window_->exitMarkCheck();
+    moduleReceiptEnd(false);
+    modeGuard_.setPassive();
+    if (receipt_)
+        receipt_->reloadFormatterScript();
+    fiscalPrinter_.finishProgress();
+    fiscalPrinter_.clearTasks();
+}
+
+void Cash::slotFiscalPrinterCriticalError(const QString &text)
+{
+    const QByteArray line = QStringLiteral("%1; message: %2\n")
+                                .arg(QStringLiteral("Cash::slotFiscalPrinterCriticalError"), text)
+                                .toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+    if (text.isEmpty())
+        return;
+    if (onlineMarkCheck_ && window_ && window_->currentStateId() == FSM_MARKCHECK_STATE) {
+        // The back-office unlock of the mark comes with the mark checks; the
+        // pending registration ends here all the same.
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("Выполняется запрос на разблокировку марки..."),
+                   QStringLiteral("Cash::slotFiscalPrinterCriticalError"));
+        delayedRegItem_.reset();
+    }
+    if (window_)
+        window_->exitMarkCheck();
+    showMessage(text);
+    modeGuard_.setPassive();
+    if (receipt_)
+        receipt_->reloadFormatterScript();
+    fiscalPrinter_.finishProgress();
+}
+
+void Cash::slotShowMessageAfterPaperRupture(const QString &text)
+{
+    if (receipt_)
+        receipt_->reloadFormatterScript();
+    showMessage(text);
+}
+
+void Cash::slotShowMessage(const QString &text)
+{
+    if (!window_)
+        return;
+    logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::slotShowMessage"));
+    showStandardMessage(QStringLiteral("Внимание"), text);
+}
+
+void Cash::slotWriteErrorMessage(const QString &path)
+{
+    logMessage(kCategory, LOG_CRIT, QStringLiteral("Error: write to %1 failed.").arg(path),
+               QStringLiteral("Cash::slotWriteErrorMessage"));
+    if (!window_)
+        return;
+    window_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
+    window_->setMsgMessage(QStringLiteral("Внимание"),
+                           QStringLiteral("Ошибка записи на жесткий диск. Обратитесь к обслуживающему персоналу."), 1,
+                           [this](bool) { closeApplication(); });
+}
+
+void Cash::showNoSpaceMessage()
+{
+    const QString text =
+        QStringLiteral("Недостаточно свободного места на жестком диске. Обратитесь к обслуживающему персоналу.");
+    logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showNoSpaceMessage"));
+    if (!window_)
+        return;
+    window_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
+    window_->setMsgMessage(QStringLiteral("Внимание"), text, 1, [this](bool) { closeApplication(); });
+}
+
+void Cash::showReceiptCheckRefusal()
+{
+    QString text;
+    bool confirmable = false;
+    const int code = receipt_ ? receipt_->lastCheckResult(text, confirmable) : 0;
+    if (confirmable) {
+        delayedRegItem_.setConfirmedCheck(code);
+        if (window_) {
+            window_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить"));
+            window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+            // Accepting retries the registration through the default exit;
+            // refusing it lets the next waiting code go on.
+            window_->setMsgMessage(QStringLiteral("Внимание"), text, 3, nullptr);
+        }
+    } else {
+        delayedRegItem_.reset();
+        showRefusal(QStringLiteral("Ошибка"), text);
+        passOnNextCode();
+    }
+    if (correctionMode_) {
+        restoreReceiptCashier();
+        correctionMode_ = false;
+    }
+}

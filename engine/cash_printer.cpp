@@ -1,0 +1,93 @@
+// Printer status, document numbers and the printer clock.
+
+#include "engine/cash.h"
+
+#include "core/logwriter.h"
+#include "engine/cashwindow.h"
+#include "receipt/receipt.h"
+
+#include <QDateTime>
+
+namespace {
+const QString kCategory = QStringLiteral("Cash");
+} // namespace
+
+void Cash::queryPrinterStatus()
+{
+    if (!fiscalPrinter_.getPrinterReady()) {
+        fiscalPrinter_.clearTasks();
+        return;
+    }
+    connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
+    printerBusy_ = false;
+    if (!fiscalPrinter_.startTasks())
+        disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
+}
+
+void Cash::slotPrinterStatusReceived(int code)
+{
+    Q_UNUSED(code)
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
+    exchange_.setDeviceNumber(QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
+    const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && window_)
+        window_->setStatusTopText(parts.first(), -1);
+    resolveInterruptedClose();
+}
+
+void Cash::showPrinterNotReadyMessage(const QString &text)
+{
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(), QStringLiteral("Cash::showPrinterNotReadyMessage"));
+    modeGuard_.setPassive();
+    fiscalPrinter_.clearTasks();
+    if (receipt_)
+        receipt_->reloadFormatterScript();
+    showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
+}
+
+void Cash::showFiscalNotReadyMessage()
+{
+    showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Дождитесь завершения работы фискального регистратора"));
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Some action from user, when fiscal printer is working"),
+               QStringLiteral("Cash::showFiscalNotReadyMessage"));
+}
+
+bool Cash::validateDocNumber(bool repair)
+{
+    const qint64 lowest = docStorage_.nextDocumentNumber();
+    const qint64 current = docNumber_.value();
+    if (current >= lowest)
+        return true;
+    const QString category = QStringLiteral("CashUniqdoc");
+    if (repair) {
+        logMessage(category, LOG_ERRR,
+                   QStringLiteral("Document wrong value [%1], set value from docstorage [%2]").arg(current).arg(lowest),
+                   QStringLiteral("Cash::validateDocNumber"));
+        docNumber_.setValue(unsigned(lowest));
+    } else {
+        logMessage(category, LOG_ERRR,
+                   QStringLiteral("Document value [%1] is less than value from docstorage [%2]").arg(current).arg(lowest),
+                   QStringLiteral("Cash::validateDocNumber"));
+    }
+    return false;
+}
+
+bool Cash::slotSyncFiscalPrinterTime()
+{
+    if (fiscalPrinter_.isShiftOpen() || fiscalPrinter_.isShiftOver24h())
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool queued = fiscalPrinter_.setTime(now.time()) && fiscalPrinter_.setDate(now.date());
+    if (!queued) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    printerBusy_ = false;
+    return fiscalPrinter_.startTasks();
+}
+
+void Cash::resolveInterruptedClose()
+{
+    // Decided from the close record of the receipt once that record is kept.
+}

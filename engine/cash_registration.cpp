@@ -1,0 +1,395 @@
+// Item registration: the pending registration, its checks and completion.
+
+#include "engine/cash.h"
+
+#include "core/cashcontroller.h"
+#include "core/logwriter.h"
+#include "engine/cashwindow.h"
+#include "receipt/productmarkmodule.h"
+#include "receipt/productsuitemodule.h"
+#include "receipt/receipt.h"
+#include "ui/models/chequeitemmodel.h"
+#include "ui/models/chequeproxymodel.h"
+
+#include <QDataWidgetMapper>
+#include <QItemSelectionModel>
+
+namespace {
+
+const QString kCategory = QStringLiteral("Cash");
+
+bool takesProductMark(int group)
+{
+    static const int groups[] = {1, 2, 8, 11, 13, 15, 16, 17, 19, 20, 21, 22, 23};
+    for (int g : groups)
+        if (g == group)
+            return true;
+    return false;
+}
+
+bool takesStrictPrompt(int group)
+{
+    static const int groups[] = {8, 11, 13, 15, 17, 19, 20, 21, 22, 23};
+    for (int g : groups)
+        if (g == group)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Cash::passOnNextCode()
+{
+    // The queue's release is queued behind this call, and it holds back
+    // while another registration waits, so nothing is taken out of turn.
+    emit codeAdded();
+}
+
+bool Cash::warnReceiptOverflow()
+{
+    const int limit = fiscalPrinter_.maxReceiptItems();
+    if (limit == 0 || !receipt_ || receipt_->printLineCount() < limit)
+        return false;
+    delayedRegItem_.reset();
+    showRefusal(QStringLiteral("Внимание"),
+                QStringLiteral("Возможно переполнение чека.\nРекомендуется закрыть или аннулировать чек"));
+    passOnNextCode();
+    return true;
+}
+
+void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &product, const CashQuantity &quantity,
+                                 int operation, bool manualQty)
+{
+    infoText_ = product.goods.code;
+    lastCode_.setText(code);
+    if ((operation == 0 || operation == 2) && warnReceiptOverflow())
+        return;
+    delayedRegItem_ = DelayedRegItem(receipt_, code, product, quantity, operation, manualQty, cashier_.cashier(),
+                                     cashierEntry_);
+    if (code == QLatin1String("arifmetika")) {
+        registerChequeItem(true, QString());
+        return;
+    }
+    const QString mark = lastScannedMark();
+    if (!mark.isEmpty() && compareBarcodeGtin_ && catalogue_) {
+        const QString gtin = goodsCodeFromMark(mark);
+        if (!catalogue_->relatedBarcodes(product.goods.code).contains(gtin)) {
+            delayedRegItem_.reset();
+            clearLastScannedMark();
+            showRefusal(QStringLiteral("Ошибка"), QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin));
+            passOnNextCode();
+            return;
+        }
+    }
+    const int group = product.goods.productType;
+    if (operation == 2 || operation == 3) {
+        if (group == 3 || takesProductMark(group)) {
+            // The mark checks continue with the mark screens.
+            if (window_) {
+                if (group == 3)
+                    window_->showTobaccoMarkInput();
+                else
+                    window_->showProductMarkInput(QStringLiteral("Считайте марку товара"),
+                                                  QStringLiteral("Маркировка продукции"));
+            }
+            return;
+        }
+        if (operation == 2) {
+            if (product.goods.flags & 0x8) {
+                if (code == product.goods.code) {
+                    delayedRegItem_.reset();
+                    passOnNextCode();
+                    return;
+                }
+                pendingQuantity_ = CashQuantity(1000);
+                delayedRegItem_.setQuantity(CashQuantity(1000));
+                registerChequeItem(true, QString());
+                return;
+            }
+            if (askAlcoholMark(product.goods))
+                return;
+            if (receipt_ && receipt_->receiptType() != 2 && receipt_->receiptType() != 3) {
+                if (window_) {
+                    window_->setReturnPriceSource(product.goods);
+                    window_->processEvent(CashController::CE_SALERETPRICE);
+                }
+                return;
+            }
+        }
+    }
+    if (operation == 0 || operation == 1) {
+        if (group == 3 || takesProductMark(group)) {
+            QString prompt = QStringLiteral("Считайте марку товара");
+            if (takesStrictPrompt(group)
+                && (delayedRegItem_.enteredByGoodsCode() || (catalogue_ && catalogue_->isMarkRequiredBarcode(code))))
+                prompt = QStringLiteral("<p>Товар %1 - %2 может быть продан только после сканирования кода "
+                                        "маркировки.</p><p>При отказе от сканирования <span style=\"color: "
+                                        "#ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте код "
+                                        "маркировки.</p>")
+                             .arg(product.goods.code, product.goods.name);
+            if (window_) {
+                if (group == 3)
+                    window_->showTobaccoMarkInput();
+                else
+                    window_->showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
+            }
+            return;
+        }
+    }
+    if (operation == 0 && (product.goods.flags & 0x8)) {
+        // Gift cards are sold through the loyalty-proxy module, which is off.
+        delayedRegItem_.reset();
+        passOnNextCode();
+        return;
+    }
+    registerChequeItem(true, QString());
+}
+
+void Cash::registerChequeItem(bool answer)
+{
+    registerChequeItem(answer, QString());
+}
+
+void Cash::registerChequeItem(bool answer, const QString &exciseMark)
+{
+    const QString source = QStringLiteral("Cash::registerChequeItem");
+    if (!answer) {
+        delayedRegItem_.reset();
+        passOnNextCode();
+        return;
+    }
+    const ProductMatch product = delayedRegItem_.product();
+    if (product.goods.code.isEmpty()) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Код товара пуст."), source);
+        delayedRegItem_.reset();
+        passOnNextCode();
+        return;
+    }
+    if (!exciseMark.isEmpty())
+        delayedRegItem_.setQuantityForMark(exciseMark);
+    else if (askAlcoholMark(product.goods))
+        return;
+
+    const int operation = delayedRegItem_.chequeOperation();
+    if (operation == 2 && delayedRegItem_.code() != QLatin1String("arifmetika") && !(product.goods.flags & 0x8)) {
+        if (!exciseMark.isEmpty() && receipt_) {
+            ReceiptItem item(product.goods, delayedRegItem_.code(), exciseMark, CashQuantity(1000), 0, 1,
+                             QDateTime::currentDateTime(), QString());
+            if (!receipt_->checkExciseMark(item)) {
+                QString message;
+                bool confirmable = false;
+                receipt_->lastCheckResult(message, confirmable);
+                delayedRegItem_.reset();
+                showRefusal(QStringLiteral("Ошибка"), message);
+                passOnNextCode();
+                return;
+            }
+        }
+        if (receipt_ && (receipt_->receiptType() == 2 || receipt_->receiptType() == 3)) {
+            // Matching the return against the sale lines is done with returns.
+            delayedRegItem_.reset();
+            passOnNextCode();
+            return;
+        }
+        if (!delayedRegItem_.productMark().isEmpty())
+            delayedRegItem_.setQuantity(CashQuantity(1000));
+        if (window_) {
+            window_->setReturnPriceSource(product.goods);
+            window_->processEvent(CashController::CE_SALERETPRICE);
+        }
+        return;
+    }
+    if (operation == 0 && product.goods.prices.size() > 1) {
+        if (window_ && window_->setSalePriceSource(product.goods)) {
+            window_->processEvent(CashController::CE_SALEPRICE);
+        } else {
+            logMessage(kCategory, LOG_WARN,
+                       QStringLiteral("Ошибка вывода запроса цены для товара (%1) %2.").arg(product.goods.code, product.goods.name),
+                       source);
+            // Nothing waits for a price screen that did not open.
+            delayedRegItem_.reset();
+            passOnNextCode();
+        }
+        return;
+    }
+    infoText_ = product.goods.code;
+    lastCode_.setText(delayedRegItem_.code());
+    if (operation == 0 && !delayedRegItem_.productMark().isEmpty()) {
+        const bool weighed = product.goods.flags & GoodsRecord::WeightGoods;
+        const bool packOfSeveral = catalogue_ && catalogue_->barcodeFactor(delayedRegItem_.code()) > 1;
+        if (!weighed && !packOfSeveral)
+            delayedRegItem_.setQuantity(CashQuantity(1000));
+    }
+    tryRegisterChequeItem();
+}
+
+void Cash::tryRegisterChequeItem()
+{
+    if (delayedRegItem_.isEmpty()) {
+        passOnNextCode();
+        return;
+    }
+    if (delayedRegItem_.registerNow())
+        chequeItemRegistered();
+    else
+        showReceiptCheckRefusal();
+}
+
+void Cash::chequeItemRegistered()
+{
+    if (receipt_ && receipt_->hasServicePayments())
+        receipt_->setServicePaymentPosition(0);
+    const QString code = delayedRegItem_.code();
+    const ProductMatch product = delayedRegItem_.product();
+    if (!code.isEmpty() && !product.goods.code.isEmpty()) {
+        if (receipt_)
+            lineDisplay_.showLines(product.goods.name,
+                                   QStringLiteral("%1 x %2").arg(receipt_->lastItemQuantity().toString(),
+                                                                 receipt_->lastItemPrice().toString()));
+        notifyCashControlItem();
+        journal(QStringLiteral("ITEM;%1;%2;%3").arg(product.goods.code, receipt_ ? receipt_->lastItemQuantity().toString() : QString(),
+                                                    receipt_ ? receipt_->lastItemAmount().toString() : QString()));
+    }
+    ProductSuiteItem registered;
+    registered.code = product.goods.code;
+    registered.quantity = delayedRegItem_.quantity();
+    ProductSuiteModule::markRegistered(registered);
+    const ProductSuiteItem next = ProductSuiteModule::nextUnregistered();
+    delayedRegItem_.reset();
+    clearLastScannedMark();
+    if (correctionMode_) {
+        restoreReceiptCashier();
+        correctionMode_ = false;
+    }
+    pendingQuantity_ = CashQuantity(1000);
+    qtyTyped_ = false;
+    codeTyped_ = false;
+    refreshChequeView();
+    if (receipt_ && receipt_->discountEngine())
+        receipt_->discountEngine()->clearExclusions();
+    if (receipt_ && receipt_->receiptType() == 0 && manzana_.isEnabled()) {
+        manzana_.resetSession();
+        manzana_.clearCoupons();
+    }
+    if (window_)
+        window_->scrollToLastItem();
+    if (!next.code.isEmpty()) {
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("Next product from suite code: %1 qty: %2").arg(next.code).arg(next.quantity.value()),
+                   QStringLiteral("Cash::chequeItemRegistered"));
+        pendingQuantity_ = next.quantity;
+        productCode(next.code, CashCurrency(0), false);
+    }
+}
+
+void Cash::notifyCashControlItem()
+{
+    if (!receipt_)
+        return;
+    const CashControl::Context c = cashControlContext();
+    const QString due = receipt_->receiptTotal(0).toString();
+    if (receipt_->receiptDiscount().value() != 0)
+        cashControl_.notifyDiscount(c, due, receipt_->receiptDiscount().toString());
+    const int operation = delayedRegItem_.chequeOperation();
+    const ProductMatch product = delayedRegItem_.product();
+    const QStringList texts{delayedRegItem_.code(),
+                            product.goods.code,
+                            product.goods.name,
+                            receipt_->lastItemPrice().toString(),
+                            receipt_->lastItemQuantity().toString(),
+                            receipt_->lastItemAmount().toString(),
+                            due};
+    if (operation == 1 || operation == 3) {
+        cashControl_.notifyCorrection(c, texts);
+        return;
+    }
+    if (operation == 0 && receipt_->itemCount() == 1)
+        cashControl_.notifyOpenCheque(c, due);
+    if (codeTyped_)
+        cashControl_.notifyAddGoodsTyped(c, texts);
+    else
+        cashControl_.notifyAddGoods(c, texts);
+}
+
+void Cash::refreshChequeView()
+{
+    if (!window_)
+        return;
+    delayedRegItem_.reset();
+    clearLastScannedMark();
+    chequeItemModel_->reset();
+    chequeProxyModel_->invalidate();
+    const int last = chequeProxyModel_->rowCount() - 1;
+    if (chequeSelection_ && last >= 0)
+        chequeSelection_->setCurrentIndex(chequeProxyModel_->index(last, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Current
+                                              | QItemSelectionModel::Rows);
+    headerMapper_->toLast();
+    footerMapper_->toLast();
+    window_->refreshLayout();
+    emit codeAdded();
+}
+
+void Cash::rollbackProductSuite()
+{
+    if (!ProductSuiteModule::nextUnregistered().code.isEmpty()) {
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("not found code: %1 qty: %2 is from suite")
+                       .arg(delayedRegItem_.product().goods.code)
+                       .arg(pendingQuantity_.value()),
+                   QStringLiteral("Cash::rollbackProductSuite"));
+        for (const ProductSuiteItem &part : ProductSuiteModule::registeredItems()) {
+            logMessage(kCategory, LOG_DEBG,
+                       QStringLiteral("Suite product remove from cheque code: %1 qty: %2").arg(part.code).arg(part.quantity.value()),
+                       QStringLiteral("Cash::rollbackProductSuite"));
+        }
+        pendingQuantity_ = CashQuantity(1000);
+    }
+    ProductSuiteModule::clear();
+    refreshChequeView();
+}
+
+void Cash::slotRestrictionAnswer(bool answer, const QString &exciseMark)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("answer: %1 alcoholMark: %2").arg(answer ? 1 : 0).arg(exciseMark),
+               QStringLiteral("Cash::slotRestrictionAnswer"));
+    if (!exciseMark.isEmpty()) {
+        registerChequeItem(answer, exciseMark);
+        return;
+    }
+    if (answer && !delayedRegItem_.isEmpty()) {
+        const DelayedRegItem pending = delayedRegItem_;
+        preRegisterChequeItem(pending.code(), pending.product(), pending.quantity(), pending.chequeOperation(),
+                              pending.manualQty());
+        return;
+    }
+    delayedRegItem_.reset();
+    passOnNextCode();
+}
+
+void Cash::slotAgeApproved()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Возраст подтверждён"), QStringLiteral("Cash::slotAgeApproved"));
+    if (delayedRegItem_.isEmpty()) {
+        passOnNextCode();
+        return;
+    }
+    const DelayedRegItem pending = delayedRegItem_;
+    preRegisterChequeItem(pending.code(), pending.product(), pending.quantity(), pending.chequeOperation(),
+                          pending.manualQty());
+}
+
+void Cash::slotMAXAgeVerifyRequest(const QString &id)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Запрос на подтверждение возраста в МАХ"),
+               QStringLiteral("Cash::slotMAXAgeVerifyRequest"));
+    exchange_.requestMaxAgeVerification(id);
+}
+
+void Cash::slotMAXAgeVerifyResponce(bool verified)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Ответ о подтверждении возраста от МАХ: %1").arg(verified ? 1 : 0),
+               QStringLiteral("Cash::slotMAXAgeVerifyResponce"));
+    if (window_)
+        window_->MAXAgeVerifyResponce(verified);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace exchange {
+
+// The back-office exchange. In its least form it never becomes ready: it
+// keeps its settings and the names of the stored data files, starts no
+// listener, and answers every request at once with a refusal.
+class Module : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Module(QObject *parent = nullptr);
+
+    void setCashNumber(int number) { m_cashNumber = number; }
+    void setStoragePath(const QString &path) { m_storagePath = path; }
+    void setReportsPath(const QString &path) { m_reportsPath = path; }
+    void setTextReportsPath(const QString &path) { m_textReportsPath = path; }
+    void setExecutableHash(const QString &hash) { m_executableHash = hash; }
+    void setPlatformVersion(int major, int minor, int build, int revision);
+    void setSyncTime(bool on) { m_syncTime = on; }
+    // Values above 43200 seconds become 7200.
+    void setMaxSyncInterval(int seconds);
+    int maxSyncInterval() const { return m_maxSyncInterval; }
+    void setDeviceNumber(const QString &number) { m_deviceNumber = number; }
+
+    bool startListen();
+    void stop();
+    bool isReady() const { return false; }
+
+    // Kinds 0 goods, 1 users, 2 pictures, 3 configuration; others ignored.
+    void setDataFilename(const QString &filename, int dataType);
+    QString baseDataFilename() const { return m_dataFiles[0]; }
+    QString usersDataFilename() const { return m_dataFiles[1]; }
+    QString picturesDataFilename() const { return m_dataFiles[2]; }
+
+    void requestAlcoholMarkLock(const QString &mark);
+    void requestMaxAgeVerification(const QString &id);
+
+    static QString notReadyText();
+
+signals:
+    void signalDataDownloaded(const QString &filename, int dataType);
+    void signalAlcoholMarkLockReceived(bool allowed, const QString &error);
+    void signalNotifyReceived();
+    void signalProductMarkLockReceived(bool allowed, const QString &error);
+    void signalMAXAgeVeridicationReceived(bool verified);
+    void signalDateTimeSynchronized();
+
+private:
+    int m_cashNumber = 1;
+    QString m_storagePath;
+    QString m_reportsPath;
+    QString m_textReportsPath;
+    QString m_executableHash;
+    QString m_platformVersion;
+    QString m_deviceNumber;
+    bool m_syncTime = false;
+    int m_maxSyncInterval = 7200;
+    QString m_dataFiles[4];
+};
+
+} // namespace exchange
