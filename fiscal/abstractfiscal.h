@@ -93,6 +93,9 @@ public:
     int nonFiscalFeedLines() const { return m_nonFiscalFeedLines; }
     void setMaxLineWidth(int width) { maxLineWidth = width; }
     void setMaxBoldLineWidth(int width) { maxBoldLineWidth = width; }
+    // The widths as set, 0 while unknown (getMaxLineWidth falls back instead).
+    int storedMaxLineWidth() const { return maxLineWidth; }
+    int storedMaxBoldLineWidth() const { return maxBoldLineWidth; }
     void setCommandDelayMs(quint16 ms) { m_commandDelayMs = ms; }
     quint16 commandDelayMs() const { return m_commandDelayMs; }
     int shiftFactoryNumber() const { return m_shiftFactoryNumber; }

@@ -3,6 +3,7 @@
 #include "core/logwriter.h"
 #include "core/utcclock.h"
 #include "fiscal/abstractfiscal.h"
+#include "fiscal/fp_shtrih.h"
 #include "fiscal/registercache.h"
 #include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
@@ -58,6 +59,9 @@ FiscalPrinter::FiscalPrinter(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("FiscalPrinter"));
     // Each driver adds its constructor here once it is built; a configured
     // type without one is reported by init as not available.
+    setDriverCreator(QStringLiteral("SHTRIHM"), [](bool debug, const QString &fiscalFolder, const QString &) {
+        return static_cast<AbstractFiscal *>(new FP_Shtrih(debug, fiscalFolder));
+    });
 }
 
 FiscalPrinter::~FiscalPrinter()

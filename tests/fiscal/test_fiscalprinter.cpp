@@ -72,10 +72,10 @@ TEST(FrontInit, DriverNotBuiltIsReportedNotReplaced)
     LogCapture log;
     testsupport::ScratchDir dir;
     FiscalPrinter front;
-    EXPECT_FALSE(front.init("SHTRIHM", "5", "/dev/ttyS0", 9600, false, dir.path()));
+    EXPECT_FALSE(front.init("PIRIT", "5", "/dev/ttyS0", 9600, false, dir.path()));
     EXPECT_EQ(front.driver(), nullptr);
     EXPECT_EQ(front.printerType(), -1);
-    EXPECT_EQ(log.matching({"ERRR", "FiscalPrinter:FiscalPrinter::init", "SHTRIHM", "not available"}).size(), 1);
+    EXPECT_EQ(log.matching({"ERRR", "FiscalPrinter:FiscalPrinter::init", "PIRIT", "not available"}).size(), 1);
 }
 
 TEST_F(FrontTest, StartWithNoTasksLogsAndStaysIdle)
