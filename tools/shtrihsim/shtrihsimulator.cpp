@@ -534,6 +534,17 @@ void ShtrihSimulator::closeReceipt(const qint64 paid[4], qint64 *change)
     const qint64 cash = paid[0] - *change;
     m_money[CASH_REGISTER] += refund ? -cash : cash;
     ++m_operations[148 + m_receipt.type];
+    // Shift registers: sums by department (121 + 4(d - 1)) and by payment
+    // code (193 + 4c), each + 2 for returns, and the receipt counts.
+    const int side = refund ? 2 : 0;
+    for (const Item &item : m_receipt.items) {
+        const qint64 sum = (item.quantityMilli * item.price + 500) / 1000;
+        const int d = item.department < 1 ? 1 : item.department;
+        m_money[121 + 4 * ((d - 1) % 16) + side] += item.command == 0x84 ? -sum : sum;
+    }
+    for (int c = 0; c < 4; ++c)
+        m_money[193 + 4 * c + side] += c == 0 ? cash : paid[c];
+    ++m_operations[refund ? 146 : 144];
     ++m_documentNumber;
     ++m_lastFiscalDocument;
     m_receipt.documentNumber = m_documentNumber;
@@ -692,6 +703,11 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         if (m_receiptOpen)
             return err(E_RECEIPT_OPEN);
         ++m_zReports;
+        // The shift registers start again; the cash in the drawer stays.
+        for (int r = 121; r <= 199; ++r)
+            m_money.remove(r);
+        m_operations.remove(144);
+        m_operations.remove(146);
         ++m_documentNumber;
         ++m_lastFiscalDocument;
         if (m_shiftOpen || m_lastShift == 0)
@@ -742,6 +758,7 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         item.quantityMilli = qint64(le(body, a, 5));
         item.price = qint64(le(body, a + 5, 5));
         item.text = body.mid(a + 15);
+        item.department = quint8(body.at(a + 10));
         const qint64 sum = (item.quantityMilli * item.price + 500) / 1000;
         m_receipt.total += command == 0x84 ? -sum : sum;
         m_receipt.items.append(item);
@@ -762,6 +779,7 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         item.quantityMilli = qint64(le(body, a + 1, 6) / 1000);
         item.price = qint64(le(body, a + 7, 5));
         item.text = body.mid(a + 26);
+        item.department = quint8(body.at(a + 23));
         m_receipt.total += (item.quantityMilli * item.price + 500) / 1000;
         m_receipt.items.append(item);
         answer = ok();

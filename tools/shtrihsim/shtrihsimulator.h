@@ -28,6 +28,7 @@ public:
         qint64 quantityMilli = 0; // thousandths
         qint64 price = 0;         // kopecks
         QByteArray text;
+        int department = 1;
     };
     struct Receipt {
         int type = 0; // 0 sale, 1 purchase, 2 sale return, 3 purchase return
