@@ -241,19 +241,26 @@ bool FP_Shtrih::openDocument(FiscalCommandList &list, int documentCode, const QS
     return ok;
 }
 
+QByteArray FP_Shtrih::operationFrame(int operationType, const QString &text, const CashCurrency &price,
+                                     const CashQuantity &quantity, int tax, int department, int paymentSubject) const
+{
+    const QByteArray name = deviceText(text, normalLineWidth());
+    // The firmware computes the tax amount itself from build 19018 when it is sent as zeros.
+    if (deviceState().firmwareBuild < 19018)
+        return shtrihCommandFF46(devicePassword(), quantity, price, department, tax, name, operationType,
+                                 paymentSubject);
+    return shtrihCommandFF46ZeroTax(devicePassword(), quantity, price, department, tax, name, operationType,
+                                    paymentSubject);
+}
+
 bool FP_Shtrih::printRecItem(FiscalCommandList &list, const QString &text, const CashCurrency &price,
                              const CashQuantity &quantity, int tax, int department, int paymentSubject,
                              const QString &markingCode, int, int markKind, const QString &)
 {
-    const QByteArray name = deviceText(text, normalLineWidth());
     if (!isFnRegister())
-        return add(list, shtrihCommand80(devicePassword(), quantity, price, department, tax, name));
-    // The firmware computes the tax amount itself from build 19018 when it is sent as zeros.
-    const QByteArray frame =
-        deviceState().firmwareBuild < 19018
-            ? shtrihCommandFF46(devicePassword(), quantity, price, department, tax, name, 1, paymentSubject)
-            : shtrihCommandFF46ZeroTax(devicePassword(), quantity, price, department, tax, name, 1, paymentSubject);
-    bool ok = add(list, frame);
+        return add(list, shtrihCommand80(devicePassword(), quantity, price, department, tax,
+                                         deviceText(text, normalLineWidth())));
+    bool ok = add(list, operationFrame(1, text, price, quantity, tax, department, paymentSubject));
     ok = addIdentificationMark(list, markingCode, markKind) && ok;
     return ok;
 }
@@ -262,14 +269,10 @@ bool FP_Shtrih::printRecRefund(FiscalCommandList &list, const QString &text, con
                                const CashQuantity &quantity, int tax, int department, int paymentSubject,
                                const QString &markingCode, int)
 {
-    const QByteArray name = deviceText(text, normalLineWidth());
     if (!isFnRegister())
-        return add(list, shtrihCommand82(devicePassword(), quantity, price, department, tax, name));
-    const QByteArray frame =
-        deviceState().firmwareBuild < 19018
-            ? shtrihCommandFF46(devicePassword(), quantity, price, department, tax, name, 2, paymentSubject)
-            : shtrihCommandFF46ZeroTax(devicePassword(), quantity, price, department, tax, name, 2, paymentSubject);
-    bool ok = add(list, frame);
+        return add(list, shtrihCommand82(devicePassword(), quantity, price, department, tax,
+                                         deviceText(text, normalLineWidth())));
+    bool ok = add(list, operationFrame(2, text, price, quantity, tax, department, paymentSubject));
     ok = addIdentificationMark(list, markingCode, 0) && ok;
     return ok;
 }

@@ -167,6 +167,9 @@ private:
     bool add(FiscalCommandList &list, const QByteArray &frame, int failAction, const Check &check,
              int repeatDelayMs = 0);
     bool add(FiscalCommandList &list, const QByteArray &frame);
+    // Sale (1) or refund (2) line of the FN command family.
+    QByteArray operationFrame(int operationType, const QString &text, const CashCurrency &price,
+                              const CashQuantity &quantity, int tax, int department, int paymentSubject) const;
     bool nativeQrCode(FiscalCommandList &list, const QByteArray &bytes, int moduleSize, int level);
     bool drawnQrCode(FiscalCommandList &list, const QByteArray &bytes, int moduleSize, int level);
 };

@@ -171,27 +171,36 @@ bool GetOperationRegister::check() const
     return true;
 }
 
+namespace {
+
+// Characters per line of the font just described by the device.
+void takeFontWidth(FP_Shtrih *driver, bool bold)
+{
+    const ShtrihDeviceState &s = state(driver);
+    if (s.printWidthDots == 0 || s.charWidthDots == 0)
+        return;
+    const int width = s.printWidthDots / s.charWidthDots;
+    LogWriter::writeLine(LOG_INFO, bold ? QStringLiteral("BoldFont") : QStringLiteral("NormalFont"),
+                         (bold ? QString::fromUtf8("Количество символов на строку жирным шрифтом: %1")
+                               : QString::fromUtf8("Количество символов на строку обычным шрифтом: %1"))
+                             .arg(width));
+    if (bold)
+        driver->setMaxBoldLineWidth(width);
+    else
+        driver->setMaxLineWidth(width);
+}
+
+} // namespace
+
 bool NormalFont::check() const
 {
-    const ShtrihDeviceState &s = state(m_driver);
-    if (s.printWidthDots != 0 && s.charWidthDots != 0) {
-        const int width = s.printWidthDots / s.charWidthDots;
-        LogWriter::writeLine(LOG_INFO, QStringLiteral("NormalFont"),
-                             QString::fromUtf8("Количество символов на строку обычным шрифтом: %1").arg(width));
-        m_driver->setMaxLineWidth(width);
-    }
+    takeFontWidth(m_driver, false);
     return false;
 }
 
 bool BoldFont::check() const
 {
-    const ShtrihDeviceState &s = state(m_driver);
-    if (s.printWidthDots != 0 && s.charWidthDots != 0) {
-        const int width = s.printWidthDots / s.charWidthDots;
-        LogWriter::writeLine(LOG_INFO, QStringLiteral("BoldFont"),
-                             QString::fromUtf8("Количество символов на строку жирным шрифтом: %1").arg(width));
-        m_driver->setMaxBoldLineWidth(width);
-    }
+    takeFontWidth(m_driver, true);
     return false;
 }
 

@@ -239,3 +239,17 @@ TEST_F(ShtrihEndToEnd, ReadinessReadsModelStorageNumberAndLineWidths)
     EXPECT_EQ(driver->normalLineWidth(), 48);
     EXPECT_GT(driver->boldLineWidth(), 0);
 }
+
+TEST_F(ShtrihEndToEnd, TaxPasswordDumpIsReadAndItsOutputEnded)
+{
+    QSignalSpy finished(driver, &AbstractFiscal::queueFinished);
+    FiscalCommandList list;
+    ASSERT_TRUE(driver->fetchTaxPassword(list));
+    ASSERT_TRUE(driver->startQueue(list));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, 5000));
+    EXPECT_EQ(finished.last().at(0).toInt(), 0);
+    const QList<int> sent = sim.receivedCommands();
+    ASSERT_GE(sent.size(), 3);
+    EXPECT_EQ(sent.mid(sent.size() - 3), QList<int>({0x01, 0x02, 0x03}));
+    EXPECT_EQ(driver->taxPassword(), 0); // this dump holds no password
+}
