@@ -25,7 +25,7 @@ const QString kGuardCategory = QStringLiteral("CashModeGuard");
 } // namespace
 
 Cash::Cash(QObject *parent)
-    : QObject(parent), ipcChannel_(this)
+    : QObject(parent), shift_([this](const QString &shiftId) { onStartNewShift(shiftId); }), ipcChannel_(this)
 {
     dataActivationWatcher_ = new QFutureWatcher<void>(this);
     dataParsingWatcher_ = new QFutureWatcher<void>(this);
@@ -170,6 +170,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
     connect(&docNumber_, SIGNAL(signalWriteError(QString)), this, SLOT(slotWriteErrorMessage(const QString &)));
     if (receipt_)
         connect(receipt_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+    connect(&shift_, SIGNAL(signalWriteError(QString)), this, SLOT(slotWriteErrorMessage(const QString &)));
 
     if (catalogue_)
         w->loadChequeCatalog(&pictureStore_, catalogue_);
@@ -273,13 +274,6 @@ CashControl::Context Cash::cashControlContext() const
 unsigned Cash::nextFiscalDocNumber() const
 {
     return unsigned(const_cast<FiscalPrinter &>(fiscalPrinter_).getDocumentCounter() + 1);
-}
-
-void Cash::journal(const QString &line) const
-{
-    // The operations journal lands with the shift; until then its lines go
-    // to the log only.
-    logMessage(QStringLiteral("Journal"), LOG_INFO, line, QStringLiteral("Cash::journal"));
 }
 
 void Cash::enableScanner()

@@ -33,7 +33,9 @@
 #include "receipt/picturestore.h"
 #include "receipt/receiptitem.h"
 #include "receipt/salerestrictionstore.h"
+#include "receipt/salesstorage.h"
 #include "receipt/scannedcode.h"
+#include "receipt/shift.h"
 #include "reportsystem/documentstorage.h"
 #include "supra/supramodule.h"
 #include "velmora/velmoraclient.h"
@@ -167,6 +169,8 @@ public:
     bool warnReceiptOverflow();
     // A registration waits on a screen or an answer.
     bool isRegistrationPending() const { return !delayedRegItem_.isEmpty(); }
+    // A waiting code may go on now: nothing pending and the receipt screen up.
+    bool canTakeQueuedCode() const;
 
     // --- shift, printer and messages ---
     bool checkShiftBeforeReceipt(bool *zRecommended);
@@ -213,6 +217,8 @@ public:
     SaleRestrictionStore &saleRestrictions() { return saleRestrictions_; }
     FavoritesStore &favoritesStore() { return favoritesStore_; }
     ShiftDocNumber &docNumber() { return docNumber_; }
+    Shift &shift() { return shift_; }
+    SalesStorage &salesStorage() { return salesStorage_; }
     CashModeGuard &modeGuard() { return modeGuard_; }
     SpaceChecker &spaceChecker() { return spaceChecker_; }
     const ChangeCheck &changeCheck() const { return changeCheck_; }
@@ -334,9 +340,6 @@ private:
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);
     unsigned nextFiscalDocNumber() const;
-    void journal(const QString &line) const;
-    QString currentShiftId() const;
-    bool openShiftIfClosed(bool &zRecommended);
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
 
@@ -345,11 +348,13 @@ private:
     int taxPassword_ = 0;
     QPointer<CashWindow> window_;
     GoodsCatalogue *catalogue_ = nullptr;
+    SalesStorage salesStorage_;
     FiscalPrinter fiscalPrinter_;
     Scanner scanner_;
     LineDisplayHolder lineDisplay_;
     WeightMachine weightMachine_;
     AuthCodeTable *userStorage = nullptr;
+    Shift shift_;
     Receipt *receipt_ = nullptr;
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;

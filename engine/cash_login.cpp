@@ -3,6 +3,7 @@
 #include "engine/cash.h"
 
 #include "core/authcodetable.h"
+#include "core/journal.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "receipt/receipt.h"
@@ -79,6 +80,7 @@ void Cash::restoreReceiptCashier()
     if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_ || !receipt_ || receipt_->cashierName().isEmpty())
         return;
     const CashierRecord receiptCashier = receipt_->cashier();
+    shift_.switchCashier(receiptCashier);
     cashier_.setCashier(receiptCashier);
     rights_ = userStorage->lookupValueById(receiptCashier.id);
     cashierEntry_ = userStorage->lookupById(receiptCashier.id);
@@ -100,7 +102,7 @@ bool Cash::tryScannerLogin(const QString &code)
     if (!isLoginBarcode(code)) {
         emit setLoginLabel(QStringLiteral("Неверный пароль"), 3000);
         // The code itself is never written down.
-        journal(QStringLiteral("LOGIN;FAIL;;;"));
+        journalLogin(QString(), -1, QString(), QString());
         return false;
     }
     logOut();
@@ -125,7 +127,7 @@ bool Cash::tryManualLogin(const QString &code)
     const bool keyboardCodes = !scanner_.hasDecoder();
     if (!keyboardCodes && !QRegExp(QStringLiteral("^[0-9]{6}$")).exactMatch(code)) {
         emit setLoginLabel(QStringLiteral("Недопустимый код"), 3000);
-        journal(QStringLiteral("LOGIN;FAIL;;;"));
+        journalLogin(QString(), -1, QString(), QString());
         return false;
     }
     logOut();
@@ -177,7 +179,8 @@ void Cash::logIn(const CashierRecord &cashier)
 {
     logMessage(kCategory, LOG_DEBG, cashier.name, QStringLiteral("Cash::logIn"));
     refreshUserView();
-    journal(QStringLiteral("LOGIN;SUCC;%1;%2;%3").arg(cashier.id).arg(cashier.name, cashierEntry_.name));
+    shift_.registerLogIn(cashier_);
+    journalLogin(QString(), cashier.id, cashier.name, cashierEntry_.name);
     CashControl::Context c = cashControlContext();
     if (quint32(rights_) & (1u << 7))
         cashControl_.notifyAdminLogin(c);
@@ -194,9 +197,15 @@ void Cash::logIn(const CashierRecord &cashier)
 void Cash::logOut()
 {
     logMessage(kCategory, LOG_DEBG, cashier_.cashier().name, QStringLiteral("Cash::logOut"));
-    journal(QStringLiteral("LOGOUT;%1;%2;%3").arg(cashier_.cashier().id).arg(cashier_.cashier().name, cashierEntry_.name));
+    // Only a session that was open is closed (the login screen logs out on
+    // every entry, also when nobody is logged in).
+    const bool wasLoggedIn = rights_ != 0;
+    if (wasLoggedIn)
+        journalLogout(cashier_.cashier().id, cashier_.cashier().name, cashierEntry_.name);
     rights_ = 0;
     refreshUserView();
+    if (wasLoggedIn)
+        shift_.registerLogOut();
     sessionIsShiftCashier_ = false;
     operatorKey_ = 0;
     correctionMode_ = false;

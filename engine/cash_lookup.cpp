@@ -77,27 +77,6 @@ bool Cash::onStartNewShift(const QString &shiftId)
     return reset;
 }
 
-QString Cash::currentShiftId() const
-{
-    return QDate::currentDate().toString(shiftSettings_.idFormat);
-}
-
-bool Cash::openShiftIfClosed(bool &zRecommended)
-{
-    // Until the shift record is held, the date text of the own document
-    // number stands for the open shift: none, or a closed printer shift on a
-    // new day, opens a new one; a shift of another day still open on the
-    // printer needs its Z report first.
-    zRecommended = false;
-    const QString today = currentShiftId();
-    const QString open = docNumber_.dateText();
-    if (open.isEmpty() || (open != today && !fiscalPrinter_.isShiftOpen())) {
-        onStartNewShift(today);
-        return true;
-    }
-    return open == today;
-}
-
 bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
 {
     if (window_)
@@ -108,13 +87,23 @@ bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
             showZReportRequiredMessage();
             return false;
         }
-        if (!openShiftIfClosed(zRecommended) && fiscalPrinter_.isShiftOpen()) {
+        const qint64 factoryNumber = fiscalPrinter_.getFactoryNumber();
+        const bool wasOpen = shift_.isOpen();
+        // False: the open shift is of another day, so its Z report comes first.
+        if (!shift_.openIfClosed(zRecommended, &salesStorage_) && fiscalPrinter_.isShiftOpen()) {
             showZReportRequiredMessage();
             return false;
         }
-        const QString shiftId = currentShiftId();
+        if (!wasOpen && shift_.isOpen()) {
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("Установка заводского номера ФР смены: %1").arg(factoryNumber),
+                       QStringLiteral("Cash::checkShiftBeforeReceipt"));
+            shift_.setPrinterFactoryNumber(qint32(factoryNumber));
+        }
+        const QString shiftId = shift_.shiftId();
         docNumber_.setDateText(shiftId);
         validateDocNumber(false);
+        if (chequeOperation() != 2)
+            shift_.setCashier(cashier_.cashier());
         if (receipt_) {
             receipt_->setDocumentNumber(int(docNumber_.value()));
             receipt_->setShiftId(shiftId);
@@ -151,8 +140,17 @@ bool Cash::preRegisterChecks()
     const int operation = chequeOperation();
     if (!checkOperationRights(operation == 0 ? 2 : (operation == 2 ? 5 : 3)))
         return false;
-    if (!hasItems)
+    if (!hasItems) {
+        const CashierRecord shiftCashier = shift_.cashier();
+        if (shiftCashierLogic_ && !correctionMode_ && !saleReturnMode_ && shift_.isOpen() && shiftCashier.id != -1
+            && shiftCashier != cashier_.cashier()) {
+            delayedRegItem_.reset();
+            showRefusal(QStringLiteral("Внимание"),
+                        QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n") + shiftCashier.name);
+            return false;
+        }
         return checkShiftBeforeReceipt(nullptr);
+    }
     if (!(correctionMode_ && !saleReturnMode_) && !checkReceiptCashier())
         return false;
     return true;

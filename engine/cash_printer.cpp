@@ -14,6 +14,9 @@ const QString kCategory = QStringLiteral("Cash");
 
 void Cash::queryPrinterStatus()
 {
+    // The window asks for the status whenever a message screen closes and
+    // at every login: the moment a code held back by that screen may go on.
+    passOnNextCode();
     if (!fiscalPrinter_.getPrinterReady()) {
         fiscalPrinter_.clearTasks();
         return;
@@ -28,6 +31,8 @@ void Cash::slotPrinterStatusReceived(int code)
 {
     Q_UNUSED(code)
     disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
+    shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
+    shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
     exchange_.setDeviceNumber(QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
     const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!parts.isEmpty() && window_)
@@ -75,7 +80,7 @@ bool Cash::validateDocNumber(bool repair)
 
 bool Cash::slotSyncFiscalPrinterTime()
 {
-    if (fiscalPrinter_.isShiftOpen() || fiscalPrinter_.isShiftOver24h())
+    if (shift_.isOpen() || fiscalPrinter_.isShiftOpen() || fiscalPrinter_.isShiftOver24h())
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     const bool queued = fiscalPrinter_.setTime(now.time()) && fiscalPrinter_.setDate(now.date());

@@ -3,6 +3,8 @@
 #include "engine/cash.h"
 
 #include "core/cashcontroller.h"
+#include "core/cashstateid.h"
+#include "core/journal.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "receipt/productmarkmodule.h"
@@ -43,6 +45,11 @@ void Cash::passOnNextCode()
     // The queue's release is queued behind this call, and it holds back
     // while another registration waits, so nothing is taken out of turn.
     emit codeAdded();
+}
+
+bool Cash::canTakeQueuedCode() const
+{
+    return delayedRegItem_.isEmpty() && window_ && window_->currentStateId() == FSM_CHEQUE;
 }
 
 bool Cash::warnReceiptOverflow()
@@ -247,8 +254,12 @@ void Cash::chequeItemRegistered()
                                    QStringLiteral("%1 x %2").arg(receipt_->lastItemQuantity().toString(),
                                                                  receipt_->lastItemPrice().toString()));
         notifyCashControlItem();
-        journal(QStringLiteral("ITEM;%1;%2;%3").arg(product.goods.code, receipt_ ? receipt_->lastItemQuantity().toString() : QString(),
-                                                    receipt_ ? receipt_->lastItemAmount().toString() : QString()));
+        if (receipt_) {
+            const int operation = delayedRegItem_.chequeOperation();
+            auto line = operation == 0 ? journalSale : (operation == 2 ? journalSaleReturn : journalReceiptAdjust);
+            line(int(docNumber_.value()), code, product.goods.code, receipt_->lastItemPrice(), receipt_->lastItemQuantity(),
+                 receipt_->lastItemAmount(), cashier_.cashier().id, cashier_.cashier().name);
+        }
     }
     ProductSuiteItem registered;
     registered.code = product.goods.code;

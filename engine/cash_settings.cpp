@@ -5,6 +5,8 @@
 #include "core/authcodetable.h"
 #include "core/configfile.h"
 #include "core/hotkeys.h"
+#include "core/journal.h"
+#include "receipt/shiftrecord.h"
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "engine/currencytext.h"
@@ -92,6 +94,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     readCashSection(config);
 
     // 10. Own document number, user table and goods base.
+    QDir().mkpath(cashPath_);
     docNumber_.setStoragePath(cashPath_);
     spaceChecker_.addPath(cashPath_);
     delete userStorage;
@@ -99,7 +102,9 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     delete catalogue_;
     catalogue_ = new GoodsCatalogue;
 
-    // 11. The shift sales table is held with the shift.
+    // 11. Shift sales table.
+    QDir().mkpath(salesPath_);
+    salesStorage_.init(salesPath_);
     spaceChecker_.addPath(salesPath_);
 
     readFiscalPrinterSection(config);
@@ -175,6 +180,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     }
 
     // 32. The receipt left open by the previous run.
+    QDir().mkpath(chequePath_);
     if (!receipt_->restoreFromFile(chequePath_))
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Cheque storage init failed."), kInit);
     spaceChecker_.addPath(chequePath_);
@@ -251,11 +257,16 @@ void Cash::readStorageSection(ConfigFile &config)
     };
     // 5. Operations journal folder.
     logPath_ = path("LogPath", "%1/logstorage");
-    QDir().mkpath(logPath_);
+    journalSetDirectory(logPath_);
     spaceChecker_.addPath(logPath_);
-    // 6. Shift storage: held with the shift.
+    // 6. Shift storage.
     const QString shiftPath = path("ShiftPath", "%1/storage/shift");
+    QDir().mkpath(shiftPath);
+    if (!shift_.initStorage(shiftPath))
+        logMessage(kCategory, LOG_CRIT, QStringLiteral("Shift storage init failed."), kInit);
     spaceChecker_.addPath(shiftPath);
+    shift_.setCashNumber(cashNumber_);
+    journalSetCashNumber(cashNumber_);
     // 7. Shift reports and rules.
     shiftSettings_.reportsPath = path("ReportsPath", "%1/reports");
     const QString shift = QStringLiteral("SHIFT");
@@ -270,7 +281,17 @@ void Cash::readStorageSection(ConfigFile &config)
     if (warn >= 0)
         shiftSettings_.exceedWarnMinutes = warn;
     shiftSettings_.maxCashAmount = config.getInt(shift, QStringLiteral("SiftMaxCashAmount"), 0) * 100;
+    shift_.setReportsPath(shiftSettings_.reportsPath);
+    shift_.setReportsExt(shiftSettings_.reportsExt);
+    shift_.setShiftIdFormat(shiftSettings_.idFormat);
+    shift_.setMidnightInterval(shiftSettings_.midnightInterval);
+    setShiftDurationHours(shiftSettings_.durationHours);
+    setShiftExceedWarnMinutes(shiftSettings_.exceedWarnMinutes);
+    shift_.setMaxCashAmount(CashCurrency(int(qBound<qint64>(INT_MIN, shiftSettings_.maxCashAmount, INT_MAX))));
+    shift_.load();
+    journalSetFilePrefix(shift_.shiftId());
     shiftSettings_.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
+    shift_.setDisableReport(shiftSettings_.disableReport);
 
     cashPath_ = path("CashPath", "%1/storage/state");
     salesPath_ = path("SalesPath", "%1/storage/sales");
@@ -324,6 +345,7 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
     if (!encoding.isEmpty())
         fiscalPrinter_.setCodecName(encoding);
     fiscalPrinter_.setCliche(config.getString(fp, QStringLiteral("Cliche"), QString()));
+    fiscalPrinter_.setShiftFactoryNumber(shift_.printerFactoryNumber());
     if (!opened) {
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Fiscal printer init failed."), kInit);
         return;

@@ -33,10 +33,15 @@ void CashItemQueue::release()
         m_busy = false;
         return;
     }
+    // A code released while another registration waits for its screen, or
+    // while another screen is up, would be refused and lost: it stays first
+    // until the engine is ready again and says so with codeAdded().
+    if (!m_engine->canTakeQueuedCode())
+        return;
     const QPair<QString, CashQuantity> entry = m_entries.takeFirst();
     m_engine->manualQuantity(entry.second);
-    // Every end of a registration refreshes the receipt view, which emits
-    // codeAdded() and so releases the next entry; a code that ends without
-    // one would leave the queue stuck, so the engine answers for that.
+    // Every end of a registration either refreshes the receipt view or, when
+    // nothing was registered and nothing waits, tells the queue to go on;
+    // both emit codeAdded(), which releases the next entry.
     m_engine->productCode(entry.first, CashCurrency(0), false);
 }

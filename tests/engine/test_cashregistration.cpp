@@ -1,0 +1,115 @@
+#include "enginefixture.h"
+
+#include "core/journal.h"
+#include "engine/cashitemqueue.h"
+
+#include <QFile>
+
+namespace {
+
+class RegistrationTest : public EngineFixture
+{
+};
+
+TEST_F(RegistrationTest, ACashierWithoutTheSaleRightIsRefusedWithTheOperationName)
+{
+    ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("654321")));
+    window->messages.clear();
+    EXPECT_FALSE(cash->productCode(QStringLiteral("1001")));
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().text, QStringLiteral("Вы не имеете полномочий для выполнения операции\n Продажа"));
+    EXPECT_EQ(window->messages.first().button2, QStringLiteral("Отмена/Продолжить"));
+    EXPECT_EQ(receipt().itemCount(), 0);
+}
+
+TEST_F(RegistrationTest, RightsByOperationIndex)
+{
+    ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("654321"))); // rights 0x1
+    window->messages.clear();
+    EXPECT_TRUE(cash->checkOperationRights(0));
+    EXPECT_TRUE(window->messages.isEmpty());
+    EXPECT_FALSE(cash->checkOperationRights(11));
+    EXPECT_FALSE(cash->checkOperationRights(40));
+    ASSERT_EQ(window->messages.size(), 2);
+    EXPECT_EQ(window->messages.at(0).text,
+              QStringLiteral("Вы не имеете полномочий для выполнения операции\n Изменение системных настроек"));
+    EXPECT_EQ(window->messages.at(1).text, QStringLiteral("Вы не имеете полномочий для выполнения данной операции"));
+    cash->logOut();
+    EXPECT_FALSE(cash->checkOperationRights(0)) << "after logout every guarded operation is refused";
+}
+
+TEST_F(RegistrationTest, OnlyTheShiftCashierStartsAReceipt)
+{
+    ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
+    ASSERT_EQ(cash->shift().cashier().name, QStringLiteral("Иванова"));
+    // The receipt is booked, so the shift counts as open.
+    cash->shift().registerReceipt(PaymentSet(), CashCurrency(8990), CashCurrency(0), 0, false);
+    receipt().reset();
+    // Someone else, with the sale right, begins the next receipt of the shift.
+    cash->userTable()->addRights(3, QStringLiteral("Кассир"), kAllRights);
+    cash->userTable()->addUser(QStringLiteral("Сидоров"), QStringLiteral("111222"), QString(), 3, QString());
+    ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("111222")));
+    window->messages.clear();
+    EXPECT_FALSE(cash->productCode(QStringLiteral("1001")));
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().text,
+              QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\nИванова"));
+    EXPECT_EQ(receipt().itemCount(), 0);
+}
+
+TEST_F(RegistrationTest, AnItemTheReceiptRefusesIsShownAndNothingIsAdded)
+{
+    EXPECT_TRUE(cash->productCode(QStringLiteral("4004"))); // no price
+    EXPECT_EQ(receipt().itemCount(), 0);
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().title, QStringLiteral("Ошибка"));
+    EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+}
+
+TEST_F(RegistrationTest, AQuantityAboveTheLimitMayBeConfirmed)
+{
+    cash->manualQuantity(CashQuantity(25000)); // above MaxAllowedQty 20
+    EXPECT_TRUE(cash->productCode(QStringLiteral("1001")));
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().title, QStringLiteral("Внимание"));
+    EXPECT_EQ(window->messages.first().mask, 3);
+    EXPECT_EQ(receipt().itemCount(), 0);
+    window->answerMessage(true);
+    ASSERT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(receipt().items().first().quantity.value(), 25000);
+}
+
+TEST_F(RegistrationTest, AgeRestrictedGoodsAskOncePerReceipt)
+{
+    EXPECT_TRUE(cash->productCode(QStringLiteral("5005")));
+    EXPECT_EQ(window->calls.last(), QStringLiteral("ageVerify:Вино"));
+    EXPECT_EQ(receipt().itemCount(), 0);
+    window->state = FSM_CHEQUE;
+    cash->slotAgeApproved();
+    ASSERT_EQ(receipt().itemCount(), 1);
+    window->calls.clear();
+    EXPECT_TRUE(cash->productCode(QStringLiteral("5005")));
+    EXPECT_TRUE(window->calls.isEmpty()) << "the second bottle does not ask again";
+    EXPECT_EQ(receipt().itemCount(), 2);
+}
+
+TEST_F(RegistrationTest, ARegisteredItemIsJournalledAndReported)
+{
+    EXPECT_TRUE(cash->productCode(milkBarcode()));
+    const QString journal = QString::fromLocal8Bit(testsupport::readAll(journalFilePath()));
+    EXPECT_TRUE(journal.contains(QStringLiteral("1001"))) << journal.toStdString();
+    EXPECT_EQ(feedKinds(), (QStringList{QStringLiteral("OpenCheque"), QStringLiteral("AddGoodsTyped")}));
+    const CashControlEvent &added = feed.last();
+    EXPECT_EQ(added.values.mid(0, 3), (QStringList{milkBarcode(), QStringLiteral("1001"), QStringLiteral("Молоко")}));
+    EXPECT_EQ(added.itemCount, 1);
+}
+
+TEST_F(RegistrationTest, ACodeTypedWhileAnotherScreenIsUpIsRefused)
+{
+    window->state = FSM_CLOSECHEQUE;
+    EXPECT_FALSE(cash->productCode(QStringLiteral("1001")));
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Attempt to add product outside cheque widget")));
+}
+
+} // namespace
