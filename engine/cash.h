@@ -339,6 +339,9 @@ private:
     void refreshUserView();
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);
+    void failCardStart(const QString &message);
+    void bookClosedReceipt();
+    void sendCloseFeed();
     unsigned nextFiscalDocNumber() const;
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
@@ -445,6 +448,24 @@ private:
     // The non-cash part of this receipt was approved by a terminal.
     bool cardApprovedInReceipt_ = false;
     bool printerBusy_ = false;
+    // The close events of the receipt handed to the printer, sent once the
+    // device confirmed the fiscal document.
+    struct CloseFeed
+    {
+        bool pending = false;
+        bool sale = true;
+        CashCurrency cash;
+        CashCurrency due;
+        CashCurrency change;
+        CashCurrency nonCash;
+        CashControl::Context context;
+    };
+    CloseFeed closeFeed_;
+    // A receipt whose close was handed to the printer before a restart or a
+    // failure waits for the device's answer before anything else is done.
+    bool closeResolutionPending_ = false;
+    bool closeAfterResolution_ = false;
+    QString resolvedOpenReceipt_;
     bool printGoodsCheque_ = false;
     bool sessionIsShiftCashier_ = false;
     ShiftSettings shiftSettings_;

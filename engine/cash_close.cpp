@@ -2,41 +2,212 @@
 
 #include "engine/cash.h"
 
+#include "core/cashcontroller.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
+#include "receipt/closedreceiptrecord.h"
+#include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"
+
+#include <QRegExp>
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
+const QString kGuardCategory = QStringLiteral("CashModeGuard");
+
+bool isReturnType(int type)
+{
+    return type >= 1 && type <= 3;
+}
+
+// Text fitted to the display: the head cut to leave room for the tail.
+QString displayLine(const QString &head, const QString &tail, int width)
+{
+    return head.leftJustified(qMax(0, width - tail.size()), QLatin1Char(' '), true) + tail;
+}
 } // namespace
 
 bool Cash::canChequeClose()
 {
-    return false;
+    if (!receipt_ || receipt_->itemCount() == 0 || closeResolutionPending_)
+        return false;
+    for (const ReceiptItem &item : receipt_->items()) {
+        const QList<SaleRestriction> restrictions =
+            saleRestrictions_.restrictionsFor(item.goods.restrictionMask, false, QDateTime::currentDateTime());
+        for (const SaleRestriction &r : restrictions) {
+            if (r.level() != SaleRestriction::Prohibition)
+                continue;
+            const QString text = QStringLiteral("%1\n%2").arg(item.goods.name, restrictions.first().text());
+            if (window_)
+                window_->showRestrictionMsg(restrictions.first().level(), text, 0);
+            logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::canChequeClose"));
+            return false;
+        }
+    }
+    if (fiscalPrinter_.checkSensors() == 2) {
+        emit signalFiscalPrinterCriticalError(
+            QStringLiteral("Нет связи с фискальным принтером.\nУбедитесь, что кабели надежно вставлены в разъемы "
+                           "принтера и что принтер включён."));
+        return false;
+    }
+    if (receipt_->receiptType() == 2 && !receipt_->refundLinesMatched()) {
+        showRefusal(QStringLiteral("Внимание"), QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
+                                                                "все товары,\nкоторые были в чеке продажи."));
+        return false;
+    }
+    if (useCustomerInn_) {
+        if (customerInn_.isEmpty()) {
+            slotShowMessage(QStringLiteral("No valid INN presented"));
+            return false;
+        }
+        for (const QStringList &pair : customerInn_) {
+            if (!QRegExp(QStringLiteral("\\d{10}|\\d{12}")).exactMatch(pair.value(1))) {
+                slotShowMessage(QStringLiteral("Указанный ИНН покупателя не соответствует формату:\n%1").arg(pair.value(1)));
+                return false;
+            }
+        }
+        receipt_->setCustomerInn(customerInn_.first().value(1));
+    }
+    const CashCurrency due = receipt_->receiptTotal(0);
+    return due.value() > 0 || (receipt_->receiptType() == 2 && due.value() == 0);
 }
 
 bool Cash::askSkipPaperCheque()
 {
-    return true;
+    if (!receipt_ || receipt_->paperReceiptDecision() != 0)
+        return true;
+    if (window_) {
+        window_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Не печатать"));
+        window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать"));
+        window_->setMsgMessage(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
+                               [this](bool accepted) {
+                                   if (receipt_)
+                                       receipt_->setCashierPrintChoice(accepted ? 2 : 1);
+                               });
+    }
+    return false;
 }
 
-void Cash::toggleGoodsCheque() {}
+void Cash::toggleGoodsCheque()
+{
+    printGoodsCheque_ = !printGoodsCheque_;
+    if (!window_)
+        return;
+    window_->setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
+                                                : QStringLiteral("Отмена печати товарного чека"),
+                              1000);
+    window_->setStatusPrintGoods(printGoodsCheque_);
+}
 
-void Cash::showTotalOnCustomerDisplay() {}
+void Cash::showTotalOnCustomerDisplay()
+{
+    if (!receipt_)
+        return;
+    const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
+    lineDisplay_.showLines(QStringLiteral("ЗАКРЫТИЕ ЧЕКА"),
+                           displayLine(QStringLiteral("ИТОГ "), QStringLiteral(" = %1").arg(receipt_->receiptTotal(0).toString()), width));
+}
 
 void Cash::showChangeOnCustomerDisplay(const PaymentSet &payments)
 {
-    Q_UNUSED(payments)
+    if (!receipt_)
+        return;
+    const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
+    const CashCurrency paid = payments.total();
+    const CashCurrency change = paid - receipt_->receiptTotal(0);
+    lineDisplay_.showLines(displayLine(QStringLiteral("ПОЛУЧЕНО"), QStringLiteral(" : %1").arg(paid.toString()), width),
+                           displayLine(QStringLiteral("СДАЧА "), QStringLiteral(" = %1").arg(change.toString()), width));
 }
 
 void Cash::preProcessCloseCheque(const PaymentSet &payments)
 {
-    Q_UNUSED(payments)
+    const QString source = QStringLiteral("Cash::preProcessCloseCheque");
+    if (!receipt_ || receipt_->itemCount() == 0) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("zero sized Receipt"), source);
+        return;
+    }
+    if (receipt_->isPrintingStarted()) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("printing in progress"), source);
+        return;
+    }
+    closePayments_ = payments;
+    QStringList slips;
+    if (!cardPayment_.getReceipts(slips) || slips.isEmpty()) {
+        processCloseCheque(closePayments_);
+        return;
+    }
+    if (!receipt_->printSlips(&fiscalPrinter_, slips, false)) {
+        fiscalPrinter_.clearTasks();
+        return;
+    }
+    connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
+    printerBusy_ = true;
+    if (!fiscalPrinter_.startIfReadyPrint())
+        disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
 }
 
 void Cash::processCloseCheque(const PaymentSet &payments)
 {
-    Q_UNUSED(payments)
+    const QString source = QStringLiteral("Cash::processCloseCheque");
+    if (!receipt_)
+        return;
+    // A receipt whose earlier close was handed to the printer is closed
+    // again only after the device said what became of it.
+    const ClosedReceiptRecord::Entry record = receipt_->closeRecord().entry();
+    if (record.receiptUuid == receipt_->receiptUuid() && record.stage == ClosedReceiptRecord::HandedToPrinter
+        && resolvedOpenReceipt_ != record.receiptUuid) {
+        closePayments_ = payments;
+        closeAfterResolution_ = true;
+        closeResolutionPending_ = true;
+        queryPrinterStatus();
+        return;
+    }
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    if (!modeGuard_.enterReceiptEnd())
+        return;
+    const int type = receipt_->receiptType();
+    if (!isReturnType(type))
+        showChangeOnCustomerDisplay(payments);
+
+    closeFeed_ = CloseFeed();
+    closeFeed_.sale = type == 0;
+    closeFeed_.cash = payments.amount(0);
+    closeFeed_.due = receipt_->receiptTotal(0);
+    closeFeed_.change = payments.total() - closeFeed_.due;
+    closeFeed_.nonCash = payments.nonCashTotal();
+    closeFeed_.context = cashControlContext();
+
+    if (!receipt_->closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
+        modeGuard_.setPassive();
+        moduleReceiptEnd(false);
+        return;
+    }
+    closeFeed_.pending = true;
+    resolvedOpenReceipt_.clear();
+    if (printGoodsCheque_) {
+        printGoodsCheque_ = false;
+        if (window_)
+            window_->setStatusPrintGoods(false);
+    }
+    connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishCloseCheque(int)));
+    printerBusy_ = true;
+    if (fiscalPrinter_.startIfReadyPrint()) {
+        if (!hasNonCashPayment()) {
+            paymentEntry_.clear();
+            if (window_)
+                window_->clearPaymentEntry();
+        }
+        return;
+    }
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishCloseCheque(int)));
+    moduleReceiptEnd(false);
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("cheque->closeCheque FAILED"), source);
+    fiscalPrinter_.clearTasks();
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    modeGuard_.setPassive();
+    fiscalPrinter_.finishProgress();
+    receipt_->reloadFormatterScript();
+    closeFeed_.pending = false;
 }
 
 void Cash::finishCloseCheque(int errors)
@@ -47,14 +218,151 @@ void Cash::finishCloseCheque(int errors)
     fiscalPrinter_.clearTasks();
 }
 
-void Cash::endReceiptDone() {}
-
-void Cash::processingRecEnd() {}
-
-void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber, int receiptType)
+void Cash::sendCloseFeed()
 {
-    Q_UNUSED(fiscalReceiptCounter)
-    Q_UNUSED(payments)
-    Q_UNUSED(nextFiscalDocNumber)
-    Q_UNUSED(receiptType)
+    if (!closeFeed_.pending)
+        return;
+    closeFeed_.pending = false;
+    const CashControl::Context &c = closeFeed_.context;
+    const QString due = closeFeed_.due.toString();
+    if (closeFeed_.change.value() != 0)
+        cashControl_.notifyChange(c, closeFeed_.change.toString(), due);
+    if (closeFeed_.cash.value() != 0)
+        cashControl_.notifyPaymentCash(c, closeFeed_.cash.toString(), due);
+    if (closeFeed_.nonCash.value() != 0)
+        cashControl_.notifyPaymentCashless(c, closeFeed_.nonCash.toString());
+    if (closeFeed_.change.value() < closeFeed_.cash.value())
+        cashControl_.notifyDrawerOpen(c, due, 1);
+    if (closeFeed_.sale)
+        cashControl_.notifyCloseCheque(c, due);
+    else
+        cashControl_.notifyCloseReturnCheque(c, due);
+}
+
+void Cash::endReceiptDone()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::endReceiptDone"));
+    const bool noCash = activePaymentSet().amount(0).value() == 0;
+    sendCloseFeed();
+    moduleReceiptEnd(true);
+    velmora_.resetExchangeStatus();
+    processingRecEnd();
+    bookClosedReceipt();
+    (void)noCash;
+    if (window_ && (retBackChequeOnReceiptPrint_ || noCash))
+        window_->closeChequeFinished();
+    if (window_)
+        window_->setCloseChequeLocked(true);
+}
+
+void Cash::bookClosedReceipt()
+{
+    fiscalPrinter_.finishProgress();
+    infoText_.clear();
+    lastCode_.setText(QString());
+    lastCode_.clearMatches();
+    if (window_)
+        window_->clearChequeFooter();
+    refreshChequeView();
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
+               QStringLiteral("Cash::endReceiptDone"));
+    docNumber_.increment();
+    showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
+    if (receipt_)
+        receipt_->clearCashier();
+    sessionIsShiftCashier_ = shift_.cashier() == cashier_.cashier();
+    resetSaleReturnModeIfEmpty();
+    cardApprovedInReceipt_ = false;
+    activateUpdatedData();
+}
+
+void Cash::processingRecEnd()
+{
+    const QString source = QStringLiteral("Cash::processingRecEnd");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!modeGuard_.isReceiptEnd())
+        logMessage(kCategory, LOG_ALRT, QStringLiteral("Error: modeguard in [%1] state").arg(modeGuard_.modeName()), source);
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    modeGuard_.setPassive();
+    if (!receipt_ || receipt_->itemCount() == 0) {
+        fiscalPrinter_.finishProgress();
+        return;
+    }
+    ClosedReceiptRecord &record = receipt_->closeRecord();
+    const bool alreadyBooked = record.isBooked(receipt_->receiptUuid());
+    if (!alreadyBooked) {
+        validateDocNumber(false);
+        const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
+        const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
+        cashControl_.notifyReceiptEnd(cashControlContext());
+        const PaymentSet payments = receipt_->activePaymentSet();
+        shift_.registerReceipt(payments, receipt_->receiptTotal(0), receipt_->receiptDiscount(), receipt_->receiptType(),
+                               receipt_->hasCorrections());
+        reportDocument(fiscalCounter, payments, nextFiscal, receipt_->receiptType());
+        record.advance(ClosedReceiptRecord::Booked);
+    }
+    receipt_->commitToSales(&salesStorage_);
+    logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
+    cashTotals_ = RegisterCache();
+    fiscalPrinter_.finishProgress();
+}
+
+void Cash::resolveInterruptedClose()
+{
+    if (!receipt_)
+        return;
+    const ClosedReceiptRecord::Entry record = receipt_->closeRecord().entry();
+    const bool mine = record.receiptUuid == receipt_->receiptUuid() && receipt_->itemCount() > 0;
+    if (!mine || record.stage == ClosedReceiptRecord::NoStage || record.stage == ClosedReceiptRecord::Done
+        || resolvedOpenReceipt_ == record.receiptUuid) {
+        closeResolutionPending_ = false;
+        return;
+    }
+    const QString source = QStringLiteral("Cash::resolveInterruptedClose");
+    if (record.stage == ClosedReceiptRecord::Booked) {
+        // Shift and documents hold it already: only the sales and the reset.
+        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was booked; finishing it").arg(record.receiptUuid), source);
+        modeGuard_.setMode(CashModeGuard::RECEIPTEND);
+        processingRecEnd();
+        bookClosedReceipt();
+        closeResolutionPending_ = false;
+        return;
+    }
+    if (!fiscalPrinter_.driver()) {
+        // No answer from the device: nothing can be decided yet.
+        closeResolutionPending_ = true;
+        return;
+    }
+    closeResolutionPending_ = false;
+    if (fiscalPrinter_.isDocumentOpen()) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 still open on the device; cancelled there").arg(record.receiptUuid),
+                   source);
+        if (fiscalPrinter_.printRecVoid())
+            fiscalPrinter_.startTasks();
+        else
+            fiscalPrinter_.clearTasks();
+        resolvedOpenReceipt_ = record.receiptUuid;
+    } else if (fiscalPrinter_.getDocumentCounter() > record.deviceDocumentCounter) {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("receipt %1 was registered by the device (%2 > %3); booked without printing")
+                       .arg(record.receiptUuid)
+                       .arg(fiscalPrinter_.getDocumentCounter())
+                       .arg(record.deviceDocumentCounter),
+                   source);
+        modeGuard_.setMode(CashModeGuard::RECEIPTEND);
+        processingRecEnd();
+        bookClosedReceipt();
+        closeAfterResolution_ = false;
+        return;
+    } else {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was not registered; it stays open").arg(record.receiptUuid),
+                   source);
+        // The record keeps its stage (the receipt is not reset); only this run
+        // knows the question is answered.
+        resolvedOpenReceipt_ = record.receiptUuid;
+    }
+    if (closeAfterResolution_) {
+        closeAfterResolution_ = false;
+        processCloseCheque(closePayments_);
+    }
 }

@@ -45,6 +45,8 @@ bool Cash::canRegisterProduct(bool checkLoyalty, bool silent)
          "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.", 2},
         {hasItems && (chequeKind() == 4 || chequeKind() == 5), "Нельзя изменять чек коррекции.", 1},
         {!canAddProducts_, "Attempt to add product after paper rupture", 0},
+        // The close handed to the printer before a restart is decided first.
+        {closeResolutionPending_, "Attempt to add product before the printer answered about the last close", 0},
     };
     for (const Row &row : rows) {
         if (!row.refused)

@@ -91,8 +91,3 @@ bool Cash::slotSyncFiscalPrinterTime()
     printerBusy_ = false;
     return fiscalPrinter_.startTasks();
 }
-
-void Cash::resolveInterruptedClose()
-{
-    // Decided from the close record of the receipt once that record is kept.
-}

@@ -353,6 +353,8 @@ void Cash::rollbackProductSuite()
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("Suite product remove from cheque code: %1 qty: %2").arg(part.code).arg(part.quantity.value()),
                        QStringLiteral("Cash::rollbackProductSuite"));
+            if (receipt_)
+                receipt_->removeItemByCodeAndQuantity(part.code, part.quantity);
         }
         pendingQuantity_ = CashQuantity(1000);
     }

@@ -10,6 +10,7 @@
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "engine/currencytext.h"
+#include "receipt/closedreceiptrecord.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
@@ -242,8 +243,12 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
 
     // 47 to 50.
     config.dumpToFile(QStringLiteral("current.ini"));
+    // A receipt whose close was handed to the printer before the stop waits
+    // for the status answer, which tells whether the device registered it.
+    const ClosedReceiptRecord::Entry closing = receipt_->closeRecord().entry();
+    closeResolutionPending_ = receipt_->itemCount() > 0 && closing.receiptUuid == receipt_->receiptUuid()
+                              && closing.stage == ClosedReceiptRecord::HandedToPrinter;
     queryPrinterStatus();
-    resolveInterruptedClose();
     scanner_.enable();
     return true;
 }

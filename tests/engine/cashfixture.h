@@ -39,7 +39,12 @@ protected:
     // The log as text (it is written in Windows-1251).
     QString logText() const { return QTextCodec::codecForName("Windows-1251")->toUnicode(log()); }
     QByteArray currentIni() const { return testsupport::readAll(m_dir.file(QStringLiteral("current.ini"))); }
-    void writeConfig(const QByteArray &text) { ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), text)); }
+    // Settings files are Windows-1251; the text is given in UTF-8.
+    void writeConfig(const QByteArray &text)
+    {
+        const QByteArray bytes = QTextCodec::codecForName("Windows-1251")->fromUnicode(QString::fromUtf8(text));
+        ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), bytes));
+    }
 
     testsupport::ScratchDir m_dir;
     QString m_saved;

@@ -82,6 +82,7 @@ protected:
         users->addRights(2, QStringLiteral("Стажёр"), 0x1);
         users->addUser(QStringLiteral("Петров"), QStringLiteral("654321"), QString(), 2, QString());
         cash->fileParser().holdAuthData(std::move(users));
+        beforeInit();
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QString(), QString()));
         cash->cashControl().setEngine(std::make_unique<RecordingFeed>(&feed));
         settle();
@@ -100,6 +101,7 @@ protected:
         CashFixture::TearDown();
     }
     virtual QByteArray config() const { return "[CASH]\nShiftCashierLogic=1\n"; }
+    virtual void beforeInit() {}
 
     // Lets jobs finish and queued calls run.
     static void settle()
