@@ -21,9 +21,12 @@ void Cash::queryPrinterStatus()
         fiscalPrinter_.clearTasks();
         return;
     }
-    connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
+    // A query still waiting for its answer keeps its connection: dropping it
+    // here would leave that answer with nobody to take it.
+    const bool connected = bool(connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this,
+                                        SLOT(slotPrinterStatusReceived(int)), Qt::UniqueConnection));
     printerBusy_ = false;
-    if (!fiscalPrinter_.startTasks())
+    if (!fiscalPrinter_.startTasks() && connected)
         disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
 }
 

@@ -72,6 +72,14 @@ protected:
     {
         CashFixture::SetUp();
         writeConfig(config());
+        startEngine();
+    }
+    // A new engine on the same folders, as after a restart of the program.
+    void startEngine()
+    {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        cash.reset();
         cash = std::make_unique<Cash>();
         auto goods = std::make_unique<GoodsCatalogue>();
         fillGoods(*goods);

@@ -229,3 +229,56 @@ TEST_F(EndToEndTest, DISABLED_ACashReceiptCarriesNoCardOperation)
 }
 
 } // namespace
+
+namespace {
+
+// A close handed to the printer just before the program stopped.
+class RestartTest : public EndToEndTest
+{
+protected:
+    void handOverAndStop(bool deviceRegistered)
+    {
+        ASSERT_TRUE(printerIdle());
+        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+        ASSERT_TRUE(printerIdle());
+        ClosedReceiptRecord::Entry entry;
+        entry.receiptUuid = receipt().receiptUuid();
+        entry.documentNumber = int(cash->docNumber().value());
+        entry.deviceDocumentCounter = cash->fiscalPrinter().getDocumentCounter();
+        entry.stage = ClosedReceiptRecord::HandedToPrinter;
+        ASSERT_TRUE(receipt().closeRecord().write(entry));
+        uuid = entry.receiptUuid;
+        if (deviceRegistered) {
+            // Some document moves the device's counter past the recorded one.
+            ASSERT_TRUE(cash->fiscalPrinter().printRecCashIn(CashCurrency(100)));
+            ASSERT_TRUE(cash->fiscalPrinter().startTasks());
+            ASSERT_TRUE(printerIdle());
+        }
+        startEngine();
+        ASSERT_TRUE(printerIdle());
+        settle();
+    }
+    QString uuid;
+};
+
+TEST_F(RestartTest, ACloseTheDeviceRegisteredIsBookedWithoutPrinting)
+{
+    handOverAndStop(true);
+    EXPECT_EQ(receipt().itemCount(), 0);
+    ASSERT_EQ(cash->docStorage().count(), 1);
+    EXPECT_EQ(cash->docStorage().documentAt(0)->field(QStringLiteral("guid")).toString(), uuid);
+    EXPECT_TRUE(sim.fiscalReceipts().isEmpty()) << "nothing was printed again";
+    EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
+}
+
+TEST_F(RestartTest, ACloseTheDeviceDidNotRegisterLeavesTheReceiptOpen)
+{
+    handOverAndStop(false);
+    ASSERT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(receipt().receiptUuid(), uuid);
+    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_TRUE(cash->productCode(QStringLiteral("1001"))) << "registration goes on once the device answered";
+    EXPECT_EQ(receipt().itemCount(), 2);
+}
+
+} // namespace
