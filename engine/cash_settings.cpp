@@ -198,6 +198,9 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     const QString peerAddress = config.getString(ipc, QStringLiteral("LocalserverAddress"), QStringLiteral("127.0.0.1"));
     const quint16 peerPort = quint16(config.getUInt(ipc, QStringLiteral("LocalServerPort"), 55005));
     ipcChannel_.setPeer(QHostAddress(peerAddress), peerPort);
+    // The companion runs on this machine: the channel listens on that
+    // configured address only (loopback by default), never on every address.
+    ipcChannel_.setLocalAddress(QHostAddress(peerAddress));
     ipcChannel_.setPeerFilter(config.getBool(ipc, QStringLiteral("CashFilterAddress"), true));
     const quint16 cashPort = quint16(config.getUInt(ipc, QStringLiteral("CashPort"), 55006));
     if (!ipcChannel_.bindLocalPort(cashPort))
