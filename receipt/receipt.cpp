@@ -99,7 +99,7 @@ QString Receipt::documentTypeName() const
 void Receipt::appendItem(const ReceiptItem &item)
 {
     m_items.append(item);
-    m_itemIndex.add(item);
+    m_itemIndex.add(m_items.constLast());
 }
 
 bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const CashQuantity &quantity,
@@ -174,7 +174,7 @@ bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const 
 
     item.recomputeAmount();
     m_items.append(item);
-    m_itemIndex.add(item);
+    m_itemIndex.add(m_items.constLast());
 
     if (m_receiptType == 0) {
         if (m_startTime.isNull())
@@ -325,26 +325,38 @@ void Receipt::applyDiscountShares(const CashCurrency &receiptDiscount, const Dis
 {
     if (m_receiptDiscount != receiptDiscount)
         m_receiptDiscount = receiptDiscount;
-    for (ReceiptItem &item : m_items) {
-        if (item.sum(itemsums::discount()).value() != 0)
-            item.setSum(itemsums::discount(), CashCurrency(0));
-        if (item.sum(itemsums::changeRound()).value() != 0)
-            item.setSum(itemsums::changeRound(), CashCurrency(0));
-    }
-    if (!sharesByItem.isEmpty()) {
-        for (int i = 0; i < m_items.size(); ++i) {
-            const auto it = sharesByItem.constFind(i);
-            if (it == sharesByItem.constEnd())
-                continue;
-            ReceiptItem &item = m_items[i];
+    const QString discountKey = itemsums::discount();
+    const QString roundKey = itemsums::changeRound();
+    const CashCurrency none(0);
+    // The engine runs on every registration and mostly hands out the shares
+    // the lines already hold: the view is rebuilt only when a line's sums
+    // come out different (or the view is behind its items anyway).
+    bool linesChanged = false;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const auto it = sharesByItem.constFind(i);
+        const bool shared = it != sharesByItem.constEnd();
+        const QHash<QString, CashCurrency> &held = m_items.at(i).sums;
+        if (!shared && held.value(discountKey, none).value() == 0 && held.value(roundKey, none).value() == 0)
+            continue;
+        QHash<QString, CashCurrency> sums = held;
+        if (sums.value(discountKey, none).value() != 0)
+            sums.insert(discountKey, none);
+        if (sums.value(roundKey, none).value() != 0)
+            sums.insert(roundKey, none);
+        if (shared) {
             for (const DiscountShare &share : *it) {
-                item.setSum(itemsums::discount(), item.sum(itemsums::discount()) + share.amount);
+                sums.insert(discountKey, sums.value(discountKey, none) + share.amount);
                 if (share.discountId == -1)
-                    item.setSum(itemsums::changeRound(), share.amount);
+                    sums.insert(roundKey, share.amount);
             }
         }
+        if (sums != held) {
+            m_items[i].sums = sums;
+            linesChanged = true;
+        }
     }
-    rebuildItemIndex();
+    if (linesChanged || !m_itemIndex.matchesSource())
+        rebuildItemIndex();
 }
 
 CashQuantity Receipt::lastItemQuantity() const
@@ -1467,17 +1479,29 @@ void Receipt::setRestrictionGroupState(int group, int state)
     m_restrictionGroupStates.insert(group, state);
 }
 
+namespace {
+// Kept records hold copies of their item's texts: mostly the same data, so
+// the pointers settle it before any character is compared.
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+}
+
 bool Receipt::ItemRecord::matches(const ReceiptItem &item) const
 {
     return quantity == item.quantity.value() && price == item.goods.price.value() && flags == item.flags
-           && section == item.section && code == item.goods.code && exciseMark == item.exciseMark
-           && productMark == item.productMark;
+           && section == item.section && sameText(code, item.goods.code) && sameText(exciseMark, item.exciseMark)
+           && sameText(productMark, item.productMark);
 }
 
-void Receipt::itemsChangedFrom(int position)
+void Receipt::itemsChangedFrom(int position) const
 {
-    if (position < m_itemRecords.size())
-        m_itemRecords.resize(qMax(position, 0));
+    position = qMax(position, 0);
+    if (position >= m_itemRecords.size())
+        return;
+    m_itemRecords.resize(position);
+    m_itemRecordBytes.truncate(position == 0 ? 0 : m_itemRecords.constLast().end);
 }
 
 ReceiptStateRecord Receipt::stateRecord() const
@@ -1496,23 +1520,22 @@ ReceiptStateRecord Receipt::stateRecord() const
     rec.documentNumber = m_documentNumber;
     rec.shiftId = m_shiftId;
     rec.items = m_items;
-    if (m_itemRecords.size() > m_items.size())
-        m_itemRecords.resize(m_items.size());
+    itemsChangedFrom(m_items.size());
     for (int i = 0; i < m_itemRecords.size(); ++i) {
         if (!m_itemRecords.at(i).matches(m_items.at(i))) {
-            m_itemRecords.resize(i);
+            itemsChangedFrom(i);
             break;
         }
     }
     for (int i = m_itemRecords.size(); i < m_items.size(); ++i) {
         const ReceiptItem &item = m_items.at(i);
-        m_itemRecords.append(ItemRecord{ReceiptStateCodec::encodeItem(item), item.goods.code, item.goods.price.value(),
+        ReceiptStateCodec::appendItem(m_itemRecordBytes, item);
+        m_itemRecords.append(ItemRecord{m_itemRecordBytes.size(), item.goods.code, item.goods.price.value(),
                                         item.quantity.value(), item.flags, item.section, item.exciseMark,
                                         item.productMark});
     }
-    rec.itemRecords.reserve(m_itemRecords.size());
-    for (const ItemRecord &r : qAsConst(m_itemRecords))
-        rec.itemRecords.append(r.bytes);
+    rec.itemRecords = m_itemRecordBytes;
+    rec.itemRecordCount = m_itemRecords.size();
     rec.approvedPayments = m_approvedPayments;
     rec.refundSourceNumber = m_refundSourceNumber;
     rec.customerAddress = m_customerAddress;
@@ -1529,9 +1552,9 @@ bool Receipt::writeStateFile()
         emit signalWriteError(stateStorage->name());
         return false;
     }
-    const QByteArray payload = ReceiptStateCodec::encode(stateRecord());
+    ReceiptStateCodec::encode(stateRecord(), m_statePayload);
     QDataStream &out = stateStorage->writeStream();
-    out.writeRawData(payload.constData(), payload.size());
+    out.writeRawData(m_statePayload.constData(), m_statePayload.size());
     const bool streamOk = out.status() == QDataStream::Ok;
     const bool committed = stateStorage->endWrite();
     if (!streamOk || !committed) {
@@ -1586,7 +1609,7 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
             if (item.goods.code.isEmpty())
                 continue;
             m_items.append(item);
-            m_itemIndex.add(item);
+            m_itemIndex.add(m_items.constLast());
             if (m_receiptType == 0) {
                 checkStart("process - starttime is null", "process - starttime not valid");
                 m_discountEngine->process(m_startTime, m_items.size() - 1, false);
@@ -1603,7 +1626,7 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
             item.goods.minimumPrice = goodsCatalogue->productByCode(item.goods.code).goods.minimumPrice;
         if (!item.goods.code.isEmpty() && item.section == 1) {
             m_items.append(item);
-            m_itemIndex.add(item);
+            m_itemIndex.add(m_items.constLast());
             if (m_receiptType == 0) {
                 if (time.isNull())
                     logAt(LOG_ERRR, src, QStringLiteral("process - item timestamp  is null"));

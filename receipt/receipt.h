@@ -344,7 +344,7 @@ private:
     ReceiptStateRecord stateRecord() const;
     void resetContent();
     // Drops the kept item records from position on (the items there changed).
-    void itemsChangedFrom(int position);
+    void itemsChangedFrom(int position) const;
 
     GoodsCatalogue *goodsCatalogue;
     QString m_receiptUuid;
@@ -358,15 +358,18 @@ private:
     QPair<qint64, qint64> m_loymaxPurchaseIds{0, 0};
     CashCurrency m_supraPayment;
     CashCurrency m_loyaltyPayment;
+    // Items changed in place are followed by a rebuild of m_itemIndex;
+    // appended ones go through its add().
     QVector<ReceiptItem> m_items;
     // The stored form of the first items, kept between saves: a save per
     // change rewrites the whole receipt, and most items never change again.
     // Whatever changes an item's stored fields calls itemsChangedFrom; as a
     // second guard a record is only reused while its item still shows the
-    // code, price, quantity, flags, section and marks it was made from.
+    // code, price, quantity, flags, section and marks it was made from. The
+    // records lie back to back in m_itemRecordBytes; end is where one stops.
     struct ItemRecord
     {
-        QByteArray bytes;
+        int end = 0;
         QString code;
         qint32 price = 0;
         qint32 quantity = 0;
@@ -377,6 +380,9 @@ private:
         bool matches(const ReceiptItem &item) const;
     };
     mutable QVector<ItemRecord> m_itemRecords;
+    mutable QByteArray m_itemRecordBytes;
+    // Room for the state record, kept from save to save.
+    QByteArray m_statePayload;
     ReceiptItemIndex m_itemIndex;
     std::unique_ptr<BaseStoring> stateStorage;
     ReceiptItemChecker m_checker;

@@ -36,10 +36,12 @@ void ReceiptItemIndex::Slots::insert(int at, const Slot &slot)
 ReceiptItemIndex::ReceiptItemIndex(QVector<ReceiptItem> *source, int packingPolicy) : m_source(source)
 {
     setPackingPolicy(packingPolicy);
+    m_matchesSource = true;
 }
 
 void ReceiptItemIndex::setPackingPolicy(int setting)
 {
+    const int before = m_packingPolicy;
     switch (setting) {
     case 0: m_packingPolicy = 0; break;
     case 1:
@@ -48,6 +50,8 @@ void ReceiptItemIndex::setPackingPolicy(int setting)
     case 4: m_packingPolicy = 4; break;
     default: break;
     }
+    if (m_packingPolicy != before)
+        m_matchesSource = false;
 }
 
 ReceiptItemIndex::MergeKey ReceiptItemIndex::keyOf(const ReceiptItem &item)
@@ -70,13 +74,25 @@ bool ReceiptItemIndex::packingTried(const ReceiptItem &item) const
 
 void ReceiptItemIndex::add(const ReceiptItem &item)
 {
-    if (packingTried(item) && tryMerge(item))
-        return;
-    insertInSection(item);
+    // A rebuild would add the source's items in the same order, leaving out
+    // those without a goods code.
+    const bool follows = m_matchesSource && m_source && m_source->size() == m_sourceCount + 1
+                         && &item == &m_source->constLast() && !item.goods.code.isEmpty();
+    if (!packingTried(item) || !tryMerge(item))
+        insertInSection(item);
+    m_matchesSource = follows;
+    if (follows)
+        ++m_sourceCount;
+}
+
+bool ReceiptItemIndex::matchesSource() const
+{
+    return m_matchesSource && m_source && m_source->size() == m_sourceCount;
 }
 
 void ReceiptItemIndex::insertInSection(const ReceiptItem &item)
 {
+    m_matchesSource = false;
     int s = item.section - 1;
     if (s < 0)
         s = 0;
@@ -129,6 +145,7 @@ bool ReceiptItemIndex::tryMerge(const ReceiptItem &item)
     const int pos = findMergeTarget(item);
     if (pos < 0)
         return false;
+    m_matchesSource = false;
     ReceiptItem &line = m_view[pos];
     const CashCurrency oldAmount = line.amount;
     line.quantity += item.quantity;
@@ -221,6 +238,8 @@ void ReceiptItemIndex::clear()
         sectionEnds[i] = 0;
     }
     m_candidates.clear();
+    m_sourceCount = 0;
+    m_matchesSource = true;
 }
 
 void ReceiptItemIndex::rebuild()
@@ -233,6 +252,8 @@ void ReceiptItemIndex::rebuild()
     for (const ReceiptItem &item : qAsConst(*m_source))
         if (!item.goods.code.isEmpty())
             add(item);
+    m_sourceCount = m_source->size();
+    m_matchesSource = true;
 }
 
 bool ReceiptItemIndex::removeByName(const QString &name)

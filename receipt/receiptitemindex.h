@@ -33,6 +33,12 @@ public:
     void clear();
     // Clears the view and adds every raw item with a goods code again.
     void rebuild();
+    // Whether the view is what rebuild() would make of the source now: true
+    // after rebuild(), after clear() while the source is empty and after each
+    // add() of the source's newest item in turn; false once the view changed
+    // any other way or the source's size moved without the index. Changes
+    // made to items in place are not seen: whoever makes them rebuilds.
+    bool matchesSource() const;
     bool removeByName(const QString &name);
     bool removeSection(int section);
     bool findByCode(const ReceiptItem &probe, ReceiptItem &found, int &position) const;
@@ -70,6 +76,10 @@ private:
 
     int m_packingPolicy = 1;
     QVector<ReceiptItem> *m_source;
+    // How many source items the view was made from, and whether it still
+    // shows exactly those (see matchesSource).
+    int m_sourceCount = 0;
+    bool m_matchesSource = true;
     QVector<ReceiptItem> m_view;
     CashCurrency sectionTotals[SectionCount];
     int sectionEnds[SectionCount] = {};

@@ -315,8 +315,16 @@ bool decodeLegacy(Reader &r, ReceiptStateRecord &rec)
 
 QByteArray ReceiptStateCodec::encode(const ReceiptStateRecord &rec)
 {
-    QByteArray body;
-    body.reserve(256 + rec.items.size() * 256);
+    QByteArray out;
+    encode(rec, out);
+    return out;
+}
+
+void ReceiptStateCodec::encode(const ReceiptStateRecord &rec, QByteArray &body)
+{
+    const int kept = rec.itemRecordCount >= 0 && rec.itemRecordCount <= rec.items.size() ? rec.itemRecordCount : 0;
+    body.resize(0);
+    body.reserve(256 + (kept ? rec.itemRecords.size() : 0) + (rec.items.size() - kept) * 256);
     Writer w(body);
     w.i16(CurrentVersion).i16(rec.items.size());
     if (!rec.items.isEmpty()) {
@@ -337,13 +345,10 @@ QByteArray ReceiptStateCodec::encode(const ReceiptStateRecord &rec)
         w.str(rec.documentId).cashier(rec.cashier).str(rec.cashierCode);
         w.i32(rec.cashNumber).i32(rec.documentNumber).str(rec.shiftId);
         w.u32(quint32(rec.items.size()));
-        if (rec.itemRecords.size() == rec.items.size()) {
-            for (const QByteArray &bytes : rec.itemRecords)
-                w.raw(bytes);
-        } else {
-            for (const ReceiptItem &it : rec.items)
-                w.item(it);
-        }
+        if (kept)
+            w.raw(rec.itemRecords);
+        for (int i = kept; i < rec.items.size(); ++i)
+            w.item(rec.items.at(i));
         w.payments(rec.approvedPayments).i32(rec.refundSourceNumber).str(rec.customerAddress).str(rec.receiptUuid);
         w.payments(rec.enteredPayments);
         w.u32(quint32(rec.refundSourceLines.size()));
@@ -355,15 +360,11 @@ QByteArray ReceiptStateCodec::encode(const ReceiptStateRecord &rec)
     }
     const QByteArray digest = md5(body);
     Writer(body).u32(16).raw(digest);
-    return body;
 }
 
-QByteArray ReceiptStateCodec::encodeItem(const ReceiptItem &item)
+void ReceiptStateCodec::appendItem(QByteArray &out, const ReceiptItem &item)
 {
-    QByteArray out;
-    out.reserve(256);
     Writer(out).item(item);
-    return out;
 }
 
 ReceiptStateCodec::Result ReceiptStateCodec::decode(const QByteArray &payload, ReceiptStateRecord &out,

@@ -33,9 +33,11 @@ struct ReceiptStateRecord
     qint32 documentNumber = 1;
     QString shiftId;
     QVector<ReceiptItem> items;
-    // Encoded item records, one per item, when the writer keeps them; used
-    // by encode() in place of the items when the sizes agree.
-    QVector<QByteArray> itemRecords;
+    // The encoded records of the first itemRecordCount items, back to back,
+    // when the writer keeps them; encode() writes them in place of those
+    // items.
+    QByteArray itemRecords;
+    int itemRecordCount = 0;
     PaymentSet approvedPayments;
     qint32 refundSourceNumber = 0;
     QString customerAddress;
@@ -56,8 +58,10 @@ public:
     enum Result { Ok, Damaged, UnknownVersion };
 
     static QByteArray encode(const ReceiptStateRecord &record);
-    // One item record in its current stored form.
-    static QByteArray encodeItem(const ReceiptItem &item);
+    // The same bytes in place of out's content; out keeps its room.
+    static void encode(const ReceiptStateRecord &record, QByteArray &out);
+    // Appends one item record in its current stored form.
+    static void appendItem(QByteArray &out, const ReceiptItem &item);
     // version receives the stored version word whenever at least that was read.
     static Result decode(const QByteArray &payload, ReceiptStateRecord &record, int *version = nullptr);
 };

@@ -5,6 +5,7 @@
 #include "receipt/goodscatalogue.h"
 #include "receipt/nodiscountengine.h"
 #include "receipt/paymenttypes.h"
+#include "receipt/receiptitemindex.h"
 #include "support/testsupport.h"
 
 #include <QSignalSpy>
@@ -252,6 +253,63 @@ TEST_F(ReceiptTest, DiscountSharesLandOnItemsAndRebuildTheView)
     EXPECT_EQ(receipt.itemIndex().view().first().quantity.value(), 2000);
     EXPECT_EQ(receipt.itemDiscount(0).value(), 0);
     EXPECT_EQ(receipt.receiptDiscount().value(), 0);
+}
+
+// The view is rebuilt after a discount run only when some line's sums
+// changed; whatever the run, the view afterwards must be the one a full
+// rebuild makes of the items.
+TEST_F(ReceiptTest, ViewAfterEveryDiscountRunIsTheRebuiltOne)
+{
+    auto lines = [](const QVector<ReceiptItem> &view) {
+        QStringList out;
+        for (const ReceiptItem &item : view)
+            out << QStringLiteral("%1 x%2 =%3 -%4")
+                       .arg(item.goods.code)
+                       .arg(item.quantity.value())
+                       .arg(item.amount.value())
+                       .arg(item.sum(itemsums::discount()).value());
+        return out.join(QStringLiteral(" | ")).toStdString();
+    };
+    auto rebuilt = [&] {
+        QVector<ReceiptItem> items = receipt.items();
+        ReceiptItemIndex fresh(&items, 1);
+        fresh.rebuild();
+        return lines(fresh.view());
+    };
+    const GoodsRecord milk = goods(QStringLiteral("1"), 5000);
+    const GoodsRecord bread = goods(QStringLiteral("2"), 3000);
+    const GoodsRecord cheese = goods(QStringLiteral("3"), 70000, Weight);
+    ASSERT_TRUE(reg(milk, 1000));
+    ASSERT_TRUE(reg(bread, 1000));
+    ASSERT_TRUE(reg(milk, 1000));
+    ASSERT_TRUE(reg(cheese, 350));
+    ASSERT_TRUE(reg(cheese, 350));
+    EXPECT_EQ(lines(receipt.itemIndex().view()), rebuilt());
+    EXPECT_EQ(receipt.printLineCount(), 4);
+
+    DiscountShares shares;
+    shares[2] = {DiscountShare{CashCurrency(500), CashQuantity(1000), 7}};
+    receipt.applyDiscountShares(CashCurrency(500), shares);
+    EXPECT_EQ(lines(receipt.itemIndex().view()), rebuilt());
+    // The same shares again change nothing.
+    receipt.applyDiscountShares(CashCurrency(500), shares);
+    EXPECT_EQ(lines(receipt.itemIndex().view()), rebuilt());
+    // The next scan's run takes the share back.
+    ASSERT_TRUE(reg(milk, 1000));
+    EXPECT_EQ(lines(receipt.itemIndex().view()), rebuilt());
+    EXPECT_EQ(receipt.itemIndex().view().first().quantity.value(), 3000);
+
+    // A line without a goods code is left out of a rebuilt view.
+    GoodsRecord nameless = goods(QString(), 100);
+    receipt.appendItem(ReceiptItem(nameless, QString(), QString(), CashQuantity(1000), 0, 1,
+                                   QDateTime::currentDateTime(), QString()));
+    receipt.applyDiscountShares(CashCurrency(0), DiscountShares());
+    EXPECT_EQ(lines(receipt.itemIndex().view()), rebuilt());
+
+    ASSERT_TRUE(receipt.removeItemByCodeAndQuantity(bread.code, CashQuantity(1000)));
+    receipt.applyDiscountShares(CashCurrency(0), DiscountShares());
+    EXPECT_EQ(lines(receipt.itemIndex().view()), rebuilt());
+    EXPECT_EQ(receipt.printLineCount(), 3);
 }
 
 TEST_F(ReceiptTest, EveryRegistrationRunsTheEngineAndSaves)
