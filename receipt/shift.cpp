@@ -438,8 +438,10 @@ bool Shift::load()
         DurableFile::setAside(m_storage.fileNames(),
                               QStringLiteral("Shift state '%1' is damaged and no older generation reads")
                                   .arg(m_storage.name()));
+        return false;
     }
-    return false;
+    // A first start: nothing stored yet is no failure while the folder is usable.
+    return QFileInfo(QFileInfo(m_storage.dataFileName(0)).absolutePath()).isDir();
 }
 
 QString Shift::reportFileName() const

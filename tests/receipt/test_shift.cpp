@@ -411,6 +411,18 @@ TEST_F(ShiftTest, StateWithNoGoodGenerationIsSetAsideAndNothingApplied)
     EXPECT_EQ(aside.size(), 1);
 }
 
+TEST_F(ShiftTest, FirstStartOnAnEmptyFolderIsNoFailure)
+{
+    Shift shift;
+    EXPECT_TRUE(shift.initStorage(statePath()));
+    EXPECT_FALSE(log().contains(QStringLiteral("CRIT")));
+
+    const QString blocker = dir.file(QStringLiteral("file"));
+    ASSERT_TRUE(testsupport::writeAll(blocker, "x"));
+    Shift unusable;
+    EXPECT_FALSE(unusable.initStorage(blocker + QStringLiteral("/shift")));
+}
+
 TEST_F(ShiftTest, FailedSaveIsSignalled)
 {
     Shift shift;
