@@ -63,6 +63,18 @@ bool DurableFile::syncFile(QFile &file)
     return fd >= 0 && syncDescriptor(fd);
 }
 
+void DurableFile::startWriteBack(QIODevice &device)
+{
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file || !file->isOpen() || !file->flush())
+        return;
+#ifdef __linux__
+    const int fd = file->handle();
+    if (fd >= 0)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool DurableFile::syncPath(const QString &path)
 {
     return syncNamed(path, O_RDONLY);

@@ -18,6 +18,13 @@ public:
     // The file must be open for writing.
     static bool syncFile(QFile &file);
 
+    // Flushes Qt's buffer of a file open for writing and starts writing what
+    // it holds to the disk without waiting (where the system offers that),
+    // so that work done before the file is synced overlaps the disk's. A
+    // hint only: the file must still be synced. Other devices are left as
+    // they are.
+    static void startWriteBack(QIODevice &device);
+
     // Forces an existing file, named by path, to the disk.
     static bool syncPath(const QString &path);
 

@@ -1552,9 +1552,17 @@ bool Receipt::writeStateFile()
         emit signalWriteError(stateStorage->name());
         return false;
     }
-    ReceiptStateCodec::encode(stateRecord(), m_statePayload);
+    // A long receipt's body sets off for the disk while its digest is
+    // computed; the commit below still waits for all of it. A short one
+    // hashes in microseconds: nothing to overlap.
+    const int writeBackFrom = 32 * 1024;
+    ReceiptStateCodec::encodeBody(stateRecord(), m_statePayload);
     QDataStream &out = stateStorage->writeStream();
     out.writeRawData(m_statePayload.constData(), m_statePayload.size());
+    if (m_statePayload.size() >= writeBackFrom && out.device())
+        DurableFile::startWriteBack(*out.device());
+    const QByteArray trailer = ReceiptStateCodec::digestTrailer(m_statePayload);
+    out.writeRawData(trailer.constData(), trailer.size());
     const bool streamOk = out.status() == QDataStream::Ok;
     const bool committed = stateStorage->endWrite();
     if (!streamOk || !committed) {

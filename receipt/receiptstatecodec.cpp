@@ -316,11 +316,12 @@ bool decodeLegacy(Reader &r, ReceiptStateRecord &rec)
 QByteArray ReceiptStateCodec::encode(const ReceiptStateRecord &rec)
 {
     QByteArray out;
-    encode(rec, out);
+    encodeBody(rec, out);
+    out.append(digestTrailer(out));
     return out;
 }
 
-void ReceiptStateCodec::encode(const ReceiptStateRecord &rec, QByteArray &body)
+void ReceiptStateCodec::encodeBody(const ReceiptStateRecord &rec, QByteArray &body)
 {
     const int kept = rec.itemRecordCount >= 0 && rec.itemRecordCount <= rec.items.size() ? rec.itemRecordCount : 0;
     body.resize(0);
@@ -358,8 +359,14 @@ void ReceiptStateCodec::encode(const ReceiptStateRecord &rec, QByteArray &body)
         for (auto it = rec.restrictionGroupStates.constBegin(); it != rec.restrictionGroupStates.constEnd(); ++it)
             w.i32(it.key()).i32(it.value());
     }
-    const QByteArray digest = md5(body);
-    Writer(body).u32(16).raw(digest);
+}
+
+QByteArray ReceiptStateCodec::digestTrailer(const QByteArray &body)
+{
+    QByteArray trailer;
+    trailer.reserve(DigestTrailerSize);
+    Writer(trailer).u32(16).raw(md5(body));
+    return trailer;
 }
 
 void ReceiptStateCodec::appendItem(QByteArray &out, const ReceiptItem &item)

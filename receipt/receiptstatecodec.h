@@ -58,8 +58,10 @@ public:
     enum Result { Ok, Damaged, UnknownVersion };
 
     static QByteArray encode(const ReceiptStateRecord &record);
-    // The same bytes in place of out's content; out keeps its room.
-    static void encode(const ReceiptStateRecord &record, QByteArray &out);
+    // The same bytes up to the digest trailer, in place of out's content
+    // (out keeps its room), and the trailer that follows such a body.
+    static void encodeBody(const ReceiptStateRecord &record, QByteArray &out);
+    static QByteArray digestTrailer(const QByteArray &body);
     // Appends one item record in its current stored form.
     static void appendItem(QByteArray &out, const ReceiptItem &item);
     // version receives the stored version word whenever at least that was read.

@@ -3,6 +3,7 @@
 #include "storagetestsupport.h"
 #include "support/testsupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +93,27 @@ TEST_F(DurableFileTest, SyncHelpersReportMissingTargets)
     EXPECT_TRUE(DurableFile::syncFile(f));
     f.close();
     EXPECT_EQ(readAll(path), QByteArray("ab"));
+}
+
+TEST_F(DurableFileTest, StartWriteBackHandsQtsBufferToTheFile)
+{
+    const QString path = data(QStringLiteral("a"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("abc");
+    ASSERT_TRUE(readAll(path).isEmpty()) << "Qt buffers small writes";
+    DurableFile::startWriteBack(f);
+    EXPECT_EQ(readAll(path), QByteArray("abc"));
+    f.write("d");
+    EXPECT_TRUE(DurableFile::syncFile(f));
+    f.close();
+    EXPECT_EQ(readAll(path), QByteArray("abcd"));
+
+    // Not a file, or not open: nothing happens.
+    QBuffer buffer;
+    DurableFile::startWriteBack(buffer);
+    DurableFile::startWriteBack(f);
+    EXPECT_FALSE(buffer.isOpen());
 }
 
 TEST_F(DurableFileTest, SetAsideCopiesIntoTimeStampedFolderAndLogsCritical)
