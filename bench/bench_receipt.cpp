@@ -1,7 +1,11 @@
 // Registering the 500th item of a receipt (checks, discount run, rebuild of
 // the printed view, state-file save) against one plain record-file save of
-// the same bytes. The limit is 1.5 times the plain save.
+// the same bytes. The limit is 1.5 times the plain save. The view is rebuilt
+// only when the discount run changes a line's sums: the first case runs the
+// engine that gives no discounts, the second one that moves a share onto the
+// newest line on every run, so every registration rebuilds the view.
 #include "core/basestoring.h"
+#include "receipt/nodiscountengine.h"
 #include "receipt/receipt.h"
 
 #include <QCoreApplication>
@@ -19,9 +23,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<double> registrationTimes;
-std::vector<double> plainSaveTimes;
+std::vector<double> registrationTimes[2];
+std::vector<double> plainSaveTimes[2];
 QByteArray stateBytes;
+
+class NewestLineShareEngine : public NoDiscountEngine
+{
+public:
+    using NoDiscountEngine::NoDiscountEngine;
+    void process(const QDateTime &, int, bool) override
+    {
+        DiscountShares shares;
+        shares[receipt()->itemCount() - 1] = {DiscountShare{CashCurrency(10), CashQuantity(1000), 1}};
+        receipt()->applyDiscountShares(CashCurrency(10), shares);
+    }
+};
 
 GoodsRecord goodsNo(int i)
 {
@@ -54,8 +70,11 @@ double median(std::vector<double> v)
 // both under the same disk load.
 void BM_Register500thItemAgainstPlainSave(benchmark::State &state)
 {
+    const int withShare = int(state.range(0));
     QTemporaryDir dir;
     Receipt receipt(nullptr, 1, nullptr);
+    if (withShare)
+        receipt.setDiscountEngine(std::unique_ptr<DiscountEngine>(new NewestLineShareEngine(&receipt)));
     receipt.restoreFromFile(dir.path() + QStringLiteral("/cheque"));
     BaseStoring plain;
     plain.setName(dir.path() + QStringLiteral("/plain"));
@@ -91,15 +110,20 @@ void BM_Register500thItemAgainstPlainSave(benchmark::State &state)
         if (!saved)
             state.SkipWithError("plain save failed");
         state.SetIterationTime(reg);
-        registrationTimes.push_back(reg);
-        plainSaveTimes.push_back(save);
+        registrationTimes[withShare].push_back(reg);
+        plainSaveTimes[withShare].push_back(save);
     }
     state.counters["stateBytes"] = double(stateBytes.size());
-    state.counters["plainSave_us"] = median(plainSaveTimes) * 1e6;
-    state.counters["ratio"] = median(registrationTimes) / median(plainSaveTimes);
+    state.counters["plainSave_us"] = median(plainSaveTimes[withShare]) * 1e6;
+    state.counters["ratio"] = median(registrationTimes[withShare]) / median(plainSaveTimes[withShare]);
 }
 
-BENCHMARK(BM_Register500thItemAgainstPlainSave)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Register500thItemAgainstPlainSave)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -108,11 +132,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double reg = median(registrationTimes);
-    const double plain = median(plainSaveTimes);
-    if (plain > 0)
-        std::printf("500th item registration: median %.1f us, plain save of the same %d bytes: median %.1f us, "
-                    "ratio %.3f (limit 1.5) %s\n",
-                    reg * 1e6, int(stateBytes.size()), plain * 1e6, reg / plain, reg / plain < 1.5 ? "OK" : "OVER");
+    const char *const cases[2] = {"no discounts", "a share moved onto the newest line, view rebuilt"};
+    for (int c = 0; c < 2; ++c) {
+        const double reg = median(registrationTimes[c]);
+        const double plain = median(plainSaveTimes[c]);
+        if (plain > 0)
+            std::printf("500th item registration (%s): median %.1f us, plain save of the same %d bytes: median %.1f us, "
+                        "ratio %.3f (limit 1.5) %s\n",
+                        cases[c], reg * 1e6, int(stateBytes.size()), plain * 1e6, reg / plain,
+                        reg / plain < 1.5 ? "OK" : "OVER");
+    }
     return 0;
 }
