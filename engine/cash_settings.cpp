@@ -266,6 +266,8 @@ void Cash::readStorageSection(ConfigFile &config)
     // 5. Operations journal folder.
     logPath_ = path("LogPath", "%1/logstorage");
     journalSetDirectory(logPath_);
+    // Until the next start, a switched-off journal writes no line at all.
+    journalSetDisabled(config.getBool(QStringLiteral("REPORT_SYSTEM"), QStringLiteral("DisableLogReport"), false));
     spaceChecker_.addPath(logPath_);
     // 6. Shift storage.
     const QString shiftPath = path("ShiftPath", "%1/storage/shift");

@@ -1,5 +1,6 @@
 #include "cashfixture.h"
 
+#include "core/journal.h"
 #include "engine/cash.h"
 #include "receipt/receipt.h"
 
@@ -131,6 +132,22 @@ TEST_F(CashSettingsTest, ConfiguredValuesReachTheirReceivers)
     EXPECT_EQ(effective(ini, QStringLiteral("CUSTOMER_INN"), QStringLiteral("CustomerINN")), QStringLiteral("7701234567"));
     ASSERT_NE(cash.receipt(), nullptr);
     EXPECT_EQ(cash.receipt()->cashNumber(), 8);
+}
+
+TEST_F(CashSettingsTest, JournalSwitchFollowsTheReportSystemSetting)
+{
+    const struct
+    {
+        const char *config;
+        bool disabled;
+    } cases[] = {{"", false}, {"[REPORT_SYSTEM]\nDisableLogReport=1\n", true}, {"[REPORT_SYSTEM]\nDisableLogReport=yes\n", false}};
+    for (const auto &c : cases) {
+        writeConfig(c.config);
+        Cash cash;
+        cash.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
+        EXPECT_EQ(journalIsDisabled(), c.disabled) << c.config;
+    }
+    journalSetDisabled(false);
 }
 
 TEST_F(CashSettingsTest, NegativeOrZeroChangeLimitLeavesTheRuleOff)
