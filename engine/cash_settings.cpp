@@ -6,6 +6,7 @@
 #include "core/configfile.h"
 #include "core/hotkeys.h"
 #include "core/journal.h"
+#include "fiscal/fp_shtrihexchange.h"
 #include "receipt/shiftrecord.h"
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
@@ -344,6 +345,7 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
     const QString model = config.getString(fp, QStringLiteral("Model"), QString());
     const int baudRate = toInt(config.getInt(fp, QStringLiteral("BaudRate"), 115200));
     const bool debug = config.getBool(fp, QStringLiteral("DebugProtocol"), false);
+    fiscalPrinter_.setDevicePassword(FP_ShtrihExchange::devicePasswordSetting(config));
     const bool opened = fiscalPrinter_.init(type, model, device, baudRate, debug, QStringLiteral("."));
     const int width = toInt(config.getInt(fp, QStringLiteral("CharactersPerLine"), 0));
     if (width > 0)

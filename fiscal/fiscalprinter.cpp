@@ -5,6 +5,7 @@
 #include "fiscal/abstractfiscal.h"
 #include "fiscal/fp_shtrih.h"
 #include "fiscal/registercache.h"
+#include "fiscal/shtrihcommands.h"
 #include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
 
@@ -54,13 +55,15 @@ bool FiscalPrinter::ConditionalRun::isComplete() const
     return conditionTarget && fillConditionCommands && condition && onConditionMet && onConditionFailed;
 }
 
-FiscalPrinter::FiscalPrinter(QObject *parent) : QObject(parent)
+FiscalPrinter::FiscalPrinter(QObject *parent) : QObject(parent), m_devicePassword(shtrih::kDefaultPassword)
 {
     setObjectName(QStringLiteral("FiscalPrinter"));
     // Each driver adds its constructor here once it is built; a configured
     // type without one is reported by init as not available.
-    setDriverCreator(QStringLiteral("SHTRIHM"), [](bool debug, const QString &fiscalFolder, const QString &) {
-        return static_cast<AbstractFiscal *>(new FP_Shtrih(debug, fiscalFolder));
+    setDriverCreator(QStringLiteral("SHTRIHM"), [this](bool debug, const QString &fiscalFolder, const QString &) {
+        auto *driver = new FP_Shtrih(debug, fiscalFolder);
+        driver->setDevicePassword(m_devicePassword);
+        return static_cast<AbstractFiscal *>(driver);
     });
 }
 

@@ -66,6 +66,9 @@ public:
     QStringList clicheLines() const { return m_clicheLines; }
     void setShiftFactoryNumber(int factoryNumber);
     void setCommandDelayMs(quint16 ms);
+    // Password put into every command of a Shtrih-M driver created after this.
+    void setDevicePassword(quint32 password) { m_devicePassword = password; }
+    quint32 devicePassword() const { return m_devicePassword; }
     void setNumericOption(int kind, int value);
     void setPrintReports(bool on);
     void setRestartAfterZ(bool on);
@@ -249,4 +252,5 @@ private:
     CashCurrency m_expectedAmount;
     ConditionalRun conditionalRun;
     QHash<QString, DriverCreator> m_creators;
+    quint32 m_devicePassword;
 };

@@ -150,6 +150,19 @@ TEST_F(CashSettingsTest, JournalSwitchFollowsTheReportSystemSetting)
     journalSetDisabled(false);
 }
 
+TEST_F(CashSettingsTest, DevicePasswordReachesTheFiscalFront)
+{
+    Cash defaults;
+    defaults.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
+    EXPECT_EQ(defaults.fiscalPrinter().devicePassword(), 30u);
+    EXPECT_EQ(effective(currentIni(), QStringLiteral("FISCAL_PRINTER"), QStringLiteral("DevicePassword")), QStringLiteral("30"));
+
+    writeConfig("[FISCAL_PRINTER]\nDevicePassword=1234\n");
+    Cash configured;
+    configured.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
+    EXPECT_EQ(configured.fiscalPrinter().devicePassword(), 1234u);
+}
+
 TEST_F(CashSettingsTest, NegativeOrZeroChangeLimitLeavesTheRuleOff)
 {
     for (const char *limit : {"0", "-5.00", ""}) {
