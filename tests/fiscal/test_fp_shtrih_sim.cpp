@@ -183,6 +183,66 @@ TEST_F(ShtrihEndToEnd, CancelledReceiptLeavesNoFiscalReceipt)
     EXPECT_EQ(sim.cancelledReceipts(), 1);
 }
 
+// Before the close the driver sums the open receipt's department registers
+// and voids a receipt whose device total is not the expected one.
+TEST_F(ShtrihEndToEnd, OpenReceiptTotalIsCheckedOnTheDeviceRegisters)
+{
+    struct Case {
+        int kind;
+        int departmentRegister; // of department 1 for this receipt type
+        qint32 deviceTotal;
+    };
+    for (const Case &c : {Case{FDK_SALE, 0, 22585}, Case{FDK_REFUND, 2, 4550}}) {
+        for (const bool matches : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << (matches ? " matching" : " one kopeck off"));
+            const int cancelledBefore = sim.cancelledReceipts();
+            bool ok = front.openDocument(c.kind, QStringLiteral("Ivanova"), QString());
+            if (c.kind == FDK_SALE) {
+                ok = front.printRecItem(QStringLiteral("Bread"), CashCurrency(4550), CashQuantity(2000), 1, 1, 1,
+                                        QString(), 0, 0, QString())
+                     && ok;
+                ok = front.printRecItem(QStringLiteral("Milk"), CashCurrency(8990), CashQuantity(1500), 2, 2, 1,
+                                        QString(), 0, 0, QString())
+                     && ok;
+            } else {
+                ok = front.printRecRefund(QStringLiteral("Bread"), CashCurrency(4550), CashQuantity(1000), 1, 1, 1,
+                                          QString(), 0)
+                     && ok;
+            }
+            ASSERT_TRUE(ok);
+            ASSERT_TRUE(run()) << errors.join(QLatin1Char('|')).toStdString();
+            ASSERT_TRUE(sim.receiptOpen());
+            EXPECT_EQ(sim.moneyRegister(c.departmentRegister), c.kind == FDK_SALE ? 9100 : 4550);
+            if (c.kind == FDK_SALE)
+                EXPECT_EQ(sim.moneyRegister(4), 13485);
+
+            ASSERT_TRUE(front.testReceiptTotal(CashCurrency(c.deviceTotal + (matches ? 0 : 1)), c.kind));
+            run();
+            EXPECT_EQ(sim.receiptOpen(), matches);
+            EXPECT_EQ(sim.cancelledReceipts(), cancelledBefore + (matches ? 0 : 1));
+            if (matches) {
+                ASSERT_TRUE(front.printRecVoid());
+                ASSERT_TRUE(run());
+            }
+            // Closed or cancelled, the receipt registers start again from 0.
+            EXPECT_FALSE(sim.receiptOpen());
+            for (int r = 0; r < 68; ++r)
+                EXPECT_EQ(sim.moneyRegister(r), 0) << r;
+            errors.clear();
+        }
+    }
+}
+
+TEST_F(ShtrihEndToEnd, ClosingAReceiptClearsItsRegisters)
+{
+    ASSERT_TRUE(sale(FDK_SALE, 22585, 0));
+    ASSERT_TRUE(run()) << errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(sim.fiscalReceipts().size(), 1);
+    for (int r = 0; r < 68; ++r)
+        EXPECT_EQ(sim.moneyRegister(r), 0) << r;
+    EXPECT_EQ(sim.moneyRegister(121), 9100) << "the shift keeps the sale";
+}
+
 TEST_F(ShtrihEndToEnd, CashInAndCashOut)
 {
     ASSERT_TRUE(front.printRecCashIn(CashCurrency(150000)));

@@ -36,6 +36,12 @@ constexpr int E_WRONG_MODE = 0x73;      // not supported in this mode
 constexpr int E_UNSUPPORTED = 0x37;     // command not supported
 
 constexpr int CASH_REGISTER = 241;
+// Registers of the open receipt: 4(d - 1) + t holds department d's sum of
+// operation t (0 sale, 1 purchase, 2 sale return, 3 purchase return);
+// 64 + t the receipt's discounts of operation t.
+constexpr int RECEIPT_DEPARTMENTS = 0;
+constexpr int RECEIPT_DISCOUNTS = 64;
+constexpr int RECEIPT_REGISTERS_END = 68;
 
 quint64 le(const QByteArray &b, int offset, int count)
 {
@@ -468,11 +474,28 @@ void ShtrihSimulator::ensureShift()
     }
 }
 
+void ShtrihSimulator::clearReceiptRegisters()
+{
+    for (int r = RECEIPT_DEPARTMENTS; r < RECEIPT_REGISTERS_END; ++r)
+        m_money.remove(r);
+}
+
+void ShtrihSimulator::addItem(const Item &item)
+{
+    const qint64 sum = (item.quantityMilli * item.price + 500) / 1000;
+    const qint64 signedSum = item.command == 0x84 ? -sum : sum;
+    const int d = item.department < 1 ? 1 : item.department;
+    m_money[RECEIPT_DEPARTMENTS + 4 * ((d - 1) % 16) + m_receipt.type] += signedSum;
+    m_receipt.total += signedSum;
+    m_receipt.items.append(item);
+}
+
 void ShtrihSimulator::beginReceipt(int type)
 {
     ensureShift();
     m_receiptOpen = true;
     m_receipt = Receipt();
+    clearReceiptRegisters();
     m_receipt.type = type;
     m_mode = 8 | (type << 4);
 }
@@ -551,6 +574,7 @@ void ShtrihSimulator::closeReceipt(const qint64 paid[4], qint64 *change)
     m_closed.append(m_receipt);
     m_receiptOpen = false;
     m_receipt = Receipt();
+    clearReceiptRegisters();
     m_mode = 2;
 }
 
@@ -759,9 +783,7 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         item.price = qint64(le(body, a + 5, 5));
         item.text = body.mid(a + 15);
         item.department = quint8(body.at(a + 10));
-        const qint64 sum = (item.quantityMilli * item.price + 500) / 1000;
-        m_receipt.total += command == 0x84 ? -sum : sum;
-        m_receipt.items.append(item);
+        addItem(item);
         answer = ok(opByte());
         break;
     }
@@ -780,8 +802,7 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         item.price = qint64(le(body, a + 7, 5));
         item.text = body.mid(a + 26);
         item.department = quint8(body.at(a + 23));
-        m_receipt.total += (item.quantityMilli * item.price + 500) / 1000;
-        m_receipt.items.append(item);
+        addItem(item);
         answer = ok();
         break;
     }
@@ -790,7 +811,9 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
             return err(E_BAD_LENGTH);
         if (!m_receiptOpen)
             return err(E_RECEIPT_CLOSED);
-        m_receipt.total -= qint64(le(body, a, 4));
+        const qint64 discount = qint64(le(body, a, 4));
+        m_receipt.total -= discount;
+        m_money[RECEIPT_DISCOUNTS + m_receipt.type] += discount;
         answer = ok(opByte());
         break;
     }
@@ -845,6 +868,7 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
             return err(E_RECEIPT_CLOSED);
         m_receiptOpen = false;
         m_receipt = Receipt();
+        clearReceiptRegisters();
         ++m_cancelled;
         ++m_documentNumber;
         m_mode = 2;

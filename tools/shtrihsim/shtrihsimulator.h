@@ -156,6 +156,9 @@ private:
     void closeReceipt(const qint64 paid[4], qint64 *change);
     bool needsPaper(int command) const;
     void beginReceipt(int type);
+    // Books an item line into the open receipt and its registers.
+    void addItem(const Item &item);
+    void clearReceiptRegisters();
     void ensureShift();
     qint64 byteTimeNs() const { return 10LL * 1000000000LL / m_baud; }
 
