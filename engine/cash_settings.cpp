@@ -87,6 +87,12 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     spaceChecker_.setMinimum(minSpace == 0 ? SpaceChecker::DEFAULT_MINIMUM : minSpace * 1048576ULL);
 
     readStorageSection(config);
+    // What the receipt documents carry.
+    const QString reportSystem = QStringLiteral("REPORT_SYSTEM");
+    disableXmlReport_ = config.getBool(reportSystem, QStringLiteral("DisableXmlReport"), false);
+    disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
+    disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
+    saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
 
     // 8. Process-wide formats and rounding.
     CashCurrency::setFormat(config.getString(cash, QStringLiteral("CurrencyFormat"), QStringLiteral("%1.%2")));

@@ -107,11 +107,7 @@ protected:
     FakeTerminal *terminal = nullptr;
 };
 
-// The receipt's close checks the receipt total against the device's
-// department registers of the open receipt (0x1A, registers 0..62), which
-// the simulator does not keep yet: it answers 0 and the driver voids the
-// receipt. Enabled once the simulator keeps those registers.
-TEST_F(EndToEndTest, DISABLED_SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
+TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
 {
     ASSERT_TRUE(printerIdle());
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
@@ -172,7 +168,8 @@ TEST_F(EndToEndTest, DISABLED_SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBook
     const QString journal = QString::fromLocal8Bit(testsupport::readAll(journalFilePath()));
     for (const char *kind : {"LOGIN", "SALE", "RECEND"})
         EXPECT_TRUE(journal.contains(QLatin1String(kind))) << kind << journal.toStdString();
-    EXPECT_FALSE(journal.contains(QStringLiteral("123456")));
+    // The typed password is nowhere (the milk's barcode holds the same digits).
+    EXPECT_FALSE(QString(journal).remove(milkBarcode()).contains(QStringLiteral("123456"))) << journal.toStdString();
 }
 
 TEST_F(EndToEndTest, TheTerminalAnswerGoesToTheTerminalOfThePayment)
@@ -211,8 +208,7 @@ TEST_F(EndToEndTest, PaymentsNeedingTwoTerminalsAreRefusedAndTheCloseScreenStays
     EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_PASSIVE));
 }
 
-// Waits for the same register support as the sale above.
-TEST_F(EndToEndTest, DISABLED_ACashReceiptCarriesNoCardOperation)
+TEST_F(EndToEndTest, ACashReceiptCarriesNoCardOperation)
 {
     ASSERT_TRUE(printerIdle());
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
