@@ -1,14 +1,22 @@
-// Engine start-up at shop scale: Cash::init with a pre-built set of 200,000
-// goods handed to the start-up load, until the activation of the set ended.
-// Reports the time to ready and the resident memory it added.
+// The engine at shop scale, with 200,000 goods handed to the start-up load:
+// - start-up: Cash::init until the activation of the set ended; reports the
+//   time to ready and the resident memory it added;
+// - the 100th item of a receipt through the receipt line (lookup, checks,
+//   registration, the receipt's state file on disk, the item models) with
+//   the main window on the offscreen platform; reports the time per item.
 
+#include "core/authcodetable.h"
+#include "core/cashcontroller.h"
 #include "core/logwriter.h"
 #include "engine/cash.h"
 #include "receipt/goodscatalogue.h"
+#include "receipt/receipt.h"
+#include "ui/cashmainwidget.h"
+#include "ui/models/chequeitemmodel.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,6 +42,11 @@ qint64 residentBytes()
     return 0;
 }
 
+QString barcodeOf(int i)
+{
+    return QString::number(4600000000000LL + i);
+}
+
 std::unique_ptr<GoodsCatalogue> makeGoods()
 {
     auto goods = std::make_unique<GoodsCatalogue>();
@@ -46,7 +59,7 @@ std::unique_ptr<GoodsCatalogue> makeGoods()
         const QString code = QString::number(100000 + i);
         match.goods = GoodsRecord(code, QStringLiteral("Товар номер %1").arg(i), prices, PerCent(2000), 0, 0, QString());
         goods->addProduct(match);
-        goods->addBarcode(code, QString::number(4600000000000LL + i), 1, false);
+        goods->addBarcode(code, barcodeOf(i), 1, false);
     }
     return goods;
 }
@@ -79,11 +92,75 @@ void BM_StartUpWithGoods(benchmark::State &state)
 }
 BENCHMARK(BM_StartUpWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The main window; its receipt screen is not built yet, so the screen it
+// reports is the one its state machine is in.
+class ReceiptScreenWindow : public CashMainWidget
+{
+public:
+    ReceiptScreenWindow() : CashMainWidget(QString()) {}
+    int currentStateId() const override { return controller()->getStateId(); }
+};
+
+constexpr int kItemsBefore = 99;
+
+void BM_HundredthItem(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    LogWriter::setLevel(LOG_ERRR);
+    {
+        Cash cash;
+        cash.fileParser().holdBaseData(makeGoods());
+        auto users = std::make_unique<AuthCodeTable>();
+        users->addRights(1, QStringLiteral("Кассир"), 0x3FFFF);
+        users->addUser(QStringLiteral("Иванова"), QStringLiteral("123456"), QString(), 1, QString());
+        cash.fileParser().holdAuthData(std::move(users));
+        cash.init(QStringLiteral("config.ini"), QString(), QString());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+
+        ReceiptScreenWindow window;
+        window.setCash(&cash);
+        window.show();
+        window.tryLogin(QStringLiteral("123456"), false);
+        QCoreApplication::processEvents();
+        if (window.currentStateId() != FSM_CHEQUE) {
+            state.SkipWithError("the cashier is not on the receipt screen after the login");
+        } else {
+            Receipt &receipt = *cash.receipt();
+            int next = 0;
+            for (auto _ : state) {
+                receipt.reset();
+                for (int i = 0; i < kItemsBefore; ++i)
+                    cash.dispatchCode(barcodeOf(next++ % kGoods));
+                const QString code = barcodeOf(next++ % kGoods);
+                const auto start = std::chrono::steady_clock::now();
+                const bool taken = cash.dispatchCode(code);
+                state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                QCoreApplication::processEvents();
+                if (!taken || receipt.itemCount() != kItemsBefore + 1
+                    || cash.chequeItemModel()->rowCount() != kItemsBefore + 1 || !QFile::exists(receipt.stateFilePath())) {
+                    state.SkipWithError("an item was not registered");
+                    break;
+                }
+            }
+            receipt.reset();
+        }
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    QDir::setCurrent(saved);
+}
+BENCHMARK(BM_HundredthItem)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
