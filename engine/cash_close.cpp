@@ -335,6 +335,16 @@ void Cash::resolveInterruptedClose()
     }
     closeResolutionPending_ = false;
     if (fiscalPrinter_.isDocumentOpen()) {
+        // The cancel takes a document number of its own. Counted in the
+        // record before it is sent, or after another stop the cancelled
+        // receipt would read as registered and be booked as a sale.
+        ClosedReceiptRecord::Entry counted = record;
+        counted.deviceDocumentCounter = fiscalPrinter_.getDocumentCounter() + 1;
+        if (!receipt_->closeRecord().write(counted)) {
+            closeResolutionPending_ = true;
+            slotWriteErrorMessage(receipt_->closeRecord().path());
+            return;
+        }
         logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 still open on the device; cancelled there").arg(record.receiptUuid),
                    source);
         if (fiscalPrinter_.printRecVoid())

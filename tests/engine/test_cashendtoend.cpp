@@ -232,7 +232,10 @@ namespace {
 class RestartTest : public EndToEndTest
 {
 protected:
-    void handOverAndStop(bool deviceRegistered)
+    // What the device did with the close before the stop.
+    enum DeviceOutcome { NotRegistered, Registered, LeftOpen };
+
+    void handOverAndStop(DeviceOutcome outcome)
     {
         ASSERT_TRUE(printerIdle());
         ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
@@ -244,11 +247,18 @@ protected:
         entry.stage = ClosedReceiptRecord::HandedToPrinter;
         ASSERT_TRUE(receipt().closeRecord().write(entry));
         uuid = entry.receiptUuid;
-        if (deviceRegistered) {
+        if (outcome == Registered) {
             // Some document moves the device's counter past the recorded one.
             ASSERT_TRUE(cash->fiscalPrinter().printRecCashIn(CashCurrency(100)));
             ASSERT_TRUE(cash->fiscalPrinter().startTasks());
             ASSERT_TRUE(printerIdle());
+        } else if (outcome == LeftOpen) {
+            // The item reached the device, the payment never did.
+            ASSERT_TRUE(cash->fiscalPrinter().printRecItem(QStringLiteral("Молоко"), CashCurrency(8990), CashQuantity(1000),
+                                                           1, 1, 1, QString(), 0, 0, QString()));
+            ASSERT_TRUE(cash->fiscalPrinter().startTasks());
+            ASSERT_TRUE(printerIdle());
+            ASSERT_TRUE(sim.receiptOpen());
         }
         startEngine();
         ASSERT_TRUE(printerIdle());
@@ -259,7 +269,7 @@ protected:
 
 TEST_F(RestartTest, ACloseTheDeviceRegisteredIsBookedWithoutPrinting)
 {
-    handOverAndStop(true);
+    handOverAndStop(Registered);
     EXPECT_EQ(receipt().itemCount(), 0);
     ASSERT_EQ(cash->docStorage().count(), 1);
     EXPECT_EQ(cash->docStorage().documentAt(0)->field(QStringLiteral("guid")).toString(), uuid);
@@ -269,12 +279,52 @@ TEST_F(RestartTest, ACloseTheDeviceRegisteredIsBookedWithoutPrinting)
 
 TEST_F(RestartTest, ACloseTheDeviceDidNotRegisterLeavesTheReceiptOpen)
 {
-    handOverAndStop(false);
+    handOverAndStop(NotRegistered);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
     EXPECT_EQ(cash->docStorage().count(), 0);
     EXPECT_TRUE(cash->productCode(QStringLiteral("1001"))) << "registration goes on once the device answered";
     EXPECT_EQ(receipt().itemCount(), 2);
+}
+
+TEST_F(RestartTest, ADocumentStillOpenOnTheDeviceIsCancelledThereAndTheReceiptStaysOpen)
+{
+    handOverAndStop(LeftOpen);
+    EXPECT_FALSE(sim.receiptOpen());
+    EXPECT_EQ(sim.cancelledReceipts(), 1);
+    ASSERT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(receipt().receiptUuid(), uuid);
+    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_TRUE(sim.fiscalReceipts().isEmpty());
+
+    // Closed again, the receipt is printed whole once and booked.
+    EXPECT_TRUE(cash->productCode(QStringLiteral("3003")));
+    ASSERT_TRUE(printerIdle());
+    cash->prepareReceiptProcessing(pay(8990 + 5000, 0));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().count() == 1;
+    }, 20000)) << logText().toStdString();
+    ASSERT_EQ(sim.fiscalReceipts().size(), 1);
+    EXPECT_EQ(sim.fiscalReceipts().first().items.size(), 2);
+    EXPECT_EQ(sim.fiscalReceipts().first().total, 8990 + 5000);
+    EXPECT_EQ(cash->docStorage().documentAt(0)->field(QStringLiteral("guid")).toString(), uuid);
+    EXPECT_EQ(receipt().itemCount(), 0);
+}
+
+TEST_F(RestartTest, AReceiptCancelledOnTheDeviceIsNotBookedAtTheNextStart)
+{
+    handOverAndStop(LeftOpen);
+    ASSERT_EQ(sim.cancelledReceipts(), 1);
+    // The program stops again before the cashier closed the receipt.
+    startEngine();
+    ASSERT_TRUE(printerIdle());
+    settle();
+    EXPECT_EQ(cash->docStorage().count(), 0) << "a cancelled receipt is no sale";
+    ASSERT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(receipt().receiptUuid(), uuid);
+    EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
+    EXPECT_EQ(sim.cancelledReceipts(), 1);
 }
 
 } // namespace
