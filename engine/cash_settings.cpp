@@ -329,6 +329,8 @@ void Cash::readCashSection(ConfigFile &config)
     refEnable_ = config.getBool(cash, QStringLiteral("RefEnable"), true);
     shiftCashierLogic_ = config.getBool(cash, QStringLiteral("ShiftCashierLogic"), true);
     cashierAutoLogin_ = config.getBool(cash, QStringLiteral("CashierAutoLogin"), false);
+    // No built-in key: one-time codes stay off until the shop configures one.
+    setOneTimeCodeKey(config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
     enableZOnlyIfZeroCash_ = config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true);
     repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
     inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));

@@ -1,5 +1,6 @@
 #include "cashfixture.h"
 
+#include "core/authcodetable.h"
 #include "core/journal.h"
 #include "engine/cash.h"
 #include "receipt/receipt.h"
@@ -161,6 +162,21 @@ TEST_F(CashSettingsTest, DevicePasswordReachesTheFiscalFront)
     Cash configured;
     configured.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
     EXPECT_EQ(configured.fiscalPrinter().devicePassword(), 1234u);
+}
+
+TEST_F(CashSettingsTest, OneTimeCodeKeyIsTakenButNeverLogged)
+{
+    writeConfig("[CASH]\nOneTimeCodeKey=K3y!9xQz\n");
+    Cash configured;
+    configured.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
+    EXPECT_EQ(oneTimeCodeKey(), QStringLiteral("K3y!9xQz"));
+    EXPECT_FALSE(logText().contains(QStringLiteral("K3y!9xQz")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("OneTimeCodeKey = ***")));
+
+    writeConfig("");
+    Cash plain;
+    plain.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
+    EXPECT_TRUE(oneTimeCodeKey().isEmpty()) << "no built-in key: one-time codes are off";
 }
 
 TEST_F(CashSettingsTest, NegativeOrZeroChangeLimitLeavesTheRuleOff)
