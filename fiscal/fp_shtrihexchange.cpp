@@ -398,6 +398,18 @@ bool FP_ShtrihExchange::writeControlByte(char byte)
     return true;
 }
 
+// Sends the whole frame again. The repeat needs its own ACK: a second NAK
+// must be seen, not taken for noise before an answer.
+void FP_ShtrihExchange::resendFrame()
+{
+    if (m_frameLength > 0) {
+        m_remaining = m_frameLength;
+        m_continue = true;
+    }
+    m_sendOffset = 0;
+    m_linkState = writeFrame() ? LS_WAIT_FRAME_ACK : LS_SEND_FRAME;
+}
+
 bool FP_ShtrihExchange::writeFrame()
 {
     if (m_remaining <= 0 || !m_port || !m_port->isOpen())
@@ -512,14 +524,8 @@ bool FP_ShtrihExchange::doProcessCommand()
                 m_linkState = LS_TAKE_OLD_ANSWER;
                 continue;
             case ScanNak:
-                result = true;
-                if (m_frameLength > 0) {
-                    m_remaining = m_frameLength;
-                    m_continue = true;
-                }
-                m_sendOffset = 0;
-                m_linkState = writeFrame() ? LS_WAIT_FRAME_ACK : LS_SEND_FRAME;
-                return result;
+                resendFrame();
+                return true;
             case ScanNone:
                 return result;
             }
@@ -538,16 +544,8 @@ bool FP_ShtrihExchange::doProcessCommand()
                     m_linkFailed = true;
                     return false;
                 }
-                result = true;
-                if (m_frameLength > 0) {
-                    m_remaining = m_frameLength;
-                    m_continue = true;
-                }
-                m_sendOffset = 0;
-                // The repeated frame needs its own ACK: a second NAK must be
-                // seen, not taken for noise before an answer.
-                m_linkState = writeFrame() ? LS_WAIT_FRAME_ACK : LS_SEND_FRAME;
-                return result;
+                resendFrame();
+                return true;
             case ScanNone:
                 return result;
             }

@@ -147,6 +147,7 @@ private:
     bool doProcessCommand();
     bool writeControlByte(char byte);
     bool writeFrame();
+    void resendFrame();
     LinkScan scanControlByte();
     AnswerRead readAnswerFrame();
     void restartActivity();
