@@ -124,10 +124,10 @@ PaymentSet Cash::activePaymentSet() const
 
 void Cash::attachMainWidget(CashControllerWindow *mainWidget)
 {
-    window_ = dynamic_cast<CashWindow *>(mainWidget);
-    if (!window_)
+    mainWidget_ = dynamic_cast<CashWindow *>(mainWidget);
+    if (!mainWidget_)
         return;
-    CashWindow *w = window_;
+    CashWindow *w = mainWidget_;
     w->setChequeModels(chequeProxyModel_, chequeSelection_, headerMapper_, footerMapper_, userMapper_);
     w->setChequeViewOptions(chequeViewLinesNumShow_, chequeViewFooterShow_, chequeViewMoveFooterUp_, chequeFontSize_);
     w->setReferenceModels(referenceModel_, referenceProxyModel_, refEnable_, referenceViewLinesNumShow_,
@@ -184,22 +184,22 @@ void Cash::showMessage(const QString &text)
     logMessage(kGuardCategory, LOG_INFO, text, QStringLiteral("Cash::showMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();
-    if (window_) {
-        window_->setMsgButton(1, false, QString(), QString());
-        window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-        window_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
+    if (mainWidget_) {
+        mainWidget_->setMsgButton(1, false, QString(), QString());
+        mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+        mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
     }
     if (text.contains(QLatin1String("Накопление"))) {
         saleReturnMode_ = false;
         infoText_.clear();
         refreshHeaderView();
-        if (window_)
-            window_->closeChequeFinished();
+        if (mainWidget_)
+            mainWidget_->closeChequeFinished();
         infoText_.clear();
         lastCode_.setText(QString());
         lastCode_.clearMatches();
-        if (window_)
-            window_->clearChequeFooter();
+        if (mainWidget_)
+            mainWidget_->clearChequeFooter();
         refreshChequeView();
         showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
         if (receipt_)
@@ -209,11 +209,11 @@ void Cash::showMessage(const QString &text)
 
 void Cash::showRefusal(const QString &title, const QString &text)
 {
-    if (!window_)
+    if (!mainWidget_)
         return;
-    window_->setMsgButton(1, false, QString(), QString());
-    window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-    window_->setMsgMessage(title, text, 2, nullptr);
+    mainWidget_->setMsgButton(1, false, QString(), QString());
+    mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+    mainWidget_->setMsgMessage(title, text, 2, nullptr);
 }
 
 void Cash::showStandardMessage(const QString &title, const QString &text)

@@ -243,7 +243,7 @@ public:
     ChequeHeaderModel *chequeHeaderModel() const { return chequeHeaderModel_; }
     ReferenceModel *referenceModel() const { return referenceModel_; }
     const QList<ProductMatch> &referenceResult() const { return referenceResult_; }
-    CashWindow *window() const { return window_; }
+    CashWindow *window() const { return mainWidget_; }
     bool hasInterprocessCommand(int command) const { return ipcChannel_.hasHandler(command); }
     quint16 interprocessPort() const { return ipcChannel_.localPort(); }
 
@@ -349,7 +349,7 @@ private:
     // Members in construction order; destruction runs in reverse.
     int cashNumber_ = 1;
     int taxPassword_ = 0;
-    QPointer<CashWindow> window_;
+    QPointer<CashWindow> mainWidget_;
     GoodsCatalogue *catalogue_ = nullptr;
     SalesStorage salesStorage_;
     FiscalPrinter fiscalPrinter_;

@@ -35,21 +35,21 @@ void Cash::activateUpdatedData()
     if (usersValid && receipt_ && receipt_->itemCount() > 0) {
         logMessage(kCategory, LOG_INFO,
                    QStringLiteral("Применение полученных данных будет произведено позднее, т.к. открыт документ."), source);
-        if (window_)
-            window_->hideCashBusy();
+        if (mainWidget_)
+            mainWidget_->hideCashBusy();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
         return;
     }
     if (dataActivationQueue_.size() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty, exit CASHBUSY state"), source);
-        if (window_)
-            window_->hideCashBusy();
+        if (mainWidget_)
+            mainWidget_->hideCashBusy();
     } else {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("dataActivationQueue_ contains %1 items, cash in CASHBUSY state").arg(dataActivationQueue_.size()),
                    source);
-        if (window_)
-            window_->showCashBusy();
+        if (mainWidget_)
+            mainWidget_->showCashBusy();
     }
     dataActivationQueue_.activateNext(false);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
@@ -88,8 +88,8 @@ void Cash::dataActivationStart(int dataType)
         done = QStringLiteral("Информация о пользователях успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(this, [this] {
-            if (window_)
-                window_->setAuthCodeTable(userStorage);
+            if (mainWidget_)
+                mainWidget_->setAuthCodeTable(userStorage);
         }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
@@ -98,14 +98,14 @@ void Cash::dataActivationStart(int dataType)
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(this, [this] {
-            if (!window_)
+            if (!mainWidget_)
                 return;
             if (receipt_) {
-                window_->setChequeEditValidatorPattern(receipt_->discountCodePatterns());
-                window_->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
-                window_->addChequeEditValidatorPattern(productMarkPatternExpression());
+                mainWidget_->setChequeEditValidatorPattern(receipt_->discountCodePatterns());
+                mainWidget_->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
+                mainWidget_->addChequeEditValidatorPattern(productMarkPatternExpression());
             }
-            window_->loadChequeCatalog(&pictureStore_, catalogue_);
+            mainWidget_->loadChequeCatalog(&pictureStore_, catalogue_);
             showDataStatus();
         }, Qt::QueuedConnection);
         break;
@@ -139,8 +139,8 @@ void Cash::dataActivationStart(int dataType)
             done = QStringLiteral("Изображения товаров успешно обновлены.");
             showStatus = true;
             QMetaObject::invokeMethod(this, [this] {
-                if (window_)
-                    window_->loadChequeCatalog(&pictureStore_, catalogue_);
+                if (mainWidget_)
+                    mainWidget_->loadChequeCatalog(&pictureStore_, catalogue_);
             }, Qt::QueuedConnection);
         }
         break;
@@ -151,8 +151,8 @@ void Cash::dataActivationStart(int dataType)
         logMessage(kCategory, LOG_INFO, done, source);
         if (showStatus) {
             QMetaObject::invokeMethod(this, [this, done] {
-                if (window_)
-                    window_->setStatusTopText(done, 3000);
+                if (mainWidget_)
+                    mainWidget_->setStatusTopText(done, 3000);
             }, Qt::QueuedConnection);
         }
     }
@@ -166,7 +166,7 @@ void Cash::slotDataActivationFinished()
 
 void Cash::showDataStatus()
 {
-    if (!window_)
+    if (!mainWidget_)
         return;
     const QFileInfo file(exchange_.baseDataFilename());
     QString text;
@@ -178,12 +178,12 @@ void Cash::showDataStatus()
     } else {
         text = QStringLiteral("Данные не прогружены");
     }
-    window_->setVersionLabel(text);
+    mainWidget_->setVersionLabel(text);
 }
 
 void Cash::slotNotifyReceived()
 {
-    if (window_)
-        window_->setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
+    if (mainWidget_)
+        mainWidget_->setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
                                       .arg(QTime::currentTime().toString(Qt::TextDate)));
 }

@@ -38,8 +38,8 @@ bool Cash::canChequeClose()
             if (r.level() != SaleRestriction::Prohibition)
                 continue;
             const QString text = QStringLiteral("%1\n%2").arg(item.goods.name, restrictions.first().text());
-            if (window_)
-                window_->showRestrictionMsg(restrictions.first().level(), text, 0);
+            if (mainWidget_)
+                mainWidget_->showRestrictionMsg(restrictions.first().level(), text, 0);
             logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::canChequeClose"));
             return false;
         }
@@ -76,10 +76,10 @@ bool Cash::askSkipPaperCheque()
 {
     if (!receipt_ || receipt_->paperReceiptDecision() != 0)
         return true;
-    if (window_) {
-        window_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Не печатать"));
-        window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать"));
-        window_->setMsgMessage(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
+    if (mainWidget_) {
+        mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Не печатать"));
+        mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать"));
+        mainWidget_->setMsgMessage(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
                                [this](bool accepted) {
                                    if (receipt_)
                                        receipt_->setCashierPrintChoice(accepted ? 2 : 1);
@@ -91,12 +91,12 @@ bool Cash::askSkipPaperCheque()
 void Cash::toggleGoodsCheque()
 {
     printGoodsCheque_ = !printGoodsCheque_;
-    if (!window_)
+    if (!mainWidget_)
         return;
-    window_->setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
+    mainWidget_->setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
                                                 : QStringLiteral("Отмена печати товарного чека"),
                               1000);
-    window_->setStatusPrintGoods(printGoodsCheque_);
+    mainWidget_->setStatusPrintGoods(printGoodsCheque_);
 }
 
 void Cash::showTotalOnCustomerDisplay()
@@ -186,16 +186,16 @@ void Cash::processCloseCheque(const PaymentSet &payments)
     resolvedOpenReceipt_.clear();
     if (printGoodsCheque_) {
         printGoodsCheque_ = false;
-        if (window_)
-            window_->setStatusPrintGoods(false);
+        if (mainWidget_)
+            mainWidget_->setStatusPrintGoods(false);
     }
     connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishCloseCheque(int)));
     printerBusy_ = true;
     if (fiscalPrinter_.startIfReadyPrint()) {
         if (!hasNonCashPayment()) {
             paymentEntry_.clear();
-            if (window_)
-                window_->clearPaymentEntry();
+            if (mainWidget_)
+                mainWidget_->clearPaymentEntry();
         }
         return;
     }
@@ -249,10 +249,10 @@ void Cash::endReceiptDone()
     processingRecEnd();
     bookClosedReceipt();
     (void)noCash;
-    if (window_ && (retBackChequeOnReceiptPrint_ || noCash))
-        window_->closeChequeFinished();
-    if (window_)
-        window_->setCloseChequeLocked(true);
+    if (mainWidget_ && (retBackChequeOnReceiptPrint_ || noCash))
+        mainWidget_->closeChequeFinished();
+    if (mainWidget_)
+        mainWidget_->setCloseChequeLocked(true);
 }
 
 void Cash::bookClosedReceipt()
@@ -261,8 +261,8 @@ void Cash::bookClosedReceipt()
     infoText_.clear();
     lastCode_.setText(QString());
     lastCode_.clearMatches();
-    if (window_)
-        window_->clearChequeFooter();
+    if (mainWidget_)
+        mainWidget_->clearChequeFooter();
     refreshChequeView();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));

@@ -36,15 +36,15 @@ QString maskedCode(const QString &code)
 
 void Cash::slotScanner()
 {
-    const int state = window_ ? window_->currentStateId() : FSM_LOGIN;
+    const int state = mainWidget_ ? mainWidget_->currentStateId() : FSM_LOGIN;
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Current state: %1").arg(CashController::stateName(state)),
                QStringLiteral("Cash::slotScanner"));
     const QString code = scanner_.getCode();
-    if (code.isEmpty() || !window_)
+    if (code.isEmpty() || !mainWidget_)
         return;
-    window_->restartIdleTimer();
+    mainWidget_->restartIdleTimer();
     if (isLoginBarcode(code) && state != FSM_RESTRICT) {
-        window_->tryLogin(code, true);
+        mainWidget_->tryLogin(code, true);
         return;
     }
     ScannedCode probe;
@@ -60,25 +60,25 @@ void Cash::slotScanner()
         referenceSearch(normalizeScannedCode(code));
         break;
     case FSM_RESTRICT:
-        window_->setRestrictionScannerData(normalizeScannedCode(code));
+        mainWidget_->setRestrictionScannerData(normalizeScannedCode(code));
         break;
     case FSM_DOCUMENT_CHOOSER:
-        window_->setDocumentChooserScannerData(normalizeScannedCode(code));
+        mainWidget_->setDocumentChooserScannerData(normalizeScannedCode(code));
         break;
     case FSM_GIFT_CARD_INPUT:
-        window_->setGiftCardValue(code.trimmed());
+        mainWidget_->setGiftCardValue(code.trimmed());
         break;
     case FSM_ARIFMETIKA:
         arifmetika_.slotLogin(normalizeScannedCode(code), 0);
         break;
     case FSM_TOBACCOMARK:
-        window_->setTobaccoScannerData(code);
+        mainWidget_->setTobaccoScannerData(code);
         break;
     case FSM_PRODUCTMARK:
-        window_->setProductMarkScannerData(code);
+        mainWidget_->setProductMarkScannerData(code);
         break;
     case FSM_AGERESTRICT:
-        window_->setAgeRestrictScannerData(code);
+        mainWidget_->setAgeRestrictScannerData(code);
         break;
     default:
         break;
@@ -126,8 +126,8 @@ bool Cash::dispatchCode(const QString &code)
             product = catalogue_->productByCode(gtin);
         if (product.goods.productType == 3 || !compareBarcodeGtin_)
             return productCode(gtin, CashCurrency(0), false);
-        if (window_)
-            window_->showRestrictionMsg(
+        if (mainWidget_)
+            mainWidget_->showRestrictionMsg(
                 1,
                 QStringLiteral("<p>Введите штрих-код товара.</p><p><span style=\"color: #ff0000;\">При отказе от "
                                "сканирования штрих-кода товар не будет добавлен в чек</span>.</p>"),
@@ -154,7 +154,7 @@ bool Cash::dispatchCode(const QString &code)
 
 void Cash::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
 {
-    if (window_)
+    if (mainWidget_)
         itemQueue_->enqueue(code, quantity, inProgress);
 }
 
@@ -167,8 +167,8 @@ void Cash::manualQuantity(const Quantity &quantity)
 
 void Cash::slotFavoriteProduct(const QString &code)
 {
-    if (window_)
-        window_->processEvent(CashController::CE_EXIT);
+    if (mainWidget_)
+        mainWidget_->processEvent(CashController::CE_EXIT);
     productCode(code, CashCurrency(0), false);
 }
 
@@ -180,13 +180,13 @@ bool Cash::setFavoritesGroup(quint8 group)
         if (!match.goods.code.isEmpty())
             products.append(qMakePair(code, match.goods.name));
     }
-    return window_ ? window_->setFavorites(products) : false;
+    return mainWidget_ ? mainWidget_->setFavorites(products) : false;
 }
 
 void Cash::slotSetSalePrice(int index)
 {
-    if (window_)
-        window_->processEvent(CashController::CE_EXIT);
+    if (mainWidget_)
+        mainWidget_->processEvent(CashController::CE_EXIT);
     delayedRegItem_.selectPriceVariant(index);
     if (delayedRegItem_.registerNow())
         chequeItemRegistered();
@@ -197,8 +197,8 @@ void Cash::slotSetSalePrice(int index)
 void Cash::initReference()
 {
     referenceSearch(QString());
-    if (window_)
-        window_->setReferenceInit(catalogue_ ? catalogue_->size() : 0,
+    if (mainWidget_)
+        mainWidget_->setReferenceInit(catalogue_ ? catalogue_->size() : 0,
                                   receipt_ ? receipt_->receiptTotal(0) : CashCurrency(0));
 }
 
@@ -208,8 +208,8 @@ void Cash::referenceSearch(const QString &text)
         referenceResult_ = catalogue_ ? catalogue_->search(QString()) : QList<ProductMatch>();
         referenceProxyModel_->invalidate();
         referenceModel_->reset();
-        if (window_)
-            window_->setReferenceSearchResult(-1, pendingQuantity_);
+        if (mainWidget_)
+            mainWidget_->setReferenceSearchResult(-1, pendingQuantity_);
     };
     if (text.isEmpty()) {
         resetSearch();
@@ -256,14 +256,14 @@ void Cash::referenceSearch(const QString &text)
         return;
     }
     referenceModel_->reset();
-    if (window_)
-        window_->setReferenceSearchResult(0, pendingQuantity_);
+    if (mainWidget_)
+        mainWidget_->setReferenceSearchResult(0, pendingQuantity_);
 }
 
 void Cash::getWeightFromWeightMachine()
 {
-    if (window_)
-        window_->setStatusTopText(QStringLiteral("Получение веса"), 1000);
+    if (mainWidget_)
+        mainWidget_->setStatusTopText(QStringLiteral("Получение веса"), 1000);
     weightMachine_.sendGetWeightPriceCMD();
 }
 

@@ -149,15 +149,15 @@ void Cash::externalAuth(const QString &argument)
 {
     const QString token = argument.mid(5);
     bool loggedIn = false;
-    if (window_) {
-        window_->tryLogin(token, false);
+    if (mainWidget_) {
+        mainWidget_->tryLogin(token, false);
         loggedIn = isLoggedIn();
     } else {
         loggedIn = tryManualLogin(token);
     }
     if (loggedIn) {
-        if (window_)
-            window_->setExternalAuthMode();
+        if (mainWidget_)
+            mainWidget_->setExternalAuthMode();
         return;
     }
     logMessage(kCategory, LOG_ERRR, QStringLiteral("External auth failed."), QStringLiteral("Cash::externalAuth"));
@@ -168,11 +168,11 @@ void Cash::showExternalAuthErrorMessage()
 {
     const QString text = QStringLiteral("Ошибка внешней авторизации.");
     logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showExternalAuthErrorMessage"));
-    if (!window_)
+    if (!mainWidget_)
         return;
-    window_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
-    window_->setMsgButton(2, false, QString(), QString());
-    window_->setMsgMessage(QStringLiteral("Внимание"), text, 1, [this](bool) { closeApplication(); });
+    mainWidget_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
+    mainWidget_->setMsgButton(2, false, QString(), QString());
+    mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 1, [this](bool) { closeApplication(); });
 }
 
 void Cash::logIn(const CashierRecord &cashier)

@@ -53,10 +53,10 @@ bool Cash::canRegisterProduct(bool checkLoyalty, bool silent)
             continue;
         const QString text = QString::fromUtf8(row.text);
         logMessage(kCategory, LOG_WARN, text, source);
-        if (window_ && (row.shown == 1 || (row.shown == 2 && !silent))) {
-            window_->setMsgButton(1, false, QString(), QString());
-            window_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
-            window_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
+        if (mainWidget_ && (row.shown == 1 || (row.shown == 2 && !silent))) {
+            mainWidget_->setMsgButton(1, false, QString(), QString());
+            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
+            mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
         }
         return false;
     }
@@ -81,8 +81,8 @@ bool Cash::onStartNewShift(const QString &shiftId)
 
 bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
 {
-    if (window_)
-        window_->clearChequeInput();
+    if (mainWidget_)
+        mainWidget_->clearChequeInput();
     bool zRecommended = false;
     if (!receipt_ || receipt_->itemCount() == 0) {
         if (fiscalPrinter_.isShiftOver24h()) {
@@ -116,19 +116,19 @@ bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
     }
     if (zRecommendedOut)
         *zRecommendedOut = zRecommended;
-    if (zRecommended && window_)
-        window_->setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
+    if (zRecommended && mainWidget_)
+        mainWidget_->setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
     return true;
 }
 
 bool Cash::preRegisterChecks()
 {
-    if (window_)
-        window_->clearChequeInput();
+    if (mainWidget_)
+        mainWidget_->clearChequeInput();
     const bool hasItems = receipt_ && receipt_->itemCount() > 0;
     if (hasItems && receipt_->receiptType() >= 1 && receipt_->receiptType() <= 3)
         saleReturnMode_ = true;
-    if (!window_ || window_->currentStateId() != FSM_CHEQUE) {
+    if (!mainWidget_ || mainWidget_->currentStateId() != FSM_CHEQUE) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
                    QStringLiteral("Cash::preRegisterChecks"));
         return false;
@@ -264,8 +264,8 @@ bool Cash::continueWithProduct(const QString &code, ProductMatch product, CashQu
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("У товара %1 установлено ограничение по возрасту").arg(product.goods.name),
                        QStringLiteral("Cash::productCode"));
-            if (window_)
-                window_->showAgeVerify(product.goods.name);
+            if (mainWidget_)
+                mainWidget_->showAgeVerify(product.goods.name);
             return true;
         }
         const QList<SaleRestriction> restrictions =
@@ -284,8 +284,8 @@ bool Cash::continueWithProduct(const QString &code, ProductMatch product, CashQu
                        QStringLiteral("Cash::productCode"));
             if (!present) {
                 const QString text = QStringLiteral("%1\n%2").arg(product.goods.name, first.text());
-                if (window_)
-                    window_->showRestrictionMsg(first.level(), text,
+                if (mainWidget_)
+                    mainWidget_->showRestrictionMsg(first.level(), text,
                                                 first.level() == SaleRestriction::Prohibition ? 1 : 0);
                 logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::productCode"));
                 return true;
@@ -304,14 +304,14 @@ bool Cash::productNotFound(const QString &code, bool reportAsCode)
     rollbackProductSuite();
     lastCode_.setText(scannedCode_.text());
     infoText_ = QStringLiteral("Не найден");
-    if (window_)
-        window_->clearChequeInput();
+    if (mainWidget_)
+        mainWidget_->clearChequeInput();
     clearLastScannedMark();
     refreshChequeView();
-    if (window_) {
-        window_->setMsgButton(1, false, QString(), QString());
-        window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-        window_->setMsgMessage(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2, nullptr);
+    if (mainWidget_) {
+        mainWidget_->setMsgButton(1, false, QString(), QString());
+        mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+        mainWidget_->setMsgMessage(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2, nullptr);
     }
     beepNotFound();
     return false;
@@ -331,12 +331,12 @@ bool Cash::askAlcoholMark(const GoodsRecord &goods)
 {
     if ((goods.flags & 0x6) != 0x6)
         return false;
-    if (!window_)
+    if (!mainWidget_)
         return true;
     if (QRegExp(QStringLiteral("(\\d{8}|\\d{13}|\\d{12}|\\d{14})")).exactMatch(scannedCode_.text()))
-        window_->showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
+        mainWidget_->showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
     else
-        window_->showRestrictionMsg(1,
+        mainWidget_->showRestrictionMsg(1,
                                     QStringLiteral("Добавление в чек алкогольной продукции по локальному коду "
                                                    "невозможно. Пожалуйста считайте штрих-код, указанный на товаре."),
                                     3);

@@ -20,8 +20,8 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     Q_UNUSED(text)
     Q_UNUSED(ms)
     disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
-    if (window_)
-        window_->exitMarkCheck();
+    if (mainWidget_)
+        mainWidget_->exitMarkCheck();
     moduleReceiptEnd(false);
     modeGuard_.setPassive();
     if (receipt_)
@@ -39,15 +39,15 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     std::fflush(stdout);
     if (text.isEmpty())
         return;
-    if (onlineMarkCheck_ && window_ && window_->currentStateId() == FSM_MARKCHECK_STATE) {
+    if (onlineMarkCheck_ && mainWidget_ && mainWidget_->currentStateId() == FSM_MARKCHECK_STATE) {
         // The back-office unlock of the mark comes with the mark checks; the
         // pending registration ends here all the same.
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Выполняется запрос на разблокировку марки..."),
                    QStringLiteral("Cash::slotFiscalPrinterCriticalError"));
         delayedRegItem_.reset();
     }
-    if (window_)
-        window_->exitMarkCheck();
+    if (mainWidget_)
+        mainWidget_->exitMarkCheck();
     showMessage(text);
     modeGuard_.setPassive();
     if (receipt_)
@@ -64,7 +64,7 @@ void Cash::slotShowMessageAfterPaperRupture(const QString &text)
 
 void Cash::slotShowMessage(const QString &text)
 {
-    if (!window_)
+    if (!mainWidget_)
         return;
     logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::slotShowMessage"));
     showStandardMessage(QStringLiteral("Внимание"), text);
@@ -74,10 +74,10 @@ void Cash::slotWriteErrorMessage(const QString &path)
 {
     logMessage(kCategory, LOG_CRIT, QStringLiteral("Error: write to %1 failed.").arg(path),
                QStringLiteral("Cash::slotWriteErrorMessage"));
-    if (!window_)
+    if (!mainWidget_)
         return;
-    window_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
-    window_->setMsgMessage(QStringLiteral("Внимание"),
+    mainWidget_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
+    mainWidget_->setMsgMessage(QStringLiteral("Внимание"),
                            QStringLiteral("Ошибка записи на жесткий диск. Обратитесь к обслуживающему персоналу."), 1,
                            [this](bool) { closeApplication(); });
 }
@@ -87,10 +87,10 @@ void Cash::showNoSpaceMessage()
     const QString text =
         QStringLiteral("Недостаточно свободного места на жестком диске. Обратитесь к обслуживающему персоналу.");
     logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showNoSpaceMessage"));
-    if (!window_)
+    if (!mainWidget_)
         return;
-    window_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
-    window_->setMsgMessage(QStringLiteral("Внимание"), text, 1, [this](bool) { closeApplication(); });
+    mainWidget_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
+    mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 1, [this](bool) { closeApplication(); });
 }
 
 void Cash::showReceiptCheckRefusal()
@@ -100,12 +100,12 @@ void Cash::showReceiptCheckRefusal()
     const int code = receipt_ ? receipt_->lastCheckResult(text, confirmable) : 0;
     if (confirmable) {
         delayedRegItem_.setConfirmedCheck(code);
-        if (window_) {
-            window_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить"));
-            window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+        if (mainWidget_) {
+            mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить"));
+            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
             // Accepting retries the registration through the default exit;
             // refusing it lets the next waiting code go on.
-            window_->setMsgMessage(QStringLiteral("Внимание"), text, 3, nullptr);
+            mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 3, nullptr);
         }
     } else {
         delayedRegItem_.reset();

@@ -25,8 +25,8 @@ void Cash::refreshCloseChequeTotals()
     if (!receipt_)
         return;
     receipt_->processDiscount(false, false);
-    if (window_)
-        window_->setPaymentSums(receipt_->sectionTotal(0), receipt_->receiptDiscount(), receipt_->engineDiscountTotal(),
+    if (mainWidget_)
+        mainWidget_->setPaymentSums(receipt_->sectionTotal(0), receipt_->receiptDiscount(), receipt_->engineDiscountTotal(),
                                 receipt_->servicePaymentPosition());
     cashControl_.notifySubtotal(cashControlContext(), receipt_->receiptTotal(0).toString());
 }
@@ -36,8 +36,8 @@ void Cash::resetPaymentEntry(const QString &text)
     if (hasNonCashPayment())
         return;
     paymentEntry_.clear();
-    if (window_)
-        window_->resetPaymentEntry(text);
+    if (mainWidget_)
+        mainWidget_->resetPaymentEntry(text);
 }
 
 void Cash::prepareReceiptProcessing(const PaymentSet &payments)
@@ -51,10 +51,10 @@ void Cash::prepareReceiptProcessing(const PaymentSet &payments)
     const CashCurrency due = receipt_->receiptTotal(0) - receipt_->engineDiscountTotal();
     const CashCurrency cash = payments.amount(0);
     if (cashPaymentMax_.value() > 0 && cash.value() > cashPaymentMax_.value()) {
-        if (window_) {
-            window_->setMsgButton(1, false, QString(), QString());
-            window_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
-            window_->setMsgMessage(QStringLiteral("Внимание"),
+        if (mainWidget_) {
+            mainWidget_->setMsgButton(1, false, QString(), QString());
+            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
+            mainWidget_->setMsgMessage(QStringLiteral("Внимание"),
                                    QStringLiteral("Введённая сумма наличных превышает максимально разрешённую.\n"
                                                   "Максимальная сумма наличных: %1\nВведенная сумма:\n%2")
                                        .arg(cashPaymentMax_.toString(), cash.toString()),
@@ -68,10 +68,10 @@ void Cash::prepareReceiptProcessing(const PaymentSet &payments)
     if (!receipt_->hasServicePayments() && changeCheck_.isSuspicious(due, cash)) {
         const QString question = QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = %1\nВведенная сумма\n%2")
                                      .arg(due.toString(), cash.toString());
-        if (window_) {
-            window_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму"));
-            window_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж"));
-            window_->setMsgMessage(QStringLiteral("Внимание"), question, 3,
+        if (mainWidget_) {
+            mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму"));
+            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж"));
+            mainWidget_->setMsgMessage(QStringLiteral("Внимание"), question, 3,
                                    [this](bool accepted) { recProcessingMessageExit(accepted); });
         }
         logMessage(kCategory, LOG_INFO, QStringLiteral("agreement: %1").arg(question), source);
@@ -92,8 +92,8 @@ void Cash::recProcessingMessageExit(bool accepted)
     refreshCloseChequeTotals();
     if (!hasNonCashPayment()) {
         paymentEntry_.clear();
-        if (window_)
-            window_->resetPaymentEntry(QString());
+        if (mainWidget_)
+            mainWidget_->resetPaymentEntry(QString());
     }
     logMessage(kCategory, LOG_INFO, QStringLiteral("answer FALSE"), source);
 }
@@ -104,8 +104,8 @@ void Cash::failCardStart(const QString &message)
     refreshCloseChequeTotals();
     if (!hasNonCashPayment()) {
         paymentEntry_.clear();
-        if (window_)
-            window_->resetPaymentEntry(QString());
+        if (mainWidget_)
+            mainWidget_->resetPaymentEntry(QString());
     }
     if (!message.isEmpty())
         showStandardMessage(QStringLiteral("Внимание"), message);
@@ -175,8 +175,8 @@ void Cash::testCardpayment(const PaymentSet &payments)
 
 void Cash::slotCardPaymentFinished()
 {
-    if (window_)
-        window_->quitExternalControlWidget();
+    if (mainWidget_)
+        mainWidget_->quitExternalControlWidget();
     dispatchCardPayOperation();
 }
 
@@ -224,8 +224,8 @@ void Cash::finishCardPayment()
     refreshCloseChequeTotals();
     if (!hasNonCashPayment()) {
         paymentEntry_.clear();
-        if (window_)
-            window_->resetPaymentEntry(text);
+        if (mainWidget_)
+            mainWidget_->resetPaymentEntry(text);
     }
 }
 
@@ -233,15 +233,15 @@ void Cash::startPrintCardSlip()
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    if (window_)
-        window_->quitExternalControlWidget();
+    if (mainWidget_)
+        mainWidget_->quitExternalControlWidget();
     QString text;
     int code = -1;
     if (cardPayment_.getResult(text, code)) {
         if (code != 0) {
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
-            if (window_)
-                window_->setMsgMessage(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
+            if (mainWidget_)
+                mainWidget_->setMsgMessage(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
                                        QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text), 0,
                                        nullptr);
         } else {
@@ -250,8 +250,8 @@ void Cash::startPrintCardSlip()
                 cardApprovedInReceipt_ = true;
             }
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation APPROVED"), source);
-            if (window_)
-                window_->setMsgMessage(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, nullptr);
+            if (mainWidget_)
+                mainWidget_->setMsgMessage(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, nullptr);
         }
     }
     QStringList slips;

@@ -49,7 +49,7 @@ void Cash::passOnNextCode()
 
 bool Cash::canTakeQueuedCode() const
 {
-    return delayedRegItem_.isEmpty() && window_ && window_->currentStateId() == FSM_CHEQUE;
+    return delayedRegItem_.isEmpty() && mainWidget_ && mainWidget_->currentStateId() == FSM_CHEQUE;
 }
 
 bool Cash::warnReceiptOverflow()
@@ -92,11 +92,11 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
     if (operation == 2 || operation == 3) {
         if (group == 3 || takesProductMark(group)) {
             // The mark checks continue with the mark screens.
-            if (window_) {
+            if (mainWidget_) {
                 if (group == 3)
-                    window_->showTobaccoMarkInput();
+                    mainWidget_->showTobaccoMarkInput();
                 else
-                    window_->showProductMarkInput(QStringLiteral("Считайте марку товара"),
+                    mainWidget_->showProductMarkInput(QStringLiteral("Считайте марку товара"),
                                                   QStringLiteral("Маркировка продукции"));
             }
             return;
@@ -116,9 +116,9 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
             if (askAlcoholMark(product.goods))
                 return;
             if (receipt_ && receipt_->receiptType() != 2 && receipt_->receiptType() != 3) {
-                if (window_) {
-                    window_->setReturnPriceSource(product.goods);
-                    window_->processEvent(CashController::CE_SALERETPRICE);
+                if (mainWidget_) {
+                    mainWidget_->setReturnPriceSource(product.goods);
+                    mainWidget_->processEvent(CashController::CE_SALERETPRICE);
                 }
                 return;
             }
@@ -134,11 +134,11 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
                                         "#ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте код "
                                         "маркировки.</p>")
                              .arg(product.goods.code, product.goods.name);
-            if (window_) {
+            if (mainWidget_) {
                 if (group == 3)
-                    window_->showTobaccoMarkInput();
+                    mainWidget_->showTobaccoMarkInput();
                 else
-                    window_->showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
+                    mainWidget_->showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
             }
             return;
         }
@@ -200,15 +200,15 @@ void Cash::registerChequeItem(bool answer, const QString &exciseMark)
         }
         if (!delayedRegItem_.productMark().isEmpty())
             delayedRegItem_.setQuantity(CashQuantity(1000));
-        if (window_) {
-            window_->setReturnPriceSource(product.goods);
-            window_->processEvent(CashController::CE_SALERETPRICE);
+        if (mainWidget_) {
+            mainWidget_->setReturnPriceSource(product.goods);
+            mainWidget_->processEvent(CashController::CE_SALERETPRICE);
         }
         return;
     }
     if (operation == 0 && product.goods.prices.size() > 1) {
-        if (window_ && window_->setSalePriceSource(product.goods)) {
-            window_->processEvent(CashController::CE_SALEPRICE);
+        if (mainWidget_ && mainWidget_->setSalePriceSource(product.goods)) {
+            mainWidget_->processEvent(CashController::CE_SALEPRICE);
         } else {
             logMessage(kCategory, LOG_WARN,
                        QStringLiteral("Ошибка вывода запроса цены для товара (%1) %2.").arg(product.goods.code, product.goods.name),
@@ -282,8 +282,8 @@ void Cash::chequeItemRegistered()
         manzana_.resetSession();
         manzana_.clearCoupons();
     }
-    if (window_)
-        window_->scrollToLastItem();
+    if (mainWidget_)
+        mainWidget_->scrollToLastItem();
     if (!next.code.isEmpty()) {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("Next product from suite code: %1 qty: %2").arg(next.code).arg(next.quantity.value()),
@@ -324,7 +324,7 @@ void Cash::notifyCashControlItem()
 
 void Cash::refreshChequeView()
 {
-    if (!window_)
+    if (!mainWidget_)
         return;
     delayedRegItem_.reset();
     clearLastScannedMark();
@@ -337,7 +337,7 @@ void Cash::refreshChequeView()
                                               | QItemSelectionModel::Rows);
     headerMapper_->toLast();
     footerMapper_->toLast();
-    window_->refreshLayout();
+    mainWidget_->refreshLayout();
     emit codeAdded();
 }
 
@@ -403,6 +403,6 @@ void Cash::slotMAXAgeVerifyResponce(bool verified)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Ответ о подтверждении возраста от МАХ: %1").arg(verified ? 1 : 0),
                QStringLiteral("Cash::slotMAXAgeVerifyResponce"));
-    if (window_)
-        window_->MAXAgeVerifyResponce(verified);
+    if (mainWidget_)
+        mainWidget_->MAXAgeVerifyResponce(verified);
 }
