@@ -28,6 +28,9 @@ public:
     // Writes the whole record as a new generation.
     bool save();
     QString path() const { return m_store.name(); }
+    // The sequence number the next saved generation will carry; it moves on
+    // with every save that reached the disk.
+    quint32 sequence() const { return m_store.sequence(); }
     quint16 version() const { return m_version; }
 
     // Empties the payload and saves; subclasses empty their own payload and

@@ -312,6 +312,11 @@ public slots:
 
     int closeApplication();
 
+private slots:
+    // The cancel of a receipt left open on the device is done: the close
+    // the cashier asked for meanwhile goes on.
+    void slotDeviceCancelDone(int errors);
+
 private:
     // Settings and start-up (Cash::init).
     void readCashSection(ConfigFile &config);

@@ -347,11 +347,27 @@ void Cash::resolveInterruptedClose()
         }
         logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 still open on the device; cancelled there").arg(record.receiptUuid),
                    source);
-        if (fiscalPrinter_.printRecVoid())
-            fiscalPrinter_.startTasks();
-        else
+        // A close asked for meanwhile goes on once the device has done the
+        // cancel; started at once it would find the printer busy.
+        const bool closeNext = closeAfterResolution_;
+        closeAfterResolution_ = false;
+        bool started = false;
+        if (fiscalPrinter_.printRecVoid()) {
+            if (closeNext)
+                connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotDeviceCancelDone(int)),
+                        Qt::UniqueConnection);
+            started = fiscalPrinter_.startTasks();
+        }
+        if (!started) {
+            if (closeNext)
+                disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotDeviceCancelDone(int)));
             fiscalPrinter_.clearTasks();
+            logMessage(kCategory, LOG_ERRR, QStringLiteral("cancel of receipt %1 on the device not started").arg(record.receiptUuid),
+                       source);
+            return;
+        }
         resolvedOpenReceipt_ = record.receiptUuid;
+        return;
     } else if (fiscalPrinter_.getDocumentCounter() > record.deviceDocumentCounter) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("receipt %1 was registered by the device (%2 > %3); booked without printing")
@@ -375,4 +391,11 @@ void Cash::resolveInterruptedClose()
         closeAfterResolution_ = false;
         processCloseCheque(closePayments_);
     }
+}
+
+void Cash::slotDeviceCancelDone(int errors)
+{
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotDeviceCancelDone(int)));
+    if (errors == 0)
+        processCloseCheque(closePayments_);
 }

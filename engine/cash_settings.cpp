@@ -258,6 +258,11 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     const ClosedReceiptRecord::Entry closing = receipt_->closeRecord().entry();
     closeResolutionPending_ = receipt_->itemCount() > 0 && closing.receiptUuid == receipt_->receiptUuid()
                               && closing.stage == ClosedReceiptRecord::HandedToPrinter;
+    // One the printer ended but whose booking stopped halfway is finished
+    // before anything else can touch it; that needs no device.
+    if (receipt_->itemCount() > 0 && closing.receiptUuid == receipt_->receiptUuid()
+        && closing.stage == ClosedReceiptRecord::Booked)
+        resolveInterruptedClose();
     queryPrinterStatus();
     scanner_.enable();
     return true;

@@ -10,7 +10,8 @@
 
 namespace {
 const quint32 kMagic = 0x56435243; // "VCRC"
-const quint16 kVersion = 1;
+// Version 1 had no sales note.
+const quint16 kVersion = 2;
 const int kDigestSize = 16;
 // Two short texts and four numbers; anything far bigger is not ours.
 const qint64 kMaxFileSize = 4096;
@@ -22,7 +23,7 @@ bool operator==(const ClosedReceiptRecord::Entry &a, const ClosedReceiptRecord::
 {
     return a.receiptUuid == b.receiptUuid && a.documentId == b.documentId && a.documentNumber == b.documentNumber
            && a.receiptType == b.receiptType && a.deviceDocumentCounter == b.deviceDocumentCounter
-           && a.stage == b.stage;
+           && a.stage == b.stage && a.salesNoted == b.salesNoted && a.salesSequence == b.salesSequence;
 }
 
 QString ClosedReceiptRecord::fileName()
@@ -43,7 +44,7 @@ QByteArray ClosedReceiptRecord::encode(const Entry &entry)
     out.setVersion(QDataStream::Qt_4_6);
     out.setByteOrder(QDataStream::BigEndian);
     out << kMagic << kVersion << entry.receiptUuid << entry.documentId << entry.documentNumber << entry.receiptType
-        << entry.deviceDocumentCounter << entry.stage;
+        << entry.deviceDocumentCounter << entry.stage << entry.salesNoted << entry.salesSequence;
     bytes.append(QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
     return bytes;
 }
@@ -61,10 +62,12 @@ bool ClosedReceiptRecord::decode(const QByteArray &bytes, Entry &entry)
     quint32 magic = 0;
     quint16 version = 0;
     in >> magic >> version;
-    if (magic != kMagic || version != kVersion)
+    if (magic != kMagic || version < 1 || version > kVersion)
         return false;
     Entry e;
     in >> e.receiptUuid >> e.documentId >> e.documentNumber >> e.receiptType >> e.deviceDocumentCounter >> e.stage;
+    if (version >= 2)
+        in >> e.salesNoted >> e.salesSequence;
     if (in.status() != QDataStream::Ok || !in.atEnd() || e.receiptUuid.isEmpty() || e.stage < HandedToPrinter
         || e.stage > Done)
         return false;
@@ -126,4 +129,20 @@ bool ClosedReceiptRecord::isClosed(const QString &receiptUuid) const
 bool ClosedReceiptRecord::isBooked(const QString &receiptUuid) const
 {
     return isClosed(receiptUuid) && m_entry.stage >= Booked;
+}
+
+bool ClosedReceiptRecord::noteSalesSequence(const QString &receiptUuid, quint32 sequence)
+{
+    if (!isBooked(receiptUuid))
+        return false;
+    Entry next = m_entry;
+    next.salesNoted = true;
+    next.salesSequence = sequence;
+    return write(next);
+}
+
+bool ClosedReceiptRecord::salesCounted(const QString &receiptUuid, quint32 currentSequence) const
+{
+    return isBooked(receiptUuid) && m_entry.stage == Booked && m_entry.salesNoted
+           && m_entry.salesSequence != currentSequence;
 }

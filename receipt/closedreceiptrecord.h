@@ -29,6 +29,11 @@ public:
         qint32 receiptType = 0;
         qint32 deviceDocumentCounter = 0; // the device's counter when the close was queued
         qint32 stage = NoStage;
+        // Set just before the booked receipt's items go to the sales table:
+        // the sequence the table's next save will carry. A table that has
+        // saved since holds them already.
+        bool salesNoted = false;
+        quint32 salesSequence = 0;
 
         friend bool operator==(const Entry &a, const Entry &b);
     };
@@ -53,6 +58,11 @@ public:
     bool isClosed(const QString &receiptUuid) const override;
     // The receipt's close was confirmed by the printer (booked or reset since).
     bool isBooked(const QString &receiptUuid) const;
+    // Notes the sales table's next sequence for the booked receipt.
+    bool noteSalesSequence(const QString &receiptUuid, quint32 sequence);
+    // The booked receipt's items went to a sales table whose next sequence
+    // is now the one given.
+    bool salesCounted(const QString &receiptUuid, quint32 currentSequence) const;
 
     static QByteArray encode(const Entry &entry);
     static bool decode(const QByteArray &bytes, Entry &entry);

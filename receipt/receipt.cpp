@@ -477,8 +477,21 @@ PaymentSet Receipt::activePaymentSet() const
 
 bool Receipt::commitToSales(SalesStorage *sales)
 {
-    if (sales)
-        sales->addItems(m_items);
+    if (sales) {
+        // A stop after the table saved and before the reset must not count
+        // the booked receipt a second time at the next start.
+        if (m_closeRecord.salesCounted(m_receiptUuid, sales->sequence())) {
+            logMessage(m_logSource, LOG_WARN,
+                       QStringLiteral("sales of receipt %1 are already in the sales table").arg(m_receiptUuid),
+                       "Receipt::commitToSales");
+        } else {
+            // Without the note the items are still added: counting them once
+            // more after a crash is better than losing them.
+            if (m_closeRecord.isBooked(m_receiptUuid))
+                m_closeRecord.noteSalesSequence(m_receiptUuid, sales->sequence());
+            sales->addItems(m_items);
+        }
+    }
     // The receipt is finished either way; reset() writes the state file.
     reset();
     return sales != nullptr;
@@ -1703,8 +1716,17 @@ bool Receipt::restoreCheque()
             }
         }
         // A receipt the printer ended is never open again, even when the
-        // reset that followed did not reach the state file.
+        // reset that followed did not reach the state file. One stopped
+        // before its items reached the sales table keeps them until the
+        // engine has finished that at start.
         if (rec.itemCount != 0 && m_closeRecord.isBooked(rec.receiptUuid)) {
+            if (m_closeRecord.entry().stage == ClosedReceiptRecord::Booked) {
+                logAt(LOG_CRIT, src,
+                      QStringLiteral("Receipt %1 was printed and booked before the restart; its sales are finished now.")
+                          .arg(rec.receiptUuid));
+                applyRestoredState(rec);
+                return true;
+            }
             logAt(LOG_CRIT, src,
                   QStringLiteral("Receipt %1 was printed and booked before the restart; starting empty.")
                       .arg(rec.receiptUuid));

@@ -327,4 +327,81 @@ TEST_F(RestartTest, AReceiptCancelledOnTheDeviceIsNotBookedAtTheNextStart)
     EXPECT_EQ(sim.cancelledReceipts(), 1);
 }
 
+
+// The printer ended the receipt and the shift booked it; the program stopped
+// before the receipt was reset, with or without its items already in the
+// sales table.
+class BookedRestartTest : public RestartTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(BookedRestartTest, TheSalesTableCountsTheReceiptOnceAndTheReceiptIsNotOpenAgain)
+{
+    const bool salesSavedBeforeStop = GetParam();
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    ClosedReceiptRecord::Entry entry;
+    entry.receiptUuid = receipt().receiptUuid();
+    entry.documentNumber = int(cash->docNumber().value());
+    entry.deviceDocumentCounter = cash->fiscalPrinter().getDocumentCounter();
+    entry.stage = ClosedReceiptRecord::Booked;
+    entry.salesNoted = true;
+    entry.salesSequence = cash->salesStorage().sequence();
+    if (salesSavedBeforeStop)
+        ASSERT_TRUE(cash->salesStorage().addItems(receipt().items()));
+    ASSERT_TRUE(receipt().closeRecord().write(entry));
+
+    startEngine();
+    ASSERT_TRUE(printerIdle());
+    settle();
+
+    EXPECT_EQ(receipt().itemCount(), 0);
+    ASSERT_TRUE(cash->salesStorage().table().contains(QStringLiteral("1001")));
+    EXPECT_EQ(cash->salesStorage().table().value(QStringLiteral("1001")).quantity.value(), 1000);
+    EXPECT_EQ(cash->salesStorage().total().value(), 8990);
+    EXPECT_EQ(cash->docNumber().value(), 2u) << "the next receipt gets the next number";
+    EXPECT_EQ(receipt().closeRecord().entry().stage, int(ClosedReceiptRecord::Done));
+    EXPECT_TRUE(sim.fiscalReceipts().isEmpty()) << "nothing printed again";
+    EXPECT_FALSE(cash->productCode(QStringLiteral("1001")) && receipt().receiptUuid() == entry.receiptUuid)
+        << "a new sale starts on a new receipt";
+}
+
+INSTANTIATE_TEST_SUITE_P(SalesSavedBeforeTheStop, BookedRestartTest, ::testing::Bool());
+
+TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLater)
+{
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    const QString uuid = receipt().receiptUuid();
+    // The register refuses the closing command once.
+    sim.failCommand(0xFF45, 0x45);
+    cash->prepareReceiptProcessing(pay(8990, 0));
+    ASSERT_TRUE(printerIdle());
+    settle();
+    EXPECT_TRUE(sim.fiscalReceipts().isEmpty());
+    EXPECT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(receipt().receiptUuid(), uuid);
+    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docNumber().value(), 1u);
+    EXPECT_TRUE(cash->modeGuard().isPassive());
+    EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
+    EXPECT_FALSE(feedKinds().contains(QStringLiteral("CloseCheque"))) << "no close event before the device confirmed";
+
+    // Closed again: the earlier hand-over is settled with the device first,
+    // then the receipt is printed and booked once.
+    cash->prepareReceiptProcessing(pay(8990, 0));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().count() == 1;
+    }, 20000)) << logText().toStdString();
+    settle();
+    ASSERT_EQ(sim.fiscalReceipts().size(), 1);
+    EXPECT_EQ(sim.fiscalReceipts().first().total, 8990);
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_EQ(cash->salesStorage().table().value(QStringLiteral("1001")).quantity.value(), 1000);
+    EXPECT_EQ(cash->docNumber().value(), 2u);
+}
+
 } // namespace

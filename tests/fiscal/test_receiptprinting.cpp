@@ -612,6 +612,16 @@ TEST_F(ReceiptPrintTest, BookedReceiptIsNotOfferedAgainAfterACrashBeforeTheReset
         EXPECT_EQ(restored.itemCount(), 1);
     }
     ASSERT_TRUE(receipt.closeRecord().advance(ClosedReceiptRecord::Booked));
+    {
+        // Booked but stopped before its items reached the sales table: the
+        // items stay for the engine to finish that at start.
+        Receipt restored(nullptr, 1, nullptr);
+        ASSERT_TRUE(restored.restoreFromFile(receipt.stateFilePath()));
+        EXPECT_EQ(restored.itemCount(), 1);
+        EXPECT_EQ(restored.receiptUuid(), receipt.receiptUuid());
+    }
+    // The reset reached the record but not the state file.
+    ASSERT_TRUE(receipt.closeRecord().advance(ClosedReceiptRecord::Done));
     Receipt restored(nullptr, 1, nullptr);
     ASSERT_TRUE(restored.restoreFromFile(receipt.stateFilePath()));
     EXPECT_EQ(restored.itemCount(), 0);

@@ -3,6 +3,7 @@
 #include "core/durablefile.h"
 #include "support/testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -26,14 +27,51 @@ ClosedReceiptRecord::Entry sample()
 
 TEST(ClosedReceiptRecord, FileLayout)
 {
-    const QByteArray bytes = ClosedReceiptRecord::encode(sample());
-    // magic "VCRC", version 1, two Qt 4.6 strings, four 32-bit numbers, MD5 of all before it
-    EXPECT_EQ(bytes.left(6), testsupport::hex("56 43 52 43 00 01"));
-    EXPECT_EQ(bytes.right(16 + 16),
-              testsupport::hex("00 00 00 0c 00 00 00 01 00 00 01 59 00 00 00 01") + bytes.right(16));
+    ClosedReceiptRecord::Entry entry = sample();
+    entry.salesNoted = true;
+    entry.salesSequence = 7;
+    const QByteArray bytes = ClosedReceiptRecord::encode(entry);
+    // magic "VCRC", version 2, two Qt 4.6 strings, four 32-bit numbers, the
+    // sales note (a byte and a 32-bit number), MD5 of all before it
+    EXPECT_EQ(bytes.left(6), testsupport::hex("56 43 52 43 00 02"));
+    EXPECT_EQ(bytes.right(16 + 21),
+              testsupport::hex("00 00 00 0c 00 00 00 01 00 00 01 59 00 00 00 01 01 00 00 00 07") + bytes.right(16));
     ClosedReceiptRecord::Entry back;
     ASSERT_TRUE(ClosedReceiptRecord::decode(bytes, back));
+    EXPECT_EQ(back, entry);
+}
+
+TEST(ClosedReceiptRecord, AFileOfTheFirstVersionStillReads)
+{
+    QByteArray body = ClosedReceiptRecord::encode(sample());
+    body.chop(16 + 5);
+    body[5] = 0x01;
+    body.append(QCryptographicHash::hash(body, QCryptographicHash::Md5));
+    ClosedReceiptRecord::Entry back;
+    ASSERT_TRUE(ClosedReceiptRecord::decode(body, back));
     EXPECT_EQ(back, sample());
+    EXPECT_FALSE(back.salesNoted);
+}
+
+TEST(ClosedReceiptRecord, SalesCountOnlyForTheBookedReceiptOnceTheTableSavedAfterTheNote)
+{
+    testsupport::ScratchDir dir;
+    ClosedReceiptRecord record;
+    record.setFolder(dir.path());
+    ASSERT_TRUE(record.write(sample()));
+    const QString uuid = sample().receiptUuid;
+    EXPECT_FALSE(record.noteSalesSequence(uuid, 5)) << "not booked yet";
+    ASSERT_TRUE(record.advance(ClosedReceiptRecord::Booked));
+    EXPECT_FALSE(record.noteSalesSequence(QStringLiteral("another"), 5));
+    ASSERT_TRUE(record.noteSalesSequence(uuid, 5));
+    EXPECT_FALSE(record.salesCounted(uuid, 5)) << "the table has not saved since";
+    EXPECT_TRUE(record.salesCounted(uuid, 6));
+    EXPECT_TRUE(record.salesCounted(uuid, 0)) << "across the wrap of the sequence";
+    EXPECT_FALSE(record.salesCounted(QStringLiteral("another"), 6));
+
+    ClosedReceiptRecord restarted;
+    restarted.setFolder(dir.path());
+    EXPECT_TRUE(restarted.salesCounted(uuid, 6));
 }
 
 TEST(ClosedReceiptRecord, StagesOnlyMoveForwardAndSurviveARestart)
