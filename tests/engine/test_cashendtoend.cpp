@@ -235,16 +235,22 @@ protected:
     // What the device did with the close before the stop.
     enum DeviceOutcome { NotRegistered, Registered, LeftOpen };
 
-    void handOverAndStop(DeviceOutcome outcome)
+    // One item sold; the record of its close as the given stage left it.
+    ClosedReceiptRecord::Entry sellMilk(ClosedReceiptRecord::Stage stage)
     {
-        ASSERT_TRUE(printerIdle());
-        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-        ASSERT_TRUE(printerIdle());
+        EXPECT_TRUE(printerIdle());
+        EXPECT_TRUE(cash->dispatchCode(milkBarcode()));
+        EXPECT_TRUE(printerIdle());
         ClosedReceiptRecord::Entry entry;
         entry.receiptUuid = receipt().receiptUuid();
         entry.documentNumber = int(cash->docNumber().value());
         entry.deviceDocumentCounter = cash->fiscalPrinter().getDocumentCounter();
-        entry.stage = ClosedReceiptRecord::HandedToPrinter;
+        entry.stage = stage;
+        return entry;
+    }
+    void handOverAndStop(DeviceOutcome outcome)
+    {
+        const ClosedReceiptRecord::Entry entry = sellMilk(ClosedReceiptRecord::HandedToPrinter);
         ASSERT_TRUE(receipt().closeRecord().write(entry));
         uuid = entry.receiptUuid;
         if (outcome == Registered) {
@@ -338,14 +344,8 @@ class BookedRestartTest : public RestartTest, public ::testing::WithParamInterfa
 TEST_P(BookedRestartTest, TheSalesTableCountsTheReceiptOnceAndTheReceiptIsNotOpenAgain)
 {
     const bool salesSavedBeforeStop = GetParam();
-    ASSERT_TRUE(printerIdle());
-    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-    ASSERT_TRUE(printerIdle());
-    ClosedReceiptRecord::Entry entry;
-    entry.receiptUuid = receipt().receiptUuid();
-    entry.documentNumber = int(cash->docNumber().value());
-    entry.deviceDocumentCounter = cash->fiscalPrinter().getDocumentCounter();
-    entry.stage = ClosedReceiptRecord::Booked;
+    ClosedReceiptRecord::Entry entry = sellMilk(ClosedReceiptRecord::Booked);
+    ASSERT_EQ(receipt().itemCount(), 1);
     entry.salesNoted = true;
     entry.salesSequence = cash->salesStorage().sequence();
     if (salesSavedBeforeStop)
