@@ -19,6 +19,9 @@ public:
     bool isEnabled() const { return false; }
 
     bool hasUncommittedPayments() const { return false; }
+    // The terminal number known to the module; 0 until its terminal
+    // information arrived.
+    int terminalId() const { return m_terminalId; }
     void closeCheque() {}
     void reset() {}
     void clearPayments() {}
@@ -26,6 +29,9 @@ public:
 
 signals:
     void signalPaymentRemoved(const QString &description);
+
+private:
+    int m_terminalId = 0;
 };
 
 } // namespace arifmetika

@@ -59,6 +59,7 @@ class QDataWidgetMapper;
 class QItemSelectionModel;
 class QWidget;
 class Receipt;
+class ReportDocument;
 class ReferenceModel;
 class ReferenceProxyModel;
 
@@ -201,6 +202,19 @@ public:
     void toggleGoodsCheque();
     void activateUpdatedData();
     void showDataStatus();
+
+    // --- card refund and sale-return print ---
+    bool processCardRefund(int paymentType);
+    void finishCardRefund();
+    bool printSaleReturn(bool byCard);
+    // The card refund is approved: the refund screen is told and the
+    // return receipt is printed with the refunded payments.
+    void closeCardRefundedReturn();
+    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
+
+    // --- report payments ---
+    void fillReportPayments(ReportDocument *report);
+    RegisterCache &cashTotals() { return cashTotals_; }
 
     // --- members tests and tools reach ---
     Receipt *receipt() const { return receipt_; }

@@ -51,24 +51,24 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
             line.set(QStringLiteral("ts"), item.registrationTime);
             line.set(QStringLiteral("key"), item.goods.code);
             line.set(QStringLiteral("bar"), item.barcode);
-            line.set(QStringLiteral("price"), item.goods.price.toString());
-            line.set(QStringLiteral("priceDiscounted"), item.netPrice().toString());
+            line.set(QStringLiteral("price"), QVariant::fromValue(item.goods.price));
+            line.set(QStringLiteral("priceDiscounted"), QVariant::fromValue(item.netPrice()));
             line.set(QStringLiteral("qty"), item.quantity.toString());
-            line.set(QStringLiteral("sum"), item.amount.toString());
-            line.set(QStringLiteral("sumDiscounted"), item.netSum().toString());
+            line.set(QStringLiteral("sum"), QVariant::fromValue(item.amount));
+            line.set(QStringLiteral("sumDiscounted"), QVariant::fromValue(item.netSum()));
             line.set(QStringLiteral("vatRate"), item.goods.vatRate.value());
-            line.set(QStringLiteral("vatAmount"), item.vatOfNetSum().toString());
-            line.set(QStringLiteral("discount"), item.sum(itemsums::discount()).toString());
-            line.set(QStringLiteral("changeround"), item.sum(itemsums::changeRound()).toString());
+            line.set(QStringLiteral("vatAmount"), QVariant::fromValue(item.vatOfNetSum()));
+            line.set(QStringLiteral("discount"), QVariant::fromValue(item.sum(itemsums::discount())));
+            line.set(QStringLiteral("changeround"), QVariant::fromValue(item.sum(itemsums::changeRound())));
             line.set(QStringLiteral("name"), item.goods.name);
             line.set(QStringLiteral("adj"), bool(item.flags & ReceiptItem::CorrectionLine));
             line.set(QStringLiteral("adjusted"), bool(item.flags & ReceiptItem::TakenBack));
             line.set(QStringLiteral("adjustuser"), item.correctionCashier.name);
             line.set(QStringLiteral("adjustcategory"), item.correctionCashier.text);
             line.set(QStringLiteral("alcoholMark"), item.exciseMark);
-            line.set(QStringLiteral("manzanaCharged"), item.sum(itemsums::manzanaCharged()).toString());
-            line.set(QStringLiteral("manzanaWriteoff"), item.sum(itemsums::manzanaWriteoff()).toString());
-            line.set(QStringLiteral("manzanaDiscount"), item.sum(itemsums::manzanaDiscount()).toString());
+            line.set(QStringLiteral("manzanaCharged"), QVariant::fromValue(item.sum(itemsums::manzanaCharged())));
+            line.set(QStringLiteral("manzanaWriteoff"), QVariant::fromValue(item.sum(itemsums::manzanaWriteoff())));
+            line.set(QStringLiteral("manzanaDiscount"), QVariant::fromValue(item.sum(itemsums::manzanaDiscount())));
             line.set(QStringLiteral("productMark"), item.productMark);
             line.set(QStringLiteral("markGroup"), item.goods.productType);
             line.set(QStringLiteral("markCheckResult"), item.productMark.isEmpty() ? -1 : item.itemAttribute());
@@ -79,9 +79,9 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
             const int colon = operation.indexOf(QLatin1String(": "));
             ReceiptService service;
             service.set(QStringLiteral("ts"), item.registrationTime);
-            service.set(QStringLiteral("sum"), item.amount.toString());
+            service.set(QStringLiteral("sum"), QVariant::fromValue(item.amount));
             service.set(QStringLiteral("providername"), QStringLiteral("ARIFMETIKA"));
-            service.set(QStringLiteral("terminalid"), 0);
+            service.set(QStringLiteral("terminalid"), arifmetika_.terminalId());
             service.set(QStringLiteral("sectionid"), 2);
             service.set(QStringLiteral("operationid"), colon < 0 ? operation : operation.mid(colon + 2));
             service.set(QStringLiteral("serviceid"), parts.value(1));
@@ -93,8 +93,8 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
             document->addService(service);
         }
     }
-    document->setField(QStringLiteral("subtotal"), receipt_->sectionTotal(0).toString());
-    document->setField(QStringLiteral("discount"), receipt_->receiptDiscount().toString());
+    document->setField(QStringLiteral("subtotal"), QVariant::fromValue(receipt_->sectionTotal(0)));
+    document->setField(QStringLiteral("discount"), QVariant::fromValue(receipt_->receiptDiscount()));
     for (const QString &card : receipt_->discountCodes()) {
         if (!card.isEmpty())
             document->addCard(card);
@@ -103,15 +103,7 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
         const CashCurrency amount = payments.amount(type);
         if (amount.value() == 0)
             continue;
-        DocPayment payment;
-        payment.set(QStringLiteral("name"), paymentTypeName(type));
-        payment.set(QStringLiteral("amt"), amount.toString());
-        payment.set(QStringLiteral("count"), 0);
-        payment.set(QStringLiteral("idx"), paymentTypeCode(type));
-        payment.set(QStringLiteral("sectionid"), 0);
-        for (const char *empty : {"payref", "receipt", "authcode", "card"})
-            payment.set(QLatin1String(empty), QString());
-        document->addPayment(payment);
+        document->addPayment(DocPayment::entry(paymentTypeName(type), amount, 0, paymentTypeCode(type), 0));
     }
     // Only a card operation approved for this very receipt belongs to it:
     // a return voids the operation named here.
@@ -121,5 +113,9 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
     if (cardOfThisReceipt && saveCardHash_)
         document->setField(QStringLiteral("cardhash"), cardPayment_.cardHash());
     document->setField(QStringLiteral("iscorrection"), receiptType == 4 || receiptType == 5);
+    // The store owns the document once it has it.
+    const QString xml = velmora_.isEnabled() ? document->xmlText() : QString();
     docStorage_.addDocument(document);
+    if (velmora_.isEnabled())
+        velmora_.sendDocument(xml);
 }

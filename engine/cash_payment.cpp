@@ -192,6 +192,8 @@ void Cash::dispatchCardPayOperation()
         finishCardPayment();
         break;
     case MD_REFUND:
+        finishCardRefund();
+        break;
     case MD_VOID:
     case MD_SERVICE:
     case MD_CLOSEDAY:

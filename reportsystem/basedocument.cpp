@@ -10,6 +10,8 @@ QString fieldText(const QVariant &value)
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (value.type() == QVariant::DateTime)
         return value.toDateTime().toString(Qt::ISODate);
+    if (value.userType() == qMetaTypeId<CashCurrency>())
+        return value.value<CashCurrency>().toString();
     return value.toString();
 }
 

@@ -28,3 +28,22 @@ bool DocRecord::contains(const QString &key) const
     }
     return false;
 }
+
+CashCurrency DocRecord::money(const QString &key) const
+{
+    const QVariant field = value(key);
+    return field.userType() == qMetaTypeId<CashCurrency>() ? field.value<CashCurrency>() : CashCurrency();
+}
+
+DocPayment DocPayment::entry(const QString &name, const CashCurrency &amount, int count, int index, int sectionId)
+{
+    DocPayment payment;
+    payment.set(QStringLiteral("name"), name);
+    payment.set(QStringLiteral("amt"), QVariant::fromValue(amount));
+    payment.set(QStringLiteral("count"), count);
+    payment.set(QStringLiteral("idx"), index);
+    payment.set(QStringLiteral("sectionid"), sectionId);
+    for (const char *empty : {"payref", "receipt", "authcode", "card"})
+        payment.set(QLatin1String(empty), QString());
+    return payment;
+}

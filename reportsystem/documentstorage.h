@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportsystem/basedocument.h"
+#include "reportsystem/reportpayments.h"
 
 #include <QObject>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     int count() const { return int(m_documents.size()); }
     const BaseDocument *documentAt(int index) const;
     unsigned nextDocumentNumber() const { return unsigned(m_documents.size()) + 1; }
+    // Clears the table, then fills it from the sale and refund receipts
+    // stored since the last Z report (cancelled ones left out).
+    void collectReportPayments(ReportPayments &table) const;
 
 signals:
     void signalWriteError(const QString &path);

@@ -13,3 +13,10 @@ void VelmoraClient::setModuleEnabled(bool enabled)
         logMessage(QStringLiteral("Velmora"), LOG_WARN, QStringLiteral("client is not available in this build"),
                    QStringLiteral("VelmoraClient::setModuleEnabled"));
 }
+
+bool VelmoraClient::sendDocument(const QString &xml)
+{
+    Q_UNUSED(xml)
+    // The client is always off in this build: nothing is sent.
+    return false;
+}

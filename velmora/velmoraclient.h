@@ -16,6 +16,9 @@ public:
     bool isEnabled() const { return false; }
     void resetExchangeStatus() { m_exchangeStatus = 0; }
     int exchangeStatus() const { return m_exchangeStatus; }
+    // Sends a document's XML text to the service; false when it was not
+    // handed over (always, while the client is off).
+    bool sendDocument(const QString &xml);
 
 private:
     int m_exchangeStatus = 0;

@@ -57,6 +57,10 @@ bool FakeWindow::processEvent(int eventId)
     case CashController::CE_SALERETPRICE:
         state = FSM_SALERETPRICE;
         break;
+    case CashController::CE_REFUND_CASH_CHOSEN:
+    case CashController::CE_REFUND_CARD_FINISHED:
+        state = FSM_SALERETCLOSE;
+        break;
     default:
         break;
     }

@@ -77,7 +77,10 @@ public:
     void resetPaymentEntry(const QString &) override {}
     void setCloseChequeLocked(bool) override {}
     void closeChequeFinished() override { calls << QStringLiteral("closeChequeFinished"); }
-    void setRefundChoice(const CashCurrency &, const QString &, int) override {}
+    void setRefundChoice(const CashCurrency &total, const QString &text, int mode) override
+    {
+        calls << QStringLiteral("refundChoice:%1|%2|%3").arg(total.toString(), text).arg(mode);
+    }
     void addPaymentType(int index, const QString &name) override { paymentTypes << QStringLiteral("%1:%2").arg(index).arg(name); }
     bool setExternalControlWidget(const ScrnParams &) override { return true; }
     void quitExternalControlWidget() override { calls << QStringLiteral("quitExternalControl"); }
