@@ -196,3 +196,9 @@ void CashMainWidget::tryLogin(const QString &code, bool scanner)
 }
 
 void CashMainWidget::resetDocumentSearch() {}
+
+void CashMainWidget::slotPrintSaleRet(bool card)
+{
+    if (m_cash)
+        m_cash->printSaleReturn(card);
+}

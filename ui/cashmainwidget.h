@@ -120,6 +120,10 @@ public slots:
     void setStatusTopText(const QString &, int) override {}
     void setStatusBottomText(const QString &, int) override {}
 
+    // --- sale-return close screen ---
+    // The print action: the return paid to the card, or in cash.
+    void slotPrintSaleRet(bool card = false);
+
 private:
     QWidget *addModuleScreen(const QString &name);
     // The screen of a state, or null when the state has none of its own.
