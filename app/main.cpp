@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     window.setCash(&cash);
     cash.setArifmetikaWidget(window.arifmetikaWidget());
     cash.setManzanaWidget(window.manzanaWidget());
-    cash.setLoyaltyWidget(window.loyaltyWidget());
+    cash.attachLoyaltyWidget(window.loyaltyWidget());
     cash.setLoymaxWidget(window.loymaxWidget());
     cash.setSupraWidget(window.supraWidget());
 

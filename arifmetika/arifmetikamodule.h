@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+class ReceiptItem;
+
 namespace arifmetika {
 
 // The service-payments module; in its least form it is always off.
@@ -26,6 +28,9 @@ public:
     void reset() {}
     void clearPayments() {}
     void slotLogin(const QString &code, int kind) { Q_UNUSED(code) Q_UNUSED(kind) }
+    // Removes the service payment of that receipt line and tells so by
+    // signalPaymentRemoved; the module holds none while it is not available.
+    void removePaymentOfItem(const ReceiptItem &item);
 
 signals:
     void signalPaymentRemoved(const QString &description);

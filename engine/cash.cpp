@@ -77,11 +77,6 @@ void Cash::setManzanaWidget(QWidget *widget)
     manzanaWidget_ = widget;
 }
 
-void Cash::setLoyaltyWidget(QWidget *widget)
-{
-    loyaltyWidget_ = widget;
-}
-
 void Cash::setLoymaxWidget(QWidget *widget)
 {
     loymaxWidget_ = widget;
@@ -141,13 +136,11 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
     w->setChequeEditValidatorPattern(patterns);
     w->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
     w->addChequeEditValidatorPattern(productMarkPatternExpression());
-    w->setDocumentChooserValidatorPattern(patterns);
 
     refreshChequeView();
 
     connect(w, SIGNAL(signalProductSelected(const QString &)), this, SLOT(slotFavoriteProduct(const QString &)));
     connect(w, SIGNAL(signalSalePriceSelected(int)), this, SLOT(slotSetSalePrice(int)));
-    connect(w, SIGNAL(setProductPrice(const Currency &)), this, SLOT(setSaleReturnPrice(const Currency &)));
     connect(w, SIGNAL(signalAddChequeItem(const QString &, const Quantity &, bool)), this,
             SLOT(slotAddChequeItem(const QString &, const Quantity &, bool)));
 
@@ -163,14 +156,8 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
             SLOT(slotPayWidgetFinished(int, const QString &, PayScreen::ScreenAnswerSign)));
     w->setTerminalMenuVisible(!cardPayment_.isEmpty());
 
-    connect(w, SIGNAL(signalStartFiscalDatesReport(const QDate &, const QDate &)), this,
-            SLOT(startPrintFiscalReport(const QDate &, const QDate &)));
-    connect(w, SIGNAL(signalCustomerAddress(const QString &)), this, SLOT(slotSetCustomerAddress(const QString &)));
-    connect(w, SIGNAL(signalGiftCardCommited(const QString &)), this, SLOT(slotSetGiftCard(const QString &)));
     connect(w, SIGNAL(getWeight()), this, SLOT(getWeightFromWeightMachine()));
-    connect(w, SIGNAL(signalStartSupra()), this, SLOT(slotStartSupra()));
 
-    w->setDocumentQuery(&docQuery_);
     if (!spaceChecker_.check())
         showNoSpaceMessage();
 
@@ -203,21 +190,16 @@ void Cash::showMessage(const QString &text)
         refreshHeaderView();
         if (mainWidget_)
             mainWidget_->closeChequeFinished();
-        clearEntryLine();
+        infoText_.clear();
+        lastCode_.setText(QString());
+        lastCode_.clearMatches();
+        if (mainWidget_)
+            mainWidget_->clearChequeFooter();
+        refreshChequeView();
         showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
         if (receipt_)
             receipt_->clearCashier();
     }
-}
-
-void Cash::clearEntryLine()
-{
-    infoText_.clear();
-    lastCode_.setText(QString());
-    lastCode_.clearMatches();
-    if (mainWidget_)
-        mainWidget_->clearChequeFooter();
-    refreshChequeView();
 }
 
 void Cash::showRefusal(const QString &title, const QString &text)
@@ -358,8 +340,8 @@ void Cash::resetSaleReturnModeIfEmpty()
 
 void Cash::moduleReceiptEnd(bool ok)
 {
-    // Every integration module is off in this build; only the EGAIS state
-    // of the receipt is forgotten.
-    Q_UNUSED(ok)
-    egais_.clearStorage();
+    // Every integration module is off in this build; only the alcohol marks
+    // of a receipt that ended are fixed.
+    if (ok)
+        fixAlcoholMarks(true);
 }

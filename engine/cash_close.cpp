@@ -131,6 +131,20 @@ void Cash::preProcessCloseCheque(const PaymentSet &payments)
         return;
     }
     closePayments_ = payments;
+    const bool sale = receipt_->receiptType() == 0;
+    if (sale && arifmetika_.isEnabled() && arifmetika_.hasUncommittedPayments() && receipt_->hasServicePayments()) {
+        // The module commits its payments and comes back to the close.
+        arifmetika_.closeCheque();
+        if (mainWidget_)
+            mainWidget_->processEvent(CashController::CE_ENTERARIFMETIKA);
+        return;
+    }
+    if (sale && loymax_.isEnabled() && !loymaxDiscountText().isEmpty() && loymax_.pendingText().isEmpty()
+        && handLoymaxPayments(closePayments_)) {
+        if (mainWidget_)
+            mainWidget_->processEvent(CashController::CE_LOYMAX);
+        return;
+    }
     QStringList slips;
     if (!cardPayment_.getReceipts(slips) || slips.isEmpty()) {
         processCloseCheque(closePayments_);
@@ -291,6 +305,12 @@ void Cash::processingRecEnd()
     ClosedReceiptRecord &record = receipt_->closeRecord();
     const bool alreadyBooked = record.isBooked(receipt_->receiptUuid());
     if (!alreadyBooked) {
+        if (isReturnType(receipt_->receiptType())) {
+            const QStringList marks = egais_.alcoholMarks();
+            if (!marks.isEmpty())
+                exchange_.requestAlcoholMarkReset(marks);
+        }
+        reportReceiptMarks(false);
         validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
@@ -398,4 +418,75 @@ void Cash::slotDeviceCancelDone(int errors)
     disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotDeviceCancelDone(int)));
     if (errors == 0)
         processCloseCheque(closePayments_);
+}
+
+void Cash::reportReceiptMarks(bool afterVoid)
+{
+    if (!onlineMarkCheck_ || !receipt_)
+        return;
+    QList<MarkLockItem> items;
+    for (const ReceiptItem &item : receipt_->items()) {
+        // A mark whose sale a correction took back was not sold.
+        if (item.section != 1 || item.isCorrectionOrTakenBack() || item.productMark.isEmpty())
+            continue;
+        MarkLockItem entry;
+        entry.productGroup = item.goods.productType;
+        entry.mark = item.productMark;
+        entry.goodsCode = item.goods.code.toInt();
+        entry.quantity = item.quantity.value();
+        entry.price = item.goods.price.value();
+        items.append(entry);
+    }
+    if (items.isEmpty())
+        return;
+    MarkLockRequest request;
+    request.chequeType = receipt_->receiptType();
+    request.documentNumber = QString::number(docNumber_.value());
+    request.fiscalDocumentNumber = QString::number(nextFiscalDocNumber());
+    exchange_.requestProductMarkReceiptEnd(request, items, afterVoid);
+}
+
+void Cash::fixAlcoholMarks(bool receiptClosed)
+{
+    if (egais_.enableLocalCheck() && receipt_ && receipt_->receiptType() == 0) {
+        const QStringList marks = egais_.alcoholMarks();
+        if (!marks.isEmpty())
+            exchange_.requestAlcoholMarkFix(marks, receiptClosed);
+    }
+    egais_.clearStorage();
+}
+
+QString Cash::loymaxDiscountText() const
+{
+    if (!loymax_.isEnabled() || !receipt_ || !receipt_->discountEngine())
+        return QString();
+    return receipt_->discountEngine()->lastTextOfDiscountKind(17);
+}
+
+qint64 Cash::loymaxBonusAmount() const
+{
+    return loymax_.bonusAmount();
+}
+
+void Cash::attachLoyaltyWidget(QWidget *widget)
+{
+    loyalty_.setWidget(widget);
+}
+
+bool Cash::handLoymaxPayments(const PaymentSet &payments)
+{
+    if (!loymax_.isEnabled() || !receipt_)
+        return false;
+    const CashCurrency card = payments.nonCashTotal();
+    const CashCurrency cash = receipt_->receiptTotal(0) - card;
+    const CashCurrency bonus = receipt_->loymaxPayment();
+    QList<QPair<QString, CashCurrency>> list;
+    if (card.value() != 0)
+        list.append(qMakePair(QStringLiteral("Card"), card));
+    if (cash.value() != 0)
+        list.append(qMakePair(QStringLiteral("Cash"), cash));
+    if (bonus.value() != 0)
+        list.append(qMakePair(QStringLiteral("Loymax"), bonus));
+    loymax_.setPayments(list);
+    return loymax_.requestDiscount();
 }

@@ -97,6 +97,7 @@ bool Cash::dispatchCode(const QString &code)
         const int row = current.isValid() ? chequeProxyModel_->mapToSource(current).row() : -1;
         const ReceiptItem item = receipt_->itemAtOrEmpty(row);
         if (item.goods.code == QLatin1String("arifmetika")) {
+            arifmetika_.removePaymentOfItem(item);
             correctionMode_ = false;
             return true;
         }
@@ -255,9 +256,11 @@ void Cash::referenceSearch(const QString &text)
         resetSearch();
         return;
     }
+    referenceProxyModel_->invalidate();
     referenceModel_->reset();
     if (mainWidget_)
         mainWidget_->setReferenceSearchResult(0, pendingQuantity_);
+    showProductInfo(referenceResult_.first().goods, pendingQuantity_);
 }
 
 void Cash::getWeightFromWeightMachine()

@@ -6,6 +6,7 @@
 #include "core/cashstateid.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
+#include "core/misc.h"
 #include "engine/cashwindow.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/productsuitemodule.h"
@@ -124,6 +125,15 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
             }
         }
     }
+    if (receipt_ && receipt_->discountEngine() && !receipt_->discountEngine()->socialCardAllows(product.goods)) {
+        delayedRegItem_.reset();
+        const QString text =
+            QStringLiteral("%1\n%2").arg(QStringLiteral("Социальная карта не разрешает купить"), product.goods.name);
+        showRefusal(QStringLiteral("Внимание"), text);
+        logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::preRegisterChequeItem"));
+        passOnNextCode();
+        return;
+    }
     if (operation == 0 || operation == 1) {
         if (group == 3 || takesProductMark(group)) {
             QString prompt = QStringLiteral("Считайте марку товара");
@@ -144,7 +154,14 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
         }
     }
     if (operation == 0 && (product.goods.flags & 0x8)) {
-        // Gift cards are sold through the loyalty-proxy module, which is off.
+        // Gift cards are sold through the loyalty-proxy module only.
+        if (loyalty_.isEnabled()) {
+            pendingQuantity_ = CashQuantity(1000);
+            delayedRegItem_.setQuantity(CashQuantity(1000));
+            if (mainWidget_)
+                mainWidget_->processEvent(CashController::CE_GIFT_CARD_INPUT);
+            return;
+        }
         delayedRegItem_.reset();
         passOnNextCode();
         return;
@@ -221,6 +238,10 @@ void Cash::registerChequeItem(bool answer, const QString &exciseMark)
     }
     infoText_ = product.goods.code;
     lastCode_.setText(delayedRegItem_.code());
+    // The back office keeps excise marks only with the local check on; a
+    // correction frees the mark it takes back.
+    if (egais_.enableLocalCheck() && operation == 1 && !delayedRegItem_.exciseMark().isEmpty())
+        exchange_.requestAlcoholMarkFix(QStringList(delayedRegItem_.exciseMark()), false);
     if (operation == 0 && !delayedRegItem_.productMark().isEmpty()) {
         const bool weighed = product.goods.flags & GoodsRecord::WeightGoods;
         const bool packOfSeveral = catalogue_ && catalogue_->barcodeFactor(delayedRegItem_.code()) > 1;
@@ -248,18 +269,10 @@ void Cash::chequeItemRegistered()
         receipt_->setServicePaymentPosition(0);
     const QString code = delayedRegItem_.code();
     const ProductMatch product = delayedRegItem_.product();
-    if (!code.isEmpty() && !product.goods.code.isEmpty()) {
-        if (receipt_)
-            lineDisplay_.showLines(product.goods.name,
-                                   QStringLiteral("%1 x %2").arg(receipt_->lastItemQuantity().toString(),
-                                                                 receipt_->lastItemPrice().toString()));
+    if (!code.isEmpty() && !product.goods.code.isEmpty() && receipt_) {
+        showRegisteredItemOnDisplay(product, receipt_->lastItemQuantity(), receipt_->lastItemPrice());
         notifyCashControlItem();
-        if (receipt_) {
-            const int operation = delayedRegItem_.chequeOperation();
-            auto line = operation == 0 ? journalSale : (operation == 2 ? journalSaleReturn : journalReceiptAdjust);
-            line(int(docNumber_.value()), code, product.goods.code, receipt_->lastItemPrice(), receipt_->lastItemQuantity(),
-                 receipt_->lastItemAmount(), cashier_.cashier().id, cashier_.cashier().name);
-        }
+        journalChequeItem();
     }
     ProductSuiteItem registered;
     registered.code = product.goods.code;
@@ -405,4 +418,94 @@ void Cash::slotMAXAgeVerifyResponce(bool verified)
                QStringLiteral("Cash::slotMAXAgeVerifyResponce"));
     if (mainWidget_)
         mainWidget_->MAXAgeVerifyResponce(verified);
+}
+
+void Cash::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
+                                       const CashCurrency &linePrice)
+{
+    const int width = lineDisplay_.displayState();
+    const CashCurrency price = linePrice.value() != 0 ? linePrice : product.goods.price;
+    const QString amount = (price * quantity).toString();
+    const QString due = receipt_ ? receipt_->receiptTotal(0).toString() : CashCurrency(0).toString();
+    const QString line1 = QStringLiteral("%1 %2").arg(
+        product.goods.name.leftJustified(qMax(0, width - amount.size() - 1), QLatin1Char(' '), true), amount);
+    const QString line2 = QStringLiteral("%1 = %2").arg(
+        QStringLiteral("СУММА").leftJustified(qMax(0, width - due.size() - 3), QLatin1Char(' '), true), due);
+    showCustomerDisplayLines(line1, line2, false);
+}
+
+void Cash::journalChequeItem()
+{
+    if (!receipt_)
+        return;
+    const QString code = delayedRegItem_.code();
+    const GoodsRecord &goods = delayedRegItem_.product().goods;
+    const int document = int(docNumber_.value());
+    const CashierRecord operatorRecord = cashier_.cashier();
+    switch (delayedRegItem_.chequeOperation()) {
+    case 0:
+        if (receipt_->lastItemIsNotGoods()) {
+            // A service line's name may hold two lines; the journal keeps the second.
+            const QStringList lines = goods.name.split(QLatin1Char('\n'));
+            journalService(document, goods.code, lines.size() > 1 ? lines.at(1) : goods.name,
+                           receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        } else {
+            journalSale(document, code, goods.code, receipt_->lastItemPrice(), receipt_->lastItemQuantity(),
+                        receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        }
+        break;
+    case 1:
+    case 3:
+        journalReceiptAdjust(document, code, goods.code, receipt_->lastItemPrice(), receipt_->lastItemQuantity(),
+                             receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        break;
+    case 2:
+        journalSaleReturn(document, code, goods.code, receipt_->lastItemPrice(), receipt_->lastItemQuantity(),
+                          receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        break;
+    default:
+        break;
+    }
+}
+
+void Cash::offerPromoCards()
+{
+    if (!mainWidget_ || !receipt_)
+        return;
+    const QMap<ReceiptMessageKey, QStringList> texts = receipt_->chequeMessages();
+    if (texts.isEmpty())
+        return;
+    QString message;
+    for (const QStringList &lines : texts)
+        if (!lines.isEmpty())
+            message += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Принять"));
+    mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Отказаться"));
+    mainWidget_->setMsgMessage(QStringLiteral("Внимание"), message, 3,
+                               [this](bool accepted) { answerPromoCardOffer(accepted); });
+}
+
+void Cash::answerPromoCardOffer(bool accepted)
+{
+    if (!accepted && receipt_)
+        receipt_->declinePromoCards();
+}
+
+void Cash::showCustomerDisplayLines(const QString &line1, const QString &line2, bool centred)
+{
+    if (!centred) {
+        lineDisplay_.showLines(line1, line2);
+        return;
+    }
+    const int width = lineDisplay_.displayState();
+    lineDisplay_.showLines(misc::justify(line1, width), misc::justify(line2, width));
+}
+
+void Cash::showProductInfo(const GoodsRecord &goods, const CashQuantity &quantity)
+{
+    const int width = lineDisplay_.displayState();
+    const QString amount = (goods.price * quantity).toString();
+    const QString line2 = QStringLiteral("%1 %2").arg(
+        goods.name.leftJustified(qMax(0, width - amount.size() - 1), QLatin1Char(' '), true), amount);
+    showCustomerDisplayLines(QStringLiteral("СПРАВКА О ТОВАРЕ"), line2, true);
 }

@@ -15,7 +15,6 @@
 #include <functional>
 
 class AuthCodeTable;
-class DocQueryController;
 class GoodsCatalogue;
 class PictureStore;
 class QAbstractItemModel;
@@ -116,12 +115,13 @@ public:
     virtual void setAuthCodeTable(AuthCodeTable *users) = 0;
     virtual void setInactivityInterval(int seconds) = 0;
 
-    // The document chooser: the search it works with and the code patterns
-    // its input accepts.
-    virtual void setDocumentQuery(DocQueryController *query) = 0;
-    virtual void setDocumentChooserValidatorPattern(const QSet<QString> &patterns) = 0;
-
 public slots:
+    // --- age screen ---
+    // The cashier confirmed the age: back to the receipt, registration goes on.
+    virtual void ageApprovedSlot() = 0;
+    // A verification id scanned on the age screen, for the back office.
+    virtual void MAXAgeVerifyRequest(const QString &sessionId) = 0;
+
     // The printer front's status and progress reach these directly.
     virtual void setStatusTopText(const QString &text, int ms) = 0;
     virtual void setStatusBottomText(const QString &text, int ms) = 0;

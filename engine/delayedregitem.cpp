@@ -18,7 +18,7 @@ bool DelayedRegItem::registerNow()
         m_receipt->confirmCheck(m_confirmedCheck);
     return m_receipt->registerItem(m_code, m_product.goods, m_quantity, m_cashier, m_entry, m_chequeOperation,
                                    m_manualQty, false, m_exciseMark, m_productMark, m_markCheckResult,
-                                   m_plannedStatus, m_permitData);
+                                   m_plannedStatus, permitModeAttribute(m_permitData));
 }
 
 void DelayedRegItem::setQuantityForMark(const QString &exciseMark)

@@ -3,6 +3,7 @@
 #include "core/cashierrecord.h"
 #include "core/cashquantity.h"
 #include "core/rightsentry.h"
+#include "engine/permitmodedata.h"
 #include "receipt/goodscatalogue.h"
 
 #include <QString>
@@ -31,8 +32,6 @@ public:
     void setQuantityForMark(const QString &exciseMark);
     void setQuantity(const CashQuantity &quantity) { m_quantity = quantity; }
     void selectPriceVariant(qint32 key) { m_product.goods.selectVariant(key); }
-    // A price the cashier entered for the item.
-    void setPrice(const CashCurrency &price) { m_product.goods.price = price; }
     void setProductMark(const QString &mark) { m_productMark = mark; }
     void setExciseMarkLocked(bool locked) { m_exciseMarkLocked = locked; }
     // The checker's code the cashier confirmed; the retry passes it on.
@@ -51,7 +50,8 @@ public:
     QString productMark() const { return m_productMark; }
     int markCheckResult() const { return m_markCheckResult; }
     int plannedStatus() const { return m_plannedStatus; }
-    QString permitData() const { return m_permitData; }
+    const PermitModeData &permitData() const { return m_permitData; }
+    void setPermitData(const PermitModeData &data) { m_permitData = data; }
     int confirmedCheck() const { return m_confirmedCheck; }
 
 private:
@@ -68,6 +68,6 @@ private:
     QString m_productMark;
     int m_markCheckResult = 255;
     int m_plannedStatus = 1;
-    QString m_permitData;
+    PermitModeData m_permitData;
     int m_confirmedCheck = 0;
 };

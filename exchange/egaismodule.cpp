@@ -1,6 +1,7 @@
 #include "exchange/egaismodule.h"
 
 #include "core/logwriter.h"
+#include "receipt/receipt.h"
 
 #include <QRegExp>
 
@@ -16,6 +17,23 @@ void Module::setModuleEnabled(bool enabled)
     if (enabled)
         logMessage(QStringLiteral("egais"), LOG_WARN, QStringLiteral("module is not available in this build"),
                    QStringLiteral("egais::Module::setModuleEnabled"));
+}
+
+void Module::setReceipt(Receipt *receipt)
+{
+    m_receipt = receipt;
+}
+
+QStringList Module::alcoholMarks() const
+{
+    QStringList marks;
+    if (!m_receipt)
+        return marks;
+    const Receipt::ItemMap items = m_receipt->itemsByPosition(false);
+    for (const ReceiptItem &item : items)
+        if (!item.exciseMark.isEmpty() && item.quantity.value() != 0)
+            marks.append(item.exciseMark);
+    return marks;
 }
 
 bool Module::isGoodsBarcode(const QString &text)

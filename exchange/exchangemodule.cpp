@@ -55,4 +55,45 @@ void Module::requestMaxAgeVerification(const QString &id)
     emit signalMAXAgeVeridicationReceived(false);
 }
 
+void Module::keepUnsent(const MarkReport &report, const QString &failureText, const QString &source)
+{
+    m_unsentMarkReports.append(report);
+    logMessage(kCategory, LOG_ERRR, failureText.arg(notReadyText()), source);
+    logMessage(kCategory, LOG_WARN, QStringLiteral("kept unsent (%1 waiting)").arg(m_unsentMarkReports.size()), source);
+}
+
+void Module::requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed)
+{
+    const QString source = QStringLiteral("exchange::Module::requestAlcoholMarkFix");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Попытка запроса фиксации акцизной марки."), source);
+    MarkReport report;
+    report.kind = MarkReport::AlcoholMarkFix;
+    report.marks = marks;
+    report.flag = receiptClosed;
+    keepUnsent(report, QStringLiteral("Ошибка запроса фиксации акцизной марки: %1"), source);
+}
+
+void Module::requestAlcoholMarkReset(const QStringList &marks)
+{
+    const QString source = QStringLiteral("exchange::Module::requestAlcoholMarkReset");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Попытка запроса сброса акцизной марки."), source);
+    MarkReport report;
+    report.kind = MarkReport::AlcoholMarkReset;
+    report.marks = marks;
+    keepUnsent(report, QStringLiteral("Ошибка запроса сброса акцизной марки: %1"), source);
+}
+
+void Module::requestProductMarkReceiptEnd(const MarkLockRequest &request, const QList<MarkLockItem> &items,
+                                          bool afterVoid)
+{
+    const QString source = QStringLiteral("exchange::Module::requestProductMarkReceiptEnd");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("отправка запроса о закрытии чека с маркированным товаром."), source);
+    MarkReport report;
+    report.kind = MarkReport::ProductMarkReceiptEnd;
+    report.flag = afterVoid;
+    report.receipt = request;
+    report.items = items;
+    keepUnsent(report, QStringLiteral("Ошибка запроса о закрытии чека с маркированным товаром.: %1"), source);
+}
+
 } // namespace exchange

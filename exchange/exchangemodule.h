@@ -1,8 +1,11 @@
 #pragma once
 
+#include "exchange/marklockrequest.h"
+
+#include <QList>
 #include <QObject>
-#include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace exchange {
 
@@ -22,14 +25,6 @@ public:
     void setTextReportsPath(const QString &path) { m_textReportsPath = path; }
     void setExecutableHash(const QString &hash) { m_executableHash = hash; }
     void setPlatformVersion(int major, int minor, int build, int revision);
-    // Serializer versions of the base, users and pictures data, reported at
-    // registration.
-    void setBaseDataVersion(quint16 major, quint16 minor) { m_baseDataVersion = {major, minor}; }
-    void setAuthDataVersion(quint16 major, quint16 minor) { m_authDataVersion = {major, minor}; }
-    void setImageDataVersion(quint16 major, quint16 minor) { m_imageDataVersion = {major, minor}; }
-    QPair<quint16, quint16> baseDataVersion() const { return m_baseDataVersion; }
-    QPair<quint16, quint16> authDataVersion() const { return m_authDataVersion; }
-    QPair<quint16, quint16> imageDataVersion() const { return m_imageDataVersion; }
     void setSyncTime(bool on) { m_syncTime = on; }
     // Values above 43200 seconds become 7200.
     void setMaxSyncInterval(int seconds);
@@ -51,6 +46,24 @@ public:
 
     static QString notReadyText();
 
+    // --- reports on marks of a finished receipt ---
+    // They carry no answer. Until the exchange is ready they are kept here,
+    // in order, and logged as not sent: none is dropped unseen.
+    struct MarkReport
+    {
+        enum Kind { AlcoholMarkFix, AlcoholMarkReset, ProductMarkReceiptEnd };
+        Kind kind = AlcoholMarkFix;
+        QStringList marks;
+        // Fix: the receipt was closed; receipt end: after a void.
+        bool flag = false;
+        MarkLockRequest receipt;
+        QList<MarkLockItem> items;
+    };
+    void requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed);
+    void requestAlcoholMarkReset(const QStringList &marks);
+    void requestProductMarkReceiptEnd(const MarkLockRequest &request, const QList<MarkLockItem> &items, bool afterVoid);
+    const QList<MarkReport> &unsentMarkReports() const { return m_unsentMarkReports; }
+
 signals:
     void signalDataDownloaded(const QString &filename, int dataType);
     void signalAlcoholMarkLockReceived(bool allowed, const QString &error);
@@ -70,9 +83,9 @@ private:
     bool m_syncTime = false;
     int m_maxSyncInterval = 7200;
     QString m_dataFiles[4];
-    QPair<quint16, quint16> m_baseDataVersion;
-    QPair<quint16, quint16> m_authDataVersion;
-    QPair<quint16, quint16> m_imageDataVersion;
+    QList<MarkReport> m_unsentMarkReports;
+
+    void keepUnsent(const MarkReport &report, const QString &failureText, const QString &source);
 };
 
 } // namespace exchange

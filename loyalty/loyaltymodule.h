@@ -1,8 +1,9 @@
 #pragma once
 
-
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 namespace loyalty {
 
@@ -21,6 +22,13 @@ public:
     bool hasCommittedOperations() const { return false; }
     bool dataSourceFlag() const { return false; }
     void reset() {}
+
+    // The module's screen, hosted by the main window.
+    void setWidget(QWidget *widget) { m_widget = widget; }
+    QWidget *widget() const { return m_widget; }
+
+private:
+    QPointer<QWidget> m_widget;
 };
 
 } // namespace loyalty

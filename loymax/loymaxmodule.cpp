@@ -16,4 +16,11 @@ void Module::setModuleEnabled(bool enabled)
                    QStringLiteral("loymax::Module::setModuleEnabled"));
 }
 
+bool Module::requestDiscount()
+{
+    logMessage(QStringLiteral("loymax"), LOG_WARN, QStringLiteral("module is not available in this build"),
+               QStringLiteral("loymax::Module::requestDiscount"));
+    return false;
+}
+
 } // namespace loymax

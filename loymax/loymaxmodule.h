@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/cashcurrency.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 namespace loymax {
@@ -23,6 +26,15 @@ public:
     QString pendingText() const { return QString(); }
     qint64 bonusAmount() const { return 0; }
     void reset() {}
+
+    // Payments of the receipt {"Card", "Cash", "Loymax"} for the next request.
+    void setPayments(const QList<QPair<QString, CashCurrency>> &payments) { m_payments = payments; }
+    // Starts the discount request; false when it did not start (always, while
+    // the module is not available).
+    bool requestDiscount();
+
+private:
+    QList<QPair<QString, CashCurrency>> m_payments;
 };
 
 } // namespace loymax

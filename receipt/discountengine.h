@@ -2,6 +2,7 @@
 
 #include "core/cashcurrency.h"
 #include "core/cashquantity.h"
+#include "receipt/goodsrecord.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -55,6 +56,12 @@ public:
     virtual QSet<QString> codePatterns() const = 0;
     virtual QSet<qint64> appliedDiscountKeys() const = 0;
     virtual QStringList cards(bool used) const = 0;
+    // The last accepted text of the first installed discount of the kind
+    // (17 Loymax, 20 loyalty points); empty when there is none.
+    virtual QString lastTextOfDiscountKind(int kind) const = 0;
+    // False when a social-card discount (kind 22) in force now refuses the
+    // goods; true when there is none. discount::Discount implements both.
+    virtual bool socialCardAllows(const GoodsRecord &goods) const = 0;
 
     virtual void setUseSmartRound(bool on) = 0;
     // 0..100 hundredths; anything else is refused and nothing changes.

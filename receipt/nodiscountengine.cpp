@@ -49,6 +49,16 @@ QStringList NoDiscountEngine::cards(bool) const
     return {};
 }
 
+QString NoDiscountEngine::lastTextOfDiscountKind(int) const
+{
+    return QString();
+}
+
+bool NoDiscountEngine::socialCardAllows(const GoodsRecord &) const
+{
+    return true;
+}
+
 void NoDiscountEngine::setUseSmartRound(bool on)
 {
     m_smartRound = on;

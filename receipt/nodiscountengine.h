@@ -24,6 +24,8 @@ public:
     QSet<QString> codePatterns() const override;
     QSet<qint64> appliedDiscountKeys() const override;
     QStringList cards(bool used) const override;
+    QString lastTextOfDiscountKind(int kind) const override;
+    bool socialCardAllows(const GoodsRecord &goods) const override;
 
     void setUseSmartRound(bool on) override;
     bool setRoundValue(const CashCurrency &value) override;

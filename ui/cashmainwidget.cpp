@@ -1,5 +1,6 @@
 #include "ui/cashmainwidget.h"
 
+#include "core/logwriter.h"
 #include "engine/cash.h"
 
 #include <QLabel>
@@ -201,4 +202,27 @@ void CashMainWidget::slotPrintSaleRet(bool card)
 {
     if (m_cash)
         m_cash->printSaleReturn(card);
+}
+
+void CashMainWidget::ageApprovedSlot()
+{
+    processEvent(CashController::CE_EXIT);
+    if (m_cash)
+        m_cash->slotAgeApproved();
+}
+
+void CashMainWidget::MAXAgeVerifyRequest(const QString &sessionId)
+{
+    logMessage(QStringLiteral("CashMainWidget"), LOG_DEBG, QStringLiteral("sessionId: %1").arg(sessionId),
+               QStringLiteral("CashMainWidget::MAXAgeVerifyRequest"));
+    if (m_cash)
+        m_cash->slotMAXAgeVerifyRequest(sessionId);
+}
+
+void CashMainWidget::MAXAgeVerifyResponce(bool verified)
+{
+    // The age screen that shows a refusal is not built yet; a refusal keeps
+    // the screen up for another scan.
+    if (verified)
+        ageApprovedSlot();
 }

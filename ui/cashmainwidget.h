@@ -63,7 +63,7 @@ public:
     void setAgeRestrictScannerData(const QString &) override {}
     void showRestrictionMsg(int, const QString &, int) override {}
     void showAgeVerify(const QString &) override {}
-    void MAXAgeVerifyResponce(bool) override {}
+    void MAXAgeVerifyResponce(bool verified) override;
     void showTobaccoMarkInput() override {}
     void showProductMarkInput(const QString &, const QString &) override {}
     void setReturnPriceSource(const GoodsRecord &) override {}
@@ -101,8 +101,6 @@ public:
     void setRestrictionOptions(bool, AuthCodeTable *) override {}
     void setAuthCodeTable(AuthCodeTable *) override {}
     void setInactivityInterval(int) override {}
-    void setDocumentQuery(DocQueryController *) override {}
-    void setDocumentChooserValidatorPattern(const QSet<QString> &) override {}
 
 signals:
     void referenceSearch(const QString &text);
@@ -119,6 +117,8 @@ public slots:
     void prepareCashOut(const Currency &amount, bool clear) override;
     void setProgressRange(int maximum, int minimum) override;
     void setProgressValue(int value) override;
+    void ageApprovedSlot() override;
+    void MAXAgeVerifyRequest(const QString &sessionId) override;
     void setStatusTopText(const QString &, int) override {}
     void setStatusBottomText(const QString &, int) override {}
 

@@ -91,14 +91,6 @@ protected:
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
-    // What the started programs printed, for the failure message.
-    std::string outputs()
-    {
-        QByteArray all;
-        for (const auto &p : m_processes)
-            all += p->readAll();
-        return (all + "\n--- log ---\n" + readAll(log()).right(4000)).toStdString();
-    }
     static bool waitForLog(const QString &path, const QByteArray &text, int ms = 20000)
     {
         return waitFor([&] { return readAll(path).contains(text); }, ms);
@@ -240,7 +232,7 @@ protected:
             id = xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^%1$").arg(QRegExp::escape(title))})
                      .section(QLatin1Char('\n'), 0, 0);
             return !id.isEmpty();
-        }, 60000);
+        }, 20000);
         return id;
     }
     QSize windowSize(const QString &id)
@@ -274,7 +266,7 @@ TEST_F(XStartupTest, SecondStartExitsWithOneAfterItsMessage)
 {
     QProcess *first = start({QStringLiteral("test")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
-    ASSERT_FALSE(main.isEmpty()) << outputs();
+    ASSERT_FALSE(main.isEmpty());
     EXPECT_TRUE(waitForSize(main, QSize(600, 440)));
 
     QProcess *second = start({QStringLiteral("test")});
@@ -293,7 +285,7 @@ TEST_F(XStartupTest, WithoutWindowManagerTheWindowFillsTheScreen)
 {
     start({QStringLiteral("NOWM")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
-    ASSERT_FALSE(main.isEmpty()) << outputs();
+    ASSERT_FALSE(main.isEmpty());
     EXPECT_TRUE(waitForSize(main, QSize(1024, 768)));
 }
 
@@ -301,7 +293,7 @@ TEST_F(XStartupTest, TestModeWinsOverNoWindowManager)
 {
     start({QStringLiteral("nowm"), QStringLiteral("test")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
-    ASSERT_FALSE(main.isEmpty()) << outputs();
+    ASSERT_FALSE(main.isEmpty());
     EXPECT_TRUE(waitForSize(main, QSize(600, 440)));
 }
 

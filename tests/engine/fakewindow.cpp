@@ -86,6 +86,24 @@ void FakeWindow::showAgeVerify(const QString &name)
     state = FSM_AGERESTRICT;
 }
 
+void FakeWindow::MAXAgeVerifyResponce(bool verified)
+{
+    calls << QStringLiteral("ageVerified:%1").arg(verified ? 1 : 0);
+    if (verified)
+        ageApprovedSlot();
+}
+
+void FakeWindow::ageApprovedSlot()
+{
+    processEvent(CashController::CE_EXIT);
+    m_cash->slotAgeApproved();
+}
+
+void FakeWindow::MAXAgeVerifyRequest(const QString &sessionId)
+{
+    m_cash->slotMAXAgeVerifyRequest(sessionId);
+}
+
 void FakeWindow::showTobaccoMarkInput()
 {
     calls << QStringLiteral("tobaccoMark");

@@ -1,19 +1,8 @@
 #include "enginefixture.h"
 
-#include "devices/linedisplay.h"
+#include "recordingdisplay.h"
 
 namespace {
-
-class RecordingDisplay : public LineDisplay
-{
-public:
-    explicit RecordingDisplay(QStringList *lines) : m_lines(lines) {}
-    int charactersPerLine() const override { return 20; }
-    void showLines(const QString &line1, const QString &line2) override { *m_lines << line1 << line2; }
-
-private:
-    QStringList *m_lines;
-};
 
 // A card terminal section names an engine type this build cannot create.
 class MissingTerminalTest : public EngineFixture

@@ -1,0 +1,183 @@
+// What the booking of a closed receipt reports to the back office: the
+// product marks of the receipt, the reset of a return's alcohol marks and
+// the fix of a sale's alcohol marks.
+
+#include "enginefixture.h"
+
+#include "exchange/exchangemodule.h"
+
+namespace {
+
+using MarkReport = exchange::Module::MarkReport;
+
+class CloseBookingTest : public EngineFixture
+{
+protected:
+    QByteArray config() const override
+    {
+        return "[CASH]\nShiftCashierLogic=1\nOnlineMarkCheck=1\n[EGAIS]\nEnableLocalCheck=1\n";
+    }
+    void fillGoods(GoodsCatalogue &goods) override
+    {
+        EngineFixture::fillGoods(goods);
+        ProductMatch vodka = product(QStringLiteral("6006"), QStringLiteral("Водка"), 45000, 0x2 | 0x4);
+        goods.addProduct(vodka);
+        goods.addBarcode(QStringLiteral("6006"), vodkaBarcode(), 1, false);
+        ProductMatch shoes = product(QStringLiteral("7007"), QStringLiteral("Туфли"), 399000);
+        shoes.goods.productType = 2;
+        goods.addProduct(shoes);
+    }
+    static QString vodkaBarcode() { return ean13(QStringLiteral("460111222333")); }
+
+    // A bottle sold through the receipt line, its excise mark scanned on the
+    // restriction screen.
+    void sellBottle(const QString &exciseMark)
+    {
+        ASSERT_TRUE(cash->productCode(vodkaBarcode()));
+        ASSERT_EQ(window->restrictions.size(), 1);
+        EXPECT_EQ(window->restrictions.first(), QStringLiteral("1|Добавление алкогольного товара|2"));
+        window->restrictions.clear();
+        window->state = FSM_CHEQUE;
+        cash->slotRestrictionAnswer(true, exciseMark);
+        window->state = FSM_CHEQUE;
+    }
+    // A marked line the receipt holds already (the mark checks ran before).
+    ReceiptItem shoeLine(const QString &mark, int operation = 0) const
+    {
+        const GoodsRecord shoes = cash->catalogue()->productByCode(QStringLiteral("7007")).goods;
+        return ReceiptItem(shoes, QStringLiteral("7007"), QString(), CashQuantity(1000), operation, 1,
+                           QDateTime::currentDateTime(), mark);
+    }
+    // What the printer's end of the fiscal document sets off.
+    void deviceClosedTheReceipt() { cash->endReceiptDone(); }
+
+    const QList<MarkReport> &reports() { return cash->exchangeModule().unsentMarkReports(); }
+};
+
+TEST_F(CloseBookingTest, TheSoldMarksOfTheReceiptAreReportedOnce)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    receipt().appendItem(shoeLine(QStringLiteral("010460000000000121SOLD")));
+    // A pair taken back by a correction: its mark was not sold.
+    ReceiptItem takenBack = shoeLine(QStringLiteral("010460000000000121BACK"));
+    takenBack.flags |= ReceiptItem::TakenBack;
+    receipt().appendItem(takenBack);
+    receipt().appendItem(shoeLine(QStringLiteral("010460000000000121BACK"), 1));
+    const unsigned docNumber = cash->docNumber().value();
+    const int nextFiscal = cash->fiscalPrinter().getDocumentCounter() + 1;
+
+    deviceClosedTheReceipt();
+
+    ASSERT_EQ(reports().size(), 1);
+    const MarkReport &report = reports().first();
+    EXPECT_EQ(report.kind, MarkReport::ProductMarkReceiptEnd);
+    EXPECT_FALSE(report.flag) << "after a close, not a void";
+    EXPECT_EQ(report.receipt.chequeType, 0);
+    EXPECT_EQ(report.receipt.documentNumber, QString::number(docNumber));
+    EXPECT_EQ(report.receipt.fiscalDocumentNumber, QString::number(nextFiscal));
+    ASSERT_EQ(report.items.size(), 1);
+    const MarkLockItem &item = report.items.first();
+    EXPECT_EQ(item.mark, QStringLiteral("010460000000000121SOLD"));
+    EXPECT_EQ(item.productGroup, 2);
+    EXPECT_EQ(item.goodsCode, 7007);
+    EXPECT_EQ(item.quantity, 1000);
+    EXPECT_EQ(item.price, 399000);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Ошибка запроса о закрытии чека с маркированным товаром.: "
+                                                  "невозможно отправить запрос, т.к. модуль обмена не готов к работе.")));
+    EXPECT_EQ(receipt().itemCount(), 0) << "booked all the same";
+    EXPECT_EQ(cash->docNumber().value(), docNumber + 1);
+}
+
+TEST_F(CloseBookingTest, AReceiptWithoutMarksReportsNothing)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    deviceClosedTheReceipt();
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_EQ(receipt().itemCount(), 0);
+}
+
+TEST_F(CloseBookingTest, ASaleFixesItsAlcoholMarksAndAReturnResetsThem)
+{
+    struct Case
+    {
+        int receiptType;
+        MarkReport::Kind kind;
+        bool flag;
+    };
+    const Case cases[] = {
+        {0, MarkReport::AlcoholMarkFix, true},
+        {1, MarkReport::AlcoholMarkReset, false},
+        {3, MarkReport::AlcoholMarkReset, false},
+    };
+    int seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.receiptType);
+        const QString mark = QStringLiteral("22N0000%1").arg(c.receiptType);
+        sellBottle(mark);
+        ASSERT_EQ(receipt().itemCount(), 1);
+        ASSERT_EQ(receipt().items().first().exciseMark, mark);
+        receipt().setReceiptType(c.receiptType);
+        deviceClosedTheReceipt();
+        ASSERT_EQ(reports().size(), seen + 1) << "one request, reset or fix, never both";
+        const MarkReport &report = reports().at(seen);
+        EXPECT_EQ(report.kind, c.kind);
+        EXPECT_EQ(report.marks, QStringList(mark));
+        EXPECT_EQ(report.flag, c.flag);
+        EXPECT_EQ(receipt().itemCount(), 0);
+        seen = reports().size();
+    }
+}
+
+TEST_F(CloseBookingTest, ACorrectionFreesTheExciseMarkItTakesBackAndTheCloseFixesNone)
+{
+    sellBottle(QStringLiteral("22N00001"));
+    ASSERT_TRUE(reports().isEmpty()) << "the sale itself asks nothing";
+    const ProductMatch vodka = cash->catalogue()->productByCode(QStringLiteral("6006"));
+    cash->preRegisterChequeItem(vodkaBarcode(), vodka, CashQuantity(1000), 1, true);
+    ASSERT_EQ(window->restrictions.size(), 1) << "the correction asks for the mark too";
+    window->state = FSM_CHEQUE;
+    cash->slotRestrictionAnswer(true, QStringLiteral("22N00001"));
+    ASSERT_EQ(receipt().itemCount(), 2);
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_EQ(reports().first().kind, MarkReport::AlcoholMarkFix);
+    EXPECT_EQ(reports().first().marks, QStringList(QStringLiteral("22N00001")));
+    EXPECT_FALSE(reports().first().flag);
+
+    deviceClosedTheReceipt();
+    EXPECT_EQ(reports().size(), 1) << "no bottle is left in the receipt to fix";
+}
+
+TEST_F(CloseBookingTest, AFailedCloseKeepsTheReceiptAndSendsNothing)
+{
+    sellBottle(QStringLiteral("22N00009"));
+    cash->slotFiscalPrinterError(QStringLiteral("Ошибка"), 5000);
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_EQ(receipt().itemCount(), 1);
+}
+
+// With the settings' defaults nothing goes to the back office.
+class CloseBookingDefaultsTest : public CloseBookingTest
+{
+protected:
+    QByteArray config() const override { return "[CASH]\nShiftCashierLogic=1\n"; }
+};
+
+TEST_F(CloseBookingDefaultsTest, WithoutOnlineChecksNoMarkIsReported)
+{
+    sellBottle(QStringLiteral("22N00002"));
+    receipt().appendItem(shoeLine(QStringLiteral("010460000000000121SOLD")));
+    deviceClosedTheReceipt();
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_EQ(receipt().itemCount(), 0);
+}
+
+TEST_F(CloseBookingDefaultsTest, AReturnResetsItsAlcoholMarksWhateverTheLocalCheck)
+{
+    sellBottle(QStringLiteral("22N00003"));
+    receipt().setReceiptType(1);
+    deviceClosedTheReceipt();
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_EQ(reports().first().kind, MarkReport::AlcoholMarkReset);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// Steps around an item registration: the social-card refusal, the customer
+// display, the journal line of the item, the age screen's answers, the
+// promo-card question at the subtotal and the goods reference's product info.
+
+#include "enginefixture.h"
+#include "recordingdisplay.h"
+
+#include "core/journal.h"
+#include "engine/permitmodedata.h"
+#include "receipt/nodiscountengine.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// A social card in force that allows no goods but the listed ones.
+class SocialCardEngine : public NoDiscountEngine
+{
+public:
+    SocialCardEngine(BaseCheque *receipt, QStringList allowed)
+        : NoDiscountEngine(receipt), m_allowed(std::move(allowed))
+    {
+    }
+    bool socialCardAllows(const GoodsRecord &goods) const override { return m_allowed.contains(goods.code); }
+
+private:
+    QStringList m_allowed;
+};
+
+class RegistrationStepsTest : public EngineFixture
+{
+protected:
+    void fillGoods(GoodsCatalogue &goods) override
+    {
+        EngineFixture::fillGoods(goods);
+        goods.addProduct(product(QStringLiteral("8008"), QStringLiteral("Сыр полутвёрдый весовой"), 123456));
+    }
+    // The journal lines of one kind, without their time stamp.
+    QStringList journalLines(const QString &kind) const
+    {
+        QStringList out;
+        const QString text = QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(journalFilePath()));
+        for (QString line : text.split(QRegExp(QStringLiteral("[\r\n]+")), QString::SkipEmptyParts)) {
+            QStringList fields = line.split(QLatin1Char(';'));
+            if (fields.value(0) != kind)
+                continue;
+            fields.removeAt(1);
+            out << fields.join(QLatin1Char(';'));
+        }
+        return out;
+    }
+};
+
+TEST_F(RegistrationStepsTest, ASocialCardRefusesGoodsItDoesNotAllow)
+{
+    receipt().setDiscountEngine(std::make_unique<SocialCardEngine>(&receipt(), QStringList{QStringLiteral("3003")}));
+    QSignalSpy released(cash.get(), &Cash::codeAdded);
+    EXPECT_TRUE(cash->productCode(QStringLiteral("1001")));
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().title, QStringLiteral("Внимание"));
+    EXPECT_EQ(window->messages.first().text, QStringLiteral("Социальная карта не разрешает купить\nМолоко"));
+    EXPECT_EQ(window->messages.first().button2, QStringLiteral("Отмена/Продолжить"));
+    EXPECT_FALSE(window->messages.first().hasHandler);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Социальная карта не разрешает купить Молоко")));
+    EXPECT_GE(released.count(), 1) << "the next waiting code may go on";
+
+    window->state = FSM_CHEQUE;
+    window->messages.clear();
+    EXPECT_TRUE(cash->productCode(QStringLiteral("3003")));
+    EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("3003")});
+}
+
+TEST_F(RegistrationStepsTest, TheDisplayShowsTheItemAndTheAmountDue)
+{
+    QStringList lines;
+    cash->lineDisplay().setDisplay(std::make_unique<RecordingDisplay>(&lines));
+    ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Молоко         89.90"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("СУММА        = 89.90"));
+
+    lines.clear();
+    cash->manualQuantity(CashQuantity(2000));
+    ASSERT_TRUE(cash->productCode(QStringLiteral("8008")));
+    ASSERT_EQ(lines.size(), 2);
+    // The name is cut so that the amount of the line ends at the last column.
+    EXPECT_EQ(lines.at(0), QStringLiteral("Сыр полутвёр 2469.12"));
+    EXPECT_EQ(lines.at(0).size(), 20);
+    EXPECT_EQ(lines.at(1), QStringLiteral("СУММА      = 2559.02"));
+}
+
+TEST_F(RegistrationStepsTest, EachOperationWritesItsJournalLine)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    const ProductMatch milk = cash->catalogue()->productByCode(QStringLiteral("1001"));
+    cash->preRegisterChequeItem(milkBarcode(), milk, CashQuantity(1000), 1, true);
+    ASSERT_EQ(receipt().itemCount(), 2) << "the correction was registered";
+    ProductMatch service = product(QStringLiteral("arifmetika"), QStringLiteral("Связь\nМТС"), 30000);
+    cash->preRegisterChequeItem(QStringLiteral("arifmetika"), service, CashQuantity(1000), 0, true);
+    ASSERT_EQ(receipt().itemCount(), 3);
+
+    const QString doc = QStringLiteral("0001");
+    const QString cashier = QStringLiteral("Иванова");
+    const QStringList sale{QStringLiteral("SALE"), doc, milkBarcode(), QStringLiteral("1001"), QStringLiteral("89.90"),
+                           QStringLiteral("1.000"), QStringLiteral("89.90"), QStringLiteral("1"), cashier};
+    EXPECT_EQ(journalLines(QStringLiteral("SALE")), QStringList(sale.join(QLatin1Char(';'))));
+    const QStringList adjust = journalLines(QStringLiteral("RECADJ"));
+    ASSERT_EQ(adjust.size(), 1);
+    EXPECT_TRUE(adjust.first().startsWith(QStringLiteral("RECADJ;0001;%1;1001;89.90;").arg(milkBarcode())))
+        << adjust.first().toStdString();
+    EXPECT_EQ(journalLines(QStringLiteral("SERVICE")),
+              QStringList{QStringLiteral("SERVICE;0001;arifmetika;МТС;300.00;1;Иванова")});
+}
+
+TEST_F(RegistrationStepsTest, TheAgeScreenConfirmsOrAsksTheBackOffice)
+{
+    EXPECT_TRUE(cash->productCode(QStringLiteral("5005")));
+    ASSERT_EQ(window->state, int(FSM_AGERESTRICT));
+    // The back office cannot answer yet: refused, the age screen stays.
+    window->MAXAgeVerifyRequest(QStringLiteral("qr-session-1"));
+    EXPECT_TRUE(window->calls.contains(QStringLiteral("ageVerified:0")));
+    EXPECT_EQ(window->state, int(FSM_AGERESTRICT));
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_FALSE(cash->delayedRegItem().isEmpty()) << "the bottle still waits for the age";
+    EXPECT_TRUE(logText().contains(QStringLiteral("Запрос на подтверждение возраста в МАХ")));
+
+    window->ageApprovedSlot();
+    EXPECT_EQ(window->state, int(FSM_CHEQUE));
+    EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("5005")});
+}
+
+TEST_F(RegistrationStepsTest, PromoCardsAreOfferedWithTheReceiptsTexts)
+{
+    cash->offerPromoCards();
+    EXPECT_TRUE(window->messages.isEmpty()) << "no texts, no question";
+
+    struct Case
+    {
+        bool accepted;
+        QMap<ReceiptMessageKey, QStringList> after;
+    };
+    const QMap<ReceiptMessageKey, QStringList> offered{
+        {ReceiptMessageKey(2, 0), {QStringLiteral("Карта «Плюс»"), QStringLiteral("скидка 5%")}},
+        {ReceiptMessageKey(3, 1), {QStringLiteral("Купон на кофе")}},
+    };
+    const Case cases[] = {
+        {true, offered},
+        {false, {{ReceiptMessageKey(1, 0), {QStringLiteral("От выдачи промо карточек покупатель отказался")}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.accepted);
+        for (auto it = offered.constBegin(); it != offered.constEnd(); ++it)
+            receipt().setChequeMessage(it.key(), it.value());
+        window->messages.clear();
+        cash->offerPromoCards();
+        ASSERT_EQ(window->messages.size(), 1);
+        const FakeWindow::Message &m = window->messages.first();
+        EXPECT_EQ(m.title, QStringLiteral("Внимание"));
+        EXPECT_EQ(m.text, QStringLiteral("Карта «Плюс»\nскидка 5%\nКупон на кофе\n"));
+        EXPECT_EQ(m.mask, 3);
+        EXPECT_EQ(m.button1, QStringLiteral("Да/Принять"));
+        EXPECT_EQ(m.button2, QStringLiteral("Отмена/Отказаться"));
+        EXPECT_TRUE(m.hasHandler);
+        window->answerMessage(c.accepted);
+        EXPECT_EQ(receipt().chequeMessages(), c.after);
+        receipt().reset();
+    }
+}
+
+TEST_F(RegistrationStepsTest, AReferenceHitShowsTheProductOnTheDisplay)
+{
+    QStringList lines;
+    cash->lineDisplay().setDisplay(std::make_unique<RecordingDisplay>(&lines));
+    cash->referenceSearch(sixPackBarcode());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0), QStringLiteral("  СПРАВКА О ТОВАРЕ"));
+    // Six bottles by the pack's barcode.
+    EXPECT_EQ(lines.at(1), QStringLiteral("Вода 6 шт     300.00"));
+}
+
+TEST(PermitModeAttribute, CarriesWhatTheAnswerGave)
+{
+    struct Case
+    {
+        PermitModeData data;
+        QString text;
+    };
+    const Case cases[] = {
+        {{1, QStringLiteral("u-1"), QStringLiteral("1700000000"), QStringLiteral("i-2"), QStringLiteral("3")},
+         QStringLiteral("UUID=u-1&Time=1700000000&Inst=i-2&Ver=3")},
+        {{1, QStringLiteral("u-1"), QStringLiteral("1700000000"), QStringLiteral("i-2"), QString()},
+         QStringLiteral("UUID=u-1&Time=1700000000")},
+        {{1, QStringLiteral("u-1"), QStringLiteral("1700000000"), QString(), QStringLiteral("3")},
+         QStringLiteral("UUID=u-1&Time=1700000000")},
+        {{1, QStringLiteral("u-1"), QString(), QStringLiteral("i-2"), QStringLiteral("3")}, QString()},
+        {{1, QString(), QStringLiteral("1700000000"), QStringLiteral("i-2"), QStringLiteral("3")}, QString()},
+        {PermitModeData(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(permitModeAttribute(c.data), c.text) << c.text.toStdString();
+}
+
+} // namespace
