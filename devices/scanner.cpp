@@ -11,7 +11,7 @@ Scanner::Scanner(QObject *parent)
 {
 }
 
-bool Scanner::setup(const QString &device, const QString &type)
+bool Scanner::setupScanner(const QString &device, const QString &type)
 {
     m_hasDecoder = false;
     if (type != QLatin1String("STANDARD") && type != QLatin1String("MS9520"))
@@ -26,7 +26,7 @@ void Scanner::setBaudRate(int baudRate)
     Q_UNUSED(baudRate)
 }
 
-void Scanner::setPortMode(const QString &mode)
+void Scanner::setMode(const QString &mode)
 {
     Q_UNUSED(mode)
 }

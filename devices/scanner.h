@@ -19,11 +19,11 @@ public:
 
     // "STANDARD" and "MS9520" need a serial decoder on the device; any other
     // type needs none and succeeds.
-    bool setup(const QString &device, const QString &type);
+    bool setupScanner(const QString &device, const QString &type);
     bool hasDecoder() const { return m_hasDecoder; }
 
     void setBaudRate(int baudRate);
-    void setPortMode(const QString &mode);
+    void setMode(const QString &mode);
     void setDecoderFlag(bool on);
 
     void enable();

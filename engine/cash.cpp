@@ -136,11 +136,13 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
     w->setChequeEditValidatorPattern(patterns);
     w->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
     w->addChequeEditValidatorPattern(productMarkPatternExpression());
+    w->setDocumentChooserValidatorPattern(patterns);
 
     refreshChequeView();
 
     connect(w, SIGNAL(signalProductSelected(const QString &)), this, SLOT(slotFavoriteProduct(const QString &)));
     connect(w, SIGNAL(signalSalePriceSelected(int)), this, SLOT(slotSetSalePrice(int)));
+    connect(w, SIGNAL(setProductPrice(const Currency &)), this, SLOT(setSaleReturnPrice(const Currency &)));
     connect(w, SIGNAL(signalAddChequeItem(const QString &, const Quantity &, bool)), this,
             SLOT(slotAddChequeItem(const QString &, const Quantity &, bool)));
 
@@ -156,8 +158,14 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
             SLOT(slotPayWidgetFinished(int, const QString &, PayScreen::ScreenAnswerSign)));
     w->setTerminalMenuVisible(!cardPayment_.isEmpty());
 
+    connect(w, SIGNAL(signalStartFiscalDatesReport(const QDate &, const QDate &)), this,
+            SLOT(startPrintFiscalReport(const QDate &, const QDate &)));
+    connect(w, SIGNAL(signalCustomerAddress(const QString &)), this, SLOT(slotSetCustomerAddress(const QString &)));
+    connect(w, SIGNAL(signalGiftCardCommited(const QString &)), this, SLOT(slotSetGiftCard(const QString &)));
     connect(w, SIGNAL(getWeight()), this, SLOT(getWeightFromWeightMachine()));
+    connect(w, SIGNAL(signalStartSupra()), this, SLOT(slotStartSupra()));
 
+    w->setDocumentQuery(&docQuery_);
     if (!spaceChecker_.check())
         showNoSpaceMessage();
 
@@ -190,16 +198,21 @@ void Cash::showMessage(const QString &text)
         refreshHeaderView();
         if (mainWidget_)
             mainWidget_->closeChequeFinished();
-        infoText_.clear();
-        lastCode_.setText(QString());
-        lastCode_.clearMatches();
-        if (mainWidget_)
-            mainWidget_->clearChequeFooter();
-        refreshChequeView();
+        clearEntryLine();
         showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
         if (receipt_)
             receipt_->clearCashier();
     }
+}
+
+void Cash::clearEntryLine()
+{
+    infoText_.clear();
+    lastCode_.setText(QString());
+    lastCode_.clearMatches();
+    if (mainWidget_)
+        mainWidget_->clearChequeFooter();
+    refreshChequeView();
 }
 
 void Cash::showRefusal(const QString &title, const QString &text)

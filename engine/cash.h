@@ -24,8 +24,11 @@
 #include "exchange/fileparser.h"
 #include "fiscal/fiscalprinter.h"
 #include "fiscal/registercache.h"
+#include "loyalty/giftcarditem.h"
 #include "loyalty/loyaltymodule.h"
+#include "loyalty/salegoodsinfo.h"
 #include "loymax/loymaxmodule.h"
+#include "manzana/chequeitem.h"
 #include "manzana/manzanamodule.h"
 #include "receipt/favoritesstore.h"
 #include "receipt/goodscatalogue.h"
@@ -36,17 +39,22 @@
 #include "receipt/salesstorage.h"
 #include "receipt/scannedcode.h"
 #include "receipt/shift.h"
+#include "reportsystem/docquerycontroller.h"
 #include "reportsystem/documentstorage.h"
 #include "supra/supramodule.h"
 #include "velmora/velmoraclient.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class AuthCodeTable;
 class CashItemQueue;
@@ -276,6 +284,15 @@ public:
     bool hasInterprocessCommand(int command) const { return ipcChannel_.hasHandler(command); }
     quint16 interprocessPort() const { return ipcChannel_.localPort(); }
 
+    // --- frame: received files and the document search ---
+    struct ReceivedDataFile
+    {
+        QString filename;
+        int dataType = 0;
+    };
+    const QList<ReceivedDataFile> &dataFilesQueue() const { return dataFilesQueue_; }
+    DocQueryController &docQuery() { return docQuery_; }
+
 signals:
     void setLoginLabel(const QString &text, int ms);
     void setLoginLabel(const QString &text);
@@ -341,10 +358,73 @@ public slots:
 
     int closeApplication();
 
+    // --- slots of later operations (void, reports, cash in/out, returns,
+    // marks, module hooks); several still in their least form ---
+    void finishChequeVoid(int errors);
+    void slotClearCheque(int error);
+    void printZreportDone();
+    void finishPrepareReports(int errors);
+    void finishGetFiscalRange(int errors);
+    bool startPrintFiscalReport(const QDate &from, const QDate &to);
+    void finishFiscalReport(int errors);
+    void finishXreport(int errors);
+    void finishZreport(int errors);
+    void finishPrepareCashOut(int errors);
+    void finishCashIn(int errors);
+    void finishCashOut(int errors);
+    void slotNoConnectionToMongo();
+    void slotProbablyNoConnectionToMongo();
+    void slotApprovedOperation(int amount);
+    void slotLoadDocument(DocFacility::DocOperation operation);
+    void toggleCorrection();
+    void toggleSaleRet();
+    void finishPrepareServiceRetClose(int errors);
+    void finishPrepareSaleRetClose(int errors);
+    void finishCorrectionCheque(int errors);
+    void setSaleReturnPrice(const Currency &price);
+    void slotSetAlcoholMarkLocked(bool locked, const QString &error);
+    void finishKKTMarkCheck(int errors);
+    void finishMarkAccept(int errors);
+    void slotTobaccoMarkEntered(const QString &mark);
+    void slotProductMarkEntered(const QString &mark);
+    void slotProductMarkChecked(bool result, const QString &error);
+    void slotProductMarkChecked(bool result);
+    void dataParsingStart(const QString &filename, int dataType);
+    void slotSetNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);
+    void slotSetDiscountByBarcode(bool success, int value, int valueType);
+    void slotSetRouletteSalePercent(bool success, int value, const QString &chequeText);
+    void slotSetLoyaltyPayment(const Currency &value);
+    void slotSetLoyaltyChequeText(const QString &text);
+    void slotSetLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoodsInfo> &infos);
+    void slotCanAddGiftCard(bool success);
+    void slotAddGiftCards(bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards);
+    void slotSetGiftCard(const QString &number);
+    void slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, const QString &info);
+    void slotSetLoymaxDiscount(const Currency &value);
+    void slotSetLoymaxPayment(const Currency &value);
+    void slotSetLoymaxRefund(const Currency &value);
+    void slotSetLoymaxChequeText(const QString &text);
+    void slotLoymaxCloseCheque();
+    void slotStartSupra();
+    void slotSetSupraPayment(const Currency &value);
+    void slotSetSupraChequeText(const QString &text);
+    bool slotSetExtScreen(const ScrnParams &params);
+    void slotHideExtScreen();
+    void startPrintArifmetikaSlip(const QString &text);
+    void slotCloseArifmetikaCheque();
+    void registerServicePayment(const QString &description, const Currency &total, bool isRefund);
+    void removeServicePayment(const QString &description);
+    void slotUpdatedTerminalInfo();
+    void slotSetCustomerAddress(const QString &address);
+
 private slots:
     // The cancel of a receipt left open on the device is done: the close
     // the cashier asked for meanwhile goes on.
     void slotDeviceCancelDone(int errors);
+    void cancelReceiptDone();
+    void slotReceiptAutoVoid();
+    void slotAnnulationFiscalError(const QString &message);
+    void slotAnnulationFiscalError(const QString &message, int error);
 
 private:
     // Settings and start-up (Cash::init).
@@ -399,6 +479,7 @@ private:
     FavoritesStore favoritesStore_;
     FileParser fileParser_;
     DataActivationQueue dataActivationQueue_;
+    QList<ReceivedDataFile> dataFilesQueue_;
     QFutureWatcher<void> *dataActivationWatcher_ = nullptr;
     QFutureWatcher<void> *dataParsingWatcher_ = nullptr;
     QString cashMode_ = QStringLiteral("USUAL_SCREEN");
@@ -475,6 +556,7 @@ private:
     bool kktMarkCheck_ = true;
     bool useCustomerInn_ = false;
     QList<QStringList> customerInn_;
+    DocQueryController docQuery_;
     PaymentSet closePayments_;
     SpaceChecker spaceChecker_;
 
@@ -529,4 +611,17 @@ private:
     QPointer<QWidget> supraWidget_;
 
     bool closeApplicationHandler(const QByteArray &payload);
+
+    // --- frame helpers of the later operations ---
+    // Logs at WARN that the operation cannot run yet; nothing is changed.
+    void logNotAvailable(const char *source, const QString &operation);
+    // The end of a printer run whose booking is not built yet.
+    void finishUnbookedRun(const char *source, const QString &operation);
+    // Hands the window the cash in the drawer read for the report menu or
+    // the cash-out screen.
+    void finishCashRead();
+    // A mark check that cannot run abandons its pending registration.
+    void abandonMarkRegistration(const char *source);
+    // Empties the code entry and the receipt footer and refreshes the view.
+    void clearEntryLine();
 };

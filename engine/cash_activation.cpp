@@ -19,26 +19,81 @@ const QString kCategory = QStringLiteral("Cash");
 
 void Cash::slotDataLoaded(const QString &filename, int dataType)
 {
-    Q_UNUSED(filename)
-    Q_UNUSED(dataType)
-    // Received files are parsed once the data formats are read; until then
-    // nothing is queued, so nothing waits for a parser that cannot run.
-    logMessage(kCategory, LOG_WARN, QStringLiteral("Received data file is not parsed in this build: %1").arg(filename),
-               QStringLiteral("Cash::slotDataLoaded"));
+    dataFilesQueue_.append({filename, dataType});
+    activateUpdatedData();
 }
 
 void Cash::activateUpdatedData()
 {
     const QString source = QStringLiteral("Cash::activateUpdatedData");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    const bool usersValid = userStorage && userStorage->isLoaded();
-    if (usersValid && receipt_ && receipt_->itemCount() > 0) {
-        logMessage(kCategory, LOG_INFO,
-                   QStringLiteral("Применение полученных данных будет произведено позднее, т.к. открыт документ."), source);
-        if (mainWidget_)
-            mainWidget_->hideCashBusy();
+    // One job at a time: the parser's sets and the activation queue are
+    // shared with the job; its finished slot runs the scheduler again.
+    if (dataParsingWatcher_->isRunning() || dataActivationWatcher_->isRunning()) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("a data job is running, the next step waits for it"), source);
         logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
         return;
+    }
+    bool usersFirst = false;
+    const bool usersValid = userStorage && userStorage->isLoaded();
+    if (usersValid) {
+        if (receipt_ && receipt_->itemCount() > 0) {
+            logMessage(kCategory, LOG_INFO,
+                       QStringLiteral("Применение полученных данных будет произведено позднее, т.к. открыт документ."),
+                       source);
+            if (mainWidget_)
+                mainWidget_->hideCashBusy();
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
+            return;
+        }
+        if (!dataFilesQueue_.isEmpty()) {
+            logMessage(kCategory, LOG_DEBG,
+                       QStringLiteral("dataFilesQueue_ contains %1 items, cash in CASHBUSY state").arg(dataFilesQueue_.size()),
+                       source);
+            if (mainWidget_)
+                mainWidget_->showCashBusy();
+            const ReceivedDataFile file = dataFilesQueue_.takeFirst();
+            QFuture<void> future = QtConcurrent::run(this, &Cash::dataParsingStart, file.filename, file.dataType);
+            dataParsingWatcher_->setFuture(future);
+            logMessage(kCategory, LOG_DEBG,
+                       future.isStarted() ? QStringLiteral("DataParsing thread started succesfully")
+                                          : QStringLiteral("DataParsing thread failed to start"),
+                       source);
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
+            return;
+        }
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("dataFilesQueue_ is empty, checking dataActivationQueue_"), source);
+        if (dataActivationQueue_.size() == 0) {
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty exit CASHBUSY state"), source);
+            if (mainWidget_)
+                mainWidget_->hideCashBusy();
+        }
+    } else if (!dataFilesQueue_.isEmpty()) {
+        // Without users nobody can log in: a received users file is applied
+        // out of turn, whatever the receipt holds. The records stay queued.
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("userStorage is not valid and dataFilesQueue_ contains %1 items").arg(dataFilesQueue_.size()),
+                   source);
+        if (mainWidget_)
+            mainWidget_->showCashBusy();
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("search for authData in dataFilesQueue_"), source);
+        for (const ReceivedDataFile &file : qAsConst(dataFilesQueue_)) {
+            logMessage(kCategory, LOG_DEBG,
+                       QStringLiteral("dataFile name: %1, datatype: %2").arg(file.filename).arg(file.dataType), source);
+            if (file.dataType != 1)
+                continue;
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("found authData in dataFilesQueue_: %1").arg(file.filename), source);
+            fileParser_.parseFile(file.filename, 1);
+            dataActivationQueue_.enqueue(ActivateUsers);
+            logMessage(kCategory, LOG_WARN,
+                       QStringLiteral("Будет выполнено внеочередное применение полученных данных, т.к. отсутствуют "
+                                      "корректные данные о пользователях."),
+                       source);
+            usersFirst = true;
+        }
+        if (!usersFirst)
+            logMessage(kCategory, LOG_DEBG,
+                       QStringLiteral("Cant found authData in dataFilesQueue_ userStorage was not updated"), source);
     }
     if (dataActivationQueue_.size() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty, exit CASHBUSY state"), source);
@@ -51,8 +106,55 @@ void Cash::activateUpdatedData()
         if (mainWidget_)
             mainWidget_->showCashBusy();
     }
-    dataActivationQueue_.activateNext(false);
+    dataActivationQueue_.activateNext(usersFirst);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
+}
+
+// Runs on the thread pool; window work is handed to the GUI thread.
+void Cash::dataParsingStart(const QString &filename, int dataType)
+{
+    const QString source = QStringLiteral("Cash::dataParsingStart");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("parsing file %1, dataType %2").arg(filename).arg(dataType), source);
+    if (!fileParser_.parseFile(filename, dataType)) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Проверка полученной информации завершилась ошибкой."), source);
+        return;
+    }
+    QString status;
+    QList<int> kinds;
+    switch (dataType) {
+    case 0:
+        status = QStringLiteral("Информация о товарах успешно проверена.");
+        kinds = {ActivateFormatScript, ActivateRestrictions, ActivateDiscounts, ActivateGoods, ActivateFavourites};
+        break;
+    case 1:
+        status = QStringLiteral("Информация о пользователях успешно проверена.");
+        kinds = {ActivateUsers};
+        break;
+    case 2:
+        status = QStringLiteral("Информация об изображениях успешно проверена.");
+        kinds = {ActivatePictures};
+        break;
+    case 3:
+        status = QStringLiteral("Информация о настройках успешно проверена.");
+        break;
+    case 4:
+        status = QStringLiteral("Информация об обновлении успешно проверена.");
+        kinds = {ActivateUpdate};
+        break;
+    default:
+        break;
+    }
+    for (int kind : qAsConst(kinds))
+        dataActivationQueue_.enqueue(kind);
+    if (!status.isEmpty()) {
+        logMessage(kCategory, LOG_INFO, status, source);
+        QMetaObject::invokeMethod(this, [this, status] {
+            if (mainWidget_)
+                mainWidget_->setStatusTopText(status, 3000);
+        }, Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(this, [this, filename, dataType] { exchange_.setDataFilename(filename, dataType); },
+                              Qt::QueuedConnection);
 }
 
 void Cash::slotDataParsingFinished()

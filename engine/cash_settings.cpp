@@ -154,8 +154,11 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
         payJournalUploadOnZreport_ = false;
     } else {
         qRegisterMetaType<ScrnParams>("ScrnParams");
+        connect(&cardPayment_, SIGNAL(signalShowScreen(const ScrnParams &)), this, SLOT(slotSetExtScreen(const ScrnParams &)));
+        connect(&cardPayment_, SIGNAL(signalHideScreen()), this, SLOT(slotHideExtScreen()));
         connect(&cardPayment_, SIGNAL(signalProcesFinished()), this, SLOT(slotCardPaymentFinished()));
         connect(&cardPayment_, SIGNAL(startSlipPrint()), this, SLOT(startPrintCardSlip()));
+        connect(&cardPayment_, SIGNAL(signalApprovedOperation(int)), this, SLOT(slotApprovedOperation(int)));
         payJournalUploadOnZreport_ = config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
     }
 
@@ -171,11 +174,18 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     exchange_.setStoragePath(exchangePath_);
     exchange_.setReportsPath(shiftSettings_.reportsPath);
     exchange_.setTextReportsPath(logPath_);
+    exchange_.setBaseDataVersion(1, 7);
+    exchange_.setAuthDataVersion(1, 1);
+    exchange_.setImageDataVersion(1, 0);
     connect(dataActivationWatcher_, SIGNAL(finished()), this, SLOT(slotDataActivationFinished()));
     connect(dataParsingWatcher_, SIGNAL(finished()), this, SLOT(slotDataParsingFinished()));
     connect(&exchange_, SIGNAL(signalDataDownloaded(const QString &, int)), this,
             SLOT(slotDataLoaded(const QString &, int)));
+    connect(&exchange_, SIGNAL(signalAlcoholMarkLockReceived(bool, const QString &)), this,
+            SLOT(slotSetAlcoholMarkLocked(bool, const QString &)));
     connect(&exchange_, SIGNAL(signalNotifyReceived()), this, SLOT(slotNotifyReceived()));
+    connect(&exchange_, SIGNAL(signalProductMarkLockReceived(bool, const QString &)), this,
+            SLOT(slotProductMarkChecked(bool, const QString &)));
     connect(&exchange_, SIGNAL(signalMAXAgeVeridicationReceived(bool)), this, SLOT(slotMAXAgeVerifyResponce(bool)));
     exchange_.startListen();
 
@@ -235,9 +245,28 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     docStorage_.setCashNumber(cashNumber_);
     docStorage_.setReportsPath(shiftSettings_.reportsPath);
     docStorage_.init(documentsPath_);
+    const bool useMongo = config.getBool(reportSystem, QStringLiteral("UseMongoServer"), true);
+    docStorage_.setModuleEnabled(useMongo);
+    const QString databaseName = config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
+    const QString collectionName = config.getString(reportSystem, QStringLiteral("CollectionName"), QStringLiteral("rep"));
+    const QString mongoHost = config.getString(reportSystem, QStringLiteral("MongoHostName"), QStringLiteral("127.0.0.1"));
+    docStorage_.setReserveReport(config.getBool(reportSystem, QStringLiteral("ReserveReport"), false));
+    docStorage_.setReserveKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
     connect(&docStorage_, SIGNAL(signalZreportSent(const QString &, int)), this, SLOT(slotZreportSent(const QString &, int)));
     validateDocNumber(true);
     docStorage_.start();
+    // The document search works on the report server only.
+    docQuery_.setReportsPath(shiftSettings_.reportsPath);
+    if (useMongo) {
+        docQuery_.setDatabaseName(databaseName);
+        docQuery_.setCollectionName(collectionName);
+        docQuery_.setMongoHost(mongoHost);
+        docQuery_.setOperationTimeout(toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
+        connect(&docQuery_, SIGNAL(signalLoadDocumentReady(DocFacility::DocOperation)), this,
+                SLOT(slotLoadDocument(DocFacility::DocOperation)));
+        connect(&docQuery_, SIGNAL(signalNoConnectionToMongo()), this, SLOT(slotNoConnectionToMongo()));
+        connect(&docQuery_, SIGNAL(signalProbablyNoConnectionToMongo()), this, SLOT(slotProbablyNoConnectionToMongo()));
+    }
 
     // 42. Goods receipt head lines, empty ones dropped.
     goodsChequeHeader_.clear();
@@ -380,7 +409,10 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
     }
     connect(&fiscalPrinter_, SIGNAL(setPrinterNotReadyMsg(const QString &)), this,
             SLOT(showPrinterNotReadyMessage(const QString &)));
+    connect(&fiscalPrinter_, SIGNAL(cancelReceiptDone()), this, SLOT(cancelReceiptDone()));
     connect(&fiscalPrinter_, SIGNAL(endReceiptDone()), this, SLOT(endReceiptDone()));
+    connect(&fiscalPrinter_, SIGNAL(printZreportDone()), this, SLOT(printZreportDone()));
+    connect(&fiscalPrinter_, SIGNAL(signalAutoVoid()), this, SLOT(slotReceiptAutoVoid()));
     connect(&fiscalPrinter_, SIGNAL(setErrMessage(const QString &, int)), this,
             SLOT(slotFiscalPrinterError(const QString &, int)));
     connect(&fiscalPrinter_, SIGNAL(signalCriticalError(const QString &)), this,
@@ -416,11 +448,11 @@ void Cash::readDeviceSections(ConfigFile &config)
     const QString scannerType = config.getString(scanner, QStringLiteral("Type"), QStringLiteral("KEYBOARD"));
     bool scannerReady = false;
     if (scannerType == QLatin1String("KEYBOARD")) {
-        scannerReady = scanner_.setup(QString(), scannerType);
+        scannerReady = scanner_.setupScanner(QString(), scannerType);
     } else {
-        scannerReady = scanner_.setup(config.getString(scanner, QStringLiteral("Device"), QStringLiteral("COM2")), scannerType);
+        scannerReady = scanner_.setupScanner(config.getString(scanner, QStringLiteral("Device"), QStringLiteral("COM2")), scannerType);
         scanner_.setBaudRate(toInt(config.getInt(scanner, QStringLiteral("BaudRate"), 9600)));
-        scanner_.setPortMode(config.getString(scanner, QStringLiteral("Mode"), QStringLiteral("8N1")));
+        scanner_.setMode(config.getString(scanner, QStringLiteral("Mode"), QStringLiteral("8N1")));
         scanner_.setDecoderFlag(config.getBool(scanner, QStringLiteral("ExtraKeyboardScanner"), false));
     }
     if (scannerReady)
@@ -491,6 +523,7 @@ void Cash::readChequeSection(ConfigFile &config)
     retBackChequeOnReceiptPrint_ = config.getBool(cheque, QStringLiteral("RetBackChequeOnReceiptPrint"), false);
     receipt_->setCashNumber(cashNumber_);
     receipt_->setAllowFullDiscount(config.getBool(cash, QStringLiteral("AllowFullDiscountedCheque"), false));
+    receipt_->setFixedChangeRound(false);
     receipt_->setUseSmartRound(config.getBool(cash, QStringLiteral("UseSmartRound"), false));
     verifyFiscalDocNumber_ = config.getBool(cash, QStringLiteral("VerifyFiscalDocNumber"), false);
     cashMode_ = screenMode(config.getString(cash, QStringLiteral("CashMode"), QStringLiteral("USUAL_SCREEN")));

@@ -15,6 +15,7 @@
 #include <functional>
 
 class AuthCodeTable;
+class DocQueryController;
 class GoodsCatalogue;
 class PictureStore;
 class QAbstractItemModel;
@@ -114,6 +115,11 @@ public:
     virtual void setRestrictionOptions(bool cancelRestriction, AuthCodeTable *users) = 0;
     virtual void setAuthCodeTable(AuthCodeTable *users) = 0;
     virtual void setInactivityInterval(int seconds) = 0;
+
+    // The document chooser: the search it works with and the code patterns
+    // its input accepts.
+    virtual void setDocumentQuery(DocQueryController *query) = 0;
+    virtual void setDocumentChooserValidatorPattern(const QSet<QString> &patterns) = 0;
 
 public slots:
     // --- age screen ---

@@ -32,6 +32,8 @@ public:
     void setQuantityForMark(const QString &exciseMark);
     void setQuantity(const CashQuantity &quantity) { m_quantity = quantity; }
     void selectPriceVariant(qint32 key) { m_product.goods.selectVariant(key); }
+    // A price the cashier entered for the item.
+    void setPrice(const CashCurrency &price) { m_product.goods.price = price; }
     void setProductMark(const QString &mark) { m_productMark = mark; }
     void setExciseMarkLocked(bool locked) { m_exciseMarkLocked = locked; }
     // The checker's code the cashier confirmed; the retry passes it on.

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,14 @@ public:
     void setTextReportsPath(const QString &path) { m_textReportsPath = path; }
     void setExecutableHash(const QString &hash) { m_executableHash = hash; }
     void setPlatformVersion(int major, int minor, int build, int revision);
+    // Serializer versions of the base, users and pictures data, reported at
+    // registration.
+    void setBaseDataVersion(quint16 major, quint16 minor) { m_baseDataVersion = {major, minor}; }
+    void setAuthDataVersion(quint16 major, quint16 minor) { m_authDataVersion = {major, minor}; }
+    void setImageDataVersion(quint16 major, quint16 minor) { m_imageDataVersion = {major, minor}; }
+    QPair<quint16, quint16> baseDataVersion() const { return m_baseDataVersion; }
+    QPair<quint16, quint16> authDataVersion() const { return m_authDataVersion; }
+    QPair<quint16, quint16> imageDataVersion() const { return m_imageDataVersion; }
     void setSyncTime(bool on) { m_syncTime = on; }
     // Values above 43200 seconds become 7200.
     void setMaxSyncInterval(int seconds);
@@ -83,6 +92,9 @@ private:
     bool m_syncTime = false;
     int m_maxSyncInterval = 7200;
     QString m_dataFiles[4];
+    QPair<quint16, quint16> m_baseDataVersion;
+    QPair<quint16, quint16> m_authDataVersion;
+    QPair<quint16, quint16> m_imageDataVersion;
     QList<MarkReport> m_unsentMarkReports;
 
     void keepUnsent(const MarkReport &report, const QString &failureText, const QString &source);

@@ -101,6 +101,8 @@ public:
     void setRestrictionOptions(bool, AuthCodeTable *) override {}
     void setAuthCodeTable(AuthCodeTable *) override {}
     void setInactivityInterval(int) override {}
+    void setDocumentQuery(DocQueryController *) override {}
+    void setDocumentChooserValidatorPattern(const QSet<QString> &) override {}
 
 signals:
     void referenceSearch(const QString &text);

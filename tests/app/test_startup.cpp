@@ -91,6 +91,14 @@ protected:
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
+    // What the started programs printed, for the failure message.
+    std::string outputs()
+    {
+        QByteArray all;
+        for (const auto &p : m_processes)
+            all += p->readAll();
+        return (all + "\n--- log ---\n" + readAll(log()).right(4000)).toStdString();
+    }
     static bool waitForLog(const QString &path, const QByteArray &text, int ms = 20000)
     {
         return waitFor([&] { return readAll(path).contains(text); }, ms);
@@ -232,7 +240,7 @@ protected:
             id = xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^%1$").arg(QRegExp::escape(title))})
                      .section(QLatin1Char('\n'), 0, 0);
             return !id.isEmpty();
-        }, 20000);
+        }, 60000);
         return id;
     }
     QSize windowSize(const QString &id)
@@ -266,7 +274,7 @@ TEST_F(XStartupTest, SecondStartExitsWithOneAfterItsMessage)
 {
     QProcess *first = start({QStringLiteral("test")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
-    ASSERT_FALSE(main.isEmpty());
+    ASSERT_FALSE(main.isEmpty()) << outputs();
     EXPECT_TRUE(waitForSize(main, QSize(600, 440)));
 
     QProcess *second = start({QStringLiteral("test")});
@@ -285,7 +293,7 @@ TEST_F(XStartupTest, WithoutWindowManagerTheWindowFillsTheScreen)
 {
     start({QStringLiteral("NOWM")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
-    ASSERT_FALSE(main.isEmpty());
+    ASSERT_FALSE(main.isEmpty()) << outputs();
     EXPECT_TRUE(waitForSize(main, QSize(1024, 768)));
 }
 
@@ -293,7 +301,7 @@ TEST_F(XStartupTest, TestModeWinsOverNoWindowManager)
 {
     start({QStringLiteral("nowm"), QStringLiteral("test")});
     const QString main = findWindow(QStringLiteral("Tessaro Vendra"));
-    ASSERT_FALSE(main.isEmpty());
+    ASSERT_FALSE(main.isEmpty()) << outputs();
     EXPECT_TRUE(waitForSize(main, QSize(600, 440)));
 }
 

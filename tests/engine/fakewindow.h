@@ -84,7 +84,11 @@ public:
         calls << QStringLiteral("refundChoice:%1|%2|%3").arg(total.toString(), text).arg(mode);
     }
     void addPaymentType(int index, const QString &name) override { paymentTypes << QStringLiteral("%1:%2").arg(index).arg(name); }
-    bool setExternalControlWidget(const ScrnParams &) override { return true; }
+    bool setExternalControlWidget(const ScrnParams &params) override
+    {
+        calls << QStringLiteral("externalScreen:") + params.title;
+        return true;
+    }
     void quitExternalControlWidget() override { calls << QStringLiteral("quitExternalControl"); }
     void setTerminalMenuVisible(bool) override {}
     void setStatusPrintGoods(bool) override {}
@@ -99,6 +103,8 @@ public:
     void setRestrictionOptions(bool, AuthCodeTable *) override {}
     void setAuthCodeTable(AuthCodeTable *) override {}
     void setInactivityInterval(int) override {}
+    void setDocumentQuery(DocQueryController *query) override { documentQuery = query; }
+    void setDocumentChooserValidatorPattern(const QSet<QString> &patterns) override { documentPatterns = patterns; }
     void setStatusTopText(const QString &text, int) override { statusTop = text; }
     void setStatusBottomText(const QString &, int) override {}
     void setProgressRange(int, int) override {}
@@ -108,7 +114,10 @@ public:
     void setCurrentIndexNum(CashStateId s) override { state = int(s); }
     void restrictionExit() override {}
     void setCashInOutType(int) override {}
-    void prepareCashOut(const CashCurrency &, bool) override {}
+    void prepareCashOut(const CashCurrency &amount, bool clear) override
+    {
+        calls << QStringLiteral("prepareCashOut:%1:%2").arg(amount.toString()).arg(clear ? 1 : 0);
+    }
     bool isExternalAuthMode() const override { return false; }
     void messageExit() override {}
     void resetDocumentSearch() override {}
@@ -116,6 +125,8 @@ public:
     QStringList paymentTypes;
     int refreshes = 0;
     bool salePriceScreenOpens = true;
+    DocQueryController *documentQuery = nullptr;
+    QSet<QString> documentPatterns;
 
 private:
     Cash *m_cash;

@@ -3,6 +3,7 @@
 // Shtrih-M driver against the simulated register, and the booking.
 
 #include "enginefixture.h"
+#include "fastshtrih.h"
 
 #include "cardpayment/cardpaymentengine.h"
 #include "core/journal.h"
@@ -74,17 +75,7 @@ protected:
     }
     void beforeInit() override
     {
-        cash->fiscalPrinter().setDriverCreator(QStringLiteral("SHTRIHM"), [](bool debug, const QString &folder,
-                                                                             const QString &) {
-            auto *driver = new FP_Shtrih(debug, folder);
-            FP_ShtrihExchange::Timings t;
-            t.queueTickMs = 20;
-            t.waitWindowMs = 500;
-            t.minCommandTimeoutMs = 1000;
-            t.pauseMs = 5;
-            driver->setTimings(t);
-            return static_cast<AbstractFiscal *>(driver);
-        });
+        useFastShtrihDriver(cash->fiscalPrinter());
         terminal = new FakeTerminal;
         cash->cardPayment().addEngine(1, terminal);
     }

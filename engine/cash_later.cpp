@@ -1,0 +1,512 @@
+// Slots of the later operations: voids, reports, cash in and out, returns
+// and corrections, mark checks and the module hooks. Those that need
+// nothing unbuilt are whole; the others run in their least form: a printer
+// run that cannot be booked yet ends cleanly (finish slot disconnected, mode
+// guard passive, progress ended), and an operation that cannot start yet is
+// logged at WARN and changes nothing.
+
+#include "engine/cash.h"
+
+#include "core/cashcontroller.h"
+#include "core/cashcontrollerwindow.h"
+#include "core/logwriter.h"
+#include "engine/cashwindow.h"
+#include "receipt/paymenttypes.h"
+#include "receipt/productmarkmodule.h"
+#include "receipt/receipt.h"
+
+namespace {
+const QString kCategory = QStringLiteral("Cash");
+const QString kGuardCategory = QStringLiteral("CashModeGuard");
+// The X report right decides whether the cash figure is shown.
+constexpr int kXReportRight = 6;
+} // namespace
+
+// --- frame helpers ---
+
+void Cash::logNotAvailable(const char *source, const QString &operation)
+{
+    logMessage(kCategory, LOG_WARN, QStringLiteral("%1 is not available yet; nothing was changed").arg(operation),
+               QLatin1String(source));
+}
+
+void Cash::finishUnbookedRun(const char *source, const QString &operation)
+{
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, nullptr);
+    logMessage(kGuardCategory, LOG_INFO, QString(), QLatin1String(source));
+    modeGuard_.setPassive();
+    fiscalPrinter_.finishProgress();
+    logNotAvailable(source, operation);
+}
+
+void Cash::finishCashRead()
+{
+    modeGuard_.setPassive();
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    if (auto *window = dynamic_cast<CashControllerWindow *>(mainWidget_.data()))
+        window->prepareCashOut(cashTotals_.cashInDrawer, !(rights_ & (1 << kXReportRight)));
+    logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
+}
+
+void Cash::abandonMarkRegistration(const char *source)
+{
+    logNotAvailable(source, QStringLiteral("Product mark check"));
+    clearLastScannedMark();
+    delayedRegItem_.reset();
+    // Ends with a refresh of the receipt view, which passes on the next code.
+    rollbackProductSuite();
+}
+
+// --- receipt void ---
+
+void Cash::cancelReceiptDone()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::cancelReceiptDone"));
+}
+
+void Cash::slotReceiptAutoVoid()
+{
+    // The printer voided the fiscal receipt itself: nothing is booked, the
+    // receipt keeps its items and payments and can be closed again.
+    modeGuard_.enterAutoVoid();
+    if (receipt_)
+        receipt_->reloadFormatterScript();
+    showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
+                               "Пожалуйста, закройте чек снова."));
+}
+
+void Cash::slotAnnulationFiscalError(const QString &message)
+{
+    const QString source = QStringLiteral("Cash::slotAnnulationFiscalError");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("message %1").arg(message), source);
+    logNotAvailable("Cash::slotAnnulationFiscalError", QStringLiteral("Software receipt void"));
+}
+
+void Cash::slotAnnulationFiscalError(const QString &message, int error)
+{
+    Q_UNUSED(message)
+    Q_UNUSED(error)
+    slotAnnulationFiscalError(QString());
+}
+
+void Cash::finishChequeVoid(int errors)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors), QStringLiteral("Cash::finishChequeVoid"));
+    finishUnbookedRun("Cash::finishChequeVoid", QStringLiteral("Booking of a receipt void"));
+}
+
+void Cash::slotClearCheque(int error)
+{
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotClearCheque(int)));
+    if (error != 0)
+        return;
+    docNumber_.increment();
+    if (receipt_)
+        receipt_->reset();
+    clearEntryLine();
+}
+
+// --- X, Z and fiscal reports ---
+
+void Cash::printZreportDone()
+{
+    logNotAvailable("Cash::printZreportDone", QStringLiteral("Booking of a Z report"));
+    logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::printZreportDone"));
+    modeGuard_.setPassive();
+    fiscalPrinter_.finishProgress();
+}
+
+void Cash::finishPrepareReports(int errors)
+{
+    Q_UNUSED(errors)
+    finishCashRead();
+}
+
+void Cash::finishGetFiscalRange(int errors)
+{
+    Q_UNUSED(errors)
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishGetFiscalRange(int)));
+    QDate first;
+    QDate last;
+    fiscalPrinter_.getDateRange(first, last);
+}
+
+bool Cash::startPrintFiscalReport(const QDate &from, const QDate &to)
+{
+    Q_UNUSED(from)
+    Q_UNUSED(to)
+    if (taxPassword_ == 0 || fiscalPrinter_.isShiftOpen())
+        return false;
+    logNotAvailable("Cash::startPrintFiscalReport", QStringLiteral("Fiscal report by dates"));
+    return false;
+}
+
+void Cash::finishFiscalReport(int errors)
+{
+    Q_UNUSED(errors)
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishFiscalReport(int)));
+}
+
+void Cash::finishXreport(int errors)
+{
+    Q_UNUSED(errors)
+    finishUnbookedRun("Cash::finishXreport", QStringLiteral("Booking of an X report"));
+}
+
+void Cash::finishZreport(int errors)
+{
+    Q_UNUSED(errors)
+    finishUnbookedRun("Cash::finishZreport", QStringLiteral("Booking of a Z report"));
+}
+
+// --- cash in and cash out ---
+
+void Cash::finishPrepareCashOut(int errors)
+{
+    Q_UNUSED(errors)
+    finishCashRead();
+}
+
+void Cash::finishCashIn(int errors)
+{
+    Q_UNUSED(errors)
+    finishUnbookedRun("Cash::finishCashIn", QStringLiteral("Booking of a cash in"));
+}
+
+void Cash::finishCashOut(int errors)
+{
+    Q_UNUSED(errors)
+    finishUnbookedRun("Cash::finishCashOut", QStringLiteral("Booking of a cash out"));
+}
+
+// --- report server ---
+
+void Cash::slotNoConnectionToMongo()
+{
+    if (mainWidget_)
+        mainWidget_->setMsgMessage(QStringLiteral("Ошибка!"),
+                                   QStringLiteral("Произошла ошибка связи с сервером Mongo.\n Часть функционала будет недоступна."),
+                                   0, nullptr);
+}
+
+void Cash::slotProbablyNoConnectionToMongo()
+{
+    if (mainWidget_)
+        mainWidget_->setMsgMessage(QStringLiteral("Внимание!"), QStringLiteral("Выполняется проверка связи с сервером Mongo."),
+                                   1, nullptr);
+}
+
+// --- returns and corrections ---
+
+void Cash::slotApprovedOperation(int amount)
+{
+    const QString source = QStringLiteral("Cash::slotApprovedOperation");
+    logMessage(kCategory, LOG_NOTE, QStringLiteral("Approved : %1").arg(CashCurrency(amount).toString()), source);
+    if (amount == 0 || !receipt_ || receipt_->itemCount() == 0)
+        return;
+    // The approval the engine recorded from the payment entry names the
+    // terminal's own payment types; a bare amount never replaces it.
+    if (receipt_->approvedPayments().nonCashTotal().value() != 0) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("the receipt already holds its approved payment"), source);
+        return;
+    }
+    for (int i = 0; i < paymentTypeCount(); ++i) {
+        if (!paymentTypeName(i).contains(QStringLiteral("карт")))
+            continue;
+        PaymentSet approved;
+        approved.setAmount(i, CashCurrency(amount));
+        if (receipt_->setApproved(approved))
+            cardApprovedInReceipt_ = true;
+        return;
+    }
+}
+
+void Cash::slotLoadDocument(DocFacility::DocOperation operation)
+{
+    logNotAvailable("Cash::slotLoadDocument", QStringLiteral("Receipt from a stored document (operation %1)").arg(int(operation)));
+}
+
+void Cash::toggleSaleRet()
+{
+    if (receipt_ && receipt_->itemCount() > 0)
+        return;
+    if (!checkSaleReturnRights())
+        return;
+    saleReturnMode_ = !saleReturnMode_;
+    infoText_ = saleReturnMode_ ? QStringLiteral("Возврат продажи") : QString();
+    refreshHeaderView();
+}
+
+void Cash::toggleCorrection()
+{
+    if (!receipt_ || receipt_->itemCount() == 0) {
+        correctionMode_ = false;
+    } else {
+        const int type = receipt_->receiptType();
+        bool allowed = true;
+        if (type == 0)
+            allowed = checkOperationRights(3);
+        else if (type >= 1 && type <= 3)
+            allowed = checkOperationRights(5);
+        correctionMode_ = allowed && !correctionMode_;
+    }
+    infoText_ = correctionMode_ ? QStringLiteral("Коррекция") : QString();
+    refreshHeaderView();
+}
+
+void Cash::finishPrepareServiceRetClose(int errors)
+{
+    Q_UNUSED(errors)
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrepareServiceRetClose(int)));
+}
+
+void Cash::finishPrepareSaleRetClose(int errors)
+{
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrepareSaleRetClose(int)));
+    if (errors != 0 || !receipt_)
+        return;
+    const CashCurrency total = receipt_->receiptTotal(0);
+    const CashCurrency cash = cashTotals_.cashInDrawer;
+    const QString text = cash.value() < total.value()
+                             ? QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая "
+                                              "наличность в кассе %2")
+                                   .arg(total.toString(), cash.toString())
+                             : QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ");
+    if (!mainWidget_)
+        return;
+    mainWidget_->setRefundChoice(total, text, 0);
+    mainWidget_->processEvent(CashController::CE_REFUND_CASH_CHOSEN);
+}
+
+void Cash::finishCorrectionCheque(int errors)
+{
+    Q_UNUSED(errors)
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishCorrectionCheque(int)));
+    if (mainWidget_)
+        mainWidget_->processEvent(CashController::CE_CANCEL);
+}
+
+void Cash::setSaleReturnPrice(const Currency &price)
+{
+    if (mainWidget_)
+        mainWidget_->processEvent(CashController::CE_EXIT);
+    if (!delayedRegItem_.isEmpty())
+        delayedRegItem_.setPrice(price);
+    // Registers the waiting item, or shows the receipt's refusal.
+    tryRegisterChequeItem();
+}
+
+// --- mark checks ---
+
+void Cash::slotSetAlcoholMarkLocked(bool locked, const QString &error)
+{
+    if (locked) {
+        if (mainWidget_)
+            mainWidget_->processEvent(CashController::CE_CANCEL);
+        if (delayedRegItem_.isEmpty()) {
+            passOnNextCode();
+            return;
+        }
+        delayedRegItem_.setExciseMarkLocked(true);
+        registerChequeItem(true, delayedRegItem_.exciseMark());
+        return;
+    }
+    const QString text = QStringLiteral("Ошибка в процессе запроса на блокировку акцизной марки:\n%1").arg(error);
+    logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::slotSetAlcoholMarkLocked"));
+    if (mainWidget_) {
+        mainWidget_->setMsgButton(1, false, QString(), QString());
+        mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
+        mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
+    }
+    delayedRegItem_.reset();
+    passOnNextCode();
+}
+
+void Cash::finishKKTMarkCheck(int errors)
+{
+    Q_UNUSED(errors)
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishKKTMarkCheck(int)));
+    if (mainWidget_)
+        mainWidget_->exitMarkCheck();
+    abandonMarkRegistration("Cash::finishKKTMarkCheck");
+}
+
+void Cash::finishMarkAccept(int errors)
+{
+    Q_UNUSED(errors)
+    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishMarkAccept(int)));
+    if (mainWidget_)
+        mainWidget_->exitMarkCheck();
+    registerChequeItem(true, QString());
+}
+
+void Cash::slotTobaccoMarkEntered(const QString &mark)
+{
+    Q_UNUSED(mark)
+    abandonMarkRegistration("Cash::slotTobaccoMarkEntered");
+}
+
+void Cash::slotProductMarkEntered(const QString &mark)
+{
+    Q_UNUSED(mark)
+    abandonMarkRegistration("Cash::slotProductMarkEntered");
+}
+
+void Cash::slotProductMarkChecked(bool result, const QString &error)
+{
+    const QString source = QStringLiteral("Cash::slotProductMarkChecked");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("result: %1 error: %2").arg(result ? 1 : 0).arg(error), source);
+    logMessage(kCategory, LOG_DEBG,
+               QStringLiteral("delayedRegItem_.isEmpty(): %1").arg(delayedRegItem_.isEmpty() ? 1 : 0), source);
+    if (delayedRegItem_.isEmpty()) {
+        clearLastScannedMark();
+        rollbackProductSuite();
+        return;
+    }
+    abandonMarkRegistration("Cash::slotProductMarkChecked");
+}
+
+void Cash::slotProductMarkChecked(bool result)
+{
+    slotProductMarkChecked(result, QString());
+}
+
+// --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks; every
+// module is off until its client exists ---
+
+void Cash::slotSetNewBarcodeForDiscount(bool, const QString &, const QDateTime &, quint64)
+{
+    logNotAvailable("Cash::slotSetNewBarcodeForDiscount", QStringLiteral("Loyalty discount barcode"));
+}
+
+void Cash::slotSetDiscountByBarcode(bool, int, int)
+{
+    logNotAvailable("Cash::slotSetDiscountByBarcode", QStringLiteral("Loyalty discount by barcode"));
+}
+
+void Cash::slotSetRouletteSalePercent(bool, int, const QString &)
+{
+    logNotAvailable("Cash::slotSetRouletteSalePercent", QStringLiteral("Loyalty roulette discount"));
+}
+
+void Cash::slotSetLoyaltyPayment(const Currency &)
+{
+    logNotAvailable("Cash::slotSetLoyaltyPayment", QStringLiteral("Loyalty points payment"));
+}
+
+void Cash::slotSetLoyaltyChequeText(const QString &)
+{
+    logNotAvailable("Cash::slotSetLoyaltyChequeText", QStringLiteral("Loyalty receipt text"));
+}
+
+void Cash::slotSetLoyaltyMaxQty(bool, const QVector<loyalty::SaleGoodsInfo> &)
+{
+    logNotAvailable("Cash::slotSetLoyaltyMaxQty", QStringLiteral("Loyalty quantity limits"));
+}
+
+void Cash::slotCanAddGiftCard(bool)
+{
+    logNotAvailable("Cash::slotCanAddGiftCard", QStringLiteral("Gift card sale"));
+}
+
+void Cash::slotAddGiftCards(bool, const QHash<QString, loyalty::GiftCardItem> &)
+{
+    logNotAvailable("Cash::slotAddGiftCards", QStringLiteral("Gift card activation"));
+}
+
+void Cash::slotSetGiftCard(const QString &)
+{
+    logNotAvailable("Cash::slotSetGiftCard", QStringLiteral("Gift card sale"));
+}
+
+void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &, const QString &)
+{
+    logNotAvailable("Cash::slotCommitBonusAmount", QStringLiteral("Manzana bonuses"));
+}
+
+void Cash::slotSetLoymaxDiscount(const Currency &)
+{
+    logNotAvailable("Cash::slotSetLoymaxDiscount", QStringLiteral("Loymax discount"));
+}
+
+void Cash::slotSetLoymaxPayment(const Currency &)
+{
+    logNotAvailable("Cash::slotSetLoymaxPayment", QStringLiteral("Loymax payment"));
+}
+
+void Cash::slotSetLoymaxRefund(const Currency &)
+{
+    logNotAvailable("Cash::slotSetLoymaxRefund", QStringLiteral("Loymax refund"));
+}
+
+void Cash::slotSetLoymaxChequeText(const QString &)
+{
+    logNotAvailable("Cash::slotSetLoymaxChequeText", QStringLiteral("Loymax receipt text"));
+}
+
+void Cash::slotLoymaxCloseCheque()
+{
+    logNotAvailable("Cash::slotLoymaxCloseCheque", QStringLiteral("Loymax close"));
+}
+
+void Cash::slotStartSupra()
+{
+    logNotAvailable("Cash::slotStartSupra", QStringLiteral("Supra bonuses"));
+}
+
+void Cash::slotSetSupraPayment(const Currency &)
+{
+    logNotAvailable("Cash::slotSetSupraPayment", QStringLiteral("Supra payment"));
+}
+
+void Cash::slotSetSupraChequeText(const QString &)
+{
+    logNotAvailable("Cash::slotSetSupraChequeText", QStringLiteral("Supra receipt text"));
+}
+
+// --- service payments and the terminal's screen ---
+
+bool Cash::slotSetExtScreen(const ScrnParams &params)
+{
+    return mainWidget_ && mainWidget_->setExternalControlWidget(params);
+}
+
+void Cash::slotHideExtScreen()
+{
+    if (mainWidget_)
+        mainWidget_->setExternalControlWidget(ScrnParams());
+}
+
+void Cash::startPrintArifmetikaSlip(const QString &)
+{
+    logNotAvailable("Cash::startPrintArifmetikaSlip", QStringLiteral("Service-payment slip"));
+}
+
+void Cash::slotCloseArifmetikaCheque()
+{
+    logNotAvailable("Cash::slotCloseArifmetikaCheque", QStringLiteral("Service-payment close"));
+}
+
+void Cash::registerServicePayment(const QString &, const Currency &, bool)
+{
+    logNotAvailable("Cash::registerServicePayment", QStringLiteral("Service payment"));
+}
+
+void Cash::removeServicePayment(const QString &)
+{
+    logNotAvailable("Cash::removeServicePayment", QStringLiteral("Service payment removal"));
+}
+
+void Cash::slotUpdatedTerminalInfo()
+{
+    logNotAvailable("Cash::slotUpdatedTerminalInfo", QStringLiteral("Service-payment terminal data"));
+}
+
+void Cash::slotSetCustomerAddress(const QString &address)
+{
+    if (mainWidget_)
+        mainWidget_->processEvent(CashController::CE_EXIT);
+    if (receipt_)
+        receipt_->setCustomerAddress(address);
+}
