@@ -238,10 +238,25 @@ void Cash::registerChequeItem(bool answer, const QString &exciseMark)
     }
     infoText_ = product.goods.code;
     lastCode_.setText(delayedRegItem_.code());
-    // The back office keeps excise marks only with the local check on; a
-    // correction frees the mark it takes back.
-    if (egais_.enableLocalCheck() && operation == 1 && !delayedRegItem_.exciseMark().isEmpty())
-        exchange_.requestAlcoholMarkFix(QStringList(delayedRegItem_.exciseMark()), false);
+    // The back office keeps excise marks only with the local check on: a sale
+    // locks its mark first, a correction frees the mark it takes back.
+    const QString excise = delayedRegItem_.exciseMark();
+    if (egais_.enableLocalCheck() && !excise.isEmpty()) {
+        if (operation == 0 && !delayedRegItem_.exciseMarkLocked()) {
+            const QString text = QStringLiteral("Выполняется запрос на блокировку акцизной марки...");
+            logMessage(kCategory, LOG_DEBG, text, source);
+            if (mainWidget_) {
+                mainWidget_->setMsgButton(1, false, QString(), QString());
+                mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
+                mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
+            }
+            // The answer may come before the call returns: nothing after it.
+            exchange_.requestAlcoholMarkLock(excise);
+            return;
+        }
+        if (operation == 1)
+            exchange_.requestAlcoholMarkFix(QStringList(excise), false);
+    }
     if (operation == 0 && !delayedRegItem_.productMark().isEmpty()) {
         const bool weighed = product.goods.flags & GoodsRecord::WeightGoods;
         const bool packOfSeveral = catalogue_ && catalogue_->barcodeFactor(delayedRegItem_.code()) > 1;

@@ -6,6 +6,8 @@
 
 #include "exchange/exchangemodule.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 using MarkReport = exchange::Module::MarkReport;
@@ -40,6 +42,16 @@ protected:
         window->state = FSM_CHEQUE;
         cash->slotRestrictionAnswer(true, exciseMark);
         window->state = FSM_CHEQUE;
+    }
+    // A bottle the receipt holds already, its mark locked in the back office
+    // (the exchange cannot answer a lock yet).
+    void holdBottle(const QString &exciseMark)
+    {
+        if (receipt().itemCount() == 0)
+            ASSERT_TRUE(cash->productCode(milkBarcode()));
+        const GoodsRecord vodka = cash->catalogue()->productByCode(QStringLiteral("6006")).goods;
+        receipt().appendItem(ReceiptItem(vodka, vodkaBarcode(), exciseMark, CashQuantity(1000), 0, 1,
+                                         QDateTime::currentDateTime(), QString()));
     }
     // A marked line the receipt holds already (the mark checks ran before).
     ReceiptItem shoeLine(const QString &mark, int operation = 0) const
@@ -113,9 +125,7 @@ TEST_F(CloseBookingTest, ASaleFixesItsAlcoholMarksAndAReturnResetsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.receiptType);
         const QString mark = QStringLiteral("22N0000%1").arg(c.receiptType);
-        sellBottle(mark);
-        ASSERT_EQ(receipt().itemCount(), 1);
-        ASSERT_EQ(receipt().items().first().exciseMark, mark);
+        holdBottle(mark);
         receipt().setReceiptType(c.receiptType);
         deviceClosedTheReceipt();
         ASSERT_EQ(reports().size(), seen + 1) << "one request, reset or fix, never both";
@@ -128,16 +138,31 @@ TEST_F(CloseBookingTest, ASaleFixesItsAlcoholMarksAndAReturnResetsThem)
     }
 }
 
+TEST_F(CloseBookingTest, ASaleLocksItsExciseMarkFirstAndARefusalRegistersNothing)
+{
+    ASSERT_TRUE(cash->productCode(vodkaBarcode()));
+    window->state = FSM_CHEQUE;
+    QSignalSpy released(cash.get(), &Cash::codeAdded);
+    cash->slotRestrictionAnswer(true, QStringLiteral("22N00007"));
+    ASSERT_EQ(window->messages.size(), 2);
+    EXPECT_EQ(window->messages.at(0).text, QStringLiteral("Выполняется запрос на блокировку акцизной марки..."));
+    EXPECT_EQ(window->messages.at(1).text, QStringLiteral("Ошибка в процессе запроса на блокировку акцизной марки:\n"
+                                                          "невозможно отправить запрос, т.к. модуль обмена не готов к работе."));
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+    EXPECT_GE(released.count(), 1);
+    EXPECT_TRUE(reports().isEmpty());
+}
+
 TEST_F(CloseBookingTest, ACorrectionFreesTheExciseMarkItTakesBackAndTheCloseFixesNone)
 {
-    sellBottle(QStringLiteral("22N00001"));
-    ASSERT_TRUE(reports().isEmpty()) << "the sale itself asks nothing";
+    holdBottle(QStringLiteral("22N00001"));
     const ProductMatch vodka = cash->catalogue()->productByCode(QStringLiteral("6006"));
     cash->preRegisterChequeItem(vodkaBarcode(), vodka, CashQuantity(1000), 1, true);
     ASSERT_EQ(window->restrictions.size(), 1) << "the correction asks for the mark too";
     window->state = FSM_CHEQUE;
     cash->slotRestrictionAnswer(true, QStringLiteral("22N00001"));
-    ASSERT_EQ(receipt().itemCount(), 2);
+    ASSERT_EQ(receipt().itemCount(), 3);
     ASSERT_EQ(reports().size(), 1);
     EXPECT_EQ(reports().first().kind, MarkReport::AlcoholMarkFix);
     EXPECT_EQ(reports().first().marks, QStringList(QStringLiteral("22N00001")));
@@ -149,10 +174,10 @@ TEST_F(CloseBookingTest, ACorrectionFreesTheExciseMarkItTakesBackAndTheCloseFixe
 
 TEST_F(CloseBookingTest, AFailedCloseKeepsTheReceiptAndSendsNothing)
 {
-    sellBottle(QStringLiteral("22N00009"));
+    holdBottle(QStringLiteral("22N00009"));
     cash->slotFiscalPrinterError(QStringLiteral("Ошибка"), 5000);
     EXPECT_TRUE(reports().isEmpty());
-    EXPECT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(receipt().itemCount(), 2);
 }
 
 // With the settings' defaults nothing goes to the back office.
