@@ -251,7 +251,7 @@ void Cash::registerChequeItem(bool answer, const QString &exciseMark)
                 mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
             }
             // The answer may come before the call returns: nothing after it.
-            exchange_.requestAlcoholMarkLock(excise);
+            exchange_.requestAlcoholMarkLock(excise, product.goods);
             return;
         }
         if (operation == 1)

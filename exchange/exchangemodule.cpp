@@ -43,9 +43,10 @@ QString Module::notReadyText()
     return QStringLiteral("невозможно отправить запрос, т.к. модуль обмена не готов к работе.");
 }
 
-void Module::requestAlcoholMarkLock(const QString &mark)
+void Module::requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods)
 {
     Q_UNUSED(mark)
+    Q_UNUSED(goods)
     emit signalAlcoholMarkLockReceived(false, notReadyText());
 }
 

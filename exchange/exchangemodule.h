@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/marklockrequest.h"
+#include "receipt/goodsrecord.h"
 
 #include <QList>
 #include <QObject>
@@ -50,7 +51,8 @@ public:
     QString usersDataFilename() const { return m_dataFiles[1]; }
     QString picturesDataFilename() const { return m_dataFiles[2]; }
 
-    void requestAlcoholMarkLock(const QString &mark);
+    // The answer comes as signalAlcoholMarkLockReceived.
+    void requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods);
     void requestMaxAgeVerification(const QString &id);
 
     static QString notReadyText();
