@@ -1,6 +1,8 @@
 #pragma once
 
 
+#include "core/cashcurrency.h"
+
 #include <QObject>
 #include <QString>
 
@@ -32,8 +34,19 @@ public:
     // signalPaymentRemoved; the module holds none while it is not available.
     void removePaymentOfItem(const ReceiptItem &item);
 
+    // Whether the engine registered the payment the module created.
+    void onPaymentRegistered(bool registered) { Q_UNUSED(registered) }
+
 signals:
     void signalPaymentRemoved(const QString &description);
+    // What the module tells the engine and the window (raised once the
+    // module works).
+    void terminalInfoUpdated();
+    void registerPayment(const QString &description, const Currency &total, bool isRefund);
+    void startSlipPrint(const QString &text);
+    void signalCloseCheque();
+    void signalRefund();
+    void signalFinishProcess(bool ok);
 
 private:
     int m_terminalId = 0;

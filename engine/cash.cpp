@@ -175,6 +175,8 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
         connect(receipt_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
     connect(&shift_, SIGNAL(signalWriteError(QString)), this, SLOT(slotWriteErrorMessage(const QString &)));
 
+    connectModulesToWindow(w);
+
     if (catalogue_)
         w->loadChequeCatalog(&pictureStore_, catalogue_);
     showDataStatus();
@@ -263,7 +265,35 @@ void Cash::slotSetCanAddProducts(bool canAdd)
 
 void Cash::slotServiceRefund()
 {
-    // The service-payments module is off in this build; nothing to refund.
+    prepareServiceRetClose();
+    arifmetika_.onPaymentRegistered(true);
+}
+
+void Cash::connectModulesToWindow(CashWindow *w)
+{
+    if (arifmetika_.isEnabled()) {
+        connect(&arifmetika_, SIGNAL(signalCloseCheque()), this, SLOT(slotCloseArifmetikaCheque()));
+        connect(&arifmetika_, SIGNAL(signalRefund()), this, SLOT(slotServiceRefund()));
+        connect(&arifmetika_, SIGNAL(signalFinishProcess(bool)), w, SLOT(slotFinishArifmetikaProcess(bool)));
+    }
+    if (manzana_.isEnabled())
+        connect(&manzana_, SIGNAL(signalFinishProcess()), w, SLOT(slotFinishManzanaProcess()));
+    if (loyalty_.isEnabled())
+        connect(&loyalty_, SIGNAL(signalFinishProcess(bool)), w, SLOT(slotFinishLoyaltyProcess(bool)));
+    if (loymax_.isEnabled())
+        connect(&loymax_, SIGNAL(signalFinishProcess()), w, SLOT(slotLoymaxCancel()));
+    if (supra_.isEnabled()) {
+        connect(w, SIGNAL(signalSupra()), this, SLOT(slotStartSupra()));
+        connect(&supra_, SIGNAL(signalFinishProcess()), w, SLOT(slotSupraCancel()));
+    }
+    w->setEgaisModule(&egais_);
+    connect(&egais_, SIGNAL(signalDocumentReplyParsed(bool, const QString &)), w,
+            SLOT(slotEgaisDocumentRequestFinished(bool, const QString &)));
+    connect(&egais_, SIGNAL(signalCancelReplyParsed(bool, const QString &)), w,
+            SLOT(slotEgaisCancelRequestFinished(bool, const QString &)));
+    w->setVelmoraClient(&velmora_);
+    connect(&velmora_, SIGNAL(requestCardsFinished()), w, SLOT(velmoraRequestFinished()));
+    connect(&velmora_, SIGNAL(sendDocumentFinished()), w, SLOT(velmoraSendDocumentFinished()));
 }
 
 void Cash::slotZreportSent(const QString &, int) {}

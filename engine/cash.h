@@ -284,6 +284,9 @@ public:
     bool hasInterprocessCommand(int command) const { return ipcChannel_.hasHandler(command); }
     quint16 interprocessPort() const { return ipcChannel_.localPort(); }
 
+    // Reads the printer's cash before a service payment is refunded.
+    bool prepareServiceRetClose();
+
     // --- frame: received files and the document search ---
     struct ReceivedDataFile
     {
@@ -624,4 +627,8 @@ private:
     void abandonMarkRegistration(const char *source);
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
+    // The enabled modules' results to the engine (start-up), and the
+    // module ends and answers to the window (attachment).
+    void connectModuleSignals();
+    void connectModulesToWindow(CashWindow *w);
 };

@@ -255,6 +255,22 @@ void Cash::toggleCorrection()
     refreshHeaderView();
 }
 
+bool Cash::prepareServiceRetClose()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareServiceRetClose"));
+    clearCashTotalsCache();
+    if (!fiscalPrinter_.getCashDiscountTotals(cashTotals_, 0)) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrepareServiceRetClose(int)));
+    if (!fiscalPrinter_.startTasks()) {
+        disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrepareServiceRetClose(int)));
+        return false;
+    }
+    return true;
+}
+
 void Cash::finishPrepareServiceRetClose(int errors)
 {
     Q_UNUSED(errors)

@@ -209,6 +209,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
     loymax_.setModuleEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
     supra_.setModuleEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
+    connectModuleSignals();
 
     // 38. Interprocess channel.
     const QString ipc = QStringLiteral("INTERPROCESS");
@@ -298,6 +299,51 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     queryPrinterStatus();
     scanner_.enable();
     return true;
+}
+
+void Cash::connectModuleSignals()
+{
+    if (arifmetika_.isEnabled()) {
+        connect(&arifmetika_, SIGNAL(terminalInfoUpdated()), this, SLOT(slotUpdatedTerminalInfo()));
+        connect(&arifmetika_, SIGNAL(registerPayment(const QString &, const Currency &, bool)), this,
+                SLOT(registerServicePayment(const QString &, const Currency &, bool)));
+        connect(&arifmetika_, SIGNAL(signalPaymentRemoved(const QString &)), this, SLOT(removeServicePayment(const QString &)));
+        connect(&arifmetika_, SIGNAL(startSlipPrint(const QString &)), this, SLOT(startPrintArifmetikaSlip(const QString &)));
+    }
+    if (manzana_.isEnabled()) {
+        connect(&manzana_, SIGNAL(signalCommitBonusAmount(const QVector<manzana::ChequeItem<> > &, const QString &)), this,
+                SLOT(slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &, const QString &)));
+        connect(&manzana_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+    }
+    if (loyalty_.isEnabled()) {
+        connect(&loyalty_, SIGNAL(signalFinishNewBarcodeForDiscount(bool, const QString &, const QDateTime &, quint64)), this,
+                SLOT(slotSetNewBarcodeForDiscount(bool, const QString &, const QDateTime &, quint64)));
+        connect(&loyalty_, SIGNAL(signalFinishDiscountByBarcode(bool, int, int)), this,
+                SLOT(slotSetDiscountByBarcode(bool, int, int)));
+        connect(&loyalty_, SIGNAL(signalFinishRouletteSalePercent(bool, int, const QString &)), this,
+                SLOT(slotSetRouletteSalePercent(bool, int, const QString &)));
+        connect(&loyalty_, SIGNAL(signalFinishPayment(const Currency &)), this, SLOT(slotSetLoyaltyPayment(const Currency &)));
+        connect(&loyalty_, SIGNAL(signalSetChequeText(const QString &)), this, SLOT(slotSetLoyaltyChequeText(const QString &)));
+        connect(&loyalty_, SIGNAL(signalFinishMaxQtyFixingSale(bool, const QVector<loyalty::SaleGoodsInfo> &)), this,
+                SLOT(slotSetLoyaltyMaxQty(bool, const QVector<loyalty::SaleGoodsInfo> &)));
+        connect(&loyalty_, SIGNAL(signalFinishCanAddGiftCard(bool)), this, SLOT(slotCanAddGiftCard(bool)));
+        connect(&loyalty_, SIGNAL(signalFinishAddGiftCards(bool, const QHash<QString, loyalty::GiftCardItem> &)), this,
+                SLOT(slotAddGiftCards(bool, const QHash<QString, loyalty::GiftCardItem> &)));
+        connect(&loyalty_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+    }
+    if (loymax_.isEnabled()) {
+        connect(&loymax_, SIGNAL(signalFinishDirectDiscount(const Currency &)), this, SLOT(slotSetLoymaxDiscount(const Currency &)));
+        connect(&loymax_, SIGNAL(signalFinishPayment(const Currency &)), this, SLOT(slotSetLoymaxPayment(const Currency &)));
+        connect(&loymax_, SIGNAL(signalFinishRefund(const Currency &)), this, SLOT(slotSetLoymaxRefund(const Currency &)));
+        connect(&loymax_, SIGNAL(signalSetChequeText(const QString &)), this, SLOT(slotSetLoymaxChequeText(const QString &)));
+        connect(&loymax_, SIGNAL(signalCloseCheque()), this, SLOT(slotLoymaxCloseCheque()));
+        connect(&loymax_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+    }
+    if (supra_.isEnabled()) {
+        connect(&supra_, SIGNAL(signalFinishPayment(const Currency &)), this, SLOT(slotSetSupraPayment(const Currency &)));
+        connect(&supra_, SIGNAL(signalSetChequeText(const QString &)), this, SLOT(slotSetSupraChequeText(const QString &)));
+        connect(&supra_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+    }
 }
 
 void Cash::readStorageSection(ConfigFile &config)

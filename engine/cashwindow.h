@@ -16,6 +16,10 @@
 
 class AuthCodeTable;
 class DocQueryController;
+class VelmoraClient;
+namespace egais {
+class Module;
+}
 class GoodsCatalogue;
 class PictureStore;
 class QAbstractItemModel;
@@ -120,8 +124,22 @@ public:
     // its input accepts.
     virtual void setDocumentQuery(DocQueryController *query) = 0;
     virtual void setDocumentChooserValidatorPattern(const QSet<QString> &patterns) = 0;
+    // The EGAIS module and the Velmora client whose answers the window shows.
+    virtual void setEgaisModule(egais::Module *module) = 0;
+    virtual void setVelmoraClient(VelmoraClient *client) = 0;
 
 public slots:
+    // --- ends of the module dialogues and their requests ---
+    virtual void slotFinishArifmetikaProcess(bool ok) = 0;
+    virtual void slotFinishManzanaProcess() = 0;
+    virtual void slotFinishLoyaltyProcess(bool ok) = 0;
+    virtual void slotLoymaxCancel() = 0;
+    virtual void slotSupraCancel() = 0;
+    virtual void slotEgaisDocumentRequestFinished(bool ok, const QString &text) = 0;
+    virtual void slotEgaisCancelRequestFinished(bool ok, const QString &text) = 0;
+    virtual void velmoraRequestFinished() = 0;
+    virtual void velmoraSendDocumentFinished() = 0;
+
     // --- age screen ---
     // The cashier confirmed the age: back to the receipt, registration goes on.
     virtual void ageApprovedSlot() = 0;
@@ -145,6 +163,7 @@ signals:
     void signalGiftCardCommited(const QString &number);
     void getWeight();
     void signalStartSupra();
+    void signalSupra();
     void signalCloseCheque();
     void signalRefund();
 };

@@ -34,6 +34,11 @@ public:
     void clearStorage() {}
     static bool isGoodsBarcode(const QString &text);
 
+signals:
+    // Answers of the transport module (raised once documents are sent).
+    void signalDocumentReplyParsed(bool ok, const QString &text);
+    void signalCancelReplyParsed(bool ok, const QString &text);
+
 private:
     QPointer<Receipt> m_receipt;
     bool m_localCheck = false;

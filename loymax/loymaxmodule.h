@@ -33,6 +33,16 @@ public:
     // the module is not available).
     bool requestDiscount();
 
+signals:
+    // Results of the module's requests (raised once the module works).
+    void signalFinishDirectDiscount(const Currency &value);
+    void signalFinishPayment(const Currency &value);
+    void signalFinishRefund(const Currency &value);
+    void signalSetChequeText(const QString &text);
+    void signalCloseCheque();
+    void signalWriteError(const QString &path);
+    void signalFinishProcess();
+
 private:
     QList<QPair<QString, CashCurrency>> m_payments;
 };

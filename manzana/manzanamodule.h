@@ -1,8 +1,11 @@
 #pragma once
 
 
+#include "manzana/chequeitem.h"
+
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 namespace manzana {
 
@@ -24,6 +27,12 @@ public:
     void resetSession() {}
     void clearCoupons() {}
     void finishReceipt(bool ok) { Q_UNUSED(ok) }
+
+signals:
+    // Raised once the module works.
+    void signalCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, const QString &info);
+    void signalWriteError(const QString &path);
+    void signalFinishProcess();
 };
 
 } // namespace manzana

@@ -1,6 +1,8 @@
 #pragma once
 
 
+#include "core/cashcurrency.h"
+
 #include <QObject>
 #include <QString>
 
@@ -21,6 +23,13 @@ public:
     bool hasCommittedOperations() const { return false; }
     bool dataSourceFlag() const { return false; }
     void reset() {}
+
+signals:
+    // Raised once the module works.
+    void signalFinishPayment(const Currency &value);
+    void signalSetChequeText(const QString &text);
+    void signalWriteError(const QString &path);
+    void signalFinishProcess();
 };
 
 } // namespace supra

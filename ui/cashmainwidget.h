@@ -103,6 +103,8 @@ public:
     void setInactivityInterval(int) override {}
     void setDocumentQuery(DocQueryController *) override {}
     void setDocumentChooserValidatorPattern(const QSet<QString> &) override {}
+    void setEgaisModule(egais::Module *) override {}
+    void setVelmoraClient(VelmoraClient *) override {}
 
 signals:
     void referenceSearch(const QString &text);
@@ -121,6 +123,15 @@ public slots:
     void setProgressValue(int value) override;
     void ageApprovedSlot() override;
     void MAXAgeVerifyRequest(const QString &sessionId) override;
+    void slotFinishArifmetikaProcess(bool) override {}
+    void slotFinishManzanaProcess() override {}
+    void slotFinishLoyaltyProcess(bool) override {}
+    void slotLoymaxCancel() override {}
+    void slotSupraCancel() override {}
+    void slotEgaisDocumentRequestFinished(bool, const QString &) override {}
+    void slotEgaisCancelRequestFinished(bool, const QString &) override {}
+    void velmoraRequestFinished() override {}
+    void velmoraSendDocumentFinished() override {}
     void setStatusTopText(const QString &, int) override {}
     void setStatusBottomText(const QString &, int) override {}
 

@@ -20,6 +20,11 @@ public:
     // handed over (always, while the client is off).
     bool sendDocument(const QString &xml);
 
+signals:
+    // Raised once the client works.
+    void requestCardsFinished();
+    void sendDocumentFinished();
+
 private:
     int m_exchangeStatus = 0;
 };

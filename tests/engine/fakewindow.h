@@ -105,6 +105,23 @@ public:
     void setInactivityInterval(int) override {}
     void setDocumentQuery(DocQueryController *query) override { documentQuery = query; }
     void setDocumentChooserValidatorPattern(const QSet<QString> &patterns) override { documentPatterns = patterns; }
+    void setEgaisModule(egais::Module *module) override { egaisModule = module; }
+    void setVelmoraClient(VelmoraClient *client) override { velmoraClient = client; }
+    void slotFinishArifmetikaProcess(bool) override {}
+    void slotFinishManzanaProcess() override {}
+    void slotFinishLoyaltyProcess(bool) override {}
+    void slotLoymaxCancel() override {}
+    void slotSupraCancel() override {}
+    void slotEgaisDocumentRequestFinished(bool ok, const QString &text) override
+    {
+        calls << QStringLiteral("egaisDocument:%1:%2").arg(ok ? 1 : 0).arg(text);
+    }
+    void slotEgaisCancelRequestFinished(bool ok, const QString &text) override
+    {
+        calls << QStringLiteral("egaisCancel:%1:%2").arg(ok ? 1 : 0).arg(text);
+    }
+    void velmoraRequestFinished() override { calls << QStringLiteral("velmoraCards"); }
+    void velmoraSendDocumentFinished() override { calls << QStringLiteral("velmoraDocument"); }
     void setStatusTopText(const QString &text, int) override { statusTop = text; }
     void setStatusBottomText(const QString &, int) override {}
     void setProgressRange(int, int) override {}
@@ -127,6 +144,8 @@ public:
     bool salePriceScreenOpens = true;
     DocQueryController *documentQuery = nullptr;
     QSet<QString> documentPatterns;
+    egais::Module *egaisModule = nullptr;
+    VelmoraClient *velmoraClient = nullptr;
 
 private:
     Cash *m_cash;

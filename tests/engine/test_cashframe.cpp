@@ -9,6 +9,13 @@
 #include "fiscal/fp_shtrih.h"
 #include "receipt/paymenttypes.h"
 #include "shtrihsim/shtrihsimulator.h"
+#include "arifmetika/arifmetikamodule.h"
+#include "exchange/egaismodule.h"
+#include "loyalty/loyaltymodule.h"
+#include "loymax/loymaxmodule.h"
+#include "manzana/manzanamodule.h"
+#include "supra/supramodule.h"
+#include "velmora/velmoraclient.h"
 
 #include <QMetaMethod>
 
@@ -150,6 +157,78 @@ TEST_F(FrameTest, EverySlotOfTheTableIsThereUnderItsQtSignature)
         ASSERT_GE(index, 0) << slot;
         EXPECT_EQ(meta->method(index).methodType(), QMetaMethod::Slot) << slot;
     }
+}
+
+// The modules, the window and the engine meet by signature: every signal a
+// connection names must exist, or the connection is silently missing.
+TEST(FrameSignatures, EverySignalTheConnectionsNameIsDeclared)
+{
+    struct Case
+    {
+        const QMetaObject *meta;
+        const char *signal;
+    };
+    const Case cases[] = {
+        {&arifmetika::Module::staticMetaObject, "terminalInfoUpdated()"},
+        {&arifmetika::Module::staticMetaObject, "registerPayment(QString,Currency,bool)"},
+        {&arifmetika::Module::staticMetaObject, "signalPaymentRemoved(QString)"},
+        {&arifmetika::Module::staticMetaObject, "startSlipPrint(QString)"},
+        {&arifmetika::Module::staticMetaObject, "signalCloseCheque()"},
+        {&arifmetika::Module::staticMetaObject, "signalRefund()"},
+        {&arifmetika::Module::staticMetaObject, "signalFinishProcess(bool)"},
+        {&manzana::Module::staticMetaObject, "signalCommitBonusAmount(QVector<manzana::ChequeItem<> >,QString)"},
+        {&manzana::Module::staticMetaObject, "signalWriteError(QString)"},
+        {&manzana::Module::staticMetaObject, "signalFinishProcess()"},
+        {&loyalty::Module::staticMetaObject, "signalFinishNewBarcodeForDiscount(bool,QString,QDateTime,quint64)"},
+        {&loyalty::Module::staticMetaObject, "signalFinishDiscountByBarcode(bool,int,int)"},
+        {&loyalty::Module::staticMetaObject, "signalFinishRouletteSalePercent(bool,int,QString)"},
+        {&loyalty::Module::staticMetaObject, "signalFinishPayment(Currency)"},
+        {&loyalty::Module::staticMetaObject, "signalSetChequeText(QString)"},
+        {&loyalty::Module::staticMetaObject, "signalFinishMaxQtyFixingSale(bool,QVector<loyalty::SaleGoodsInfo>)"},
+        {&loyalty::Module::staticMetaObject, "signalFinishCanAddGiftCard(bool)"},
+        {&loyalty::Module::staticMetaObject, "signalFinishAddGiftCards(bool,QHash<QString,loyalty::GiftCardItem>)"},
+        {&loyalty::Module::staticMetaObject, "signalWriteError(QString)"},
+        {&loyalty::Module::staticMetaObject, "signalFinishProcess(bool)"},
+        {&loymax::Module::staticMetaObject, "signalFinishDirectDiscount(Currency)"},
+        {&loymax::Module::staticMetaObject, "signalFinishPayment(Currency)"},
+        {&loymax::Module::staticMetaObject, "signalFinishRefund(Currency)"},
+        {&loymax::Module::staticMetaObject, "signalSetChequeText(QString)"},
+        {&loymax::Module::staticMetaObject, "signalCloseCheque()"},
+        {&loymax::Module::staticMetaObject, "signalWriteError(QString)"},
+        {&loymax::Module::staticMetaObject, "signalFinishProcess()"},
+        {&supra::Module::staticMetaObject, "signalFinishPayment(Currency)"},
+        {&supra::Module::staticMetaObject, "signalSetChequeText(QString)"},
+        {&supra::Module::staticMetaObject, "signalWriteError(QString)"},
+        {&supra::Module::staticMetaObject, "signalFinishProcess()"},
+        {&CashWindow::staticMetaObject, "signalSupra()"},
+    };
+    for (const Case &c : cases)
+        EXPECT_GE(c.meta->indexOfSignal(QMetaObject::normalizedSignature(c.signal)), 0)
+            << c.meta->className() << "::" << c.signal;
+    for (const char *slot : {"slotFinishArifmetikaProcess(bool)", "slotFinishManzanaProcess()", "slotFinishLoyaltyProcess(bool)",
+                             "slotLoymaxCancel()", "slotSupraCancel()"})
+        EXPECT_GE(CashWindow::staticMetaObject.indexOfSlot(slot), 0) << slot;
+}
+
+TEST_F(FrameTest, TheEgaisAndVelmoraAnswersReachTheWindow)
+{
+    ASSERT_NE(window->egaisModule, nullptr);
+    ASSERT_NE(window->velmoraClient, nullptr);
+    window->calls.clear();
+    emit window->egaisModule->signalDocumentReplyParsed(true, QStringLiteral("принят"));
+    emit window->egaisModule->signalCancelReplyParsed(false, QStringLiteral("отказ"));
+    emit window->velmoraClient->requestCardsFinished();
+    emit window->velmoraClient->sendDocumentFinished();
+    EXPECT_EQ(window->calls, (QStringList{QStringLiteral("egaisDocument:1:принят"), QStringLiteral("egaisCancel:0:отказ"),
+                                          QStringLiteral("velmoraCards"), QStringLiteral("velmoraDocument")}));
+}
+
+TEST_F(FrameTest, AServiceRefundReadsTheDrawerCashFromThePrinter)
+{
+    ASSERT_TRUE(printerIdle());
+    EXPECT_TRUE(cash->prepareServiceRetClose());
+    EXPECT_TRUE(cash->fiscalPrinter().isBusy());
+    EXPECT_TRUE(printerIdle());
 }
 
 TEST_F(FrameTest, StartUpAndTheWindowAttachmentConnectEverythingWithoutAWarning)
@@ -448,6 +527,17 @@ TEST_F(FrameWithoutMongoTest, TheDocumentSearchGetsNoSettingsAndNoConnections)
     EXPECT_FALSE(currentIni().contains("MongoOperationTimeout"));
     EXPECT_TRUE(currentIni().contains("\nDataBaseName = vendra\n"));
     EXPECT_TRUE(connectWarnings().isEmpty()) << connectWarnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// Without a printer nothing is left queued.
+class FrameWithoutPrinterTest : public EngineFixture
+{
+};
+
+TEST_F(FrameWithoutPrinterTest, AServiceRefundReadingThatCannotBeQueuedLeavesNoTask)
+{
+    EXPECT_FALSE(cash->prepareServiceRetClose());
+    EXPECT_EQ(cash->fiscalPrinter().taskCount(), 0);
 }
 
 } // namespace
