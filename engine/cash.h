@@ -295,6 +295,7 @@ public:
     };
     const QList<ReceivedDataFile> &dataFilesQueue() const { return dataFilesQueue_; }
     DocQueryController &docQuery() { return docQuery_; }
+    const egais::Module &egaisModule() const { return egais_; }
 
 signals:
     void setLoginLabel(const QString &text, int ms);

@@ -251,6 +251,9 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     const QString databaseName = config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
     const QString collectionName = config.getString(reportSystem, QStringLiteral("CollectionName"), QStringLiteral("rep"));
     const QString mongoHost = config.getString(reportSystem, QStringLiteral("MongoHostName"), QStringLiteral("127.0.0.1"));
+    docStorage_.setDatabaseName(databaseName);
+    docStorage_.setCollectionName(collectionName);
+    docStorage_.setMongoHost(mongoHost);
     docStorage_.setReserveReport(config.getBool(reportSystem, QStringLiteral("ReserveReport"), false));
     docStorage_.setReserveKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
     connect(&docStorage_, SIGNAL(signalZreportSent(const QString &, int)), this, SLOT(slotZreportSent(const QString &, int)));
@@ -277,8 +280,23 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
 
     // 43, 44. EGAIS and Velmora (off in this build unless enabled).
     egais_.setReceipt(receipt_);
-    if (config.getBool(QStringLiteral("EGAIS"), QStringLiteral("EnableLocalCheck"), false))
+    const QString egais = QStringLiteral("EGAIS");
+    if (config.getBool(egais, QStringLiteral("UseFnNumber"), false))
+        egais_.setUseFnNumber();
+    if (config.getBool(egais, QStringLiteral("EnableLocalCheck"), false))
         egais_.setLocalCheck();
+    if (!config.getBool(egais, QStringLiteral("VoidRollback"), true))
+        egais_.clearVoidRollback();
+    egais_.setStoragePath(QStringLiteral("./storage/egais"));
+    egais_.setHost(config.getString(egais, QStringLiteral("Host"), QStringLiteral("localhost")));
+    egais_.setPort(toInt(config.getInt(egais, QStringLiteral("Port"), 8080)));
+    egais_.setInn(config.getString(egais, QStringLiteral("INN"), QStringLiteral("0000000000")));
+    egais_.setKpp(config.getString(egais, QStringLiteral("KPP"), QStringLiteral("000000000")));
+    egais_.setShopAddress(config.getString(egais, QStringLiteral("ShopAddress"), tr("Адрес")));
+    egais_.setShopName(config.getString(egais, QStringLiteral("ShopName"), tr("Магазин")));
+    egais_.setOrganization(config.getString(egais, QStringLiteral("Organization"), tr("Организация")));
+    egais_.setFsrarId(config.getString(egais, QStringLiteral("FSRAR_ID"), tr("FSRAR_ID")));
+    receipt_->setPrintEgaisSlip(config.getBool(egais, QStringLiteral("PrintSlip"), true));
     velmora_.setModuleEnabled(config.getBool(QStringLiteral("VELMORA"), QStringLiteral("Enabled"), false));
 
     readMarkPatterns(config);
@@ -401,8 +419,10 @@ void Cash::readStorageSection(ConfigFile &config)
     spaceChecker_.addPath(documentsPath_);
     const QString unsent = path("UnsentStorage", "%1/unsent");
     spaceChecker_.addPath(unsent);
+    docStorage_.setUnsentPath(unsent);
     const QString unsentBad = path("UnsentBadStorage", "%1/unsent/bad");
     spaceChecker_.addPath(unsentBad);
+    docStorage_.setUnsentBadPath(unsentBad);
 }
 
 void Cash::readCashSection(ConfigFile &config)

@@ -34,6 +34,34 @@ public:
     void clearStorage() {}
     static bool isGoodsBarcode(const QString &text);
 
+    // Settings of the transport module and of the reported documents.
+    struct Settings
+    {
+        bool useFnNumber = false;
+        bool voidRollback = true;
+        QString storagePath;
+        QString host;
+        int port = 0;
+        QString inn;
+        QString kpp;
+        QString shopAddress;
+        QString shopName;
+        QString organization;
+        QString fsrarId;
+    };
+    void setUseFnNumber() { m_settings.useFnNumber = true; }
+    void clearVoidRollback() { m_settings.voidRollback = false; }
+    void setStoragePath(const QString &path) { m_settings.storagePath = path; }
+    void setHost(const QString &host) { m_settings.host = host; }
+    void setPort(int port) { m_settings.port = port; }
+    void setInn(const QString &inn) { m_settings.inn = inn; }
+    void setKpp(const QString &kpp) { m_settings.kpp = kpp; }
+    void setShopAddress(const QString &address) { m_settings.shopAddress = address; }
+    void setShopName(const QString &name) { m_settings.shopName = name; }
+    void setOrganization(const QString &organization) { m_settings.organization = organization; }
+    void setFsrarId(const QString &id) { m_settings.fsrarId = id; }
+    const Settings &settings() const { return m_settings; }
+
 signals:
     // Answers of the transport module (raised once documents are sent).
     void signalDocumentReplyParsed(bool ok, const QString &text);
@@ -42,6 +70,7 @@ signals:
 private:
     QPointer<Receipt> m_receipt;
     bool m_localCheck = false;
+    Settings m_settings;
 };
 
 } // namespace egais

@@ -29,6 +29,15 @@ public:
     // Values below 1 become 1, above 180 become 180.
     void setReserveKeepDays(int days);
     int reserveKeepDays() const { return m_reserveKeepDays; }
+    // Report-server access and the folders of unsent documents, kept for
+    // the sending part.
+    void setDatabaseName(const QString &name) { m_databaseName = name; }
+    void setCollectionName(const QString &name) { m_collectionName = name; }
+    void setMongoHost(const QString &host) { m_mongoHost = host; }
+    void setUnsentPath(const QString &path) { m_unsentPath = path; }
+    void setUnsentBadPath(const QString &path) { m_unsentBadPath = path; }
+    QString mongoHost() const { return m_mongoHost; }
+    QString unsentPath() const { return m_unsentPath; }
     void start() {}
 
     // Takes ownership.
@@ -51,4 +60,9 @@ private:
     bool m_sending = false;
     bool m_reserveReport = false;
     int m_reserveKeepDays = 1;
+    QString m_databaseName;
+    QString m_collectionName;
+    QString m_mongoHost;
+    QString m_unsentPath;
+    QString m_unsentBadPath;
 };

@@ -91,6 +91,67 @@ TEST_F(CashSettingsTest, EveryKeyReadAtStartUpIsWrittenWithItsDefault)
     EXPECT_TRUE(log().contains("; CRIT; Cash:Cash::init; Fiscal printer init failed.\n"));
 }
 
+TEST_F(CashSettingsTest, EgaisAndDocumentStoreKeysWithTheirDefaults)
+{
+    Cash cash;
+    ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+    const QByteArray ini = currentIni();
+    const struct
+    {
+        const char *section, *key, *value;
+    } defaults[] = {
+        {"EGAIS", "UseFnNumber", "0"}, {"EGAIS", "EnableLocalCheck", "0"}, {"EGAIS", "VoidRollback", "1"},
+        {"EGAIS", "Host", "localhost"}, {"EGAIS", "Port", "8080"}, {"EGAIS", "INN", "0000000000"},
+        {"EGAIS", "KPP", "000000000"}, {"EGAIS", "ShopAddress", "Адрес"}, {"EGAIS", "ShopName", "Магазин"},
+        {"EGAIS", "Organization", "Организация"}, {"EGAIS", "FSRAR_ID", "FSRAR_ID"}, {"EGAIS", "PrintSlip", "1"},
+        {"REPORT_SYSTEM", "UseMongoServer", "1"}, {"REPORT_SYSTEM", "DataBaseName", "vendra"},
+        {"REPORT_SYSTEM", "CollectionName", "rep"}, {"REPORT_SYSTEM", "MongoHostName", "127.0.0.1"},
+        {"REPORT_SYSTEM", "ReserveReport", "0"}, {"REPORT_SYSTEM", "ReserveReportKeepDays", "14"},
+        {"REPORT_SYSTEM", "MongoOperationTimeout", "3000"},
+    };
+    for (const auto &d : defaults)
+        EXPECT_EQ(effective(ini, QLatin1String(d.section), QLatin1String(d.key)), QString::fromUtf8(d.value))
+            << d.section << "/" << d.key;
+    const egais::Module::Settings &egais = cash.egaisModule().settings();
+    EXPECT_TRUE(egais.voidRollback);
+    EXPECT_EQ(egais.storagePath, QStringLiteral("./storage/egais"));
+    EXPECT_EQ(egais.port, 8080);
+    EXPECT_EQ(cash.docStorage().reserveKeepDays(), 14);
+    EXPECT_EQ(cash.docStorage().unsentPath(), QStringLiteral("./unsent"));
+}
+
+TEST_F(CashSettingsTest, EgaisAndDocumentStoreValuesReachTheirReceivers)
+{
+    struct Case
+    {
+        const char *config;
+        int keepDays;
+        double timeout;
+        bool voidRollback;
+    };
+    const Case cases[] = {
+        {"[REPORT_SYSTEM]\nReserveReportKeepDays=0\nMongoOperationTimeout=2500\n[EGAIS]\nVoidRollback=0\n", 1, 2.5, false},
+        {"[REPORT_SYSTEM]\nReserveReportKeepDays=365\n[EGAIS]\nVoidRollback=1\n", 180, 3.0, true},
+    };
+    for (const Case &c : cases) {
+        writeConfig(c.config);
+        Cash cash;
+        ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+        EXPECT_EQ(cash.docStorage().reserveKeepDays(), c.keepDays) << c.config;
+        EXPECT_DOUBLE_EQ(cash.docQuery().operationTimeout(), c.timeout) << c.config;
+        EXPECT_EQ(cash.egaisModule().settings().voidRollback, c.voidRollback) << c.config;
+    }
+}
+
+TEST_F(CashSettingsTest, WithoutTheReportServerTheStoreStillGetsItsDatabaseSettings)
+{
+    writeConfig("[REPORT_SYSTEM]\nUseMongoServer=0\nMongoHostName=10.0.0.5\n");
+    Cash cash;
+    ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+    EXPECT_EQ(cash.docStorage().mongoHost(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(cash.docQuery().mongoHost(), QString());
+}
+
 TEST_F(CashSettingsTest, BadValuesKeepTheDefaults)
 {
     writeConfig("[CASH]\nRefEnable=true\nCashierAutoLogin=yes\nInactivityInterval=soon\nNumber=x\n"
