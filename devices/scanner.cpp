@@ -17,7 +17,7 @@ bool Scanner::setupScanner(const QString &device, const QString &type)
     if (type != QLatin1String("STANDARD") && type != QLatin1String("MS9520"))
         return true;
     logMessage(kCategory, LOG_ERRR, QStringLiteral("No serial decoder for %1 on %2").arg(type, device),
-               QStringLiteral("Scanner::setup"));
+               QStringLiteral("Scanner::setupScanner"));
     return false;
 }
 
@@ -54,7 +54,15 @@ void Scanner::feedCode(const QString &code)
     emit signalNewScan();
 }
 
-QString Scanner::getCode()
+bool Scanner::getCode(QString &code)
 {
-    return m_codes.isEmpty() ? QString() : m_codes.dequeue();
+    const QString source = QStringLiteral("Scanner::getCode");
+    if (m_codes.isEmpty()) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("scans is empty"), source);
+        return false;
+    }
+    code = m_codes.dequeue();
+    // A scanned code may be a login card: its text is never logged.
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("code of %1 characters taken").arg(code.size()), source);
+    return true;
 }

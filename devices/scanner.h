@@ -32,8 +32,8 @@ public:
 
     // One decoded code; ignored while the scanner is disabled.
     void feedCode(const QString &code);
-    // The next code, empty when none waits.
-    QString getCode();
+    // Takes the oldest waiting code; false when none waits.
+    bool getCode(QString &code);
 
 signals:
     void signalNewScan();

@@ -39,8 +39,8 @@ void Cash::slotScanner()
     const int state = mainWidget_ ? mainWidget_->currentStateId() : FSM_LOGIN;
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Current state: %1").arg(CashController::stateName(state)),
                QStringLiteral("Cash::slotScanner"));
-    const QString code = scanner_.getCode();
-    if (code.isEmpty() || !mainWidget_)
+    QString code;
+    if (!scanner_.getCode(code) || code.isEmpty() || !mainWidget_)
         return;
     mainWidget_->restartIdleTimer();
     if (isLoginBarcode(code) && state != FSM_RESTRICT) {
