@@ -272,12 +272,7 @@ void Cash::endReceiptDone()
 void Cash::bookClosedReceipt()
 {
     fiscalPrinter_.finishProgress();
-    infoText_.clear();
-    lastCode_.setText(QString());
-    lastCode_.clearMatches();
-    if (mainWidget_)
-        mainWidget_->clearChequeFooter();
-    refreshChequeView();
+    clearEntryLine();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
     docNumber_.increment();
