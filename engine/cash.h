@@ -458,7 +458,8 @@ private:
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);
     void failCardStart(const QString &message);
-    void bookClosedReceipt();
+    // fromPrinter: the device has just closed it (the window is told).
+    void bookClosedReceipt(bool fromPrinter = false, bool noCash = false);
     void sendCloseFeed();
     unsigned nextFiscalDocNumber() const;
     // Device counter at the hand-over of a close, read back after a restart.

@@ -180,7 +180,9 @@ void Cash::processCloseCheque(const PaymentSet &payments)
     if (!modeGuard_.enterReceiptEnd())
         return;
     const int type = receipt_->receiptType();
-    if (!isReturnType(type))
+    if (isReturnType(type))
+        showSaleReturnTotalOnDisplay(payments);
+    else
         showChangeOnCustomerDisplay(payments);
 
     closeFeed_ = CloseFeed();
@@ -261,21 +263,24 @@ void Cash::endReceiptDone()
     moduleReceiptEnd(true);
     velmora_.resetExchangeStatus();
     processingRecEnd();
-    bookClosedReceipt();
-    (void)noCash;
-    if (mainWidget_ && (retBackChequeOnReceiptPrint_ || noCash))
-        mainWidget_->closeChequeFinished();
-    if (mainWidget_)
-        mainWidget_->setCloseChequeLocked(true);
+    bookClosedReceipt(true, noCash);
 }
 
-void Cash::bookClosedReceipt()
+void Cash::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
+    cashTotals_.clearReadFlags();
     clearEntryLine();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
     docNumber_.increment();
+    // The window leaves the close screen before a data activation below can
+    // put up its busy screen.
+    if (fromPrinter && mainWidget_) {
+        if (retBackChequeOnReceiptPrint_ || noCash)
+            mainWidget_->closeChequeFinished();
+        mainWidget_->setCloseChequeLocked(true);
+    }
     showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
     if (receipt_)
         receipt_->clearCashier();

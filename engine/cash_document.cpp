@@ -4,6 +4,7 @@
 
 #include "core/journal.h"
 #include "core/logwriter.h"
+#include "receipt/discountengine.h"
 #include "receipt/journalpayments.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"
@@ -113,6 +114,17 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
     if (cardOfThisReceipt && saveCardHash_)
         document->setField(QStringLiteral("cardhash"), cardPayment_.cardHash());
     document->setField(QStringLiteral("iscorrection"), receiptType == 4 || receiptType == 5);
+    if (!disableDiscountInfo_ && receipt_->discountEngine())
+        receipt_->discountEngine()->addDocumentInfo(document);
+    if (loymax_.isEnabled()) {
+        const QPair<qint64, qint64> ids = receipt_->loymaxPurchaseIds();
+        document->setField(QStringLiteral("paymenttransactionid"), QString::number(ids.first));
+        document->setField(QStringLiteral("discounttransactionid"), QString::number(ids.second));
+    }
+    if (manzana_.isEnabled()) {
+        document->setField(QStringLiteral("manzanauserstatus"), receipt_->manzanaUserStatus());
+        document->setField(QStringLiteral("card"), receipt_->manzanaCardNumber());
+    }
     // The store owns the document once it has it.
     const QString xml = velmora_.isEnabled() ? document->xmlText() : QString();
     docStorage_.addDocument(document);

@@ -5,6 +5,7 @@
 #include "core/cashcontroller.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
+#include "receipt/discountengine.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"
 
@@ -12,6 +13,12 @@
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
+
+// The change rounding the receipt's last discount run settled.
+CashCurrency changeRoundOf(const Receipt *receipt)
+{
+    return receipt->discountEngine() ? receipt->discountEngine()->changeRoundAmount() : CashCurrency(0);
+}
 
 QString modeName(int mode)
 {
@@ -26,7 +33,7 @@ void Cash::refreshCloseChequeTotals()
         return;
     receipt_->processDiscount(false, false);
     if (mainWidget_)
-        mainWidget_->setPaymentSums(receipt_->sectionTotal(0), receipt_->receiptDiscount(), receipt_->engineDiscountTotal(),
+        mainWidget_->setPaymentSums(receipt_->sectionTotal(0), receipt_->receiptDiscount(), changeRoundOf(receipt_),
                                 receipt_->servicePaymentPosition());
     cashControl_.notifySubtotal(cashControlContext(), receipt_->receiptTotal(0).toString());
 }
@@ -48,7 +55,7 @@ void Cash::prepareReceiptProcessing(const PaymentSet &payments)
         return;
     }
     paymentEntry_ = payments;
-    const CashCurrency due = receipt_->receiptTotal(0) - receipt_->engineDiscountTotal();
+    const CashCurrency due = receipt_->receiptTotal(0) - changeRoundOf(receipt_);
     const CashCurrency cash = payments.amount(0);
     if (cashPaymentMax_.value() > 0 && cash.value() > cashPaymentMax_.value()) {
         if (mainWidget_) {
@@ -117,7 +124,7 @@ void Cash::testCardpayment(const PaymentSet &payments)
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     if (!receipt_)
         return;
-    const CashCurrency due = receipt_->receiptTotal(0) - receipt_->engineDiscountTotal();
+    const CashCurrency due = receipt_->receiptTotal(0) - changeRoundOf(receipt_);
     if (payments.hasFlaggedPayment() || due.value() == 0)
         receipt_->processDiscount(true, true);
     if (payments.nonCashTotal().value() == 0) {
@@ -211,7 +218,8 @@ void Cash::finishCardPayment()
     cardOperationMode_ = MD_PASSIVE;
     QString text;
     int code = -1;
-    if (cardPayment_.getResult(text, code) && code == 0) {
+    const bool answered = cardPayment_.getResult(text, code);
+    if (answered && code == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("pay operation APPROVED"), source);
         if (receipt_)
             receipt_->setApproved(paymentEntry_);
@@ -219,7 +227,7 @@ void Cash::finishCardPayment()
         preProcessCloseCheque(paymentEntry_);
         return;
     }
-    if (code != -1)
+    if (answered)
         logMessage(kCategory, LOG_INFO, QStringLiteral("pay operation REJECTED"), source);
     else
         logMessage(kCategory, LOG_ERRR, QStringLiteral("getResult FAILED"), source);

@@ -74,11 +74,19 @@ public:
     void setChequeEditValidatorPattern(const QSet<QString> &) override {}
     void addChequeEditValidatorPattern(const QString &) override {}
     void loadChequeCatalog(PictureStore *, GoodsCatalogue *) override {}
-    void setPaymentSums(const CashCurrency &, const CashCurrency &, const CashCurrency &, int) override {}
+    void setPaymentSums(const CashCurrency &total, const CashCurrency &discount, const CashCurrency &rounding,
+                        int forcedType) override
+    {
+        paymentSums = QStringLiteral("%1|%2|%3|%4").arg(total.toString(), discount.toString(), rounding.toString()).arg(forcedType);
+    }
     void clearPaymentEntry() override {}
     void resetPaymentEntry(const QString &) override {}
     void setCloseChequeLocked(bool) override {}
-    void closeChequeFinished() override { calls << QStringLiteral("closeChequeFinished"); }
+    void closeChequeFinished() override
+    {
+        calls << QStringLiteral("closeChequeFinished");
+        screenOrder << QStringLiteral("closeChequeFinished");
+    }
     void setRefundChoice(const CashCurrency &total, const QString &text, int mode) override
     {
         calls << QStringLiteral("refundChoice:%1|%2|%3").arg(total.toString(), text).arg(mode);
@@ -94,7 +102,7 @@ public:
     void setStatusPrintGoods(bool) override {}
     void setVersionLabel(const QString &) override {}
     void setStatusToolTip(const QString &) override {}
-    void showCashBusy() override {}
+    void showCashBusy() override { screenOrder << QStringLiteral("showCashBusy"); }
     void hideCashBusy() override {}
     void setChequeModels(QAbstractItemModel *, QItemSelectionModel *, QDataWidgetMapper *, QDataWidgetMapper *,
                          QDataWidgetMapper *) override {}
@@ -140,6 +148,8 @@ public:
     void resetDocumentSearch() override {}
 
     QStringList paymentTypes;
+    QString paymentSums;     // "total|discount|rounding|forced type" last shown
+    QStringList screenOrder; // close-screen end and busy screen, in order
     int refreshes = 0;
     bool salePriceScreenOpens = true;
     DocQueryController *documentQuery = nullptr;

@@ -4,7 +4,11 @@
 
 #include "enginefixture.h"
 
+#include "recordingdisplay.h"
+
 #include "exchange/exchangemodule.h"
+#include "receipt/nodiscountengine.h"
+#include "reportsystem/receiptdocument.h"
 
 #include <QSignalSpy>
 
@@ -204,5 +208,88 @@ TEST_F(CloseBookingDefaultsTest, AReturnResetsItsAlcoholMarksWhateverTheLocalChe
     ASSERT_EQ(reports().size(), 1);
     EXPECT_EQ(reports().first().kind, MarkReport::AlcoholMarkReset);
 }
+
+TEST_F(CloseBookingDefaultsTest, AfterACloseTheDrawerReadingsCountAsUnread)
+{
+    RegisterCache &totals = cash->cashTotals();
+    totals.discountRead = totals.roundingRead = totals.cashRead = true;
+    deviceClosedTheReceipt(); // nothing in the receipt to book
+    EXPECT_FALSE(totals.discountRead || totals.roundingRead || totals.cashRead);
+}
+
+TEST_F(CloseBookingDefaultsTest, TheWindowLeavesTheCloseScreenBeforeWaitingDataPutsUpTheBusyScreen)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    emit cash->exchangeModule().signalDataDownloaded(QStringLiteral("received/goods.dat"), 0);
+    settle();
+    ASSERT_EQ(cash->dataFilesQueue().size(), 1) << "waits while the receipt holds items";
+    window->screenOrder.clear();
+    deviceClosedTheReceipt();
+    EXPECT_EQ(window->screenOrder, (QStringList{QStringLiteral("closeChequeFinished"), QStringLiteral("showCashBusy")}));
+    settle();
+}
+
+TEST_F(CloseBookingDefaultsTest, TheCustomerDisplayShowsWhatTheCloseIsAbout)
+{
+    const struct
+    {
+        int receiptType;
+        const char *line1;
+        const char *line2;
+    } cases[] = {
+        {0, "ПОЛУЧЕНО   : 1000.00", "СДАЧА       = 910.10"},
+        {1, "ВОЗВРАТ ПРОДАЖИ", "СУММА      = 1000.00"},
+        {4, "ПОЛУЧЕНО   : 1000.00", "СДАЧА       = 910.10"},
+    };
+    QStringList lines;
+    cash->lineDisplay().setDisplay(std::make_unique<RecordingDisplay>(&lines));
+    for (const auto &c : cases) {
+        receipt().reset();
+        ASSERT_TRUE(cash->productCode(milkBarcode()));
+        receipt().setReceiptType(c.receiptType);
+        lines.clear();
+        PaymentSet payments;
+        payments.setAmount(0, CashCurrency(100000));
+        cash->processCloseCheque(payments);
+        ASSERT_GE(lines.size(), 2) << c.receiptType;
+        EXPECT_EQ(lines.at(0), QString::fromUtf8(c.line1)) << c.receiptType;
+        EXPECT_EQ(lines.at(1), QString::fromUtf8(c.line2)) << c.receiptType;
+        EXPECT_EQ(lines.at(1).size(), 20);
+        cash->modeGuard().setPassive();
+    }
+}
+
+// A discount engine that notes its information in the document.
+class DocumentInfoEngine : public NoDiscountEngine
+{
+public:
+    using NoDiscountEngine::NoDiscountEngine;
+    void addDocumentInfo(ReceiptDocument *document) const override
+    {
+        document->setField(QStringLiteral("discountinfo"), QStringLiteral("applied"));
+    }
+};
+
+class DiscountInfoTest : public CloseBookingTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    QByteArray config() const override
+    {
+        return GetParam() ? "[CASH]\nShiftCashierLogic=1\n[REPORT_SYSTEM]\nDisableDiscountInfo=1\n"
+                          : "[CASH]\nShiftCashierLogic=1\n[REPORT_SYSTEM]\nDisableDiscountInfo=0\n";
+    }
+};
+
+TEST_P(DiscountInfoTest, TheDiscountEngineDescribesItsDiscountsUnlessSwitchedOff)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    receipt().setDiscountEngine(std::make_unique<DocumentInfoEngine>(&receipt()));
+    deviceClosedTheReceipt();
+    ASSERT_EQ(cash->docStorage().count(), 1);
+    const BaseDocument *document = cash->docStorage().documentAt(0);
+    EXPECT_EQ(document->header().contains(QStringLiteral("discountinfo")), !GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(DisableDiscountInfo, DiscountInfoTest, ::testing::Bool());
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "recordingdisplay.h"
 
+#include "cardpayment/cardpaymentengine.h"
+#include "receipt/nodiscountengine.h"
+
 namespace {
 
 // A card terminal section names an engine type this build cannot create.
@@ -30,6 +33,184 @@ TEST_F(MissingTerminalTest, ACardPaymentIsRefusedRatherThanTakenByHand)
     EXPECT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(cash->modeGuard().mode(), int(CashModeGuard::PASSIVE)) << "no close was started";
 }
+
+// What the cashier's entered sums lead to before any terminal or printer
+// is asked.
+struct EntryCase
+{
+    const char *what;
+    int cash;
+    bool serviceLine; // a service-payment line of 100.00 beside the milk
+    const char *title; // nullptr: no question, the close goes on
+    const char *text;
+    int mask;
+    const char *button1;
+    const char *button2;
+    const char *logLine;
+};
+
+class PaymentEntryTest : public EngineFixture, public ::testing::WithParamInterface<EntryCase>
+{
+protected:
+    QByteArray config() const override { return "[CASH]\nShiftCashierLogic=1\nCashPaymentMax=5000.00\n"; }
+};
+
+TEST_P(PaymentEntryTest, TheEnteredCashIsCheckedBeforeTheClose)
+{
+    const EntryCase &c = GetParam();
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    if (c.serviceLine) {
+        QMap<qint32, PriceVariant> prices;
+        prices.insert(0, PriceVariant());
+        const GoodsRecord service(QStringLiteral("arifmetika"), QStringLiteral("Оплата услуги"), prices, PerCent(0), 0, 0,
+                                  QString());
+        ReceiptItem line(service, QString(), QString(), CashQuantity(1000), 0, 2, QDateTime::currentDateTime(), QString());
+        line.amount = CashCurrency(10000);
+        receipt().appendItem(line);
+        ASSERT_TRUE(receipt().hasServicePayments());
+    }
+    window->messages.clear();
+    PaymentSet payments;
+    payments.setAmount(0, CashCurrency(c.cash));
+    cash->prepareReceiptProcessing(payments);
+    EXPECT_TRUE(logText().contains(QString::fromUtf8(c.logLine))) << logText().toStdString();
+    if (!c.title) {
+        EXPECT_TRUE(window->messages.isEmpty()) << window->messages.first().text.toStdString();
+        return;
+    }
+    ASSERT_EQ(window->messages.size(), 1);
+    const FakeWindow::Message &m = window->messages.first();
+    EXPECT_EQ(m.title, QString::fromUtf8(c.title));
+    EXPECT_EQ(m.text.toStdString(), c.text);
+    EXPECT_EQ(m.mask, c.mask);
+    EXPECT_EQ(m.button1, QString::fromUtf8(c.button1));
+    EXPECT_EQ(m.button2, QString::fromUtf8(c.button2));
+    EXPECT_TRUE(m.hasHandler);
+    EXPECT_EQ(receipt().itemCount(), c.serviceLine ? 2 : 1);
+    EXPECT_EQ(cash->modeGuard().mode(), int(CashModeGuard::PASSIVE)) << "no close started";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sums, PaymentEntryTest,
+    ::testing::Values(
+        EntryCase{"above the cash maximum", 500001, false, "Внимание",
+                  "Введённая сумма наличных превышает максимально разрешённую.\nМаксимальная сумма наличных: "
+                  "5000.00\nВведенная сумма:\n5000.01",
+                  2, "", "Отмена/", "; INFO; Cash:Cash::prepareReceiptProcessing; cashpay exceed cashPaymentMax_:  5000.01 > 5000.00"},
+        EntryCase{"a banknote the receipt does not need", 19000, false, "Внимание",
+                  "Проверьте правильность введенной суммы.\nСумма чека = 89.90\nВведенная сумма\n190.00", 3,
+                  "Да/Подтвердить сумму", "Отмена/Отменить платеж",
+                  "; INFO; Cash:Cash::prepareReceiptProcessing; agreement: Проверьте правильность введенной суммы."},
+        EntryCase{"a service line skips the change check", 118990, true, nullptr, "", 0, "", "",
+                  "Cash:Cash::prepareReceiptProcessing; call testCardpayment"},
+        EntryCase{"the exact sum", 8990, false, nullptr, "", 0, "", "", "Cash:Cash::prepareReceiptProcessing; call testCardpayment"}),
+    [](const ::testing::TestParamInfo<EntryCase> &info) { return "case" + std::to_string(info.index); });
+
+// A discount run that settled a change rounding of 0.90 beside other shares
+// of 5.00.
+class RoundingEngine : public NoDiscountEngine
+{
+public:
+    using NoDiscountEngine::NoDiscountEngine;
+    CashCurrency collectedDiscountTotal() const override { return CashCurrency(500); }
+    CashCurrency changeRoundAmount() const override { return CashCurrency(90); }
+};
+
+class ChangeRoundingEntryTest : public EngineFixture
+{
+};
+
+TEST_F(ChangeRoundingEntryTest, TheDueSumIsLessTheChangeRoundingOnly)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    receipt().setDiscountEngine(std::make_unique<RoundingEngine>(&receipt()));
+    cash->refreshCloseChequeTotals();
+    EXPECT_EQ(window->paymentSums, QStringLiteral("89.90|0.00|0.90|-1"));
+    window->messages.clear();
+    PaymentSet payments;
+    payments.setAmount(0, CashCurrency(108900));
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().text,
+              QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = 89.00\nВведенная сумма\n1089.00"));
+}
+
+// A terminal whose answer the test sets.
+class AnsweringTerminal : public CardPaymentEngine
+{
+public:
+    bool processPayment(const CashCurrency &, unsigned) override { return true; }
+    bool processRefund(const CashCurrency &, unsigned) override { return false; }
+    bool processVoid(const CashCurrency &, int) override { return false; }
+    bool getResult(QString &text, int &c) override
+    {
+        text = QStringLiteral("ОТВЕТ");
+        c = code;
+        return answered;
+    }
+    bool getReceipts(QStringList &slips) override
+    {
+        slips.clear();
+        return true;
+    }
+    void reset() override {}
+    void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override {}
+    void slipPrintFinished() override {}
+    bool inProcess() const override { return false; }
+    qint64 transactionId() const override { return 0; }
+    QString cardHash() const override { return QString(); }
+
+    bool answered = true;
+    int code = 0;
+};
+
+struct TerminalAnswer
+{
+    bool answered;
+    int code;
+    const char *logLine;
+    bool approved;
+};
+
+class CardPaymentResultTest : public EngineFixture, public ::testing::WithParamInterface<TerminalAnswer>
+{
+protected:
+    QByteArray config() const override
+    {
+        return "[CASH]\nShiftCashierLogic=1\n[PAYMENT]\nPayment0=Наличными, EMPTY\nPayment1=Банковская карта, EMPTY, 1\n"
+               "SinglePayType=0\n";
+    }
+    void beforeInit() override
+    {
+        terminal = new AnsweringTerminal;
+        cash->cardPayment().addEngine(1, terminal);
+    }
+    AnsweringTerminal *terminal = nullptr;
+};
+
+TEST_P(CardPaymentResultTest, TheTerminalsAnswerDecidesAndIsLoggedAsItCame)
+{
+    const TerminalAnswer &a = GetParam();
+    terminal->answered = a.answered;
+    terminal->code = a.code;
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    PaymentSet payments;
+    payments.setAmount(1, CashCurrency(8990));
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
+    cash->slotCardPaymentFinished();
+    EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_PASSIVE));
+    EXPECT_TRUE(logText().contains(QString::fromLatin1(a.logLine))) << logText().toStdString();
+    EXPECT_EQ(receipt().hasNonCashPayment(), a.approved);
+    EXPECT_EQ(receipt().itemCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CardPaymentResultTest,
+                         ::testing::Values(TerminalAnswer{true, 0, "Cash::finishCardPayment; pay operation APPROVED", true},
+                                           TerminalAnswer{true, 5, "; INFO; Cash:Cash::finishCardPayment; pay operation REJECTED", false},
+                                           // No answer, whatever the code holds.
+                                           TerminalAnswer{false, 5, "; ERRR; Cash:Cash::finishCardPayment; getResult FAILED", false},
+                                           TerminalAnswer{false, 0, "; ERRR; Cash:Cash::finishCardPayment; getResult FAILED", false}));
 
 class CustomerDisplayTest : public EngineFixture
 {
