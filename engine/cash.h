@@ -452,7 +452,8 @@ private:
     void passOnNextCode();
     bool lookupProduct(const QString &code, const CashCurrency &price, bool fromScanner);
     bool continueWithProduct(const QString &code, ProductMatch product, CashQuantity quantity,
-                             const CashCurrency &price, bool fromScanner, bool manualQty, qint32 factor);
+                             const CashCurrency &price, bool fromScanner, bool manualQty, qint32 factor,
+                             int logLine);
     void computeOperatorKey();
     void refreshUserView();
     void refreshHeaderView();

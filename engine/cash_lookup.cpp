@@ -151,7 +151,16 @@ bool Cash::preRegisterChecks()
                         QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n") + shiftCashier.name);
             return false;
         }
-        return checkShiftBeforeReceipt(nullptr);
+        if (!checkShiftBeforeReceipt(nullptr))
+            return false;
+        // A new receipt starts without the module requests of the last one.
+        if (loyalty_.isEnabled())
+            loyalty_.reset();
+        if (loymax_.isEnabled())
+            loymax_.reset();
+        if (supra_.isEnabled())
+            supra_.reset();
+        return true;
     }
     if (!(correctionMode_ && !saleReturnMode_) && !checkReceiptCashier())
         return false;
@@ -193,7 +202,7 @@ bool Cash::lookupProduct(const QString &code, const CashCurrency &price, bool fr
     if (product.goods.code.isEmpty() && catalogue_)
         product = catalogue_->productByCode(text);
     if (!product.goods.code.isEmpty())
-        return continueWithProduct(text, product, quantity, price, fromScanner, true, factor);
+        return continueWithProduct(text, product, quantity, price, fromScanner, true, factor, 2759);
 
     bool reportAsCode = true;
     const int templateMatches = scannedCode_.matchTemplates();
@@ -209,7 +218,7 @@ bool Cash::lookupProduct(const QString &code, const CashCurrency &price, bool fr
         if (found.goods.code.isEmpty())
             found = catalogue_->productByBarcode(matchCode);
         if (!found.goods.code.isEmpty())
-            return continueWithProduct(matchCode, found, matchQuantity, price, fromScanner, false, 1);
+            return continueWithProduct(matchCode, found, matchQuantity, price, fromScanner, false, 1, 2872);
     }
     if (!fromScanner)
         reportAsCode = false;
@@ -219,7 +228,8 @@ bool Cash::lookupProduct(const QString &code, const CashCurrency &price, bool fr
         if (!t.code.isEmpty()) {
             const ProductMatch found = catalogue_->productByCode(t.code);
             if (!found.goods.code.isEmpty())
-                return continueWithProduct(text, found, CashQuantity(t.quantity), price, fromScanner, false, 1);
+                return continueWithProduct(text, found, CashQuantity(t.quantity), price, fromScanner, false, 1,
+                                           2936);
         }
     }
 
@@ -232,7 +242,8 @@ bool Cash::lookupProduct(const QString &code, const CashCurrency &price, bool fr
 }
 
 bool Cash::continueWithProduct(const QString &code, ProductMatch product, CashQuantity quantity,
-                               const CashCurrency &price, bool fromScanner, bool manualQty, qint32 factor)
+                               const CashCurrency &price, bool fromScanner, bool manualQty, qint32 factor,
+                               int logLine)
 {
     const int operation = chequeOperation();
     if (factor != 1) {
@@ -254,8 +265,8 @@ bool Cash::continueWithProduct(const QString &code, ProductMatch product, CashQu
                               "chequeOperation %4 manualQty %5")
                    .arg(code, product.goods.name, quantity.toString())
                    .arg(operation)
-                   .arg(1)
-                   .arg(2759),
+                   .arg(manualQty ? 1 : 0)
+                   .arg(logLine),
                QStringLiteral("Cash::productCode"));
 
     if (operation == 0) {

@@ -90,16 +90,23 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
         }
     }
     const int group = product.goods.productType;
+    // A mark already scanned on the receipt line goes straight to its check;
+    // otherwise the mark screen asks for one.
+    auto takeMark = [&](const QString &prompt) {
+        if (group == 3) {
+            if (!mark.isEmpty())
+                slotTobaccoMarkEntered(mark);
+            else if (mainWidget_)
+                mainWidget_->showTobaccoMarkInput();
+        } else if (!mark.isEmpty()) {
+            slotProductMarkEntered(mark);
+        } else if (mainWidget_) {
+            mainWidget_->showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
+        }
+    };
     if (operation == 2 || operation == 3) {
         if (group == 3 || takesProductMark(group)) {
-            // The mark checks continue with the mark screens.
-            if (mainWidget_) {
-                if (group == 3)
-                    mainWidget_->showTobaccoMarkInput();
-                else
-                    mainWidget_->showProductMarkInput(QStringLiteral("Считайте марку товара"),
-                                                  QStringLiteral("Маркировка продукции"));
-            }
+            takeMark(QStringLiteral("Считайте марку товара"));
             return;
         }
         if (operation == 2) {
@@ -137,19 +144,14 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
     if (operation == 0 || operation == 1) {
         if (group == 3 || takesProductMark(group)) {
             QString prompt = QStringLiteral("Считайте марку товара");
-            if (takesStrictPrompt(group)
+            if (mark.isEmpty() && takesStrictPrompt(group)
                 && (delayedRegItem_.enteredByGoodsCode() || (catalogue_ && catalogue_->isMarkRequiredBarcode(code))))
                 prompt = QStringLiteral("<p>Товар %1 - %2 может быть продан только после сканирования кода "
                                         "маркировки.</p><p>При отказе от сканирования <span style=\"color: "
                                         "#ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте код "
                                         "маркировки.</p>")
                              .arg(product.goods.code, product.goods.name);
-            if (mainWidget_) {
-                if (group == 3)
-                    mainWidget_->showTobaccoMarkInput();
-                else
-                    mainWidget_->showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
-            }
+            takeMark(prompt);
             return;
         }
     }

@@ -67,6 +67,14 @@ TEST_F(CodeEntryTest, QuantitiesFromFactorsAndWeightTemplates)
     EXPECT_EQ(receipt().items().at(1).quantity.value(), 1234);
     EXPECT_EQ(receipt().items().at(1).amount.value(), 14808);
     EXPECT_EQ(cash->pendingQuantity().value(), 1000);
+    // The lookup log tells a product found directly from one read off a template.
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Call for preRegisterChequeItem from line 2759 whith barcode %1 extitem "
+                                            "Вода 6 шт extqty 6.000 chequeOperation 0 manualQty 1")
+                                 .arg(sixPackBarcode())));
+    EXPECT_TRUE(log.contains(QStringLiteral("Call for preRegisterChequeItem from line 2936 whith barcode %1 extitem "
+                                            "Яблоки extqty 1.234 chequeOperation 0 manualQty 0")
+                                 .arg(weightBarcode(1234))));
 }
 
 TEST_F(CodeEntryTest, UnknownCodeIsReportedAndShown)

@@ -34,7 +34,19 @@ protected:
     {
         EngineFixture::fillGoods(goods);
         goods.addProduct(product(QStringLiteral("8008"), QStringLiteral("Сыр полутвёрдый весовой"), 123456));
+        ProductMatch tobacco = product(QStringLiteral("6006"), QStringLiteral("Сигареты"), 17000);
+        tobacco.goods.productType = 3;
+        goods.addProduct(tobacco);
+        goods.addBarcode(QStringLiteral("6006"), tobaccoBarcode(), 1, false);
+        ProductMatch shoes = product(QStringLiteral("7007"), QStringLiteral("Кеды"), 250000);
+        shoes.goods.productType = 2;
+        goods.addProduct(shoes);
+        goods.addBarcode(QStringLiteral("7007"), shoesBarcode(), 1, false);
     }
+    static QString tobaccoBarcode() { return ean13(QStringLiteral("460222333444")); }
+    static QString shoesBarcode() { return ean13(QStringLiteral("460555666777")); }
+    // A pack mark: the product's GTIN, then its serial.
+    static QString markOf(const QString &barcode) { return QLatin1Char('0') + barcode + QStringLiteral("ABCDEFGHIJKLMNO"); }
     // The journal lines of one kind, without their time stamp.
     QStringList journalLines(const QString &kind) const
     {
@@ -70,6 +82,65 @@ TEST_F(RegistrationStepsTest, ASocialCardRefusesGoodsItDoesNotAllow)
     window->messages.clear();
     EXPECT_TRUE(cash->productCode(QStringLiteral("3003")));
     EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("3003")});
+}
+
+TEST_F(RegistrationStepsTest, AMarkScannedOnTheReceiptLineGoesStraightToItsCheck)
+{
+    struct Case
+    {
+        bool saleReturn;
+        QString mark;
+        QString barcode; // asked for when the mark's GTIN alone may not decide
+        QString slot;
+    };
+    const Case cases[] = {
+        {false, markOf(tobaccoBarcode()), QString(), QStringLiteral("Cash::slotTobaccoMarkEntered")},
+        {true, markOf(tobaccoBarcode()), QString(), QStringLiteral("Cash::slotTobaccoMarkEntered")},
+        {false, markOf(shoesBarcode()), shoesBarcode(), QStringLiteral("Cash::slotProductMarkEntered")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.slot.toStdString() + (c.saleReturn ? " return" : " sale"));
+        if (cash->saleReturnMode() != c.saleReturn)
+            cash->toggleSaleRet();
+        window->calls.clear();
+        window->restrictions.clear();
+        const int logBefore = logText().size();
+        const bool taken = cash->dispatchCode(c.mark);
+        if (!c.barcode.isEmpty()) {
+            EXPECT_FALSE(taken);
+            ASSERT_EQ(window->restrictions.size(), 1);
+            EXPECT_TRUE(window->restrictions.first().startsWith(QStringLiteral("1|<p>Введите штрих-код товара.</p>")));
+            EXPECT_TRUE(window->restrictions.first().endsWith(QStringLiteral("|4")));
+            window->state = FSM_CHEQUE;
+            cash->productCode(c.barcode);
+        }
+        for (const QString &call : window->calls)
+            EXPECT_FALSE(call == QStringLiteral("tobaccoMark") || call.startsWith(QStringLiteral("productMark:")))
+                << "the mark is not asked for twice";
+        EXPECT_TRUE(logText().mid(logBefore).contains(QStringLiteral("Cash:%1;").arg(c.slot)));
+        EXPECT_TRUE(window->messages.isEmpty());
+        window->state = FSM_CHEQUE;
+    }
+}
+
+TEST_F(RegistrationStepsTest, AMarkOfAnotherProductIsRefused)
+{
+    ASSERT_FALSE(cash->dispatchCode(markOf(shoesBarcode())));
+    window->state = FSM_CHEQUE;
+    QSignalSpy released(cash.get(), &Cash::codeAdded);
+    cash->productCode(milkBarcode());
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().title, QStringLiteral("Ошибка"));
+    EXPECT_EQ(window->messages.first().text,
+              QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(shoesBarcode()));
+    EXPECT_GE(released.count(), 1);
+
+    // The mark is forgotten: the next product is an ordinary sale.
+    window->state = FSM_CHEQUE;
+    EXPECT_TRUE(cash->productCode(milkBarcode()));
+    EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")});
 }
 
 TEST_F(RegistrationStepsTest, TheDisplayShowsTheItemAndTheAmountDue)
