@@ -209,6 +209,82 @@ TEST_F(CloseBookingDefaultsTest, AReturnResetsItsAlcoholMarksWhateverTheLocalChe
     EXPECT_EQ(reports().first().kind, MarkReport::AlcoholMarkReset);
 }
 
+TEST_F(CloseBookingDefaultsTest, TheDocumentNamesTheKindOfReceipt)
+{
+    const struct
+    {
+        int receiptType;
+        const char *type;
+        bool correction;
+    } cases[] = {{0, "sale", false}, {1, "refund", false}, {2, "refund", false},
+                 {3, "refund", false}, {4, "sale", true},    {5, "refund", true}};
+    int stored = 0;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(cash->productCode(milkBarcode()));
+        receipt().setReceiptType(c.receiptType);
+        deviceClosedTheReceipt();
+        ASSERT_EQ(cash->docStorage().count(), ++stored) << c.receiptType;
+        const BaseDocument *document = cash->docStorage().documentAt(stored - 1);
+        EXPECT_EQ(document->field(QStringLiteral("type")).toString(), QLatin1String(c.type)) << c.receiptType;
+        EXPECT_EQ(document->field(QStringLiteral("iscorrection")).toBool(), c.correction) << c.receiptType;
+    }
+}
+
+// One service-payment line of the receipt, its description in the name.
+static ReceiptItem serviceLine(const QString &description, int kopecks)
+{
+    QMap<qint32, PriceVariant> prices;
+    PriceVariant price;
+    price.price = CashCurrency(kopecks);
+    prices.insert(0, price);
+    const GoodsRecord service(QStringLiteral("arifmetika"), description, prices, PerCent(0), 0, 0, QString());
+    return ReceiptItem(service, QString(), QString(), CashQuantity(1000), 0, 2, QDateTime::currentDateTime(), QString());
+}
+
+TEST_F(CloseBookingDefaultsTest, TheDocumentHoldsTheGoodsAndServiceLinesOfTheReceipt)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    receipt().appendItem(serviceLine(QStringLiteral("Оплата\n17\nСвязь\n3\nМобильная\n9161234567\nОперация: 555: 1"), 30000));
+    receipt().appendItem(serviceLine(QStringLiteral("Налог\n18\nФНС\n4\nНалоги\n7701\n556"), 1000));
+    const unsigned docNumber = cash->docNumber().value();
+    deviceClosedTheReceipt();
+
+    ASSERT_EQ(cash->docStorage().count(), 1);
+    const BaseDocument *document = cash->docStorage().documentAt(0);
+    EXPECT_EQ(document->field(QStringLiteral("docnum")).toUInt(), docNumber);
+    EXPECT_EQ(document->header().money(QStringLiteral("subtotal")).value(), 8990 + 30000 + 1000);
+    // The printer here answers no valid fiscal document number.
+    EXPECT_EQ(document->field(QStringLiteral("fd")).toInt(), 0);
+    EXPECT_TRUE(logText().contains(QStringLiteral("; ERRR; Cash:Cash::reportDocument; Не получен валидный номер фискального "
+                                                  "документа (ФД). Последний известный номер ФД: '")));
+
+    const QList<DocRecord> goods = document->entries(QStringLiteral("goods"));
+    ASSERT_EQ(goods.size(), 1);
+    EXPECT_EQ(goods.first().value(QStringLiteral("key")).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(goods.first().value(QStringLiteral("bar")).toString(), milkBarcode());
+    EXPECT_EQ(goods.first().value(QStringLiteral("name")).toString(), QStringLiteral("Молоко"));
+    EXPECT_EQ(goods.first().money(QStringLiteral("sum")).value(), 8990);
+    EXPECT_EQ(goods.first().value(QStringLiteral("markCheckResult")).toInt(), -1);
+
+    const QList<DocRecord> services = document->entries(QStringLiteral("service"));
+    ASSERT_EQ(services.size(), 2);
+    const struct
+    {
+        const char *key;
+        const char *first;
+        const char *second;
+    } fields[] = {{"providername", "ARIFMETIKA", "ARIFMETIKA"}, {"sectionid", "2", "2"},
+                  {"operationid", "555: 1", "556"},             {"serviceid", "17", "18"},
+                  {"servicename", "Связь", "ФНС"},              {"categoryid", "3", "4"},
+                  {"categoryname", "Мобильная", "Налоги"},      {"account", "9161234567", "7701"},
+                  {"name", "Оплата", "Налог"}};
+    for (const auto &f : fields) {
+        EXPECT_EQ(services.at(0).value(QLatin1String(f.key)).toString(), QString::fromUtf8(f.first)) << f.key;
+        EXPECT_EQ(services.at(1).value(QLatin1String(f.key)).toString(), QString::fromUtf8(f.second)) << f.key;
+    }
+    EXPECT_EQ(services.at(0).money(QStringLiteral("sum")).value(), 30000);
+}
+
 TEST_F(CloseBookingDefaultsTest, AfterACloseTheDrawerReadingsCountAsUnread)
 {
     RegisterCache &totals = cash->cashTotals();

@@ -395,4 +395,84 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     EXPECT_EQ(cash->docNumber().value(), 2u);
 }
 
+TEST_F(EndToEndTest, ASecondCloseWhileTheFirstPrintsIsRefused)
+{
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    cash->prepareReceiptProcessing(pay(10000, 0));
+    ASSERT_TRUE(receipt().isPrintingStarted());
+    cash->preProcessCloseCheque(pay(10000, 0));
+    EXPECT_TRUE(logText().contains(QStringLiteral("; ERRR; Cash:Cash::preProcessCloseCheque; printing in progress")));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().count() == 1;
+    }, 20000)) << logText().toStdString();
+    settle();
+    EXPECT_EQ(sim.fiscalReceipts().size(), 1);
+    EXPECT_EQ(feedKinds().count(QStringLiteral("CloseCheque")), 1);
+    EXPECT_TRUE(feedKinds().contains(QStringLiteral("Change")));
+    // The next close carries the next own number.
+    EXPECT_TRUE(logText().contains(QStringLiteral("; DEBG; CashUniqdoc:Cash::endReceiptDone; DOC = 00001")));
+    EXPECT_EQ(cash->docNumber().value(), 2u);
+}
+
+TEST_F(EndToEndTest, OnlyAReceiptWithSomethingDueOrAFullReturnReachesTheCloseScreen)
+{
+    ASSERT_TRUE(printerIdle());
+    window->messages.clear();
+    EXPECT_FALSE(cash->canChequeClose()) << "nothing in the receipt";
+    const GoodsRecord gift = cash->catalogue()->productByCode(QStringLiteral("4004")).goods;
+    receipt().appendItem(ReceiptItem(gift, QStringLiteral("4004"), QString(), CashQuantity(1000), 0, 1,
+                                     QDateTime::currentDateTime(), QString()));
+    ASSERT_EQ(receipt().receiptTotal(0).value(), 0);
+    EXPECT_FALSE(cash->canChequeClose()) << "nothing due";
+    receipt().setReceiptType(2);
+    EXPECT_TRUE(cash->canChequeClose()) << "a full return by receipt may come to nothing";
+    receipt().setReceiptType(0);
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    EXPECT_TRUE(cash->canChequeClose());
+    EXPECT_TRUE(window->messages.isEmpty());
+}
+
+struct InnCase
+{
+    const char *inn;
+    bool allowed;
+};
+
+// The customer of every receipt given in the settings.
+class CustomerInnTest : public EndToEndTest, public ::testing::WithParamInterface<InnCase>
+{
+protected:
+    QByteArray config() const override
+    {
+        return EndToEndTest::config() + "[CUSTOMER_INN]\nUseCustomerINN=1\nCustomerName=ООО Ромашка\nCustomerINN="
+               + GetParam().inn + "\n";
+    }
+};
+
+TEST_P(CustomerInnTest, TheCustomersInnMustHaveTenOrTwelveDigits)
+{
+    const InnCase &c = GetParam();
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    window->messages.clear();
+    EXPECT_EQ(cash->canChequeClose(), c.allowed);
+    if (c.allowed) {
+        EXPECT_TRUE(window->messages.isEmpty());
+    } else {
+        ASSERT_EQ(window->messages.size(), 1);
+        EXPECT_EQ(window->messages.first().text,
+                  QStringLiteral("Указанный ИНН покупателя не соответствует формату:\n") + QLatin1String(c.inn));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inn, CustomerInnTest,
+                         ::testing::Values(InnCase{"123456789", false}, InnCase{"1234567890", true},
+                                           InnCase{"12345678901", false}, InnCase{"123456789012", true},
+                                           InnCase{"12345678901a", false}));
+
 } // namespace

@@ -61,12 +61,14 @@ TEST_P(PaymentEntryTest, TheEnteredCashIsCheckedBeforeTheClose)
     ASSERT_TRUE(cash->productCode(milkBarcode()));
     if (c.serviceLine) {
         QMap<qint32, PriceVariant> prices;
-        prices.insert(0, PriceVariant());
+        PriceVariant price;
+        price.price = CashCurrency(10000);
+        prices.insert(0, price);
         const GoodsRecord service(QStringLiteral("arifmetika"), QStringLiteral("Оплата услуги"), prices, PerCent(0), 0, 0,
                                   QString());
-        ReceiptItem line(service, QString(), QString(), CashQuantity(1000), 0, 2, QDateTime::currentDateTime(), QString());
-        line.amount = CashCurrency(10000);
-        receipt().appendItem(line);
+        receipt().appendItem(
+            ReceiptItem(service, QString(), QString(), CashQuantity(1000), 0, 2, QDateTime::currentDateTime(), QString()));
+        ASSERT_EQ(receipt().receiptTotal(0).value(), 8990 + 10000);
         ASSERT_TRUE(receipt().hasServicePayments());
     }
     window->messages.clear();
