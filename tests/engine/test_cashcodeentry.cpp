@@ -2,6 +2,7 @@
 
 #include "core/cashcontroller.h"
 #include "engine/cashitemqueue.h"
+#include "receipt/productsuitemodule.h"
 
 namespace {
 
@@ -94,6 +95,46 @@ TEST_F(CodeEntryTest, TextThatIsNeitherProductNorCardIsRefusedWithItsMessage)
     EXPECT_FALSE(cash->dispatchCode(QStringLiteral("abc")));
     ASSERT_EQ(window->messages.size(), 1);
     EXPECT_EQ(window->messages.first().text, QStringLiteral("По коду abc не найдены ни товар ни скидочная карта"));
+}
+
+TEST_F(CodeEntryTest, ASuiteBarcodeRegistersItsPartsOrNoneOfThem)
+{
+    // Each part: two digits, the goods code in ten, the quantity "00001,00000;".
+    auto part = [](const char *code) {
+        return QStringLiteral("01%1").arg(QLatin1String(code), 10, QLatin1Char('0')) + QStringLiteral("00001,00000;");
+    };
+    struct Case
+    {
+        QString code;
+        QStringList items;
+        QString message;
+        bool suiteCleared = false;
+    };
+    const QString brokenSuite = part("") + part("1001");
+    const Case cases[] = {
+        {part("1001") + part("3003"), {QStringLiteral("1001"), QStringLiteral("3003")}, QString()},
+        // The missing second part takes the first one out again.
+        {part("1001") + part("9999") + part("3003"), {}, QStringLiteral("Товар с кодом 9999 не найден"), true},
+        {brokenSuite, {}, QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(brokenSuite)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        window->messages.clear();
+        window->state = FSM_CHEQUE;
+        cash->dispatchCode(c.code);
+        settle();
+        EXPECT_EQ(itemCodes(), c.items);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(window->messages.isEmpty());
+        } else {
+            ASSERT_EQ(window->messages.size(), 1);
+            EXPECT_EQ(window->messages.first().text, c.message);
+        }
+        if (c.suiteCleared)
+            EXPECT_EQ(ProductSuiteModule::count(), 0);
+        ProductSuiteModule::clear();
+        receipt().reset();
+    }
 }
 
 TEST_F(CodeEntryTest, LoginCardTypedIntoTheReceiptLineIsMaskedAndKeptFromTheFeed)

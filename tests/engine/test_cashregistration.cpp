@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 class RegistrationTest : public EngineFixture
@@ -55,6 +57,56 @@ TEST_F(RegistrationTest, OnlyTheShiftCashierStartsAReceipt)
     EXPECT_EQ(window->messages.first().text,
               QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\nИванова"));
     EXPECT_EQ(receipt().itemCount(), 0);
+}
+
+TEST_F(RegistrationTest, AReceiptThatMayNotChangeTakesNoProduct)
+{
+    const GoodsRecord milk = cash->catalogue()->productByCode(QStringLiteral("1001")).goods;
+    auto holdMilk = [&] {
+        receipt().appendItem(ReceiptItem(milk, milkBarcode(), QString(), CashQuantity(1000), 0, 1,
+                                         QDateTime::currentDateTime(), QString()));
+    };
+    struct Case
+    {
+        std::function<void()> setUp;
+        QString logged;
+        QString shown; // empty: the log only
+    };
+    const Case cases[] = {
+        {[&] { cash->slotSetCanAddProducts(false); }, QStringLiteral("Attempt to add product after paper rupture"), QString()},
+        {[&] {
+             holdMilk();
+             receipt().setReceiptType(4);
+         },
+         QStringLiteral("Нельзя изменять чек коррекции."), QStringLiteral("Нельзя изменять чек коррекции.")},
+        {[&] {
+             holdMilk();
+             receipt().setReceiptType(1);
+             receipt().setSourceDocumentId(QStringLiteral("doc-1"));
+         },
+         QStringLiteral("Attempt to add product with restored refund cheque"),
+         QStringLiteral("При возврате запрещено изменять состав чека")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.logged.toStdString());
+        c.setUp();
+        const int items = receipt().itemCount();
+        window->messages.clear();
+        const int logBefore = logText().size();
+        EXPECT_FALSE(cash->productCode(QStringLiteral("1001")));
+        EXPECT_EQ(receipt().itemCount(), items);
+        EXPECT_TRUE(logText().mid(logBefore).contains(c.logged));
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(window->messages.isEmpty());
+        } else {
+            ASSERT_EQ(window->messages.size(), 1);
+            EXPECT_EQ(window->messages.first().title, QStringLiteral("Внимание"));
+            EXPECT_EQ(window->messages.first().text, c.shown);
+        }
+        cash->slotSetCanAddProducts(true);
+        receipt().reset();
+        window->state = FSM_CHEQUE;
+    }
 }
 
 TEST_F(RegistrationTest, AnItemTheReceiptRefusesIsShownAndNothingIsAdded)

@@ -143,6 +143,25 @@ TEST_F(RegistrationStepsTest, AMarkOfAnotherProductIsRefused)
     EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")});
 }
 
+TEST_F(RegistrationStepsTest, CorrectingAMarkedLineTakesOnePiece)
+{
+    const GoodsRecord shoes = cash->catalogue()->productByCode(QStringLiteral("7007")).goods;
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    receipt().appendItem(ReceiptItem(shoes, shoesBarcode(), QString(), CashQuantity(3000), 0, 1,
+                                     QDateTime::currentDateTime(), markOf(shoesBarcode())));
+    cash->refreshChequeView();
+    cash->toggleCorrection();
+    ASSERT_TRUE(cash->correctionMode());
+    window->calls.clear();
+
+    EXPECT_TRUE(cash->dispatchCode(QString()));
+    EXPECT_EQ(window->calls, QStringList{QStringLiteral("productMark:Считайте марку товара")});
+    ASSERT_FALSE(cash->delayedRegItem().isEmpty());
+    EXPECT_EQ(cash->delayedRegItem().code(), shoesBarcode());
+    EXPECT_EQ(cash->delayedRegItem().chequeOperation(), 1);
+    EXPECT_EQ(cash->delayedRegItem().quantity().value(), 1000);
+}
+
 TEST_F(RegistrationStepsTest, TheDisplayShowsTheItemAndTheAmountDue)
 {
     QStringList lines;
