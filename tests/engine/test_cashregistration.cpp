@@ -2,6 +2,7 @@
 
 #include "core/journal.h"
 #include "engine/cashitemqueue.h"
+#include "receipt/salerestrictionstore.h"
 
 #include <QFile>
 
@@ -11,6 +12,22 @@ namespace {
 
 class RegistrationTest : public EngineFixture
 {
+protected:
+    void fillGoods(GoodsCatalogue &goods) override
+    {
+        EngineFixture::fillGoods(goods);
+        goods.addProduct(product(QStringLiteral("9009"), QStringLiteral("Пиво"), 9000, 0, 1 << 5));
+    }
+    // One restriction on goods group 5, in force at any time.
+    void restrictGroup5(qint32 type)
+    {
+        SaleRestriction restriction;
+        restriction.setup(5, QStringLiteral("Только с 10:00"), type);
+        restriction.addTimeRule(TimeRule(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, TimeRule::EveryDay));
+        SaleRestrictionStore store;
+        store.add(restriction);
+        cash->saleRestrictions().assignFrom(store);
+    }
 };
 
 TEST_F(RegistrationTest, ACashierWithoutTheSaleRightIsRefusedWithTheOperationName)
@@ -129,6 +146,37 @@ TEST_F(RegistrationTest, AQuantityAboveTheLimitMayBeConfirmed)
     window->answerMessage(true);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().items().first().quantity.value(), 25000);
+}
+
+TEST_F(RegistrationTest, ASaleRestrictionAsksOnceForItsGroupAndARefusalAddsNothing)
+{
+    struct Case
+    {
+        qint32 type;
+        QString screen;
+        bool answer;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("1|Пиво\nТолько с 10:00|1"), false}, // a prohibition takes an extra input
+        {1, QStringLiteral("2|Пиво\nТолько с 10:00|0"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        restrictGroup5(c.type);
+        window->restrictions.clear();
+        EXPECT_TRUE(cash->productCode(QStringLiteral("9009")));
+        EXPECT_EQ(window->restrictions, QStringList{c.screen});
+        EXPECT_EQ(receipt().itemCount(), 0);
+        window->state = FSM_CHEQUE;
+        cash->slotRestrictionAnswer(c.answer, QString());
+        EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+        EXPECT_EQ(itemCodes(), c.answer ? QStringList{QStringLiteral("9009")} : QStringList());
+    }
+    // The group is in the receipt now: the next bottle is not asked about.
+    window->restrictions.clear();
+    EXPECT_TRUE(cash->productCode(QStringLiteral("9009")));
+    EXPECT_TRUE(window->restrictions.isEmpty());
+    EXPECT_EQ(receipt().itemCount(), 2);
 }
 
 TEST_F(RegistrationTest, AgeRestrictedGoodsAskOncePerReceipt)
