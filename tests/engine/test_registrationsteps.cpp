@@ -5,6 +5,7 @@
 #include "enginefixture.h"
 #include "recordingdisplay.h"
 
+#include "core/cashcontroller.h"
 #include "core/journal.h"
 #include "engine/permitmodedata.h"
 #include "receipt/nodiscountengine.h"
@@ -42,6 +43,11 @@ protected:
         shoes.goods.productType = 2;
         goods.addProduct(shoes);
         goods.addBarcode(QStringLiteral("7007"), shoesBarcode(), 1, false);
+        ProductMatch cake = product(QStringLiteral("1212"), QStringLiteral("Торт"), 40000);
+        PriceVariant discounted;
+        discounted.price = CashCurrency(30000);
+        cake.goods.prices.insert(1, discounted);
+        goods.addProduct(cake);
     }
     static QString tobaccoBarcode() { return ean13(QStringLiteral("460222333444")); }
     static QString shoesBarcode() { return ean13(QStringLiteral("460555666777")); }
@@ -160,6 +166,40 @@ TEST_F(RegistrationStepsTest, CorrectingAMarkedLineTakesOnePiece)
     EXPECT_EQ(cash->delayedRegItem().code(), shoesBarcode());
     EXPECT_EQ(cash->delayedRegItem().chequeOperation(), 1);
     EXPECT_EQ(cash->delayedRegItem().quantity().value(), 1000);
+}
+
+TEST_F(RegistrationStepsTest, AProductWithTwoPricesAsksWhichOneForASaleOnly)
+{
+    EXPECT_TRUE(cash->productCode(QStringLiteral("1212")));
+    EXPECT_EQ(window->calls.last(), QStringLiteral("salePrice"));
+    EXPECT_EQ(window->events.last(), int(CashController::CE_SALEPRICE));
+    EXPECT_EQ(receipt().itemCount(), 0);
+    cash->slotSetSalePrice(1);
+    EXPECT_EQ(window->events.last(), int(CashController::CE_EXIT));
+    ASSERT_EQ(itemCodes(), QStringList{QStringLiteral("1212")});
+    EXPECT_EQ(receipt().items().first().goods.price.value(), 30000);
+    EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+
+    // A correction of the line keeps its price and asks nothing.
+    window->state = FSM_CHEQUE;
+    window->calls.clear();
+    cash->toggleCorrection();
+    ASSERT_TRUE(cash->correctionMode());
+    EXPECT_TRUE(cash->productCode(QStringLiteral("1212")));
+    EXPECT_FALSE(window->calls.contains(QStringLiteral("salePrice")));
+    EXPECT_EQ(receipt().itemCount(), 2);
+    EXPECT_EQ(receipt().items().last().goods.price.value(), 30000);
+    EXPECT_FALSE(cash->correctionMode()) << "a correction applies to one item";
+
+    // A price screen that cannot open is logged and leaves nothing waiting.
+    window->salePriceScreenOpens = false;
+    QSignalSpy released(cash.get(), &Cash::codeAdded);
+    EXPECT_TRUE(cash->productCode(QStringLiteral("1212")));
+    EXPECT_EQ(receipt().itemCount(), 2);
+    EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+    EXPECT_GE(released.count(), 1);
+    EXPECT_TRUE(logText().contains(QStringLiteral("; WARN; Cash:Cash::registerChequeItem; Ошибка вывода запроса цены для "
+                                                  "товара (1212) Торт.")));
 }
 
 TEST_F(RegistrationStepsTest, TheDisplayShowsTheItemAndTheAmountDue)
