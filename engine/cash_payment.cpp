@@ -270,8 +270,10 @@ void Cash::startPrintCardSlip()
         finishPrintNonFiscalDoc(0);
     } else if (slips.isEmpty()) {
         processCloseCheque(closePayments_);
+        return;
     } else if (!receipt_ || !receipt_->printSlips(&fiscalPrinter_, slips, false)) {
         fiscalPrinter_.clearTasks();
+        return;
     } else {
         connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
         printerBusy_ = true;

@@ -153,7 +153,7 @@ public:
     bool getReceipts(QStringList &slips) override
     {
         slips.clear();
-        return true;
+        return slipsGiven;
     }
     void reset() override {}
     void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override {}
@@ -164,6 +164,7 @@ public:
 
     bool answered = true;
     int code = 0;
+    bool slipsGiven = true; // an empty list of slips
 };
 
 struct TerminalAnswer
@@ -174,7 +175,8 @@ struct TerminalAnswer
     bool approved;
 };
 
-class CardPaymentResultTest : public EngineFixture, public ::testing::WithParamInterface<TerminalAnswer>
+// One card terminal serving payment type 1.
+class CardTerminalFixture : public EngineFixture
 {
 protected:
     QByteArray config() const override
@@ -188,6 +190,10 @@ protected:
         cash->cardPayment().addEngine(1, terminal);
     }
     AnsweringTerminal *terminal = nullptr;
+};
+
+class CardPaymentResultTest : public CardTerminalFixture, public ::testing::WithParamInterface<TerminalAnswer>
+{
 };
 
 TEST_P(CardPaymentResultTest, TheTerminalsAnswerDecidesAndIsLoggedAsItCame)
@@ -213,6 +219,51 @@ INSTANTIATE_TEST_SUITE_P(Answers, CardPaymentResultTest,
                                            // No answer, whatever the code holds.
                                            TerminalAnswer{false, 5, "; ERRR; Cash:Cash::finishCardPayment; getResult FAILED", false},
                                            TerminalAnswer{false, 0, "; ERRR; Cash:Cash::finishCardPayment; getResult FAILED", false}));
+
+struct SlipCase
+{
+    int code;
+    bool slipsGiven;
+    const char *title;
+    const char *text;
+    bool approved;
+    const char *logLine;
+    bool exitLogged; // the empty list and a failed slip print end the slot early
+};
+
+class CardSlipCaseTest : public CardTerminalFixture, public ::testing::WithParamInterface<SlipCase>
+{
+};
+
+TEST_P(CardSlipCaseTest, TheTerminalsAnswerIsShownBeforeItsSlips)
+{
+    const SlipCase &c = GetParam();
+    terminal->code = c.code;
+    terminal->slipsGiven = c.slipsGiven;
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    PaymentSet payments;
+    payments.setAmount(1, CashCurrency(8990));
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
+    window->messages.clear();
+    cash->startPrintCardSlip();
+    ASSERT_FALSE(window->messages.isEmpty());
+    EXPECT_EQ(window->messages.first().title, QString::fromUtf8(c.title));
+    EXPECT_EQ(window->messages.first().text, QString::fromUtf8(c.text));
+    EXPECT_EQ(window->messages.first().mask, 0);
+    EXPECT_EQ(receipt().hasNonCashPayment(), c.approved);
+    EXPECT_TRUE(logText().contains(QString::fromUtf8(c.logLine))) << logText().toStdString();
+    EXPECT_EQ(logText().contains(QStringLiteral("Cash:Cash::startPrintCardSlip; exit")), c.exitLogged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CardSlipCaseTest,
+    ::testing::Values(SlipCase{5, true, "ОПЕРАЦИЯ ОТКЛОНЕНА", "Получен отказ операции по карте : ОТВЕТ", false,
+                               "; INFO; Cash:Cash::startPrintCardSlip; operation REJECTED", false},
+                      SlipCase{0, true, "ОПЕРАЦИЯ ОДОБРЕНА", "ОТВЕТ", true, "; INFO; Cash:Cash::startPrintCardSlip; operation APPROVED",
+                               false},
+                      SlipCase{0, false, "ОПЕРАЦИЯ ОДОБРЕНА", "ОТВЕТ", true,
+                               "; INFO; Cash:Cash::startPrintCardSlip; getReceipt FAILED", true}));
 
 class CustomerDisplayTest : public EngineFixture
 {
