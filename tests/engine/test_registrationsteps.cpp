@@ -3,12 +3,16 @@
 // promo-card question at the subtotal and the goods reference's product info.
 
 #include "enginefixture.h"
+#include "fastshtrih.h"
 #include "recordingdisplay.h"
 
 #include "core/cashcontroller.h"
 #include "core/journal.h"
 #include "engine/permitmodedata.h"
 #include "receipt/nodiscountengine.h"
+#include "shtrihsim/shtrihsimulator.h"
+
+#include <functional>
 
 #include <QSignalSpy>
 
@@ -308,6 +312,75 @@ TEST_F(RegistrationStepsTest, AReferenceHitShowsTheProductOnTheDisplay)
     EXPECT_EQ(lines.at(0), QStringLiteral("  СПРАВКА О ТОВАРЕ"));
     // Six bottles by the pack's barcode.
     EXPECT_EQ(lines.at(1), QStringLiteral("Вода 6 шт     300.00"));
+}
+
+// A Shtrih-M printer, which takes at most 80 lines in a receipt.
+class ReceiptLimitTest : public RegistrationStepsTest
+{
+protected:
+    QByteArray config() const override
+    {
+        return QByteArray("[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=") + sim.portName().toUtf8() + "\n";
+    }
+    void SetUp() override
+    {
+        sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
+        ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
+        RegistrationStepsTest::SetUp();
+    }
+    void beforeInit() override { useFastShtrihDriver(cash->fiscalPrinter()); }
+    bool printerIdle()
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
+        }, 20000);
+    }
+
+    ShtrihSimulator sim;
+};
+
+TEST_F(ReceiptLimitTest, AFullReceiptRefusesSalesAndReturnsButNotACorrection)
+{
+    ASSERT_TRUE(printerIdle());
+    ASSERT_EQ(cash->fiscalPrinter().maxReceiptItems(), 80);
+    ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
+    for (int i = 1; i < 80; ++i) {
+        GoodsRecord goods = cash->catalogue()->productByCode(QStringLiteral("1001")).goods;
+        goods.code = QStringLiteral("L%1").arg(i);
+        receipt().appendItem(ReceiptItem(goods, goods.code, QString(), CashQuantity(1000), 0, 1,
+                                         QDateTime::currentDateTime(), QString()));
+    }
+    ASSERT_EQ(receipt().printLineCount(), 80);
+    cash->refreshChequeView();
+    const QString overflow = QStringLiteral("Возможно переполнение чека.\nРекомендуется закрыть или аннулировать чек");
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> setUp;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"sale", [] {}, true},
+        {"correction", [&] { cash->toggleCorrection(); }, false},
+        {"return", [&] { receipt().setReceiptType(1); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window->state = FSM_CHEQUE;
+        window->messages.clear();
+        c.setUp();
+        const int items = receipt().itemCount();
+        cash->productCode(QStringLiteral("1001"));
+        const bool warned = !window->messages.isEmpty() && window->messages.first().text == overflow;
+        EXPECT_EQ(warned, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(window->messages.first().title, QStringLiteral("Внимание"));
+            EXPECT_EQ(receipt().itemCount(), items);
+            EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+        }
+    }
 }
 
 TEST(PermitModeAttribute, CarriesWhatTheAnswerGave)
