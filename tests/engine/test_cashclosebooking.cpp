@@ -333,6 +333,9 @@ TEST_F(CloseBookingDefaultsTest, TheCustomerDisplayShowsWhatTheCloseIsAbout)
         EXPECT_EQ(lines.at(1).size(), 20);
         cash->modeGuard().setPassive();
     }
+    lines.clear();
+    cash->showTotalOnCustomerDisplay();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("ЗАКРЫТИЕ ЧЕКА"), QStringLiteral("ИТОГ         = 89.90")}));
 }
 
 // A discount engine that notes its information in the document.
@@ -367,5 +370,54 @@ TEST_P(DiscountInfoTest, TheDiscountEngineDescribesItsDiscountsUnlessSwitchedOff
 }
 
 INSTANTIATE_TEST_SUITE_P(DisableDiscountInfo, DiscountInfoTest, ::testing::Bool());
+
+struct PaperCase
+{
+    const char *mode;
+    bool asks;
+};
+
+class PaperReceiptTest : public EngineFixture, public ::testing::WithParamInterface<PaperCase>
+{
+protected:
+    QByteArray config() const override
+    {
+        return QByteArray("[CASH]\nShiftCashierLogic=1\n[CHEQUE]\nPrintMode=") + GetParam().mode + "\n";
+    }
+};
+
+TEST_P(PaperReceiptTest, TheCashierIsAskedOnlyWhenTheChoiceIsTheirs)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    window->messages.clear();
+    EXPECT_EQ(cash->askSkipPaperCheque(), !GetParam().asks);
+    if (!GetParam().asks) {
+        EXPECT_TRUE(window->messages.isEmpty());
+        return;
+    }
+    ASSERT_EQ(window->messages.size(), 1);
+    const FakeWindow::Message &m = window->messages.first();
+    EXPECT_EQ(m.title, QStringLiteral("Внимание"));
+    EXPECT_EQ(m.text, QStringLiteral("Не печатать бумажный чек?"));
+    EXPECT_EQ(m.mask, 3);
+    EXPECT_EQ(m.button1, QStringLiteral("Да/Не печатать"));
+    EXPECT_EQ(m.button2, QStringLiteral("Отмена/Печатать"));
+    window->answerMessage(true);
+    EXPECT_EQ(receipt().paperReceiptDecision(), 2) << "no paper";
+    EXPECT_TRUE(cash->askSkipPaperCheque()) << "answered once for the receipt";
+    EXPECT_EQ(window->messages.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintMode, PaperReceiptTest,
+                         ::testing::Values(PaperCase{"ALWAYS", false}, PaperCase{"NEVER", false}, PaperCase{"NOADRESS", false},
+                                           PaperCase{"CASHIERCHOISE", true}, PaperCase{"SOMETIMES", false}));
+
+TEST_F(CloseBookingDefaultsTest, TheGoodsReceiptIsAskedForAndCancelledOnTheStatusLine)
+{
+    cash->toggleGoodsCheque();
+    EXPECT_EQ(window->statusTop, QStringLiteral("Печать товарного чека"));
+    cash->toggleGoodsCheque();
+    EXPECT_EQ(window->statusTop, QStringLiteral("Отмена печати товарного чека"));
+}
 
 } // namespace

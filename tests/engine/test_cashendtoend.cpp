@@ -10,6 +10,8 @@
 #include "fiscal/fp_shtrih.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
+#include "receipt/salerestriction.h"
+#include "receipt/timerule.h"
 #include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
 
@@ -434,6 +436,42 @@ TEST_F(EndToEndTest, OnlyAReceiptWithSomethingDueOrAFullReturnReachesTheCloseScr
     ASSERT_TRUE(printerIdle());
     EXPECT_TRUE(cash->canChequeClose());
     EXPECT_TRUE(window->messages.isEmpty());
+}
+
+TEST_F(EndToEndTest, TheCloseScreenIsRefusedWithTheReasonShown)
+{
+    ASSERT_TRUE(printerIdle());
+    // A prohibition in force now for a line's goods group.
+    SaleRestriction prohibition;
+    prohibition.setup(3, QStringLiteral("Продажа  запрещена"), 0);
+    prohibition.addTimeRule(TimeRule(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, TimeRule::EveryDay));
+    cash->saleRestrictions().add(prohibition);
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    const GoodsRecord beer = product(QStringLiteral("8008"), QStringLiteral("Пиво"), 10000, 0, 1 << 3).goods;
+    receipt().appendItem(ReceiptItem(beer, QStringLiteral("8008"), QString(), CashQuantity(1000), 0, 1,
+                                     QDateTime::currentDateTime(), QString()));
+    window->restrictions.clear();
+    EXPECT_FALSE(cash->canChequeClose());
+    EXPECT_EQ(window->restrictions, QStringList{QStringLiteral("1|Пиво\nПродажа  запрещена|0")});
+    EXPECT_TRUE(logText().contains(QStringLiteral("; INFO; Cash:Cash::canChequeClose; Пиво Продажа запрещена\n")));
+
+    // A full return by receipt still missing a line of the sale.
+    window->state = FSM_CHEQUE;
+    receipt().reset();
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    receipt().setReceiptType(2);
+    receipt().addRefundSourceLine(RefundSourceLine(1, QStringLiteral("3003"), 5000, 1000, QString()));
+    window->messages.clear();
+    EXPECT_FALSE(cash->canChequeClose());
+    ASSERT_EQ(window->messages.size(), 1);
+    const FakeWindow::Message &m = window->messages.first();
+    EXPECT_EQ(m.title, QStringLiteral("Внимание"));
+    EXPECT_EQ(m.text, QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не все товары,\nкоторые были в чеке "
+                                     "продажи."));
+    EXPECT_EQ(m.mask, 2);
+    EXPECT_FALSE(m.hasHandler);
+    EXPECT_EQ(m.button2, QStringLiteral("Отмена/Продолжить"));
 }
 
 struct InnCase
