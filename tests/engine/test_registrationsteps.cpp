@@ -47,6 +47,10 @@ protected:
         shoes.goods.productType = 2;
         goods.addProduct(shoes);
         goods.addBarcode(QStringLiteral("7007"), shoesBarcode(), 1, false);
+        ProductMatch water = product(QStringLiteral("1111"), QStringLiteral("Вода"), 6000);
+        water.goods.productType = 11;
+        goods.addProduct(water);
+        goods.addBarcode(QStringLiteral("1111"), waterBarcode(), 1, false);
         ProductMatch cake = product(QStringLiteral("1212"), QStringLiteral("Торт"), 40000);
         PriceVariant discounted;
         discounted.price = CashCurrency(30000);
@@ -54,6 +58,7 @@ protected:
         goods.addProduct(cake);
     }
     static QString tobaccoBarcode() { return ean13(QStringLiteral("460222333444")); }
+    static QString waterBarcode() { return ean13(QStringLiteral("460888999000")); }
     static QString shoesBarcode() { return ean13(QStringLiteral("460555666777")); }
     // A pack mark: the product's GTIN, then its serial.
     static QString markOf(const QString &barcode) { return QLatin1Char('0') + barcode + QStringLiteral("ABCDEFGHIJKLMNO"); }
@@ -130,6 +135,34 @@ TEST_F(RegistrationStepsTest, AMarkScannedOnTheReceiptLineGoesStraightToItsCheck
         EXPECT_TRUE(logText().mid(logBefore).contains(QStringLiteral("Cash:%1;").arg(c.slot)));
         EXPECT_TRUE(window->messages.isEmpty());
         window->state = FSM_CHEQUE;
+    }
+}
+
+TEST_F(RegistrationStepsTest, MarkedGoodsAskForTheirMarkStrictlyWhenEnteredByGoodsCode)
+{
+    const QString plain = QStringLiteral("Считайте марку товара");
+    const QString strict = QStringLiteral(
+        "<p>Товар 1111 - Вода может быть продан только после сканирования кода маркировки.</p><p>При отказе от "
+        "сканирования <span style=\"color: #ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте "
+        "код маркировки.</p>");
+    const struct
+    {
+        QString code;
+        QString prompt;
+    } cases[] = {
+        {QStringLiteral("1111"), strict},
+        {waterBarcode(), plain},
+        {QStringLiteral("7007"), plain}, // shoes never get the strict prompt
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        window->state = FSM_CHEQUE;
+        window->calls.clear();
+        EXPECT_TRUE(cash->productCode(c.code));
+        EXPECT_EQ(window->calls, QStringList{QStringLiteral("productMark:") + c.prompt});
+        EXPECT_EQ(receipt().itemCount(), 0);
+        EXPECT_FALSE(cash->delayedRegItem().isEmpty()) << "the item waits for its mark";
+        cash->refreshChequeView(); // the cashier gives up
     }
 }
 
