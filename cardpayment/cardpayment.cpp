@@ -37,8 +37,6 @@ void CardPayment::init(ConfigFile &config, int cashNumber)
 
 void CardPayment::readTerminal(ConfigFile &config, const QString &section, int code)
 {
-    if (!config.hasSection(section))
-        return;
     if (config.getBool(section, QStringLiteral("Disabled"), false))
         return;
     const QString type = config.getString(section, QStringLiteral("Type"), QStringLiteral("NONE"));

@@ -118,22 +118,46 @@ const QVector<HotkeySetting> &hotkeySettings()
     return settings;
 }
 
-void setHotkeysFromSettings(ConfigFile &config, bool arifmetikaEnabled, bool supraEnabled, bool manzanaEnabled)
+void setFavoriteHotkeysFromSettings(ConfigFile &config)
 {
-    const QString section = QStringLiteral("KEYBOARD");
-    const QString modifiers = config.getString(section, QStringLiteral("FavoritesModifiers"), QStringLiteral("Ctrl"));
+    const QString modifiers = config.getString(QStringLiteral("KEYBOARD"), QStringLiteral("FavoritesModifiers"), QStringLiteral("Ctrl"));
     for (int n = 1; n <= 10; ++n) // favourite 10 takes the digit 0
         setHotkeyText(unsigned(34 + n), QStringLiteral("%1+%2").arg(modifiers).arg(n % 10));
+}
+
+void setKeyboardHotkeysFromSettings(ConfigFile &config)
+{
+    const QString section = QStringLiteral("KEYBOARD");
     for (const HotkeySetting &s : hotkeySettings())
         setHotkeyText(unsigned(s.index),
                       config.getString(section, QString::fromLatin1(s.key), QString::fromLatin1(s.defaultText)));
-    setHotkeyText(31, arifmetikaEnabled
-                          ? config.getString(section, QStringLiteral("ARIFMETIKA"), QStringLiteral("Shift+F8"))
-                          : QString());
-    setHotkeyText(32, supraEnabled ? config.getString(section, QStringLiteral("SUPRA"), QStringLiteral("Shift+F7"))
-                                   : QString());
-    if (manzanaEnabled) {
+}
+
+void setArifmetikaHotkeyFromSettings(ConfigFile &config, bool enabled)
+{
+    setHotkeyText(31, enabled ? config.getString(QStringLiteral("KEYBOARD"), QStringLiteral("ARIFMETIKA"), QStringLiteral("Shift+F8"))
+                              : QString());
+}
+
+void setSupraHotkeyFromSettings(ConfigFile &config, bool enabled)
+{
+    setHotkeyText(32, enabled ? config.getString(QStringLiteral("KEYBOARD"), QStringLiteral("SUPRA"), QStringLiteral("Shift+F7"))
+                              : QString());
+}
+
+void setManzanaHotkeys(bool enabled)
+{
+    if (enabled) {
         setHotkeyText(33, QStringLiteral("Shift+F10"));
         setHotkeyText(34, QStringLiteral("Shift+F11"));
     }
+}
+
+void setHotkeysFromSettings(ConfigFile &config, bool arifmetikaEnabled, bool supraEnabled, bool manzanaEnabled)
+{
+    setFavoriteHotkeysFromSettings(config);
+    setKeyboardHotkeysFromSettings(config);
+    setArifmetikaHotkeyFromSettings(config, arifmetikaEnabled);
+    setSupraHotkeyFromSettings(config, supraEnabled);
+    setManzanaHotkeys(manzanaEnabled);
 }

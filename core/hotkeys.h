@@ -42,3 +42,10 @@ const QVector<HotkeySetting> &hotkeySettings();
 // FavoritesModifiers, then 0 to 22, then the module keys 31 and 32 (empty
 // when their module is off) and, only with Manzana on, its fixed keys 33, 34.
 void setHotkeysFromSettings(ConfigFile &config, bool arifmetikaEnabled, bool supraEnabled, bool manzanaEnabled);
+// The same pass in the pieces that start-up runs at different points, each
+// module key only once its module's switch is known.
+void setFavoriteHotkeysFromSettings(ConfigFile &config);
+void setKeyboardHotkeysFromSettings(ConfigFile &config);
+void setArifmetikaHotkeyFromSettings(ConfigFile &config, bool enabled);
+void setSupraHotkeyFromSettings(ConfigFile &config, bool enabled);
+void setManzanaHotkeys(bool enabled);

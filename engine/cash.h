@@ -599,6 +599,7 @@ private:
     QString exchangePath_;
     QString chequePath_;
     QString documentsPath_;
+    bool roundCashless_ = false; // CHANGE/RoundCashless, for the payment types
 
     CashItemQueue *itemQueue_ = nullptr;
     ChequeItemModel *chequeItemModel_ = nullptr;

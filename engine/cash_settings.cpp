@@ -55,6 +55,12 @@ QString builtInProductMarkPattern()
     return QStringLiteral("\\d{14}%1{7}%1{4}%1{4}").arg(c);
 }
 
+// A STORAGE folder; the defaults are formed from the storage root ".".
+QString storagePath(ConfigFile &config, const char *key, const char *fallback)
+{
+    return config.getString(QStringLiteral("STORAGE"), QLatin1String(key), QString::fromLatin1(fallback).arg(QStringLiteral(".")));
+}
+
 } // namespace
 
 bool Cash::init(const QString &firstFile, const QString &secondFile, const QString &thirdFile)
@@ -102,6 +108,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     readCashSection(config);
 
     // 10. Own document number, user table and goods base.
+    cashPath_ = storagePath(config, "CashPath", "%1/storage/state");
     QDir().mkpath(cashPath_);
     docNumber_.setStoragePath(cashPath_);
     spaceChecker_.addPath(cashPath_);
@@ -111,6 +118,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     catalogue_ = new GoodsCatalogue;
 
     // 11. Shift sales table.
+    salesPath_ = storagePath(config, "SalesPath", "%1/storage/sales");
     QDir().mkpath(salesPath_);
     salesStorage_.init(salesPath_);
     spaceChecker_.addPath(salesPath_);
@@ -129,9 +137,6 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
 
     readChequeSection(config);
 
-    // 20, 23. Hot keys.
-    setHotkeysFromSettings(config, arifmetika_.isEnabled(), supra_.isEnabled(), manzana_.isEnabled());
-
     // 24 to 26. Models.
     setupModels();
     const QString chequeView = QStringLiteral("CHEQUEVIEW");
@@ -146,7 +151,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     referenceViewMoveFooterUp_ = config.getBool(referenceView, QStringLiteral("MoveFooterUp"), false);
 
     // 27. Payment types and single payment.
-    readPaymentTypes(config);
+    readPaymentTypeList(config, roundCashless_);
 
     // 28. Card terminals.
     cardPayment_.init(config, cashNumber_);
@@ -171,6 +176,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     exchange_.setCashNumber(cashNumber_);
     exchange_.setPlatformVersion(2, 99, 9, 9);
     exchange_.setExecutableHash(executableHash_);
+    exchangePath_ = storagePath(config, "ExchangePath", "%1/exchange");
     exchange_.setStoragePath(exchangePath_);
     exchange_.setReportsPath(shiftSettings_.reportsPath);
     exchange_.setTextReportsPath(logPath_);
@@ -198,17 +204,22 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     }
 
     // 32. The receipt left open by the previous run.
+    chequePath_ = storagePath(config, "ChequePath", "%1/storage/cheque");
     QDir().mkpath(chequePath_);
     if (!receipt_->restoreFromFile(chequePath_))
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Cheque storage init failed."), kInit);
     spaceChecker_.addPath(chequePath_);
 
     // 33 to 37. Integration modules (off in this build unless enabled).
+    // Each module's hot key follows its switch, so it is set only once that is known.
     arifmetika_.setModuleEnabled(config.getBool(QStringLiteral("ARIFMETIKA"), QStringLiteral("Enabled"), false));
+    setArifmetikaHotkeyFromSettings(config, arifmetika_.isEnabled());
     manzana_.setModuleEnabled(config.getBool(QStringLiteral("MANZANA"), QStringLiteral("Enabled"), false));
+    setManzanaHotkeys(manzana_.isEnabled());
     loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
     loymax_.setModuleEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
     supra_.setModuleEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
+    setSupraHotkeyFromSettings(config, supra_.isEnabled());
     connectModuleSignals();
 
     // 38. Interprocess channel.
@@ -243,6 +254,14 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     cashPaymentMax_ = currencyFromText(config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0")));
 
     // 41. Document store.
+    documentsPath_ = storagePath(config, "DocumentsPath", "%1/storage/documents");
+    spaceChecker_.addPath(documentsPath_);
+    const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
+    spaceChecker_.addPath(unsent);
+    docStorage_.setUnsentPath(unsent);
+    const QString unsentBad = storagePath(config, "UnsentBadStorage", "%1/unsent/bad");
+    spaceChecker_.addPath(unsentBad);
+    docStorage_.setUnsentBadPath(unsentBad);
     docStorage_.setCashNumber(cashNumber_);
     docStorage_.setReportsPath(shiftSettings_.reportsPath);
     docStorage_.init(documentsPath_);
@@ -366,11 +385,7 @@ void Cash::connectModuleSignals()
 
 void Cash::readStorageSection(ConfigFile &config)
 {
-    const QString storage = QStringLiteral("STORAGE");
-    const QString root = QStringLiteral(".");
-    auto path = [&](const char *key, const char *fallback) {
-        return config.getString(storage, QLatin1String(key), QString::fromLatin1(fallback).arg(root));
-    };
+    auto path = [&](const char *key, const char *fallback) { return storagePath(config, key, fallback); };
     // 5. Operations journal folder.
     logPath_ = path("LogPath", "%1/logstorage");
     journalSetDirectory(logPath_);
@@ -384,7 +399,7 @@ void Cash::readStorageSection(ConfigFile &config)
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Shift storage init failed."), kInit);
     spaceChecker_.addPath(shiftPath);
     shift_.setCashNumber(cashNumber_);
-    journalSetCashNumber(cashNumber_);
+    journalSetFilePrefix(shift_.shiftId());
     // 7. Shift reports and rules.
     shiftSettings_.reportsPath = path("ReportsPath", "%1/reports");
     const QString shift = QStringLiteral("SHIFT");
@@ -407,22 +422,10 @@ void Cash::readStorageSection(ConfigFile &config)
     setShiftExceedWarnMinutes(shiftSettings_.exceedWarnMinutes);
     shift_.setMaxCashAmount(CashCurrency(int(qBound<qint64>(INT_MIN, shiftSettings_.maxCashAmount, INT_MAX))));
     shift_.load();
-    journalSetFilePrefix(shift_.shiftId());
     shiftSettings_.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
     shift_.setDisableReport(shiftSettings_.disableReport);
-
-    cashPath_ = path("CashPath", "%1/storage/state");
-    salesPath_ = path("SalesPath", "%1/storage/sales");
-    exchangePath_ = path("ExchangePath", "%1/exchange");
-    chequePath_ = path("ChequePath", "%1/storage/cheque");
-    documentsPath_ = path("DocumentsPath", "%1/storage/documents");
-    spaceChecker_.addPath(documentsPath_);
-    const QString unsent = path("UnsentStorage", "%1/unsent");
-    spaceChecker_.addPath(unsent);
-    docStorage_.setUnsentPath(unsent);
-    const QString unsentBad = path("UnsentBadStorage", "%1/unsent/bad");
-    spaceChecker_.addPath(unsentBad);
-    docStorage_.setUnsentBadPath(unsentBad);
+    // The cash number kept for the process-wide users (the journal).
+    journalSetCashNumber(cashNumber_);
 }
 
 void Cash::readCashSection(ConfigFile &config)
@@ -604,6 +607,7 @@ void Cash::readChequeSection(ConfigFile &config)
                    kInit);
         receipt_->setRoundValue(CashCurrency(1));
     }
+    roundCashless_ = config.getBool(change, QStringLiteral("RoundCashless"), false);
 
     // 19. Printing options.
     receipt_->setCheckOption(9, toInt(config.getInt(cheque, QStringLiteral("PrintCorrectedItemsInCopy"), 1)));
@@ -615,6 +619,9 @@ void Cash::readChequeSection(ConfigFile &config)
     receipt_->setCheckOption(8, toInt(config.getInt(cash, QStringLiteral("OpenDrawerOnCardPayment"), 0)));
     receipt_->setPrintMode(config.getString(cheque, QStringLiteral("PrintMode"), QStringLiteral("ALWAYS")));
     receipt_->setPrintRecCopyBarcode(config.getBool(cheque, QStringLiteral("PrintRecCopyBarcode"), false));
+
+    // 20. Favourites hot keys.
+    setFavoriteHotkeysFromSettings(config);
 
     // 21. Logos, document id and paper handling.
     const bool headLogo = config.getBool(cash, QStringLiteral("PrintHeaderLogo"), false);
@@ -636,6 +643,9 @@ void Cash::readChequeSection(ConfigFile &config)
     // 22. Code templates.
     readBarcodeRules(config);
     cancelRestriction_ = config.getBool(cash, QStringLiteral("CancelRestriction"), false);
+
+    // 23. Keyboard hot keys.
+    setKeyboardHotkeysFromSettings(config);
 }
 
 void Cash::readMarkPatterns(ConfigFile &config)

@@ -156,8 +156,12 @@ bool isSinglePayType()
 
 void readPaymentTypes(ConfigFile &config)
 {
+    readPaymentTypeList(config, config.getBool(QStringLiteral("CHANGE"), QStringLiteral("RoundCashless"), false));
+}
+
+void readPaymentTypeList(ConfigFile &config, bool roundCashless)
+{
     const QString section = QStringLiteral("PAYMENT");
-    const bool roundCashless = config.getBool(QStringLiteral("CHANGE"), QStringLiteral("RoundCashless"), false);
     for (int i = 0; i < 4; ++i) {
         const QString fallback = i == 0 ? QCoreApplication::translate(kContext, "Наличными, EMPTY") : QString();
         const QStringList parts = config.getStringList(section, QStringLiteral("Payment%1").arg(i), fallback);

@@ -43,3 +43,5 @@ class ConfigFile;
 // Fills the table from PAYMENT/Payment0..Payment3 ("name, kind, code"),
 // CHANGE/RoundCashless and PAYMENT/SinglePayType.
 void readPaymentTypes(ConfigFile &config);
+// The same with CHANGE/RoundCashless already read by the caller.
+void readPaymentTypeList(ConfigFile &config, bool roundCashless);

@@ -1,9 +1,14 @@
 #include "cashfixture.h"
+#include "fastshtrih.h"
 
 #include "core/authcodetable.h"
+#include "core/hotkeys.h"
 #include "core/journal.h"
 #include "engine/cash.h"
+#include "fiscal/fp_shtrih.h"
+#include "receipt/nodiscountengine.h"
 #include "receipt/receipt.h"
+#include "shtrihsim/shtrihsimulator.h"
 
 #include <QRegularExpression>
 
@@ -23,6 +28,20 @@ QString effective(const QByteArray &ini, const QString &section, const QString &
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+struct Setting
+{
+    const char *section, *key, *value;
+};
+
+// Every (section, key) of the table has its value in current.ini.
+template <size_t N>
+void expectEffective(const QByteArray &ini, const Setting (&table)[N])
+{
+    for (const Setting &d : table)
+        EXPECT_EQ(effective(ini, QLatin1String(d.section), QLatin1String(d.key)), QString::fromUtf8(d.value))
+            << d.section << "/" << d.key;
+}
+
 class CashSettingsTest : public CashFixture
 {
 };
@@ -32,10 +51,7 @@ TEST_F(CashSettingsTest, EveryKeyReadAtStartUpIsWrittenWithItsDefault)
     Cash cash;
     ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
     const QByteArray ini = currentIni();
-    const struct
-    {
-        const char *section, *key, *value;
-    } defaults[] = {
+    const Setting defaults[] = {
         {"CASH", "LogLevel", "7"}, {"CASH", "Number", "1"}, {"CASH", "MinSpaceAvail", "100"},
         {"CASH", "CurrencyFormat", "%1.%2"}, {"CASH", "RoundMethod", "ROUND_45"}, {"CASH", "QuantityFormat", "%1.%2"},
         {"CASH", "RefEnable", "1"}, {"CASH", "ShiftCashierLogic", "1"}, {"CASH", "CashierAutoLogin", "0"},
@@ -76,9 +92,7 @@ TEST_F(CashSettingsTest, EveryKeyReadAtStartUpIsWrittenWithItsDefault)
         {"FISCAL_PRINTER", "CharactersPerLineBold", "0"},
         {"PAYMENT", "Payment0", "Наличными, EMPTY"}, {"PAYMENT", "Payment1", ""}, {"PAYMENT", "SinglePayType", "1"},
     };
-    for (const auto &d : defaults)
-        EXPECT_EQ(effective(ini, QLatin1String(d.section), QLatin1String(d.key)), QString::fromUtf8(d.value))
-            << d.section << "/" << d.key;
+    expectEffective(ini, defaults);
 
     // Keys of blocks that were skipped are not written.
     for (const char *key : {"CustomerName", "CustomerINN"})
@@ -86,6 +100,9 @@ TEST_F(CashSettingsTest, EveryKeyReadAtStartUpIsWrittenWithItsDefault)
     EXPECT_TRUE(effective(ini, QStringLiteral("CASH"), QStringLiteral("MaxSyncTimeIntervalSec")).isNull());
     EXPECT_TRUE(effective(ini, QStringLiteral("CASH"), QStringLiteral("PayJournalUploadOnZreport")).isNull());
     EXPECT_TRUE(effective(ini, QStringLiteral("SCANNER"), QStringLiteral("Device")).isNull());
+    for (const char *section : {"CARDPAYMENT", "CARDPAYMENT_1"})
+        EXPECT_TRUE(effective(ini, QLatin1String(section), QStringLiteral("Type")).isNull())
+            << "one payment type: no terminal section is read";
     EXPECT_TRUE(effective(ini, QStringLiteral("FISCAL_PRINTER"), QStringLiteral("CommandTimeoutMs")).isNull())
         << "no printer opened, so the rest of its section is not read";
     EXPECT_TRUE(log().contains("; CRIT; Cash:Cash::init; Fiscal printer init failed.\n"));
@@ -96,10 +113,7 @@ TEST_F(CashSettingsTest, EgaisAndDocumentStoreKeysWithTheirDefaults)
     Cash cash;
     ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
     const QByteArray ini = currentIni();
-    const struct
-    {
-        const char *section, *key, *value;
-    } defaults[] = {
+    const Setting defaults[] = {
         {"EGAIS", "UseFnNumber", "0"}, {"EGAIS", "EnableLocalCheck", "0"}, {"EGAIS", "VoidRollback", "1"},
         {"EGAIS", "Host", "localhost"}, {"EGAIS", "Port", "8080"}, {"EGAIS", "INN", "0000000000"},
         {"EGAIS", "KPP", "000000000"}, {"EGAIS", "ShopAddress", "Адрес"}, {"EGAIS", "ShopName", "Магазин"},
@@ -109,9 +123,7 @@ TEST_F(CashSettingsTest, EgaisAndDocumentStoreKeysWithTheirDefaults)
         {"REPORT_SYSTEM", "ReserveReport", "0"}, {"REPORT_SYSTEM", "ReserveReportKeepDays", "14"},
         {"REPORT_SYSTEM", "MongoOperationTimeout", "3000"},
     };
-    for (const auto &d : defaults)
-        EXPECT_EQ(effective(ini, QLatin1String(d.section), QLatin1String(d.key)), QString::fromUtf8(d.value))
-            << d.section << "/" << d.key;
+    expectEffective(ini, defaults);
     const egais::Module::Settings &egais = cash.egaisModule().settings();
     EXPECT_TRUE(egais.voidRollback);
     EXPECT_EQ(egais.storagePath, QStringLiteral("./storage/egais"));
@@ -259,6 +271,202 @@ TEST_F(CashSettingsTest, StartUpBuildsTheReceiptModelsAndTheCloseCommand)
     ASSERT_NE(cash.userTable(), nullptr);
     EXPECT_TRUE(cash.hasInterprocessCommand(1));
     EXPECT_TRUE(cash.isScannerEnabled());
+}
+
+// The INIT lines "section/key" of the log, in the order they were read.
+QStringList readOrder(const QString &log)
+{
+    QStringList order;
+    const QRegularExpression line(QStringLiteral("; WARN; INIT:([^;]+); ([^ ]+) = "));
+    for (auto it = line.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1) + QLatin1Char('/') + m.captured(2);
+        if (!order.contains(name))
+            order << name;
+    }
+    return order;
+}
+
+TEST_F(CashSettingsTest, SectionsAreReadInTheOrderOfTheStartUpSteps)
+{
+    Cash cash;
+    ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+    const QStringList order = readOrder(logText());
+    // One key per step (or per row where the rows of one step matter).
+    const char *const steps[] = {
+        "CASH/LogLevel", "CASH/Number", "CASHCONTROL/Type", "CASH/MinSpaceAvail", "STORAGE/LogPath",
+        "STORAGE/ShiftPath", "STORAGE/ReportsPath", "SHIFT/ReportsExt", "SHIFT/DisableReport", "CASH/CurrencyFormat",
+        "CASH/RoundMethod", "CASH/QuantityFormat", "CASH/RefEnable", "CASH/SyncTimeWithServer",
+        "FISCAL_PRINTER/TaxPassword", "CASH/KKTMarkCheck", "STORAGE/CashPath", "STORAGE/SalesPath",
+        "FISCAL_PRINTER/Type", "FISCAL_PRINTER/Cliche", "SCANNER/Type", "DISPLAY/Type", "WEIGHT_MACHINE/Type",
+        "CHEQUE/AlwaysSoftVoid", "CHEQUE/ChequePackingPolicy", "CHEQUE/CorrOnlyRegPortions", "CASH/CashMode",
+        "CHANGE/RoundValue", "CHANGE/RoundCashless", "CHEQUE/PrintCorrectedItemsInCopy",
+        "CASH/OpenDrawerOnCardPayment", "CHEQUE/PrintRecCopyBarcode", "KEYBOARD/FavoritesModifiers",
+        "CASH/PrintHeaderLogo", "CASH/UseUserINN", "BarcodeRules/EanValidation", "CASH/CancelRestriction",
+        "KEYBOARD/TOTAL", "CASH/ValidateChequeInput", "PAYMENT/Payment0", "PAYMENT/SinglePayType",
+        "STORAGE/ExchangePath", "STORAGE/ChequePath", "ARIFMETIKA/Enabled", "SUPRA/Enabled", "INTERPROCESS/CashPort",
+        "MSREADER/DisableReader", "CASH/ChangeRatio", "CASH/CashPaymentMax", "STORAGE/DocumentsPath",
+        "STORAGE/UnsentBadStorage", "REPORT_SYSTEM/UseMongoServer", "CHEQUE/GoodsChequeHeader1",
+        "CHEQUE/GoodsChequeHeader6", "EGAIS/Host", "MARK_PATTERNS/ProductPattern1", "CUSTOMER_INN/UseCustomerINN",
+    };
+    int previous = -1;
+    for (const char *step : steps) {
+        const int at = order.indexOf(QLatin1String(step));
+        ASSERT_GE(at, 0) << step << " was not read";
+        EXPECT_GT(at, previous) << step << " is read too early";
+        previous = qMax(previous, at);
+    }
+    // The free-space check takes the folders in the order of the STORAGE rows.
+    EXPECT_EQ(cash.spaceChecker().paths(),
+              (QStringList{QStringLiteral("./logstorage"), QStringLiteral("./storage/shift"), QStringLiteral("./storage/state"),
+                           QStringLiteral("./storage/sales"), QStringLiteral("./storage/cheque"),
+                           QStringLiteral("./storage/documents"), QStringLiteral("./unsent"), QStringLiteral("./unsent/bad")}));
+    // Modules off: their hot keys are empty and KEYBOARD/ARIFMETIKA, SUPRA are not read.
+    EXPECT_TRUE(hotkeyText(31).isEmpty());
+    EXPECT_TRUE(hotkeyText(32).isEmpty());
+    EXPECT_FALSE(order.contains(QStringLiteral("KEYBOARD/ARIFMETIKA")));
+    EXPECT_FALSE(order.contains(QStringLiteral("KEYBOARD/SUPRA")));
+}
+
+TEST_F(CashSettingsTest, EdgeValuesOfTheCashAndChangeSections)
+{
+    struct Case
+    {
+        const char *config;
+        int logLevel;
+        const char *cashMode;
+        int roundValue; // kopecks
+        bool roundWarning;
+    };
+    const Case cases[] = {
+        {"", LOG_DEBG, "USUAL_SCREEN", 1, false},
+        {"[CASH]\nLogLevel=9\nCashMode=touch_screen\n[CHANGE]\nRoundValue=0\n", LOG_DEBG, "USUAL_SCREEN", 0, false},
+        {"[CASH]\nLogLevel=3\nCashMode=TOUCH_SCREEN_1\n[CHANGE]\nRoundValue=1,00\n", 3, "TOUCH_SCREEN_1", 100, false},
+        {"[CASH]\nCashMode=ZK2W_SCREEN\n[CHANGE]\nRoundValue=5.00\n", LOG_DEBG, "ZK2W_SCREEN", 1, true},
+        {"[CASH]\nLogLevel=-5\nCashMode=TOUCH_SCREEN\n[CHANGE]\nRoundValue=-0.05\n", LOG_OFF, "TOUCH_SCREEN", 1, true},
+    };
+    const QString warning = QStringLiteral("Указано некорректное значение кратности округления суммы чека.");
+    for (const Case &c : cases) {
+        writeConfig(c.config);
+        LogWriter::setLevel(LOG_DEBG);
+        const int warningsBefore = logText().count(warning);
+        Cash cash;
+        ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+        EXPECT_EQ(LogWriter::level(), c.logLevel) << c.config;
+        EXPECT_EQ(cash.cashMode(), QLatin1String(c.cashMode)) << c.config;
+        const auto *engine = dynamic_cast<const NoDiscountEngine *>(cash.receipt()->discountEngine());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(engine->roundValue().value(), c.roundValue) << c.config;
+        if (c.logLevel >= LOG_WARN)
+            EXPECT_EQ(logText().count(warning) - warningsBefore, c.roundWarning ? 1 : 0) << c.config;
+        LogWriter::setLevel(LOG_DEBG);
+    }
+}
+
+TEST_F(CashSettingsTest, TerminalSectionsAreReadForEveryCashlessType)
+{
+    struct Case
+    {
+        const char *config;
+        const char *section; // the section read, or null for none
+        const char *otherSection;
+    };
+    // The payment-type table is process-wide: every case names the same type.
+    const Case cases[] = {
+        {"[PAYMENT]\nPayment1=Карта, EMPTY, 3\n", "CARDPAYMENT_3", "CARDPAYMENT"},
+        {"[PAYMENT]\nPayment1=Карта, EMPTY, 3\n[CARDPAYMENT]\nTimeout=5\n", "CARDPAYMENT", "CARDPAYMENT_3"},
+        {"[PAYMENT]\nPayment1=Карта, EMPTY, 0\n", nullptr, "CARDPAYMENT_0"},
+    };
+    for (const Case &c : cases) {
+        writeConfig(c.config);
+        Cash cash;
+        ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+        const QByteArray ini = currentIni();
+        if (c.section) {
+            EXPECT_EQ(effective(ini, QLatin1String(c.section), QStringLiteral("Disabled")), QStringLiteral("0")) << c.config;
+            EXPECT_EQ(effective(ini, QLatin1String(c.section), QStringLiteral("Type")), QStringLiteral("NONE")) << c.config;
+        }
+        EXPECT_TRUE(effective(ini, QLatin1String(c.otherSection), QStringLiteral("Type")).isNull()) << c.config;
+        EXPECT_TRUE(cash.cardPayment().isEmpty()) << c.config;
+        EXPECT_TRUE(effective(ini, QStringLiteral("CASH"), QStringLiteral("PayJournalUploadOnZreport")).isNull());
+    }
+}
+
+// Start-up against the Shtrih-M simulator, so the printer opens and the rest
+// of its section and FISCAL_IGNORE_SENSORS are read.
+class CashSettingsWithPrinterTest : public CashFixture
+{
+protected:
+    void SetUp() override
+    {
+        CashFixture::SetUp();
+        sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
+        ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
+    }
+    void startWith(Cash &cash, const QByteArray &extra)
+    {
+        writeConfig(QByteArray("[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=") + sim.portName().toUtf8()
+                    + "\n" + extra);
+        useFastShtrihDriver(cash.fiscalPrinter());
+        ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+        // Let the start-up status query finish before the engine goes.
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !cash.fiscalPrinter().isBusy() && !cash.fiscalPrinter().isReadinessRunning();
+        }, 20000));
+    }
+
+    ShtrihSimulator sim;
+};
+
+TEST_F(CashSettingsWithPrinterTest, OpenedPrinterKeysWithTheirDefaults)
+{
+    Cash cash;
+    startWith(cash, QByteArray());
+    ASSERT_FALSE(logText().contains(QStringLiteral("Fiscal printer init failed.")));
+    const QByteArray ini = currentIni();
+    const Setting defaults[] = {
+        {"FISCAL_PRINTER", "Type", "SHTRIHM"}, {"FISCAL_PRINTER", "BaudRate", "115200"},
+        {"FISCAL_PRINTER", "DebugProtocol", "0"}, {"FISCAL_PRINTER", "CharactersPerLine", "0"},
+        {"FISCAL_PRINTER", "CharactersPerLineBold", "0"}, {"FISCAL_PRINTER", "Encoding", ""},
+        {"FISCAL_PRINTER", "Cliche", ""}, {"FISCAL_PRINTER", "CommandDelayMs", "0"},
+        {"FISCAL_PRINTER", "CommandTimeoutMs", "16000"}, {"FISCAL_PRINTER", "PrintReports", "1"},
+        {"FISCAL_PRINTER", "RestartAfterZ", "0"}, {"FISCAL_PRINTER", "FFDVersion", "FFD_1_05"},
+        {"FISCAL_PRINTER", "NonFiscalFeedLines", "5"}, {"FISCAL_IGNORE_SENSORS", "PrinterCoverOpen", "0"},
+        {"FISCAL_IGNORE_SENSORS", "JournalNearEmpty", "0"}, {"FISCAL_IGNORE_SENSORS", "ReceiptNearEmpty", "0"},
+        {"FISCAL_IGNORE_SENSORS", "HookControlPaper", "0"}, {"FISCAL_IGNORE_SENSORS", "HookCheckPaper", "0"},
+        {"FISCAL_IGNORE_SENSORS", "NotExistControlPaper", "0"}, {"FISCAL_IGNORE_SENSORS", "NotExistCheckPaper", "0"},
+    };
+    expectEffective(ini, defaults);
+}
+
+TEST_F(CashSettingsWithPrinterTest, OpenedPrinterValuesReachTheDriver)
+{
+    struct Case
+    {
+        const char *config;
+        int timeoutMs, feedLines, ffd, width; // 48: the model's own width, 0 is not handed over
+        quint32 ignored;
+    };
+    const Case cases[] = {
+        {"CommandTimeoutMs=soon\nNonFiscalFeedLines=11\nFFDVersion=\nCharactersPerLine=0\n", 16000, 5, FFD_1_05, 48, 0},
+        {"CommandTimeoutMs=5000\nNonFiscalFeedLines=10\nFFDVersion=FFD_1_2\nCharactersPerLine=36\n"
+         "[FISCAL_IGNORE_SENSORS]\nPrinterCoverOpen=1\nNotExistCheckPaper=1\n",
+         5000, 10, FFD_1_2, 36, 0x201},
+        {"NonFiscalFeedLines=-1\nFFDVersion=ffd_1_2\n[FISCAL_IGNORE_SENSORS]\nReceiptNearEmpty=yes\nHookCheckPaper=2\n",
+         16000, 5, FFD_1_05, 48, 0x40},
+    };
+    for (const Case &c : cases) {
+        Cash cash;
+        startWith(cash, c.config);
+        auto *driver = dynamic_cast<FP_Shtrih *>(cash.fiscalPrinter().driver());
+        ASSERT_NE(driver, nullptr) << c.config;
+        EXPECT_EQ(driver->commandTimeoutMs(), c.timeoutMs) << c.config;
+        EXPECT_EQ(driver->nonFiscalFeedLines(), c.feedLines) << c.config;
+        EXPECT_EQ(driver->ffdVersion(), c.ffd) << c.config;
+        EXPECT_EQ(driver->storedMaxLineWidth(), c.width) << c.config;
+        EXPECT_EQ(driver->ignoredSensors(), c.ignored) << c.config;
+    }
 }
 
 } // namespace
