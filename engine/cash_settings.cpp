@@ -93,12 +93,6 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     spaceChecker_.setMinimum(minSpace == 0 ? SpaceChecker::DEFAULT_MINIMUM : minSpace * 1048576ULL);
 
     readStorageSection(config);
-    // What the receipt documents carry.
-    const QString reportSystem = QStringLiteral("REPORT_SYSTEM");
-    disableXmlReport_ = config.getBool(reportSystem, QStringLiteral("DisableXmlReport"), false);
-    disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
-    disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
-    saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
 
     // 8. Process-wide formats and rounding.
     CashCurrency::setFormat(config.getString(cash, QStringLiteral("CurrencyFormat"), QStringLiteral("%1.%2")));
@@ -253,18 +247,19 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
         changeCheck_.setLimit(changeLimit);
     cashPaymentMax_ = currencyFromText(config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0")));
 
-    // 41. Document store.
-    documentsPath_ = storagePath(config, "DocumentsPath", "%1/storage/documents");
-    spaceChecker_.addPath(documentsPath_);
-    const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
-    spaceChecker_.addPath(unsent);
-    docStorage_.setUnsentPath(unsent);
-    const QString unsentBad = storagePath(config, "UnsentBadStorage", "%1/unsent/bad");
-    spaceChecker_.addPath(unsentBad);
-    docStorage_.setUnsentBadPath(unsentBad);
+    // 41. Document store, its folders and what the documents carry.
+    const QString reportSystem = QStringLiteral("REPORT_SYSTEM");
     docStorage_.setCashNumber(cashNumber_);
-    docStorage_.setReportsPath(shiftSettings_.reportsPath);
+    disableXmlReport_ = config.getBool(reportSystem, QStringLiteral("DisableXmlReport"), false);
+    // The XML reports have a folder of their own, apart from the shift's text reports.
+    const QString xmlReportsPath =
+        config.getString(reportSystem, QStringLiteral("ReportsPath"), QStringLiteral("%1/reports").arg(QStringLiteral(".")));
+    docStorage_.setReportsPath(xmlReportsPath);
+    spaceChecker_.addPath(xmlReportsPath);
+    docQuery_.setReportsPath(xmlReportsPath);
+    documentsPath_ = storagePath(config, "DocumentsPath", "%1/storage/documents");
     docStorage_.init(documentsPath_);
+    spaceChecker_.addPath(documentsPath_);
     const bool useMongo = config.getBool(reportSystem, QStringLiteral("UseMongoServer"), true);
     docStorage_.setModuleEnabled(useMongo);
     const QString databaseName = config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
@@ -273,13 +268,21 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     docStorage_.setDatabaseName(databaseName);
     docStorage_.setCollectionName(collectionName);
     docStorage_.setMongoHost(mongoHost);
+    disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
+    disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
+    saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
+    const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
+    docStorage_.setUnsentPath(unsent);
+    spaceChecker_.addPath(unsent);
+    const QString unsentBad = storagePath(config, "UnsentBadStorage", "%1/unsent/bad");
+    docStorage_.setUnsentBadPath(unsentBad);
+    spaceChecker_.addPath(unsentBad);
     docStorage_.setReserveReport(config.getBool(reportSystem, QStringLiteral("ReserveReport"), false));
     docStorage_.setReserveKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
     connect(&docStorage_, SIGNAL(signalZreportSent(const QString &, int)), this, SLOT(slotZreportSent(const QString &, int)));
     validateDocNumber(true);
     docStorage_.start();
     // The document search works on the report server only.
-    docQuery_.setReportsPath(shiftSettings_.reportsPath);
     if (useMongo) {
         docQuery_.setDatabaseName(databaseName);
         docQuery_.setCollectionName(collectionName);

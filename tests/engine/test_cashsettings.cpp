@@ -118,7 +118,9 @@ TEST_F(CashSettingsTest, EgaisAndDocumentStoreKeysWithTheirDefaults)
         {"EGAIS", "Host", "localhost"}, {"EGAIS", "Port", "8080"}, {"EGAIS", "INN", "0000000000"},
         {"EGAIS", "KPP", "000000000"}, {"EGAIS", "ShopAddress", "Адрес"}, {"EGAIS", "ShopName", "Магазин"},
         {"EGAIS", "Organization", "Организация"}, {"EGAIS", "FSRAR_ID", "FSRAR_ID"}, {"EGAIS", "PrintSlip", "1"},
-        {"REPORT_SYSTEM", "UseMongoServer", "1"}, {"REPORT_SYSTEM", "DataBaseName", "vendra"},
+        {"REPORT_SYSTEM", "DisableXmlReport", "0"}, {"REPORT_SYSTEM", "ReportsPath", "./reports"},
+        {"REPORT_SYSTEM", "DisableSalesInfo", "0"}, {"REPORT_SYSTEM", "DisableDiscountInfo", "0"},
+        {"REPORT_SYSTEM", "SaveCardHash", "0"}, {"REPORT_SYSTEM", "UseMongoServer", "1"}, {"REPORT_SYSTEM", "DataBaseName", "vendra"},
         {"REPORT_SYSTEM", "CollectionName", "rep"}, {"REPORT_SYSTEM", "MongoHostName", "127.0.0.1"},
         {"REPORT_SYSTEM", "ReserveReport", "0"}, {"REPORT_SYSTEM", "ReserveReportKeepDays", "14"},
         {"REPORT_SYSTEM", "MongoOperationTimeout", "3000"},
@@ -186,7 +188,7 @@ TEST_F(CashSettingsTest, BadValuesKeepTheDefaults)
 TEST_F(CashSettingsTest, ConfiguredValuesReachTheirReceivers)
 {
     writeConfig("[CASH]\nNumber=7\nMinSpaceAvail=0\nChangeLimit=300,00\nChangeRatio=0\nCashPaymentMax=5000.00\n"
-                "[SHIFT]\nSiftMaxCashAmount=150\n"
+                "[SHIFT]\nSiftMaxCashAmount=150\n[STORAGE]\nReportsPath=./shiftrep\n[REPORT_SYSTEM]\nReportsPath=./xmlrep\n"
                 "[CHEQUE]\nGoodsChequeHeader1=Shop\nGoodsChequeHeader2=\nGoodsChequeHeader3=Street 1\n"
                 "[CUSTOMER_INN]\nUseCustomerINN=1\nCustomerName=Buyer\nCustomerINN=7701234567\n");
     ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("local.ini")), "[CASH]\nNumber=8\n"));
@@ -198,6 +200,11 @@ TEST_F(CashSettingsTest, ConfiguredValuesReachTheirReceivers)
     EXPECT_EQ(cash.changeCheck().ratio(), 1);
     EXPECT_EQ(cash.cashPaymentMax().value(), 500000);
     EXPECT_EQ(cash.shiftSettings().maxCashAmount, 15000);
+    // The shift's text reports and the document store's XML reports keep their own folders.
+    EXPECT_EQ(cash.shiftSettings().reportsPath, QStringLiteral("./shiftrep"));
+    EXPECT_EQ(cash.docQuery().reportsPath(), QStringLiteral("./xmlrep"));
+    EXPECT_TRUE(cash.spaceChecker().paths().contains(QStringLiteral("./xmlrep")));
+    EXPECT_FALSE(cash.spaceChecker().paths().contains(QStringLiteral("./shiftrep")));
     EXPECT_EQ(cash.goodsChequeHeader(), (QStringList{QStringLiteral("Shop"), QStringLiteral("Street 1")}));
     ASSERT_EQ(cash.customerInn().size(), 1);
     EXPECT_EQ(cash.customerInn().first(), (QStringList{QStringLiteral("Buyer"), QStringLiteral("7701234567")}));
@@ -305,8 +312,9 @@ TEST_F(CashSettingsTest, SectionsAreReadInTheOrderOfTheStartUpSteps)
         "CASH/PrintHeaderLogo", "CASH/UseUserINN", "BarcodeRules/EanValidation", "CASH/CancelRestriction",
         "KEYBOARD/TOTAL", "CASH/ValidateChequeInput", "PAYMENT/Payment0", "PAYMENT/SinglePayType",
         "STORAGE/ExchangePath", "STORAGE/ChequePath", "ARIFMETIKA/Enabled", "SUPRA/Enabled", "INTERPROCESS/CashPort",
-        "MSREADER/DisableReader", "CASH/ChangeRatio", "CASH/CashPaymentMax", "STORAGE/DocumentsPath",
-        "STORAGE/UnsentBadStorage", "REPORT_SYSTEM/UseMongoServer", "CHEQUE/GoodsChequeHeader1",
+        "MSREADER/DisableReader", "CASH/ChangeRatio", "CASH/CashPaymentMax", "REPORT_SYSTEM/DisableXmlReport",
+        "REPORT_SYSTEM/ReportsPath", "STORAGE/DocumentsPath", "REPORT_SYSTEM/UseMongoServer",
+        "REPORT_SYSTEM/SaveCardHash", "STORAGE/UnsentBadStorage", "REPORT_SYSTEM/ReserveReportKeepDays", "CHEQUE/GoodsChequeHeader1",
         "CHEQUE/GoodsChequeHeader6", "EGAIS/Host", "MARK_PATTERNS/ProductPattern1", "CUSTOMER_INN/UseCustomerINN",
     };
     int previous = -1;
@@ -319,7 +327,7 @@ TEST_F(CashSettingsTest, SectionsAreReadInTheOrderOfTheStartUpSteps)
     // The free-space check takes the folders in the order of the STORAGE rows.
     EXPECT_EQ(cash.spaceChecker().paths(),
               (QStringList{QStringLiteral("./logstorage"), QStringLiteral("./storage/shift"), QStringLiteral("./storage/state"),
-                           QStringLiteral("./storage/sales"), QStringLiteral("./storage/cheque"),
+                           QStringLiteral("./storage/sales"), QStringLiteral("./storage/cheque"), QStringLiteral("./reports"),
                            QStringLiteral("./storage/documents"), QStringLiteral("./unsent"), QStringLiteral("./unsent/bad")}));
     // Modules off: their hot keys are empty and KEYBOARD/ARIFMETIKA, SUPRA are not read.
     EXPECT_TRUE(hotkeyText(31).isEmpty());
