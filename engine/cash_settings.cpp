@@ -135,9 +135,9 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     setupModels();
     const QString chequeView = QStringLiteral("CHEQUEVIEW");
     chequeViewLinesNumShow_ = config.getBool(chequeView, QStringLiteral("LinesNumShow"), false);
+    chequeFontSize_ = toInt(config.getInt(chequeView, QStringLiteral("FontSize"), 11));
     chequeViewFooterShow_ = config.getBool(chequeView, QStringLiteral("FooterShow"), true);
     chequeViewMoveFooterUp_ = config.getBool(chequeView, QStringLiteral("MoveFooterUp"), false);
-    chequeFontSize_ = toInt(config.getInt(chequeView, QStringLiteral("FontSize"), 11));
     validateChequeInput_ = config.getBool(cash, QStringLiteral("ValidateChequeInput"), true);
     const QString referenceView = QStringLiteral("REFERENCEVIEW");
     referenceViewLinesNumShow_ = config.getBool(referenceView, QStringLiteral("LinesNumShow"), false);

@@ -7,6 +7,7 @@
 #include "engine/cash.h"
 #include "fiscal/fp_shtrih.h"
 #include "receipt/nodiscountengine.h"
+#include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"
 #include "shtrihsim/shtrihsimulator.h"
 
@@ -189,6 +190,7 @@ TEST_F(CashSettingsTest, ConfiguredValuesReachTheirReceivers)
 {
     writeConfig("[CASH]\nNumber=7\nMinSpaceAvail=0\nChangeLimit=300,00\nChangeRatio=0\nCashPaymentMax=5000.00\n"
                 "[SHIFT]\nSiftMaxCashAmount=150\n[STORAGE]\nReportsPath=./shiftrep\n[REPORT_SYSTEM]\nReportsPath=./xmlrep\n"
+                "[CHANGE]\nRoundCashless=1\n[PAYMENT]\nPayment1=Карта, remainder, 5\n"
                 "[CHEQUE]\nGoodsChequeHeader1=Shop\nGoodsChequeHeader2=\nGoodsChequeHeader3=Street 1\n"
                 "[CUSTOMER_INN]\nUseCustomerINN=1\nCustomerName=Buyer\nCustomerINN=7701234567\n");
     ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("local.ini")), "[CASH]\nNumber=8\n"));
@@ -205,6 +207,11 @@ TEST_F(CashSettingsTest, ConfiguredValuesReachTheirReceivers)
     EXPECT_EQ(cash.docQuery().reportsPath(), QStringLiteral("./xmlrep"));
     EXPECT_TRUE(cash.spaceChecker().paths().contains(QStringLiteral("./xmlrep")));
     EXPECT_FALSE(cash.spaceChecker().paths().contains(QStringLiteral("./shiftrep")));
+    // CHANGE/RoundCashless gives the cashless types their rounding flag.
+    ASSERT_EQ(paymentTypeCount(), 2);
+    EXPECT_EQ(paymentTypeCode(1), 5);
+    EXPECT_EQ(paymentTypeKind(1), int(PayType::PB_REMAINDER));
+    EXPECT_TRUE(paymentTypeFlag(1));
     EXPECT_EQ(cash.goodsChequeHeader(), (QStringList{QStringLiteral("Shop"), QStringLiteral("Street 1")}));
     ASSERT_EQ(cash.customerInn().size(), 1);
     EXPECT_EQ(cash.customerInn().first(), (QStringList{QStringLiteral("Buyer"), QStringLiteral("7701234567")}));
@@ -310,7 +317,8 @@ TEST_F(CashSettingsTest, SectionsAreReadInTheOrderOfTheStartUpSteps)
         "CHANGE/RoundValue", "CHANGE/RoundCashless", "CHEQUE/PrintCorrectedItemsInCopy",
         "CASH/OpenDrawerOnCardPayment", "CHEQUE/PrintRecCopyBarcode", "KEYBOARD/FavoritesModifiers",
         "CASH/PrintHeaderLogo", "CASH/UseUserINN", "BarcodeRules/EanValidation", "CASH/CancelRestriction",
-        "KEYBOARD/TOTAL", "CASH/ValidateChequeInput", "PAYMENT/Payment0", "PAYMENT/SinglePayType",
+        "KEYBOARD/TOTAL", "CHEQUEVIEW/LinesNumShow", "CHEQUEVIEW/FontSize", "CHEQUEVIEW/MoveFooterUp",
+        "CASH/ValidateChequeInput", "REFERENCEVIEW/LinesNumShow", "PAYMENT/Payment0", "PAYMENT/SinglePayType",
         "STORAGE/ExchangePath", "STORAGE/ChequePath", "ARIFMETIKA/Enabled", "SUPRA/Enabled", "INTERPROCESS/CashPort",
         "MSREADER/DisableReader", "CASH/ChangeRatio", "CASH/CashPaymentMax", "REPORT_SYSTEM/DisableXmlReport",
         "REPORT_SYSTEM/ReportsPath", "STORAGE/DocumentsPath", "REPORT_SYSTEM/UseMongoServer",
