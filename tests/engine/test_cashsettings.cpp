@@ -101,6 +101,8 @@ TEST_F(CashSettingsTest, EveryKeyReadAtStartUpIsWrittenWithItsDefault)
     EXPECT_TRUE(effective(ini, QStringLiteral("CASH"), QStringLiteral("MaxSyncTimeIntervalSec")).isNull());
     EXPECT_TRUE(effective(ini, QStringLiteral("CASH"), QStringLiteral("PayJournalUploadOnZreport")).isNull());
     EXPECT_TRUE(effective(ini, QStringLiteral("SCANNER"), QStringLiteral("Device")).isNull());
+    EXPECT_TRUE(effective(ini, QStringLiteral("BarcodeRules"), QStringLiteral("BarcodeFormat0")).isNull())
+        << "templates are read only when their section exists";
     for (const char *section : {"CARDPAYMENT", "CARDPAYMENT_1"})
         EXPECT_TRUE(effective(ini, QLatin1String(section), QStringLiteral("Type")).isNull())
             << "one payment type: no terminal section is read";
@@ -376,6 +378,33 @@ TEST_F(CashSettingsTest, EdgeValuesOfTheCashAndChangeSections)
         if (c.logLevel >= LOG_WARN)
             EXPECT_EQ(logText().count(warning) - warningsBefore, c.roundWarning ? 1 : 0) << c.config;
         LogWriter::setLevel(LOG_DEBG);
+    }
+}
+
+TEST_F(CashSettingsTest, ClockSyncIntervalIsReadOnlyWhenTheClockFollowsTheServer)
+{
+    struct Case
+    {
+        const char *config;
+        const char *written; // null: the key is not read
+        int interval;
+    };
+    const Case cases[] = {
+        {"[CASH]\nMaxSyncTimeIntervalSec=600\n", nullptr, 7200},
+        {"[CASH]\nSyncTimeWithServer=1\n", "7200", 7200},
+        {"[CASH]\nSyncTimeWithServer=1\nMaxSyncTimeIntervalSec=600\n", "600", 600},
+        {"[CASH]\nSyncTimeWithServer=1\nMaxSyncTimeIntervalSec=50000\n", "50000", 7200},
+    };
+    for (const Case &c : cases) {
+        writeConfig(c.config);
+        Cash cash;
+        ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+        const QString written = effective(currentIni(), QStringLiteral("CASH"), QStringLiteral("MaxSyncTimeIntervalSec"));
+        if (c.written)
+            EXPECT_EQ(written, QLatin1String(c.written)) << c.config;
+        else
+            EXPECT_TRUE(written.isNull()) << c.config;
+        EXPECT_EQ(cash.exchangeModule().maxSyncInterval(), c.interval) << c.config;
     }
 }
 
