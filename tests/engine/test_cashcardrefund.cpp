@@ -5,8 +5,8 @@
 
 #include "cardpayment/cardpaymentengine.h"
 #include "core/cashcontroller.h"
-#include "devices/linedisplay.h"
-#include "fiscal/fp_shtrih.h"
+#include "fastshtrih.h"
+#include "recordingdisplay.h"
 #include "shtrihsim/shtrihsimulator.h"
 
 namespace {
@@ -59,17 +59,6 @@ public:
     Answer answer = Approve;
     bool starts = true;
     int answers = 0;
-};
-
-class RecordingDisplay : public LineDisplay
-{
-public:
-    explicit RecordingDisplay(QStringList *lines) : m_lines(lines) {}
-    int charactersPerLine() const override { return 20; }
-    void showLines(const QString &line1, const QString &line2) override { *m_lines << line1 << line2; }
-
-private:
-    QStringList *m_lines;
 };
 
 class CardRefundTest : public EngineFixture
@@ -251,17 +240,7 @@ protected:
     void beforeInit() override
     {
         CardRefundTest::beforeInit();
-        cash->fiscalPrinter().setDriverCreator(QStringLiteral("SHTRIHM"), [](bool debug, const QString &folder,
-                                                                             const QString &) {
-            auto *driver = new FP_Shtrih(debug, folder);
-            FP_ShtrihExchange::Timings t;
-            t.queueTickMs = 20;
-            t.waitWindowMs = 500;
-            t.minCommandTimeoutMs = 1000;
-            t.pauseMs = 5;
-            driver->setTimings(t);
-            return static_cast<AbstractFiscal *>(driver);
-        });
+        useFastShtrihDriver(cash->fiscalPrinter());
     }
     bool printerIdle()
     {
