@@ -3,7 +3,7 @@
 
 #include "enginefixture.h"
 
-#include "cardpayment/cardpaymentengine.h"
+#include "quietterminal.h"
 #include "core/cashcontroller.h"
 #include "fastshtrih.h"
 #include "recordingdisplay.h"
@@ -13,12 +13,11 @@ namespace {
 
 // A terminal whose refunds and voids end when the test says so, with the
 // answer the test chose.
-class RefundTerminal : public CardPaymentEngine
+class RefundTerminal : public QuietTerminal
 {
 public:
     enum Answer { Approve, Reject, NoAnswer };
 
-    bool processPayment(const CashCurrency &, unsigned) override { return false; }
     bool processRefund(const CashCurrency &amount, unsigned docNumber) override
     {
         if (!starts)
@@ -46,12 +45,8 @@ public:
         slips.clear();
         return true;
     }
-    void reset() override {}
     void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override { ++answers; }
-    void slipPrintFinished() override {}
-    bool inProcess() const override { return false; }
     qint64 transactionId() const override { return operations.isEmpty() ? 0 : 990011; }
-    QString cardHash() const override { return QString(); }
 
     void finish() { emit signalProcesFinished(); }
 

@@ -5,7 +5,7 @@
 #include "enginefixture.h"
 #include "fastshtrih.h"
 
-#include "cardpayment/cardpaymentengine.h"
+#include "quietterminal.h"
 #include "core/journal.h"
 #include "fiscal/fp_shtrih.h"
 #include "receipt/closedreceiptrecord.h"
@@ -20,7 +20,7 @@
 namespace {
 
 // A terminal that approves every payment a moment later.
-class FakeTerminal : public CardPaymentEngine
+class FakeTerminal : public QuietTerminal
 {
 public:
     bool processPayment(const CashCurrency &amount, unsigned) override
@@ -33,8 +33,6 @@ public:
         });
         return true;
     }
-    bool processRefund(const CashCurrency &, unsigned) override { return false; }
-    bool processVoid(const CashCurrency &, int) override { return false; }
     bool getResult(QString &text, int &code) override
     {
         if (charged.isEmpty())
@@ -48,9 +46,7 @@ public:
         slips.clear();
         return true;
     }
-    void reset() override {}
     void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override { ++answers; }
-    void slipPrintFinished() override {}
     bool inProcess() const override { return running; }
     qint64 transactionId() const override { return charged.isEmpty() ? 0 : 777001; }
     QString cardHash() const override { return QStringLiteral("hash-of-card"); }

@@ -4,7 +4,7 @@
 #include "enginefixture.h"
 #include "fastshtrih.h"
 
-#include "cardpayment/cardpaymentengine.h"
+#include "quietterminal.h"
 #include "core/cashcontroller.h"
 #include "fiscal/fp_shtrih.h"
 #include "receipt/paymenttypes.h"
@@ -29,20 +29,8 @@ void recordQtMessage(QtMsgType, const QMessageLogContext &, const QString &text)
 }
 
 // A terminal that is configured but never used here.
-class IdleTerminal : public CardPaymentEngine
+class IdleTerminal : public QuietTerminal
 {
-public:
-    bool processPayment(const CashCurrency &, unsigned) override { return false; }
-    bool processRefund(const CashCurrency &, unsigned) override { return false; }
-    bool processVoid(const CashCurrency &, int) override { return false; }
-    bool getResult(QString &, int &) override { return false; }
-    bool getReceipts(QStringList &) override { return false; }
-    void reset() override {}
-    void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override {}
-    void slipPrintFinished() override {}
-    bool inProcess() const override { return false; }
-    qint64 transactionId() const override { return 0; }
-    QString cardHash() const override { return QString(); }
 };
 
 // The engine with an opened printer (the Shtrih-M simulator) and a card

@@ -2,7 +2,7 @@
 
 #include "recordingdisplay.h"
 
-#include "cardpayment/cardpaymentengine.h"
+#include "quietterminal.h"
 #include "receipt/nodiscountengine.h"
 
 namespace {
@@ -138,12 +138,10 @@ TEST_F(ChangeRoundingEntryTest, TheDueSumIsLessTheChangeRoundingOnly)
 }
 
 // A terminal whose answer the test sets.
-class AnsweringTerminal : public CardPaymentEngine
+class AnsweringTerminal : public QuietTerminal
 {
 public:
     bool processPayment(const CashCurrency &, unsigned) override { return true; }
-    bool processRefund(const CashCurrency &, unsigned) override { return false; }
-    bool processVoid(const CashCurrency &, int) override { return false; }
     bool getResult(QString &text, int &c) override
     {
         text = QStringLiteral("ОТВЕТ");
@@ -155,12 +153,6 @@ public:
         slips.clear();
         return slipsGiven;
     }
-    void reset() override {}
-    void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override {}
-    void slipPrintFinished() override {}
-    bool inProcess() const override { return false; }
-    qint64 transactionId() const override { return 0; }
-    QString cardHash() const override { return QString(); }
 
     bool answered = true;
     int code = 0;
