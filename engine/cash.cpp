@@ -194,7 +194,7 @@ void Cash::showMessage(const QString &text)
         mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
         mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
     }
-    if (text.contains(QLatin1String("Накопление"))) {
+    if (text.contains(QStringLiteral("Накопление"))) {
         saleReturnMode_ = false;
         infoText_.clear();
         refreshHeaderView();

@@ -292,6 +292,9 @@ public:
     {
         QString filename;
         int dataType = 0;
+        // A users file already parsed out of turn while the user table was
+        // empty; it waits for its turn like any other file.
+        bool triedOutOfTurn = false;
     };
     const QList<ReceivedDataFile> &dataFilesQueue() const { return dataFilesQueue_; }
     DocQueryController &docQuery() { return docQuery_; }

@@ -77,11 +77,14 @@ void Cash::activateUpdatedData()
         if (mainWidget_)
             mainWidget_->showCashBusy();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("search for authData in dataFilesQueue_"), source);
-        for (const ReceivedDataFile &file : qAsConst(dataFilesQueue_)) {
+        for (ReceivedDataFile &file : dataFilesQueue_) {
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("dataFile name: %1, datatype: %2").arg(file.filename).arg(file.dataType), source);
-            if (file.dataType != 1)
+            // Once per file: a users file that leaves the table empty would
+            // otherwise be parsed and activated again after every activation.
+            if (file.dataType != 1 || file.triedOutOfTurn)
                 continue;
+            file.triedOutOfTurn = true;
             logMessage(kCategory, LOG_DEBG, QStringLiteral("found authData in dataFilesQueue_: %1").arg(file.filename), source);
             fileParser_.parseFile(file.filename, 1);
             dataActivationQueue_.enqueue(ActivateUsers);

@@ -2,6 +2,7 @@
 
 #include "engine/cash.h"
 
+#include "core/cashstateid.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "receipt/receipt.h"
@@ -12,7 +13,6 @@
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
-const int FSM_MARKCHECK_STATE = 32;
 } // namespace
 
 void Cash::slotFiscalPrinterError(const QString &text, int ms)
@@ -39,7 +39,7 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     std::fflush(stdout);
     if (text.isEmpty())
         return;
-    if (onlineMarkCheck_ && mainWidget_ && mainWidget_->currentStateId() == FSM_MARKCHECK_STATE) {
+    if (onlineMarkCheck_ && mainWidget_ && mainWidget_->currentStateId() == FSM_MARKCHECK) {
         // The back-office unlock of the mark comes with the mark checks; the
         // pending registration ends here all the same.
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Выполняется запрос на разблокировку марки..."),

@@ -9,7 +9,9 @@
 #include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"
 
+#include <QCoreApplication>
 #include <QMap>
+#include <QThread>
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
@@ -295,9 +297,30 @@ void Cash::slotPayWidgetFinished(int item, const QString &text, PayScreen::Scree
 void Cash::finishPrintNonFiscalDoc(int errors)
 {
     Q_UNUSED(errors)
+    const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
-    fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
+    if (cardOperationMode_ == MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
+        // The terminal's day close came with the Z report: the device is
+        // restarted now, while the cashier is told to wait for it.
+        fiscalPrinter_.restartKKT();
+        if (mainWidget_) {
+            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+            mainWidget_->setMsgMessage(QStringLiteral("Внимание!"),
+                                       QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
+                                                      "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
+                                       2, nullptr);
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(30000);
+        fiscalPrinter_.startTasks();
+    }
+    if (mainWidget_) {
+        mainWidget_->setProgressRange(1, 0);
+        mainWidget_->setProgressValue(1);
+    }
     cardPayment_.slipPrintFinished();
     slotCardPaymentFinished();
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
 }

@@ -35,6 +35,9 @@ public:
     QStringList restrictions; // "action|text|input"
     QStringList calls;        // other requests, by name
     QString statusTop;
+    QString versionLabel;
+    QString statusToolTip;
+    QStringList progress; // "range:max,min", "value:v"
     MessageHandler handler;
     QString pendingButton1;
     QString pendingButton2;
@@ -100,8 +103,8 @@ public:
     void quitExternalControlWidget() override { calls << QStringLiteral("quitExternalControl"); }
     void setTerminalMenuVisible(bool) override {}
     void setStatusPrintGoods(bool) override {}
-    void setVersionLabel(const QString &) override {}
-    void setStatusToolTip(const QString &) override {}
+    void setVersionLabel(const QString &text) override { versionLabel = text; }
+    void setStatusToolTip(const QString &text) override { statusToolTip = text; }
     void showCashBusy() override { screenOrder << QStringLiteral("showCashBusy"); }
     void hideCashBusy() override {}
     void setChequeModels(QAbstractItemModel *, QItemSelectionModel *, QDataWidgetMapper *, QDataWidgetMapper *,
@@ -132,8 +135,8 @@ public:
     void velmoraSendDocumentFinished() override { calls << QStringLiteral("velmoraDocument"); }
     void setStatusTopText(const QString &text, int) override { statusTop = text; }
     void setStatusBottomText(const QString &, int) override {}
-    void setProgressRange(int, int) override {}
-    void setProgressValue(int) override {}
+    void setProgressRange(int maximum, int minimum) override { progress << QStringLiteral("range:%1,%2").arg(maximum).arg(minimum); }
+    void setProgressValue(int value) override { progress << QStringLiteral("value:%1").arg(value); }
 
     // CashControllerWindow
     void setCurrentIndexNum(CashStateId s) override { state = int(s); }

@@ -221,6 +221,7 @@ struct SlipCase
     bool approved;
     const char *logLine;
     bool exitLogged; // the empty list and a failed slip print end the slot early
+    bool slipRoadEnded; // no slips to print: the slip road ends at once
 };
 
 class CardSlipCaseTest : public CardTerminalFixture, public ::testing::WithParamInterface<SlipCase>
@@ -238,6 +239,7 @@ TEST_P(CardSlipCaseTest, TheTerminalsAnswerIsShownBeforeItsSlips)
     cash->prepareReceiptProcessing(payments);
     ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
     window->messages.clear();
+    window->progress.clear();
     cash->startPrintCardSlip();
     ASSERT_FALSE(window->messages.isEmpty());
     EXPECT_EQ(window->messages.first().title, QString::fromUtf8(c.title));
@@ -246,16 +248,21 @@ TEST_P(CardSlipCaseTest, TheTerminalsAnswerIsShownBeforeItsSlips)
     EXPECT_EQ(receipt().hasNonCashPayment(), c.approved);
     EXPECT_TRUE(logText().contains(QString::fromUtf8(c.logLine))) << logText().toStdString();
     EXPECT_EQ(logText().contains(QStringLiteral("Cash:Cash::startPrintCardSlip; exit")), c.exitLogged);
+    EXPECT_EQ(logText().contains(QStringLiteral("; DEBG; Cash:Cash::finishPrintNonFiscalDoc; enter")), c.slipRoadEnded);
+    EXPECT_EQ(logText().contains(QStringLiteral("; DEBG; Cash:Cash::finishPrintNonFiscalDoc; exit")), c.slipRoadEnded);
+    if (c.slipRoadEnded)
+        EXPECT_EQ(window->progress.mid(window->progress.size() - 2),
+                  (QStringList{QStringLiteral("range:1,0"), QStringLiteral("value:1")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CardSlipCaseTest,
     ::testing::Values(SlipCase{5, true, "ОПЕРАЦИЯ ОТКЛОНЕНА", "Получен отказ операции по карте : ОТВЕТ", false,
-                               "; INFO; Cash:Cash::startPrintCardSlip; operation REJECTED", false},
+                               "; INFO; Cash:Cash::startPrintCardSlip; operation REJECTED", false, false},
                       SlipCase{0, true, "ОПЕРАЦИЯ ОДОБРЕНА", "ОТВЕТ", true, "; INFO; Cash:Cash::startPrintCardSlip; operation APPROVED",
-                               false},
+                               false, false},
                       SlipCase{0, false, "ОПЕРАЦИЯ ОДОБРЕНА", "ОТВЕТ", true,
-                               "; INFO; Cash:Cash::startPrintCardSlip; getReceipt FAILED", true}));
+                               "; INFO; Cash:Cash::startPrintCardSlip; getReceipt FAILED", true, true}));
 
 class CustomerDisplayTest : public EngineFixture
 {
