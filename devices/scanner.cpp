@@ -33,7 +33,7 @@ void Scanner::setMode(const QString &mode)
 
 void Scanner::setDecoderFlag(bool on)
 {
-    Q_UNUSED(on)
+    m_extraKeyboardScanner = on;
 }
 
 void Scanner::enable()

@@ -24,7 +24,11 @@ public:
 
     void setBaudRate(int baudRate);
     void setMode(const QString &mode);
+    // A keyboard-wedge scanner is used beside the serial one.
     void setDecoderFlag(bool on);
+    // Codes may be typed through the keyboard: no serial decoder, or a
+    // keyboard-wedge scanner beside it.
+    bool acceptsKeyboardCodes() const { return !m_hasDecoder || m_extraKeyboardScanner; }
 
     void enable();
     void disable();
@@ -42,4 +46,5 @@ private:
     QQueue<QString> m_codes;
     bool m_enabled = false;
     bool m_hasDecoder = false;
+    bool m_extraKeyboardScanner = false;
 };

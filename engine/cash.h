@@ -266,6 +266,7 @@ public:
     const DelayedRegItem &delayedRegItem() const { return delayedRegItem_; }
     const CashierSession &cashier() const { return cashier_; }
     int rights() const { return rights_; }
+    const RightsEntry &cashierEntry() const { return cashierEntry_; }
     int operatorKey() const { return operatorKey_; }
     int cardOperationMode() const { return cardOperationMode_; }
     int cardTerminal() const { return cardTerminal_; }

@@ -124,7 +124,7 @@ bool Cash::tryManualLogin(const QString &code)
     if (!userStorage)
         return false;
     scannedCode_.setText(code);
-    const bool keyboardCodes = !scanner_.hasDecoder();
+    const bool keyboardCodes = scanner_.acceptsKeyboardCodes();
     if (!keyboardCodes && !QRegExp(QStringLiteral("^[0-9]{6}$")).exactMatch(code)) {
         emit setLoginLabel(QStringLiteral("Недопустимый код"), 3000);
         journalLogin(QString(), -1, QString(), QString());
@@ -178,8 +178,8 @@ void Cash::showExternalAuthErrorMessage()
 void Cash::logIn(const CashierRecord &cashier)
 {
     logMessage(kCategory, LOG_DEBG, cashier.name, QStringLiteral("Cash::logIn"));
-    refreshUserView();
     shift_.registerLogIn(cashier_);
+    refreshUserView();
     journalLogin(QString(), cashier.id, cashier.name, cashierEntry_.name);
     CashControl::Context c = cashControlContext();
     if (quint32(rights_) & (1u << 7))

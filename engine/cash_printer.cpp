@@ -34,6 +34,7 @@ void Cash::slotPrinterStatusReceived(int code)
 {
     Q_UNUSED(code)
     disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
+    egais_.setDeviceNumber(egais_.settings().useFnNumber ? fiscalPrinter_.fnNumberText() : fiscalPrinter_.factoryNumberText());
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
     exchange_.setDeviceNumber(QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));

@@ -32,6 +32,9 @@ public:
     void setLocalCheck() { m_localCheck = true; }
     bool enableLocalCheck() const { return m_localCheck; }
     void clearStorage() {}
+    // The cash register number the EGAIS cheques carry.
+    void setDeviceNumber(const QString &number) { m_deviceNumber = number; }
+    QString deviceNumber() const { return m_deviceNumber; }
     static bool isGoodsBarcode(const QString &text);
 
     // Settings of the transport module and of the reported documents.
@@ -71,6 +74,7 @@ private:
     QPointer<Receipt> m_receipt;
     bool m_localCheck = false;
     Settings m_settings;
+    QString m_deviceNumber;
 };
 
 } // namespace egais

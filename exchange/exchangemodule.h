@@ -40,6 +40,7 @@ public:
     void setMaxSyncInterval(int seconds);
     int maxSyncInterval() const { return m_maxSyncInterval; }
     void setDeviceNumber(const QString &number) { m_deviceNumber = number; }
+    QString deviceNumber() const { return m_deviceNumber; }
 
     bool startListen();
     void stop();

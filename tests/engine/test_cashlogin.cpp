@@ -56,4 +56,58 @@ TEST_F(LoginTest, LoginIsReportedToTheFeedAndLogoutClearsTheRights)
     EXPECT_EQ(cash->operatorKey(), 0);
 }
 
+// A receipt begun by one cashier and continued by another.
+class ReceiptCashierTest : public LoginTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    static constexpr int kSeniorRights = kAllRights & ~(1 << 7);
+
+    QByteArray config() const override
+    {
+        return GetParam() ? "[CASH]\nShiftCashierLogic=1\nCashierAutoLogin=1\n" : "[CASH]\nShiftCashierLogic=1\nCashierAutoLogin=0\n";
+    }
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        cash->userTable()->addRights(3, QStringLiteral("Старший"), kSeniorRights);
+        cash->userTable()->addUser(QStringLiteral("Сидоров"), QStringLiteral("111222"), QString(), 3, QString());
+    }
+    QString shiftSessionName() const
+    {
+        const Shift &shift = cash->shift();
+        return shift.sessions().value(shift.currentSessionIndex()).cashier().name;
+    }
+};
+
+TEST_P(ReceiptCashierTest, AnotherCashierOnlyCorrectsAndTheReceiptsCashierComesBackWithAutoLogin)
+{
+    ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
+    ASSERT_EQ(receipt().cashierName(), QStringLiteral("Иванова"));
+    ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("111222")));
+    window->messages.clear();
+
+    EXPECT_FALSE(cash->productCode(QStringLiteral("1001")));
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().title, QStringLiteral("Внимание"));
+    EXPECT_EQ(window->messages.first().text, QStringLiteral("Чек был открыт другим оператором :\nИванова"));
+    EXPECT_EQ(window->messages.first().button2, QStringLiteral("Отмена/Продолжить"));
+    EXPECT_FALSE(window->messages.first().hasHandler);
+    EXPECT_EQ(receipt().itemCount(), 1);
+    window->answerMessage(false);
+
+    cash->toggleCorrection();
+    ASSERT_TRUE(cash->correctionMode());
+    ASSERT_TRUE(cash->productCode(QStringLiteral("1001"))) << "a correction needs no receipt-cashier check";
+    EXPECT_EQ(receipt().itemCount(), 2);
+    EXPECT_FALSE(cash->correctionMode());
+
+    const bool restored = GetParam();
+    EXPECT_EQ(cash->cashier().cashier().name, restored ? QStringLiteral("Иванова") : QStringLiteral("Сидоров"));
+    EXPECT_EQ(cash->rights(), restored ? kAllRights : kSeniorRights);
+    EXPECT_EQ(cash->cashierEntry().name, restored ? QStringLiteral("Кассир") : QStringLiteral("Старший"));
+    EXPECT_EQ(shiftSessionName(), restored ? QStringLiteral("Иванова") : QStringLiteral("Сидоров"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CashierAutoLogin, ReceiptCashierTest, ::testing::Bool());
+
 } // namespace
