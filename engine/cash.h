@@ -459,6 +459,7 @@ private:
                              const CashCurrency &price, bool fromScanner, bool manualQty, qint32 factor,
                              int logLine);
     void computeOperatorKey();
+    void reportLoginToCashControl();
     void refreshUserView();
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);

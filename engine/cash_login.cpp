@@ -181,17 +181,23 @@ void Cash::logIn(const CashierRecord &cashier)
     shift_.registerLogIn(cashier_);
     refreshUserView();
     journalLogin(QString(), cashier.id, cashier.name, cashierEntry_.name);
-    CashControl::Context c = cashControlContext();
-    if (quint32(rights_) & (1u << 7))
-        cashControl_.notifyAdminLogin(c);
-    else
-        cashControl_.notifyCashierLogin(c, receipt_ ? receipt_->receiptTotal(0).toString() : QString());
+    reportLoginToCashControl();
     showDataStatus();
     queryPrinterStatus();
     correctionMode_ = false;
     infoText_.clear();
     refreshHeaderView();
     resetSaleReturnModeIfEmpty();
+}
+
+void Cash::reportLoginToCashControl()
+{
+    const CashControl::Context c = cashControlContext();
+    // The Z report right marks an administrator.
+    if (quint32(rights_) & (1u << 7))
+        cashControl_.notifyAdminLogin(c);
+    else
+        cashControl_.notifyCashierLogin(c, receipt_ ? receipt_->receiptTotal(0).toString() : QString());
 }
 
 void Cash::logOut()

@@ -96,7 +96,9 @@ bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
             showZReportRequiredMessage();
             return false;
         }
-        if (!wasOpen && shift_.isOpen()) {
+        // A shift counts as open only once it holds a receipt, so every
+        // shift that was not open has been opened (again) just now.
+        if (!wasOpen) {
             logMessage(kCategory, LOG_DEBG, QStringLiteral("Установка заводского номера ФР смены: %1").arg(factoryNumber),
                        QStringLiteral("Cash::checkShiftBeforeReceipt"));
             shift_.setPrinterFactoryNumber(qint32(factoryNumber));

@@ -100,6 +100,27 @@ TEST_F(PrinterStatusTest, APrinterWithoutPaperStopsTheCloseAndItsFirstLineReache
     ASSERT_TRUE(printerIdle());
     settle();
     EXPECT_EQ(window->statusTop, QStringLiteral("Отсутствует чековая лента"));
+
+    // With the paper back the same receipt closes, once.
+    sim.setStatusFlags(sim.statusFlags() | 0x0080);
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().count() == 1;
+    }, 20000)) << logText().toStdString();
+    EXPECT_EQ(sim.fiscalReceipts().size(), 1);
+    EXPECT_EQ(receipt().itemCount(), 0);
+}
+
+TEST_F(PrinterStatusTest, TheFirstItemOfAShiftRecordsThePrintersFactoryNumber)
+{
+    ASSERT_EQ(cash->shift().printerFactoryNumber(), -1);
+    ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
+    EXPECT_EQ(cash->shift().printerFactoryNumber(), 123456);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Установка заводского номера ФР смены: 123456")));
+    EXPECT_EQ(receipt().documentNumber(), int(cash->docNumber().value()));
+    EXPECT_EQ(receipt().shiftId(), cash->shift().shiftId());
+    EXPECT_EQ(receipt().cashierName(), QStringLiteral("Иванова"));
 }
 
 TEST_F(PrinterStatusTest, ThePrinterClockIsSetOnlyBetweenShifts)
