@@ -218,4 +218,27 @@ TEST_F(DocNumberTest, ANumberBehindTheStoredDocumentsIsRaisedOnlyWhenRepairing)
     }
 }
 
+TEST_F(DocNumberTest, ANewShiftOfAnotherDayStartsTheDocumentNumbersAgain)
+{
+    cash->docNumber().setDateText(QStringLiteral("260101"));
+    cash->docNumber().setValue(7);
+    const struct
+    {
+        const char *shiftId;
+        bool reset;
+        unsigned after;
+        const char *line;
+    } cases[] = {
+        {"260101", false, 7, "reset DocNumber:NO shift:260101"},
+        {"260102", true, 1, "reset DocNumber:YES shift:260102"},
+    };
+    for (const auto &c : cases) {
+        const int logSize = logText().size();
+        EXPECT_EQ(cash->onStartNewShift(QLatin1String(c.shiftId)), c.reset) << c.shiftId;
+        EXPECT_EQ(cash->docNumber().value(), c.after) << c.shiftId;
+        EXPECT_TRUE(logText().mid(logSize).contains(QLatin1String(c.line))) << c.shiftId;
+    }
+    EXPECT_TRUE(window->messages.isEmpty()) << "there is room on the disk";
+}
+
 } // namespace
