@@ -40,11 +40,17 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     if (text.isEmpty())
         return;
     if (onlineMarkCheck_ && mainWidget_ && mainWidget_->currentStateId() == FSM_MARKCHECK) {
-        // The back-office unlock of the mark comes with the mark checks; the
-        // pending registration ends here all the same.
+        // The mark locked for the registration being checked is freed.
+        MarkLockRequest request;
+        request.chequeType = delayedRegItem_.chequeOperation() != 1 ? 1 : 0;
+        MarkLockItem item;
+        item.productGroup = delayedRegItem_.product().goods.productType;
+        item.mark = delayedRegItem_.productMark();
+        item.quantity = delayedRegItem_.quantity().value();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Выполняется запрос на разблокировку марки..."),
                    QStringLiteral("Cash::slotFiscalPrinterCriticalError"));
         delayedRegItem_.reset();
+        exchange_.requestProductMarkUnlock(request, item);
     }
     if (mainWidget_)
         mainWidget_->exitMarkCheck();
@@ -103,9 +109,16 @@ void Cash::showReceiptCheckRefusal()
         if (mainWidget_) {
             mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить"));
             mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-            // Accepting retries the registration through the default exit;
-            // refusing it lets the next waiting code go on.
-            mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 3, nullptr);
+            // The window's usual exit, except that a refusal also ends the
+            // registration: the refused item must not be registered by the
+            // next message accepted, and the next waiting code goes on.
+            mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 3, [this](bool accepted) {
+                queryPrinterStatus();
+                if (accepted)
+                    tryRegisterChequeItem();
+                else
+                    refreshChequeView();
+            });
         }
     } else {
         delayedRegItem_.reset();

@@ -56,6 +56,13 @@ void Module::requestMaxAgeVerification(const QString &id)
     emit signalMAXAgeVeridicationReceived(false);
 }
 
+void Module::requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item)
+{
+    Q_UNUSED(request)
+    Q_UNUSED(item)
+    emit signalProductMarkLockReceived(false, notReadyText());
+}
+
 void Module::keepUnsent(const MarkReport &report, const QString &failureText, const QString &source)
 {
     m_unsentMarkReports.append(report);

@@ -55,6 +55,9 @@ public:
     // The answer comes as signalAlcoholMarkLockReceived.
     void requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods);
     void requestMaxAgeVerification(const QString &id);
+    // Frees a product mark locked for a registration that will not happen;
+    // the answer comes as signalProductMarkLockReceived.
+    void requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item);
 
     static QString notReadyText();
 

@@ -5,10 +5,13 @@
 #include "recordingdisplay.h"
 
 #include "core/authcodetable.h"
+#include "core/cashstateid.h"
+#include "exchange/exchangemodule.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receipt.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
@@ -146,6 +149,62 @@ TEST_F(EngineMessagesTest, ACriticalPrinterErrorIsShownUnlessItHasNoText)
     EXPECT_EQ(window->messages.first().text, QStringLiteral("Фискальный накопитель переполнен"));
     EXPECT_TRUE(cash->modeGuard().isPassive());
     EXPECT_TRUE(operationAbandoned());
+}
+
+// Marked water, with the back office asked about marks.
+class OnlineMarkCheckTest : public EngineMessagesTest
+{
+protected:
+    QByteArray config() const override { return "[CASH]\nShiftCashierLogic=1\nOnlineMarkCheck=1\n"; }
+    void fillGoods(GoodsCatalogue &goods) override
+    {
+        EngineFixture::fillGoods(goods);
+        ProductMatch water = product(QStringLiteral("1111"), QStringLiteral("Вода"), 6000);
+        water.goods.productType = 11;
+        goods.addProduct(water);
+    }
+};
+
+TEST_F(OnlineMarkCheckTest, ACriticalErrorDuringTheMarkCheckFreesTheMarkOnce)
+{
+    for (const bool onMarkCheck : {true, false}) {
+        SCOPED_TRACE(onMarkCheck);
+        window->state = FSM_CHEQUE;
+        ASSERT_TRUE(cash->productCode(QStringLiteral("1111")));
+        ASSERT_TRUE(cash->isRegistrationPending());
+        window->state = onMarkCheck ? FSM_MARKCHECK : FSM_PRODUCTMARK;
+        window->messages.clear();
+        QSignalSpy answers(&cash->exchangeModule(), &exchange::Module::signalProductMarkLockReceived);
+        cash->slotFiscalPrinterCriticalError(QStringLiteral("Ошибка ФН"));
+        EXPECT_EQ(answers.size(), onMarkCheck ? 1 : 0) << "one unlock request";
+        EXPECT_EQ(cash->isRegistrationPending(), !onMarkCheck);
+        ASSERT_FALSE(window->messages.isEmpty());
+        EXPECT_EQ(window->messages.last().text, QStringLiteral("Ошибка ФН"));
+        EXPECT_EQ(receipt().itemCount(), 0);
+        cash->refreshChequeView();
+    }
+}
+
+TEST_F(EngineMessagesTest, AnItemThatMayBeConfirmedIsAddedOnlyWhenAccepted)
+{
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted);
+        cash->manualQuantity(CashQuantity(25000)); // above MaxAllowedQty 20
+        ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
+        ASSERT_EQ(window->messages.size(), 1);
+        EXPECT_EQ(window->messages.first().mask, 3);
+        EXPECT_EQ(window->messages.first().button1, QStringLiteral("Да/Подтвердить"));
+        EXPECT_EQ(window->messages.first().button2, QStringLiteral("Отмена/Продолжить"));
+        window->answerMessage(accepted);
+        EXPECT_EQ(receipt().itemCount(), accepted ? 1 : 0);
+        EXPECT_FALSE(cash->isRegistrationPending()) << "nothing is left waiting";
+        // The next message the cashier accepts does not bring a refused item back.
+        cash->showMessage(QStringLiteral("Нет бумаги"));
+        window->answerMessage(true);
+        EXPECT_EQ(receipt().itemCount(), accepted ? 1 : 0);
+        receipt().reset();
+        window->messages.clear();
+    }
 }
 
 struct ExitMessageCase
