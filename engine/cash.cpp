@@ -194,12 +194,12 @@ void Cash::showMessage(const QString &text)
         mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
         mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
     }
-    if (text.contains(QStringLiteral("Накопление"))) {
+    // Before the window is attached a message only resets the printer state.
+    if (mainWidget_ && text.contains(QStringLiteral("Накопление"))) {
         saleReturnMode_ = false;
         infoText_.clear();
         refreshHeaderView();
-        if (mainWidget_)
-            mainWidget_->closeChequeFinished();
+        mainWidget_->closeChequeFinished();
         clearEntryLine();
         showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
         if (receipt_)

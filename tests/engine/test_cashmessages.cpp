@@ -327,6 +327,15 @@ protected:
     std::unique_ptr<Cash> cash;
 };
 
+TEST_F(NoUsersTest, BeforeTheWindowIsAttachedAnAccumulatorMessageLeavesTheReceiptAlone)
+{
+    cash->receipt()->setCashier(CashierRecord(QStringLiteral("Иванова"), 1, QString()), QStringLiteral("1"));
+    ASSERT_TRUE(cash->modeGuard().enterXReport());
+    cash->showMessage(QStringLiteral("Переполнение. Накопление по секции 1"));
+    EXPECT_TRUE(cash->modeGuard().isPassive());
+    EXPECT_EQ(cash->receipt()->cashier().id, 1) << "the restored receipt keeps its cashier";
+}
+
 TEST_F(NoUsersTest, AUsersFileThatGivesNoUsersIsTriedOutOfTurnOnce)
 {
     // Nothing was handed to the parser: the file does not parse.
