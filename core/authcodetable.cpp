@@ -185,7 +185,7 @@ int AuthCodeTable::lookupValueById(int cashierId) const
     return lookupById(cashierId).rights;
 }
 
-bool AuthCodeTable::isLoaded() const
+bool AuthCodeTable::isValid() const
 {
-    return !m_rights.isEmpty() && !m_users.isEmpty();
+    return !m_codes.isEmpty() && !m_rights.isEmpty();
 }

@@ -35,7 +35,8 @@ public:
     int matchedRights() const;
     RightsEntry lookupById(int cashierId) const;
     int lookupValueById(int cashierId) const;
-    bool isLoaded() const;
+    // Someone can log in: the table holds a code and a user's rights.
+    bool isValid() const;
 
 private:
     static constexpr int NO_MATCH = -1;

@@ -35,7 +35,7 @@ void Cash::activateUpdatedData()
         return;
     }
     bool usersFirst = false;
-    const bool usersValid = userStorage && userStorage->isLoaded();
+    const bool usersValid = userStorage && userStorage->isValid();
     if (usersValid) {
         if (receipt_ && receipt_->itemCount() > 0) {
             logMessage(kCategory, LOG_INFO,

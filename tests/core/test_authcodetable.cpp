@@ -63,7 +63,7 @@ TEST_F(AuthCodeTableTest, AMatchGivesTheUsersRecordAndRights)
     EXPECT_EQ(table.lookupById(20).name, QStringLiteral("Кассир"));
     EXPECT_EQ(table.lookupValueById(20), 0x0F);
     EXPECT_EQ(table.lookupValueById(99), 0);
-    EXPECT_TRUE(table.isLoaded());
+    EXPECT_TRUE(table.isValid());
 }
 
 TEST_F(AuthCodeTableTest, AFailedOrEmptyLookupForgetsTheLastMatch)
@@ -90,6 +90,7 @@ TEST_F(AuthCodeTableTest, BlankCodesAreNeitherStoredNorAccepted)
     }
     // Also against a table that holds real codes.
     EXPECT_FALSE(table.findCode(QStringLiteral("*")));
+    EXPECT_FALSE(t.isValid()) << "nobody can log in";
 }
 
 TEST_F(AuthCodeTableTest, ALaterUserTakesOverACodeAlreadyPresent)
@@ -103,9 +104,9 @@ TEST_F(AuthCodeTableTest, CopyTakesOverUsersCodesRightsAndTheLastMatch)
 {
     ASSERT_TRUE(table.findCode(QStringLiteral("222222")));
     AuthCodeTable live;
-    EXPECT_FALSE(live.isLoaded());
+    EXPECT_FALSE(live.isValid());
     live = table;
-    EXPECT_TRUE(live.isLoaded());
+    EXPECT_TRUE(live.isValid());
     EXPECT_EQ(live.matchedUser().id, 20);
     EXPECT_TRUE(live.findCode(QStringLiteral("111111")));
     EXPECT_EQ(live.matchedUser().id, 10);

@@ -343,7 +343,7 @@ TEST_F(NoUsersTest, AUsersFileThatGivesNoUsersIsTriedOutOfTurnOnce)
     settle();
     EXPECT_EQ(logCount(QStringLiteral("found authData in dataFilesQueue_: received/users.dat")), 1);
     EXPECT_EQ(cash->dataFilesQueue().size(), 1) << "the file waits for its turn";
-    EXPECT_FALSE(cash->userTable()->isLoaded());
+    EXPECT_FALSE(cash->userTable()->isValid());
 }
 
 TEST_F(NoUsersTest, UsersComeFirstAndTheGoodsFileWaitsForThem)
@@ -371,7 +371,7 @@ TEST_F(NoUsersTest, UsersComeFirstAndTheGoodsFileWaitsForThem)
         return cash->dataFilesQueue().isEmpty()
                && cash->catalogue()->productByCode(QStringLiteral("7007")).goods.code == QStringLiteral("7007");
     }, 5000));
-    EXPECT_TRUE(cash->userTable()->isLoaded());
+    EXPECT_TRUE(cash->userTable()->isValid());
     EXPECT_EQ(logCount(QStringLiteral("found authData in dataFilesQueue_: ")), 1);
     // In turn, the users file is parsed once more, after the goods.
     const QString text = logText();
