@@ -26,7 +26,11 @@ enum QueueEndCode {
     QEC_REPEATS_EXHAUSTED = 1001, // a CFA_REPEAT command failed its check once too often
     QEC_CHECK_NO_VALUE = 1002,    // an answer check found no value to test
     QEC_EMPTY_COMMAND = 1003,     // a command gave no bytes to send
-    QEC_SHORT_ANSWER = 1004       // an answer too short for its command's layout
+    QEC_SHORT_ANSWER = 1004,      // an answer too short for its command's layout
+    QEC_DEVICE_NOT_OPEN = 1005,   // the device could not be (re)opened when the list started
+    QEC_WRITE_FAILED = 1006,      // a write to the device failed or the port hung up
+    QEC_WRITE_TIMEOUT = 1007,     // a write was not reported complete within the command time-out
+    QEC_ZERO_ERROR_CODE = 1008    // a driver library reported a failure with error code 0
 };
 
 inline bool isQueueEndCode(int code)
