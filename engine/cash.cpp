@@ -140,40 +140,35 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
 
     refreshChequeView();
 
-    connect(w, SIGNAL(signalProductSelected(const QString &)), this, SLOT(slotFavoriteProduct(const QString &)));
-    connect(w, SIGNAL(signalSalePriceSelected(int)), this, SLOT(slotSetSalePrice(int)));
-    connect(w, SIGNAL(setProductPrice(const Currency &)), this, SLOT(setSaleReturnPrice(const Currency &)));
-    connect(w, SIGNAL(signalAddChequeItem(const QString &, const Quantity &, bool)), this,
-            SLOT(slotAddChequeItem(const QString &, const Quantity &, bool)));
+    connect(w, &CashWindow::signalProductSelected, this, &Cash::slotFavoriteProduct);
+    connect(w, &CashWindow::signalSalePriceSelected, this, &Cash::slotSetSalePrice);
+    connect(w, &CashWindow::setProductPrice, this, &Cash::setSaleReturnPrice);
+    connect(w, &CashWindow::signalAddChequeItem, this, &Cash::slotAddChequeItem);
 
-    connect(&fiscalPrinter_, SIGNAL(setRange(int, int)), w, SLOT(setProgressRange(int, int)));
-    connect(&fiscalPrinter_, SIGNAL(setValue(int)), w, SLOT(setProgressValue(int)));
-    connect(&fiscalPrinter_, SIGNAL(setErrMessage(const QString &, int)), w,
-            SLOT(setStatusTopText(const QString &, int)));
-    connect(&fiscalPrinter_, SIGNAL(setModeMessage(const QString &, int)), w,
-            SLOT(setStatusBottomText(const QString &, int)));
+    connect(&fiscalPrinter_, &FiscalPrinter::setRange, w, &CashWindow::setProgressRange);
+    connect(&fiscalPrinter_, &FiscalPrinter::setValue, w, &CashWindow::setProgressValue);
+    connect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, w, &CashWindow::setStatusTopText);
+    connect(&fiscalPrinter_, &FiscalPrinter::setModeMessage, w, &CashWindow::setStatusBottomText);
 
     w->setInactivityInterval(inactivityInterval_);
-    connect(w, SIGNAL(signalAnswerReady(int, const QString &, PayScreen::ScreenAnswerSign)), this,
-            SLOT(slotPayWidgetFinished(int, const QString &, PayScreen::ScreenAnswerSign)));
+    connect(w, &CashWindow::signalAnswerReady, this, &Cash::slotPayWidgetFinished);
     w->setTerminalMenuVisible(!cardPayment_.isEmpty());
 
-    connect(w, SIGNAL(signalStartFiscalDatesReport(const QDate &, const QDate &)), this,
-            SLOT(startPrintFiscalReport(const QDate &, const QDate &)));
-    connect(w, SIGNAL(signalCustomerAddress(const QString &)), this, SLOT(slotSetCustomerAddress(const QString &)));
-    connect(w, SIGNAL(signalGiftCardCommited(const QString &)), this, SLOT(slotSetGiftCard(const QString &)));
-    connect(w, SIGNAL(getWeight()), this, SLOT(getWeightFromWeightMachine()));
-    connect(w, SIGNAL(signalStartSupra()), this, SLOT(slotStartSupra()));
+    connect(w, &CashWindow::signalStartFiscalDatesReport, this, &Cash::startPrintFiscalReport);
+    connect(w, &CashWindow::signalCustomerAddress, this, &Cash::slotSetCustomerAddress);
+    connect(w, &CashWindow::signalGiftCardCommited, this, &Cash::slotSetGiftCard);
+    connect(w, &CashWindow::getWeight, this, &Cash::getWeightFromWeightMachine);
+    connect(w, &CashWindow::signalStartSupra, this, &Cash::slotStartSupra);
 
     w->setDocumentQuery(&docQuery_);
     if (!spaceChecker_.check())
         showNoSpaceMessage();
 
-    connect(&docStorage_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
-    connect(&docNumber_, SIGNAL(signalWriteError(QString)), this, SLOT(slotWriteErrorMessage(const QString &)));
+    connect(&docStorage_, &DocumentStorage::signalWriteError, this, &Cash::slotWriteErrorMessage);
+    connect(&docNumber_, &ShiftDocNumber::signalWriteError, this, &Cash::slotWriteErrorMessage);
     if (receipt_)
-        connect(receipt_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
-    connect(&shift_, SIGNAL(signalWriteError(QString)), this, SLOT(slotWriteErrorMessage(const QString &)));
+        connect(receipt_, &Receipt::signalWriteError, this, &Cash::slotWriteErrorMessage);
+    connect(&shift_, &Shift::signalWriteError, this, &Cash::slotWriteErrorMessage);
 
     connectModulesToWindow(w);
 
@@ -185,7 +180,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
 
 void Cash::showMessage(const QString &text)
 {
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    abandonPrinterOperation();
     logMessage(kGuardCategory, LOG_INFO, text, QStringLiteral("Cash::showMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();
@@ -272,28 +267,26 @@ void Cash::slotServiceRefund()
 void Cash::connectModulesToWindow(CashWindow *w)
 {
     if (arifmetika_.isEnabled()) {
-        connect(&arifmetika_, SIGNAL(signalCloseCheque()), this, SLOT(slotCloseArifmetikaCheque()));
-        connect(&arifmetika_, SIGNAL(signalRefund()), this, SLOT(slotServiceRefund()));
-        connect(&arifmetika_, SIGNAL(signalFinishProcess(bool)), w, SLOT(slotFinishArifmetikaProcess(bool)));
+        connect(&arifmetika_, &arifmetika::Module::signalCloseCheque, this, &Cash::slotCloseArifmetikaCheque);
+        connect(&arifmetika_, &arifmetika::Module::signalRefund, this, &Cash::slotServiceRefund);
+        connect(&arifmetika_, &arifmetika::Module::signalFinishProcess, w, &CashWindow::slotFinishArifmetikaProcess);
     }
     if (manzana_.isEnabled())
-        connect(&manzana_, SIGNAL(signalFinishProcess()), w, SLOT(slotFinishManzanaProcess()));
+        connect(&manzana_, &manzana::Module::signalFinishProcess, w, &CashWindow::slotFinishManzanaProcess);
     if (loyalty_.isEnabled())
-        connect(&loyalty_, SIGNAL(signalFinishProcess(bool)), w, SLOT(slotFinishLoyaltyProcess(bool)));
+        connect(&loyalty_, &loyalty::Module::signalFinishProcess, w, &CashWindow::slotFinishLoyaltyProcess);
     if (loymax_.isEnabled())
-        connect(&loymax_, SIGNAL(signalFinishProcess()), w, SLOT(slotLoymaxCancel()));
+        connect(&loymax_, &loymax::Module::signalFinishProcess, w, &CashWindow::slotLoymaxCancel);
     if (supra_.isEnabled()) {
-        connect(w, SIGNAL(signalSupra()), this, SLOT(slotStartSupra()));
-        connect(&supra_, SIGNAL(signalFinishProcess()), w, SLOT(slotSupraCancel()));
+        connect(w, &CashWindow::signalSupra, this, &Cash::slotStartSupra);
+        connect(&supra_, &supra::Module::signalFinishProcess, w, &CashWindow::slotSupraCancel);
     }
     w->setEgaisModule(&egais_);
-    connect(&egais_, SIGNAL(signalDocumentReplyParsed(bool, const QString &)), w,
-            SLOT(slotEgaisDocumentRequestFinished(bool, const QString &)));
-    connect(&egais_, SIGNAL(signalCancelReplyParsed(bool, const QString &)), w,
-            SLOT(slotEgaisCancelRequestFinished(bool, const QString &)));
+    connect(&egais_, &egais::Module::signalDocumentReplyParsed, w, &CashWindow::slotEgaisDocumentRequestFinished);
+    connect(&egais_, &egais::Module::signalCancelReplyParsed, w, &CashWindow::slotEgaisCancelRequestFinished);
     w->setVelmoraClient(&velmora_);
-    connect(&velmora_, SIGNAL(requestCardsFinished()), w, SLOT(velmoraRequestFinished()));
-    connect(&velmora_, SIGNAL(sendDocumentFinished()), w, SLOT(velmoraSendDocumentFinished()));
+    connect(&velmora_, &VelmoraClient::requestCardsFinished, w, &CashWindow::velmoraRequestFinished);
+    connect(&velmora_, &VelmoraClient::sendDocumentFinished, w, &CashWindow::velmoraSendDocumentFinished);
 }
 
 void Cash::slotZreportSent(const QString &, int) {}

@@ -470,6 +470,12 @@ private:
     unsigned nextFiscalDocNumber() const;
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
+    // Printer operations: the finish slot is connected once and the task
+    // list started; a message or a printer error abandons whatever runs.
+    using PrinterFinishSlot = void (Cash::*)(int);
+    bool startPrinterTasks(PrinterFinishSlot finish, bool whenReadyToPrint);
+    void dropPrinterFinishSlot(PrinterFinishSlot finish);
+    void abandonPrinterOperation();
     // --- close and registration helpers ---
     bool handLoymaxPayments(const PaymentSet &payments);
 

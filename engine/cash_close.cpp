@@ -154,10 +154,8 @@ void Cash::preProcessCloseCheque(const PaymentSet &payments)
         fiscalPrinter_.clearTasks();
         return;
     }
-    connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
     printerBusy_ = true;
-    if (!fiscalPrinter_.startIfReadyPrint())
-        disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
+    startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true);
 }
 
 void Cash::processCloseCheque(const PaymentSet &payments)
@@ -205,9 +203,8 @@ void Cash::processCloseCheque(const PaymentSet &payments)
         if (mainWidget_)
             mainWidget_->setStatusPrintGoods(false);
     }
-    connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishCloseCheque(int)));
     printerBusy_ = true;
-    if (fiscalPrinter_.startIfReadyPrint()) {
+    if (startPrinterTasks(&Cash::finishCloseCheque, true)) {
         if (!hasNonCashPayment()) {
             paymentEntry_.clear();
             if (mainWidget_)
@@ -215,7 +212,6 @@ void Cash::processCloseCheque(const PaymentSet &payments)
         }
         return;
     }
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishCloseCheque(int)));
     moduleReceiptEnd(false);
     logMessage(kCategory, LOG_ERRR, QStringLiteral("cheque->closeCheque FAILED"), source);
     fiscalPrinter_.clearTasks();
@@ -229,7 +225,7 @@ void Cash::processCloseCheque(const PaymentSet &payments)
 void Cash::finishCloseCheque(int errors)
 {
     Q_UNUSED(errors)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    abandonPrinterOperation();
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
 }
@@ -372,15 +368,9 @@ void Cash::resolveInterruptedClose()
         const bool closeNext = closeAfterResolution_;
         closeAfterResolution_ = false;
         bool started = false;
-        if (fiscalPrinter_.printRecVoid()) {
-            if (closeNext)
-                connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotDeviceCancelDone(int)),
-                        Qt::UniqueConnection);
-            started = fiscalPrinter_.startTasks();
-        }
+        if (fiscalPrinter_.printRecVoid())
+            started = closeNext ? startPrinterTasks(&Cash::slotDeviceCancelDone, false) : fiscalPrinter_.startTasks();
         if (!started) {
-            if (closeNext)
-                disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotDeviceCancelDone(int)));
             fiscalPrinter_.clearTasks();
             logMessage(kCategory, LOG_ERRR, QStringLiteral("cancel of receipt %1 on the device not started").arg(record.receiptUuid),
                        source);
@@ -415,7 +405,7 @@ void Cash::resolveInterruptedClose()
 
 void Cash::slotDeviceCancelDone(int errors)
 {
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotDeviceCancelDone(int)));
+    dropPrinterFinishSlot(&Cash::slotDeviceCancelDone);
     if (errors == 0)
         processCloseCheque(closePayments_);
 }

@@ -32,7 +32,7 @@ void Cash::logNotAvailable(const char *source, const QString &operation)
 
 void Cash::finishUnbookedRun(const char *source, const QString &operation)
 {
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, nullptr);
+    disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, nullptr);
     logMessage(kGuardCategory, LOG_INFO, QString(), QLatin1String(source));
     modeGuard_.setPassive();
     fiscalPrinter_.finishProgress();
@@ -42,7 +42,7 @@ void Cash::finishUnbookedRun(const char *source, const QString &operation)
 void Cash::finishCashRead()
 {
     modeGuard_.setPassive();
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    abandonPrinterOperation();
     if (auto *window = dynamic_cast<CashControllerWindow *>(mainWidget_.data()))
         window->prepareCashOut(cashTotals_.cashInDrawer, !(rights_ & (1 << kXReportRight)));
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
@@ -98,7 +98,7 @@ void Cash::finishChequeVoid(int errors)
 
 void Cash::slotClearCheque(int error)
 {
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotClearCheque(int)));
+    dropPrinterFinishSlot(&Cash::slotClearCheque);
     if (error != 0)
         return;
     docNumber_.increment();
@@ -126,7 +126,7 @@ void Cash::finishPrepareReports(int errors)
 void Cash::finishGetFiscalRange(int errors)
 {
     Q_UNUSED(errors)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishGetFiscalRange(int)));
+    dropPrinterFinishSlot(&Cash::finishGetFiscalRange);
     QDate first;
     QDate last;
     fiscalPrinter_.getDateRange(first, last);
@@ -145,7 +145,7 @@ bool Cash::startPrintFiscalReport(const QDate &from, const QDate &to)
 void Cash::finishFiscalReport(int errors)
 {
     Q_UNUSED(errors)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishFiscalReport(int)));
+    dropPrinterFinishSlot(&Cash::finishFiscalReport);
 }
 
 void Cash::finishXreport(int errors)
@@ -263,23 +263,18 @@ bool Cash::prepareServiceRetClose()
         fiscalPrinter_.clearTasks();
         return false;
     }
-    connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrepareServiceRetClose(int)));
-    if (!fiscalPrinter_.startTasks()) {
-        disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrepareServiceRetClose(int)));
-        return false;
-    }
-    return true;
+    return startPrinterTasks(&Cash::finishPrepareServiceRetClose, false);
 }
 
 void Cash::finishPrepareServiceRetClose(int errors)
 {
     Q_UNUSED(errors)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrepareServiceRetClose(int)));
+    dropPrinterFinishSlot(&Cash::finishPrepareServiceRetClose);
 }
 
 void Cash::finishPrepareSaleRetClose(int errors)
 {
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrepareSaleRetClose(int)));
+    dropPrinterFinishSlot(&Cash::finishPrepareSaleRetClose);
     if (errors != 0 || !receipt_)
         return;
     const CashCurrency total = receipt_->receiptTotal(0);
@@ -298,7 +293,7 @@ void Cash::finishPrepareSaleRetClose(int errors)
 void Cash::finishCorrectionCheque(int errors)
 {
     Q_UNUSED(errors)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishCorrectionCheque(int)));
+    dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
     if (mainWidget_)
         mainWidget_->processEvent(CashController::CE_CANCEL);
 }
@@ -342,7 +337,7 @@ void Cash::slotSetAlcoholMarkLocked(bool locked, const QString &error)
 void Cash::finishKKTMarkCheck(int errors)
 {
     Q_UNUSED(errors)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishKKTMarkCheck(int)));
+    dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
     if (mainWidget_)
         mainWidget_->exitMarkCheck();
     abandonMarkRegistration("Cash::finishKKTMarkCheck");
@@ -351,7 +346,7 @@ void Cash::finishKKTMarkCheck(int errors)
 void Cash::finishMarkAccept(int errors)
 {
     Q_UNUSED(errors)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishMarkAccept(int)));
+    dropPrinterFinishSlot(&Cash::finishMarkAccept);
     if (mainWidget_)
         mainWidget_->exitMarkCheck();
     registerChequeItem(true, QString());

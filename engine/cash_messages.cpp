@@ -19,7 +19,7 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
 {
     Q_UNUSED(text)
     Q_UNUSED(ms)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    abandonPrinterOperation();
     if (mainWidget_)
         mainWidget_->exitMarkCheck();
     moduleReceiptEnd(false);

@@ -277,10 +277,8 @@ void Cash::startPrintCardSlip()
         fiscalPrinter_.clearTasks();
         return;
     } else {
-        connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
         printerBusy_ = true;
-        if (!fiscalPrinter_.startIfReadyPrint())
-            disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
+        startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true);
         logMessage(kCategory, LOG_DEBG, QStringLiteral("getReceipt SUCCESS"), source);
     }
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
@@ -299,7 +297,7 @@ void Cash::finishPrintNonFiscalDoc(int errors)
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(finishPrintNonFiscalDoc(int)));
+    dropPrinterFinishSlot(&Cash::finishPrintNonFiscalDoc);
     fiscalPrinter_.clearTasks();
     if (cardOperationMode_ == MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
         // The terminal's day close came with the Z report: the device is

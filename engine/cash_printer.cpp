@@ -21,19 +21,37 @@ void Cash::queryPrinterStatus()
         fiscalPrinter_.clearTasks();
         return;
     }
-    // A query still waiting for its answer keeps its connection: dropping it
-    // here would leave that answer with nobody to take it.
-    const bool connected = bool(connect(&fiscalPrinter_, SIGNAL(commandDone(int)), this,
-                                        SLOT(slotPrinterStatusReceived(int)), Qt::UniqueConnection));
     printerBusy_ = false;
-    if (!fiscalPrinter_.startTasks() && connected)
-        disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
+    startPrinterTasks(&Cash::slotPrinterStatusReceived, false);
+}
+
+bool Cash::startPrinterTasks(PrinterFinishSlot finish, bool whenReadyToPrint)
+{
+    // Connected once however often the operation is started; a start still
+    // waiting for its answer keeps its connection when this one fails, or
+    // that answer would find nobody to take it.
+    const bool connected =
+        bool(connect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, finish, Qt::UniqueConnection));
+    const bool started = whenReadyToPrint ? fiscalPrinter_.startIfReadyPrint() : fiscalPrinter_.startTasks();
+    if (!started && connected)
+        dropPrinterFinishSlot(finish);
+    return started;
+}
+
+void Cash::dropPrinterFinishSlot(PrinterFinishSlot finish)
+{
+    disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, finish);
+}
+
+void Cash::abandonPrinterOperation()
+{
+    disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, nullptr, nullptr);
 }
 
 void Cash::slotPrinterStatusReceived(int code)
 {
     Q_UNUSED(code)
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), this, SLOT(slotPrinterStatusReceived(int)));
+    dropPrinterFinishSlot(&Cash::slotPrinterStatusReceived);
     egais_.setDeviceNumber(egais_.settings().useFnNumber ? fiscalPrinter_.fnNumberText() : fiscalPrinter_.factoryNumberText());
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
@@ -46,7 +64,7 @@ void Cash::slotPrinterStatusReceived(int code)
 
 void Cash::showPrinterNotReadyMessage(const QString &text)
 {
-    disconnect(&fiscalPrinter_, SIGNAL(commandDone(int)), nullptr, nullptr);
+    abandonPrinterOperation();
     logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(), QStringLiteral("Cash::showPrinterNotReadyMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();

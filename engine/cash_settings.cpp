@@ -153,18 +153,17 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
         payJournalUploadOnZreport_ = false;
     } else {
         qRegisterMetaType<ScrnParams>("ScrnParams");
-        connect(&cardPayment_, SIGNAL(signalShowScreen(const ScrnParams &)), this, SLOT(slotSetExtScreen(const ScrnParams &)));
-        connect(&cardPayment_, SIGNAL(signalHideScreen()), this, SLOT(slotHideExtScreen()));
-        connect(&cardPayment_, SIGNAL(signalProcesFinished()), this, SLOT(slotCardPaymentFinished()));
-        connect(&cardPayment_, SIGNAL(startSlipPrint()), this, SLOT(startPrintCardSlip()));
-        connect(&cardPayment_, SIGNAL(signalApprovedOperation(int)), this, SLOT(slotApprovedOperation(int)));
+        connect(&cardPayment_, &CardPayment::signalShowScreen, this, &Cash::slotSetExtScreen);
+        connect(&cardPayment_, &CardPayment::signalHideScreen, this, &Cash::slotHideExtScreen);
+        connect(&cardPayment_, &CardPayment::signalProcesFinished, this, &Cash::slotCardPaymentFinished);
+        connect(&cardPayment_, &CardPayment::startSlipPrint, this, &Cash::startPrintCardSlip);
+        connect(&cardPayment_, &CardPayment::signalApprovedOperation, this, &Cash::slotApprovedOperation);
         payJournalUploadOnZreport_ = config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
     }
 
     // 29. Receipt.
-    connect(receipt_, SIGNAL(signalShowMessage(const QString &)), this, SLOT(slotShowMessage(const QString &)));
-    connect(receipt_, SIGNAL(signalAddChequeItem(const QString &, const Quantity &, bool)), this,
-            SLOT(slotAddChequeItem(const QString &, const Quantity &, bool)));
+    connect(receipt_, &Receipt::signalShowMessage, this, &Cash::slotShowMessage);
+    connect(receipt_, &Receipt::signalAddChequeItem, this, &Cash::slotAddChequeItem);
 
     // 30. Back-office exchange.
     exchange_.setCashNumber(cashNumber_);
@@ -177,16 +176,13 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     exchange_.setBaseDataVersion(1, 7);
     exchange_.setAuthDataVersion(1, 1);
     exchange_.setImageDataVersion(1, 0);
-    connect(dataActivationWatcher_, SIGNAL(finished()), this, SLOT(slotDataActivationFinished()));
-    connect(dataParsingWatcher_, SIGNAL(finished()), this, SLOT(slotDataParsingFinished()));
-    connect(&exchange_, SIGNAL(signalDataDownloaded(const QString &, int)), this,
-            SLOT(slotDataLoaded(const QString &, int)));
-    connect(&exchange_, SIGNAL(signalAlcoholMarkLockReceived(bool, const QString &)), this,
-            SLOT(slotSetAlcoholMarkLocked(bool, const QString &)));
-    connect(&exchange_, SIGNAL(signalNotifyReceived()), this, SLOT(slotNotifyReceived()));
-    connect(&exchange_, SIGNAL(signalProductMarkLockReceived(bool, const QString &)), this,
-            SLOT(slotProductMarkChecked(bool, const QString &)));
-    connect(&exchange_, SIGNAL(signalMAXAgeVeridicationReceived(bool)), this, SLOT(slotMAXAgeVerifyResponce(bool)));
+    connect(dataActivationWatcher_, &QFutureWatcher<void>::finished, this, &Cash::slotDataActivationFinished);
+    connect(dataParsingWatcher_, &QFutureWatcher<void>::finished, this, &Cash::slotDataParsingFinished);
+    connect(&exchange_, &exchange::Module::signalDataDownloaded, this, &Cash::slotDataLoaded);
+    connect(&exchange_, &exchange::Module::signalAlcoholMarkLockReceived, this, &Cash::slotSetAlcoholMarkLocked);
+    connect(&exchange_, &exchange::Module::signalNotifyReceived, this, &Cash::slotNotifyReceived);
+    connect(&exchange_, &exchange::Module::signalProductMarkLockReceived, this, qOverload<bool, const QString &>(&Cash::slotProductMarkChecked));
+    connect(&exchange_, &exchange::Module::signalMAXAgeVeridicationReceived, this, &Cash::slotMAXAgeVerifyResponce);
     exchange_.startListen();
 
     // 31. Data stored by the previous run.
@@ -194,7 +190,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     if (syncTimeWithServer_) {
         exchange_.setSyncTime(true);
         exchange_.setMaxSyncInterval(toInt(config.getInt(cash, QStringLiteral("MaxSyncTimeIntervalSec"), 7200)));
-        connect(&exchange_, SIGNAL(signalDateTimeSynchronized()), this, SLOT(slotSyncFiscalPrinterTime()));
+        connect(&exchange_, &exchange::Module::signalDateTimeSynchronized, this, &Cash::slotSyncFiscalPrinterTime);
     }
 
     // 32. The receipt left open by the previous run.
@@ -279,7 +275,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     spaceChecker_.addPath(unsentBad);
     docStorage_.setReserveReport(config.getBool(reportSystem, QStringLiteral("ReserveReport"), false));
     docStorage_.setReserveKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
-    connect(&docStorage_, SIGNAL(signalZreportSent(const QString &, int)), this, SLOT(slotZreportSent(const QString &, int)));
+    connect(&docStorage_, &DocumentStorage::signalZreportSent, this, &Cash::slotZreportSent);
     validateDocNumber(true);
     docStorage_.start();
     // The document search works on the report server only.
@@ -288,10 +284,9 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
         docQuery_.setCollectionName(collectionName);
         docQuery_.setMongoHost(mongoHost);
         docQuery_.setOperationTimeout(toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
-        connect(&docQuery_, SIGNAL(signalLoadDocumentReady(DocFacility::DocOperation)), this,
-                SLOT(slotLoadDocument(DocFacility::DocOperation)));
-        connect(&docQuery_, SIGNAL(signalNoConnectionToMongo()), this, SLOT(slotNoConnectionToMongo()));
-        connect(&docQuery_, SIGNAL(signalProbablyNoConnectionToMongo()), this, SLOT(slotProbablyNoConnectionToMongo()));
+        connect(&docQuery_, &DocQueryController::signalLoadDocumentReady, this, &Cash::slotLoadDocument);
+        connect(&docQuery_, &DocQueryController::signalNoConnectionToMongo, this, &Cash::slotNoConnectionToMongo);
+        connect(&docQuery_, &DocQueryController::signalProbablyNoConnectionToMongo, this, &Cash::slotProbablyNoConnectionToMongo);
     }
 
     // 42. Goods receipt head lines, empty ones dropped.
@@ -344,45 +339,38 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
 void Cash::connectModuleSignals()
 {
     if (arifmetika_.isEnabled()) {
-        connect(&arifmetika_, SIGNAL(terminalInfoUpdated()), this, SLOT(slotUpdatedTerminalInfo()));
-        connect(&arifmetika_, SIGNAL(registerPayment(const QString &, const Currency &, bool)), this,
-                SLOT(registerServicePayment(const QString &, const Currency &, bool)));
-        connect(&arifmetika_, SIGNAL(signalPaymentRemoved(const QString &)), this, SLOT(removeServicePayment(const QString &)));
-        connect(&arifmetika_, SIGNAL(startSlipPrint(const QString &)), this, SLOT(startPrintArifmetikaSlip(const QString &)));
+        connect(&arifmetika_, &arifmetika::Module::terminalInfoUpdated, this, &Cash::slotUpdatedTerminalInfo);
+        connect(&arifmetika_, &arifmetika::Module::registerPayment, this, &Cash::registerServicePayment);
+        connect(&arifmetika_, &arifmetika::Module::signalPaymentRemoved, this, &Cash::removeServicePayment);
+        connect(&arifmetika_, &arifmetika::Module::startSlipPrint, this, &Cash::startPrintArifmetikaSlip);
     }
     if (manzana_.isEnabled()) {
-        connect(&manzana_, SIGNAL(signalCommitBonusAmount(const QVector<manzana::ChequeItem<> > &, const QString &)), this,
-                SLOT(slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &, const QString &)));
-        connect(&manzana_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+        connect(&manzana_, &manzana::Module::signalCommitBonusAmount, this, &Cash::slotCommitBonusAmount);
+        connect(&manzana_, &manzana::Module::signalWriteError, this, &Cash::slotWriteErrorMessage);
     }
     if (loyalty_.isEnabled()) {
-        connect(&loyalty_, SIGNAL(signalFinishNewBarcodeForDiscount(bool, const QString &, const QDateTime &, quint64)), this,
-                SLOT(slotSetNewBarcodeForDiscount(bool, const QString &, const QDateTime &, quint64)));
-        connect(&loyalty_, SIGNAL(signalFinishDiscountByBarcode(bool, int, int)), this,
-                SLOT(slotSetDiscountByBarcode(bool, int, int)));
-        connect(&loyalty_, SIGNAL(signalFinishRouletteSalePercent(bool, int, const QString &)), this,
-                SLOT(slotSetRouletteSalePercent(bool, int, const QString &)));
-        connect(&loyalty_, SIGNAL(signalFinishPayment(const Currency &)), this, SLOT(slotSetLoyaltyPayment(const Currency &)));
-        connect(&loyalty_, SIGNAL(signalSetChequeText(const QString &)), this, SLOT(slotSetLoyaltyChequeText(const QString &)));
-        connect(&loyalty_, SIGNAL(signalFinishMaxQtyFixingSale(bool, const QVector<loyalty::SaleGoodsInfo> &)), this,
-                SLOT(slotSetLoyaltyMaxQty(bool, const QVector<loyalty::SaleGoodsInfo> &)));
-        connect(&loyalty_, SIGNAL(signalFinishCanAddGiftCard(bool)), this, SLOT(slotCanAddGiftCard(bool)));
-        connect(&loyalty_, SIGNAL(signalFinishAddGiftCards(bool, const QHash<QString, loyalty::GiftCardItem> &)), this,
-                SLOT(slotAddGiftCards(bool, const QHash<QString, loyalty::GiftCardItem> &)));
-        connect(&loyalty_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+        connect(&loyalty_, &loyalty::Module::signalFinishNewBarcodeForDiscount, this, &Cash::slotSetNewBarcodeForDiscount);
+        connect(&loyalty_, &loyalty::Module::signalFinishDiscountByBarcode, this, &Cash::slotSetDiscountByBarcode);
+        connect(&loyalty_, &loyalty::Module::signalFinishRouletteSalePercent, this, &Cash::slotSetRouletteSalePercent);
+        connect(&loyalty_, &loyalty::Module::signalFinishPayment, this, &Cash::slotSetLoyaltyPayment);
+        connect(&loyalty_, &loyalty::Module::signalSetChequeText, this, &Cash::slotSetLoyaltyChequeText);
+        connect(&loyalty_, &loyalty::Module::signalFinishMaxQtyFixingSale, this, &Cash::slotSetLoyaltyMaxQty);
+        connect(&loyalty_, &loyalty::Module::signalFinishCanAddGiftCard, this, &Cash::slotCanAddGiftCard);
+        connect(&loyalty_, &loyalty::Module::signalFinishAddGiftCards, this, &Cash::slotAddGiftCards);
+        connect(&loyalty_, &loyalty::Module::signalWriteError, this, &Cash::slotWriteErrorMessage);
     }
     if (loymax_.isEnabled()) {
-        connect(&loymax_, SIGNAL(signalFinishDirectDiscount(const Currency &)), this, SLOT(slotSetLoymaxDiscount(const Currency &)));
-        connect(&loymax_, SIGNAL(signalFinishPayment(const Currency &)), this, SLOT(slotSetLoymaxPayment(const Currency &)));
-        connect(&loymax_, SIGNAL(signalFinishRefund(const Currency &)), this, SLOT(slotSetLoymaxRefund(const Currency &)));
-        connect(&loymax_, SIGNAL(signalSetChequeText(const QString &)), this, SLOT(slotSetLoymaxChequeText(const QString &)));
-        connect(&loymax_, SIGNAL(signalCloseCheque()), this, SLOT(slotLoymaxCloseCheque()));
-        connect(&loymax_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+        connect(&loymax_, &loymax::Module::signalFinishDirectDiscount, this, &Cash::slotSetLoymaxDiscount);
+        connect(&loymax_, &loymax::Module::signalFinishPayment, this, &Cash::slotSetLoymaxPayment);
+        connect(&loymax_, &loymax::Module::signalFinishRefund, this, &Cash::slotSetLoymaxRefund);
+        connect(&loymax_, &loymax::Module::signalSetChequeText, this, &Cash::slotSetLoymaxChequeText);
+        connect(&loymax_, &loymax::Module::signalCloseCheque, this, &Cash::slotLoymaxCloseCheque);
+        connect(&loymax_, &loymax::Module::signalWriteError, this, &Cash::slotWriteErrorMessage);
     }
     if (supra_.isEnabled()) {
-        connect(&supra_, SIGNAL(signalFinishPayment(const Currency &)), this, SLOT(slotSetSupraPayment(const Currency &)));
-        connect(&supra_, SIGNAL(signalSetChequeText(const QString &)), this, SLOT(slotSetSupraChequeText(const QString &)));
-        connect(&supra_, SIGNAL(signalWriteError(const QString &)), this, SLOT(slotWriteErrorMessage(const QString &)));
+        connect(&supra_, &supra::Module::signalFinishPayment, this, &Cash::slotSetSupraPayment);
+        connect(&supra_, &supra::Module::signalSetChequeText, this, &Cash::slotSetSupraChequeText);
+        connect(&supra_, &supra::Module::signalWriteError, this, &Cash::slotWriteErrorMessage);
     }
 }
 
@@ -479,21 +467,16 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Fiscal printer init failed."), kInit);
         return;
     }
-    connect(&fiscalPrinter_, SIGNAL(setPrinterNotReadyMsg(const QString &)), this,
-            SLOT(showPrinterNotReadyMessage(const QString &)));
-    connect(&fiscalPrinter_, SIGNAL(cancelReceiptDone()), this, SLOT(cancelReceiptDone()));
-    connect(&fiscalPrinter_, SIGNAL(endReceiptDone()), this, SLOT(endReceiptDone()));
-    connect(&fiscalPrinter_, SIGNAL(printZreportDone()), this, SLOT(printZreportDone()));
-    connect(&fiscalPrinter_, SIGNAL(signalAutoVoid()), this, SLOT(slotReceiptAutoVoid()));
-    connect(&fiscalPrinter_, SIGNAL(setErrMessage(const QString &, int)), this,
-            SLOT(slotFiscalPrinterError(const QString &, int)));
-    connect(&fiscalPrinter_, SIGNAL(signalCriticalError(const QString &)), this,
-            SIGNAL(signalFiscalPrinterCriticalError(const QString &)));
-    connect(this, SIGNAL(signalFiscalPrinterCriticalError(const QString &)), this,
-            SLOT(slotFiscalPrinterCriticalError(const QString &)));
-    connect(&fiscalPrinter_, SIGNAL(signalCanAddProductsToCheque(bool)), this, SLOT(slotSetCanAddProducts(bool)));
-    connect(&fiscalPrinter_, SIGNAL(signalShowMessage(const QString &)), this,
-            SLOT(slotShowMessageAfterPaperRupture(const QString &)));
+    connect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, this, &Cash::showPrinterNotReadyMessage);
+    connect(&fiscalPrinter_, &FiscalPrinter::cancelReceiptDone, this, &Cash::cancelReceiptDone);
+    connect(&fiscalPrinter_, &FiscalPrinter::endReceiptDone, this, &Cash::endReceiptDone);
+    connect(&fiscalPrinter_, &FiscalPrinter::printZreportDone, this, &Cash::printZreportDone);
+    connect(&fiscalPrinter_, &FiscalPrinter::signalAutoVoid, this, &Cash::slotReceiptAutoVoid);
+    connect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, this, &Cash::slotFiscalPrinterError);
+    connect(&fiscalPrinter_, &FiscalPrinter::signalCriticalError, this, &Cash::signalFiscalPrinterCriticalError);
+    connect(this, &Cash::signalFiscalPrinterCriticalError, this, &Cash::slotFiscalPrinterCriticalError);
+    connect(&fiscalPrinter_, &FiscalPrinter::signalCanAddProductsToCheque, this, &Cash::slotSetCanAddProducts);
+    connect(&fiscalPrinter_, &FiscalPrinter::signalShowMessage, this, &Cash::slotShowMessageAfterPaperRupture);
 
     fiscalPrinter_.setCommandDelayMs(quint16(qBound<qint64>(0, config.getInt(fp, QStringLiteral("CommandDelayMs"), 0), 65535)));
     fiscalPrinter_.setNumericOption(1, toInt(config.getInt(fp, QStringLiteral("CommandTimeoutMs"), 16000)));
@@ -528,7 +511,7 @@ void Cash::readDeviceSections(ConfigFile &config)
         scanner_.setDecoderFlag(config.getBool(scanner, QStringLiteral("ExtraKeyboardScanner"), false));
     }
     if (scannerReady)
-        connect(&scanner_, SIGNAL(signalNewScan()), this, SLOT(slotScanner()));
+        connect(&scanner_, &Scanner::signalNewScan, this, &Cash::slotScanner);
     else
         logMessage(kCategory, LOG_ERRR, QStringLiteral("Scanner init failed"), kInit);
 
@@ -577,7 +560,7 @@ void Cash::readDeviceSections(ConfigFile &config)
         scalesReady = weightMachine_.init(device, scalesType, toInt(config.getInt(scales, QStringLiteral("BaudRate"), 4800)));
     }
     if (scalesReady)
-        connect(&weightMachine_, SIGNAL(weightReceived(const Quantity &)), this, SLOT(manualQuantity(const Quantity &)));
+        connect(&weightMachine_, &WeightMachine::weightReceived, this, &Cash::manualQuantity);
     else
         logMessage(kCategory, LOG_ERRR, QStringLiteral("Weight machine init failed"), kInit);
 }
@@ -686,8 +669,7 @@ void Cash::setupModels()
     footerMapper_->setModel(chequeItemModel_);
     if (!chequeSelection_) {
         chequeSelection_ = new QItemSelectionModel(chequeProxyModel_, this);
-        connect(chequeSelection_, SIGNAL(currentRowChanged(const QModelIndex &, const QModelIndex &)), this,
-                SLOT(slotChequeIndexChanged(const QModelIndex &)));
+        connect(chequeSelection_, &QItemSelectionModel::currentRowChanged, this, &Cash::slotChequeIndexChanged);
     }
     chequeUserModel_->setSources(&cashier_, &loginText_);
     userMapper_->setModel(chequeUserModel_);
@@ -706,5 +688,5 @@ void Cash::loadStoredData()
     }
     if (fileParser_.parseFile(exchange_.picturesDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
         slotActivateData(ActivatePictures);
-    connect(&dataActivationQueue_, SIGNAL(signalActivateData(int)), this, SLOT(slotActivateData(int)));
+    connect(&dataActivationQueue_, &DataActivationQueue::signalActivateData, this, &Cash::slotActivateData);
 }

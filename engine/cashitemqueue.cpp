@@ -5,7 +5,7 @@
 CashItemQueue::CashItemQueue(Cash *engine)
     : QObject(nullptr), m_engine(engine)
 {
-    connect(engine, SIGNAL(codeAdded()), this, SLOT(slotCashReady()), Qt::QueuedConnection);
+    connect(engine, &Cash::codeAdded, this, &CashItemQueue::slotCashReady, Qt::QueuedConnection);
 }
 
 void CashItemQueue::enqueue(const QString &code, const CashQuantity &quantity, bool inProgress)

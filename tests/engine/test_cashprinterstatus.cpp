@@ -112,6 +112,49 @@ TEST_F(PrinterStatusTest, APrinterWithoutPaperStopsTheCloseAndItsFirstLineReache
     EXPECT_EQ(receipt().itemCount(), 0);
 }
 
+// Connections to the printer's completion, counted the way Qt counts them.
+struct ReceiverCount : QObject
+{
+    static int of(const FiscalPrinter &printer)
+    {
+        return (printer.*(&ReceiverCount::receivers))(SIGNAL(commandDone(int)));
+    }
+};
+
+TEST_F(PrinterStatusTest, APrinterOperationStartedTwiceConnectsItsFinishSlotOnce)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> start;
+    } operations[] = {
+        {"status query", [&] { cash->queryPrinterStatus(); }},
+        {"cash reading before a service refund", [&] { cash->prepareServiceRetClose(); }},
+    };
+    for (const auto &op : operations) {
+        ASSERT_EQ(ReceiverCount::of(cash->fiscalPrinter()), 0) << op.name;
+        op.start();
+        op.start();
+        EXPECT_EQ(ReceiverCount::of(cash->fiscalPrinter()), 1) << op.name;
+        ASSERT_TRUE(printerIdle()) << op.name;
+        EXPECT_EQ(ReceiverCount::of(cash->fiscalPrinter()), 0) << op.name << ": the finish slot dropped itself";
+    }
+}
+
+TEST_F(PrinterStatusTest, AfterAMessageAbandonsAnOperationItsFinishSlotNeverRuns)
+{
+    cash->queryPrinterStatus();
+    ASSERT_EQ(ReceiverCount::of(cash->fiscalPrinter()), 1);
+    cash->showMessage(QStringLiteral("Принтер не отвечает"));
+    EXPECT_EQ(ReceiverCount::of(cash->fiscalPrinter()), 0);
+    ASSERT_TRUE(printerIdle());
+
+    // The status slot would number the device for the back office again.
+    cash->exchangeModule().setDeviceNumber(QStringLiteral("abandoned"));
+    emit cash->fiscalPrinter().commandDone(0);
+    EXPECT_EQ(cash->exchangeModule().deviceNumber(), QStringLiteral("abandoned"));
+}
+
 TEST_F(PrinterStatusTest, TheFirstItemOfAShiftRecordsThePrintersFactoryNumber)
 {
     ASSERT_EQ(cash->shift().printerFactoryNumber(), -1);
