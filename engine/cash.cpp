@@ -184,17 +184,13 @@ void Cash::showMessage(const QString &text)
     logMessage(kGuardCategory, LOG_INFO, text, QStringLiteral("Cash::showMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();
-    if (mainWidget_) {
-        mainWidget_->setMsgButton(1, false, QString(), QString());
-        mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-        mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
-    }
+    showRefusal(QStringLiteral("Внимание"), text);
     // Before the window is attached a message only resets the printer state.
-    if (mainWidget_ && text.contains(QStringLiteral("Накопление"))) {
+    if (hasWindow() && text.contains(QStringLiteral("Накопление"))) {
         saleReturnMode_ = false;
         infoText_.clear();
         refreshHeaderView();
-        mainWidget_->closeChequeFinished();
+        window().closeChequeFinished();
         clearEntryLine();
         showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
         if (receipt_)
@@ -207,18 +203,22 @@ void Cash::clearEntryLine()
     infoText_.clear();
     lastCode_.setText(QString());
     lastCode_.clearMatches();
-    if (mainWidget_)
-        mainWidget_->clearChequeFooter();
+    window().clearChequeFooter();
     refreshChequeView();
 }
 
 void Cash::showRefusal(const QString &title, const QString &text)
 {
-    if (!mainWidget_)
-        return;
-    mainWidget_->setMsgButton(1, false, QString(), QString());
-    mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-    mainWidget_->setMsgMessage(title, text, 2, nullptr);
+    showMessageBox(title, text, 2, {{1, false}, {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
+}
+
+void Cash::showMessageBox(const QString &title, const QString &text, int mask,
+                          std::initializer_list<MessageButton> buttons, CashWindow::MessageHandler handler)
+{
+    CashWindow &w = window();
+    for (const MessageButton &button : buttons)
+        w.setMsgButton(button.number, button.visible, button.key, button.label);
+    w.setMsgMessage(title, text, mask, std::move(handler));
 }
 
 void Cash::showStandardMessage(const QString &title, const QString &text)

@@ -18,6 +18,7 @@
 #include "engine/cashwindow.h"
 #include "engine/changecheck.h"
 #include "engine/delayedregitem.h"
+#include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -55,6 +56,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <initializer_list>
 
 class AuthCodeTable;
 class CashItemQueue;
@@ -281,7 +284,9 @@ public:
     ChequeHeaderModel *chequeHeaderModel() const { return chequeHeaderModel_; }
     ReferenceModel *referenceModel() const { return referenceModel_; }
     const QList<ProductMatch> &referenceResult() const { return referenceResult_; }
-    CashWindow *window() const { return mainWidget_; }
+    // The attached main window, or the inert one that shows nothing.
+    CashWindow &window() const { return mainWidget_ ? *mainWidget_ : inertWindow_; }
+    bool hasWindow() const { return !mainWidget_.isNull(); }
     bool hasInterprocessCommand(int command) const { return ipcChannel_.hasHandler(command); }
     quint16 interprocessPort() const { return ipcChannel_.localPort(); }
 
@@ -446,7 +451,17 @@ private:
     void setupModels();
     void loadStoredData();
 
-    // Common pieces of the message screens.
+    // Common pieces of the message screens. A button left out keeps what
+    // the window shows on it.
+    struct MessageButton
+    {
+        int number;
+        bool visible;
+        QString key;
+        QString label;
+    };
+    void showMessageBox(const QString &title, const QString &text, int mask, std::initializer_list<MessageButton> buttons,
+                        CashWindow::MessageHandler handler = nullptr);
     void showRefusal(const QString &title, const QString &text);
     void showStandardMessage(const QString &title, const QString &text);
     CashControl::Context cashControlContext() const;
@@ -483,6 +498,7 @@ private:
     int cashNumber_ = 1;
     int taxPassword_ = 0;
     QPointer<CashWindow> mainWidget_;
+    mutable InertWindow inertWindow_;
     GoodsCatalogue *catalogue_ = nullptr;
     SalesStorage salesStorage_;
     FiscalPrinter fiscalPrinter_;

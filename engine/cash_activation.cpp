@@ -41,8 +41,7 @@ void Cash::activateUpdatedData()
             logMessage(kCategory, LOG_INFO,
                        QStringLiteral("Применение полученных данных будет произведено позднее, т.к. открыт документ."),
                        source);
-            if (mainWidget_)
-                mainWidget_->hideCashBusy();
+            window().hideCashBusy();
             logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
             return;
         }
@@ -50,8 +49,7 @@ void Cash::activateUpdatedData()
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("dataFilesQueue_ contains %1 items, cash in CASHBUSY state").arg(dataFilesQueue_.size()),
                        source);
-            if (mainWidget_)
-                mainWidget_->showCashBusy();
+            window().showCashBusy();
             const ReceivedDataFile file = dataFilesQueue_.takeFirst();
             QFuture<void> future = QtConcurrent::run(this, &Cash::dataParsingStart, file.filename, file.dataType);
             dataParsingWatcher_->setFuture(future);
@@ -65,8 +63,7 @@ void Cash::activateUpdatedData()
         logMessage(kCategory, LOG_DEBG, QStringLiteral("dataFilesQueue_ is empty, checking dataActivationQueue_"), source);
         if (dataActivationQueue_.size() == 0) {
             logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty exit CASHBUSY state"), source);
-            if (mainWidget_)
-                mainWidget_->hideCashBusy();
+            window().hideCashBusy();
         }
     } else if (!dataFilesQueue_.isEmpty()) {
         // Without users nobody can log in: a received users file is applied
@@ -74,8 +71,7 @@ void Cash::activateUpdatedData()
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("userStorage is not valid and dataFilesQueue_ contains %1 items").arg(dataFilesQueue_.size()),
                    source);
-        if (mainWidget_)
-            mainWidget_->showCashBusy();
+        window().showCashBusy();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("search for authData in dataFilesQueue_"), source);
         for (ReceivedDataFile &file : dataFilesQueue_) {
             logMessage(kCategory, LOG_DEBG,
@@ -100,14 +96,12 @@ void Cash::activateUpdatedData()
     }
     if (dataActivationQueue_.size() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty, exit CASHBUSY state"), source);
-        if (mainWidget_)
-            mainWidget_->hideCashBusy();
+        window().hideCashBusy();
     } else {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("dataActivationQueue_ contains %1 items, cash in CASHBUSY state").arg(dataActivationQueue_.size()),
                    source);
-        if (mainWidget_)
-            mainWidget_->showCashBusy();
+        window().showCashBusy();
     }
     dataActivationQueue_.activateNext(usersFirst);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
@@ -152,8 +146,7 @@ void Cash::dataParsingStart(const QString &filename, int dataType)
     if (!status.isEmpty()) {
         logMessage(kCategory, LOG_INFO, status, source);
         QMetaObject::invokeMethod(this, [this, status] {
-            if (mainWidget_)
-                mainWidget_->setStatusTopText(status, 3000);
+            window().setStatusTopText(status, 3000);
         }, Qt::QueuedConnection);
     }
     QMetaObject::invokeMethod(this, [this, filename, dataType] { exchange_.setDataFilename(filename, dataType); },
@@ -193,8 +186,7 @@ void Cash::dataActivationStart(int dataType)
         done = QStringLiteral("Информация о пользователях успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(this, [this] {
-            if (mainWidget_)
-                mainWidget_->setAuthCodeTable(userStorage);
+            window().setAuthCodeTable(userStorage);
         }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
@@ -203,14 +195,12 @@ void Cash::dataActivationStart(int dataType)
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(this, [this] {
-            if (!mainWidget_)
-                return;
             if (receipt_) {
-                mainWidget_->setChequeEditValidatorPattern(receipt_->discountCodePatterns());
-                mainWidget_->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
-                mainWidget_->addChequeEditValidatorPattern(productMarkPatternExpression());
+                window().setChequeEditValidatorPattern(receipt_->discountCodePatterns());
+                window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
+                window().addChequeEditValidatorPattern(productMarkPatternExpression());
             }
-            mainWidget_->loadChequeCatalog(&pictureStore_, catalogue_);
+            window().loadChequeCatalog(&pictureStore_, catalogue_);
             showDataStatus();
         }, Qt::QueuedConnection);
         break;
@@ -244,8 +234,7 @@ void Cash::dataActivationStart(int dataType)
             done = QStringLiteral("Изображения товаров успешно обновлены.");
             showStatus = true;
             QMetaObject::invokeMethod(this, [this] {
-                if (mainWidget_)
-                    mainWidget_->loadChequeCatalog(&pictureStore_, catalogue_);
+                window().loadChequeCatalog(&pictureStore_, catalogue_);
             }, Qt::QueuedConnection);
         }
         break;
@@ -256,8 +245,7 @@ void Cash::dataActivationStart(int dataType)
         logMessage(kCategory, LOG_INFO, done, source);
         if (showStatus) {
             QMetaObject::invokeMethod(this, [this, done] {
-                if (mainWidget_)
-                    mainWidget_->setStatusTopText(done, 3000);
+                window().setStatusTopText(done, 3000);
             }, Qt::QueuedConnection);
         }
     }
@@ -271,8 +259,6 @@ void Cash::slotDataActivationFinished()
 
 void Cash::showDataStatus()
 {
-    if (!mainWidget_)
-        return;
     const QFileInfo file(exchange_.baseDataFilename());
     QString text;
     if (!exchange_.baseDataFilename().isEmpty() && file.exists()) {
@@ -283,12 +269,11 @@ void Cash::showDataStatus()
     } else {
         text = QStringLiteral("Данные не прогружены");
     }
-    mainWidget_->setVersionLabel(text);
+    window().setVersionLabel(text);
 }
 
 void Cash::slotNotifyReceived()
 {
-    if (mainWidget_)
-        mainWidget_->setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
-                                      .arg(QTime::currentTime().toString(Qt::TextDate)));
+    window().setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
+                                  .arg(QTime::currentTime().toString(Qt::TextDate)));
 }

@@ -38,8 +38,7 @@ bool Cash::canChequeClose()
             if (r.level() != SaleRestriction::Prohibition)
                 continue;
             const QString text = QStringLiteral("%1\n%2").arg(item.goods.name, restrictions.first().text());
-            if (mainWidget_)
-                mainWidget_->showRestrictionMsg(restrictions.first().level(), text, 0);
+            window().showRestrictionMsg(restrictions.first().level(), text, 0);
             logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::canChequeClose"));
             return false;
         }
@@ -76,27 +75,23 @@ bool Cash::askSkipPaperCheque()
 {
     if (!receipt_ || receipt_->paperReceiptDecision() != 0)
         return true;
-    if (mainWidget_) {
-        mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Не печатать"));
-        mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать"));
-        mainWidget_->setMsgMessage(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
-                               [this](bool accepted) {
-                                   if (receipt_)
-                                       receipt_->setCashierPrintChoice(accepted ? 2 : 1);
-                               });
-    }
+    showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
+                   {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
+                    {2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать")}},
+                   [this](bool accepted) {
+                       if (receipt_)
+                           receipt_->setCashierPrintChoice(accepted ? 2 : 1);
+                   });
     return false;
 }
 
 void Cash::toggleGoodsCheque()
 {
     printGoodsCheque_ = !printGoodsCheque_;
-    if (!mainWidget_)
-        return;
-    mainWidget_->setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
+    window().setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
                                                 : QStringLiteral("Отмена печати товарного чека"),
                               1000);
-    mainWidget_->setStatusPrintGoods(printGoodsCheque_);
+    window().setStatusPrintGoods(printGoodsCheque_);
 }
 
 void Cash::showTotalOnCustomerDisplay()
@@ -135,14 +130,12 @@ void Cash::preProcessCloseCheque(const PaymentSet &payments)
     if (sale && arifmetika_.isEnabled() && arifmetika_.hasUncommittedPayments() && receipt_->hasServicePayments()) {
         // The module commits its payments and comes back to the close.
         arifmetika_.closeCheque();
-        if (mainWidget_)
-            mainWidget_->processEvent(CashController::CE_ENTERARIFMETIKA);
+        window().processEvent(CashController::CE_ENTERARIFMETIKA);
         return;
     }
     if (sale && loymax_.isEnabled() && !loymaxDiscountText().isEmpty() && loymax_.pendingText().isEmpty()
         && handLoymaxPayments(closePayments_)) {
-        if (mainWidget_)
-            mainWidget_->processEvent(CashController::CE_LOYMAX);
+        window().processEvent(CashController::CE_LOYMAX);
         return;
     }
     QStringList slips;
@@ -200,15 +193,13 @@ void Cash::processCloseCheque(const PaymentSet &payments)
     resolvedOpenReceipt_.clear();
     if (printGoodsCheque_) {
         printGoodsCheque_ = false;
-        if (mainWidget_)
-            mainWidget_->setStatusPrintGoods(false);
+        window().setStatusPrintGoods(false);
     }
     printerBusy_ = true;
     if (startPrinterTasks(&Cash::finishCloseCheque, true)) {
         if (!hasNonCashPayment()) {
             paymentEntry_.clear();
-            if (mainWidget_)
-                mainWidget_->clearPaymentEntry();
+            window().clearPaymentEntry();
         }
         return;
     }
@@ -272,10 +263,10 @@ void Cash::bookClosedReceipt(bool fromPrinter, bool noCash)
     docNumber_.increment();
     // The window leaves the close screen before a data activation below can
     // put up its busy screen.
-    if (fromPrinter && mainWidget_) {
+    if (fromPrinter) {
         if (retBackChequeOnReceiptPrint_ || noCash)
-            mainWidget_->closeChequeFinished();
-        mainWidget_->setCloseChequeLocked(true);
+            window().closeChequeFinished();
+        window().setCloseChequeLocked(true);
     }
     showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
     if (receipt_)

@@ -36,15 +36,16 @@ QString maskedCode(const QString &code)
 
 void Cash::slotScanner()
 {
-    const int state = mainWidget_ ? mainWidget_->currentStateId() : FSM_LOGIN;
+    const int state = window().currentStateId();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Current state: %1").arg(CashController::stateName(state)),
                QStringLiteral("Cash::slotScanner"));
     QString code;
-    if (!scanner_.getCode(code) || code.isEmpty() || !mainWidget_)
+    // Without a window a code has no screen to go to.
+    if (!scanner_.getCode(code) || code.isEmpty() || !hasWindow())
         return;
-    mainWidget_->restartIdleTimer();
+    window().restartIdleTimer();
     if (isLoginBarcode(code) && state != FSM_RESTRICT) {
-        mainWidget_->tryLogin(code, true);
+        window().tryLogin(code, true);
         return;
     }
     ScannedCode probe;
@@ -60,25 +61,25 @@ void Cash::slotScanner()
         referenceSearch(normalizeScannedCode(code));
         break;
     case FSM_RESTRICT:
-        mainWidget_->setRestrictionScannerData(normalizeScannedCode(code));
+        window().setRestrictionScannerData(normalizeScannedCode(code));
         break;
     case FSM_DOCUMENT_CHOOSER:
-        mainWidget_->setDocumentChooserScannerData(normalizeScannedCode(code));
+        window().setDocumentChooserScannerData(normalizeScannedCode(code));
         break;
     case FSM_GIFT_CARD_INPUT:
-        mainWidget_->setGiftCardValue(code.trimmed());
+        window().setGiftCardValue(code.trimmed());
         break;
     case FSM_ARIFMETIKA:
         arifmetika_.slotLogin(normalizeScannedCode(code), 0);
         break;
     case FSM_TOBACCOMARK:
-        mainWidget_->setTobaccoScannerData(code);
+        window().setTobaccoScannerData(code);
         break;
     case FSM_PRODUCTMARK:
-        mainWidget_->setProductMarkScannerData(code);
+        window().setProductMarkScannerData(code);
         break;
     case FSM_AGERESTRICT:
-        mainWidget_->setAgeRestrictScannerData(code);
+        window().setAgeRestrictScannerData(code);
         break;
     default:
         break;
@@ -127,12 +128,11 @@ bool Cash::dispatchCode(const QString &code)
             product = catalogue_->productByCode(gtin);
         if (product.goods.productType == 3 || !compareBarcodeGtin_)
             return productCode(gtin, CashCurrency(0), false);
-        if (mainWidget_)
-            mainWidget_->showRestrictionMsg(
-                1,
-                QStringLiteral("<p>Введите штрих-код товара.</p><p><span style=\"color: #ff0000;\">При отказе от "
-                               "сканирования штрих-кода товар не будет добавлен в чек</span>.</p>"),
-                4);
+        window().showRestrictionMsg(
+            1,
+            QStringLiteral("<p>Введите штрих-код товара.</p><p><span style=\"color: #ff0000;\">При отказе от "
+                           "сканирования штрих-кода товар не будет добавлен в чек</span>.</p>"),
+            4);
         return false;
     }
 
@@ -155,7 +155,7 @@ bool Cash::dispatchCode(const QString &code)
 
 void Cash::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
 {
-    if (mainWidget_)
+    if (hasWindow())
         itemQueue_->enqueue(code, quantity, inProgress);
 }
 
@@ -168,8 +168,7 @@ void Cash::manualQuantity(const Quantity &quantity)
 
 void Cash::slotFavoriteProduct(const QString &code)
 {
-    if (mainWidget_)
-        mainWidget_->processEvent(CashController::CE_EXIT);
+    window().processEvent(CashController::CE_EXIT);
     productCode(code, CashCurrency(0), false);
 }
 
@@ -181,13 +180,12 @@ bool Cash::setFavoritesGroup(quint8 group)
         if (!match.goods.code.isEmpty())
             products.append(qMakePair(code, match.goods.name));
     }
-    return mainWidget_ ? mainWidget_->setFavorites(products) : false;
+    return window().setFavorites(products);
 }
 
 void Cash::slotSetSalePrice(int index)
 {
-    if (mainWidget_)
-        mainWidget_->processEvent(CashController::CE_EXIT);
+    window().processEvent(CashController::CE_EXIT);
     delayedRegItem_.selectPriceVariant(index);
     if (delayedRegItem_.registerNow())
         chequeItemRegistered();
@@ -198,9 +196,8 @@ void Cash::slotSetSalePrice(int index)
 void Cash::initReference()
 {
     referenceSearch(QString());
-    if (mainWidget_)
-        mainWidget_->setReferenceInit(catalogue_ ? catalogue_->size() : 0,
-                                  receipt_ ? receipt_->receiptTotal(0) : CashCurrency(0));
+    window().setReferenceInit(catalogue_ ? catalogue_->size() : 0,
+                              receipt_ ? receipt_->receiptTotal(0) : CashCurrency(0));
 }
 
 void Cash::referenceSearch(const QString &text)
@@ -209,8 +206,7 @@ void Cash::referenceSearch(const QString &text)
         referenceResult_ = catalogue_ ? catalogue_->search(QString()) : QList<ProductMatch>();
         referenceProxyModel_->invalidate();
         referenceModel_->reset();
-        if (mainWidget_)
-            mainWidget_->setReferenceSearchResult(-1, pendingQuantity_);
+        window().setReferenceSearchResult(-1, pendingQuantity_);
     };
     if (text.isEmpty()) {
         resetSearch();
@@ -258,15 +254,13 @@ void Cash::referenceSearch(const QString &text)
     }
     referenceProxyModel_->invalidate();
     referenceModel_->reset();
-    if (mainWidget_)
-        mainWidget_->setReferenceSearchResult(0, pendingQuantity_);
+    window().setReferenceSearchResult(0, pendingQuantity_);
     showProductInfo(referenceResult_.first().goods, pendingQuantity_);
 }
 
 void Cash::getWeightFromWeightMachine()
 {
-    if (mainWidget_)
-        mainWidget_->setStatusTopText(QStringLiteral("Получение веса"), 1000);
+    window().setStatusTopText(QStringLiteral("Получение веса"), 1000);
     weightMachine_.sendGetWeightPriceCMD();
 }
 

@@ -43,7 +43,7 @@ void Cash::finishCashRead()
 {
     modeGuard_.setPassive();
     abandonPrinterOperation();
-    if (auto *window = dynamic_cast<CashControllerWindow *>(mainWidget_.data()))
+    if (auto *window = dynamic_cast<CashControllerWindow *>(&this->window()))
         window->prepareCashOut(cashTotals_.cashInDrawer, !(rights_ & (1 << kXReportRight)));
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }
@@ -184,17 +184,14 @@ void Cash::finishCashOut(int errors)
 
 void Cash::slotNoConnectionToMongo()
 {
-    if (mainWidget_)
-        mainWidget_->setMsgMessage(QStringLiteral("Ошибка!"),
-                                   QStringLiteral("Произошла ошибка связи с сервером Mongo.\n Часть функционала будет недоступна."),
-                                   0, nullptr);
+    showMessageBox(QStringLiteral("Ошибка!"),
+                   QStringLiteral("Произошла ошибка связи с сервером Mongo.\n Часть функционала будет недоступна."), 0,
+                   {});
 }
 
 void Cash::slotProbablyNoConnectionToMongo()
 {
-    if (mainWidget_)
-        mainWidget_->setMsgMessage(QStringLiteral("Внимание!"), QStringLiteral("Выполняется проверка связи с сервером Mongo."),
-                                   1, nullptr);
+    showMessageBox(QStringLiteral("Внимание!"), QStringLiteral("Выполняется проверка связи с сервером Mongo."), 1, {});
 }
 
 // --- returns and corrections ---
@@ -284,24 +281,20 @@ void Cash::finishPrepareSaleRetClose(int errors)
                                               "наличность в кассе %2")
                                    .arg(total.toString(), cash.toString())
                              : QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ");
-    if (!mainWidget_)
-        return;
-    mainWidget_->setRefundChoice(total, text, 0);
-    mainWidget_->processEvent(CashController::CE_REFUND_CASH_CHOSEN);
+    window().setRefundChoice(total, text, 0);
+    window().processEvent(CashController::CE_REFUND_CASH_CHOSEN);
 }
 
 void Cash::finishCorrectionCheque(int errors)
 {
     Q_UNUSED(errors)
     dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
-    if (mainWidget_)
-        mainWidget_->processEvent(CashController::CE_CANCEL);
+    window().processEvent(CashController::CE_CANCEL);
 }
 
 void Cash::setSaleReturnPrice(const Currency &price)
 {
-    if (mainWidget_)
-        mainWidget_->processEvent(CashController::CE_EXIT);
+    window().processEvent(CashController::CE_EXIT);
     if (!delayedRegItem_.isEmpty())
         delayedRegItem_.setPrice(price);
     // Registers the waiting item, or shows the receipt's refusal.
@@ -313,8 +306,7 @@ void Cash::setSaleReturnPrice(const Currency &price)
 void Cash::slotSetAlcoholMarkLocked(bool locked, const QString &error)
 {
     if (locked) {
-        if (mainWidget_)
-            mainWidget_->processEvent(CashController::CE_CANCEL);
+        window().processEvent(CashController::CE_CANCEL);
         if (delayedRegItem_.isEmpty()) {
             passOnNextCode();
             return;
@@ -325,11 +317,7 @@ void Cash::slotSetAlcoholMarkLocked(bool locked, const QString &error)
     }
     const QString text = QStringLiteral("Ошибка в процессе запроса на блокировку акцизной марки:\n%1").arg(error);
     logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::slotSetAlcoholMarkLocked"));
-    if (mainWidget_) {
-        mainWidget_->setMsgButton(1, false, QString(), QString());
-        mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
-        mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
-    }
+    showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
     delayedRegItem_.reset();
     passOnNextCode();
 }
@@ -338,8 +326,7 @@ void Cash::finishKKTMarkCheck(int errors)
 {
     Q_UNUSED(errors)
     dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
-    if (mainWidget_)
-        mainWidget_->exitMarkCheck();
+    window().exitMarkCheck();
     abandonMarkRegistration("Cash::finishKKTMarkCheck");
 }
 
@@ -347,8 +334,7 @@ void Cash::finishMarkAccept(int errors)
 {
     Q_UNUSED(errors)
     dropPrinterFinishSlot(&Cash::finishMarkAccept);
-    if (mainWidget_)
-        mainWidget_->exitMarkCheck();
+    window().exitMarkCheck();
     registerChequeItem(true, QString());
 }
 
@@ -480,13 +466,12 @@ void Cash::slotSetSupraChequeText(const QString &)
 
 bool Cash::slotSetExtScreen(const ScrnParams &params)
 {
-    return mainWidget_ && mainWidget_->setExternalControlWidget(params);
+    return window().setExternalControlWidget(params);
 }
 
 void Cash::slotHideExtScreen()
 {
-    if (mainWidget_)
-        mainWidget_->setExternalControlWidget(ScrnParams());
+    window().setExternalControlWidget(ScrnParams());
 }
 
 void Cash::startPrintArifmetikaSlip(const QString &)
@@ -516,8 +501,7 @@ void Cash::slotUpdatedTerminalInfo()
 
 void Cash::slotSetCustomerAddress(const QString &address)
 {
-    if (mainWidget_)
-        mainWidget_->processEvent(CashController::CE_EXIT);
+    window().processEvent(CashController::CE_EXIT);
     if (receipt_)
         receipt_->setCustomerAddress(address);
 }

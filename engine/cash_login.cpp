@@ -149,15 +149,14 @@ void Cash::externalAuth(const QString &argument)
 {
     const QString token = argument.mid(5);
     bool loggedIn = false;
-    if (mainWidget_) {
-        mainWidget_->tryLogin(token, false);
+    if (hasWindow()) {
+        window().tryLogin(token, false);
         loggedIn = isLoggedIn();
     } else {
         loggedIn = tryManualLogin(token);
     }
     if (loggedIn) {
-        if (mainWidget_)
-            mainWidget_->setExternalAuthMode();
+        window().setExternalAuthMode();
         return;
     }
     logMessage(kCategory, LOG_ERRR, QStringLiteral("External auth failed."), QStringLiteral("Cash::externalAuth"));
@@ -168,11 +167,8 @@ void Cash::showExternalAuthErrorMessage()
 {
     const QString text = QStringLiteral("Ошибка внешней авторизации.");
     logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showExternalAuthErrorMessage"));
-    if (!mainWidget_)
-        return;
-    mainWidget_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
-    mainWidget_->setMsgButton(2, false, QString(), QString());
-    mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 1, [this](bool) { closeApplication(); });
+    showMessageBox(QStringLiteral("Внимание"), text, 1, {{1, true, QStringLiteral("Выход")}, {2, false}},
+                   [this](bool) { closeApplication(); });
 }
 
 void Cash::logIn(const CashierRecord &cashier)

@@ -53,11 +53,8 @@ bool Cash::canRegisterProduct(bool checkLoyalty, bool silent)
             continue;
         const QString text = QString::fromUtf8(row.text);
         logMessage(kCategory, LOG_WARN, text, source);
-        if (mainWidget_ && (row.shown == 1 || (row.shown == 2 && !silent))) {
-            mainWidget_->setMsgButton(1, false, QString(), QString());
-            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
-            mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
-        }
+        if (row.shown == 1 || (row.shown == 2 && !silent))
+            showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
         return false;
     }
     return true;
@@ -81,8 +78,7 @@ bool Cash::onStartNewShift(const QString &shiftId)
 
 bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
 {
-    if (mainWidget_)
-        mainWidget_->clearChequeInput();
+    window().clearChequeInput();
     bool zRecommended = false;
     if (!receipt_ || receipt_->itemCount() == 0) {
         if (fiscalPrinter_.isShiftOver24h()) {
@@ -118,19 +114,18 @@ bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
     }
     if (zRecommendedOut)
         *zRecommendedOut = zRecommended;
-    if (zRecommended && mainWidget_)
-        mainWidget_->setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
+    if (zRecommended)
+        window().setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
     return true;
 }
 
 bool Cash::preRegisterChecks()
 {
-    if (mainWidget_)
-        mainWidget_->clearChequeInput();
+    window().clearChequeInput();
     const bool hasItems = receipt_ && receipt_->itemCount() > 0;
     if (hasItems && receipt_->receiptType() >= 1 && receipt_->receiptType() <= 3)
         saleReturnMode_ = true;
-    if (!mainWidget_ || mainWidget_->currentStateId() != FSM_CHEQUE) {
+    if (window().currentStateId() != FSM_CHEQUE) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
                    QStringLiteral("Cash::preRegisterChecks"));
         return false;
@@ -277,8 +272,7 @@ bool Cash::continueWithProduct(const QString &code, ProductMatch product, CashQu
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("У товара %1 установлено ограничение по возрасту").arg(product.goods.name),
                        QStringLiteral("Cash::productCode"));
-            if (mainWidget_)
-                mainWidget_->showAgeVerify(product.goods.name);
+            window().showAgeVerify(product.goods.name);
             return true;
         }
         const QList<SaleRestriction> restrictions =
@@ -297,9 +291,8 @@ bool Cash::continueWithProduct(const QString &code, ProductMatch product, CashQu
                        QStringLiteral("Cash::productCode"));
             if (!present) {
                 const QString text = QStringLiteral("%1\n%2").arg(product.goods.name, first.text());
-                if (mainWidget_)
-                    mainWidget_->showRestrictionMsg(first.level(), text,
-                                                first.level() == SaleRestriction::Prohibition ? 1 : 0);
+                window().showRestrictionMsg(first.level(), text,
+                                            first.level() == SaleRestriction::Prohibition ? 1 : 0);
                 logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::productCode"));
                 return true;
             }
@@ -317,15 +310,11 @@ bool Cash::productNotFound(const QString &code, bool reportAsCode)
     rollbackProductSuite();
     lastCode_.setText(scannedCode_.text());
     infoText_ = QStringLiteral("Не найден");
-    if (mainWidget_)
-        mainWidget_->clearChequeInput();
+    window().clearChequeInput();
     clearLastScannedMark();
     refreshChequeView();
-    if (mainWidget_) {
-        mainWidget_->setMsgButton(1, false, QString(), QString());
-        mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-        mainWidget_->setMsgMessage(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2, nullptr);
-    }
+    showMessageBox(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2,
+                   {{1, false}, {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
     beepNotFound();
     return false;
 }
@@ -344,12 +333,10 @@ bool Cash::askAlcoholMark(const GoodsRecord &goods)
 {
     if ((goods.flags & 0x6) != 0x6)
         return false;
-    if (!mainWidget_)
-        return true;
     if (QRegExp(QStringLiteral("(\\d{8}|\\d{13}|\\d{12}|\\d{14})")).exactMatch(scannedCode_.text()))
-        mainWidget_->showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
+        window().showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
     else
-        mainWidget_->showRestrictionMsg(1,
+        window().showRestrictionMsg(1,
                                     QStringLiteral("Добавление в чек алкогольной продукции по локальному коду "
                                                    "невозможно. Пожалуйста считайте штрих-код, указанный на товаре."),
                                     3);

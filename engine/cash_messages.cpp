@@ -20,8 +20,7 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     Q_UNUSED(text)
     Q_UNUSED(ms)
     abandonPrinterOperation();
-    if (mainWidget_)
-        mainWidget_->exitMarkCheck();
+    window().exitMarkCheck();
     moduleReceiptEnd(false);
     modeGuard_.setPassive();
     if (receipt_)
@@ -39,7 +38,7 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     std::fflush(stdout);
     if (text.isEmpty())
         return;
-    if (onlineMarkCheck_ && mainWidget_ && mainWidget_->currentStateId() == FSM_MARKCHECK) {
+    if (onlineMarkCheck_ && window().currentStateId() == FSM_MARKCHECK) {
         // The mark locked for the registration being checked is freed.
         MarkLockRequest request;
         request.chequeType = delayedRegItem_.chequeOperation() != 1 ? 1 : 0;
@@ -52,8 +51,7 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
         delayedRegItem_.reset();
         exchange_.requestProductMarkUnlock(request, item);
     }
-    if (mainWidget_)
-        mainWidget_->exitMarkCheck();
+    window().exitMarkCheck();
     showMessage(text);
     modeGuard_.setPassive();
     if (receipt_)
@@ -70,7 +68,8 @@ void Cash::slotShowMessageAfterPaperRupture(const QString &text)
 
 void Cash::slotShowMessage(const QString &text)
 {
-    if (!mainWidget_)
+    // Logged only once there is a window to show it.
+    if (!hasWindow())
         return;
     logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::slotShowMessage"));
     showStandardMessage(QStringLiteral("Внимание"), text);
@@ -80,12 +79,9 @@ void Cash::slotWriteErrorMessage(const QString &path)
 {
     logMessage(kCategory, LOG_CRIT, QStringLiteral("Error: write to %1 failed.").arg(path),
                QStringLiteral("Cash::slotWriteErrorMessage"));
-    if (!mainWidget_)
-        return;
-    mainWidget_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
-    mainWidget_->setMsgMessage(QStringLiteral("Внимание"),
-                           QStringLiteral("Ошибка записи на жесткий диск. Обратитесь к обслуживающему персоналу."), 1,
-                           [this](bool) { closeApplication(); });
+    showMessageBox(QStringLiteral("Внимание"),
+                   QStringLiteral("Ошибка записи на жесткий диск. Обратитесь к обслуживающему персоналу."), 1,
+                   {{1, true, QStringLiteral("Выход")}}, [this](bool) { closeApplication(); });
 }
 
 void Cash::showNoSpaceMessage()
@@ -93,10 +89,8 @@ void Cash::showNoSpaceMessage()
     const QString text =
         QStringLiteral("Недостаточно свободного места на жестком диске. Обратитесь к обслуживающему персоналу.");
     logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showNoSpaceMessage"));
-    if (!mainWidget_)
-        return;
-    mainWidget_->setMsgButton(1, true, QStringLiteral("Выход"), QString());
-    mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 1, [this](bool) { closeApplication(); });
+    showMessageBox(QStringLiteral("Внимание"), text, 1, {{1, true, QStringLiteral("Выход")}},
+                   [this](bool) { closeApplication(); });
 }
 
 void Cash::showReceiptCheckRefusal()
@@ -106,20 +100,19 @@ void Cash::showReceiptCheckRefusal()
     const int code = receipt_ ? receipt_->lastCheckResult(text, confirmable) : 0;
     if (confirmable) {
         delayedRegItem_.setConfirmedCheck(code);
-        if (mainWidget_) {
-            mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить"));
-            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-            // The window's usual exit, except that a refusal also ends the
-            // registration: the refused item must not be registered by the
-            // next message accepted, and the next waiting code goes on.
-            mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 3, [this](bool accepted) {
-                queryPrinterStatus();
-                if (accepted)
-                    tryRegisterChequeItem();
-                else
-                    refreshChequeView();
-            });
-        }
+        // The window's usual exit, except that a refusal also ends the
+        // registration: the refused item must not be registered by the
+        // next message accepted, and the next waiting code goes on.
+        showMessageBox(QStringLiteral("Внимание"), text, 3,
+                       {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
+                        {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
+                       [this](bool accepted) {
+                           queryPrinterStatus();
+                           if (accepted)
+                               tryRegisterChequeItem();
+                           else
+                               refreshChequeView();
+                       });
     } else {
         delayedRegItem_.reset();
         showRefusal(QStringLiteral("Ошибка"), text);

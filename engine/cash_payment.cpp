@@ -34,9 +34,8 @@ void Cash::refreshCloseChequeTotals()
     if (!receipt_)
         return;
     receipt_->processDiscount(false, false);
-    if (mainWidget_)
-        mainWidget_->setPaymentSums(receipt_->sectionTotal(0), receipt_->receiptDiscount(), changeRoundOf(receipt_),
-                                receipt_->servicePaymentPosition());
+    window().setPaymentSums(receipt_->sectionTotal(0), receipt_->receiptDiscount(), changeRoundOf(receipt_),
+                            receipt_->servicePaymentPosition());
     cashControl_.notifySubtotal(cashControlContext(), receipt_->receiptTotal(0).toString());
 }
 
@@ -45,8 +44,7 @@ void Cash::resetPaymentEntry(const QString &text)
     if (hasNonCashPayment())
         return;
     paymentEntry_.clear();
-    if (mainWidget_)
-        mainWidget_->resetPaymentEntry(text);
+    window().resetPaymentEntry(text);
 }
 
 void Cash::prepareReceiptProcessing(const PaymentSet &payments)
@@ -60,15 +58,12 @@ void Cash::prepareReceiptProcessing(const PaymentSet &payments)
     const CashCurrency due = receipt_->receiptTotal(0) - changeRoundOf(receipt_);
     const CashCurrency cash = payments.amount(0);
     if (cashPaymentMax_.value() > 0 && cash.value() > cashPaymentMax_.value()) {
-        if (mainWidget_) {
-            mainWidget_->setMsgButton(1, false, QString(), QString());
-            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
-            mainWidget_->setMsgMessage(QStringLiteral("Внимание"),
-                                   QStringLiteral("Введённая сумма наличных превышает максимально разрешённую.\n"
-                                                  "Максимальная сумма наличных: %1\nВведенная сумма:\n%2")
-                                       .arg(cashPaymentMax_.toString(), cash.toString()),
-                                   2, [this](bool accepted) { recProcessingMessageExit(accepted); });
-        }
+        showMessageBox(QStringLiteral("Внимание"),
+                       QStringLiteral("Введённая сумма наличных превышает максимально разрешённую.\n"
+                                      "Максимальная сумма наличных: %1\nВведенная сумма:\n%2")
+                           .arg(cashPaymentMax_.toString(), cash.toString()),
+                       2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
+                       [this](bool accepted) { recProcessingMessageExit(accepted); });
         logMessage(kCategory, LOG_INFO,
                    QStringLiteral("cashpay exceed cashPaymentMax_:  %1 > %2").arg(cash.toString(), cashPaymentMax_.toString()),
                    source);
@@ -77,12 +72,10 @@ void Cash::prepareReceiptProcessing(const PaymentSet &payments)
     if (!receipt_->hasServicePayments() && changeCheck_.isSuspicious(due, cash)) {
         const QString question = QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = %1\nВведенная сумма\n%2")
                                      .arg(due.toString(), cash.toString());
-        if (mainWidget_) {
-            mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму"));
-            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж"));
-            mainWidget_->setMsgMessage(QStringLiteral("Внимание"), question, 3,
-                                   [this](bool accepted) { recProcessingMessageExit(accepted); });
-        }
+        showMessageBox(QStringLiteral("Внимание"), question, 3,
+                       {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму")},
+                        {2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж")}},
+                       [this](bool accepted) { recProcessingMessageExit(accepted); });
         logMessage(kCategory, LOG_INFO, QStringLiteral("agreement: %1").arg(question), source);
         return;
     }
@@ -101,8 +94,7 @@ void Cash::recProcessingMessageExit(bool accepted)
     refreshCloseChequeTotals();
     if (!hasNonCashPayment()) {
         paymentEntry_.clear();
-        if (mainWidget_)
-            mainWidget_->resetPaymentEntry(QString());
+        window().resetPaymentEntry(QString());
     }
     logMessage(kCategory, LOG_INFO, QStringLiteral("answer FALSE"), source);
 }
@@ -113,8 +105,7 @@ void Cash::failCardStart(const QString &message)
     refreshCloseChequeTotals();
     if (!hasNonCashPayment()) {
         paymentEntry_.clear();
-        if (mainWidget_)
-            mainWidget_->resetPaymentEntry(QString());
+        window().resetPaymentEntry(QString());
     }
     if (!message.isEmpty())
         showStandardMessage(QStringLiteral("Внимание"), message);
@@ -184,8 +175,7 @@ void Cash::testCardpayment(const PaymentSet &payments)
 
 void Cash::slotCardPaymentFinished()
 {
-    if (mainWidget_)
-        mainWidget_->quitExternalControlWidget();
+    window().quitExternalControlWidget();
     dispatchCardPayOperation();
 }
 
@@ -236,8 +226,7 @@ void Cash::finishCardPayment()
     refreshCloseChequeTotals();
     if (!hasNonCashPayment()) {
         paymentEntry_.clear();
-        if (mainWidget_)
-            mainWidget_->resetPaymentEntry(text);
+        window().resetPaymentEntry(text);
     }
 }
 
@@ -245,25 +234,22 @@ void Cash::startPrintCardSlip()
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    if (mainWidget_)
-        mainWidget_->quitExternalControlWidget();
+    window().quitExternalControlWidget();
     QString text;
     int code = -1;
     if (cardPayment_.getResult(text, code)) {
         if (code != 0) {
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
-            if (mainWidget_)
-                mainWidget_->setMsgMessage(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
-                                       QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text), 0,
-                                       nullptr);
+            showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
+                           QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text), 0,
+                           {});
         } else {
             if ((cardOperationMode_ == MD_PAYMENT || cardOperationMode_ == MD_REFUND) && receipt_) {
                 receipt_->setApproved(paymentEntry_);
                 cardApprovedInReceipt_ = true;
             }
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation APPROVED"), source);
-            if (mainWidget_)
-                mainWidget_->setMsgMessage(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, nullptr);
+            showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, {});
         }
     }
     QStringList slips;
@@ -303,21 +289,16 @@ void Cash::finishPrintNonFiscalDoc(int errors)
         // The terminal's day close came with the Z report: the device is
         // restarted now, while the cashier is told to wait for it.
         fiscalPrinter_.restartKKT();
-        if (mainWidget_) {
-            mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
-            mainWidget_->setMsgMessage(QStringLiteral("Внимание!"),
-                                       QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
-                                                      "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
-                                       2, nullptr);
-        }
+        showMessageBox(QStringLiteral("Внимание!"),
+                       QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
+                                      "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"), 2,
+                       {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
         QCoreApplication::processEvents();
         QThread::msleep(30000);
         fiscalPrinter_.startTasks();
     }
-    if (mainWidget_) {
-        mainWidget_->setProgressRange(1, 0);
-        mainWidget_->setProgressValue(1);
-    }
+    window().setProgressRange(1, 0);
+    window().setProgressValue(1);
     cardPayment_.slipPrintFinished();
     slotCardPaymentFinished();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);

@@ -57,8 +57,8 @@ void Cash::slotPrinterStatusReceived(int code)
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
     exchange_.setDeviceNumber(QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
     const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!parts.isEmpty() && mainWidget_)
-        mainWidget_->setStatusTopText(parts.first(), -1);
+    if (!parts.isEmpty())
+        window().setStatusTopText(parts.first(), -1);
     resolveInterruptedClose();
 }
 

@@ -47,9 +47,8 @@ bool Cash::processCardRefund(int paymentType)
     }
     logMessage(kCategory, LOG_WARN, QStringLiteral("processRefund FAILED"), source);
     paymentEntry_.clear();
-    if (mainWidget_)
-        mainWidget_->setMsgMessage(QStringLiteral("ВНИМАНИЕ"),
-                               QStringLiteral("Ошибка при старте операции возврата на платежную карту"), 0, nullptr);
+    showMessageBox(QStringLiteral("ВНИМАНИЕ"), QStringLiteral("Ошибка при старте операции возврата на платежную карту"),
+                   0, {});
     return false;
 }
 
@@ -74,21 +73,17 @@ void Cash::finishCardRefund()
         paymentEntry_.clear();
     if (!answered)
         return;
-    if (mainWidget_)
-        mainWidget_->setMsgMessage(
-            QStringLiteral("ВНИМАНИЕ"),
-            QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ по операции возврата на платежную карту"), text),
-            0, nullptr);
+    showMessageBox(QStringLiteral("ВНИМАНИЕ"),
+                   QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ по операции возврата на платежную карту"), text),
+                   0, {});
 }
 
 void Cash::closeCardRefundedReturn()
 {
     if (!receipt_)
         return;
-    if (mainWidget_) {
-        mainWidget_->setRefundChoice(receipt_->receiptTotal(0), kPrintText, kRefundToCard);
-        mainWidget_->processEvent(CashController::CE_REFUND_CARD_FINISHED);
-    }
+    window().setRefundChoice(receipt_->receiptTotal(0), kPrintText, kRefundToCard);
+    window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
     const PaymentSet payments = paymentEntry_;
     showSaleReturnTotalOnDisplay(payments);
     preProcessCloseCheque(payments);
@@ -127,8 +122,7 @@ bool Cash::printSaleReturn(bool byCard)
         showSaleReturnTotalOnDisplay(payments);
         preProcessCloseCheque(payments);
     }
-    if (mainWidget_)
-        mainWidget_->setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
+    window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
     return print;
 }
 

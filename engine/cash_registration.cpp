@@ -50,7 +50,7 @@ void Cash::passOnNextCode()
 
 bool Cash::canTakeQueuedCode() const
 {
-    return delayedRegItem_.isEmpty() && mainWidget_ && mainWidget_->currentStateId() == FSM_CHEQUE;
+    return delayedRegItem_.isEmpty() && window().currentStateId() == FSM_CHEQUE;
 }
 
 bool Cash::warnReceiptOverflow()
@@ -96,12 +96,12 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
         if (group == 3) {
             if (!mark.isEmpty())
                 slotTobaccoMarkEntered(mark);
-            else if (mainWidget_)
-                mainWidget_->showTobaccoMarkInput();
+            else
+                window().showTobaccoMarkInput();
         } else if (!mark.isEmpty()) {
             slotProductMarkEntered(mark);
-        } else if (mainWidget_) {
-            mainWidget_->showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
+        } else {
+            window().showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
         }
     };
     if (operation == 2 || operation == 3) {
@@ -124,10 +124,8 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
             if (askAlcoholMark(product.goods))
                 return;
             if (receipt_ && receipt_->receiptType() != 2 && receipt_->receiptType() != 3) {
-                if (mainWidget_) {
-                    mainWidget_->setReturnPriceSource(product.goods);
-                    mainWidget_->processEvent(CashController::CE_SALERETPRICE);
-                }
+                window().setReturnPriceSource(product.goods);
+                window().processEvent(CashController::CE_SALERETPRICE);
                 return;
             }
         }
@@ -160,8 +158,7 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
         if (loyalty_.isEnabled()) {
             pendingQuantity_ = CashQuantity(1000);
             delayedRegItem_.setQuantity(CashQuantity(1000));
-            if (mainWidget_)
-                mainWidget_->processEvent(CashController::CE_GIFT_CARD_INPUT);
+            window().processEvent(CashController::CE_GIFT_CARD_INPUT);
             return;
         }
         delayedRegItem_.reset();
@@ -219,15 +216,13 @@ void Cash::registerChequeItem(bool answer, const QString &exciseMark)
         }
         if (!delayedRegItem_.productMark().isEmpty())
             delayedRegItem_.setQuantity(CashQuantity(1000));
-        if (mainWidget_) {
-            mainWidget_->setReturnPriceSource(product.goods);
-            mainWidget_->processEvent(CashController::CE_SALERETPRICE);
-        }
+        window().setReturnPriceSource(product.goods);
+        window().processEvent(CashController::CE_SALERETPRICE);
         return;
     }
     if (operation == 0 && product.goods.prices.size() > 1) {
-        if (mainWidget_ && mainWidget_->setSalePriceSource(product.goods)) {
-            mainWidget_->processEvent(CashController::CE_SALEPRICE);
+        if (window().setSalePriceSource(product.goods)) {
+            window().processEvent(CashController::CE_SALEPRICE);
         } else {
             logMessage(kCategory, LOG_WARN,
                        QStringLiteral("Ошибка вывода запроса цены для товара (%1) %2.").arg(product.goods.code, product.goods.name),
@@ -247,11 +242,7 @@ void Cash::registerChequeItem(bool answer, const QString &exciseMark)
         if (operation == 0 && !delayedRegItem_.exciseMarkLocked()) {
             const QString text = QStringLiteral("Выполняется запрос на блокировку акцизной марки...");
             logMessage(kCategory, LOG_DEBG, text, source);
-            if (mainWidget_) {
-                mainWidget_->setMsgButton(1, false, QString(), QString());
-                mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QString());
-                mainWidget_->setMsgMessage(QStringLiteral("Внимание"), text, 2, nullptr);
-            }
+            showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
             // The answer may come before the call returns: nothing after it.
             exchange_.requestAlcoholMarkLock(excise, product.goods);
             return;
@@ -312,8 +303,7 @@ void Cash::chequeItemRegistered()
         manzana_.resetSession();
         manzana_.clearCoupons();
     }
-    if (mainWidget_)
-        mainWidget_->scrollToLastItem();
+    window().scrollToLastItem();
     if (!next.code.isEmpty()) {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("Next product from suite code: %1 qty: %2").arg(next.code).arg(next.quantity.value()),
@@ -354,7 +344,8 @@ void Cash::notifyCashControlItem()
 
 void Cash::refreshChequeView()
 {
-    if (!mainWidget_)
+    // Before the window is attached nothing is shown and nothing waits.
+    if (!hasWindow())
         return;
     delayedRegItem_.reset();
     clearLastScannedMark();
@@ -367,7 +358,7 @@ void Cash::refreshChequeView()
                                               | QItemSelectionModel::Rows);
     headerMapper_->toLast();
     footerMapper_->toLast();
-    mainWidget_->refreshLayout();
+    window().refreshLayout();
     emit codeAdded();
 }
 
@@ -433,8 +424,7 @@ void Cash::slotMAXAgeVerifyResponce(bool verified)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Ответ о подтверждении возраста от МАХ: %1").arg(verified ? 1 : 0),
                QStringLiteral("Cash::slotMAXAgeVerifyResponce"));
-    if (mainWidget_)
-        mainWidget_->MAXAgeVerifyResponce(verified);
+    window().MAXAgeVerifyResponce(verified);
 }
 
 void Cash::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
@@ -487,7 +477,7 @@ void Cash::journalChequeItem()
 
 void Cash::offerPromoCards()
 {
-    if (!mainWidget_ || !receipt_)
+    if (!receipt_)
         return;
     const QMap<ReceiptMessageKey, QStringList> texts = receipt_->chequeMessages();
     if (texts.isEmpty())
@@ -496,10 +486,10 @@ void Cash::offerPromoCards()
     for (const QStringList &lines : texts)
         if (!lines.isEmpty())
             message += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    mainWidget_->setMsgButton(1, true, QStringLiteral("Да"), QStringLiteral("Принять"));
-    mainWidget_->setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Отказаться"));
-    mainWidget_->setMsgMessage(QStringLiteral("Внимание"), message, 3,
-                               [this](bool accepted) { answerPromoCardOffer(accepted); });
+    showMessageBox(QStringLiteral("Внимание"), message, 3,
+                   {{1, true, QStringLiteral("Да"), QStringLiteral("Принять")},
+                    {2, true, QStringLiteral("Отмена"), QStringLiteral("Отказаться")}},
+                   [this](bool accepted) { answerPromoCardOffer(accepted); });
 }
 
 void Cash::answerPromoCardOffer(bool accepted)
