@@ -25,11 +25,11 @@ const QString kGuardCategory = QStringLiteral("CashModeGuard");
 } // namespace
 
 Cash::Cash(QObject *parent)
-    : QObject(parent), shift_([this](const QString &shiftId) { onStartNewShift(shiftId); }), ipcChannel_(this)
+    : QObject(parent),
+      shift_([this](const QString &shiftId) { onStartNewShift(shiftId); }),
+      dataActivation_(*this, fileParser_),
+      ipcChannel_(this)
 {
-    dataActivationWatcher_ = new QFutureWatcher<void>(this);
-    dataParsingWatcher_ = new QFutureWatcher<void>(this);
-
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
     chequeProxyModel_ = new ChequeProxyModel(this);
@@ -381,3 +381,15 @@ void Cash::moduleReceiptEnd(bool ok)
     if (ok)
         fixAlcoholMarks(true);
 }
+
+// --- data activation ---
+
+void Cash::slotDataLoaded(const QString &filename, int dataType) { dataActivation_.slotDataLoaded(filename, dataType); }
+void Cash::activateUpdatedData() { dataActivation_.activateUpdatedData(); }
+void Cash::dataParsingStart(const QString &filename, int dataType) { dataActivation_.dataParsingStart(filename, dataType); }
+void Cash::slotDataParsingFinished() { dataActivation_.slotDataParsingFinished(); }
+void Cash::slotActivateData(int dataType) { dataActivation_.slotActivateData(dataType); }
+void Cash::dataActivationStart(int dataType) { dataActivation_.dataActivationStart(dataType); }
+void Cash::slotDataActivationFinished() { dataActivation_.slotDataActivationFinished(); }
+void Cash::showDataStatus() { dataActivation_.showDataStatus(); }
+void Cash::slotNotifyReceived() { dataActivation_.slotNotifyReceived(); }

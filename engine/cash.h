@@ -17,6 +17,7 @@
 #include "devices/weightmachine.h"
 #include "engine/cashwindow.h"
 #include "engine/changecheck.h"
+#include "engine/dataactivation.h"
 #include "engine/delayedregitem.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
@@ -294,15 +295,8 @@ public:
     bool prepareServiceRetClose();
 
     // --- frame: received files and the document search ---
-    struct ReceivedDataFile
-    {
-        QString filename;
-        int dataType = 0;
-        // A users file already parsed out of turn while the user table was
-        // empty; it waits for its turn like any other file.
-        bool triedOutOfTurn = false;
-    };
-    const QList<ReceivedDataFile> &dataFilesQueue() const { return dataFilesQueue_; }
+    using ReceivedDataFile = DataActivation::ReceivedDataFile;
+    const QList<ReceivedDataFile> &dataFilesQueue() const { return dataActivation_.dataFilesQueue(); }
     DocQueryController &docQuery() { return docQuery_; }
     const egais::Module &egaisModule() const { return egais_; }
 
@@ -440,6 +434,8 @@ private slots:
     void slotAnnulationFiscalError(const QString &message, int error);
 
 private:
+    friend class DataActivation;
+
     // Settings and start-up (Cash::init).
     void readCashSection(ConfigFile &config);
     void readStorageSection(ConfigFile &config);
@@ -511,10 +507,8 @@ private:
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;
     FileParser fileParser_;
-    DataActivationQueue dataActivationQueue_;
-    QList<ReceivedDataFile> dataFilesQueue_;
-    QFutureWatcher<void> *dataActivationWatcher_ = nullptr;
-    QFutureWatcher<void> *dataParsingWatcher_ = nullptr;
+    // The activation queue, the received files and the two job watchers.
+    DataActivation dataActivation_;
     QString cashMode_ = QStringLiteral("USUAL_SCREEN");
     ScannedCode scannedCode_;
     ScannedCode lastCode_;

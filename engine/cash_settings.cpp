@@ -176,8 +176,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     exchange_.setBaseDataVersion(1, 7);
     exchange_.setAuthDataVersion(1, 1);
     exchange_.setImageDataVersion(1, 0);
-    connect(dataActivationWatcher_, &QFutureWatcher<void>::finished, this, &Cash::slotDataActivationFinished);
-    connect(dataParsingWatcher_, &QFutureWatcher<void>::finished, this, &Cash::slotDataParsingFinished);
+    dataActivation_.connectJobEnds();
     connect(&exchange_, &exchange::Module::signalDataDownloaded, this, &Cash::slotDataLoaded);
     connect(&exchange_, &exchange::Module::signalAlcoholMarkLockReceived, this, &Cash::slotSetAlcoholMarkLocked);
     connect(&exchange_, &exchange::Module::signalNotifyReceived, this, &Cash::slotNotifyReceived);
@@ -688,5 +687,5 @@ void Cash::loadStoredData()
     }
     if (fileParser_.parseFile(exchange_.picturesDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
         slotActivateData(ActivatePictures);
-    connect(&dataActivationQueue_, &DataActivationQueue::signalActivateData, this, &Cash::slotActivateData);
+    dataActivation_.connectActivationQueue();
 }

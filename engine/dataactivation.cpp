@@ -1,13 +1,13 @@
-// Data received from the back office: parsing and activation of data sets.
+// Data received from the back office: parsing and activation of data sets, one job at a time.
+
+#include "engine/dataactivation.h"
 
 #include "engine/cash.h"
-
 #include "core/authcodetable.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
-
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -17,13 +17,30 @@ namespace {
 const QString kCategory = QStringLiteral("Cash");
 } // namespace
 
-void Cash::slotDataLoaded(const QString &filename, int dataType)
+DataActivation::DataActivation(Cash &cash, FileParser &fileParser)
+    : cash_(cash), fileParser_(fileParser), dataActivationWatcher_(new QFutureWatcher<void>(&cash)),
+      dataParsingWatcher_(new QFutureWatcher<void>(&cash))
+{
+}
+
+void DataActivation::connectJobEnds()
+{
+    QObject::connect(dataActivationWatcher_, &QFutureWatcher<void>::finished, &cash_, &Cash::slotDataActivationFinished);
+    QObject::connect(dataParsingWatcher_, &QFutureWatcher<void>::finished, &cash_, &Cash::slotDataParsingFinished);
+}
+
+void DataActivation::connectActivationQueue()
+{
+    QObject::connect(&dataActivationQueue_, &DataActivationQueue::signalActivateData, &cash_, &Cash::slotActivateData);
+}
+
+void DataActivation::slotDataLoaded(const QString &filename, int dataType)
 {
     dataFilesQueue_.append({filename, dataType});
     activateUpdatedData();
 }
 
-void Cash::activateUpdatedData()
+void DataActivation::activateUpdatedData()
 {
     const QString source = QStringLiteral("Cash::activateUpdatedData");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
@@ -35,13 +52,13 @@ void Cash::activateUpdatedData()
         return;
     }
     bool usersFirst = false;
-    const bool usersValid = userStorage && userStorage->isValid();
+    const bool usersValid = cash_.userStorage && cash_.userStorage->isValid();
     if (usersValid) {
-        if (receipt_ && receipt_->itemCount() > 0) {
+        if (cash_.receipt_ && cash_.receipt_->itemCount() > 0) {
             logMessage(kCategory, LOG_INFO,
                        QStringLiteral("Применение полученных данных будет произведено позднее, т.к. открыт документ."),
                        source);
-            window().hideCashBusy();
+            cash_.window().hideCashBusy();
             logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
             return;
         }
@@ -49,9 +66,9 @@ void Cash::activateUpdatedData()
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("dataFilesQueue_ contains %1 items, cash in CASHBUSY state").arg(dataFilesQueue_.size()),
                        source);
-            window().showCashBusy();
+            cash_.window().showCashBusy();
             const ReceivedDataFile file = dataFilesQueue_.takeFirst();
-            QFuture<void> future = QtConcurrent::run(this, &Cash::dataParsingStart, file.filename, file.dataType);
+            QFuture<void> future = QtConcurrent::run(&cash_, &Cash::dataParsingStart, file.filename, file.dataType);
             dataParsingWatcher_->setFuture(future);
             logMessage(kCategory, LOG_DEBG,
                        future.isStarted() ? QStringLiteral("DataParsing thread started succesfully")
@@ -63,7 +80,7 @@ void Cash::activateUpdatedData()
         logMessage(kCategory, LOG_DEBG, QStringLiteral("dataFilesQueue_ is empty, checking dataActivationQueue_"), source);
         if (dataActivationQueue_.size() == 0) {
             logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty exit CASHBUSY state"), source);
-            window().hideCashBusy();
+            cash_.window().hideCashBusy();
         }
     } else if (!dataFilesQueue_.isEmpty()) {
         // Without users nobody can log in: a received users file is applied
@@ -71,7 +88,7 @@ void Cash::activateUpdatedData()
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("userStorage is not valid and dataFilesQueue_ contains %1 items").arg(dataFilesQueue_.size()),
                    source);
-        window().showCashBusy();
+        cash_.window().showCashBusy();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("search for authData in dataFilesQueue_"), source);
         for (ReceivedDataFile &file : dataFilesQueue_) {
             logMessage(kCategory, LOG_DEBG,
@@ -96,19 +113,19 @@ void Cash::activateUpdatedData()
     }
     if (dataActivationQueue_.size() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty, exit CASHBUSY state"), source);
-        window().hideCashBusy();
+        cash_.window().hideCashBusy();
     } else {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("dataActivationQueue_ contains %1 items, cash in CASHBUSY state").arg(dataActivationQueue_.size()),
                    source);
-        window().showCashBusy();
+        cash_.window().showCashBusy();
     }
     dataActivationQueue_.activateNext(usersFirst);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
 }
 
 // Runs on the thread pool; window work is handed to the GUI thread.
-void Cash::dataParsingStart(const QString &filename, int dataType)
+void DataActivation::dataParsingStart(const QString &filename, int dataType)
 {
     const QString source = QStringLiteral("Cash::dataParsingStart");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("parsing file %1, dataType %2").arg(filename).arg(dataType), source);
@@ -145,24 +162,24 @@ void Cash::dataParsingStart(const QString &filename, int dataType)
         dataActivationQueue_.enqueue(kind);
     if (!status.isEmpty()) {
         logMessage(kCategory, LOG_INFO, status, source);
-        QMetaObject::invokeMethod(this, [this, status] {
-            window().setStatusTopText(status, 3000);
+        QMetaObject::invokeMethod(&cash_, [this, status] {
+            cash_.window().setStatusTopText(status, 3000);
         }, Qt::QueuedConnection);
     }
-    QMetaObject::invokeMethod(this, [this, filename, dataType] { exchange_.setDataFilename(filename, dataType); },
+    QMetaObject::invokeMethod(&cash_, [this, filename, dataType] { cash_.exchange_.setDataFilename(filename, dataType); },
                               Qt::QueuedConnection);
 }
 
-void Cash::slotDataParsingFinished()
+void DataActivation::slotDataParsingFinished()
 {
     activateUpdatedData();
 }
 
-void Cash::slotActivateData(int dataType)
+void DataActivation::slotActivateData(int dataType)
 {
     const QString source = QStringLiteral("Cash::slotActivateData");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter. Data type=%1").arg(dataType), source);
-    QFuture<void> future = QtConcurrent::run(this, &Cash::dataActivationStart, dataType);
+    QFuture<void> future = QtConcurrent::run(&cash_, &Cash::dataActivationStart, dataType);
     if (future.isStarted()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("DataActivation thread started successfully"), source);
         dataActivationWatcher_->setFuture(future);
@@ -173,7 +190,7 @@ void Cash::slotActivateData(int dataType)
 }
 
 // Runs on the thread pool; window work is handed to the GUI thread.
-void Cash::dataActivationStart(int dataType)
+void DataActivation::dataActivationStart(int dataType)
 {
     const QString source = QStringLiteral("Cash::dataActivationStart");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter. Data type=%1").arg(dataType), source);
@@ -181,26 +198,26 @@ void Cash::dataActivationStart(int dataType)
     bool showStatus = false;
     switch (dataType) {
     case ActivateUsers:
-        if (userStorage)
-            fileParser_.activateAuthData(*userStorage);
+        if (cash_.userStorage)
+            fileParser_.activateAuthData(*cash_.userStorage);
         done = QStringLiteral("Информация о пользователях успешно обновлена.");
         showStatus = true;
-        QMetaObject::invokeMethod(this, [this] {
-            window().setAuthCodeTable(userStorage);
+        QMetaObject::invokeMethod(&cash_, [this] {
+            cash_.window().setAuthCodeTable(cash_.userStorage);
         }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
-        if (catalogue_)
-            fileParser_.activateBaseData(*catalogue_);
+        if (cash_.catalogue_)
+            fileParser_.activateBaseData(*cash_.catalogue_);
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
-        QMetaObject::invokeMethod(this, [this] {
-            if (receipt_) {
-                window().setChequeEditValidatorPattern(receipt_->discountCodePatterns());
-                window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
-                window().addChequeEditValidatorPattern(productMarkPatternExpression());
+        QMetaObject::invokeMethod(&cash_, [this] {
+            if (cash_.receipt_) {
+                cash_.window().setChequeEditValidatorPattern(cash_.receipt_->discountCodePatterns());
+                cash_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
+                cash_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
             }
-            window().loadChequeCatalog(&pictureStore_, catalogue_);
+            cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_);
             showDataStatus();
         }, Qt::QueuedConnection);
         break;
@@ -209,32 +226,32 @@ void Cash::dataActivationStart(int dataType)
         done = QStringLiteral("Информация о скидках успешно обновлена.");
         break;
     case ActivateRestrictions:
-        fileParser_.activateRestrictions(saleRestrictions_);
+        fileParser_.activateRestrictions(cash_.saleRestrictions_);
         done = QStringLiteral("Информация об ограничениях успешно обновлена.");
         break;
     case ActivateFormatScript: {
         QString script; // stays null when no script is held
         fileParser_.takeFormatterScript(script);
         if (!script.isNull()) {
-            QMetaObject::invokeMethod(this, [this, script] {
-                if (receipt_)
-                    receipt_->setFormatterScript(script);
+            QMetaObject::invokeMethod(&cash_, [this, script] {
+                if (cash_.receipt_)
+                    cash_.receipt_->setFormatterScript(script);
             }, Qt::QueuedConnection);
         }
         done = QStringLiteral("Скрипт форматирования чека успешно обновлен.");
         break;
     }
     case ActivateFavourites:
-        fileParser_.activateFavorites(favoritesStore_);
+        fileParser_.activateFavorites(cash_.favoritesStore_);
         done = QStringLiteral("Справочник избранных товаров успешно обновлен.");
         break;
     case ActivatePictures:
-        if (cashMode_ != QLatin1String("USUAL_SCREEN")) {
-            fileParser_.activatePictures(pictureStore_);
+        if (cash_.cashMode_ != QLatin1String("USUAL_SCREEN")) {
+            fileParser_.activatePictures(cash_.pictureStore_);
             done = QStringLiteral("Изображения товаров успешно обновлены.");
             showStatus = true;
-            QMetaObject::invokeMethod(this, [this] {
-                window().loadChequeCatalog(&pictureStore_, catalogue_);
+            QMetaObject::invokeMethod(&cash_, [this] {
+                cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_);
             }, Qt::QueuedConnection);
         }
         break;
@@ -244,24 +261,24 @@ void Cash::dataActivationStart(int dataType)
     if (!done.isEmpty()) {
         logMessage(kCategory, LOG_INFO, done, source);
         if (showStatus) {
-            QMetaObject::invokeMethod(this, [this, done] {
-                window().setStatusTopText(done, 3000);
+            QMetaObject::invokeMethod(&cash_, [this, done] {
+                cash_.window().setStatusTopText(done, 3000);
             }, Qt::QueuedConnection);
         }
     }
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit "), source);
 }
 
-void Cash::slotDataActivationFinished()
+void DataActivation::slotDataActivationFinished()
 {
     activateUpdatedData();
 }
 
-void Cash::showDataStatus()
+void DataActivation::showDataStatus()
 {
-    const QFileInfo file(exchange_.baseDataFilename());
+    const QFileInfo file(cash_.exchange_.baseDataFilename());
     QString text;
-    if (!exchange_.baseDataFilename().isEmpty() && file.exists()) {
+    if (!cash_.exchange_.baseDataFilename().isEmpty() && file.exists()) {
         const QDateTime modified = file.lastModified();
         const QString format = modified.date() == QDate::currentDate() ? QStringLiteral("hh:mm:ss")
                                                                        : QStringLiteral("dd MMM yy hh:mm:ss");
@@ -269,11 +286,11 @@ void Cash::showDataStatus()
     } else {
         text = QStringLiteral("Данные не прогружены");
     }
-    window().setVersionLabel(text);
+    cash_.window().setVersionLabel(text);
 }
 
-void Cash::slotNotifyReceived()
+void DataActivation::slotNotifyReceived()
 {
-    window().setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
+    cash_.window().setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
                                   .arg(QTime::currentTime().toString(Qt::TextDate)));
 }

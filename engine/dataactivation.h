@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/dataactivationqueue.h"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QString>
+
+class Cash;
+class FileParser;
+
+// Data received from the back office: the files waiting to be parsed, the
+// data kinds waiting for activation and the two jobs that do the work on
+// the thread pool, one at a time, while no document is open.
+class DataActivation
+{
+public:
+    struct ReceivedDataFile
+    {
+        QString filename;
+        int dataType = 0;
+        // A users file already parsed out of turn while the user table was
+        // empty; it waits for its turn like any other file.
+        bool triedOutOfTurn = false;
+    };
+
+    DataActivation(Cash &cash, FileParser &fileParser);
+
+    void slotDataLoaded(const QString &filename, int dataType);
+    void activateUpdatedData();
+    void dataParsingStart(const QString &filename, int dataType);
+    void slotDataParsingFinished();
+    void slotActivateData(int dataType);
+    void dataActivationStart(int dataType);
+    void slotDataActivationFinished();
+    void showDataStatus();
+    void slotNotifyReceived();
+
+    // The ends of the two jobs run the scheduler again (start-up wiring).
+    void connectJobEnds();
+    // Kinds queued for activation are activated one after the other.
+    void connectActivationQueue();
+
+    const QList<ReceivedDataFile> &dataFilesQueue() const { return dataFilesQueue_; }
+
+private:
+    Cash &cash_;
+    FileParser &fileParser_;
+    DataActivationQueue dataActivationQueue_;
+    QList<ReceivedDataFile> dataFilesQueue_;
+    QFutureWatcher<void> *dataActivationWatcher_ = nullptr;
+    QFutureWatcher<void> *dataParsingWatcher_ = nullptr;
+};
