@@ -28,7 +28,9 @@ Cash::Cash(QObject *parent)
     : QObject(parent),
       shift_([this](const QString &shiftId) { onStartNewShift(shiftId); }),
       dataActivation_(*this, fileParser_),
-      ipcChannel_(this)
+      ipcChannel_(this),
+      registration_(*this, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
+                    saleRestrictions_, favoritesStore_)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -201,8 +203,8 @@ void Cash::showMessage(const QString &text)
 void Cash::clearEntryLine()
 {
     infoText_.clear();
-    lastCode_.setText(QString());
-    lastCode_.clearMatches();
+    registration_.lastCode_.setText(QString());
+    registration_.lastCode_.clearMatches();
     window().clearChequeFooter();
     refreshChequeView();
 }
@@ -255,7 +257,7 @@ void Cash::showCustomerDisplayText(const QString &text, bool centred)
 
 void Cash::slotSetCanAddProducts(bool canAdd)
 {
-    canAddProducts_ = canAdd;
+    registration_.setCanAddProducts(canAdd);
 }
 
 void Cash::slotServiceRefund()
@@ -393,3 +395,91 @@ void Cash::dataActivationStart(int dataType) { dataActivation_.dataActivationSta
 void Cash::slotDataActivationFinished() { dataActivation_.slotDataActivationFinished(); }
 void Cash::showDataStatus() { dataActivation_.showDataStatus(); }
 void Cash::slotNotifyReceived() { dataActivation_.slotNotifyReceived(); }
+
+// --- registration road ---
+
+void Cash::slotScanner() { registration_.slotScanner(); }
+bool Cash::dispatchCode(const QString &code) { return registration_.dispatchCode(code); }
+void Cash::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
+{
+    registration_.slotAddChequeItem(code, quantity, inProgress);
+}
+void Cash::manualQuantity(const Quantity &quantity) { registration_.manualQuantity(quantity); }
+void Cash::slotFavoriteProduct(const QString &code) { registration_.slotFavoriteProduct(code); }
+bool Cash::setFavoritesGroup(quint8 group) { return registration_.setFavoritesGroup(group); }
+void Cash::slotSetSalePrice(int index) { registration_.slotSetSalePrice(index); }
+void Cash::initReference() { registration_.initReference(); }
+void Cash::referenceSearch(const QString &text) { registration_.referenceSearch(text); }
+void Cash::getWeightFromWeightMachine() { registration_.getWeightFromWeightMachine(); }
+void Cash::slotChequeIndexChanged(const QModelIndex &index) { registration_.slotChequeIndexChanged(index); }
+void Cash::repeatSelectedItem() { registration_.repeatSelectedItem(); }
+bool Cash::canRegisterProduct(bool checkLoyalty, bool silent)
+{
+    return registration_.canRegisterProduct(checkLoyalty, silent);
+}
+bool Cash::preRegisterChecks() { return registration_.preRegisterChecks(); }
+bool Cash::productCode(const QString &code, const Currency &price, bool fromScanner)
+{
+    return registration_.productCode(code, price, fromScanner);
+}
+bool Cash::productCode(const QString &code, const Currency &price) { return registration_.productCode(code, price); }
+bool Cash::productCode(const QString &code) { return registration_.productCode(code); }
+bool Cash::productNotFound(const QString &code, bool reportAsCode)
+{
+    return registration_.productNotFound(code, reportAsCode);
+}
+bool Cash::askAlcoholMark(const GoodsRecord &goods) { return registration_.askAlcoholMark(goods); }
+void Cash::passOnNextCode() { registration_.passOnNextCode(); }
+bool Cash::canTakeQueuedCode() const { return registration_.canTakeQueuedCode(); }
+bool Cash::warnReceiptOverflow() { return registration_.warnReceiptOverflow(); }
+void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &product, const CashQuantity &quantity, int operation, bool manualQty)
+{
+    registration_.preRegisterChequeItem(code, product, quantity, operation, manualQty);
+}
+void Cash::registerChequeItem(bool answer, const QString &exciseMark)
+{
+    registration_.registerChequeItem(answer, exciseMark);
+}
+void Cash::registerChequeItem(bool answer) { registration_.registerChequeItem(answer); }
+void Cash::tryRegisterChequeItem() { registration_.tryRegisterChequeItem(); }
+void Cash::chequeItemRegistered() { registration_.chequeItemRegistered(); }
+void Cash::notifyCashControlItem() { registration_.notifyCashControlItem(); }
+void Cash::refreshChequeView() { registration_.refreshChequeView(); }
+void Cash::rollbackProductSuite() { registration_.rollbackProductSuite(); }
+void Cash::showReceiptCheckRefusal() { registration_.showReceiptCheckRefusal(); }
+void Cash::slotRestrictionAnswer(bool answer, const QString &exciseMark)
+{
+    registration_.slotRestrictionAnswer(answer, exciseMark);
+}
+void Cash::slotAgeApproved() { registration_.slotAgeApproved(); }
+void Cash::slotMAXAgeVerifyRequest(const QString &id) { registration_.slotMAXAgeVerifyRequest(id); }
+void Cash::slotMAXAgeVerifyResponce(bool verified) { registration_.slotMAXAgeVerifyResponce(verified); }
+void Cash::setSaleReturnPrice(const Currency &price) { registration_.setSaleReturnPrice(price); }
+void Cash::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity, const CashCurrency &linePrice)
+{
+    registration_.showRegisteredItemOnDisplay(product, quantity, linePrice);
+}
+void Cash::journalChequeItem() { registration_.journalChequeItem(); }
+void Cash::offerPromoCards() { registration_.offerPromoCards(); }
+void Cash::answerPromoCardOffer(bool accepted) { registration_.answerPromoCardOffer(accepted); }
+void Cash::showCustomerDisplayLines(const QString &line1, const QString &line2, bool centred)
+{
+    registration_.showCustomerDisplayLines(line1, line2, centred);
+}
+void Cash::showProductInfo(const GoodsRecord &goods, const CashQuantity &quantity)
+{
+    registration_.showProductInfo(goods, quantity);
+}
+void Cash::slotSetAlcoholMarkLocked(bool locked, const QString &error)
+{
+    registration_.slotSetAlcoholMarkLocked(locked, error);
+}
+void Cash::finishKKTMarkCheck(int errors) { registration_.finishKKTMarkCheck(errors); }
+void Cash::finishMarkAccept(int errors) { registration_.finishMarkAccept(errors); }
+void Cash::slotTobaccoMarkEntered(const QString &mark) { registration_.slotTobaccoMarkEntered(mark); }
+void Cash::slotProductMarkEntered(const QString &mark) { registration_.slotProductMarkEntered(mark); }
+void Cash::slotProductMarkChecked(bool result, const QString &error)
+{
+    registration_.slotProductMarkChecked(result, error);
+}
+void Cash::slotProductMarkChecked(bool result) { registration_.slotProductMarkChecked(result); }

@@ -21,6 +21,7 @@
 #include "engine/delayedregitem.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
+#include "engine/registration.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
 #include "exchange/fileparser.h"
@@ -180,7 +181,7 @@ public:
     void rollbackProductSuite();
     bool warnReceiptOverflow();
     // A registration waits on a screen or an answer.
-    bool isRegistrationPending() const { return !delayedRegItem_.isEmpty(); }
+    bool isRegistrationPending() const { return registration_.isPending(); }
     // A waiting code may go on now: nothing pending and the receipt screen up.
     bool canTakeQueuedCode() const;
 
@@ -265,9 +266,9 @@ public:
     const ChangeCheck &changeCheck() const { return changeCheck_; }
     const ShiftSettings &shiftSettings() const { return shiftSettings_; }
     CashItemQueue *itemQueue() const { return itemQueue_; }
-    CashQuantity pendingQuantity() const { return pendingQuantity_; }
+    CashQuantity pendingQuantity() const { return registration_.pendingQuantity(); }
     QString infoText() const { return infoText_; }
-    const DelayedRegItem &delayedRegItem() const { return delayedRegItem_; }
+    const DelayedRegItem &delayedRegItem() const { return registration_.delayedRegItem(); }
     const CashierSession &cashier() const { return cashier_; }
     int rights() const { return rights_; }
     const RightsEntry &cashierEntry() const { return cashierEntry_; }
@@ -284,7 +285,7 @@ public:
     ChequeItemModel *chequeItemModel() const { return chequeItemModel_; }
     ChequeHeaderModel *chequeHeaderModel() const { return chequeHeaderModel_; }
     ReferenceModel *referenceModel() const { return referenceModel_; }
-    const QList<ProductMatch> &referenceResult() const { return referenceResult_; }
+    const QList<ProductMatch> &referenceResult() const { return registration_.referenceResult(); }
     // The attached main window, or the inert one that shows nothing.
     CashWindow &window() const { return mainWidget_ ? *mainWidget_ : inertWindow_; }
     bool hasWindow() const { return !mainWidget_.isNull(); }
@@ -435,6 +436,7 @@ private slots:
 
 private:
     friend class DataActivation;
+    friend class Registration;
 
     // Settings and start-up (Cash::init).
     void readCashSection(ConfigFile &config);
@@ -451,6 +453,10 @@ private:
     // the window shows on it.
     struct MessageButton
     {
+        MessageButton(int number, bool visible, const QString &key = QString(), const QString &label = QString())
+            : number(number), visible(visible), key(key), label(label)
+        {
+        }
         int number;
         bool visible;
         QString key;
@@ -461,14 +467,9 @@ private:
     void showRefusal(const QString &title, const QString &text);
     void showStandardMessage(const QString &title, const QString &text);
     CashControl::Context cashControlContext() const;
-    void beepNotFound();
     // Ends a code that registered nothing and left nothing waiting, so the
     // next waiting code is passed on.
     void passOnNextCode();
-    bool lookupProduct(const QString &code, const CashCurrency &price, bool fromScanner);
-    bool continueWithProduct(const QString &code, ProductMatch product, CashQuantity quantity,
-                             const CashCurrency &price, bool fromScanner, bool manualQty, qint32 factor,
-                             int logLine);
     void computeOperatorKey();
     void reportLoginToCashControl();
     void refreshUserView();
@@ -510,14 +511,7 @@ private:
     // The activation queue, the received files and the two job watchers.
     DataActivation dataActivation_;
     QString cashMode_ = QStringLiteral("USUAL_SCREEN");
-    ScannedCode scannedCode_;
-    ScannedCode lastCode_;
-    CashQuantity pendingQuantity_ = CashQuantity(1000);
     QString infoText_;
-    bool qtyTyped_ = false;
-    bool codeTyped_ = false;
-    bool repeatWithSameQty_ = false;
-    ReceiptItem pendingItem_;
     CashierSession cashier_;
     RightsEntry cashierEntry_;
     int rights_ = 0;
@@ -533,15 +527,12 @@ private:
     bool refEnable_ = true;
     bool syncTimeWithServer_ = false;
     QItemSelectionModel *chequeSelection_ = nullptr;
-    QList<ProductMatch> referenceResult_;
-    DelayedRegItem delayedRegItem_;
     bool correctionMode_ = false;
     bool saleReturnMode_ = false;
     bool shiftCashierLogic_ = true;
     bool cashierAutoLogin_ = false;
     bool enableZOnlyIfZeroCash_ = true;
     bool payJournalUploadOnZreport_ = false;
-    bool canAddProducts_ = true;
     QString versionText_;
     QString executableHash_;
     SaleRestrictionStore saleRestrictions_;
@@ -586,6 +577,9 @@ private:
     DocQueryController docQuery_;
     PaymentSet closePayments_;
     SpaceChecker spaceChecker_;
+
+    // The areas of the engine, each with the state of its operations.
+    Registration registration_;
 
     int cardOperationMode_ = MD_PASSIVE;
     // The terminal of the card operation the engine started.
@@ -648,8 +642,6 @@ private:
     // Hands the window the cash in the drawer read for the report menu or
     // the cash-out screen.
     void finishCashRead();
-    // A mark check that cannot run abandons its pending registration.
-    void abandonMarkRegistration(const char *source);
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
     // The enabled modules' results to the engine (start-up), and the

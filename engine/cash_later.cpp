@@ -48,15 +48,6 @@ void Cash::finishCashRead()
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }
 
-void Cash::abandonMarkRegistration(const char *source)
-{
-    logNotAvailable(source, QStringLiteral("Product mark check"));
-    clearLastScannedMark();
-    delayedRegItem_.reset();
-    // Ends with a refresh of the receipt view, which passes on the next code.
-    rollbackProductSuite();
-}
-
 // --- receipt void ---
 
 void Cash::cancelReceiptDone()
@@ -292,82 +283,7 @@ void Cash::finishCorrectionCheque(int errors)
     window().processEvent(CashController::CE_CANCEL);
 }
 
-void Cash::setSaleReturnPrice(const Currency &price)
-{
-    window().processEvent(CashController::CE_EXIT);
-    if (!delayedRegItem_.isEmpty())
-        delayedRegItem_.setPrice(price);
-    // Registers the waiting item, or shows the receipt's refusal.
-    tryRegisterChequeItem();
-}
-
 // --- mark checks ---
-
-void Cash::slotSetAlcoholMarkLocked(bool locked, const QString &error)
-{
-    if (locked) {
-        window().processEvent(CashController::CE_CANCEL);
-        if (delayedRegItem_.isEmpty()) {
-            passOnNextCode();
-            return;
-        }
-        delayedRegItem_.setExciseMarkLocked(true);
-        registerChequeItem(true, delayedRegItem_.exciseMark());
-        return;
-    }
-    const QString text = QStringLiteral("Ошибка в процессе запроса на блокировку акцизной марки:\n%1").arg(error);
-    logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::slotSetAlcoholMarkLocked"));
-    showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
-    delayedRegItem_.reset();
-    passOnNextCode();
-}
-
-void Cash::finishKKTMarkCheck(int errors)
-{
-    Q_UNUSED(errors)
-    dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
-    window().exitMarkCheck();
-    abandonMarkRegistration("Cash::finishKKTMarkCheck");
-}
-
-void Cash::finishMarkAccept(int errors)
-{
-    Q_UNUSED(errors)
-    dropPrinterFinishSlot(&Cash::finishMarkAccept);
-    window().exitMarkCheck();
-    registerChequeItem(true, QString());
-}
-
-void Cash::slotTobaccoMarkEntered(const QString &mark)
-{
-    Q_UNUSED(mark)
-    abandonMarkRegistration("Cash::slotTobaccoMarkEntered");
-}
-
-void Cash::slotProductMarkEntered(const QString &mark)
-{
-    Q_UNUSED(mark)
-    abandonMarkRegistration("Cash::slotProductMarkEntered");
-}
-
-void Cash::slotProductMarkChecked(bool result, const QString &error)
-{
-    const QString source = QStringLiteral("Cash::slotProductMarkChecked");
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("result: %1 error: %2").arg(result ? 1 : 0).arg(error), source);
-    logMessage(kCategory, LOG_DEBG,
-               QStringLiteral("delayedRegItem_.isEmpty(): %1").arg(delayedRegItem_.isEmpty() ? 1 : 0), source);
-    if (delayedRegItem_.isEmpty()) {
-        clearLastScannedMark();
-        rollbackProductSuite();
-        return;
-    }
-    abandonMarkRegistration("Cash::slotProductMarkChecked");
-}
-
-void Cash::slotProductMarkChecked(bool result)
-{
-    slotProductMarkChecked(result, QString());
-}
 
 // --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks; every
 // module is off until its client exists ---

@@ -98,7 +98,7 @@ bool Cash::tryScannerLogin(const QString &code)
 {
     if (!userStorage)
         return false;
-    scannedCode_.setText(code);
+    registration_.scannedCode_.setText(code);
     if (!isLoginBarcode(code)) {
         emit setLoginLabel(QStringLiteral("Неверный пароль"), 3000);
         // The code itself is never written down.
@@ -123,7 +123,7 @@ bool Cash::tryManualLogin(const QString &code)
 {
     if (!userStorage)
         return false;
-    scannedCode_.setText(code);
+    registration_.scannedCode_.setText(code);
     const bool keyboardCodes = scanner_.acceptsKeyboardCodes();
     if (!keyboardCodes && !QRegExp(QStringLiteral("^[0-9]{6}$")).exactMatch(code)) {
         emit setLoginLabel(QStringLiteral("Недопустимый код"), 3000);

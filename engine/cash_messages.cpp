@@ -41,14 +41,14 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     if (onlineMarkCheck_ && window().currentStateId() == FSM_MARKCHECK) {
         // The mark locked for the registration being checked is freed.
         MarkLockRequest request;
-        request.chequeType = delayedRegItem_.chequeOperation() != 1 ? 1 : 0;
+        request.chequeType = registration_.delayedRegItem_.chequeOperation() != 1 ? 1 : 0;
         MarkLockItem item;
-        item.productGroup = delayedRegItem_.product().goods.productType;
-        item.mark = delayedRegItem_.productMark();
-        item.quantity = delayedRegItem_.quantity().value();
+        item.productGroup = registration_.delayedRegItem_.product().goods.productType;
+        item.mark = registration_.delayedRegItem_.productMark();
+        item.quantity = registration_.delayedRegItem_.quantity().value();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Выполняется запрос на разблокировку марки..."),
                    QStringLiteral("Cash::slotFiscalPrinterCriticalError"));
-        delayedRegItem_.reset();
+        registration_.delayedRegItem_.reset();
         exchange_.requestProductMarkUnlock(request, item);
     }
     window().exitMarkCheck();
@@ -93,33 +93,3 @@ void Cash::showNoSpaceMessage()
                    [this](bool) { closeApplication(); });
 }
 
-void Cash::showReceiptCheckRefusal()
-{
-    QString text;
-    bool confirmable = false;
-    const int code = receipt_ ? receipt_->lastCheckResult(text, confirmable) : 0;
-    if (confirmable) {
-        delayedRegItem_.setConfirmedCheck(code);
-        // The window's usual exit, except that a refusal also ends the
-        // registration: the refused item must not be registered by the
-        // next message accepted, and the next waiting code goes on.
-        showMessageBox(QStringLiteral("Внимание"), text, 3,
-                       {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
-                        {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
-                       [this](bool accepted) {
-                           queryPrinterStatus();
-                           if (accepted)
-                               tryRegisterChequeItem();
-                           else
-                               refreshChequeView();
-                       });
-    } else {
-        delayedRegItem_.reset();
-        showRefusal(QStringLiteral("Ошибка"), text);
-        passOnNextCode();
-    }
-    if (correctionMode_) {
-        restoreReceiptCashier();
-        correctionMode_ = false;
-    }
-}

@@ -428,7 +428,7 @@ void Cash::readCashSection(ConfigFile &config)
     // No built-in key: one-time codes stay off until the shop configures one.
     setOneTimeCodeKey(config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
     enableZOnlyIfZeroCash_ = config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true);
-    repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
+    registration_.repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
     inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
     receiptOpenCheck_ = config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true);
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
@@ -661,7 +661,7 @@ void Cash::readCustomerInn(ConfigFile &config)
 
 void Cash::setupModels()
 {
-    chequeHeaderModel_->setSources(receipt_, &pendingQuantity_, &lastCode_, &infoText_);
+    chequeHeaderModel_->setSources(receipt_, &registration_.pendingQuantity_, &registration_.lastCode_, &infoText_);
     headerMapper_->setModel(chequeHeaderModel_);
     chequeItemModel_->setReceipt(receipt_);
     chequeProxyModel_->setSourceModel(chequeItemModel_);
@@ -672,7 +672,7 @@ void Cash::setupModels()
     }
     chequeUserModel_->setSources(&cashier_, &loginText_);
     userMapper_->setModel(chequeUserModel_);
-    referenceModel_->setResultList(&referenceResult_);
+    referenceModel_->setResultList(&registration_.referenceResult_);
     referenceProxyModel_->setSourceModel(referenceModel_);
 }
 

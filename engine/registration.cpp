@@ -1,0 +1,1184 @@
+// The registration road: code entry and dispatch, product lookup, the checks
+// before a registration, the waiting registration with its screens and mark
+// checks, and its end.
+
+#include "engine/registration.h"
+
+#include "core/authcodetable.h"
+#include "core/cashcontroller.h"
+#include "core/cashcontrollerwindow.h"
+#include "core/cashstateid.h"
+#include "core/journal.h"
+#include "core/logwriter.h"
+#include "core/misc.h"
+#include "engine/cash.h"
+#include "engine/cashitemqueue.h"
+#include "engine/cashwindow.h"
+#include "receipt/coderules.h"
+#include "receipt/paymenttypes.h"
+#include "receipt/productmarkmodule.h"
+#include "receipt/productsuitemodule.h"
+#include "receipt/receipt.h"
+#include "ui/models/chequeitemmodel.h"
+#include "ui/models/chequeproxymodel.h"
+#include "ui/models/referencemodel.h"
+#include "ui/models/referenceproxymodel.h"
+
+#include <QApplication>
+#include <QDataWidgetMapper>
+#include <QItemSelectionModel>
+#include <QRegExp>
+
+namespace {
+
+const QString kCategory = QStringLiteral("Cash");
+
+// A login-card code keeps its first character and is masked after it, so
+// the log shows what was entered without giving the code away.
+QString maskedCode(const QString &code)
+{
+    if (!isLoginBarcode(code))
+        return code;
+    return code.left(1) + QString(code.size() - 1, QLatin1Char('*'));
+}
+
+bool takesProductMark(int group)
+{
+    static const int groups[] = {1, 2, 8, 11, 13, 15, 16, 17, 19, 20, 21, 22, 23};
+    for (int g : groups)
+        if (g == group)
+            return true;
+    return false;
+}
+
+bool takesStrictPrompt(int group)
+{
+    static const int groups[] = {8, 11, 13, 15, 17, 19, 20, 21, 22, 23};
+    for (int g : groups)
+        if (g == group)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Registration::Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
+                           WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
+                           SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore)
+    : cash_(cash), fiscalPrinter_(fiscalPrinter), scanner_(scanner), lineDisplay_(lineDisplay),
+      weightMachine_(weightMachine), cashControl_(cashControl), exchange_(exchange), saleRestrictions_(saleRestrictions),
+      favoritesStore_(favoritesStore)
+{
+}
+
+void Registration::slotScanner()
+{
+    const int state = cash_.window().currentStateId();
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Current state: %1").arg(CashController::stateName(state)),
+               QStringLiteral("Cash::slotScanner"));
+    QString code;
+    // Without a window a code has no screen to go to.
+    if (!scanner_.getCode(code) || code.isEmpty() || !cash_.hasWindow())
+        return;
+    cash_.window().restartIdleTimer();
+    if (isLoginBarcode(code) && state != FSM_RESTRICT) {
+        cash_.window().tryLogin(code, true);
+        return;
+    }
+    ScannedCode probe;
+    probe.setText(code);
+    if (state != FSM_CHEQUE && (looksLikeGoodsCode(code) || probe.matchTemplates() > 0))
+        cashControl_.notifyScanOutsideReceipt(cash_.cashControlContext(), code);
+
+    switch (state) {
+    case FSM_CHEQUE:
+        dispatchCode(code);
+        break;
+    case FSM_REFERENCE:
+        referenceSearch(normalizeScannedCode(code));
+        break;
+    case FSM_RESTRICT:
+        cash_.window().setRestrictionScannerData(normalizeScannedCode(code));
+        break;
+    case FSM_DOCUMENT_CHOOSER:
+        cash_.window().setDocumentChooserScannerData(normalizeScannedCode(code));
+        break;
+    case FSM_GIFT_CARD_INPUT:
+        cash_.window().setGiftCardValue(code.trimmed());
+        break;
+    case FSM_ARIFMETIKA:
+        cash_.arifmetika_.slotLogin(normalizeScannedCode(code), 0);
+        break;
+    case FSM_TOBACCOMARK:
+        cash_.window().setTobaccoScannerData(code);
+        break;
+    case FSM_PRODUCTMARK:
+        cash_.window().setProductMarkScannerData(code);
+        break;
+    case FSM_AGERESTRICT:
+        cash_.window().setAgeRestrictScannerData(code);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Registration::dispatchCode(const QString &code)
+{
+    const QString source = QStringLiteral("Cash::dispatchCode");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Code to dispatch: %1").arg(maskedCode(code)), source);
+
+    if (code.isEmpty()) {
+        if (!cash_.correctionMode_ || !cash_.receipt_)
+            return false;
+        const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
+        const int row = current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1;
+        const ReceiptItem item = cash_.receipt_->itemAtOrEmpty(row);
+        if (item.goods.code == QLatin1String("arifmetika")) {
+            cash_.arifmetika_.removePaymentOfItem(item);
+            cash_.correctionMode_ = false;
+            return true;
+        }
+        if (!item.productMark.isEmpty())
+            pendingQuantity_ = CashQuantity(1000);
+        else if (!qtyTyped_)
+            pendingQuantity_ = item.quantity;
+        return productCode(item.barcode, item.goods.price, false);
+    }
+
+    // A login card typed into the receipt line is no product.
+    if (isLoginBarcode(code)) {
+        cash_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(maskedCode(code)));
+        clearLastScannedMark();
+        passOnNextCode();
+        return false;
+    }
+
+    if (looksLikeGoodsCode(code))
+        return productCode(code, CashCurrency(0), false);
+
+    const QString gtin = goodsCodeFromMark(code);
+    if (!gtin.isEmpty()) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("From input %1 get product code %2").arg(code, gtin), source);
+        ProductMatch product = cash_.catalogue_ ? cash_.catalogue_->productByBarcode(gtin) : ProductMatch();
+        if (product.goods.code.isEmpty() && cash_.catalogue_)
+            product = cash_.catalogue_->productByCode(gtin);
+        if (product.goods.productType == 3 || !cash_.compareBarcodeGtin_)
+            return productCode(gtin, CashCurrency(0), false);
+        cash_.window().showRestrictionMsg(
+            1,
+            QStringLiteral("<p>Введите штрих-код товара.</p><p><span style=\"color: #ff0000;\">При отказе от "
+                           "сканирования штрих-кода товар не будет добавлен в чек</span>.</p>"),
+            4);
+        return false;
+    }
+
+    if (ProductSuiteModule::parseSuiteCode(code)) {
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("Suite code %1 parsed, got list of %2 products").arg(code).arg(ProductSuiteModule::count()),
+                   source);
+        const ProductSuiteItem part = ProductSuiteModule::nextUnregistered();
+        if (!part.code.isEmpty()) {
+            pendingQuantity_ = part.quantity;
+            return productCode(part.code, CashCurrency(0), false);
+        }
+    }
+
+    cash_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(code));
+    clearLastScannedMark();
+    passOnNextCode();
+    return false;
+}
+
+void Registration::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
+{
+    if (cash_.hasWindow())
+        cash_.itemQueue_->enqueue(code, quantity, inProgress);
+}
+
+void Registration::manualQuantity(const Quantity &quantity)
+{
+    pendingQuantity_ = quantity;
+    qtyTyped_ = true;
+    cash_.refreshHeaderView();
+}
+
+void Registration::slotFavoriteProduct(const QString &code)
+{
+    cash_.window().processEvent(CashController::CE_EXIT);
+    productCode(code, CashCurrency(0), false);
+}
+
+bool Registration::setFavoritesGroup(quint8 group)
+{
+    QList<QPair<QString, QString>> products;
+    for (const QString &code : favoritesStore_.group(group)) {
+        const ProductMatch match = cash_.catalogue_ ? cash_.catalogue_->productByCode(code) : ProductMatch();
+        if (!match.goods.code.isEmpty())
+            products.append(qMakePair(code, match.goods.name));
+    }
+    return cash_.window().setFavorites(products);
+}
+
+void Registration::slotSetSalePrice(int index)
+{
+    cash_.window().processEvent(CashController::CE_EXIT);
+    delayedRegItem_.selectPriceVariant(index);
+    if (delayedRegItem_.registerNow())
+        chequeItemRegistered();
+    else
+        showReceiptCheckRefusal();
+}
+
+void Registration::initReference()
+{
+    referenceSearch(QString());
+    cash_.window().setReferenceInit(cash_.catalogue_ ? cash_.catalogue_->size() : 0,
+                              cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency(0));
+}
+
+void Registration::referenceSearch(const QString &text)
+{
+    auto resetSearch = [this] {
+        referenceResult_ = cash_.catalogue_ ? cash_.catalogue_->search(QString()) : QList<ProductMatch>();
+        cash_.referenceProxyModel_->invalidate();
+        cash_.referenceModel_->reset();
+        cash_.window().setReferenceSearchResult(-1, pendingQuantity_);
+    };
+    if (text.isEmpty()) {
+        resetSearch();
+        return;
+    }
+    referenceResult_.clear();
+    scannedCode_.setText(text);
+    const QString code = scannedCode_.text();
+    if (cash_.catalogue_ && looksLikeGoodsCode(code)) {
+        qint32 factor = 1;
+        ProductMatch found = cash_.catalogue_->productByBarcodeWithFactor(code, &factor);
+        if (!found.goods.code.isEmpty()) {
+            pendingQuantity_ = CashQuantity(factor * 1000);
+            referenceResult_.append(found);
+        } else if (scannedCode_.matchTemplates() > 0) {
+            QString matchCode;
+            CashQuantity quantity;
+            bool isGoodsCode = false;
+            for (int i = 0; scannedCode_.match(matchCode, quantity, isGoodsCode, i); ++i) {
+                found = cash_.catalogue_->productByCode(matchCode);
+                if (found.goods.code.isEmpty())
+                    found = cash_.catalogue_->productByBarcode(matchCode);
+                if (!found.goods.code.isEmpty()) {
+                    pendingQuantity_ = quantity;
+                    referenceResult_.append(found);
+                    break;
+                }
+            }
+        } else {
+            const TemplateMatch t = cash_.catalogue_->matchCodeTemplate(code);
+            if (!t.code.isEmpty()) {
+                found = cash_.catalogue_->productByCode(t.code);
+                if (!found.goods.code.isEmpty()) {
+                    pendingQuantity_ = CashQuantity(t.quantity);
+                    referenceResult_.append(found);
+                }
+            }
+        }
+    }
+    if (referenceResult_.isEmpty() && cash_.catalogue_)
+        referenceResult_ = cash_.catalogue_->search(text);
+    if (referenceResult_.isEmpty()) {
+        resetSearch();
+        return;
+    }
+    cash_.referenceProxyModel_->invalidate();
+    cash_.referenceModel_->reset();
+    cash_.window().setReferenceSearchResult(0, pendingQuantity_);
+    showProductInfo(referenceResult_.first().goods, pendingQuantity_);
+}
+
+void Registration::getWeightFromWeightMachine()
+{
+    cash_.window().setStatusTopText(QStringLiteral("Получение веса"), 1000);
+    weightMachine_.sendGetWeightPriceCMD();
+}
+
+void Registration::slotChequeIndexChanged(const QModelIndex &index)
+{
+    cash_.footerMapper_->setCurrentIndex(index.row());
+}
+
+void Registration::repeatSelectedItem()
+{
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || pendingItem_.isCorrection())
+        return;
+    const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
+    const ReceiptItem item = cash_.receipt_->itemAtOrEmpty(current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1);
+    if (!cash_.saleReturnMode_)
+        pendingQuantity_ = item.quantity;
+    productCode(item.barcode, item.goods.price, false);
+}
+
+bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
+{
+    const QString source = QStringLiteral("Cash::canRegisterProduct");
+    const bool hasItems = cash_.receipt_ && cash_.receipt_->itemCount() > 0;
+    struct Row
+    {
+        bool refused;
+        const char *text;
+        int shown; // 0 log only, 1 always, 2 when not silent
+    };
+    const Row rows[] = {
+        {cash_.receipt_ && cash_.receipt_->isPrintingStarted(),
+         "Невозможно изменить чек во время печати. Дождитесь завершения работы принтера.", 2},
+        {checkLoyalty && cash_.manzana_.isEnabled() && cash_.manzana_.isCommitted(),
+         "Нельзя изменять чек после его фиксации в системе лояльности Manzana. Закройте или аннулируйте чек.", 1},
+        {hasItems && checkLoyalty && cash_.loyalty_.isEnabled() && cash_.loyalty_.hasCommittedOperations(),
+         "Attempt to add product after committing loyalty operations", 0},
+        {hasItems && cash_.loymax_.isEnabled() && cash_.loymax_.isGeneratedReceipt(), "Attempt to add product to autogenerated cheque", 0},
+        {hasItems && checkLoyalty && cash_.loymax_.isEnabled() && cash_.loymax_.hasUnfinishedOperations(),
+         "Attempt to add product with unfinished loymax operations", 0},
+        {hasItems && checkLoyalty && cash_.supra_.isEnabled() && cash_.supra_.hasCommittedOperations(),
+         "Attempt to add product after committing supra operations", 0},
+        {hasItems && cash_.egais_.isEnabled() && cash_.egais_.isReceiptRegistered(),
+         "Нельзя изменять чек после регистрации в ЕГАИС. Закройте или аннулируйте чек.", 1},
+        {cash_.hasNonCashPayment(), "Невозможно именить уже оплаченный чек. Закройте чек.", 2},
+        {cash_.cardPayment_.inProcess(),
+         "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.", 2},
+        {hasItems && (cash_.chequeKind() == 4 || cash_.chequeKind() == 5), "Нельзя изменять чек коррекции.", 1},
+        {!canAddProducts_, "Attempt to add product after paper rupture", 0},
+        // The close handed to the printer before a restart is decided first.
+        {cash_.closeResolutionPending_, "Attempt to add product before the printer answered about the last close", 0},
+    };
+    for (const Row &row : rows) {
+        if (!row.refused)
+            continue;
+        const QString text = QString::fromUtf8(row.text);
+        logMessage(kCategory, LOG_WARN, text, source);
+        if (row.shown == 1 || (row.shown == 2 && !silent))
+            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+        return false;
+    }
+    return true;
+}
+
+bool Registration::preRegisterChecks()
+{
+    cash_.window().clearChequeInput();
+    const bool hasItems = cash_.receipt_ && cash_.receipt_->itemCount() > 0;
+    if (hasItems && cash_.receipt_->receiptType() >= 1 && cash_.receipt_->receiptType() <= 3)
+        cash_.saleReturnMode_ = true;
+    if (cash_.window().currentStateId() != FSM_CHEQUE) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
+                   QStringLiteral("Cash::preRegisterChecks"));
+        return false;
+    }
+    if (cash_.saleReturnMode_ && hasItems && !cash_.receipt_->sourceDocumentId().isEmpty()) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("Attempt to add product with restored refund cheque"),
+                   QStringLiteral("Cash::preRegisterChecks"));
+        cash_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("При возврате запрещено изменять состав чека"));
+        return false;
+    }
+    const int operation = cash_.chequeOperation();
+    if (!cash_.checkOperationRights(operation == 0 ? 2 : (operation == 2 ? 5 : 3)))
+        return false;
+    if (!hasItems) {
+        const CashierRecord shiftCashier = cash_.shift_.cashier();
+        if (cash_.shiftCashierLogic_ && !cash_.correctionMode_ && !cash_.saleReturnMode_ && cash_.shift_.isOpen() && shiftCashier.id != -1
+            && shiftCashier != cash_.cashier_.cashier()) {
+            delayedRegItem_.reset();
+            cash_.showRefusal(QStringLiteral("Внимание"),
+                        QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n") + shiftCashier.name);
+            return false;
+        }
+        if (!cash_.checkShiftBeforeReceipt(nullptr))
+            return false;
+        // A new receipt starts without the module requests of the last one.
+        if (cash_.loyalty_.isEnabled())
+            cash_.loyalty_.reset();
+        if (cash_.loymax_.isEnabled())
+            cash_.loymax_.reset();
+        if (cash_.supra_.isEnabled())
+            cash_.supra_.reset();
+        return true;
+    }
+    if (!(cash_.correctionMode_ && !cash_.saleReturnMode_) && !cash_.checkReceiptCashier())
+        return false;
+    return true;
+}
+
+bool Registration::productCode(const QString &code, const Currency &price)
+{
+    return productCode(code, price, false);
+}
+
+bool Registration::productCode(const QString &code)
+{
+    return productCode(code, CashCurrency(0), false);
+}
+
+bool Registration::productCode(const QString &code, const Currency &price, bool fromScanner)
+{
+    if (!canRegisterProduct(true, true)) {
+        QApplication::beep();
+        passOnNextCode();
+        return false;
+    }
+    if (!preRegisterChecks()) {
+        passOnNextCode();
+        return false;
+    }
+    return lookupProduct(code, price, fromScanner);
+}
+
+bool Registration::lookupProduct(const QString &code, const CashCurrency &price, bool fromScanner)
+{
+    scannedCode_.setText(code);
+    const QString text = scannedCode_.text();
+    const CashQuantity quantity = pendingQuantity_;
+
+    qint32 factor = 1;
+    ProductMatch product = cash_.catalogue_ ? cash_.catalogue_->productByBarcodeWithFactor(text, &factor) : ProductMatch();
+    if (product.goods.code.isEmpty() && cash_.catalogue_)
+        product = cash_.catalogue_->productByCode(text);
+    if (!product.goods.code.isEmpty())
+        return continueWithProduct(text, product, quantity, price, fromScanner, ByCatalogue, factor);
+
+    bool reportAsCode = true;
+    const int templateMatches = scannedCode_.matchTemplates();
+    if (scannedCode_.isValidScannedBarcode() && templateMatches == 0)
+        reportAsCode = false;
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("ANOTHER SEARCHING CASES"), QStringLiteral("Cash::productCode"));
+
+    QString matchCode;
+    CashQuantity matchQuantity;
+    bool isGoodsCode = false;
+    for (int i = 0; cash_.catalogue_ && scannedCode_.match(matchCode, matchQuantity, isGoodsCode, i); ++i) {
+        ProductMatch found = cash_.catalogue_->productByCode(matchCode);
+        if (found.goods.code.isEmpty())
+            found = cash_.catalogue_->productByBarcode(matchCode);
+        if (!found.goods.code.isEmpty())
+            return continueWithProduct(matchCode, found, matchQuantity, price, fromScanner, ByCodeTemplate, 1);
+    }
+    if (!fromScanner)
+        reportAsCode = false;
+
+    if (cash_.catalogue_ && isValidGoodsBarcode(text)) {
+        const TemplateMatch t = cash_.catalogue_->matchCodeTemplate(text);
+        if (!t.code.isEmpty()) {
+            const ProductMatch found = cash_.catalogue_->productByCode(t.code);
+            if (!found.goods.code.isEmpty())
+                return continueWithProduct(text, found, CashQuantity(t.quantity), price, fromScanner, ByGoodsTemplate,
+                                           1);
+        }
+    }
+
+    CashControl::Context c = cash_.cashControlContext();
+    if (!reportAsCode)
+        cashControl_.notifyUnknownCode(c, code, QString());
+    else
+        cashControl_.notifyUnknownCode(c, QString(), code);
+    return productNotFound(code, reportAsCode);
+}
+
+bool Registration::continueWithProduct(const QString &code, ProductMatch product, CashQuantity quantity,
+                                       const CashCurrency &price, bool fromScanner, LookupRoad road, qint32 factor)
+{
+    const int operation = cash_.chequeOperation();
+    // Only a code found as it was entered takes the quantity typed before it.
+    const bool manualQty = road == ByCatalogue;
+    if (factor != 1) {
+        quantity = CashQuantity(factor * 1000);
+        if (fromScanner && looksLikeGoodsCode(code) && scannedCode_.matchTemplates() == 0 && cash_.receipt_)
+            cashControl_.notifyFactorScan(cash_.cashControlContext(), code, cash_.receipt_->lastItemPrice().toString(),
+                                          cash_.receipt_->lastItemQuantity().toString());
+    }
+    if (price.value() != 0) {
+        product.goods.price = price;
+    } else if ((operation == 1 || operation == 3) && cash_.receipt_) {
+        const CashCurrency last = cash_.receipt_->goodsPrice(product.goods.code);
+        if (last.value() != 0)
+            product.goods.price = last;
+    }
+    codeTyped_ = !fromScanner && isValidGoodsBarcode(code);
+    logMessage(kCategory, LOG_DEBG,
+               QStringLiteral("Call for preRegisterChequeItem from line %6 whith barcode %1 extitem %2 extqty %3 "
+                              "chequeOperation %4 manualQty %5")
+                   .arg(code, product.goods.name, quantity.toString())
+                   .arg(operation)
+                   .arg(manualQty ? 1 : 0)
+                   .arg(int(road)),
+               QStringLiteral("Cash::productCode"));
+
+    // The one item of this registration; the screens below wait with it.
+    delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
+                                     cash_.cashier_.cashier(), cash_.cashierEntry_);
+    if (operation == 0) {
+        if ((product.goods.flags & GoodsRecord::AgeRestricted) && cash_.receipt_ && !cash_.receipt_->hasAgeRestrictedGoods()) {
+            logMessage(kCategory, LOG_DEBG,
+                       QStringLiteral("У товара %1 установлено ограничение по возрасту").arg(product.goods.name),
+                       QStringLiteral("Cash::productCode"));
+            cash_.window().showAgeVerify(product.goods.name);
+            return true;
+        }
+        const QList<SaleRestriction> restrictions =
+            saleRestrictions_.restrictionsFor(product.goods.restrictionMask, false, QDateTime::currentDateTime());
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("Количество ограничений: %1").arg(restrictions.size()),
+                   QStringLiteral("Cash::productCode"));
+        if (!restrictions.isEmpty()) {
+            const SaleRestriction &first = restrictions.first();
+            const bool present = cash_.receipt_ && cash_.receipt_->hasRestrictionGroup(first.groupIndex());
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("Тип ограничения: %1").arg(first.levelName()),
+                       QStringLiteral("Cash::productCode"));
+            logMessage(kCategory, LOG_DEBG,
+                       QStringLiteral("Ограничение: %1 %2")
+                           .arg(first.groupIndex())
+                           .arg(present ? QStringLiteral("уже присутствует в чеке") : QStringLiteral("отсутствует в чеке")),
+                       QStringLiteral("Cash::productCode"));
+            if (!present) {
+                const QString text = QStringLiteral("%1\n%2").arg(product.goods.name, first.text());
+                cash_.window().showRestrictionMsg(first.level(), text,
+                                            first.level() == SaleRestriction::Prohibition ? 1 : 0);
+                logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::productCode"));
+                return true;
+            }
+        }
+    }
+    resumeRegistration();
+    pendingItem_ = ReceiptItem(product.goods, code, QString(), quantity, operation, 1, QDateTime::currentDateTime(),
+                               QString());
+    return true;
+}
+
+bool Registration::productNotFound(const QString &code, bool reportAsCode)
+{
+    Q_UNUSED(reportAsCode)
+    rollbackProductSuite();
+    lastCode_.setText(scannedCode_.text());
+    cash_.infoText_ = QStringLiteral("Не найден");
+    cash_.window().clearChequeInput();
+    clearLastScannedMark();
+    refreshChequeView();
+    cash_.showMessageBox(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2,
+                   {{1, false}, {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
+    beepNotFound();
+    return false;
+}
+
+void Registration::beepNotFound()
+{
+    cash_.printerBusy_ = false;
+    if (fiscalPrinter_.beep())
+        fiscalPrinter_.startTasks();
+    else
+        fiscalPrinter_.clearTasks();
+    QApplication::beep();
+}
+
+bool Registration::askAlcoholMark(const GoodsRecord &goods)
+{
+    if ((goods.flags & 0x6) != 0x6)
+        return false;
+    if (QRegExp(QStringLiteral("(\\d{8}|\\d{13}|\\d{12}|\\d{14})")).exactMatch(scannedCode_.text()))
+        cash_.window().showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
+    else
+        cash_.window().showRestrictionMsg(1,
+                                    QStringLiteral("Добавление в чек алкогольной продукции по локальному коду "
+                                                   "невозможно. Пожалуйста считайте штрих-код, указанный на товаре."),
+                                    3);
+    return true;
+}
+
+void Registration::passOnNextCode()
+{
+    // The queue's release is queued behind this call, and it holds back
+    // while another registration waits, so nothing is taken out of turn.
+    emit cash_.codeAdded();
+}
+
+bool Registration::canTakeQueuedCode() const
+{
+    return delayedRegItem_.isEmpty() && cash_.window().currentStateId() == FSM_CHEQUE;
+}
+
+bool Registration::warnReceiptOverflow()
+{
+    const int limit = fiscalPrinter_.maxReceiptItems();
+    if (limit == 0 || !cash_.receipt_ || cash_.receipt_->printLineCount() < limit)
+        return false;
+    delayedRegItem_.reset();
+    cash_.showRefusal(QStringLiteral("Внимание"),
+                QStringLiteral("Возможно переполнение чека.\nРекомендуется закрыть или аннулировать чек"));
+    passOnNextCode();
+    return true;
+}
+
+void Registration::preRegisterChequeItem(const QString &code, const ProductMatch &product,
+                                         const CashQuantity &quantity, int operation, bool manualQty)
+{
+    delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
+                                     cash_.cashier_.cashier(), cash_.cashierEntry_);
+    resumeRegistration();
+}
+
+void Registration::resumeRegistration()
+{
+    const QString code = delayedRegItem_.code();
+    const ProductMatch product = delayedRegItem_.product();
+    const int operation = delayedRegItem_.chequeOperation();
+    cash_.infoText_ = product.goods.code;
+    lastCode_.setText(code);
+    if ((operation == 0 || operation == 2) && warnReceiptOverflow())
+        return;
+    if (code == QLatin1String("arifmetika")) {
+        registerChequeItem(true, QString());
+        return;
+    }
+    const QString mark = lastScannedMark();
+    if (!mark.isEmpty() && cash_.compareBarcodeGtin_ && cash_.catalogue_) {
+        const QString gtin = goodsCodeFromMark(mark);
+        if (!cash_.catalogue_->relatedBarcodes(product.goods.code).contains(gtin)) {
+            delayedRegItem_.reset();
+            clearLastScannedMark();
+            cash_.showRefusal(QStringLiteral("Ошибка"), QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin));
+            passOnNextCode();
+            return;
+        }
+    }
+    const int group = product.goods.productType;
+    // A mark already scanned on the receipt line goes straight to its check;
+    // otherwise the mark screen asks for one.
+    auto takeMark = [&](const QString &prompt) {
+        if (group == 3) {
+            if (!mark.isEmpty())
+                slotTobaccoMarkEntered(mark);
+            else
+                cash_.window().showTobaccoMarkInput();
+        } else if (!mark.isEmpty()) {
+            slotProductMarkEntered(mark);
+        } else {
+            cash_.window().showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
+        }
+    };
+    if (operation == 2 || operation == 3) {
+        if (group == 3 || takesProductMark(group)) {
+            takeMark(QStringLiteral("Считайте марку товара"));
+            return;
+        }
+        if (operation == 2) {
+            if (product.goods.flags & 0x8) {
+                if (code == product.goods.code) {
+                    delayedRegItem_.reset();
+                    passOnNextCode();
+                    return;
+                }
+                pendingQuantity_ = CashQuantity(1000);
+                delayedRegItem_.setQuantity(CashQuantity(1000));
+                registerChequeItem(true, QString());
+                return;
+            }
+            if (askAlcoholMark(product.goods))
+                return;
+            if (cash_.receipt_ && cash_.receipt_->receiptType() != 2 && cash_.receipt_->receiptType() != 3) {
+                cash_.window().setReturnPriceSource(product.goods);
+                cash_.window().processEvent(CashController::CE_SALERETPRICE);
+                return;
+            }
+        }
+    }
+    if (cash_.receipt_ && cash_.receipt_->discountEngine() && !cash_.receipt_->discountEngine()->socialCardAllows(product.goods)) {
+        delayedRegItem_.reset();
+        const QString text =
+            QStringLiteral("%1\n%2").arg(QStringLiteral("Социальная карта не разрешает купить"), product.goods.name);
+        cash_.showRefusal(QStringLiteral("Внимание"), text);
+        logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::preRegisterChequeItem"));
+        passOnNextCode();
+        return;
+    }
+    if (operation == 0 || operation == 1) {
+        if (group == 3 || takesProductMark(group)) {
+            QString prompt = QStringLiteral("Считайте марку товара");
+            if (mark.isEmpty() && takesStrictPrompt(group)
+                && (delayedRegItem_.enteredByGoodsCode() || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(code))))
+                prompt = QStringLiteral("<p>Товар %1 - %2 может быть продан только после сканирования кода "
+                                        "маркировки.</p><p>При отказе от сканирования <span style=\"color: "
+                                        "#ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте код "
+                                        "маркировки.</p>")
+                             .arg(product.goods.code, product.goods.name);
+            takeMark(prompt);
+            return;
+        }
+    }
+    if (operation == 0 && (product.goods.flags & 0x8)) {
+        // Gift cards are sold through the loyalty-proxy module only.
+        if (cash_.loyalty_.isEnabled()) {
+            pendingQuantity_ = CashQuantity(1000);
+            delayedRegItem_.setQuantity(CashQuantity(1000));
+            cash_.window().processEvent(CashController::CE_GIFT_CARD_INPUT);
+            return;
+        }
+        delayedRegItem_.reset();
+        passOnNextCode();
+        return;
+    }
+    registerChequeItem(true, QString());
+}
+
+void Registration::registerChequeItem(bool answer)
+{
+    registerChequeItem(answer, QString());
+}
+
+void Registration::registerChequeItem(bool answer, const QString &exciseMark)
+{
+    const QString source = QStringLiteral("Cash::registerChequeItem");
+    if (!answer) {
+        delayedRegItem_.reset();
+        passOnNextCode();
+        return;
+    }
+    const ProductMatch product = delayedRegItem_.product();
+    if (product.goods.code.isEmpty()) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Код товара пуст."), source);
+        delayedRegItem_.reset();
+        passOnNextCode();
+        return;
+    }
+    if (!exciseMark.isEmpty())
+        delayedRegItem_.setQuantityForMark(exciseMark);
+    else if (askAlcoholMark(product.goods))
+        return;
+
+    const int operation = delayedRegItem_.chequeOperation();
+    if (operation == 2 && delayedRegItem_.code() != QLatin1String("arifmetika") && !(product.goods.flags & 0x8)) {
+        if (!exciseMark.isEmpty() && cash_.receipt_) {
+            ReceiptItem item(product.goods, delayedRegItem_.code(), exciseMark, CashQuantity(1000), 0, 1,
+                             QDateTime::currentDateTime(), QString());
+            if (!cash_.receipt_->checkExciseMark(item)) {
+                QString message;
+                bool confirmable = false;
+                cash_.receipt_->lastCheckResult(message, confirmable);
+                delayedRegItem_.reset();
+                cash_.showRefusal(QStringLiteral("Ошибка"), message);
+                passOnNextCode();
+                return;
+            }
+        }
+        if (cash_.receipt_ && (cash_.receipt_->receiptType() == 2 || cash_.receipt_->receiptType() == 3)) {
+            // Matching the return against the sale lines is done with returns.
+            delayedRegItem_.reset();
+            passOnNextCode();
+            return;
+        }
+        if (!delayedRegItem_.productMark().isEmpty())
+            delayedRegItem_.setQuantity(CashQuantity(1000));
+        cash_.window().setReturnPriceSource(product.goods);
+        cash_.window().processEvent(CashController::CE_SALERETPRICE);
+        return;
+    }
+    if (operation == 0 && product.goods.prices.size() > 1) {
+        if (cash_.window().setSalePriceSource(product.goods)) {
+            cash_.window().processEvent(CashController::CE_SALEPRICE);
+        } else {
+            logMessage(kCategory, LOG_WARN,
+                       QStringLiteral("Ошибка вывода запроса цены для товара (%1) %2.").arg(product.goods.code, product.goods.name),
+                       source);
+            // Nothing waits for a price screen that did not open.
+            delayedRegItem_.reset();
+            passOnNextCode();
+        }
+        return;
+    }
+    cash_.infoText_ = product.goods.code;
+    lastCode_.setText(delayedRegItem_.code());
+    // The back office keeps excise marks only with the local check on: a sale
+    // locks its mark first, a correction frees the mark it takes back.
+    const QString excise = delayedRegItem_.exciseMark();
+    if (cash_.egais_.enableLocalCheck() && !excise.isEmpty()) {
+        if (operation == 0 && !delayedRegItem_.exciseMarkLocked()) {
+            const QString text = QStringLiteral("Выполняется запрос на блокировку акцизной марки...");
+            logMessage(kCategory, LOG_DEBG, text, source);
+            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+            // The answer may come before the call returns: nothing after it.
+            exchange_.requestAlcoholMarkLock(excise, product.goods);
+            return;
+        }
+        if (operation == 1)
+            exchange_.requestAlcoholMarkFix(QStringList(excise), false);
+    }
+    if (operation == 0 && !delayedRegItem_.productMark().isEmpty()) {
+        const bool weighed = product.goods.flags & GoodsRecord::WeightGoods;
+        const bool packOfSeveral = cash_.catalogue_ && cash_.catalogue_->barcodeFactor(delayedRegItem_.code()) > 1;
+        if (!weighed && !packOfSeveral)
+            delayedRegItem_.setQuantity(CashQuantity(1000));
+    }
+    tryRegisterChequeItem();
+}
+
+void Registration::tryRegisterChequeItem()
+{
+    if (delayedRegItem_.isEmpty()) {
+        passOnNextCode();
+        return;
+    }
+    if (delayedRegItem_.registerNow())
+        chequeItemRegistered();
+    else
+        showReceiptCheckRefusal();
+}
+
+void Registration::chequeItemRegistered()
+{
+    if (cash_.receipt_ && cash_.receipt_->hasServicePayments())
+        cash_.receipt_->setServicePaymentPosition(0);
+    const QString code = delayedRegItem_.code();
+    const ProductMatch product = delayedRegItem_.product();
+    if (!code.isEmpty() && !product.goods.code.isEmpty() && cash_.receipt_) {
+        showRegisteredItemOnDisplay(product, cash_.receipt_->lastItemQuantity(), cash_.receipt_->lastItemPrice());
+        notifyCashControlItem();
+        journalChequeItem();
+    }
+    ProductSuiteItem registered;
+    registered.code = product.goods.code;
+    registered.quantity = delayedRegItem_.quantity();
+    ProductSuiteModule::markRegistered(registered);
+    const ProductSuiteItem next = ProductSuiteModule::nextUnregistered();
+    delayedRegItem_.reset();
+    clearLastScannedMark();
+    if (cash_.correctionMode_) {
+        cash_.restoreReceiptCashier();
+        cash_.correctionMode_ = false;
+    }
+    pendingQuantity_ = CashQuantity(1000);
+    qtyTyped_ = false;
+    codeTyped_ = false;
+    refreshChequeView();
+    if (cash_.receipt_ && cash_.receipt_->discountEngine())
+        cash_.receipt_->discountEngine()->clearExclusions();
+    if (cash_.receipt_ && cash_.receipt_->receiptType() == 0 && cash_.manzana_.isEnabled()) {
+        cash_.manzana_.resetSession();
+        cash_.manzana_.clearCoupons();
+    }
+    cash_.window().scrollToLastItem();
+    if (!next.code.isEmpty()) {
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("Next product from suite code: %1 qty: %2").arg(next.code).arg(next.quantity.value()),
+                   QStringLiteral("Cash::chequeItemRegistered"));
+        pendingQuantity_ = next.quantity;
+        productCode(next.code, CashCurrency(0), false);
+    }
+}
+
+void Registration::notifyCashControlItem()
+{
+    if (!cash_.receipt_)
+        return;
+    const CashControl::Context c = cash_.cashControlContext();
+    const QString due = cash_.receipt_->receiptTotal(0).toString();
+    if (cash_.receipt_->receiptDiscount().value() != 0)
+        cashControl_.notifyDiscount(c, due, cash_.receipt_->receiptDiscount().toString());
+    const int operation = delayedRegItem_.chequeOperation();
+    const ProductMatch product = delayedRegItem_.product();
+    const QStringList texts{delayedRegItem_.code(),
+                            product.goods.code,
+                            product.goods.name,
+                            cash_.receipt_->lastItemPrice().toString(),
+                            cash_.receipt_->lastItemQuantity().toString(),
+                            cash_.receipt_->lastItemAmount().toString(),
+                            due};
+    if (operation == 1 || operation == 3) {
+        cashControl_.notifyCorrection(c, texts);
+        return;
+    }
+    if (operation == 0 && cash_.receipt_->itemCount() == 1)
+        cashControl_.notifyOpenCheque(c, due);
+    if (codeTyped_)
+        cashControl_.notifyAddGoodsTyped(c, texts);
+    else
+        cashControl_.notifyAddGoods(c, texts);
+}
+
+void Registration::refreshChequeView()
+{
+    // Before the window is attached nothing is shown and nothing waits.
+    if (!cash_.hasWindow())
+        return;
+    delayedRegItem_.reset();
+    clearLastScannedMark();
+    cash_.chequeItemModel_->reset();
+    cash_.chequeProxyModel_->invalidate();
+    const int last = cash_.chequeProxyModel_->rowCount() - 1;
+    if (cash_.chequeSelection_ && last >= 0)
+        cash_.chequeSelection_->setCurrentIndex(cash_.chequeProxyModel_->index(last, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Current
+                                              | QItemSelectionModel::Rows);
+    cash_.headerMapper_->toLast();
+    cash_.footerMapper_->toLast();
+    cash_.window().refreshLayout();
+    emit cash_.codeAdded();
+}
+
+void Registration::rollbackProductSuite()
+{
+    if (!ProductSuiteModule::nextUnregistered().code.isEmpty()) {
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("not found code: %1 qty: %2 is from suite")
+                       .arg(delayedRegItem_.product().goods.code)
+                       .arg(pendingQuantity_.value()),
+                   QStringLiteral("Cash::rollbackProductSuite"));
+        for (const ProductSuiteItem &part : ProductSuiteModule::registeredItems()) {
+            logMessage(kCategory, LOG_DEBG,
+                       QStringLiteral("Suite product remove from cheque code: %1 qty: %2").arg(part.code).arg(part.quantity.value()),
+                       QStringLiteral("Cash::rollbackProductSuite"));
+            if (cash_.receipt_)
+                cash_.receipt_->removeItemByCodeAndQuantity(part.code, part.quantity);
+        }
+        pendingQuantity_ = CashQuantity(1000);
+    }
+    ProductSuiteModule::clear();
+    refreshChequeView();
+}
+
+void Registration::slotRestrictionAnswer(bool answer, const QString &exciseMark)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("answer: %1 alcoholMark: %2").arg(answer ? 1 : 0).arg(exciseMark),
+               QStringLiteral("Cash::slotRestrictionAnswer"));
+    if (!exciseMark.isEmpty()) {
+        registerChequeItem(answer, exciseMark);
+        return;
+    }
+    if (answer && !delayedRegItem_.isEmpty()) {
+        resumeRegistration();
+        return;
+    }
+    delayedRegItem_.reset();
+    passOnNextCode();
+}
+
+void Registration::slotAgeApproved()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Возраст подтверждён"), QStringLiteral("Cash::slotAgeApproved"));
+    if (delayedRegItem_.isEmpty()) {
+        passOnNextCode();
+        return;
+    }
+    resumeRegistration();
+}
+
+void Registration::slotMAXAgeVerifyRequest(const QString &id)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Запрос на подтверждение возраста в МАХ"),
+               QStringLiteral("Cash::slotMAXAgeVerifyRequest"));
+    exchange_.requestMaxAgeVerification(id);
+}
+
+void Registration::slotMAXAgeVerifyResponce(bool verified)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Ответ о подтверждении возраста от МАХ: %1").arg(verified ? 1 : 0),
+               QStringLiteral("Cash::slotMAXAgeVerifyResponce"));
+    cash_.window().MAXAgeVerifyResponce(verified);
+}
+
+void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
+                                       const CashCurrency &linePrice)
+{
+    const int width = lineDisplay_.displayState();
+    const CashCurrency price = linePrice.value() != 0 ? linePrice : product.goods.price;
+    const QString amount = (price * quantity).toString();
+    const QString due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0).toString() : CashCurrency(0).toString();
+    const QString line1 = QStringLiteral("%1 %2").arg(
+        product.goods.name.leftJustified(qMax(0, width - amount.size() - 1), QLatin1Char(' '), true), amount);
+    const QString line2 = QStringLiteral("%1 = %2").arg(
+        QStringLiteral("СУММА").leftJustified(qMax(0, width - due.size() - 3), QLatin1Char(' '), true), due);
+    showCustomerDisplayLines(line1, line2, false);
+}
+
+void Registration::journalChequeItem()
+{
+    if (!cash_.receipt_)
+        return;
+    const QString code = delayedRegItem_.code();
+    const GoodsRecord &goods = delayedRegItem_.product().goods;
+    const int document = int(cash_.docNumber_.value());
+    const CashierRecord operatorRecord = cash_.cashier_.cashier();
+    switch (delayedRegItem_.chequeOperation()) {
+    case 0:
+        if (cash_.receipt_->lastItemIsNotGoods()) {
+            // A service line's name may hold two lines; the journal keeps the second.
+            const QStringList lines = goods.name.split(QLatin1Char('\n'));
+            journalService(document, goods.code, lines.size() > 1 ? lines.at(1) : goods.name,
+                           cash_.receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        } else {
+            journalSale(document, code, goods.code, cash_.receipt_->lastItemPrice(), cash_.receipt_->lastItemQuantity(),
+                        cash_.receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        }
+        break;
+    case 1:
+    case 3:
+        journalReceiptAdjust(document, code, goods.code, cash_.receipt_->lastItemPrice(), cash_.receipt_->lastItemQuantity(),
+                             cash_.receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        break;
+    case 2:
+        journalSaleReturn(document, code, goods.code, cash_.receipt_->lastItemPrice(), cash_.receipt_->lastItemQuantity(),
+                          cash_.receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        break;
+    default:
+        break;
+    }
+}
+
+void Registration::offerPromoCards()
+{
+    if (!cash_.receipt_)
+        return;
+    const QMap<ReceiptMessageKey, QStringList> texts = cash_.receipt_->chequeMessages();
+    if (texts.isEmpty())
+        return;
+    QString message;
+    for (const QStringList &lines : texts)
+        if (!lines.isEmpty())
+            message += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    cash_.showMessageBox(QStringLiteral("Внимание"), message, 3,
+                   {{1, true, QStringLiteral("Да"), QStringLiteral("Принять")},
+                    {2, true, QStringLiteral("Отмена"), QStringLiteral("Отказаться")}},
+                   [this](bool accepted) { answerPromoCardOffer(accepted); });
+}
+
+void Registration::answerPromoCardOffer(bool accepted)
+{
+    if (!accepted && cash_.receipt_)
+        cash_.receipt_->declinePromoCards();
+}
+
+void Registration::showCustomerDisplayLines(const QString &line1, const QString &line2, bool centred)
+{
+    if (!centred) {
+        lineDisplay_.showLines(line1, line2);
+        return;
+    }
+    const int width = lineDisplay_.displayState();
+    lineDisplay_.showLines(misc::justify(line1, width), misc::justify(line2, width));
+}
+
+void Registration::showProductInfo(const GoodsRecord &goods, const CashQuantity &quantity)
+{
+    const int width = lineDisplay_.displayState();
+    const QString amount = (goods.price * quantity).toString();
+    const QString line2 = QStringLiteral("%1 %2").arg(
+        goods.name.leftJustified(qMax(0, width - amount.size() - 1), QLatin1Char(' '), true), amount);
+    showCustomerDisplayLines(QStringLiteral("СПРАВКА О ТОВАРЕ"), line2, true);
+}
+
+void Registration::abandonMarkRegistration(const char *source)
+{
+    cash_.logNotAvailable(source, QStringLiteral("Product mark check"));
+    clearLastScannedMark();
+    delayedRegItem_.reset();
+    // Ends with a refresh of the receipt view, which passes on the next code.
+    rollbackProductSuite();
+}
+
+void Registration::setSaleReturnPrice(const Currency &price)
+{
+    cash_.window().processEvent(CashController::CE_EXIT);
+    if (!delayedRegItem_.isEmpty())
+        delayedRegItem_.setPrice(price);
+    // Registers the waiting item, or shows the receipt's refusal.
+    tryRegisterChequeItem();
+}
+
+void Registration::slotSetAlcoholMarkLocked(bool locked, const QString &error)
+{
+    if (locked) {
+        cash_.window().processEvent(CashController::CE_CANCEL);
+        if (delayedRegItem_.isEmpty()) {
+            passOnNextCode();
+            return;
+        }
+        delayedRegItem_.setExciseMarkLocked(true);
+        registerChequeItem(true, delayedRegItem_.exciseMark());
+        return;
+    }
+    const QString text = QStringLiteral("Ошибка в процессе запроса на блокировку акцизной марки:\n%1").arg(error);
+    logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::slotSetAlcoholMarkLocked"));
+    cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+    delayedRegItem_.reset();
+    passOnNextCode();
+}
+
+void Registration::finishKKTMarkCheck(int errors)
+{
+    Q_UNUSED(errors)
+    cash_.dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
+    cash_.window().exitMarkCheck();
+    abandonMarkRegistration("Cash::finishKKTMarkCheck");
+}
+
+void Registration::finishMarkAccept(int errors)
+{
+    Q_UNUSED(errors)
+    cash_.dropPrinterFinishSlot(&Cash::finishMarkAccept);
+    cash_.window().exitMarkCheck();
+    registerChequeItem(true, QString());
+}
+
+void Registration::slotTobaccoMarkEntered(const QString &mark)
+{
+    Q_UNUSED(mark)
+    abandonMarkRegistration("Cash::slotTobaccoMarkEntered");
+}
+
+void Registration::slotProductMarkEntered(const QString &mark)
+{
+    Q_UNUSED(mark)
+    abandonMarkRegistration("Cash::slotProductMarkEntered");
+}
+
+void Registration::slotProductMarkChecked(bool result, const QString &error)
+{
+    const QString source = QStringLiteral("Cash::slotProductMarkChecked");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("result: %1 error: %2").arg(result ? 1 : 0).arg(error), source);
+    logMessage(kCategory, LOG_DEBG,
+               QStringLiteral("delayedRegItem_.isEmpty(): %1").arg(delayedRegItem_.isEmpty() ? 1 : 0), source);
+    if (delayedRegItem_.isEmpty()) {
+        clearLastScannedMark();
+        rollbackProductSuite();
+        return;
+    }
+    abandonMarkRegistration("Cash::slotProductMarkChecked");
+}
+
+void Registration::slotProductMarkChecked(bool result)
+{
+    slotProductMarkChecked(result, QString());
+}
+
+void Registration::showReceiptCheckRefusal()
+{
+    QString text;
+    bool confirmable = false;
+    const int code = cash_.receipt_ ? cash_.receipt_->lastCheckResult(text, confirmable) : 0;
+    if (confirmable) {
+        delayedRegItem_.setConfirmedCheck(code);
+        // The window's usual exit, except that a refusal also ends the
+        // registration: the refused item must not be registered by the
+        // next message accepted, and the next waiting code goes on.
+        cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+                       {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
+                        {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
+                       [this](bool accepted) {
+                           cash_.queryPrinterStatus();
+                           if (accepted)
+                               tryRegisterChequeItem();
+                           else
+                               refreshChequeView();
+                       });
+    } else {
+        delayedRegItem_.reset();
+        cash_.showRefusal(QStringLiteral("Ошибка"), text);
+        passOnNextCode();
+    }
+    if (cash_.correctionMode_) {
+        cash_.restoreReceiptCashier();
+        cash_.correctionMode_ = false;
+    }
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "core/cashcurrency.h"
+#include "core/cashquantity.h"
+#include "engine/delayedregitem.h"
+#include "receipt/goodscatalogue.h"
+#include "receipt/receiptitem.h"
+#include "receipt/scannedcode.h"
+
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+
+class Cash;
+class CashControl;
+class FavoritesStore;
+class FiscalPrinter;
+class LineDisplayHolder;
+class SaleRestrictionStore;
+class Scanner;
+class WeightMachine;
+namespace exchange {
+class Module;
+}
+
+// The registration road of one code: where it comes from (scanner, receipt
+// line, favourites, reference, scales), the product it finds, the checks
+// before it may be registered, the registration that waits for a screen,
+// an answer or a mark check, and its end. The waiting item is built once,
+// when the product is found.
+class Registration
+{
+public:
+    // The road by which a code found its product; each keeps the number its
+    // log line has always carried.
+    enum LookupRoad { ByCatalogue = 2759, ByCodeTemplate = 2872, ByGoodsTemplate = 2936 };
+
+    Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
+                 WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
+                 SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore);
+
+    // --- code entry ---
+    void slotScanner();
+    bool dispatchCode(const QString &code);
+    void slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress);
+    void manualQuantity(const Quantity &quantity);
+    void slotFavoriteProduct(const QString &code);
+    bool setFavoritesGroup(quint8 group);
+    void slotSetSalePrice(int index);
+    void initReference();
+    void referenceSearch(const QString &text);
+    void getWeightFromWeightMachine();
+    void slotChequeIndexChanged(const QModelIndex &index);
+    void repeatSelectedItem();
+
+    // --- lookup and the checks before a registration ---
+    bool canRegisterProduct(bool checkLoyalty, bool silent);
+    bool preRegisterChecks();
+    bool productCode(const QString &code, const Currency &price, bool fromScanner);
+    bool productCode(const QString &code, const Currency &price);
+    bool productCode(const QString &code);
+    bool productNotFound(const QString &code, bool reportAsCode);
+    bool askAlcoholMark(const GoodsRecord &goods);
+
+    // --- the waiting registration and its end ---
+    void passOnNextCode();
+    bool canTakeQueuedCode() const;
+    bool warnReceiptOverflow();
+    void preRegisterChequeItem(const QString &code, const ProductMatch &product, const CashQuantity &quantity,
+                               int operation, bool manualQty);
+    void registerChequeItem(bool answer, const QString &exciseMark);
+    void registerChequeItem(bool answer);
+    void tryRegisterChequeItem();
+    void chequeItemRegistered();
+    void notifyCashControlItem();
+    void refreshChequeView();
+    void rollbackProductSuite();
+    void showReceiptCheckRefusal();
+    void slotRestrictionAnswer(bool answer, const QString &exciseMark);
+    void slotAgeApproved();
+    void slotMAXAgeVerifyRequest(const QString &id);
+    void slotMAXAgeVerifyResponce(bool verified);
+    void setSaleReturnPrice(const Currency &price);
+
+    // --- display, journal, promo cards, product info ---
+    void showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
+                                     const CashCurrency &linePrice);
+    void journalChequeItem();
+    void offerPromoCards();
+    void answerPromoCardOffer(bool accepted);
+    void showCustomerDisplayLines(const QString &line1, const QString &line2, bool centred);
+    void showProductInfo(const GoodsRecord &goods, const CashQuantity &quantity);
+
+    // --- mark checks ---
+    void slotSetAlcoholMarkLocked(bool locked, const QString &error);
+    void finishKKTMarkCheck(int errors);
+    void finishMarkAccept(int errors);
+    void slotTobaccoMarkEntered(const QString &mark);
+    void slotProductMarkEntered(const QString &mark);
+    void slotProductMarkChecked(bool result, const QString &error);
+    void slotProductMarkChecked(bool result);
+
+    bool isPending() const { return !delayedRegItem_.isEmpty(); }
+    const DelayedRegItem &delayedRegItem() const { return delayedRegItem_; }
+    CashQuantity pendingQuantity() const { return pendingQuantity_; }
+    const QList<ProductMatch> &referenceResult() const { return referenceResult_; }
+    void setCanAddProducts(bool canAdd) { canAddProducts_ = canAdd; }
+
+private:
+    friend class Cash;
+
+    bool lookupProduct(const QString &code, const CashCurrency &price, bool fromScanner);
+    bool continueWithProduct(const QString &code, ProductMatch product, CashQuantity quantity,
+                             const CashCurrency &price, bool fromScanner, LookupRoad road, qint32 factor);
+    // Goes on with the waiting item: the checks after the screens that
+    // held it, up to its registration.
+    void resumeRegistration();
+    void beepNotFound();
+    // A mark check that cannot run abandons its pending registration.
+    void abandonMarkRegistration(const char *source);
+
+    Cash &cash_;
+    FiscalPrinter &fiscalPrinter_;
+    Scanner &scanner_;
+    LineDisplayHolder &lineDisplay_;
+    WeightMachine &weightMachine_;
+    CashControl &cashControl_;
+    exchange::Module &exchange_;
+    SaleRestrictionStore &saleRestrictions_;
+    FavoritesStore &favoritesStore_;
+
+    ScannedCode scannedCode_;
+    ScannedCode lastCode_;
+    CashQuantity pendingQuantity_ = CashQuantity(1000);
+    bool qtyTyped_ = false;
+    bool codeTyped_ = false;
+    bool repeatWithSameQty_ = false;
+    ReceiptItem pendingItem_;
+    QList<ProductMatch> referenceResult_;
+    DelayedRegItem delayedRegItem_;
+    bool canAddProducts_ = true;
+};
