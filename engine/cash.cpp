@@ -30,7 +30,8 @@ Cash::Cash(QObject *parent)
       dataActivation_(*this, fileParser_),
       ipcChannel_(this),
       registration_(*this, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
-                    saleRestrictions_, favoritesStore_)
+                    saleRestrictions_, favoritesStore_),
+      payment_(*this, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -483,3 +484,35 @@ void Cash::slotProductMarkChecked(bool result, const QString &error)
     registration_.slotProductMarkChecked(result, error);
 }
 void Cash::slotProductMarkChecked(bool result) { registration_.slotProductMarkChecked(result); }
+
+// --- payment, card operations and returns ---
+
+void Cash::refreshCloseChequeTotals() { payment_.refreshCloseChequeTotals(); }
+void Cash::resetPaymentEntry(const QString &text) { payment_.resetPaymentEntry(text); }
+void Cash::prepareReceiptProcessing(const PaymentSet &payments) { payment_.prepareReceiptProcessing(payments); }
+void Cash::recProcessingMessageExit(bool accepted) { payment_.recProcessingMessageExit(accepted); }
+void Cash::testCardpayment(const PaymentSet &payments) { payment_.testCardpayment(payments); }
+void Cash::slotCardPaymentFinished() { payment_.slotCardPaymentFinished(); }
+void Cash::dispatchCardPayOperation() { payment_.dispatchCardPayOperation(); }
+void Cash::finishCardPayment() { payment_.finishCardPayment(); }
+void Cash::startPrintCardSlip() { payment_.startPrintCardSlip(); }
+void Cash::slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
+{
+    payment_.slotPayWidgetFinished(item, text, sign);
+}
+void Cash::finishPrintNonFiscalDoc(int errors) { payment_.finishPrintNonFiscalDoc(errors); }
+void Cash::slotApprovedOperation(int amount) { payment_.slotApprovedOperation(amount); }
+bool Cash::slotSetExtScreen(const ScrnParams &params) { return payment_.slotSetExtScreen(params); }
+void Cash::slotHideExtScreen() { payment_.slotHideExtScreen(); }
+bool Cash::processCardRefund(int paymentType) { return payment_.processCardRefund(paymentType); }
+void Cash::finishCardRefund() { payment_.finishCardRefund(); }
+void Cash::closeCardRefundedReturn() { payment_.closeCardRefundedReturn(); }
+bool Cash::printSaleReturn(bool byCard) { return payment_.printSaleReturn(byCard); }
+void Cash::showSaleReturnTotalOnDisplay(const PaymentSet &payments) { payment_.showSaleReturnTotalOnDisplay(payments); }
+void Cash::slotLoadDocument(DocFacility::DocOperation operation) { payment_.slotLoadDocument(operation); }
+void Cash::toggleSaleRet() { payment_.toggleSaleRet(); }
+void Cash::toggleCorrection() { payment_.toggleCorrection(); }
+bool Cash::prepareServiceRetClose() { return payment_.prepareServiceRetClose(); }
+void Cash::finishPrepareServiceRetClose(int errors) { payment_.finishPrepareServiceRetClose(errors); }
+void Cash::finishPrepareSaleRetClose(int errors) { payment_.finishPrepareSaleRetClose(errors); }
+void Cash::finishCorrectionCheque(int errors) { payment_.finishCorrectionCheque(errors); }

@@ -21,6 +21,7 @@
 #include "engine/delayedregitem.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
+#include "engine/payment.h"
 #include "engine/registration.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -263,7 +264,7 @@ public:
     SalesStorage &salesStorage() { return salesStorage_; }
     CashModeGuard &modeGuard() { return modeGuard_; }
     SpaceChecker &spaceChecker() { return spaceChecker_; }
-    const ChangeCheck &changeCheck() const { return changeCheck_; }
+    const ChangeCheck &changeCheck() const { return payment_.changeCheck(); }
     const ShiftSettings &shiftSettings() const { return shiftSettings_; }
     CashItemQueue *itemQueue() const { return itemQueue_; }
     CashQuantity pendingQuantity() const { return registration_.pendingQuantity(); }
@@ -273,14 +274,14 @@ public:
     int rights() const { return rights_; }
     const RightsEntry &cashierEntry() const { return cashierEntry_; }
     int operatorKey() const { return operatorKey_; }
-    int cardOperationMode() const { return cardOperationMode_; }
-    int cardTerminal() const { return cardTerminal_; }
+    int cardOperationMode() const { return payment_.cardOperationMode(); }
+    int cardTerminal() const { return payment_.cardTerminal(); }
     bool correctionMode() const { return correctionMode_; }
     bool saleReturnMode() const { return saleReturnMode_; }
     bool compareBarcodeGtin() const { return compareBarcodeGtin_; }
     QStringList goodsChequeHeader() const { return goodsChequeHeader_; }
     QList<QStringList> customerInn() const { return customerInn_; }
-    CashCurrency cashPaymentMax() const { return cashPaymentMax_; }
+    CashCurrency cashPaymentMax() const { return payment_.cashPaymentMax(); }
     int inactivityInterval() const { return inactivityInterval_; }
     ChequeItemModel *chequeItemModel() const { return chequeItemModel_; }
     ChequeHeaderModel *chequeHeaderModel() const { return chequeHeaderModel_; }
@@ -437,6 +438,7 @@ private slots:
 private:
     friend class DataActivation;
     friend class Registration;
+    friend class Payment;
 
     // Settings and start-up (Cash::init).
     void readCashSection(ConfigFile &config);
@@ -475,7 +477,6 @@ private:
     void refreshUserView();
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);
-    void failCardStart(const QString &message);
     // fromPrinter: the device has just closed it (the window is told).
     void bookClosedReceipt(bool fromPrinter = false, bool noCash = false);
     void sendCloseFeed();
@@ -532,7 +533,6 @@ private:
     bool shiftCashierLogic_ = true;
     bool cashierAutoLogin_ = false;
     bool enableZOnlyIfZeroCash_ = true;
-    bool payJournalUploadOnZreport_ = false;
     QString versionText_;
     QString executableHash_;
     SaleRestrictionStore saleRestrictions_;
@@ -559,9 +559,6 @@ private:
     CashModeGuard modeGuard_;
     int chequeFontSize_ = 11;
     bool validateChequeInput_ = true;
-    CashCurrency cashPaymentMax_;
-    ChangeCheck changeCheck_;
-    PaymentSet paymentEntry_;
     CardReaderInput cardReader_;
     DocumentStorage docStorage_;
     bool disableXmlReport_ = false;
@@ -580,12 +577,8 @@ private:
 
     // The areas of the engine, each with the state of its operations.
     Registration registration_;
+    Payment payment_;
 
-    int cardOperationMode_ = MD_PASSIVE;
-    // The terminal of the card operation the engine started.
-    int cardTerminal_ = 0;
-    // The non-cash part of this receipt was approved by a terminal.
-    bool cardApprovedInReceipt_ = false;
     bool printerBusy_ = false;
     // The close events of the receipt handed to the printer, sent once the
     // device confirmed the fiscal document.

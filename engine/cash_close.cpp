@@ -198,7 +198,7 @@ void Cash::processCloseCheque(const PaymentSet &payments)
     printerBusy_ = true;
     if (startPrinterTasks(&Cash::finishCloseCheque, true)) {
         if (!hasNonCashPayment()) {
-            paymentEntry_.clear();
+            payment_.paymentEntry_.clear();
             window().clearPaymentEntry();
         }
         return;
@@ -273,7 +273,7 @@ void Cash::bookClosedReceipt(bool fromPrinter, bool noCash)
         receipt_->clearCashier();
     sessionIsShiftCashier_ = shift_.cashier() == cashier_.cashier();
     resetSaleReturnModeIfEmpty();
-    cardApprovedInReceipt_ = false;
+    payment_.cardApprovedInReceipt_ = false;
     activateUpdatedData();
 }
 

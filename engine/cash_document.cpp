@@ -108,7 +108,7 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
     }
     // Only a card operation approved for this very receipt belongs to it:
     // a return voids the operation named here.
-    const bool cardOfThisReceipt = cardApprovedInReceipt_ && payments.nonCashTotal().value() != 0;
+    const bool cardOfThisReceipt = payment_.cardApprovedInReceipt_ && payments.nonCashTotal().value() != 0;
     document->setField(QStringLiteral("gazpromtransactionid"),
                        QString::number(cardOfThisReceipt ? cardPayment_.transactionId() : 0));
     if (cardOfThisReceipt && saveCardHash_)

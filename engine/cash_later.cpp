@@ -187,102 +187,6 @@ void Cash::slotProbablyNoConnectionToMongo()
 
 // --- returns and corrections ---
 
-void Cash::slotApprovedOperation(int amount)
-{
-    const QString source = QStringLiteral("Cash::slotApprovedOperation");
-    logMessage(kCategory, LOG_NOTE, QStringLiteral("Approved : %1").arg(CashCurrency(amount).toString()), source);
-    if (amount == 0 || !receipt_ || receipt_->itemCount() == 0)
-        return;
-    // The approval the engine recorded from the payment entry names the
-    // terminal's own payment types; a bare amount never replaces it.
-    if (receipt_->approvedPayments().nonCashTotal().value() != 0) {
-        logMessage(kCategory, LOG_DEBG, QStringLiteral("the receipt already holds its approved payment"), source);
-        return;
-    }
-    for (int i = 0; i < paymentTypeCount(); ++i) {
-        if (!paymentTypeName(i).contains(QStringLiteral("карт")))
-            continue;
-        PaymentSet approved;
-        approved.setAmount(i, CashCurrency(amount));
-        if (receipt_->setApproved(approved))
-            cardApprovedInReceipt_ = true;
-        return;
-    }
-}
-
-void Cash::slotLoadDocument(DocFacility::DocOperation operation)
-{
-    logNotAvailable("Cash::slotLoadDocument", QStringLiteral("Receipt from a stored document (operation %1)").arg(int(operation)));
-}
-
-void Cash::toggleSaleRet()
-{
-    if (receipt_ && receipt_->itemCount() > 0)
-        return;
-    if (!checkSaleReturnRights())
-        return;
-    saleReturnMode_ = !saleReturnMode_;
-    infoText_ = saleReturnMode_ ? QStringLiteral("Возврат продажи") : QString();
-    refreshHeaderView();
-}
-
-void Cash::toggleCorrection()
-{
-    if (!receipt_ || receipt_->itemCount() == 0) {
-        correctionMode_ = false;
-    } else {
-        const int type = receipt_->receiptType();
-        bool allowed = true;
-        if (type == 0)
-            allowed = checkOperationRights(3);
-        else if (type >= 1 && type <= 3)
-            allowed = checkOperationRights(5);
-        correctionMode_ = allowed && !correctionMode_;
-    }
-    infoText_ = correctionMode_ ? QStringLiteral("Коррекция") : QString();
-    refreshHeaderView();
-}
-
-bool Cash::prepareServiceRetClose()
-{
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareServiceRetClose"));
-    clearCashTotalsCache();
-    if (!fiscalPrinter_.getCashDiscountTotals(cashTotals_, 0)) {
-        fiscalPrinter_.clearTasks();
-        return false;
-    }
-    return startPrinterTasks(&Cash::finishPrepareServiceRetClose, false);
-}
-
-void Cash::finishPrepareServiceRetClose(int errors)
-{
-    Q_UNUSED(errors)
-    dropPrinterFinishSlot(&Cash::finishPrepareServiceRetClose);
-}
-
-void Cash::finishPrepareSaleRetClose(int errors)
-{
-    dropPrinterFinishSlot(&Cash::finishPrepareSaleRetClose);
-    if (errors != 0 || !receipt_)
-        return;
-    const CashCurrency total = receipt_->receiptTotal(0);
-    const CashCurrency cash = cashTotals_.cashInDrawer;
-    const QString text = cash.value() < total.value()
-                             ? QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая "
-                                              "наличность в кассе %2")
-                                   .arg(total.toString(), cash.toString())
-                             : QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ");
-    window().setRefundChoice(total, text, 0);
-    window().processEvent(CashController::CE_REFUND_CASH_CHOSEN);
-}
-
-void Cash::finishCorrectionCheque(int errors)
-{
-    Q_UNUSED(errors)
-    dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
-    window().processEvent(CashController::CE_CANCEL);
-}
-
 // --- mark checks ---
 
 // --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks; every
@@ -379,16 +283,6 @@ void Cash::slotSetSupraChequeText(const QString &)
 }
 
 // --- service payments and the terminal's screen ---
-
-bool Cash::slotSetExtScreen(const ScrnParams &params)
-{
-    return window().setExternalControlWidget(params);
-}
-
-void Cash::slotHideExtScreen()
-{
-    window().setExternalControlWidget(ScrnParams());
-}
 
 void Cash::startPrintArifmetikaSlip(const QString &)
 {

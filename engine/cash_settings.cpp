@@ -150,7 +150,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     // 28. Card terminals.
     cardPayment_.init(config, cashNumber_);
     if (cardPayment_.isEmpty()) {
-        payJournalUploadOnZreport_ = false;
+        payment_.payJournalUploadOnZreport_ = false;
     } else {
         qRegisterMetaType<ScrnParams>("ScrnParams");
         connect(&cardPayment_, &CardPayment::signalShowScreen, this, &Cash::slotSetExtScreen);
@@ -158,7 +158,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
         connect(&cardPayment_, &CardPayment::signalProcesFinished, this, &Cash::slotCardPaymentFinished);
         connect(&cardPayment_, &CardPayment::startSlipPrint, this, &Cash::startPrintCardSlip);
         connect(&cardPayment_, &CardPayment::signalApprovedOperation, this, &Cash::slotApprovedOperation);
-        payJournalUploadOnZreport_ = config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
+        payment_.payJournalUploadOnZreport_ = config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
     }
 
     // 29. Receipt.
@@ -236,11 +236,11 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     }
 
     // 40. Payment entry checks.
-    changeCheck_.setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
+    payment_.changeCheck_.setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
     const CashCurrency changeLimit = currencyFromText(config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00")));
     if (changeLimit.value() > 0)
-        changeCheck_.setLimit(changeLimit);
-    cashPaymentMax_ = currencyFromText(config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0")));
+        payment_.changeCheck_.setLimit(changeLimit);
+    payment_.cashPaymentMax_ = currencyFromText(config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0")));
 
     // 41. Document store, its folders and what the documents carry.
     const QString reportSystem = QStringLiteral("REPORT_SYSTEM");

@@ -1,0 +1,547 @@
+// Payment entry, bank-card operations, card refunds and the other roads of
+// returns and corrections.
+
+#include "engine/payment.h"
+
+#include "core/cashcontroller.h"
+#include "core/cashcontrollerwindow.h"
+#include "core/logwriter.h"
+#include "core/misc.h"
+#include "engine/cash.h"
+#include "engine/cashwindow.h"
+#include "receipt/discountengine.h"
+#include "receipt/paymenttypes.h"
+#include "receipt/productmarkmodule.h"
+#include "receipt/receipt.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QThread>
+
+namespace {
+
+const QString kCategory = QStringLiteral("Cash");
+
+// The change rounding the receipt's last discount run settled.
+CashCurrency changeRoundOf(const Receipt *receipt)
+{
+    return receipt->discountEngine() ? receipt->discountEngine()->changeRoundAmount() : CashCurrency(0);
+}
+
+QString modeName(int mode)
+{
+    static const char *const names[] = {"MD_PASSIVE", "MD_PAYMENT", "MD_REFUND", "MD_VOID", "MD_SERVICE", "MD_CLOSEDAY"};
+    return mode >= 0 && mode <= 5 ? QLatin1String(names[mode]) : QStringLiteral("MD_UNKNOWN");
+}
+
+const QString kPrintText = QStringLiteral("Печать чека возврата продажи");
+// The refund screen's mode: cash, or to the card (any other type).
+const int kRefundInCash = 0;
+const int kRefundToCard = 1;
+
+} // namespace
+
+Payment::Payment(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+                 LineDisplayHolder &lineDisplay)
+    : cash_(cash), fiscalPrinter_(fiscalPrinter), cardPayment_(cardPayment), cashControl_(cashControl),
+      lineDisplay_(lineDisplay)
+{
+}
+
+void Payment::refreshCloseChequeTotals()
+{
+    if (!cash_.receipt_)
+        return;
+    cash_.receipt_->processDiscount(false, false);
+    cash_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(), changeRoundOf(cash_.receipt_),
+                            cash_.receipt_->servicePaymentPosition());
+    cashControl_.notifySubtotal(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
+}
+
+void Payment::resetPaymentEntry(const QString &text)
+{
+    if (cash_.hasNonCashPayment())
+        return;
+    paymentEntry_.clear();
+    cash_.window().resetPaymentEntry(text);
+}
+
+void Payment::prepareReceiptProcessing(const PaymentSet &payments)
+{
+    const QString source = QStringLiteral("Cash::prepareReceiptProcessing");
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+        logMessage(kCategory, LOG_INFO, QStringLiteral("Zero Sized Receipt"), source);
+        return;
+    }
+    paymentEntry_ = payments;
+    const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
+    const CashCurrency cash = payments.amount(0);
+    if (cashPaymentMax_.value() > 0 && cash.value() > cashPaymentMax_.value()) {
+        cash_.showMessageBox(QStringLiteral("Внимание"),
+                       QStringLiteral("Введённая сумма наличных превышает максимально разрешённую.\n"
+                                      "Максимальная сумма наличных: %1\nВведенная сумма:\n%2")
+                           .arg(cashPaymentMax_.toString(), cash.toString()),
+                       2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
+                       [this](bool accepted) { recProcessingMessageExit(accepted); });
+        logMessage(kCategory, LOG_INFO,
+                   QStringLiteral("cashpay exceed cashPaymentMax_:  %1 > %2").arg(cash.toString(), cashPaymentMax_.toString()),
+                   source);
+        return;
+    }
+    if (!cash_.receipt_->hasServicePayments() && changeCheck_.isSuspicious(due, cash)) {
+        const QString question = QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = %1\nВведенная сумма\n%2")
+                                     .arg(due.toString(), cash.toString());
+        cash_.showMessageBox(QStringLiteral("Внимание"), question, 3,
+                       {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму")},
+                        {2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж")}},
+                       [this](bool accepted) { recProcessingMessageExit(accepted); });
+        logMessage(kCategory, LOG_INFO, QStringLiteral("agreement: %1").arg(question), source);
+        return;
+    }
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("call testCardpayment"), source);
+    testCardpayment(payments);
+}
+
+void Payment::recProcessingMessageExit(bool accepted)
+{
+    const QString source = QStringLiteral("Cash::recProcessingMessageExit");
+    if (accepted) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("call testCardpayment"), source);
+        testCardpayment(paymentEntry_);
+        return;
+    }
+    refreshCloseChequeTotals();
+    if (!cash_.hasNonCashPayment()) {
+        paymentEntry_.clear();
+        cash_.window().resetPaymentEntry(QString());
+    }
+    logMessage(kCategory, LOG_INFO, QStringLiteral("answer FALSE"), source);
+}
+
+void Payment::failCardStart(const QString &message)
+{
+    cardOperationMode_ = Cash::MD_PASSIVE;
+    refreshCloseChequeTotals();
+    if (!cash_.hasNonCashPayment()) {
+        paymentEntry_.clear();
+        cash_.window().resetPaymentEntry(QString());
+    }
+    if (!message.isEmpty())
+        cash_.showStandardMessage(QStringLiteral("Внимание"), message);
+}
+
+void Payment::testCardpayment(const PaymentSet &payments)
+{
+    const QString source = QStringLiteral("Cash::testCardpayment");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!cash_.receipt_)
+        return;
+    const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
+    if (payments.hasFlaggedPayment() || due.value() == 0)
+        cash_.receipt_->processDiscount(true, true);
+    if (payments.nonCashTotal().value() == 0) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("cash payment"), source);
+        cash_.preProcessCloseCheque(payments);
+        return;
+    }
+    if (cash_.hasNonCashPayment()) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
+        cash_.preProcessCloseCheque(payments);
+        return;
+    }
+    // One receipt is charged on one terminal: the sum of the types that
+    // terminal serves. Types no terminal serves by configuration are taken
+    // by hand beside it; a terminal that is configured but did not start
+    // must not turn into a payment by hand.
+    QMap<int, CashCurrency> byTerminal;
+    for (int type = 1; type < paymentTypeCount(); ++type) {
+        const CashCurrency amount = payments.amount(type);
+        const int code = paymentTypeCode(type);
+        if (amount.value() <= 0 || code == 0)
+            continue;
+        if (cardPayment_.isMissingEngine(code)) {
+            logMessage(kCategory, LOG_ERRR, QStringLiteral("processPayment %1 FAILED").arg(amount.toString()), source);
+            failCardStart(QStringLiteral("Платёжный терминал \"%1\" недоступен. Оплата по этому типу невозможна.")
+                              .arg(paymentTypeName(type)));
+            return;
+        }
+        if (cardPayment_.engineForCode(code))
+            byTerminal[code] = byTerminal.value(code) + amount;
+    }
+    if (byTerminal.isEmpty()) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
+        cash_.preProcessCloseCheque(payments);
+        return;
+    }
+    if (byTerminal.size() > 1) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("payments need more than one terminal"), source);
+        failCardStart(QStringLiteral("Безналичная оплата одного чека возможна только через один терминал."));
+        return;
+    }
+    const int terminal = byTerminal.firstKey();
+    const CashCurrency amount = byTerminal.first();
+    if (!cardPayment_.inProcess() && cardPayment_.selectTerminal(terminal, terminal))
+        cardPayment_.reset();
+    cardTerminal_ = terminal;
+    if (cardPayment_.processPayment(amount, cash_.docNumber_.value(), terminal)) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless payment : %1 STARTED").arg(amount.toString()), source);
+        cardOperationMode_ = Cash::MD_PAYMENT;
+        return;
+    }
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("processPayment %1 FAILED").arg(amount.toString()), source);
+    failCardStart(QString());
+}
+
+void Payment::slotCardPaymentFinished()
+{
+    cash_.window().quitExternalControlWidget();
+    dispatchCardPayOperation();
+}
+
+void Payment::dispatchCardPayOperation()
+{
+    logMessage(kCategory, LOG_DEBG, modeName(cardOperationMode_), QStringLiteral("Cash::dispatchCardPayOperation"));
+    switch (cardOperationMode_) {
+    case Cash::MD_PASSIVE:
+        if (cash_.hasNonCashPayment())
+            cash_.processCloseCheque(cash_.closePayments_);
+        break;
+    case Cash::MD_PAYMENT:
+        finishCardPayment();
+        break;
+    case Cash::MD_REFUND:
+        finishCardRefund();
+        break;
+    case Cash::MD_VOID:
+    case Cash::MD_SERVICE:
+    case Cash::MD_CLOSEDAY:
+        cardOperationMode_ = Cash::MD_PASSIVE;
+        break;
+    default:
+        break;
+    }
+}
+
+void Payment::finishCardPayment()
+{
+    const QString source = QStringLiteral("Cash::finishCardPayment");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    cardOperationMode_ = Cash::MD_PASSIVE;
+    QString text;
+    int code = -1;
+    const bool answered = cardPayment_.getResult(text, code);
+    if (answered && code == 0) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("pay operation APPROVED"), source);
+        if (cash_.receipt_)
+            cash_.receipt_->setApproved(paymentEntry_);
+        cardApprovedInReceipt_ = true;
+        cash_.preProcessCloseCheque(paymentEntry_);
+        return;
+    }
+    if (answered)
+        logMessage(kCategory, LOG_INFO, QStringLiteral("pay operation REJECTED"), source);
+    else
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("getResult FAILED"), source);
+    refreshCloseChequeTotals();
+    if (!cash_.hasNonCashPayment()) {
+        paymentEntry_.clear();
+        cash_.window().resetPaymentEntry(text);
+    }
+}
+
+void Payment::startPrintCardSlip()
+{
+    const QString source = QStringLiteral("Cash::startPrintCardSlip");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    cash_.window().quitExternalControlWidget();
+    QString text;
+    int code = -1;
+    if (cardPayment_.getResult(text, code)) {
+        if (code != 0) {
+            logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
+            cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
+                           QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text), 0,
+                           {});
+        } else {
+            if ((cardOperationMode_ == Cash::MD_PAYMENT || cardOperationMode_ == Cash::MD_REFUND) && cash_.receipt_) {
+                cash_.receipt_->setApproved(paymentEntry_);
+                cardApprovedInReceipt_ = true;
+            }
+            logMessage(kCategory, LOG_INFO, QStringLiteral("operation APPROVED"), source);
+            cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, {});
+        }
+    }
+    QStringList slips;
+    if (!cardPayment_.getReceipts(slips)) {
+        logMessage(kCategory, LOG_INFO, QStringLiteral("getReceipt FAILED"), source);
+        finishPrintNonFiscalDoc(0);
+    } else if (slips.isEmpty()) {
+        cash_.processCloseCheque(cash_.closePayments_);
+        return;
+    } else if (!cash_.receipt_ || !cash_.receipt_->printSlips(&fiscalPrinter_, slips, false)) {
+        fiscalPrinter_.clearTasks();
+        return;
+    } else {
+        cash_.printerBusy_ = true;
+        cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true);
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("getReceipt SUCCESS"), source);
+    }
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
+}
+
+void Payment::slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::slotPayWidgetFinished"));
+    // The answer belongs to the terminal of the operation the engine started.
+    cardPayment_.userGuiFinished(item, text, sign, cardTerminal_);
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), QStringLiteral("Cash::slotPayWidgetFinished"));
+}
+
+void Payment::finishPrintNonFiscalDoc(int errors)
+{
+    Q_UNUSED(errors)
+    const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    cash_.dropPrinterFinishSlot(&Cash::finishPrintNonFiscalDoc);
+    fiscalPrinter_.clearTasks();
+    if (cardOperationMode_ == Cash::MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
+        // The terminal's day close came with the Z report: the device is
+        // restarted now, while the cashier is told to wait for it.
+        fiscalPrinter_.restartKKT();
+        cash_.showMessageBox(QStringLiteral("Внимание!"),
+                       QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
+                                      "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"), 2,
+                       {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
+        QCoreApplication::processEvents();
+        QThread::msleep(30000);
+        fiscalPrinter_.startTasks();
+    }
+    cash_.window().setProgressRange(1, 0);
+    cash_.window().setProgressValue(1);
+    cardPayment_.slipPrintFinished();
+    slotCardPaymentFinished();
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
+}
+
+bool Payment::processCardRefund(int paymentType)
+{
+    const QString source = QStringLiteral("Cash::processCardRefund");
+    if (!cash_.receipt_)
+        return false;
+    // Money already refunded to the card is never refunded again (after a
+    // failed print or a restart): the receipt goes on with that refund.
+    if (cash_.hasNonCashPayment()) {
+        logMessage(kCategory, LOG_INFO, QStringLiteral("refund already approved"), source);
+        paymentEntry_ = cash_.receipt_->activePaymentSet();
+        closeCardRefundedReturn();
+        return true;
+    }
+    const CashCurrency amount = cash_.receipt_->receiptTotal(0);
+    const int terminal = paymentTypeCode(paymentType);
+    paymentEntry_.clear();
+    paymentEntry_.setAmount(paymentType, amount);
+    // The terminal's dialog answers go back to the terminal that refunds.
+    cardTerminal_ = terminal;
+    const int saleOperation = cash_.receipt_->refundSourceNumber();
+    const bool started = cash_.receipt_->allGoodsItems() && saleOperation != 0
+                             ? cardPayment_.processVoid(amount, saleOperation, terminal)
+                             : cardPayment_.processRefund(amount, cash_.docNumber_.value(), terminal);
+    if (started) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("processRefund started"), source);
+        cardOperationMode_ = Cash::MD_REFUND;
+        return true;
+    }
+    logMessage(kCategory, LOG_WARN, QStringLiteral("processRefund FAILED"), source);
+    paymentEntry_.clear();
+    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"), QStringLiteral("Ошибка при старте операции возврата на платежную карту"),
+                   0, {});
+    return false;
+}
+
+void Payment::finishCardRefund()
+{
+    const QString source = QStringLiteral("Cash::finishCardRefund");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    cardOperationMode_ = Cash::MD_PASSIVE;
+    QString text;
+    int code = -1;
+    const bool answered = cardPayment_.getResult(text, code);
+    if (answered && code == 0 && cash_.receipt_) {
+        // Kept in the receipt's state file, so the refund survives a failed
+        // print or a restart and is not made twice.
+        cash_.receipt_->setApproved(paymentEntry_);
+        cardApprovedInReceipt_ = true;
+        closeCardRefundedReturn();
+        return;
+    }
+    // Only an approved refund may be printed as paid to the card.
+    if (!cash_.hasNonCashPayment())
+        paymentEntry_.clear();
+    if (!answered)
+        return;
+    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"),
+                   QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ по операции возврата на платежную карту"), text),
+                   0, {});
+}
+
+void Payment::closeCardRefundedReturn()
+{
+    if (!cash_.receipt_)
+        return;
+    cash_.window().setRefundChoice(cash_.receipt_->receiptTotal(0), kPrintText, kRefundToCard);
+    cash_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
+    const PaymentSet payments = paymentEntry_;
+    showSaleReturnTotalOnDisplay(payments);
+    cash_.preProcessCloseCheque(payments);
+}
+
+bool Payment::printSaleReturn(bool byCard)
+{
+    if (!cash_.receipt_)
+        return false;
+    const CashCurrency amount = cash_.receipt_->receiptTotal(0);
+    QString text = kPrintText;
+    // A refund the card terminal approved is printed as such, never paid
+    // out once more in cash.
+    const bool approved = cash_.hasNonCashPayment();
+    const bool toCard = byCard || approved;
+    PaymentSet payments;
+    bool print = true;
+    if (approved) {
+        payments = cash_.receipt_->activePaymentSet();
+    } else if (byCard) {
+        payments = paymentEntry_;
+        // Nothing went to a card: a return paid to nobody is not printed.
+        if (payments.nonCashTotal() == CashCurrency()) {
+            logMessage(kCategory, LOG_WARN, QStringLiteral("no card refund to print"), QStringLiteral("Cash::printSaleReturn"));
+            print = false;
+        }
+    } else {
+        payments.setAmount(0, amount);
+        if (cash_.cashTotals_.cashInDrawer < amount) {
+            print = false;
+            text = QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая наличность в кассе %2")
+                       .arg(amount.toString(), cash_.cashTotals_.cashInDrawer.toString());
+        }
+    }
+    if (print) {
+        showSaleReturnTotalOnDisplay(payments);
+        cash_.preProcessCloseCheque(payments);
+    }
+    cash_.window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
+    return print;
+}
+
+void Payment::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
+{
+    const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
+    lineDisplay_.showLines(QStringLiteral("ВОЗВРАТ ПРОДАЖИ"),
+                           misc::joinJustified(QStringLiteral("СУММА "),
+                                               QStringLiteral(" = %1").arg(payments.total().toString()), width));
+}
+
+void Payment::slotApprovedOperation(int amount)
+{
+    const QString source = QStringLiteral("Cash::slotApprovedOperation");
+    logMessage(kCategory, LOG_NOTE, QStringLiteral("Approved : %1").arg(CashCurrency(amount).toString()), source);
+    if (amount == 0 || !cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+        return;
+    // The approval the engine recorded from the payment entry names the
+    // terminal's own payment types; a bare amount never replaces it.
+    if (cash_.receipt_->approvedPayments().nonCashTotal().value() != 0) {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("the receipt already holds its approved payment"), source);
+        return;
+    }
+    for (int i = 0; i < paymentTypeCount(); ++i) {
+        if (!paymentTypeName(i).contains(QStringLiteral("карт")))
+            continue;
+        PaymentSet approved;
+        approved.setAmount(i, CashCurrency(amount));
+        if (cash_.receipt_->setApproved(approved))
+            cardApprovedInReceipt_ = true;
+        return;
+    }
+}
+
+void Payment::slotLoadDocument(DocFacility::DocOperation operation)
+{
+    cash_.logNotAvailable("Cash::slotLoadDocument", QStringLiteral("Receipt from a stored document (operation %1)").arg(int(operation)));
+}
+
+void Payment::toggleSaleRet()
+{
+    if (cash_.receipt_ && cash_.receipt_->itemCount() > 0)
+        return;
+    if (!cash_.checkSaleReturnRights())
+        return;
+    cash_.saleReturnMode_ = !cash_.saleReturnMode_;
+    cash_.infoText_ = cash_.saleReturnMode_ ? QStringLiteral("Возврат продажи") : QString();
+    cash_.refreshHeaderView();
+}
+
+void Payment::toggleCorrection()
+{
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+        cash_.correctionMode_ = false;
+    } else {
+        const int type = cash_.receipt_->receiptType();
+        bool allowed = true;
+        if (type == 0)
+            allowed = cash_.checkOperationRights(3);
+        else if (type >= 1 && type <= 3)
+            allowed = cash_.checkOperationRights(5);
+        cash_.correctionMode_ = allowed && !cash_.correctionMode_;
+    }
+    cash_.infoText_ = cash_.correctionMode_ ? QStringLiteral("Коррекция") : QString();
+    cash_.refreshHeaderView();
+}
+
+bool Payment::prepareServiceRetClose()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareServiceRetClose"));
+    cash_.clearCashTotalsCache();
+    if (!fiscalPrinter_.getCashDiscountTotals(cash_.cashTotals_, 0)) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    return cash_.startPrinterTasks(&Cash::finishPrepareServiceRetClose, false);
+}
+
+void Payment::finishPrepareServiceRetClose(int errors)
+{
+    Q_UNUSED(errors)
+    cash_.dropPrinterFinishSlot(&Cash::finishPrepareServiceRetClose);
+}
+
+void Payment::finishPrepareSaleRetClose(int errors)
+{
+    cash_.dropPrinterFinishSlot(&Cash::finishPrepareSaleRetClose);
+    if (errors != 0 || !cash_.receipt_)
+        return;
+    const CashCurrency total = cash_.receipt_->receiptTotal(0);
+    const CashCurrency cash = cash_.cashTotals_.cashInDrawer;
+    const QString text = cash.value() < total.value()
+                             ? QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая "
+                                              "наличность в кассе %2")
+                                   .arg(total.toString(), cash.toString())
+                             : QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ");
+    cash_.window().setRefundChoice(total, text, 0);
+    cash_.window().processEvent(CashController::CE_REFUND_CASH_CHOSEN);
+}
+
+void Payment::finishCorrectionCheque(int errors)
+{
+    Q_UNUSED(errors)
+    cash_.dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
+    cash_.window().processEvent(CashController::CE_CANCEL);
+}
+
+bool Payment::slotSetExtScreen(const ScrnParams &params)
+{
+    return cash_.window().setExternalControlWidget(params);
+}
+
+void Payment::slotHideExtScreen()
+{
+    cash_.window().setExternalControlWidget(ScrnParams());
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "cardpayment/scrnparams.h"
+#include "core/cashcurrency.h"
+#include "engine/changecheck.h"
+#include "receipt/paymentset.h"
+#include "reportsystem/docfacility.h"
+
+#include <QString>
+
+class CardPayment;
+class Cash;
+class CashControl;
+class FiscalPrinter;
+class LineDisplayHolder;
+
+// Payment entry of the close screen and the bank-card operations of a
+// receipt (payment, refund, the terminal's screens and slips), and the
+// other roads of returns and corrections: the mode toggles and the cash
+// readings before a return is closed.
+class Payment
+{
+public:
+    Payment(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+            LineDisplayHolder &lineDisplay);
+
+    // --- payment entry and card payment ---
+    void refreshCloseChequeTotals();
+    void resetPaymentEntry(const QString &text);
+    void prepareReceiptProcessing(const PaymentSet &payments);
+    void recProcessingMessageExit(bool accepted);
+    void testCardpayment(const PaymentSet &payments);
+    void slotCardPaymentFinished();
+    void dispatchCardPayOperation();
+    void finishCardPayment();
+    void startPrintCardSlip();
+    void slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign);
+    void finishPrintNonFiscalDoc(int errors);
+    void slotApprovedOperation(int amount);
+    bool slotSetExtScreen(const ScrnParams &params);
+    void slotHideExtScreen();
+
+    // --- card refund and sale-return print ---
+    bool processCardRefund(int paymentType);
+    void finishCardRefund();
+    void closeCardRefundedReturn();
+    bool printSaleReturn(bool byCard);
+    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
+
+    // --- returns and corrections ---
+    void slotLoadDocument(DocFacility::DocOperation operation);
+    void toggleSaleRet();
+    void toggleCorrection();
+    bool prepareServiceRetClose();
+    void finishPrepareServiceRetClose(int errors);
+    void finishPrepareSaleRetClose(int errors);
+    void finishCorrectionCheque(int errors);
+
+    int cardOperationMode() const { return cardOperationMode_; }
+    int cardTerminal() const { return cardTerminal_; }
+    const ChangeCheck &changeCheck() const { return changeCheck_; }
+    CashCurrency cashPaymentMax() const { return cashPaymentMax_; }
+
+private:
+    friend class Cash;
+
+    void failCardStart(const QString &message);
+
+    Cash &cash_;
+    FiscalPrinter &fiscalPrinter_;
+    CardPayment &cardPayment_;
+    CashControl &cashControl_;
+    LineDisplayHolder &lineDisplay_;
+
+    CashCurrency cashPaymentMax_;
+    ChangeCheck changeCheck_;
+    PaymentSet paymentEntry_;
+    bool payJournalUploadOnZreport_ = false;
+    int cardOperationMode_ = 0; // Cash::MD_PASSIVE
+    // The terminal of the card operation the engine started.
+    int cardTerminal_ = 0;
+    // The non-cash part of this receipt was approved by a terminal.
+    bool cardApprovedInReceipt_ = false;
+};
