@@ -31,7 +31,9 @@ Cash::Cash(QObject *parent)
       ipcChannel_(this),
       registration_(*this, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
                     saleRestrictions_, favoritesStore_),
-      payment_(*this, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_)
+      payment_(*this, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_),
+      close_(*this, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
+             cardPayment_)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -385,6 +387,16 @@ void Cash::moduleReceiptEnd(bool ok)
         fixAlcoholMarks(true);
 }
 
+qint64 Cash::loymaxBonusAmount() const
+{
+    return loymax_.bonusAmount();
+}
+
+void Cash::attachLoyaltyWidget(QWidget *widget)
+{
+    loyalty_.setWidget(widget);
+}
+
 // --- data activation ---
 
 void Cash::slotDataLoaded(const QString &filename, int dataType) { dataActivation_.slotDataLoaded(filename, dataType); }
@@ -516,3 +528,31 @@ bool Cash::prepareServiceRetClose() { return payment_.prepareServiceRetClose(); 
 void Cash::finishPrepareServiceRetClose(int errors) { payment_.finishPrepareServiceRetClose(errors); }
 void Cash::finishPrepareSaleRetClose(int errors) { payment_.finishPrepareSaleRetClose(errors); }
 void Cash::finishCorrectionCheque(int errors) { payment_.finishCorrectionCheque(errors); }
+
+// --- receipt close and void ---
+
+bool Cash::canChequeClose() { return close_.canChequeClose(); }
+bool Cash::askSkipPaperCheque() { return close_.askSkipPaperCheque(); }
+void Cash::toggleGoodsCheque() { close_.toggleGoodsCheque(); }
+void Cash::showTotalOnCustomerDisplay() { close_.showTotalOnCustomerDisplay(); }
+void Cash::showChangeOnCustomerDisplay(const PaymentSet &payments) { close_.showChangeOnCustomerDisplay(payments); }
+void Cash::preProcessCloseCheque(const PaymentSet &payments) { close_.preProcessCloseCheque(payments); }
+void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseCheque(payments); }
+void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }
+void Cash::endReceiptDone() { close_.endReceiptDone(); }
+void Cash::processingRecEnd() { close_.processingRecEnd(); }
+void Cash::resolveInterruptedClose() { close_.resolveInterruptedClose(); }
+void Cash::slotDeviceCancelDone(int errors) { close_.slotDeviceCancelDone(errors); }
+void Cash::reportReceiptMarks(bool afterVoid) { close_.reportReceiptMarks(afterVoid); }
+void Cash::fixAlcoholMarks(bool receiptClosed) { close_.fixAlcoholMarks(receiptClosed); }
+QString Cash::loymaxDiscountText() const { return close_.loymaxDiscountText(); }
+void Cash::slotSetCustomerAddress(const QString &address) { close_.slotSetCustomerAddress(address); }
+void Cash::cancelReceiptDone() { close_.cancelReceiptDone(); }
+void Cash::slotReceiptAutoVoid() { close_.slotReceiptAutoVoid(); }
+void Cash::slotAnnulationFiscalError(const QString &message) { close_.slotAnnulationFiscalError(message); }
+void Cash::slotAnnulationFiscalError(const QString &message, int error)
+{
+    close_.slotAnnulationFiscalError(message, error);
+}
+void Cash::finishChequeVoid(int errors) { close_.finishChequeVoid(errors); }
+void Cash::slotClearCheque(int error) { close_.slotClearCheque(error); }

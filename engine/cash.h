@@ -22,6 +22,7 @@
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
 #include "engine/payment.h"
+#include "engine/receiptclose.h"
 #include "engine/registration.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -279,8 +280,8 @@ public:
     bool correctionMode() const { return correctionMode_; }
     bool saleReturnMode() const { return saleReturnMode_; }
     bool compareBarcodeGtin() const { return compareBarcodeGtin_; }
-    QStringList goodsChequeHeader() const { return goodsChequeHeader_; }
-    QList<QStringList> customerInn() const { return customerInn_; }
+    QStringList goodsChequeHeader() const { return close_.goodsChequeHeader(); }
+    QList<QStringList> customerInn() const { return close_.customerInn(); }
     CashCurrency cashPaymentMax() const { return payment_.cashPaymentMax(); }
     int inactivityInterval() const { return inactivityInterval_; }
     ChequeItemModel *chequeItemModel() const { return chequeItemModel_; }
@@ -439,6 +440,7 @@ private:
     friend class DataActivation;
     friend class Registration;
     friend class Payment;
+    friend class ReceiptClose;
 
     // Settings and start-up (Cash::init).
     void readCashSection(ConfigFile &config);
@@ -477,9 +479,6 @@ private:
     void refreshUserView();
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);
-    // fromPrinter: the device has just closed it (the window is told).
-    void bookClosedReceipt(bool fromPrinter = false, bool noCash = false);
-    void sendCloseFeed();
     unsigned nextFiscalDocNumber() const;
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
@@ -490,7 +489,6 @@ private:
     void dropPrinterFinishSlot(PrinterFinishSlot finish);
     void abandonPrinterOperation();
     // --- close and registration helpers ---
-    bool handLoymaxPayments(const PaymentSet &payments);
 
     // Members in construction order; destruction runs in reverse.
     int cashNumber_ = 1;
@@ -545,16 +543,13 @@ private:
     supra::Module supra_;
     egais::Module egais_;
     VelmoraClient velmora_;
-    QStringList goodsChequeHeader_;
     bool cancelRestriction_ = false;
-    bool alwaysSoftVoid_ = false;
     bool verifyFiscalDocNumber_ = false;
     bool allowNonMarkedTobacco_ = false;
     exchange::Module exchange_;
     InterProcessChannel<Cash> ipcChannel_;
     int inactivityInterval_ = 180;
     bool receiptOpenCheck_ = true;
-    bool retBackChequeOnReceiptPrint_ = false;
     RegisterCache cashTotals_;
     CashModeGuard modeGuard_;
     int chequeFontSize_ = 11;
@@ -569,36 +564,15 @@ private:
     bool compareBarcodeGtin_ = true;
     bool onlineMarkCheck_ = false;
     bool kktMarkCheck_ = true;
-    bool useCustomerInn_ = false;
-    QList<QStringList> customerInn_;
     DocQueryController docQuery_;
-    PaymentSet closePayments_;
     SpaceChecker spaceChecker_;
 
     // The areas of the engine, each with the state of its operations.
     Registration registration_;
     Payment payment_;
+    ReceiptClose close_;
 
     bool printerBusy_ = false;
-    // The close events of the receipt handed to the printer, sent once the
-    // device confirmed the fiscal document.
-    struct CloseFeed
-    {
-        bool pending = false;
-        bool sale = true;
-        CashCurrency cash;
-        CashCurrency due;
-        CashCurrency change;
-        CashCurrency nonCash;
-        CashControl::Context context;
-    };
-    CloseFeed closeFeed_;
-    // A receipt whose close was handed to the printer before a restart or a
-    // failure waits for the device's answer before anything else is done.
-    bool closeResolutionPending_ = false;
-    bool closeAfterResolution_ = false;
-    QString resolvedOpenReceipt_;
-    bool printGoodsCheque_ = false;
     bool sessionIsShiftCashier_ = false;
     ShiftSettings shiftSettings_;
     QString logPath_;

@@ -50,54 +50,6 @@ void Cash::finishCashRead()
 
 // --- receipt void ---
 
-void Cash::cancelReceiptDone()
-{
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::cancelReceiptDone"));
-}
-
-void Cash::slotReceiptAutoVoid()
-{
-    // The printer voided the fiscal receipt itself: nothing is booked, the
-    // receipt keeps its items and payments and can be closed again.
-    modeGuard_.enterAutoVoid();
-    if (receipt_)
-        receipt_->reloadFormatterScript();
-    showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
-                               "Пожалуйста, закройте чек снова."));
-}
-
-void Cash::slotAnnulationFiscalError(const QString &message)
-{
-    const QString source = QStringLiteral("Cash::slotAnnulationFiscalError");
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("message %1").arg(message), source);
-    logNotAvailable("Cash::slotAnnulationFiscalError", QStringLiteral("Software receipt void"));
-}
-
-void Cash::slotAnnulationFiscalError(const QString &message, int error)
-{
-    Q_UNUSED(message)
-    Q_UNUSED(error)
-    slotAnnulationFiscalError(QString());
-}
-
-void Cash::finishChequeVoid(int errors)
-{
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors), QStringLiteral("Cash::finishChequeVoid"));
-    finishUnbookedRun("Cash::finishChequeVoid", QStringLiteral("Booking of a receipt void"));
-}
-
-void Cash::slotClearCheque(int error)
-{
-    dropPrinterFinishSlot(&Cash::slotClearCheque);
-    if (error != 0)
-        return;
-    docNumber_.increment();
-    if (receipt_)
-        receipt_->reset();
-    clearEntryLine();
-}
-
 // --- X, Z and fiscal reports ---
 
 void Cash::printZreportDone()
@@ -309,9 +261,3 @@ void Cash::slotUpdatedTerminalInfo()
     logNotAvailable("Cash::slotUpdatedTerminalInfo", QStringLiteral("Service-payment terminal data"));
 }
 
-void Cash::slotSetCustomerAddress(const QString &address)
-{
-    window().processEvent(CashController::CE_EXIT);
-    if (receipt_)
-        receipt_->setCustomerAddress(address);
-}

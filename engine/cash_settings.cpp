@@ -121,7 +121,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     readDeviceSections(config);
 
     // 16. A new receipt.
-    alwaysSoftVoid_ = config.getBool(QStringLiteral("CHEQUE"), QStringLiteral("AlwaysSoftVoid"), false);
+    close_.alwaysSoftVoid_ = config.getBool(QStringLiteral("CHEQUE"), QStringLiteral("AlwaysSoftVoid"), false);
     delete receipt_;
     receipt_ = nullptr;
     const int packing = toInt(config.getInt(QStringLiteral("CHEQUE"), QStringLiteral("ChequePackingPolicy"), 1));
@@ -289,10 +289,10 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     }
 
     // 42. Goods receipt head lines, empty ones dropped.
-    goodsChequeHeader_.clear();
+    close_.goodsChequeHeader_.clear();
     for (int i = 1; i <= 6; ++i)
-        goodsChequeHeader_.append(config.getString(QStringLiteral("CHEQUE"), QStringLiteral("GoodsChequeHeader%1").arg(i), QString()));
-    goodsChequeHeader_.removeAll(QString());
+        close_.goodsChequeHeader_.append(config.getString(QStringLiteral("CHEQUE"), QStringLiteral("GoodsChequeHeader%1").arg(i), QString()));
+    close_.goodsChequeHeader_.removeAll(QString());
 
     // 43, 44. EGAIS and Velmora (off in this build unless enabled).
     egais_.setReceipt(receipt_);
@@ -323,7 +323,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     // A receipt whose close was handed to the printer before the stop waits
     // for the status answer, which tells whether the device registered it.
     const ClosedReceiptRecord::Entry closing = receipt_->closeRecord().entry();
-    closeResolutionPending_ = receipt_->itemCount() > 0 && closing.receiptUuid == receipt_->receiptUuid()
+    close_.closeResolutionPending_ = receipt_->itemCount() > 0 && closing.receiptUuid == receipt_->receiptUuid()
                               && closing.stage == ClosedReceiptRecord::HandedToPrinter;
     // One the printer ended but whose booking stopped halfway is finished
     // before anything else can touch it; that needs no device.
@@ -574,7 +574,7 @@ void Cash::readChequeSection(ConfigFile &config)
     static const int checkDefaults[] = {1, 1, 1, 1, 20, 1000, 0};
     for (int option = 0; option < 7; ++option)
         receipt_->setCheckOption(option, toInt(config.getInt(cheque, QLatin1String(checks[option]), checkDefaults[option])));
-    retBackChequeOnReceiptPrint_ = config.getBool(cheque, QStringLiteral("RetBackChequeOnReceiptPrint"), false);
+    close_.retBackChequeOnReceiptPrint_ = config.getBool(cheque, QStringLiteral("RetBackChequeOnReceiptPrint"), false);
     receipt_->setCashNumber(cashNumber_);
     receipt_->setAllowFullDiscount(config.getBool(cash, QStringLiteral("AllowFullDiscountedCheque"), false));
     receipt_->setFixedChangeRound(false);
@@ -650,13 +650,13 @@ void Cash::readMarkPatterns(ConfigFile &config)
 void Cash::readCustomerInn(ConfigFile &config)
 {
     const QString section = QStringLiteral("CUSTOMER_INN");
-    customerInn_.clear();
-    useCustomerInn_ = config.getBool(section, QStringLiteral("UseCustomerINN"), false);
-    if (!useCustomerInn_)
+    close_.customerInn_.clear();
+    close_.useCustomerInn_ = config.getBool(section, QStringLiteral("UseCustomerINN"), false);
+    if (!close_.useCustomerInn_)
         return;
     const QString name = config.getString(section, QStringLiteral("CustomerName"), QString());
     const QString inn = config.getString(section, QStringLiteral("CustomerINN"), QString());
-    customerInn_.append(QStringList{name, inn});
+    close_.customerInn_.append(QStringList{name, inn});
 }
 
 void Cash::setupModels()

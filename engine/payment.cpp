@@ -204,7 +204,7 @@ void Payment::dispatchCardPayOperation()
     switch (cardOperationMode_) {
     case Cash::MD_PASSIVE:
         if (cash_.hasNonCashPayment())
-            cash_.processCloseCheque(cash_.closePayments_);
+            cash_.processCloseCheque(cash_.close_.closePayments());
         break;
     case Cash::MD_PAYMENT:
         finishCardPayment();
@@ -276,7 +276,7 @@ void Payment::startPrintCardSlip()
         logMessage(kCategory, LOG_INFO, QStringLiteral("getReceipt FAILED"), source);
         finishPrintNonFiscalDoc(0);
     } else if (slips.isEmpty()) {
-        cash_.processCloseCheque(cash_.closePayments_);
+        cash_.processCloseCheque(cash_.close_.closePayments());
         return;
     } else if (!cash_.receipt_ || !cash_.receipt_->printSlips(&fiscalPrinter_, slips, false)) {
         fiscalPrinter_.clearTasks();

@@ -60,6 +60,10 @@ public:
     int cardTerminal() const { return cardTerminal_; }
     const ChangeCheck &changeCheck() const { return changeCheck_; }
     CashCurrency cashPaymentMax() const { return cashPaymentMax_; }
+    // The receipt handed to the printer took the payments entered.
+    void clearPaymentEntry() { paymentEntry_.clear(); }
+    // The receipt is booked: the next one starts without a card approval.
+    void clearCardApproval() { cardApprovedInReceipt_ = false; }
 
 private:
     friend class Cash;

@@ -347,7 +347,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
         {hasItems && (cash_.chequeKind() == 4 || cash_.chequeKind() == 5), "Нельзя изменять чек коррекции.", 1},
         {!canAddProducts_, "Attempt to add product after paper rupture", 0},
         // The close handed to the printer before a restart is decided first.
-        {cash_.closeResolutionPending_, "Attempt to add product before the printer answered about the last close", 0},
+        {cash_.close_.isCloseResolutionPending(), "Attempt to add product before the printer answered about the last close", 0},
     };
     for (const Row &row : rows) {
         if (!row.refused)

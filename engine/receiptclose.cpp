@@ -1,17 +1,22 @@
-// Receipt close and the booking of the closed receipt.
+// The close of a receipt, its booking once the printer registered it, the
+// reconciliation of a close a restart interrupted, and the void of a receipt.
 
-#include "engine/cash.h"
+#include "engine/receiptclose.h"
 
 #include "core/cashcontroller.h"
+#include "core/cashcontrollerwindow.h"
 #include "core/logwriter.h"
+#include "engine/cash.h"
 #include "engine/cashwindow.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
+#include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
 
 #include <QRegExp>
 
 namespace {
+
 const QString kCategory = QStringLiteral("Cash");
 const QString kGuardCategory = QStringLiteral("CashModeGuard");
 
@@ -25,117 +30,129 @@ QString displayLine(const QString &head, const QString &tail, int width)
 {
     return head.leftJustified(qMax(0, width - tail.size()), QLatin1Char(' '), true) + tail;
 }
+
+
 } // namespace
 
-bool Cash::canChequeClose()
+ReceiptClose::ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl &cashControl,
+                           LineDisplayHolder &lineDisplay, SaleRestrictionStore &saleRestrictions,
+                           exchange::Module &exchange, CashModeGuard &modeGuard, SalesStorage &salesStorage,
+                           CardPayment &cardPayment)
+    : cash_(cash), fiscalPrinter_(fiscalPrinter), cashControl_(cashControl), lineDisplay_(lineDisplay),
+      saleRestrictions_(saleRestrictions), exchange_(exchange), modeGuard_(modeGuard), salesStorage_(salesStorage),
+      cardPayment_(cardPayment)
 {
-    if (!receipt_ || receipt_->itemCount() == 0 || closeResolutionPending_)
+}
+
+bool ReceiptClose::canChequeClose()
+{
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || closeResolutionPending_)
         return false;
-    for (const ReceiptItem &item : receipt_->items()) {
+    for (const ReceiptItem &item : cash_.receipt_->items()) {
         const QList<SaleRestriction> restrictions =
             saleRestrictions_.restrictionsFor(item.goods.restrictionMask, false, QDateTime::currentDateTime());
         for (const SaleRestriction &r : restrictions) {
             if (r.level() != SaleRestriction::Prohibition)
                 continue;
             const QString text = QStringLiteral("%1\n%2").arg(item.goods.name, restrictions.first().text());
-            window().showRestrictionMsg(restrictions.first().level(), text, 0);
+            cash_.window().showRestrictionMsg(restrictions.first().level(), text, 0);
             logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::canChequeClose"));
             return false;
         }
     }
     if (fiscalPrinter_.checkSensors() == 2) {
-        emit signalFiscalPrinterCriticalError(
+        emit cash_.signalFiscalPrinterCriticalError(
             QStringLiteral("Нет связи с фискальным принтером.\nУбедитесь, что кабели надежно вставлены в разъемы "
                            "принтера и что принтер включён."));
         return false;
     }
-    if (receipt_->receiptType() == 2 && !receipt_->refundLinesMatched()) {
-        showRefusal(QStringLiteral("Внимание"), QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
+    if (cash_.receipt_->receiptType() == 2 && !cash_.receipt_->refundLinesMatched()) {
+        cash_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
                                                                 "все товары,\nкоторые были в чеке продажи."));
         return false;
     }
     if (useCustomerInn_) {
         if (customerInn_.isEmpty()) {
-            slotShowMessage(QStringLiteral("No valid INN presented"));
+            cash_.slotShowMessage(QStringLiteral("No valid INN presented"));
             return false;
         }
         for (const QStringList &pair : customerInn_) {
             if (!QRegExp(QStringLiteral("\\d{10}|\\d{12}")).exactMatch(pair.value(1))) {
-                slotShowMessage(QStringLiteral("Указанный ИНН покупателя не соответствует формату:\n%1").arg(pair.value(1)));
+                cash_.slotShowMessage(QStringLiteral("Указанный ИНН покупателя не соответствует формату:\n%1").arg(pair.value(1)));
                 return false;
             }
         }
-        receipt_->setCustomerInn(customerInn_.first().value(1));
+        cash_.receipt_->setCustomerInn(customerInn_.first().value(1));
     }
-    const CashCurrency due = receipt_->receiptTotal(0);
-    return due.value() > 0 || (receipt_->receiptType() == 2 && due.value() == 0);
+    const CashCurrency due = cash_.receipt_->receiptTotal(0);
+    return due.value() > 0 || (cash_.receipt_->receiptType() == 2 && due.value() == 0);
 }
 
-bool Cash::askSkipPaperCheque()
+bool ReceiptClose::askSkipPaperCheque()
 {
-    if (!receipt_ || receipt_->paperReceiptDecision() != 0)
+    if (!cash_.receipt_ || cash_.receipt_->paperReceiptDecision() != 0)
         return true;
-    showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
+    cash_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
                    {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
                     {2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать")}},
                    [this](bool accepted) {
-                       if (receipt_)
-                           receipt_->setCashierPrintChoice(accepted ? 2 : 1);
+                       if (cash_.receipt_)
+                           cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
                    });
     return false;
 }
 
-void Cash::toggleGoodsCheque()
+void ReceiptClose::toggleGoodsCheque()
 {
     printGoodsCheque_ = !printGoodsCheque_;
-    window().setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
+    cash_.window().setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
                                                 : QStringLiteral("Отмена печати товарного чека"),
                               1000);
-    window().setStatusPrintGoods(printGoodsCheque_);
+    cash_.window().setStatusPrintGoods(printGoodsCheque_);
 }
 
-void Cash::showTotalOnCustomerDisplay()
+void ReceiptClose::showTotalOnCustomerDisplay()
 {
-    if (!receipt_)
+    if (!cash_.receipt_)
         return;
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     lineDisplay_.showLines(QStringLiteral("ЗАКРЫТИЕ ЧЕКА"),
-                           displayLine(QStringLiteral("ИТОГ "), QStringLiteral(" = %1").arg(receipt_->receiptTotal(0).toString()), width));
+                           displayLine(QStringLiteral("ИТОГ "), QStringLiteral(" = %1").arg(cash_.receipt_->receiptTotal(0).toString()), width));
 }
 
-void Cash::showChangeOnCustomerDisplay(const PaymentSet &payments)
+void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
 {
-    if (!receipt_)
+    if (!cash_.receipt_)
         return;
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     const CashCurrency paid = payments.total();
-    const CashCurrency change = paid - receipt_->receiptTotal(0);
+    const CashCurrency change = paid - cash_.receipt_->receiptTotal(0);
     lineDisplay_.showLines(displayLine(QStringLiteral("ПОЛУЧЕНО"), QStringLiteral(" : %1").arg(paid.toString()), width),
                            displayLine(QStringLiteral("СДАЧА "), QStringLiteral(" = %1").arg(change.toString()), width));
 }
 
-void Cash::preProcessCloseCheque(const PaymentSet &payments)
+void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::preProcessCloseCheque");
-    if (!receipt_ || receipt_->itemCount() == 0) {
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
         logMessage(kCategory, LOG_ERRR, QStringLiteral("zero sized Receipt"), source);
         return;
     }
-    if (receipt_->isPrintingStarted()) {
+    if (cash_.receipt_->isPrintingStarted()) {
         logMessage(kCategory, LOG_ERRR, QStringLiteral("printing in progress"), source);
         return;
     }
     closePayments_ = payments;
-    const bool sale = receipt_->receiptType() == 0;
-    if (sale && arifmetika_.isEnabled() && arifmetika_.hasUncommittedPayments() && receipt_->hasServicePayments()) {
+    const bool sale = cash_.receipt_->receiptType() == 0;
+    if (sale && cash_.arifmetika_.isEnabled() && cash_.arifmetika_.hasUncommittedPayments() && cash_.receipt_->hasServicePayments()) {
         // The module commits its payments and comes back to the close.
-        arifmetika_.closeCheque();
-        window().processEvent(CashController::CE_ENTERARIFMETIKA);
+        cash_.arifmetika_.closeCheque();
+        cash_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
         return;
     }
-    if (sale && loymax_.isEnabled() && !loymaxDiscountText().isEmpty() && loymax_.pendingText().isEmpty()
+    if (sale && cash_.loymax_.isEnabled() && !loymaxDiscountText().isEmpty() && cash_.loymax_.pendingText().isEmpty()
         && handLoymaxPayments(closePayments_)) {
-        window().processEvent(CashController::CE_LOYMAX);
+        cash_.window().processEvent(CashController::CE_LOYMAX);
         return;
     }
     QStringList slips;
@@ -143,85 +160,85 @@ void Cash::preProcessCloseCheque(const PaymentSet &payments)
         processCloseCheque(closePayments_);
         return;
     }
-    if (!receipt_->printSlips(&fiscalPrinter_, slips, false)) {
+    if (!cash_.receipt_->printSlips(&fiscalPrinter_, slips, false)) {
         fiscalPrinter_.clearTasks();
         return;
     }
-    printerBusy_ = true;
-    startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true);
+    cash_.printerBusy_ = true;
+    cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true);
 }
 
-void Cash::processCloseCheque(const PaymentSet &payments)
+void ReceiptClose::processCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::processCloseCheque");
-    if (!receipt_)
+    if (!cash_.receipt_)
         return;
     // A receipt whose earlier close was handed to the printer is closed
     // again only after the device said what became of it.
-    const ClosedReceiptRecord::Entry record = receipt_->closeRecord().entry();
-    if (record.receiptUuid == receipt_->receiptUuid() && record.stage == ClosedReceiptRecord::HandedToPrinter
+    const ClosedReceiptRecord::Entry record = cash_.receipt_->closeRecord().entry();
+    if (record.receiptUuid == cash_.receipt_->receiptUuid() && record.stage == ClosedReceiptRecord::HandedToPrinter
         && resolvedOpenReceipt_ != record.receiptUuid) {
         closePayments_ = payments;
         closeAfterResolution_ = true;
         closeResolutionPending_ = true;
-        queryPrinterStatus();
+        cash_.queryPrinterStatus();
         return;
     }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     if (!modeGuard_.enterReceiptEnd())
         return;
-    const int type = receipt_->receiptType();
+    const int type = cash_.receipt_->receiptType();
     if (isReturnType(type))
-        showSaleReturnTotalOnDisplay(payments);
+        cash_.showSaleReturnTotalOnDisplay(payments);
     else
         showChangeOnCustomerDisplay(payments);
 
     closeFeed_ = CloseFeed();
     closeFeed_.sale = type == 0;
     closeFeed_.cash = payments.amount(0);
-    closeFeed_.due = receipt_->receiptTotal(0);
+    closeFeed_.due = cash_.receipt_->receiptTotal(0);
     closeFeed_.change = payments.total() - closeFeed_.due;
     closeFeed_.nonCash = payments.nonCashTotal();
-    closeFeed_.context = cashControlContext();
+    closeFeed_.context = cash_.cashControlContext();
 
-    if (!receipt_->closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
+    if (!cash_.receipt_->closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
         modeGuard_.setPassive();
-        moduleReceiptEnd(false);
+        cash_.moduleReceiptEnd(false);
         return;
     }
     closeFeed_.pending = true;
     resolvedOpenReceipt_.clear();
     if (printGoodsCheque_) {
         printGoodsCheque_ = false;
-        window().setStatusPrintGoods(false);
+        cash_.window().setStatusPrintGoods(false);
     }
-    printerBusy_ = true;
-    if (startPrinterTasks(&Cash::finishCloseCheque, true)) {
-        if (!hasNonCashPayment()) {
-            payment_.paymentEntry_.clear();
-            window().clearPaymentEntry();
+    cash_.printerBusy_ = true;
+    if (cash_.startPrinterTasks(&Cash::finishCloseCheque, true)) {
+        if (!cash_.hasNonCashPayment()) {
+            cash_.payment_.clearPaymentEntry();
+            cash_.window().clearPaymentEntry();
         }
         return;
     }
-    moduleReceiptEnd(false);
+    cash_.moduleReceiptEnd(false);
     logMessage(kCategory, LOG_ERRR, QStringLiteral("cheque->closeCheque FAILED"), source);
     fiscalPrinter_.clearTasks();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     fiscalPrinter_.finishProgress();
-    receipt_->reloadFormatterScript();
+    cash_.receipt_->reloadFormatterScript();
     closeFeed_.pending = false;
 }
 
-void Cash::finishCloseCheque(int errors)
+void ReceiptClose::finishCloseCheque(int errors)
 {
     Q_UNUSED(errors)
-    abandonPrinterOperation();
+    cash_.abandonPrinterOperation();
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
 }
 
-void Cash::sendCloseFeed()
+void ReceiptClose::sendCloseFeed()
 {
     if (!closeFeed_.pending)
         return;
@@ -242,42 +259,42 @@ void Cash::sendCloseFeed()
         cashControl_.notifyCloseReturnCheque(c, due);
 }
 
-void Cash::endReceiptDone()
+void ReceiptClose::endReceiptDone()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::endReceiptDone"));
-    const bool noCash = activePaymentSet().amount(0).value() == 0;
+    const bool noCash = cash_.activePaymentSet().amount(0).value() == 0;
     sendCloseFeed();
-    moduleReceiptEnd(true);
-    velmora_.resetExchangeStatus();
+    cash_.moduleReceiptEnd(true);
+    cash_.velmora_.resetExchangeStatus();
     processingRecEnd();
     bookClosedReceipt(true, noCash);
 }
 
-void Cash::bookClosedReceipt(bool fromPrinter, bool noCash)
+void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
-    cashTotals_.clearReadFlags();
-    clearEntryLine();
-    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
+    cash_.cashTotals_.clearReadFlags();
+    cash_.clearEntryLine();
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(cash_.docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
-    docNumber_.increment();
+    cash_.docNumber_.increment();
     // The window leaves the close screen before a data activation below can
     // put up its busy screen.
     if (fromPrinter) {
         if (retBackChequeOnReceiptPrint_ || noCash)
-            window().closeChequeFinished();
-        window().setCloseChequeLocked(true);
+            cash_.window().closeChequeFinished();
+        cash_.window().setCloseChequeLocked(true);
     }
-    showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
-    if (receipt_)
-        receipt_->clearCashier();
-    sessionIsShiftCashier_ = shift_.cashier() == cashier_.cashier();
-    resetSaleReturnModeIfEmpty();
-    payment_.cardApprovedInReceipt_ = false;
-    activateUpdatedData();
+    cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.cashNumber_), true);
+    if (cash_.receipt_)
+        cash_.receipt_->clearCashier();
+    cash_.sessionIsShiftCashier_ = cash_.shift_.cashier() == cash_.cashier_.cashier();
+    cash_.resetSaleReturnModeIfEmpty();
+    cash_.payment_.clearCardApproval();
+    cash_.activateUpdatedData();
 }
 
-void Cash::processingRecEnd()
+void ReceiptClose::processingRecEnd()
 {
     const QString source = QStringLiteral("Cash::processingRecEnd");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
@@ -285,41 +302,41 @@ void Cash::processingRecEnd()
         logMessage(kCategory, LOG_ALRT, QStringLiteral("Error: modeguard in [%1] state").arg(modeGuard_.modeName()), source);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
-    if (!receipt_ || receipt_->itemCount() == 0) {
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
         fiscalPrinter_.finishProgress();
         return;
     }
-    ClosedReceiptRecord &record = receipt_->closeRecord();
-    const bool alreadyBooked = record.isBooked(receipt_->receiptUuid());
+    ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
+    const bool alreadyBooked = record.isBooked(cash_.receipt_->receiptUuid());
     if (!alreadyBooked) {
-        if (isReturnType(receipt_->receiptType())) {
-            const QStringList marks = egais_.alcoholMarks();
+        if (isReturnType(cash_.receipt_->receiptType())) {
+            const QStringList marks = cash_.egais_.alcoholMarks();
             if (!marks.isEmpty())
                 exchange_.requestAlcoholMarkReset(marks);
         }
         reportReceiptMarks(false);
-        validateDocNumber(false);
+        cash_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
-        cashControl_.notifyReceiptEnd(cashControlContext());
-        const PaymentSet payments = receipt_->activePaymentSet();
-        shift_.registerReceipt(payments, receipt_->receiptTotal(0), receipt_->receiptDiscount(), receipt_->receiptType(),
-                               receipt_->hasCorrections());
-        reportDocument(fiscalCounter, payments, nextFiscal, receipt_->receiptType());
+        cashControl_.notifyReceiptEnd(cash_.cashControlContext());
+        const PaymentSet payments = cash_.receipt_->activePaymentSet();
+        cash_.shift_.registerReceipt(payments, cash_.receipt_->receiptTotal(0), cash_.receipt_->receiptDiscount(), cash_.receipt_->receiptType(),
+                               cash_.receipt_->hasCorrections());
+        cash_.reportDocument(fiscalCounter, payments, nextFiscal, cash_.receipt_->receiptType());
         record.advance(ClosedReceiptRecord::Booked);
     }
-    receipt_->commitToSales(&salesStorage_);
+    cash_.receipt_->commitToSales(&salesStorage_);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
-    cashTotals_ = RegisterCache();
+    cash_.cashTotals_ = RegisterCache();
     fiscalPrinter_.finishProgress();
 }
 
-void Cash::resolveInterruptedClose()
+void ReceiptClose::resolveInterruptedClose()
 {
-    if (!receipt_)
+    if (!cash_.receipt_)
         return;
-    const ClosedReceiptRecord::Entry record = receipt_->closeRecord().entry();
-    const bool mine = record.receiptUuid == receipt_->receiptUuid() && receipt_->itemCount() > 0;
+    const ClosedReceiptRecord::Entry record = cash_.receipt_->closeRecord().entry();
+    const bool mine = record.receiptUuid == cash_.receipt_->receiptUuid() && cash_.receipt_->itemCount() > 0;
     if (!mine || record.stage == ClosedReceiptRecord::NoStage || record.stage == ClosedReceiptRecord::Done
         || resolvedOpenReceipt_ == record.receiptUuid) {
         closeResolutionPending_ = false;
@@ -347,9 +364,9 @@ void Cash::resolveInterruptedClose()
         // receipt would read as registered and be booked as a sale.
         ClosedReceiptRecord::Entry counted = record;
         counted.deviceDocumentCounter = fiscalPrinter_.getDocumentCounter() + 1;
-        if (!receipt_->closeRecord().write(counted)) {
+        if (!cash_.receipt_->closeRecord().write(counted)) {
             closeResolutionPending_ = true;
-            slotWriteErrorMessage(receipt_->closeRecord().path());
+            cash_.slotWriteErrorMessage(cash_.receipt_->closeRecord().path());
             return;
         }
         logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 still open on the device; cancelled there").arg(record.receiptUuid),
@@ -360,7 +377,7 @@ void Cash::resolveInterruptedClose()
         closeAfterResolution_ = false;
         bool started = false;
         if (fiscalPrinter_.printRecVoid())
-            started = closeNext ? startPrinterTasks(&Cash::slotDeviceCancelDone, false) : fiscalPrinter_.startTasks();
+            started = closeNext ? cash_.startPrinterTasks(&Cash::slotDeviceCancelDone, false) : fiscalPrinter_.startTasks();
         if (!started) {
             fiscalPrinter_.clearTasks();
             logMessage(kCategory, LOG_ERRR, QStringLiteral("cancel of receipt %1 on the device not started").arg(record.receiptUuid),
@@ -394,19 +411,19 @@ void Cash::resolveInterruptedClose()
     }
 }
 
-void Cash::slotDeviceCancelDone(int errors)
+void ReceiptClose::slotDeviceCancelDone(int errors)
 {
-    dropPrinterFinishSlot(&Cash::slotDeviceCancelDone);
+    cash_.dropPrinterFinishSlot(&Cash::slotDeviceCancelDone);
     if (errors == 0)
         processCloseCheque(closePayments_);
 }
 
-void Cash::reportReceiptMarks(bool afterVoid)
+void ReceiptClose::reportReceiptMarks(bool afterVoid)
 {
-    if (!onlineMarkCheck_ || !receipt_)
+    if (!cash_.onlineMarkCheck_ || !cash_.receipt_)
         return;
     QList<MarkLockItem> items;
-    for (const ReceiptItem &item : receipt_->items()) {
+    for (const ReceiptItem &item : cash_.receipt_->items()) {
         // A mark whose sale a correction took back was not sold.
         if (item.section != 1 || item.isCorrectionOrTakenBack() || item.productMark.isEmpty())
             continue;
@@ -421,46 +438,36 @@ void Cash::reportReceiptMarks(bool afterVoid)
     if (items.isEmpty())
         return;
     MarkLockRequest request;
-    request.chequeType = receipt_->receiptType();
-    request.documentNumber = QString::number(docNumber_.value());
-    request.fiscalDocumentNumber = QString::number(nextFiscalDocNumber());
+    request.chequeType = cash_.receipt_->receiptType();
+    request.documentNumber = QString::number(cash_.docNumber_.value());
+    request.fiscalDocumentNumber = QString::number(cash_.nextFiscalDocNumber());
     exchange_.requestProductMarkReceiptEnd(request, items, afterVoid);
 }
 
-void Cash::fixAlcoholMarks(bool receiptClosed)
+void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
 {
-    if (egais_.enableLocalCheck() && receipt_ && receipt_->receiptType() == 0) {
-        const QStringList marks = egais_.alcoholMarks();
+    if (cash_.egais_.enableLocalCheck() && cash_.receipt_ && cash_.receipt_->receiptType() == 0) {
+        const QStringList marks = cash_.egais_.alcoholMarks();
         if (!marks.isEmpty())
             exchange_.requestAlcoholMarkFix(marks, receiptClosed);
     }
-    egais_.clearStorage();
+    cash_.egais_.clearStorage();
 }
 
-QString Cash::loymaxDiscountText() const
+QString ReceiptClose::loymaxDiscountText() const
 {
-    if (!loymax_.isEnabled() || !receipt_ || !receipt_->discountEngine())
+    if (!cash_.loymax_.isEnabled() || !cash_.receipt_ || !cash_.receipt_->discountEngine())
         return QString();
-    return receipt_->discountEngine()->lastTextOfDiscountKind(17);
+    return cash_.receipt_->discountEngine()->lastTextOfDiscountKind(17);
 }
 
-qint64 Cash::loymaxBonusAmount() const
+bool ReceiptClose::handLoymaxPayments(const PaymentSet &payments)
 {
-    return loymax_.bonusAmount();
-}
-
-void Cash::attachLoyaltyWidget(QWidget *widget)
-{
-    loyalty_.setWidget(widget);
-}
-
-bool Cash::handLoymaxPayments(const PaymentSet &payments)
-{
-    if (!loymax_.isEnabled() || !receipt_)
+    if (!cash_.loymax_.isEnabled() || !cash_.receipt_)
         return false;
     const CashCurrency card = payments.nonCashTotal();
-    const CashCurrency cash = receipt_->receiptTotal(0) - card;
-    const CashCurrency bonus = receipt_->loymaxPayment();
+    const CashCurrency cash = cash_.receipt_->receiptTotal(0) - card;
+    const CashCurrency bonus = cash_.receipt_->loymaxPayment();
     QList<QPair<QString, CashCurrency>> list;
     if (card.value() != 0)
         list.append(qMakePair(QStringLiteral("Card"), card));
@@ -468,6 +475,61 @@ bool Cash::handLoymaxPayments(const PaymentSet &payments)
         list.append(qMakePair(QStringLiteral("Cash"), cash));
     if (bonus.value() != 0)
         list.append(qMakePair(QStringLiteral("Loymax"), bonus));
-    loymax_.setPayments(list);
-    return loymax_.requestDiscount();
+    cash_.loymax_.setPayments(list);
+    return cash_.loymax_.requestDiscount();
+}
+
+void ReceiptClose::cancelReceiptDone()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::cancelReceiptDone"));
+}
+
+void ReceiptClose::slotReceiptAutoVoid()
+{
+    // The printer voided the fiscal receipt itself: nothing is booked, the
+    // receipt keeps its items and payments and can be closed again.
+    modeGuard_.enterAutoVoid();
+    if (cash_.receipt_)
+        cash_.receipt_->reloadFormatterScript();
+    cash_.showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
+                               "Пожалуйста, закройте чек снова."));
+}
+
+void ReceiptClose::slotAnnulationFiscalError(const QString &message)
+{
+    const QString source = QStringLiteral("Cash::slotAnnulationFiscalError");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("message %1").arg(message), source);
+    cash_.logNotAvailable("Cash::slotAnnulationFiscalError", QStringLiteral("Software receipt void"));
+}
+
+void ReceiptClose::slotAnnulationFiscalError(const QString &message, int error)
+{
+    Q_UNUSED(message)
+    Q_UNUSED(error)
+    slotAnnulationFiscalError(QString());
+}
+
+void ReceiptClose::finishChequeVoid(int errors)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors), QStringLiteral("Cash::finishChequeVoid"));
+    cash_.finishUnbookedRun("Cash::finishChequeVoid", QStringLiteral("Booking of a receipt void"));
+}
+
+void ReceiptClose::slotClearCheque(int error)
+{
+    cash_.dropPrinterFinishSlot(&Cash::slotClearCheque);
+    if (error != 0)
+        return;
+    cash_.docNumber_.increment();
+    if (cash_.receipt_)
+        cash_.receipt_->reset();
+    cash_.clearEntryLine();
+}
+
+void ReceiptClose::slotSetCustomerAddress(const QString &address)
+{
+    cash_.window().processEvent(CashController::CE_EXIT);
+    if (cash_.receipt_)
+        cash_.receipt_->setCustomerAddress(address);
 }

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "cashcontrol/cashcontrol.h"
+#include "core/cashcurrency.h"
+#include "receipt/paymentset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CardPayment;
+class Cash;
+class CashModeGuard;
+class FiscalPrinter;
+class LineDisplayHolder;
+class SaleRestrictionStore;
+class SalesStorage;
+namespace exchange {
+class Module;
+}
+
+// The close of a receipt: the checks before it, the hand-over to the
+// printer, the booking once the device registered the receipt, the
+// reconciliation of a close a stop interrupted, and the void of a receipt.
+class ReceiptClose
+{
+public:
+    ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl &cashControl, LineDisplayHolder &lineDisplay,
+                 SaleRestrictionStore &saleRestrictions, exchange::Module &exchange, CashModeGuard &modeGuard,
+                 SalesStorage &salesStorage, CardPayment &cardPayment);
+
+    // --- before the close ---
+    bool canChequeClose();
+    bool askSkipPaperCheque();
+    void toggleGoodsCheque();
+    void showTotalOnCustomerDisplay();
+    void showChangeOnCustomerDisplay(const PaymentSet &payments);
+
+    // --- the close and its booking ---
+    void preProcessCloseCheque(const PaymentSet &payments);
+    void processCloseCheque(const PaymentSet &payments);
+    void finishCloseCheque(int errors);
+    void endReceiptDone();
+    void processingRecEnd();
+    // fromPrinter: the device has just closed it (the window is told).
+    void bookClosedReceipt(bool fromPrinter = false, bool noCash = false);
+    // Device counter at the hand-over of a close, read back after a restart.
+    void resolveInterruptedClose();
+    void slotDeviceCancelDone(int errors);
+    void reportReceiptMarks(bool afterVoid);
+    void fixAlcoholMarks(bool receiptClosed);
+    QString loymaxDiscountText() const;
+    void slotSetCustomerAddress(const QString &address);
+
+    // --- receipt void ---
+    void cancelReceiptDone();
+    void slotReceiptAutoVoid();
+    void slotAnnulationFiscalError(const QString &message);
+    void slotAnnulationFiscalError(const QString &message, int error);
+    void finishChequeVoid(int errors);
+    void slotClearCheque(int error);
+
+    const PaymentSet &closePayments() const { return closePayments_; }
+    // The close handed to the printer before a restart is not decided yet.
+    bool isCloseResolutionPending() const { return closeResolutionPending_; }
+    QStringList goodsChequeHeader() const { return goodsChequeHeader_; }
+    QList<QStringList> customerInn() const { return customerInn_; }
+
+private:
+    friend class Cash;
+
+    void sendCloseFeed();
+    bool handLoymaxPayments(const PaymentSet &payments);
+
+    Cash &cash_;
+    FiscalPrinter &fiscalPrinter_;
+    CashControl &cashControl_;
+    LineDisplayHolder &lineDisplay_;
+    SaleRestrictionStore &saleRestrictions_;
+    exchange::Module &exchange_;
+    CashModeGuard &modeGuard_;
+    SalesStorage &salesStorage_;
+    CardPayment &cardPayment_;
+
+    QStringList goodsChequeHeader_;
+    bool alwaysSoftVoid_ = false;
+    bool retBackChequeOnReceiptPrint_ = false;
+    bool useCustomerInn_ = false;
+    QList<QStringList> customerInn_;
+    PaymentSet closePayments_;
+    // The close events of the receipt handed to the printer, sent once the
+    // device confirmed the fiscal document.
+    struct CloseFeed
+    {
+        bool pending = false;
+        bool sale = true;
+        CashCurrency cash;
+        CashCurrency due;
+        CashCurrency change;
+        CashCurrency nonCash;
+        CashControl::Context context;
+    };
+    CloseFeed closeFeed_;
+    // A receipt whose close was handed to the printer before a restart or a
+    // failure waits for the device's answer before anything else is done.
+    bool closeResolutionPending_ = false;
+    bool closeAfterResolution_ = false;
+    QString resolvedOpenReceipt_;
+    bool printGoodsCheque_ = false;
+};
