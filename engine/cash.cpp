@@ -33,7 +33,9 @@ Cash::Cash(QObject *parent)
                     saleRestrictions_, favoritesStore_),
       payment_(*this, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_),
       close_(*this, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
-             cardPayment_)
+             cardPayment_),
+      shiftReports_(*this, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
+                    exchange_, egais_)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -329,7 +331,7 @@ void Cash::resetEmptyReceiptView()
 
 void Cash::clearCashTotalsCache()
 {
-    cashTotals_ = RegisterCache();
+    shiftReports_.cashTotals_ = RegisterCache();
 }
 
 void Cash::startLoyaltyForReceipt() {}
@@ -556,3 +558,32 @@ void Cash::slotAnnulationFiscalError(const QString &message, int error)
 }
 void Cash::finishChequeVoid(int errors) { close_.finishChequeVoid(errors); }
 void Cash::slotClearCheque(int error) { close_.slotClearCheque(error); }
+
+// --- shift, printer status and reports ---
+
+bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
+{
+    return shiftReports_.checkShiftBeforeReceipt(zRecommendedOut);
+}
+void Cash::showZReportRequiredMessage() { shiftReports_.showZReportRequiredMessage(); }
+bool Cash::onStartNewShift(const QString &shiftId) { return shiftReports_.onStartNewShift(shiftId); }
+void Cash::queryPrinterStatus() { shiftReports_.queryPrinterStatus(); }
+void Cash::slotPrinterStatusReceived(int code) { shiftReports_.slotPrinterStatusReceived(code); }
+void Cash::showPrinterNotReadyMessage(const QString &text) { shiftReports_.showPrinterNotReadyMessage(text); }
+void Cash::showFiscalNotReadyMessage() { shiftReports_.showFiscalNotReadyMessage(); }
+bool Cash::validateDocNumber(bool repair) { return shiftReports_.validateDocNumber(repair); }
+bool Cash::slotSyncFiscalPrinterTime() { return shiftReports_.slotSyncFiscalPrinterTime(); }
+void Cash::printZreportDone() { shiftReports_.printZreportDone(); }
+void Cash::finishPrepareReports(int errors) { shiftReports_.finishPrepareReports(errors); }
+void Cash::finishGetFiscalRange(int errors) { shiftReports_.finishGetFiscalRange(errors); }
+bool Cash::startPrintFiscalReport(const QDate &from, const QDate &to)
+{
+    return shiftReports_.startPrintFiscalReport(from, to);
+}
+void Cash::finishFiscalReport(int errors) { shiftReports_.finishFiscalReport(errors); }
+void Cash::finishXreport(int errors) { shiftReports_.finishXreport(errors); }
+void Cash::finishZreport(int errors) { shiftReports_.finishZreport(errors); }
+void Cash::finishPrepareCashOut(int errors) { shiftReports_.finishPrepareCashOut(errors); }
+void Cash::finishCashIn(int errors) { shiftReports_.finishCashIn(errors); }
+void Cash::finishCashOut(int errors) { shiftReports_.finishCashOut(errors); }
+void Cash::fillReportPayments(ReportDocument *report) { shiftReports_.fillReportPayments(report); }

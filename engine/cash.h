@@ -23,6 +23,7 @@
 #include "engine/interprocesschannel.h"
 #include "engine/payment.h"
 #include "engine/receiptclose.h"
+#include "engine/shiftreports.h"
 #include "engine/registration.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -89,18 +90,7 @@ public:
     // What the running terminal operation is.
     enum CardOperationMode { MD_PASSIVE = 0, MD_PAYMENT = 1, MD_REFUND = 2, MD_VOID = 3, MD_SERVICE = 4, MD_CLOSEDAY = 5 };
 
-    // SHIFT settings, kept for the shift's state once it is held.
-    struct ShiftSettings
-    {
-        QString reportsPath;
-        QString reportsExt = QStringLiteral("rep");
-        QString idFormat = QStringLiteral("yyMMdd");
-        int midnightInterval = 30;
-        int durationHours = 24;
-        int exceedWarnMinutes = 10;
-        qint64 maxCashAmount = 0;
-        bool disableReport = false;
-    };
+    using ShiftSettings = ShiftReports::ShiftSettings;
 
     explicit Cash(QObject *parent = nullptr);
     ~Cash() override;
@@ -228,7 +218,7 @@ public:
 
     // --- report payments ---
     void fillReportPayments(ReportDocument *report);
-    RegisterCache &cashTotals() { return cashTotals_; }
+    RegisterCache &cashTotals() { return shiftReports_.cashTotals(); }
 
     // --- close: marks, module texts and screens ---
     void reportReceiptMarks(bool afterVoid);
@@ -266,7 +256,7 @@ public:
     CashModeGuard &modeGuard() { return modeGuard_; }
     SpaceChecker &spaceChecker() { return spaceChecker_; }
     const ChangeCheck &changeCheck() const { return payment_.changeCheck(); }
-    const ShiftSettings &shiftSettings() const { return shiftSettings_; }
+    const ShiftSettings &shiftSettings() const { return shiftReports_.shiftSettings(); }
     CashItemQueue *itemQueue() const { return itemQueue_; }
     CashQuantity pendingQuantity() const { return registration_.pendingQuantity(); }
     QString infoText() const { return infoText_; }
@@ -441,6 +431,7 @@ private:
     friend class Registration;
     friend class Payment;
     friend class ReceiptClose;
+    friend class ShiftReports;
 
     // Settings and start-up (Cash::init).
     void readCashSection(ConfigFile &config);
@@ -492,7 +483,6 @@ private:
 
     // Members in construction order; destruction runs in reverse.
     int cashNumber_ = 1;
-    int taxPassword_ = 0;
     QPointer<CashWindow> mainWidget_;
     mutable InertWindow inertWindow_;
     GoodsCatalogue *catalogue_ = nullptr;
@@ -530,7 +520,6 @@ private:
     bool saleReturnMode_ = false;
     bool shiftCashierLogic_ = true;
     bool cashierAutoLogin_ = false;
-    bool enableZOnlyIfZeroCash_ = true;
     QString versionText_;
     QString executableHash_;
     SaleRestrictionStore saleRestrictions_;
@@ -550,7 +539,6 @@ private:
     InterProcessChannel<Cash> ipcChannel_;
     int inactivityInterval_ = 180;
     bool receiptOpenCheck_ = true;
-    RegisterCache cashTotals_;
     CashModeGuard modeGuard_;
     int chequeFontSize_ = 11;
     bool validateChequeInput_ = true;
@@ -571,10 +559,10 @@ private:
     Registration registration_;
     Payment payment_;
     ReceiptClose close_;
+    ShiftReports shiftReports_;
 
     bool printerBusy_ = false;
     bool sessionIsShiftCashier_ = false;
-    ShiftSettings shiftSettings_;
     QString logPath_;
     QString cashPath_;
     QString salesPath_;
@@ -606,9 +594,6 @@ private:
     void logNotAvailable(const char *source, const QString &operation);
     // The end of a printer run whose booking is not built yet.
     void finishUnbookedRun(const char *source, const QString &operation);
-    // Hands the window the cash in the drawer read for the report menu or
-    // the cash-out screen.
-    void finishCashRead();
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
     // The enabled modules' results to the engine (start-up), and the

@@ -39,89 +39,11 @@ void Cash::finishUnbookedRun(const char *source, const QString &operation)
     logNotAvailable(source, operation);
 }
 
-void Cash::finishCashRead()
-{
-    modeGuard_.setPassive();
-    abandonPrinterOperation();
-    if (auto *window = dynamic_cast<CashControllerWindow *>(&this->window()))
-        window->prepareCashOut(cashTotals_.cashInDrawer, !(rights_ & (1 << kXReportRight)));
-    logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
-}
-
 // --- receipt void ---
 
 // --- X, Z and fiscal reports ---
 
-void Cash::printZreportDone()
-{
-    logNotAvailable("Cash::printZreportDone", QStringLiteral("Booking of a Z report"));
-    logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::printZreportDone"));
-    modeGuard_.setPassive();
-    fiscalPrinter_.finishProgress();
-}
-
-void Cash::finishPrepareReports(int errors)
-{
-    Q_UNUSED(errors)
-    finishCashRead();
-}
-
-void Cash::finishGetFiscalRange(int errors)
-{
-    Q_UNUSED(errors)
-    dropPrinterFinishSlot(&Cash::finishGetFiscalRange);
-    QDate first;
-    QDate last;
-    fiscalPrinter_.getDateRange(first, last);
-}
-
-bool Cash::startPrintFiscalReport(const QDate &from, const QDate &to)
-{
-    Q_UNUSED(from)
-    Q_UNUSED(to)
-    if (taxPassword_ == 0 || fiscalPrinter_.isShiftOpen())
-        return false;
-    logNotAvailable("Cash::startPrintFiscalReport", QStringLiteral("Fiscal report by dates"));
-    return false;
-}
-
-void Cash::finishFiscalReport(int errors)
-{
-    Q_UNUSED(errors)
-    dropPrinterFinishSlot(&Cash::finishFiscalReport);
-}
-
-void Cash::finishXreport(int errors)
-{
-    Q_UNUSED(errors)
-    finishUnbookedRun("Cash::finishXreport", QStringLiteral("Booking of an X report"));
-}
-
-void Cash::finishZreport(int errors)
-{
-    Q_UNUSED(errors)
-    finishUnbookedRun("Cash::finishZreport", QStringLiteral("Booking of a Z report"));
-}
-
 // --- cash in and cash out ---
-
-void Cash::finishPrepareCashOut(int errors)
-{
-    Q_UNUSED(errors)
-    finishCashRead();
-}
-
-void Cash::finishCashIn(int errors)
-{
-    Q_UNUSED(errors)
-    finishUnbookedRun("Cash::finishCashIn", QStringLiteral("Booking of a cash in"));
-}
-
-void Cash::finishCashOut(int errors)
-{
-    Q_UNUSED(errors)
-    finishUnbookedRun("Cash::finishCashOut", QStringLiteral("Booking of a cash out"));
-}
 
 // --- report server ---
 

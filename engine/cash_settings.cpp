@@ -171,7 +171,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     exchange_.setExecutableHash(executableHash_);
     exchangePath_ = storagePath(config, "ExchangePath", "%1/exchange");
     exchange_.setStoragePath(exchangePath_);
-    exchange_.setReportsPath(shiftSettings_.reportsPath);
+    exchange_.setReportsPath(shiftReports_.shiftSettings_.reportsPath);
     exchange_.setTextReportsPath(logPath_);
     exchange_.setBaseDataVersion(1, 7);
     exchange_.setAuthDataVersion(1, 1);
@@ -391,29 +391,29 @@ void Cash::readStorageSection(ConfigFile &config)
     shift_.setCashNumber(cashNumber_);
     journalSetFilePrefix(shift_.shiftId());
     // 7. Shift reports and rules.
-    shiftSettings_.reportsPath = path("ReportsPath", "%1/reports");
+    shiftReports_.shiftSettings_.reportsPath = path("ReportsPath", "%1/reports");
     const QString shift = QStringLiteral("SHIFT");
-    shiftSettings_.reportsExt = config.getString(shift, QStringLiteral("ReportsExt"), QStringLiteral("rep"));
+    shiftReports_.shiftSettings_.reportsExt = config.getString(shift, QStringLiteral("ReportsExt"), QStringLiteral("rep"));
     const QString idFormat = config.getString(shift, QStringLiteral("ShiftIdFormat"), QStringLiteral("yyMMdd"));
-    shiftSettings_.idFormat = idFormat.isEmpty() ? QStringLiteral("yyMMdd") : idFormat;
+    shiftReports_.shiftSettings_.idFormat = idFormat.isEmpty() ? QStringLiteral("yyMMdd") : idFormat;
     const int midnight = toInt(config.getInt(shift, QStringLiteral("MidnightInterval"), 30));
     if (midnight >= 1)
-        shiftSettings_.midnightInterval = midnight;
-    shiftSettings_.durationHours = toInt(config.getInt(shift, QStringLiteral("ShiftDurationHour"), 24));
+        shiftReports_.shiftSettings_.midnightInterval = midnight;
+    shiftReports_.shiftSettings_.durationHours = toInt(config.getInt(shift, QStringLiteral("ShiftDurationHour"), 24));
     const int warn = toInt(config.getInt(shift, QStringLiteral("SiftExceedWarnMinutes"), 10));
     if (warn >= 0)
-        shiftSettings_.exceedWarnMinutes = warn;
-    shiftSettings_.maxCashAmount = config.getInt(shift, QStringLiteral("SiftMaxCashAmount"), 0) * 100;
-    shift_.setReportsPath(shiftSettings_.reportsPath);
-    shift_.setReportsExt(shiftSettings_.reportsExt);
-    shift_.setShiftIdFormat(shiftSettings_.idFormat);
-    shift_.setMidnightInterval(shiftSettings_.midnightInterval);
-    setShiftDurationHours(shiftSettings_.durationHours);
-    setShiftExceedWarnMinutes(shiftSettings_.exceedWarnMinutes);
-    shift_.setMaxCashAmount(CashCurrency(int(qBound<qint64>(INT_MIN, shiftSettings_.maxCashAmount, INT_MAX))));
+        shiftReports_.shiftSettings_.exceedWarnMinutes = warn;
+    shiftReports_.shiftSettings_.maxCashAmount = config.getInt(shift, QStringLiteral("SiftMaxCashAmount"), 0) * 100;
+    shift_.setReportsPath(shiftReports_.shiftSettings_.reportsPath);
+    shift_.setReportsExt(shiftReports_.shiftSettings_.reportsExt);
+    shift_.setShiftIdFormat(shiftReports_.shiftSettings_.idFormat);
+    shift_.setMidnightInterval(shiftReports_.shiftSettings_.midnightInterval);
+    setShiftDurationHours(shiftReports_.shiftSettings_.durationHours);
+    setShiftExceedWarnMinutes(shiftReports_.shiftSettings_.exceedWarnMinutes);
+    shift_.setMaxCashAmount(CashCurrency(int(qBound<qint64>(INT_MIN, shiftReports_.shiftSettings_.maxCashAmount, INT_MAX))));
     shift_.load();
-    shiftSettings_.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
-    shift_.setDisableReport(shiftSettings_.disableReport);
+    shiftReports_.shiftSettings_.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
+    shift_.setDisableReport(shiftReports_.shiftSettings_.disableReport);
     // The cash number kept for the process-wide users (the journal).
     journalSetCashNumber(cashNumber_);
 }
@@ -427,12 +427,12 @@ void Cash::readCashSection(ConfigFile &config)
     cashierAutoLogin_ = config.getBool(cash, QStringLiteral("CashierAutoLogin"), false);
     // No built-in key: one-time codes stay off until the shop configures one.
     setOneTimeCodeKey(config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
-    enableZOnlyIfZeroCash_ = config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true);
+    shiftReports_.enableZOnlyIfZeroCash_ = config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true);
     registration_.repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
     inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
     receiptOpenCheck_ = config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true);
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
-    taxPassword_ = toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
+    shiftReports_.taxPassword_ = toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
     allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
     useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
     compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);

@@ -418,10 +418,10 @@ bool Payment::printSaleReturn(bool byCard)
         }
     } else {
         payments.setAmount(0, amount);
-        if (cash_.cashTotals_.cashInDrawer < amount) {
+        if (cash_.cashTotals().cashInDrawer < amount) {
             print = false;
             text = QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая наличность в кассе %2")
-                       .arg(amount.toString(), cash_.cashTotals_.cashInDrawer.toString());
+                       .arg(amount.toString(), cash_.cashTotals().cashInDrawer.toString());
         }
     }
     if (print) {
@@ -500,7 +500,7 @@ bool Payment::prepareServiceRetClose()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareServiceRetClose"));
     cash_.clearCashTotalsCache();
-    if (!fiscalPrinter_.getCashDiscountTotals(cash_.cashTotals_, 0)) {
+    if (!fiscalPrinter_.getCashDiscountTotals(cash_.cashTotals(), 0)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
@@ -519,7 +519,7 @@ void Payment::finishPrepareSaleRetClose(int errors)
     if (errors != 0 || !cash_.receipt_)
         return;
     const CashCurrency total = cash_.receipt_->receiptTotal(0);
-    const CashCurrency cash = cash_.cashTotals_.cashInDrawer;
+    const CashCurrency cash = cash_.cashTotals().cashInDrawer;
     const QString text = cash.value() < total.value()
                              ? QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая "
                                               "наличность в кассе %2")

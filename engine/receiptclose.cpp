@@ -273,7 +273,7 @@ void ReceiptClose::endReceiptDone()
 void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
-    cash_.cashTotals_.clearReadFlags();
+    cash_.cashTotals().clearReadFlags();
     cash_.clearEntryLine();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(cash_.docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
@@ -327,7 +327,7 @@ void ReceiptClose::processingRecEnd()
     }
     cash_.receipt_->commitToSales(&salesStorage_);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
-    cash_.cashTotals_ = RegisterCache();
+    cash_.cashTotals() = RegisterCache();
     fiscalPrinter_.finishProgress();
 }
 

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "fiscal/registercache.h"
+
+#include <QDate>
+#include <QString>
+
+class Cash;
+class DocumentStorage;
+class FiscalPrinter;
+class ReportDocument;
+class SalesStorage;
+class Shift;
+class ShiftDocNumber;
+class SpaceChecker;
+class CashModeGuard;
+namespace egais {
+class Module;
+}
+namespace exchange {
+class Module;
+}
+
+// The shift and the printer's view of it: the shift check before the first
+// item, the status answer, the printer clock and the document numbers, the
+// X, Z and fiscal reports and the cash movements, with the cash totals they
+// read from the printer.
+class ShiftReports
+{
+public:
+    // SHIFT settings, kept for the shift's state once it is held.
+    struct ShiftSettings
+    {
+        QString reportsPath;
+        QString reportsExt = QStringLiteral("rep");
+        QString idFormat = QStringLiteral("yyMMdd");
+        int midnightInterval = 30;
+        int durationHours = 24;
+        int exceedWarnMinutes = 10;
+        qint64 maxCashAmount = 0;
+        bool disableReport = false;
+    };
+
+    ShiftReports(Cash &cash, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
+                 DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
+                 SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais);
+
+    // --- the shift before a receipt ---
+    bool checkShiftBeforeReceipt(bool *zRecommendedOut);
+    void showZReportRequiredMessage();
+    bool onStartNewShift(const QString &shiftId);
+
+    // --- printer status, clock and document numbers ---
+    void queryPrinterStatus();
+    void slotPrinterStatusReceived(int code);
+    void showPrinterNotReadyMessage(const QString &text);
+    void showFiscalNotReadyMessage();
+    bool validateDocNumber(bool repair);
+    bool slotSyncFiscalPrinterTime();
+
+    // --- X, Z and fiscal reports, cash in and cash out ---
+    void printZreportDone();
+    void finishPrepareReports(int errors);
+    void finishGetFiscalRange(int errors);
+    bool startPrintFiscalReport(const QDate &from, const QDate &to);
+    void finishFiscalReport(int errors);
+    void finishXreport(int errors);
+    void finishZreport(int errors);
+    void finishPrepareCashOut(int errors);
+    void finishCashIn(int errors);
+    void finishCashOut(int errors);
+    void fillReportPayments(ReportDocument *report);
+
+    RegisterCache &cashTotals() { return cashTotals_; }
+    const ShiftSettings &shiftSettings() const { return shiftSettings_; }
+
+private:
+    friend class Cash;
+
+    // Hands the window the cash in the drawer read for the report menu or
+    // the cash-out screen.
+    void finishCashRead();
+
+    Cash &cash_;
+    FiscalPrinter &fiscalPrinter_;
+    Shift &shift_;
+    ShiftDocNumber &docNumber_;
+    DocumentStorage &docStorage_;
+    SpaceChecker &spaceChecker_;
+    CashModeGuard &modeGuard_;
+    SalesStorage &salesStorage_;
+    exchange::Module &exchange_;
+    egais::Module &egais_;
+
+    int taxPassword_ = 0;
+    bool enableZOnlyIfZeroCash_ = true;
+    RegisterCache cashTotals_;
+    ShiftSettings shiftSettings_;
+};
