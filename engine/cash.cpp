@@ -35,7 +35,8 @@ Cash::Cash(QObject *parent)
       close_(*this, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
              cardPayment_),
       shiftReports_(*this, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
-                    exchange_, egais_)
+                    exchange_, egais_),
+      settings_(*this)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -587,3 +588,10 @@ void Cash::finishPrepareCashOut(int errors) { shiftReports_.finishPrepareCashOut
 void Cash::finishCashIn(int errors) { shiftReports_.finishCashIn(errors); }
 void Cash::finishCashOut(int errors) { shiftReports_.finishCashOut(errors); }
 void Cash::fillReportPayments(ReportDocument *report) { shiftReports_.fillReportPayments(report); }
+
+// --- start-up ---
+
+bool Cash::init(const QString &firstFile, const QString &secondFile, const QString &thirdFile)
+{
+    return settings_.init(firstFile, secondFile, thirdFile);
+}

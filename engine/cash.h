@@ -25,6 +25,7 @@
 #include "engine/receiptclose.h"
 #include "engine/shiftreports.h"
 #include "engine/registration.h"
+#include "engine/settingsreader.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
 #include "exchange/fileparser.h"
@@ -432,17 +433,7 @@ private:
     friend class Payment;
     friend class ReceiptClose;
     friend class ShiftReports;
-
-    // Settings and start-up (Cash::init).
-    void readCashSection(ConfigFile &config);
-    void readStorageSection(ConfigFile &config);
-    void readFiscalPrinterSection(ConfigFile &config);
-    void readDeviceSections(ConfigFile &config);
-    void readChequeSection(ConfigFile &config);
-    void readMarkPatterns(ConfigFile &config);
-    void readCustomerInn(ConfigFile &config);
-    void setupModels();
-    void loadStoredData();
+    friend class SettingsReader;
 
     // Common pieces of the message screens. A button left out keeps what
     // the window shows on it.
@@ -514,7 +505,6 @@ private:
     bool referenceViewFooterShow_ = true;
     bool referenceViewMoveFooterUp_ = false;
     bool refEnable_ = true;
-    bool syncTimeWithServer_ = false;
     QItemSelectionModel *chequeSelection_ = nullptr;
     bool correctionMode_ = false;
     bool saleReturnMode_ = false;
@@ -560,16 +550,10 @@ private:
     Payment payment_;
     ReceiptClose close_;
     ShiftReports shiftReports_;
+    SettingsReader settings_;
 
     bool printerBusy_ = false;
     bool sessionIsShiftCashier_ = false;
-    QString logPath_;
-    QString cashPath_;
-    QString salesPath_;
-    QString exchangePath_;
-    QString chequePath_;
-    QString documentsPath_;
-    bool roundCashless_ = false; // CHANGE/RoundCashless, for the payment types
 
     CashItemQueue *itemQueue_ = nullptr;
     ChequeItemModel *chequeItemModel_ = nullptr;
@@ -596,8 +580,6 @@ private:
     void finishUnbookedRun(const char *source, const QString &operation);
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
-    // The enabled modules' results to the engine (start-up), and the
-    // module ends and answers to the window (attachment).
-    void connectModuleSignals();
+    // The module ends and answers to the window (attachment).
     void connectModulesToWindow(CashWindow *w);
 };

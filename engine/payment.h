@@ -67,6 +67,8 @@ public:
 
 private:
     friend class Cash;
+    // Start-up fills in the settings of every area.
+    friend class SettingsReader;
 
     void failCardStart(const QString &message);
 

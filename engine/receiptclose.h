@@ -68,6 +68,8 @@ public:
 
 private:
     friend class Cash;
+    // Start-up fills in the settings of every area.
+    friend class SettingsReader;
 
     void sendCloseFeed();
     bool handLoymaxPayments(const PaymentSet &payments);

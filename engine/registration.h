@@ -108,6 +108,8 @@ public:
 
 private:
     friend class Cash;
+    // Start-up fills in the settings of every area.
+    friend class SettingsReader;
 
     bool lookupProduct(const QString &code, const CashCurrency &price, bool fromScanner);
     bool continueWithProduct(const QString &code, ProductMatch product, CashQuantity quantity,

@@ -76,6 +76,8 @@ public:
 
 private:
     friend class Cash;
+    // Start-up fills in the settings of every area.
+    friend class SettingsReader;
 
     // Hands the window the cash in the drawer read for the report menu or
     // the cash-out screen.

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+class Cash;
+class ConfigFile;
+
+// The start-up of the engine: the settings files read in order into one
+// configuration, then one step after the other in the order the settings
+// have always been read, each setting up what its keys configure and wiring
+// it to the engine. Only the creation of the receipt can fail the start-up.
+class SettingsReader
+{
+public:
+    explicit SettingsReader(Cash &cash);
+
+    bool init(const QString &firstFile, const QString &secondFile, const QString &thirdFile);
+
+private:
+    // The steps, in their order.
+    bool readLogLevelAndNumber(ConfigFile &config);
+    bool setupCashControl(ConfigFile &config);
+    bool readFreeSpaceMinimum(ConfigFile &config);
+    bool readStorageSection(ConfigFile &config);
+    bool setupFormats(ConfigFile &config);
+    bool readCashSection(ConfigFile &config);
+    bool setupOwnStores(ConfigFile &config);
+    bool setupSalesTable(ConfigFile &config);
+    bool readFiscalPrinterSection(ConfigFile &config);
+    bool readDeviceSections(ConfigFile &config);
+    // False when no receipt could be made.
+    bool createReceipt(ConfigFile &config);
+    bool readChequeSection(ConfigFile &config);
+    bool setupViews(ConfigFile &config);
+    bool readPaymentTypes(ConfigFile &config);
+    bool setupCardTerminals(ConfigFile &config);
+    bool connectReceipt(ConfigFile &config);
+    bool setupExchange(ConfigFile &config);
+    bool restoreStoredData(ConfigFile &config);
+    bool restoreOpenReceipt(ConfigFile &config);
+    bool setupModules(ConfigFile &config);
+    bool setupInterprocess(ConfigFile &config);
+    bool setupCardReader(ConfigFile &config);
+    bool readPaymentChecks(ConfigFile &config);
+    bool setupDocumentStore(ConfigFile &config);
+    bool readGoodsChequeHeader(ConfigFile &config);
+    bool setupEgaisAndVelmora(ConfigFile &config);
+    bool readMarkPatterns(ConfigFile &config);
+    bool readCustomerInn(ConfigFile &config);
+    bool finishStartUp(ConfigFile &config);
+
+    void setupModels();
+    void loadStoredData();
+    // The enabled modules' results to the engine.
+    void connectModuleSignals();
+
+    Cash &cash_;
+    QString logPath_;
+    QString cashPath_;
+    QString salesPath_;
+    QString exchangePath_;
+    QString chequePath_;
+    QString documentsPath_;
+    bool roundCashless_ = false; // CHANGE/RoundCashless, for the payment types
+    bool syncTimeWithServer_ = false;
+};
