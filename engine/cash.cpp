@@ -36,7 +36,8 @@ Cash::Cash(QObject *parent)
              cardPayment_),
       shiftReports_(*this, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
                     exchange_, egais_),
-      settings_(*this)
+      settings_(*this),
+      moduleHooks_(*this)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -178,7 +179,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
         connect(receipt_, &Receipt::signalWriteError, this, &Cash::slotWriteErrorMessage);
     connect(&shift_, &Shift::signalWriteError, this, &Cash::slotWriteErrorMessage);
 
-    connectModulesToWindow(w);
+    moduleHooks_.connectWindow(*w);
 
     if (catalogue_)
         w->loadChequeCatalog(&pictureStore_, catalogue_);
@@ -272,31 +273,6 @@ void Cash::slotServiceRefund()
     arifmetika_.onPaymentRegistered(true);
 }
 
-void Cash::connectModulesToWindow(CashWindow *w)
-{
-    if (arifmetika_.isEnabled()) {
-        connect(&arifmetika_, &arifmetika::Module::signalCloseCheque, this, &Cash::slotCloseArifmetikaCheque);
-        connect(&arifmetika_, &arifmetika::Module::signalRefund, this, &Cash::slotServiceRefund);
-        connect(&arifmetika_, &arifmetika::Module::signalFinishProcess, w, &CashWindow::slotFinishArifmetikaProcess);
-    }
-    if (manzana_.isEnabled())
-        connect(&manzana_, &manzana::Module::signalFinishProcess, w, &CashWindow::slotFinishManzanaProcess);
-    if (loyalty_.isEnabled())
-        connect(&loyalty_, &loyalty::Module::signalFinishProcess, w, &CashWindow::slotFinishLoyaltyProcess);
-    if (loymax_.isEnabled())
-        connect(&loymax_, &loymax::Module::signalFinishProcess, w, &CashWindow::slotLoymaxCancel);
-    if (supra_.isEnabled()) {
-        connect(w, &CashWindow::signalSupra, this, &Cash::slotStartSupra);
-        connect(&supra_, &supra::Module::signalFinishProcess, w, &CashWindow::slotSupraCancel);
-    }
-    w->setEgaisModule(&egais_);
-    connect(&egais_, &egais::Module::signalDocumentReplyParsed, w, &CashWindow::slotEgaisDocumentRequestFinished);
-    connect(&egais_, &egais::Module::signalCancelReplyParsed, w, &CashWindow::slotEgaisCancelRequestFinished);
-    w->setVelmoraClient(&velmora_);
-    connect(&velmora_, &VelmoraClient::requestCardsFinished, w, &CashWindow::velmoraRequestFinished);
-    connect(&velmora_, &VelmoraClient::sendDocumentFinished, w, &CashWindow::velmoraSendDocumentFinished);
-}
-
 void Cash::slotZreportSent(const QString &, int) {}
 
 CashControl::Context Cash::cashControlContext() const
@@ -384,10 +360,7 @@ void Cash::resetSaleReturnModeIfEmpty()
 
 void Cash::moduleReceiptEnd(bool ok)
 {
-    // Every integration module is off in this build; only the alcohol marks
-    // of a receipt that ended are fixed.
-    if (ok)
-        fixAlcoholMarks(true);
+    moduleHooks_.endReceipt(ok);
 }
 
 qint64 Cash::loymaxBonusAmount() const
@@ -398,6 +371,12 @@ qint64 Cash::loymaxBonusAmount() const
 void Cash::attachLoyaltyWidget(QWidget *widget)
 {
     loyalty_.setWidget(widget);
+}
+
+void Cash::logNotAvailable(const char *source, const QString &operation)
+{
+    logMessage(kCategory, LOG_WARN, QStringLiteral("%1 is not available yet; nothing was changed").arg(operation),
+               QLatin1String(source));
 }
 
 // --- data activation ---

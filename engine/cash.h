@@ -21,6 +21,7 @@
 #include "engine/delayedregitem.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
+#include "engine/modulehooks.h"
 #include "engine/payment.h"
 #include "engine/receiptclose.h"
 #include "engine/shiftreports.h"
@@ -434,6 +435,7 @@ private:
     friend class ReceiptClose;
     friend class ShiftReports;
     friend class SettingsReader;
+    friend class ModuleHooks;
 
     // Common pieces of the message screens. A button left out keeps what
     // the window shows on it.
@@ -551,6 +553,7 @@ private:
     ReceiptClose close_;
     ShiftReports shiftReports_;
     SettingsReader settings_;
+    ModuleHooks moduleHooks_;
 
     bool printerBusy_ = false;
     bool sessionIsShiftCashier_ = false;
@@ -580,6 +583,4 @@ private:
     void finishUnbookedRun(const char *source, const QString &operation);
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
-    // The module ends and answers to the window (attachment).
-    void connectModulesToWindow(CashWindow *w);
 };

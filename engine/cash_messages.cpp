@@ -93,3 +93,14 @@ void Cash::showNoSpaceMessage()
                    [this](bool) { closeApplication(); });
 }
 
+void Cash::slotNoConnectionToMongo()
+{
+    showMessageBox(QStringLiteral("Ошибка!"),
+                   QStringLiteral("Произошла ошибка связи с сервером Mongo.\n Часть функционала будет недоступна."), 0,
+                   {});
+}
+
+void Cash::slotProbablyNoConnectionToMongo()
+{
+    showMessageBox(QStringLiteral("Внимание!"), QStringLiteral("Выполняется проверка связи с сервером Mongo."), 1, {});
+}

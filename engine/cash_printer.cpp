@@ -1,15 +1,12 @@
-// Printer status, document numbers and the printer clock.
+// The engine's printer operations: the finish slot connected once, the
+// operation abandoned, and a run whose booking is not built yet ended.
 
 #include "engine/cash.h"
 
 #include "core/logwriter.h"
-#include "engine/cashwindow.h"
-#include "receipt/receipt.h"
-
-#include <QDateTime>
 
 namespace {
-const QString kCategory = QStringLiteral("Cash");
+const QString kGuardCategory = QStringLiteral("CashModeGuard");
 } // namespace
 
 bool Cash::startPrinterTasks(PrinterFinishSlot finish, bool whenReadyToPrint)
@@ -35,3 +32,11 @@ void Cash::abandonPrinterOperation()
     disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, nullptr, nullptr);
 }
 
+void Cash::finishUnbookedRun(const char *source, const QString &operation)
+{
+    disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, nullptr);
+    logMessage(kGuardCategory, LOG_INFO, QString(), QLatin1String(source));
+    modeGuard_.setPassive();
+    fiscalPrinter_.finishProgress();
+    logNotAvailable(source, operation);
+}

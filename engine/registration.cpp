@@ -393,12 +393,7 @@ bool Registration::preRegisterChecks()
         if (!cash_.checkShiftBeforeReceipt(nullptr))
             return false;
         // A new receipt starts without the module requests of the last one.
-        if (cash_.loyalty_.isEnabled())
-            cash_.loyalty_.reset();
-        if (cash_.loymax_.isEnabled())
-            cash_.loymax_.reset();
-        if (cash_.supra_.isEnabled())
-            cash_.supra_.reset();
+        cash_.moduleHooks_.startReceipt();
         return true;
     }
     if (!(cash_.correctionMode_ && !cash_.saleReturnMode_) && !cash_.checkReceiptCashier())

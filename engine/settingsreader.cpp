@@ -308,7 +308,7 @@ bool SettingsReader::setupModules(ConfigFile &config)
     cash_.loymax_.setModuleEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
     cash_.supra_.setModuleEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
     setSupraHotkeyFromSettings(config, cash_.supra_.isEnabled());
-    connectModuleSignals();
+    cash_.moduleHooks_.connectResults();
     return true;
 }
 
@@ -458,44 +458,6 @@ bool SettingsReader::finishStartUp(ConfigFile &config)
     cash_.queryPrinterStatus();
     cash_.scanner_.enable();
     return true;
-}
-
-void SettingsReader::connectModuleSignals()
-{
-    if (cash_.arifmetika_.isEnabled()) {
-        QObject::connect(&cash_.arifmetika_, &arifmetika::Module::terminalInfoUpdated, &cash_, &Cash::slotUpdatedTerminalInfo);
-        QObject::connect(&cash_.arifmetika_, &arifmetika::Module::registerPayment, &cash_, &Cash::registerServicePayment);
-        QObject::connect(&cash_.arifmetika_, &arifmetika::Module::signalPaymentRemoved, &cash_, &Cash::removeServicePayment);
-        QObject::connect(&cash_.arifmetika_, &arifmetika::Module::startSlipPrint, &cash_, &Cash::startPrintArifmetikaSlip);
-    }
-    if (cash_.manzana_.isEnabled()) {
-        QObject::connect(&cash_.manzana_, &manzana::Module::signalCommitBonusAmount, &cash_, &Cash::slotCommitBonusAmount);
-        QObject::connect(&cash_.manzana_, &manzana::Module::signalWriteError, &cash_, &Cash::slotWriteErrorMessage);
-    }
-    if (cash_.loyalty_.isEnabled()) {
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalFinishNewBarcodeForDiscount, &cash_, &Cash::slotSetNewBarcodeForDiscount);
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalFinishDiscountByBarcode, &cash_, &Cash::slotSetDiscountByBarcode);
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalFinishRouletteSalePercent, &cash_, &Cash::slotSetRouletteSalePercent);
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalFinishPayment, &cash_, &Cash::slotSetLoyaltyPayment);
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalSetChequeText, &cash_, &Cash::slotSetLoyaltyChequeText);
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalFinishMaxQtyFixingSale, &cash_, &Cash::slotSetLoyaltyMaxQty);
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalFinishCanAddGiftCard, &cash_, &Cash::slotCanAddGiftCard);
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalFinishAddGiftCards, &cash_, &Cash::slotAddGiftCards);
-        QObject::connect(&cash_.loyalty_, &loyalty::Module::signalWriteError, &cash_, &Cash::slotWriteErrorMessage);
-    }
-    if (cash_.loymax_.isEnabled()) {
-        QObject::connect(&cash_.loymax_, &loymax::Module::signalFinishDirectDiscount, &cash_, &Cash::slotSetLoymaxDiscount);
-        QObject::connect(&cash_.loymax_, &loymax::Module::signalFinishPayment, &cash_, &Cash::slotSetLoymaxPayment);
-        QObject::connect(&cash_.loymax_, &loymax::Module::signalFinishRefund, &cash_, &Cash::slotSetLoymaxRefund);
-        QObject::connect(&cash_.loymax_, &loymax::Module::signalSetChequeText, &cash_, &Cash::slotSetLoymaxChequeText);
-        QObject::connect(&cash_.loymax_, &loymax::Module::signalCloseCheque, &cash_, &Cash::slotLoymaxCloseCheque);
-        QObject::connect(&cash_.loymax_, &loymax::Module::signalWriteError, &cash_, &Cash::slotWriteErrorMessage);
-    }
-    if (cash_.supra_.isEnabled()) {
-        QObject::connect(&cash_.supra_, &supra::Module::signalFinishPayment, &cash_, &Cash::slotSetSupraPayment);
-        QObject::connect(&cash_.supra_, &supra::Module::signalSetChequeText, &cash_, &Cash::slotSetSupraChequeText);
-        QObject::connect(&cash_.supra_, &supra::Module::signalWriteError, &cash_, &Cash::slotWriteErrorMessage);
-    }
 }
 
 bool SettingsReader::readStorageSection(ConfigFile &config)

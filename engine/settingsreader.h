@@ -51,8 +51,6 @@ private:
 
     void setupModels();
     void loadStoredData();
-    // The enabled modules' results to the engine.
-    void connectModuleSignals();
 
     Cash &cash_;
     QString logPath_;

@@ -1,70 +1,11 @@
-// Slots of the later operations: voids, reports, cash in and out, returns
-// and corrections, mark checks and the module hooks. Those that need
-// nothing unbuilt are whole; the others run in their least form: a printer
-// run that cannot be booked yet ends cleanly (finish slot disconnected, mode
-// guard passive, progress ended), and an operation that cannot start yet is
-// logged at WARN and changes nothing.
+// The engine's slots for the integration modules' results: loyalty-proxy,
+// gift cards, Manzana, Loymax, Supra and the service payments. Every module
+// is off until its client exists, so each slot runs in its least form: it
+// logs at WARN that the operation is not available and changes nothing.
 
 #include "engine/cash.h"
 
-#include "core/cashcontroller.h"
-#include "core/cashcontrollerwindow.h"
-#include "core/logwriter.h"
-#include "engine/cashwindow.h"
-#include "receipt/paymenttypes.h"
-#include "receipt/productmarkmodule.h"
-#include "receipt/receipt.h"
-
-namespace {
-const QString kCategory = QStringLiteral("Cash");
-const QString kGuardCategory = QStringLiteral("CashModeGuard");
-// The X report right decides whether the cash figure is shown.
-constexpr int kXReportRight = 6;
-} // namespace
-
-// --- frame helpers ---
-
-void Cash::logNotAvailable(const char *source, const QString &operation)
-{
-    logMessage(kCategory, LOG_WARN, QStringLiteral("%1 is not available yet; nothing was changed").arg(operation),
-               QLatin1String(source));
-}
-
-void Cash::finishUnbookedRun(const char *source, const QString &operation)
-{
-    disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, nullptr);
-    logMessage(kGuardCategory, LOG_INFO, QString(), QLatin1String(source));
-    modeGuard_.setPassive();
-    fiscalPrinter_.finishProgress();
-    logNotAvailable(source, operation);
-}
-
-// --- receipt void ---
-
-// --- X, Z and fiscal reports ---
-
-// --- cash in and cash out ---
-
-// --- report server ---
-
-void Cash::slotNoConnectionToMongo()
-{
-    showMessageBox(QStringLiteral("Ошибка!"),
-                   QStringLiteral("Произошла ошибка связи с сервером Mongo.\n Часть функционала будет недоступна."), 0,
-                   {});
-}
-
-void Cash::slotProbablyNoConnectionToMongo()
-{
-    showMessageBox(QStringLiteral("Внимание!"), QStringLiteral("Выполняется проверка связи с сервером Mongo."), 1, {});
-}
-
-// --- returns and corrections ---
-
-// --- mark checks ---
-
-// --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks; every
-// module is off until its client exists ---
+// --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks ---
 
 void Cash::slotSetNewBarcodeForDiscount(bool, const QString &, const QDateTime &, quint64)
 {

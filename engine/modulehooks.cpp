@@ -1,0 +1,172 @@
+// The integration modules' shared hooks, one adapter per module.
+
+#include "engine/modulehooks.h"
+
+#include "engine/cash.h"
+#include "engine/cashwindow.h"
+
+ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
+{
+    Cash *c = &cash;
+    arifmetika::Module *arifmetika = &cash.arifmetika_;
+    manzana::Module *manzana = &cash.manzana_;
+    loyalty::Module *loyalty = &cash.loyalty_;
+    loymax::Module *loymax = &cash.loymax_;
+    supra::Module *supra = &cash.supra_;
+    egais::Module *egais = &cash.egais_;
+    VelmoraClient *velmora = &cash.velmora_;
+
+    Adapter a{"arifmetika", {}, {}, {}, {}};
+    a.connectResults = [=] {
+        if (!arifmetika->isEnabled())
+            return;
+        QObject::connect(arifmetika, &arifmetika::Module::terminalInfoUpdated, c, &Cash::slotUpdatedTerminalInfo);
+        QObject::connect(arifmetika, &arifmetika::Module::registerPayment, c, &Cash::registerServicePayment);
+        QObject::connect(arifmetika, &arifmetika::Module::signalPaymentRemoved, c, &Cash::removeServicePayment);
+        QObject::connect(arifmetika, &arifmetika::Module::startSlipPrint, c, &Cash::startPrintArifmetikaSlip);
+    };
+    a.connectWindow = [=](CashWindow &w) {
+        if (!arifmetika->isEnabled())
+            return;
+        QObject::connect(arifmetika, &arifmetika::Module::signalCloseCheque, c, &Cash::slotCloseArifmetikaCheque);
+        QObject::connect(arifmetika, &arifmetika::Module::signalRefund, c, &Cash::slotServiceRefund);
+        QObject::connect(arifmetika, &arifmetika::Module::signalFinishProcess, &w,
+                         &CashWindow::slotFinishArifmetikaProcess);
+    };
+    adapters_.append(a);
+
+    Adapter m{"manzana", {}, {}, {}, {}};
+    m.connectResults = [=] {
+        if (!manzana->isEnabled())
+            return;
+        QObject::connect(manzana, &manzana::Module::signalCommitBonusAmount, c, &Cash::slotCommitBonusAmount);
+        QObject::connect(manzana, &manzana::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
+    };
+    m.connectWindow = [=](CashWindow &w) {
+        if (manzana->isEnabled())
+            QObject::connect(manzana, &manzana::Module::signalFinishProcess, &w, &CashWindow::slotFinishManzanaProcess);
+    };
+    adapters_.append(m);
+
+    Adapter l{"loyalty", {}, {}, {}, {}};
+    l.connectResults = [=] {
+        if (!loyalty->isEnabled())
+            return;
+        QObject::connect(loyalty, &loyalty::Module::signalFinishNewBarcodeForDiscount, c,
+                         &Cash::slotSetNewBarcodeForDiscount);
+        QObject::connect(loyalty, &loyalty::Module::signalFinishDiscountByBarcode, c, &Cash::slotSetDiscountByBarcode);
+        QObject::connect(loyalty, &loyalty::Module::signalFinishRouletteSalePercent, c,
+                         &Cash::slotSetRouletteSalePercent);
+        QObject::connect(loyalty, &loyalty::Module::signalFinishPayment, c, &Cash::slotSetLoyaltyPayment);
+        QObject::connect(loyalty, &loyalty::Module::signalSetChequeText, c, &Cash::slotSetLoyaltyChequeText);
+        QObject::connect(loyalty, &loyalty::Module::signalFinishMaxQtyFixingSale, c, &Cash::slotSetLoyaltyMaxQty);
+        QObject::connect(loyalty, &loyalty::Module::signalFinishCanAddGiftCard, c, &Cash::slotCanAddGiftCard);
+        QObject::connect(loyalty, &loyalty::Module::signalFinishAddGiftCards, c, &Cash::slotAddGiftCards);
+        QObject::connect(loyalty, &loyalty::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
+    };
+    l.connectWindow = [=](CashWindow &w) {
+        if (loyalty->isEnabled())
+            QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
+    };
+    l.startReceipt = [=] {
+        if (loyalty->isEnabled())
+            loyalty->reset();
+    };
+    adapters_.append(l);
+
+    Adapter x{"loymax", {}, {}, {}, {}};
+    x.connectResults = [=] {
+        if (!loymax->isEnabled())
+            return;
+        QObject::connect(loymax, &loymax::Module::signalFinishDirectDiscount, c, &Cash::slotSetLoymaxDiscount);
+        QObject::connect(loymax, &loymax::Module::signalFinishPayment, c, &Cash::slotSetLoymaxPayment);
+        QObject::connect(loymax, &loymax::Module::signalFinishRefund, c, &Cash::slotSetLoymaxRefund);
+        QObject::connect(loymax, &loymax::Module::signalSetChequeText, c, &Cash::slotSetLoymaxChequeText);
+        QObject::connect(loymax, &loymax::Module::signalCloseCheque, c, &Cash::slotLoymaxCloseCheque);
+        QObject::connect(loymax, &loymax::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
+    };
+    x.connectWindow = [=](CashWindow &w) {
+        if (loymax->isEnabled())
+            QObject::connect(loymax, &loymax::Module::signalFinishProcess, &w, &CashWindow::slotLoymaxCancel);
+    };
+    x.startReceipt = [=] {
+        if (loymax->isEnabled())
+            loymax->reset();
+    };
+    adapters_.append(x);
+
+    Adapter s{"supra", {}, {}, {}, {}};
+    s.connectResults = [=] {
+        if (!supra->isEnabled())
+            return;
+        QObject::connect(supra, &supra::Module::signalFinishPayment, c, &Cash::slotSetSupraPayment);
+        QObject::connect(supra, &supra::Module::signalSetChequeText, c, &Cash::slotSetSupraChequeText);
+        QObject::connect(supra, &supra::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
+    };
+    s.connectWindow = [=](CashWindow &w) {
+        if (!supra->isEnabled())
+            return;
+        QObject::connect(&w, &CashWindow::signalSupra, c, &Cash::slotStartSupra);
+        QObject::connect(supra, &supra::Module::signalFinishProcess, &w, &CashWindow::slotSupraCancel);
+    };
+    s.startReceipt = [=] {
+        if (supra->isEnabled())
+            supra->reset();
+    };
+    adapters_.append(s);
+
+    // The EGAIS answers reach the window whether or not the module is on.
+    Adapter e{"egais", {}, {}, {}, {}};
+    e.connectWindow = [=](CashWindow &w) {
+        w.setEgaisModule(egais);
+        QObject::connect(egais, &egais::Module::signalDocumentReplyParsed, &w,
+                         &CashWindow::slotEgaisDocumentRequestFinished);
+        QObject::connect(egais, &egais::Module::signalCancelReplyParsed, &w, &CashWindow::slotEgaisCancelRequestFinished);
+    };
+    // Only the alcohol marks of a receipt that ended are fixed.
+    e.endReceipt = [=](bool ok) {
+        if (ok)
+            c->fixAlcoholMarks(true);
+    };
+    adapters_.append(e);
+
+    Adapter v{"velmora", {}, {}, {}, {}};
+    v.connectWindow = [=](CashWindow &w) {
+        w.setVelmoraClient(velmora);
+        QObject::connect(velmora, &VelmoraClient::requestCardsFinished, &w, &CashWindow::velmoraRequestFinished);
+        QObject::connect(velmora, &VelmoraClient::sendDocumentFinished, &w, &CashWindow::velmoraSendDocumentFinished);
+    };
+    adapters_.append(v);
+}
+
+void ModuleHooks::connectResults()
+{
+    for (const Adapter &adapter : qAsConst(adapters_)) {
+        if (adapter.connectResults)
+            adapter.connectResults();
+    }
+}
+
+void ModuleHooks::connectWindow(CashWindow &window)
+{
+    for (const Adapter &adapter : qAsConst(adapters_)) {
+        if (adapter.connectWindow)
+            adapter.connectWindow(window);
+    }
+}
+
+void ModuleHooks::startReceipt()
+{
+    for (const Adapter &adapter : qAsConst(adapters_)) {
+        if (adapter.startReceipt)
+            adapter.startReceipt();
+    }
+}
+
+void ModuleHooks::endReceipt(bool ok)
+{
+    for (const Adapter &adapter : qAsConst(adapters_)) {
+        if (adapter.endReceipt)
+            adapter.endReceipt(ok);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QVector>
+
+#include <functional>
+
+class Cash;
+class CashWindow;
+
+// The hooks the integration modules share, run over one small adapter per
+// module in the engine's module order: arifmetika, Manzana, loyalty-proxy,
+// Loymax, Supra, EGAIS, Velmora. Each adapter keeps the condition its module
+// has for the hook (most run only when the module is enabled).
+class ModuleHooks
+{
+public:
+    explicit ModuleHooks(Cash &cash);
+
+    // Start-up: the results of the enabled modules reach the engine.
+    void connectResults();
+    // Attachment: the modules' ends and answers reach the window.
+    void connectWindow(CashWindow &window);
+    // A new receipt starts without the module requests of the last one.
+    void startReceipt();
+    // The receipt ended (ok: the printer registered it) or its close failed.
+    void endReceipt(bool ok);
+
+private:
+    struct Adapter
+    {
+        const char *module;
+        std::function<void()> connectResults;
+        std::function<void(CashWindow &)> connectWindow;
+        std::function<void()> startReceipt;
+        std::function<void(bool ok)> endReceipt;
+    };
+
+    Cash &cash_;
+    QVector<Adapter> adapters_;
+};
