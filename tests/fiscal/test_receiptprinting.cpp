@@ -1,6 +1,6 @@
 #include "receiptprintfixture.h"
 
-#include "logcapture.h"
+#include "support/logcapture.h"
 #include "core/basestoring.h"
 #include "receipt/closedreceiptrecord.h"
 
