@@ -4,7 +4,9 @@
 #include "core/basestoring.h"
 #include "core/durablefile.h"
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/identifiers.h"
+#include "core/rounding.h"
+#include "core/textlayout.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/nodiscountengine.h"
 

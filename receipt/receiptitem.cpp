@@ -1,6 +1,6 @@
 #include "receipt/receiptitem.h"
 
-#include "core/misc.h"
+#include "core/rounding.h"
 
 #include <QDataStream>
 

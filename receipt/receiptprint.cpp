@@ -6,7 +6,7 @@
 #include "receipt/receipt.h"
 
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/textlayout.h"
 #include "core/vat.h"
 #include "receipt/printeroperations.h"
 
