@@ -6,7 +6,7 @@
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/textlayout.h"
 #include "engine/cash.h"
 #include "engine/cashwindow.h"
 #include "receipt/discountengine.h"

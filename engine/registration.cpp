@@ -10,7 +10,7 @@
 #include "core/cashstateid.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/textlayout.h"
 #include "engine/cash.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
