@@ -8,6 +8,7 @@
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
 #include "ui/models/chequeheadermodel.h"
 #include "ui/models/chequeitemmodel.h"
 #include "ui/models/chequeproxymodel.h"
@@ -99,16 +100,16 @@ void Cash::setSupraWidget(QWidget *widget)
 int Cash::chequeOperation() const
 {
     if (correctionMode_ && saleReturnMode_)
-        return 3;
+        return OT_RETURN_CORRECTION;
     if (saleReturnMode_)
-        return 2;
-    return correctionMode_ ? 1 : 0;
+        return OT_RETURN;
+    return correctionMode_ ? OT_SALE_CORRECTION : OT_SALE;
 }
 
 int Cash::chequeKind() const
 {
-    const int type = receipt_ ? receipt_->receiptType() : 0;
-    return (type >= 1 && type <= 3) ? 1 : type;
+    const int type = receipt_ ? receipt_->receiptType() : int(RT_SALE);
+    return isReturnReceipt(type) ? int(RT_SALE_RETURN) : type;
 }
 
 int Cash::chequeItemCount()

@@ -6,6 +6,7 @@
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
 
 #include <QTextStream>
 
@@ -41,7 +42,7 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     if (onlineMarkCheck_ && window().currentStateId() == FSM_MARKCHECK) {
         // The mark locked for the registration being checked is freed.
         MarkLockRequest request;
-        request.chequeType = registration_.delayedRegItem_.chequeOperation() != 1 ? 1 : 0;
+        request.chequeType = registration_.delayedRegItem_.chequeOperation() != OT_SALE_CORRECTION ? 1 : 0;
         MarkLockItem item;
         item.productGroup = registration_.delayedRegItem_.product().goods.productType;
         item.mark = registration_.delayedRegItem_.productMark();

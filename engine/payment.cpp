@@ -13,6 +13,7 @@
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -486,9 +487,9 @@ void Payment::toggleCorrection()
     } else {
         const int type = cash_.receipt_->receiptType();
         bool allowed = true;
-        if (type == 0)
+        if (type == RT_SALE)
             allowed = cash_.checkOperationRights(3);
-        else if (type >= 1 && type <= 3)
+        else if (isReturnReceipt(type))
             allowed = cash_.checkOperationRights(5);
         cash_.correctionMode_ = allowed && !cash_.correctionMode_;
     }

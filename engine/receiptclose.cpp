@@ -12,6 +12,7 @@
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
 
 #include <QRegExp>
 
@@ -19,11 +20,6 @@ namespace {
 
 const QString kCategory = QStringLiteral("Cash");
 const QString kGuardCategory = QStringLiteral("CashModeGuard");
-
-bool isReturnType(int type)
-{
-    return type >= 1 && type <= 3;
-}
 
 // Text fitted to the display: the head cut to leave room for the tail.
 QString displayLine(const QString &head, const QString &tail, int width)
@@ -66,7 +62,7 @@ bool ReceiptClose::canChequeClose()
                            "принтера и что принтер включён."));
         return false;
     }
-    if (cash_.receipt_->receiptType() == 2 && !cash_.receipt_->refundLinesMatched()) {
+    if (cash_.receipt_->receiptType() == RT_FULL_RETURN && !cash_.receipt_->refundLinesMatched()) {
         cash_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
                                                                 "все товары,\nкоторые были в чеке продажи."));
         return false;
@@ -85,7 +81,7 @@ bool ReceiptClose::canChequeClose()
         cash_.receipt_->setCustomerInn(customerInn_.first().value(1));
     }
     const CashCurrency due = cash_.receipt_->receiptTotal(0);
-    return due.value() > 0 || (cash_.receipt_->receiptType() == 2 && due.value() == 0);
+    return due.value() > 0 || (cash_.receipt_->receiptType() == RT_FULL_RETURN && due.value() == 0);
 }
 
 bool ReceiptClose::askSkipPaperCheque()
@@ -143,7 +139,7 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         return;
     }
     closePayments_ = payments;
-    const bool sale = cash_.receipt_->receiptType() == 0;
+    const bool sale = cash_.receipt_->receiptType() == RT_SALE;
     if (sale && cash_.arifmetika_.isEnabled() && cash_.arifmetika_.hasUncommittedPayments() && cash_.receipt_->hasServicePayments()) {
         // The module commits its payments and comes back to the close.
         cash_.arifmetika_.closeCheque();
@@ -188,13 +184,13 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     if (!modeGuard_.enterReceiptEnd())
         return;
     const int type = cash_.receipt_->receiptType();
-    if (isReturnType(type))
+    if (isReturnReceipt(type))
         cash_.showSaleReturnTotalOnDisplay(payments);
     else
         showChangeOnCustomerDisplay(payments);
 
     closeFeed_ = CloseFeed();
-    closeFeed_.sale = type == 0;
+    closeFeed_.sale = type == RT_SALE;
     closeFeed_.cash = payments.amount(0);
     closeFeed_.due = cash_.receipt_->receiptTotal(0);
     closeFeed_.change = payments.total() - closeFeed_.due;
@@ -309,7 +305,7 @@ void ReceiptClose::processingRecEnd()
     ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
     const bool alreadyBooked = record.isBooked(cash_.receipt_->receiptUuid());
     if (!alreadyBooked) {
-        if (isReturnType(cash_.receipt_->receiptType())) {
+        if (isReturnReceipt(cash_.receipt_->receiptType())) {
             const QStringList marks = cash_.egais_.alcoholMarks();
             if (!marks.isEmpty())
                 exchange_.requestAlcoholMarkReset(marks);
@@ -446,7 +442,7 @@ void ReceiptClose::reportReceiptMarks(bool afterVoid)
 
 void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
 {
-    if (cash_.egais_.enableLocalCheck() && cash_.receipt_ && cash_.receipt_->receiptType() == 0) {
+    if (cash_.egais_.enableLocalCheck() && cash_.receipt_ && cash_.receipt_->receiptType() == RT_SALE) {
         const QStringList marks = cash_.egais_.alcoholMarks();
         if (!marks.isEmpty())
             exchange_.requestAlcoholMarkFix(marks, receiptClosed);

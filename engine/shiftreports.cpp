@@ -13,6 +13,7 @@
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
 #include "reportsystem/reportdocument.h"
 #include "reportsystem/reportpayments.h"
 
@@ -105,7 +106,7 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
         const QString shiftId = shift_.shiftId();
         docNumber_.setDateText(shiftId);
         validateDocNumber(false);
-        if (cash_.chequeOperation() != 2)
+        if (cash_.chequeOperation() != OT_RETURN)
             shift_.setCashier(cash_.cashier_.cashier());
         if (cash_.receipt_) {
             cash_.receipt_->setDocumentNumber(int(docNumber_.value()));
