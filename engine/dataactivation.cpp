@@ -25,7 +25,8 @@ DataActivation::DataActivation(Cash &cash, FileParser &fileParser)
 
 void DataActivation::connectJobEnds()
 {
-    QObject::connect(dataActivationWatcher_, &QFutureWatcher<void>::finished, &cash_, &Cash::slotDataActivationFinished);
+    QObject::connect(dataActivationWatcher_, &QFutureWatcher<void>::finished, &cash_,
+                     &Cash::slotDataActivationFinished);
     QObject::connect(dataParsingWatcher_, &QFutureWatcher<void>::finished, &cash_, &Cash::slotDataParsingFinished);
 }
 
@@ -63,9 +64,10 @@ void DataActivation::activateUpdatedData()
             return;
         }
         if (!dataFilesQueue_.isEmpty()) {
-            logMessage(kCategory, LOG_DEBG,
-                       QStringLiteral("dataFilesQueue_ contains %1 items, cash in CASHBUSY state").arg(dataFilesQueue_.size()),
-                       source);
+            logMessage(
+                kCategory, LOG_DEBG,
+                QStringLiteral("dataFilesQueue_ contains %1 items, cash in CASHBUSY state").arg(dataFilesQueue_.size()),
+                source);
             cash_.window().showCashBusy();
             const ReceivedDataFile file = dataFilesQueue_.takeFirst();
             QFuture<void> future = QtConcurrent::run(&cash_, &Cash::dataParsingStart, file.filename, file.dataType);
@@ -77,16 +79,19 @@ void DataActivation::activateUpdatedData()
             logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
             return;
         }
-        logMessage(kCategory, LOG_DEBG, QStringLiteral("dataFilesQueue_ is empty, checking dataActivationQueue_"), source);
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("dataFilesQueue_ is empty, checking dataActivationQueue_"),
+                   source);
         if (dataActivationQueue_.size() == 0) {
-            logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty exit CASHBUSY state"), source);
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty exit CASHBUSY state"),
+                       source);
             cash_.window().hideCashBusy();
         }
     } else if (!dataFilesQueue_.isEmpty()) {
         // Without users nobody can log in: a received users file is applied
         // out of turn, whatever the receipt holds. The records stay queued.
         logMessage(kCategory, LOG_DEBG,
-                   QStringLiteral("userStorage is not valid and dataFilesQueue_ contains %1 items").arg(dataFilesQueue_.size()),
+                   QStringLiteral("userStorage is not valid and dataFilesQueue_ contains %1 items")
+                       .arg(dataFilesQueue_.size()),
                    source);
         cash_.window().showCashBusy();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("search for authData in dataFilesQueue_"), source);
@@ -98,7 +103,8 @@ void DataActivation::activateUpdatedData()
             if (file.dataType != 1 || file.triedOutOfTurn)
                 continue;
             file.triedOutOfTurn = true;
-            logMessage(kCategory, LOG_DEBG, QStringLiteral("found authData in dataFilesQueue_: %1").arg(file.filename), source);
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("found authData in dataFilesQueue_: %1").arg(file.filename),
+                       source);
             fileParser_.parseFile(file.filename, 1);
             dataActivationQueue_.enqueue(ActivateUsers);
             logMessage(kCategory, LOG_WARN,
@@ -116,7 +122,8 @@ void DataActivation::activateUpdatedData()
         cash_.window().hideCashBusy();
     } else {
         logMessage(kCategory, LOG_DEBG,
-                   QStringLiteral("dataActivationQueue_ contains %1 items, cash in CASHBUSY state").arg(dataActivationQueue_.size()),
+                   QStringLiteral("dataActivationQueue_ contains %1 items, cash in CASHBUSY state")
+                       .arg(dataActivationQueue_.size()),
                    source);
         cash_.window().showCashBusy();
     }
@@ -162,12 +169,12 @@ void DataActivation::dataParsingStart(const QString &filename, int dataType)
         dataActivationQueue_.enqueue(kind);
     if (!status.isEmpty()) {
         logMessage(kCategory, LOG_INFO, status, source);
-        QMetaObject::invokeMethod(&cash_, [this, status] {
-            cash_.window().setStatusTopText(status, 3000);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &cash_, [this, status] { cash_.window().setStatusTopText(status, 3000); }, Qt::QueuedConnection);
     }
-    QMetaObject::invokeMethod(&cash_, [this, filename, dataType] { cash_.exchange_.setDataFilename(filename, dataType); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &cash_, [this, filename, dataType] { cash_.exchange_.setDataFilename(filename, dataType); },
+        Qt::QueuedConnection);
 }
 
 void DataActivation::slotDataParsingFinished()
@@ -202,24 +209,26 @@ void DataActivation::dataActivationStart(int dataType)
             fileParser_.activateAuthData(*cash_.userStorage);
         done = QStringLiteral("Информация о пользователях успешно обновлена.");
         showStatus = true;
-        QMetaObject::invokeMethod(&cash_, [this] {
-            cash_.window().setAuthCodeTable(cash_.userStorage);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &cash_, [this] { cash_.window().setAuthCodeTable(cash_.userStorage); }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
         if (cash_.catalogue_)
             fileParser_.activateBaseData(*cash_.catalogue_);
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
-        QMetaObject::invokeMethod(&cash_, [this] {
-            if (cash_.receipt_) {
-                cash_.window().setChequeEditValidatorPattern(cash_.receipt_->discountCodePatterns());
-                cash_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
-                cash_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
-            }
-            cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_);
-            showDataStatus();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &cash_,
+            [this] {
+                if (cash_.receipt_) {
+                    cash_.window().setChequeEditValidatorPattern(cash_.receipt_->discountCodePatterns());
+                    cash_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
+                    cash_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
+                }
+                cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_);
+                showDataStatus();
+            },
+            Qt::QueuedConnection);
         break;
     case ActivateDiscounts:
         // The discount engine takes its list once the goods data is read.
@@ -233,10 +242,13 @@ void DataActivation::dataActivationStart(int dataType)
         QString script; // stays null when no script is held
         fileParser_.takeFormatterScript(script);
         if (!script.isNull()) {
-            QMetaObject::invokeMethod(&cash_, [this, script] {
-                if (cash_.receipt_)
-                    cash_.receipt_->setFormatterScript(script);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &cash_,
+                [this, script] {
+                    if (cash_.receipt_)
+                        cash_.receipt_->setFormatterScript(script);
+                },
+                Qt::QueuedConnection);
         }
         done = QStringLiteral("Скрипт форматирования чека успешно обновлен.");
         break;
@@ -250,9 +262,9 @@ void DataActivation::dataActivationStart(int dataType)
             fileParser_.activatePictures(cash_.pictureStore_);
             done = QStringLiteral("Изображения товаров успешно обновлены.");
             showStatus = true;
-            QMetaObject::invokeMethod(&cash_, [this] {
-                cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &cash_, [this] { cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_); },
+                Qt::QueuedConnection);
         }
         break;
     default:
@@ -261,9 +273,8 @@ void DataActivation::dataActivationStart(int dataType)
     if (!done.isEmpty()) {
         logMessage(kCategory, LOG_INFO, done, source);
         if (showStatus) {
-            QMetaObject::invokeMethod(&cash_, [this, done] {
-                cash_.window().setStatusTopText(done, 3000);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &cash_, [this, done] { cash_.window().setStatusTopText(done, 3000); }, Qt::QueuedConnection);
         }
     }
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit "), source);
@@ -280,8 +291,8 @@ void DataActivation::showDataStatus()
     QString text;
     if (!cash_.exchange_.baseDataFilename().isEmpty() && file.exists()) {
         const QDateTime modified = file.lastModified();
-        const QString format = modified.date() == QDate::currentDate() ? QStringLiteral("hh:mm:ss")
-                                                                       : QStringLiteral("dd MMM yy hh:mm:ss");
+        const QString format =
+            modified.date() == QDate::currentDate() ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd MMM yy hh:mm:ss");
         text = QStringLiteral("Данные: %1").arg(QLocale().toString(modified, format));
     } else {
         text = QStringLiteral("Данные не прогружены");
@@ -292,5 +303,5 @@ void DataActivation::showDataStatus()
 void DataActivation::slotNotifyReceived()
 {
     cash_.window().setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
-                                  .arg(QTime::currentTime().toString(Qt::TextDate)));
+                                        .arg(QTime::currentTime().toString(Qt::TextDate)));
 }

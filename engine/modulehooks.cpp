@@ -121,7 +121,8 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         w.setEgaisModule(egais);
         QObject::connect(egais, &egais::Module::signalDocumentReplyParsed, &w,
                          &CashWindow::slotEgaisDocumentRequestFinished);
-        QObject::connect(egais, &egais::Module::signalCancelReplyParsed, &w, &CashWindow::slotEgaisCancelRequestFinished);
+        QObject::connect(egais, &egais::Module::signalCancelReplyParsed, &w,
+                         &CashWindow::slotEgaisCancelRequestFinished);
     };
     // Only the alcohol marks of a receipt that ended are fixed.
     e.endReceipt = [=](bool ok) {

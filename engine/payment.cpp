@@ -31,7 +31,8 @@ CashCurrency changeRoundOf(const Receipt *receipt)
 
 QString modeName(int mode)
 {
-    static const char *const names[] = {"MD_PASSIVE", "MD_PAYMENT", "MD_REFUND", "MD_VOID", "MD_SERVICE", "MD_CLOSEDAY"};
+    static const char *const names[] = {"MD_PASSIVE", "MD_PAYMENT", "MD_REFUND",
+                                        "MD_VOID",    "MD_SERVICE", "MD_CLOSEDAY"};
     return mode >= 0 && mode <= 5 ? QLatin1String(names[mode]) : QStringLiteral("MD_UNKNOWN");
 }
 
@@ -54,8 +55,8 @@ void Payment::refreshCloseChequeTotals()
     if (!cash_.receipt_)
         return;
     cash_.receipt_->processDiscount(false, false);
-    cash_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(), changeRoundOf(cash_.receipt_),
-                            cash_.receipt_->servicePaymentPosition());
+    cash_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(),
+                                  changeRoundOf(cash_.receipt_), cash_.receipt_->servicePaymentPosition());
     cashControl_.notifySubtotal(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
 }
 
@@ -79,23 +80,25 @@ void Payment::prepareReceiptProcessing(const PaymentSet &payments)
     const CashCurrency cash = payments.amount(0);
     if (cashPaymentMax_.value() > 0 && cash.value() > cashPaymentMax_.value()) {
         cash_.showMessageBox(QStringLiteral("Внимание"),
-                       QStringLiteral("Введённая сумма наличных превышает максимально разрешённую.\n"
-                                      "Максимальная сумма наличных: %1\nВведенная сумма:\n%2")
-                           .arg(cashPaymentMax_.toString(), cash.toString()),
-                       2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
-                       [this](bool accepted) { recProcessingMessageExit(accepted); });
-        logMessage(kCategory, LOG_INFO,
-                   QStringLiteral("cashpay exceed cashPaymentMax_:  %1 > %2").arg(cash.toString(), cashPaymentMax_.toString()),
-                   source);
+                             QStringLiteral("Введённая сумма наличных превышает максимально разрешённую.\n"
+                                            "Максимальная сумма наличных: %1\nВведенная сумма:\n%2")
+                                 .arg(cashPaymentMax_.toString(), cash.toString()),
+                             2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
+                             [this](bool accepted) { recProcessingMessageExit(accepted); });
+        logMessage(
+            kCategory, LOG_INFO,
+            QStringLiteral("cashpay exceed cashPaymentMax_:  %1 > %2").arg(cash.toString(), cashPaymentMax_.toString()),
+            source);
         return;
     }
     if (!cash_.receipt_->hasServicePayments() && changeCheck_.isSuspicious(due, cash)) {
-        const QString question = QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = %1\nВведенная сумма\n%2")
-                                     .arg(due.toString(), cash.toString());
+        const QString question =
+            QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = %1\nВведенная сумма\n%2")
+                .arg(due.toString(), cash.toString());
         cash_.showMessageBox(QStringLiteral("Внимание"), question, 3,
-                       {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму")},
-                        {2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж")}},
-                       [this](bool accepted) { recProcessingMessageExit(accepted); });
+                             {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму")},
+                              {2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж")}},
+                             [this](bool accepted) { recProcessingMessageExit(accepted); });
         logMessage(kCategory, LOG_INFO, QStringLiteral("agreement: %1").arg(question), source);
         return;
     }
@@ -261,8 +264,8 @@ void Payment::startPrintCardSlip()
         if (code != 0) {
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
             cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
-                           QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text), 0,
-                           {});
+                                 QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text),
+                                 0, {});
         } else {
             if ((cardOperationMode_ == Cash::MD_PAYMENT || cardOperationMode_ == Cash::MD_REFUND) && cash_.receipt_) {
                 cash_.receipt_->setApproved(paymentEntry_);
@@ -310,9 +313,9 @@ void Payment::finishPrintNonFiscalDoc(int errors)
         // restarted now, while the cashier is told to wait for it.
         fiscalPrinter_.restartKKT();
         cash_.showMessageBox(QStringLiteral("Внимание!"),
-                       QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
-                                      "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"), 2,
-                       {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
+                             QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
+                                            "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
+                             2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
         QCoreApplication::processEvents();
         QThread::msleep(30000);
         fiscalPrinter_.startTasks();
@@ -354,8 +357,8 @@ bool Payment::processCardRefund(int paymentType)
     }
     logMessage(kCategory, LOG_WARN, QStringLiteral("processRefund FAILED"), source);
     paymentEntry_.clear();
-    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"), QStringLiteral("Ошибка при старте операции возврата на платежную карту"),
-                   0, {});
+    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"),
+                         QStringLiteral("Ошибка при старте операции возврата на платежную карту"), 0, {});
     return false;
 }
 
@@ -380,9 +383,10 @@ void Payment::finishCardRefund()
         paymentEntry_.clear();
     if (!answered)
         return;
-    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"),
-                   QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ по операции возврата на платежную карту"), text),
-                   0, {});
+    cash_.showMessageBox(
+        QStringLiteral("ВНИМАНИЕ"),
+        QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ по операции возврата на платежную карту"), text), 0,
+        {});
 }
 
 void Payment::closeCardRefundedReturn()
@@ -414,14 +418,16 @@ bool Payment::printSaleReturn(bool byCard)
         payments = paymentEntry_;
         // Nothing went to a card: a return paid to nobody is not printed.
         if (payments.nonCashTotal() == CashCurrency()) {
-            logMessage(kCategory, LOG_WARN, QStringLiteral("no card refund to print"), QStringLiteral("Cash::printSaleReturn"));
+            logMessage(kCategory, LOG_WARN, QStringLiteral("no card refund to print"),
+                       QStringLiteral("Cash::printSaleReturn"));
             print = false;
         }
     } else {
         payments.setAmount(0, amount);
         if (cash_.cashTotals().cashInDrawer < amount) {
             print = false;
-            text = QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая наличность в кассе %2")
+            text = QStringLiteral(
+                       "Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая наличность в кассе %2")
                        .arg(amount.toString(), cash_.cashTotals().cashInDrawer.toString());
         }
     }
@@ -436,9 +442,9 @@ bool Payment::printSaleReturn(bool byCard)
 void Payment::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
 {
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
-    lineDisplay_.showLines(QStringLiteral("ВОЗВРАТ ПРОДАЖИ"),
-                           misc::joinJustified(QStringLiteral("СУММА "),
-                                               QStringLiteral(" = %1").arg(payments.total().toString()), width));
+    lineDisplay_.showLines(
+        QStringLiteral("ВОЗВРАТ ПРОДАЖИ"),
+        misc::joinJustified(QStringLiteral("СУММА "), QStringLiteral(" = %1").arg(payments.total().toString()), width));
 }
 
 void Payment::slotApprovedOperation(int amount)
@@ -466,7 +472,8 @@ void Payment::slotApprovedOperation(int amount)
 
 void Payment::slotLoadDocument(DocFacility::DocOperation operation)
 {
-    cash_.logNotAvailable("Cash::slotLoadDocument", QStringLiteral("Receipt from a stored document (operation %1)").arg(int(operation)));
+    cash_.logNotAvailable("Cash::slotLoadDocument",
+                          QStringLiteral("Receipt from a stored document (operation %1)").arg(int(operation)));
 }
 
 void Payment::toggleSaleRet()

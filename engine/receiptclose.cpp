@@ -27,7 +27,6 @@ QString displayLine(const QString &head, const QString &tail, int width)
     return head.leftJustified(qMax(0, width - tail.size()), QLatin1Char(' '), true) + tail;
 }
 
-
 } // namespace
 
 ReceiptClose::ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl &cashControl,
@@ -63,8 +62,9 @@ bool ReceiptClose::canChequeClose()
         return false;
     }
     if (cash_.receipt_->receiptType() == RT_FULL_RETURN && !cash_.receipt_->refundLinesMatched()) {
-        cash_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
-                                                                "все товары,\nкоторые были в чеке продажи."));
+        cash_.showRefusal(QStringLiteral("Внимание"),
+                          QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
+                                         "все товары,\nкоторые были в чеке продажи."));
         return false;
     }
     if (useCustomerInn_) {
@@ -74,7 +74,8 @@ bool ReceiptClose::canChequeClose()
         }
         for (const QStringList &pair : customerInn_) {
             if (!QRegExp(QStringLiteral("\\d{10}|\\d{12}")).exactMatch(pair.value(1))) {
-                cash_.slotShowMessage(QStringLiteral("Указанный ИНН покупателя не соответствует формату:\n%1").arg(pair.value(1)));
+                cash_.slotShowMessage(
+                    QStringLiteral("Указанный ИНН покупателя не соответствует формату:\n%1").arg(pair.value(1)));
                 return false;
             }
         }
@@ -89,12 +90,12 @@ bool ReceiptClose::askSkipPaperCheque()
     if (!cash_.receipt_ || cash_.receipt_->paperReceiptDecision() != 0)
         return true;
     cash_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
-                   {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
-                    {2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать")}},
-                   [this](bool accepted) {
-                       if (cash_.receipt_)
-                           cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
-                   });
+                         {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
+                          {2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать")}},
+                         [this](bool accepted) {
+                             if (cash_.receipt_)
+                                 cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
+                         });
     return false;
 }
 
@@ -102,8 +103,8 @@ void ReceiptClose::toggleGoodsCheque()
 {
     printGoodsCheque_ = !printGoodsCheque_;
     cash_.window().setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
-                                                : QStringLiteral("Отмена печати товарного чека"),
-                              1000);
+                                                      : QStringLiteral("Отмена печати товарного чека"),
+                                    1000);
     cash_.window().setStatusPrintGoods(printGoodsCheque_);
 }
 
@@ -113,7 +114,8 @@ void ReceiptClose::showTotalOnCustomerDisplay()
         return;
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     lineDisplay_.showLines(QStringLiteral("ЗАКРЫТИЕ ЧЕКА"),
-                           displayLine(QStringLiteral("ИТОГ "), QStringLiteral(" = %1").arg(cash_.receipt_->receiptTotal(0).toString()), width));
+                           displayLine(QStringLiteral("ИТОГ "),
+                                       QStringLiteral(" = %1").arg(cash_.receipt_->receiptTotal(0).toString()), width));
 }
 
 void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
@@ -123,8 +125,9 @@ void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     const CashCurrency paid = payments.total();
     const CashCurrency change = paid - cash_.receipt_->receiptTotal(0);
-    lineDisplay_.showLines(displayLine(QStringLiteral("ПОЛУЧЕНО"), QStringLiteral(" : %1").arg(paid.toString()), width),
-                           displayLine(QStringLiteral("СДАЧА "), QStringLiteral(" = %1").arg(change.toString()), width));
+    lineDisplay_.showLines(
+        displayLine(QStringLiteral("ПОЛУЧЕНО"), QStringLiteral(" : %1").arg(paid.toString()), width),
+        displayLine(QStringLiteral("СДАЧА "), QStringLiteral(" = %1").arg(change.toString()), width));
 }
 
 void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
@@ -140,7 +143,8 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
     }
     closePayments_ = payments;
     const bool sale = cash_.receipt_->receiptType() == RT_SALE;
-    if (sale && cash_.arifmetika_.isEnabled() && cash_.arifmetika_.hasUncommittedPayments() && cash_.receipt_->hasServicePayments()) {
+    if (sale && cash_.arifmetika_.isEnabled() && cash_.arifmetika_.hasUncommittedPayments()
+        && cash_.receipt_->hasServicePayments()) {
         // The module commits its payments and comes back to the close.
         cash_.arifmetika_.closeCheque();
         cash_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
@@ -295,7 +299,8 @@ void ReceiptClose::processingRecEnd()
     const QString source = QStringLiteral("Cash::processingRecEnd");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     if (!modeGuard_.isReceiptEnd())
-        logMessage(kCategory, LOG_ALRT, QStringLiteral("Error: modeguard in [%1] state").arg(modeGuard_.modeName()), source);
+        logMessage(kCategory, LOG_ALRT, QStringLiteral("Error: modeguard in [%1] state").arg(modeGuard_.modeName()),
+                   source);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
@@ -316,8 +321,8 @@ void ReceiptClose::processingRecEnd()
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
         cashControl_.notifyReceiptEnd(cash_.cashControlContext());
         const PaymentSet payments = cash_.receipt_->activePaymentSet();
-        cash_.shift_.registerReceipt(payments, cash_.receipt_->receiptTotal(0), cash_.receipt_->receiptDiscount(), cash_.receipt_->receiptType(),
-                               cash_.receipt_->hasCorrections());
+        cash_.shift_.registerReceipt(payments, cash_.receipt_->receiptTotal(0), cash_.receipt_->receiptDiscount(),
+                                     cash_.receipt_->receiptType(), cash_.receipt_->hasCorrections());
         cash_.reportDocument(fiscalCounter, payments, nextFiscal, cash_.receipt_->receiptType());
         record.advance(ClosedReceiptRecord::Booked);
     }
@@ -341,7 +346,8 @@ void ReceiptClose::resolveInterruptedClose()
     const QString source = QStringLiteral("Cash::resolveInterruptedClose");
     if (record.stage == ClosedReceiptRecord::Booked) {
         // Shift and documents hold it already: only the sales and the reset.
-        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was booked; finishing it").arg(record.receiptUuid), source);
+        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was booked; finishing it").arg(record.receiptUuid),
+                   source);
         modeGuard_.setMode(CashModeGuard::RECEIPTEND);
         processingRecEnd();
         bookClosedReceipt();
@@ -365,7 +371,8 @@ void ReceiptClose::resolveInterruptedClose()
             cash_.slotWriteErrorMessage(cash_.receipt_->closeRecord().path());
             return;
         }
-        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 still open on the device; cancelled there").arg(record.receiptUuid),
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("receipt %1 still open on the device; cancelled there").arg(record.receiptUuid),
                    source);
         // A close asked for meanwhile goes on once the device has done the
         // cancel; started at once it would find the printer busy.
@@ -373,10 +380,12 @@ void ReceiptClose::resolveInterruptedClose()
         closeAfterResolution_ = false;
         bool started = false;
         if (fiscalPrinter_.printRecVoid())
-            started = closeNext ? cash_.startPrinterTasks(&Cash::slotDeviceCancelDone, false) : fiscalPrinter_.startTasks();
+            started =
+                closeNext ? cash_.startPrinterTasks(&Cash::slotDeviceCancelDone, false) : fiscalPrinter_.startTasks();
         if (!started) {
             fiscalPrinter_.clearTasks();
-            logMessage(kCategory, LOG_ERRR, QStringLiteral("cancel of receipt %1 on the device not started").arg(record.receiptUuid),
+            logMessage(kCategory, LOG_ERRR,
+                       QStringLiteral("cancel of receipt %1 on the device not started").arg(record.receiptUuid),
                        source);
             return;
         }
@@ -395,8 +404,8 @@ void ReceiptClose::resolveInterruptedClose()
         closeAfterResolution_ = false;
         return;
     } else {
-        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was not registered; it stays open").arg(record.receiptUuid),
-                   source);
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("receipt %1 was not registered; it stays open").arg(record.receiptUuid), source);
         // The record keeps its stage (the receipt is not reset); only this run
         // knows the question is answered.
         resolvedOpenReceipt_ = record.receiptUuid;
@@ -488,7 +497,7 @@ void ReceiptClose::slotReceiptAutoVoid()
     if (cash_.receipt_)
         cash_.receipt_->reloadFormatterScript();
     cash_.showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
-                               "Пожалуйста, закройте чек снова."));
+                                     "Пожалуйста, закройте чек снова."));
 }
 
 void ReceiptClose::slotAnnulationFiscalError(const QString &message)
@@ -508,7 +517,8 @@ void ReceiptClose::slotAnnulationFiscalError(const QString &message, int error)
 
 void ReceiptClose::finishChequeVoid(int errors)
 {
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors), QStringLiteral("Cash::finishChequeVoid"));
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors),
+               QStringLiteral("Cash::finishChequeVoid"));
     cash_.finishUnbookedRun("Cash::finishChequeVoid", QStringLiteral("Booking of a receipt void"));
 }
 

@@ -45,11 +45,11 @@ QString maskedCode(const QString &code)
 
 bool takesProductMark(int group)
 {
-    static const int groups[] = {GoodsRecord::Clothing, GoodsRecord::Footwear, GoodsRecord::DairyProducts,
-                                 GoodsRecord::Water, GoodsRecord::PackedWater, GoodsRecord::Beer,
-                                 GoodsRecord::NicotineProducts, GoodsRecord::FoodSupplements,
-                                 GoodsRecord::Antiseptics, GoodsRecord::PetFood, GoodsRecord::Seafood,
-                                 GoodsRecord::AlcoholFreeBeer, GoodsRecord::SoftDrinks};
+    static const int groups[] = {
+        GoodsRecord::Clothing,    GoodsRecord::Footwear, GoodsRecord::DairyProducts,    GoodsRecord::Water,
+        GoodsRecord::PackedWater, GoodsRecord::Beer,     GoodsRecord::NicotineProducts, GoodsRecord::FoodSupplements,
+        GoodsRecord::Antiseptics, GoodsRecord::PetFood,  GoodsRecord::Seafood,          GoodsRecord::AlcoholFreeBeer,
+        GoodsRecord::SoftDrinks};
     for (int g : groups)
         if (g == group)
             return true;
@@ -58,9 +58,9 @@ bool takesProductMark(int group)
 
 bool takesStrictPrompt(int group)
 {
-    static const int groups[] = {GoodsRecord::DairyProducts, GoodsRecord::Water, GoodsRecord::PackedWater,
-                                 GoodsRecord::Beer, GoodsRecord::FoodSupplements, GoodsRecord::Antiseptics,
-                                 GoodsRecord::PetFood, GoodsRecord::Seafood, GoodsRecord::AlcoholFreeBeer,
+    static const int groups[] = {GoodsRecord::DairyProducts, GoodsRecord::Water,           GoodsRecord::PackedWater,
+                                 GoodsRecord::Beer,          GoodsRecord::FoodSupplements, GoodsRecord::Antiseptics,
+                                 GoodsRecord::PetFood,       GoodsRecord::Seafood,         GoodsRecord::AlcoholFreeBeer,
                                  GoodsRecord::SoftDrinks};
     for (int g : groups)
         if (g == group)
@@ -74,8 +74,8 @@ Registration::Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &sc
                            WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
                            SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore)
     : cash_(cash), fiscalPrinter_(fiscalPrinter), scanner_(scanner), lineDisplay_(lineDisplay),
-      weightMachine_(weightMachine), cashControl_(cashControl), exchange_(exchange), saleRestrictions_(saleRestrictions),
-      favoritesStore_(favoritesStore)
+      weightMachine_(weightMachine), cashControl_(cashControl), exchange_(exchange),
+      saleRestrictions_(saleRestrictions), favoritesStore_(favoritesStore)
 {
 }
 
@@ -182,9 +182,10 @@ bool Registration::dispatchCode(const QString &code)
     }
 
     if (ProductSuiteModule::parseSuiteCode(code)) {
-        logMessage(kCategory, LOG_DEBG,
-                   QStringLiteral("Suite code %1 parsed, got list of %2 products").arg(code).arg(ProductSuiteModule::count()),
-                   source);
+        logMessage(
+            kCategory, LOG_DEBG,
+            QStringLiteral("Suite code %1 parsed, got list of %2 products").arg(code).arg(ProductSuiteModule::count()),
+            source);
         const ProductSuiteItem part = ProductSuiteModule::nextUnregistered();
         if (!part.code.isEmpty()) {
             pendingQuantity_ = part.quantity;
@@ -242,7 +243,7 @@ void Registration::initReference()
 {
     referenceSearch(QString());
     cash_.window().setReferenceInit(cash_.catalogue_ ? cash_.catalogue_->size() : 0,
-                              cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency(0));
+                                    cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency(0));
 }
 
 void Registration::referenceSearch(const QString &text)
@@ -319,7 +320,8 @@ void Registration::repeatSelectedItem()
     if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || pendingItem_.isCorrection())
         return;
     const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
-    const ReceiptItem item = cash_.receipt_->itemAtOrEmpty(current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1);
+    const ReceiptItem item =
+        cash_.receipt_->itemAtOrEmpty(current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1);
     if (!cash_.saleReturnMode_)
         pendingQuantity_ = item.quantity;
     productCode(item.barcode, item.goods.price, false);
@@ -353,7 +355,8 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
          "Нельзя изменять чек после регистрации в ЕГАИС. Закройте или аннулируйте чек.", Always},
         {cash_.hasNonCashPayment(), "Невозможно именить уже оплаченный чек. Закройте чек.", UnlessSilent},
         {cash_.cardPayment_.inProcess(),
-         "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.", UnlessSilent},
+         "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.",
+         UnlessSilent},
         {hasItems && isCorrectionReceipt(cash_.chequeKind()), "Нельзя изменять чек коррекции.", Always},
         {!canAddProducts_, "Attempt to add product after paper rupture", LogOnly},
         // The close handed to the printer before a restart is decided first.
@@ -366,7 +369,8 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
         const QString text = QString::fromUtf8(row.text);
         logMessage(kCategory, LOG_WARN, text, source);
         if (row.shown == Always || (row.shown == UnlessSilent && !silent))
-            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2,
+                                 {{1, false}, {2, true, QStringLiteral("Отмена")}});
         return false;
     }
     return true;
@@ -394,11 +398,12 @@ bool Registration::preRegisterChecks()
         return false;
     if (!hasItems) {
         const CashierRecord shiftCashier = cash_.shift_.cashier();
-        if (cash_.shiftCashierLogic_ && !cash_.correctionMode_ && !cash_.saleReturnMode_ && cash_.shift_.isOpen() && shiftCashier.id != -1
-            && shiftCashier != cash_.cashier_.cashier()) {
+        if (cash_.shiftCashierLogic_ && !cash_.correctionMode_ && !cash_.saleReturnMode_ && cash_.shift_.isOpen()
+            && shiftCashier.id != -1 && shiftCashier != cash_.cashier_.cashier()) {
             delayedRegItem_.reset();
             cash_.showRefusal(QStringLiteral("Внимание"),
-                        QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n") + shiftCashier.name);
+                              QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n")
+                                  + shiftCashier.name);
             return false;
         }
         if (!cash_.checkShiftBeforeReceipt(nullptr))
@@ -443,7 +448,8 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
     const CashQuantity quantity = pendingQuantity_;
 
     qint32 factor = 1;
-    ProductMatch product = cash_.catalogue_ ? cash_.catalogue_->productByBarcodeWithFactor(text, &factor) : ProductMatch();
+    ProductMatch product =
+        cash_.catalogue_ ? cash_.catalogue_->productByBarcodeWithFactor(text, &factor) : ProductMatch();
     if (product.goods.code.isEmpty() && cash_.catalogue_)
         product = cash_.catalogue_->productByCode(text);
     if (!product.goods.code.isEmpty())
@@ -519,7 +525,8 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
     delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
                                      cash_.cashier_.cashier(), cash_.cashierEntry_);
     if (operation == OT_SALE) {
-        if ((product.goods.flags & GoodsRecord::AgeRestricted) && cash_.receipt_ && !cash_.receipt_->hasAgeRestrictedGoods()) {
+        if ((product.goods.flags & GoodsRecord::AgeRestricted) && cash_.receipt_
+            && !cash_.receipt_->hasAgeRestrictedGoods()) {
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("У товара %1 установлено ограничение по возрасту").arg(product.goods.name),
                        QStringLiteral("Cash::productCode"));
@@ -535,23 +542,24 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
             const bool present = cash_.receipt_ && cash_.receipt_->hasRestrictionGroup(first.groupIndex());
             logMessage(kCategory, LOG_DEBG, QStringLiteral("Тип ограничения: %1").arg(first.levelName()),
                        QStringLiteral("Cash::productCode"));
-            logMessage(kCategory, LOG_DEBG,
-                       QStringLiteral("Ограничение: %1 %2")
-                           .arg(first.groupIndex())
-                           .arg(present ? QStringLiteral("уже присутствует в чеке") : QStringLiteral("отсутствует в чеке")),
-                       QStringLiteral("Cash::productCode"));
+            logMessage(
+                kCategory, LOG_DEBG,
+                QStringLiteral("Ограничение: %1 %2")
+                    .arg(first.groupIndex())
+                    .arg(present ? QStringLiteral("уже присутствует в чеке") : QStringLiteral("отсутствует в чеке")),
+                QStringLiteral("Cash::productCode"));
             if (!present) {
                 const QString text = QStringLiteral("%1\n%2").arg(product.goods.name, first.text());
                 cash_.window().showRestrictionMsg(first.level(), text,
-                                            first.level() == SaleRestriction::Prohibition ? 1 : 0);
+                                                  first.level() == SaleRestriction::Prohibition ? 1 : 0);
                 logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::productCode"));
                 return true;
             }
         }
     }
     resumeRegistration();
-    pendingItem_ = ReceiptItem(product.goods, code, QString(), quantity, operation, 1, QDateTime::currentDateTime(),
-                               QString());
+    pendingItem_ =
+        ReceiptItem(product.goods, code, QString(), quantity, operation, 1, QDateTime::currentDateTime(), QString());
     return true;
 }
 
@@ -565,7 +573,7 @@ bool Registration::productNotFound(const QString &code, bool reportAsCode)
     clearLastScannedMark();
     refreshChequeView();
     cash_.showMessageBox(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2,
-                   {{1, false}, {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
+                         {{1, false}, {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
     beepNotFound();
     return false;
 }
@@ -587,10 +595,11 @@ bool Registration::askAlcoholMark(const GoodsRecord &goods)
     if (QRegExp(QStringLiteral("(\\d{8}|\\d{13}|\\d{12}|\\d{14})")).exactMatch(scannedCode_.text()))
         cash_.window().showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
     else
-        cash_.window().showRestrictionMsg(1,
-                                    QStringLiteral("Добавление в чек алкогольной продукции по локальному коду "
-                                                   "невозможно. Пожалуйста считайте штрих-код, указанный на товаре."),
-                                    3);
+        cash_.window().showRestrictionMsg(
+            1,
+            QStringLiteral("Добавление в чек алкогольной продукции по локальному коду "
+                           "невозможно. Пожалуйста считайте штрих-код, указанный на товаре."),
+            3);
     return true;
 }
 
@@ -613,13 +622,13 @@ bool Registration::warnReceiptOverflow()
         return false;
     delayedRegItem_.reset();
     cash_.showRefusal(QStringLiteral("Внимание"),
-                QStringLiteral("Возможно переполнение чека.\nРекомендуется закрыть или аннулировать чек"));
+                      QStringLiteral("Возможно переполнение чека.\nРекомендуется закрыть или аннулировать чек"));
     passOnNextCode();
     return true;
 }
 
-void Registration::preRegisterChequeItem(const QString &code, const ProductMatch &product,
-                                         const CashQuantity &quantity, int operation, bool manualQty)
+void Registration::preRegisterChequeItem(const QString &code, const ProductMatch &product, const CashQuantity &quantity,
+                                         int operation, bool manualQty)
 {
     delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
                                      cash_.cashier_.cashier(), cash_.cashierEntry_);
@@ -645,7 +654,8 @@ void Registration::resumeRegistration()
         if (!cash_.catalogue_->relatedBarcodes(product.goods.code).contains(gtin)) {
             delayedRegItem_.reset();
             clearLastScannedMark();
-            cash_.showRefusal(QStringLiteral("Ошибка"), QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin));
+            cash_.showRefusal(QStringLiteral("Ошибка"),
+                              QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin));
             passOnNextCode();
             return;
         }
@@ -691,7 +701,8 @@ void Registration::resumeRegistration()
             }
         }
     }
-    if (cash_.receipt_ && cash_.receipt_->discountEngine() && !cash_.receipt_->discountEngine()->socialCardAllows(product.goods)) {
+    if (cash_.receipt_ && cash_.receipt_->discountEngine()
+        && !cash_.receipt_->discountEngine()->socialCardAllows(product.goods)) {
         delayedRegItem_.reset();
         const QString text =
             QStringLiteral("%1\n%2").arg(QStringLiteral("Социальная карта не разрешает купить"), product.goods.name);
@@ -704,7 +715,8 @@ void Registration::resumeRegistration()
         if (group == GoodsRecord::Tobacco || takesProductMark(group)) {
             QString prompt = QStringLiteral("Считайте марку товара");
             if (mark.isEmpty() && takesStrictPrompt(group)
-                && (delayedRegItem_.enteredByGoodsCode() || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(code))))
+                && (delayedRegItem_.enteredByGoodsCode()
+                    || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(code))))
                 prompt = QStringLiteral("<p>Товар %1 - %2 может быть продан только после сканирования кода "
                                         "маркировки.</p><p>При отказе от сканирования <span style=\"color: "
                                         "#ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте код "
@@ -787,7 +799,8 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
             cash_.window().processEvent(CashController::CE_SALEPRICE);
         } else {
             logMessage(kCategory, LOG_WARN,
-                       QStringLiteral("Ошибка вывода запроса цены для товара (%1) %2.").arg(product.goods.code, product.goods.name),
+                       QStringLiteral("Ошибка вывода запроса цены для товара (%1) %2.")
+                           .arg(product.goods.code, product.goods.name),
                        source);
             // Nothing waits for a price screen that did not open.
             delayedRegItem_.reset();
@@ -804,7 +817,8 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         if (operation == OT_SALE && !delayedRegItem_.exciseMarkLocked()) {
             const QString text = QStringLiteral("Выполняется запрос на блокировку акцизной марки...");
             logMessage(kCategory, LOG_DEBG, text, source);
-            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2,
+                                 {{1, false}, {2, true, QStringLiteral("Отмена")}});
             // The answer may come before the call returns: nothing after it.
             exchange_.requestAlcoholMarkLock(excise, product.goods);
             return;
@@ -916,8 +930,8 @@ void Registration::refreshChequeView()
     const int last = cash_.chequeProxyModel_->rowCount() - 1;
     if (cash_.chequeSelection_ && last >= 0)
         cash_.chequeSelection_->setCurrentIndex(cash_.chequeProxyModel_->index(last, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Current
-                                              | QItemSelectionModel::Rows);
+                                                QItemSelectionModel::Select | QItemSelectionModel::Current
+                                                    | QItemSelectionModel::Rows);
     cash_.headerMapper_->toLast();
     cash_.footerMapper_->toLast();
     cash_.window().refreshLayout();
@@ -934,7 +948,9 @@ void Registration::rollbackProductSuite()
                    QStringLiteral("Cash::rollbackProductSuite"));
         for (const ProductSuiteItem &part : ProductSuiteModule::registeredItems()) {
             logMessage(kCategory, LOG_DEBG,
-                       QStringLiteral("Suite product remove from cheque code: %1 qty: %2").arg(part.code).arg(part.quantity.value()),
+                       QStringLiteral("Suite product remove from cheque code: %1 qty: %2")
+                           .arg(part.code)
+                           .arg(part.quantity.value()),
                        QStringLiteral("Cash::rollbackProductSuite"));
             if (cash_.receipt_)
                 cash_.receipt_->removeItemByCodeAndQuantity(part.code, part.quantity);
@@ -986,7 +1002,7 @@ void Registration::slotMAXAgeVerifyResponce(bool verified)
 }
 
 void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
-                                       const CashCurrency &linePrice)
+                                               const CashCurrency &linePrice)
 {
     const int width = lineDisplay_.displayState();
     const CashCurrency price = linePrice.value() != 0 ? linePrice : product.goods.price;
@@ -1021,12 +1037,14 @@ void Registration::journalChequeItem()
         break;
     case OT_SALE_CORRECTION:
     case OT_RETURN_CORRECTION:
-        journalReceiptAdjust(document, code, goods.code, cash_.receipt_->lastItemPrice(), cash_.receipt_->lastItemQuantity(),
-                             cash_.receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        journalReceiptAdjust(document, code, goods.code, cash_.receipt_->lastItemPrice(),
+                             cash_.receipt_->lastItemQuantity(), cash_.receipt_->lastItemAmount(), operatorRecord.id,
+                             operatorRecord.name);
         break;
     case OT_RETURN:
-        journalSaleReturn(document, code, goods.code, cash_.receipt_->lastItemPrice(), cash_.receipt_->lastItemQuantity(),
-                          cash_.receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+        journalSaleReturn(document, code, goods.code, cash_.receipt_->lastItemPrice(),
+                          cash_.receipt_->lastItemQuantity(), cash_.receipt_->lastItemAmount(), operatorRecord.id,
+                          operatorRecord.name);
         break;
     default:
         break;
@@ -1045,9 +1063,9 @@ void Registration::offerPromoCards()
         if (!lines.isEmpty())
             message += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     cash_.showMessageBox(QStringLiteral("Внимание"), message, 3,
-                   {{1, true, QStringLiteral("Да"), QStringLiteral("Принять")},
-                    {2, true, QStringLiteral("Отмена"), QStringLiteral("Отказаться")}},
-                   [this](bool accepted) { answerPromoCardOffer(accepted); });
+                         {{1, true, QStringLiteral("Да"), QStringLiteral("Принять")},
+                          {2, true, QStringLiteral("Отмена"), QStringLiteral("Отказаться")}},
+                         [this](bool accepted) { answerPromoCardOffer(accepted); });
 }
 
 void Registration::answerPromoCardOffer(bool accepted)
@@ -1170,15 +1188,15 @@ void Registration::showReceiptCheckRefusal()
         // registration: the refused item must not be registered by the
         // next message accepted, and the next waiting code goes on.
         cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
-                       {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
-                        {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
-                       [this](bool accepted) {
-                           cash_.queryPrinterStatus();
-                           if (accepted)
-                               tryRegisterChequeItem();
-                           else
-                               refreshChequeView();
-                       });
+                             {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
+                              {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
+                             [this](bool accepted) {
+                                 cash_.queryPrinterStatus();
+                                 if (accepted)
+                                     tryRegisterChequeItem();
+                                 else
+                                     refreshChequeView();
+                             });
     } else {
         delayedRegItem_.reset();
         cash_.showRefusal(QStringLiteral("Ошибка"), text);

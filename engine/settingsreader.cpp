@@ -60,7 +60,8 @@ QString builtInProductMarkPattern()
 // A STORAGE folder; the defaults are formed from the storage root ".".
 QString storagePath(ConfigFile &config, const char *key, const char *fallback)
 {
-    return config.getString(QStringLiteral("STORAGE"), QLatin1String(key), QString::fromLatin1(fallback).arg(QStringLiteral(".")));
+    return config.getString(QStringLiteral("STORAGE"), QLatin1String(key),
+                            QString::fromLatin1(fallback).arg(QStringLiteral(".")));
 }
 
 } // namespace
@@ -123,7 +124,8 @@ bool SettingsReader::readLogLevelAndNumber(ConfigFile &config)
     const QString cash = QStringLiteral("CASH");
     // 2. First, so the rest of the pass is logged at the configured level;
     // clamped in 64 bits so a huge value cannot wrap into a valid level.
-    LogWriter::setLevel(int(qBound<qint64>(LOG_OFF, config.getInt(cash, QStringLiteral("LogLevel"), LOG_DEBG), LOG_DEBG)));
+    LogWriter::setLevel(
+        int(qBound<qint64>(LOG_OFF, config.getInt(cash, QStringLiteral("LogLevel"), LOG_DEBG), LOG_DEBG)));
     cash_.cashNumber_ = toInt(config.getInt(cash, QStringLiteral("Number"), 1));
     return true;
 }
@@ -133,7 +135,8 @@ bool SettingsReader::setupCashControl(ConfigFile &config)
     // 3. Cash-control feed.
     const QString control = QStringLiteral("CASHCONTROL");
     cash_.cashControl_.createEngine(config.getString(control, QStringLiteral("Type"), QStringLiteral("NONE")));
-    const QString controlAddress = config.getString(control, QStringLiteral("ServerAddress"), QStringLiteral("127.0.0.1"));
+    const QString controlAddress =
+        config.getString(control, QStringLiteral("ServerAddress"), QStringLiteral("127.0.0.1"));
     const quint16 controlPort = quint16(config.getUInt(control, QStringLiteral("ServerPort"), 21845));
     cash_.cashControl_.setServer(controlAddress, controlPort);
     cash_.cashControl_.setCashNumber(cash_.cashNumber_);
@@ -233,10 +236,13 @@ bool SettingsReader::setupCardTerminals(ConfigFile &config)
         qRegisterMetaType<ScrnParams>("ScrnParams");
         QObject::connect(&cash_.cardPayment_, &CardPayment::signalShowScreen, &cash_, &Cash::slotSetExtScreen);
         QObject::connect(&cash_.cardPayment_, &CardPayment::signalHideScreen, &cash_, &Cash::slotHideExtScreen);
-        QObject::connect(&cash_.cardPayment_, &CardPayment::signalProcesFinished, &cash_, &Cash::slotCardPaymentFinished);
+        QObject::connect(&cash_.cardPayment_, &CardPayment::signalProcesFinished, &cash_,
+                         &Cash::slotCardPaymentFinished);
         QObject::connect(&cash_.cardPayment_, &CardPayment::startSlipPrint, &cash_, &Cash::startPrintCardSlip);
-        QObject::connect(&cash_.cardPayment_, &CardPayment::signalApprovedOperation, &cash_, &Cash::slotApprovedOperation);
-        cash_.payment_.payJournalUploadOnZreport_ = config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
+        QObject::connect(&cash_.cardPayment_, &CardPayment::signalApprovedOperation, &cash_,
+                         &Cash::slotApprovedOperation);
+        cash_.payment_.payJournalUploadOnZreport_ =
+            config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
     }
     return true;
 }
@@ -264,10 +270,13 @@ bool SettingsReader::setupExchange(ConfigFile &config)
     cash_.exchange_.setImageDataVersion(1, 0);
     cash_.dataActivation_.connectJobEnds();
     QObject::connect(&cash_.exchange_, &exchange::Module::signalDataDownloaded, &cash_, &Cash::slotDataLoaded);
-    QObject::connect(&cash_.exchange_, &exchange::Module::signalAlcoholMarkLockReceived, &cash_, &Cash::slotSetAlcoholMarkLocked);
+    QObject::connect(&cash_.exchange_, &exchange::Module::signalAlcoholMarkLockReceived, &cash_,
+                     &Cash::slotSetAlcoholMarkLocked);
     QObject::connect(&cash_.exchange_, &exchange::Module::signalNotifyReceived, &cash_, &Cash::slotNotifyReceived);
-    QObject::connect(&cash_.exchange_, &exchange::Module::signalProductMarkLockReceived, &cash_, qOverload<bool, const QString &>(&Cash::slotProductMarkChecked));
-    QObject::connect(&cash_.exchange_, &exchange::Module::signalMAXAgeVeridicationReceived, &cash_, &Cash::slotMAXAgeVerifyResponce);
+    QObject::connect(&cash_.exchange_, &exchange::Module::signalProductMarkLockReceived, &cash_,
+                     qOverload<bool, const QString &>(&Cash::slotProductMarkChecked));
+    QObject::connect(&cash_.exchange_, &exchange::Module::signalMAXAgeVeridicationReceived, &cash_,
+                     &Cash::slotMAXAgeVerifyResponce);
     cash_.exchange_.startListen();
     return true;
 }
@@ -280,7 +289,8 @@ bool SettingsReader::restoreStoredData(ConfigFile &config)
     if (syncTimeWithServer_) {
         cash_.exchange_.setSyncTime(true);
         cash_.exchange_.setMaxSyncInterval(toInt(config.getInt(cash, QStringLiteral("MaxSyncTimeIntervalSec"), 7200)));
-        QObject::connect(&cash_.exchange_, &exchange::Module::signalDateTimeSynchronized, &cash_, &Cash::slotSyncFiscalPrinterTime);
+        QObject::connect(&cash_.exchange_, &exchange::Module::signalDateTimeSynchronized, &cash_,
+                         &Cash::slotSyncFiscalPrinterTime);
     }
     return true;
 }
@@ -316,7 +326,8 @@ bool SettingsReader::setupInterprocess(ConfigFile &config)
 {
     // 38. Interprocess channel.
     const QString ipc = QStringLiteral("INTERPROCESS");
-    const QString peerAddress = config.getString(ipc, QStringLiteral("LocalserverAddress"), QStringLiteral("127.0.0.1"));
+    const QString peerAddress =
+        config.getString(ipc, QStringLiteral("LocalserverAddress"), QStringLiteral("127.0.0.1"));
     const quint16 peerPort = quint16(config.getUInt(ipc, QStringLiteral("LocalServerPort"), 55005));
     cash_.ipcChannel_.setPeer(QHostAddress(peerAddress), peerPort);
     // The companion runs on this machine: the channel listens on that
@@ -349,10 +360,12 @@ bool SettingsReader::readPaymentChecks(ConfigFile &config)
     const QString cash = QStringLiteral("CASH");
     // 40. Payment entry checks.
     cash_.payment_.changeCheck_.setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
-    const CashCurrency changeLimit = currencyFromText(config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00")));
+    const CashCurrency changeLimit =
+        currencyFromText(config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00")));
     if (changeLimit.value() > 0)
         cash_.payment_.changeCheck_.setLimit(changeLimit);
-    cash_.payment_.cashPaymentMax_ = currencyFromText(config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0")));
+    cash_.payment_.cashPaymentMax_ =
+        currencyFromText(config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0")));
     return true;
 }
 
@@ -363,8 +376,8 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     cash_.docStorage_.setCashNumber(cash_.cashNumber_);
     cash_.disableXmlReport_ = config.getBool(reportSystem, QStringLiteral("DisableXmlReport"), false);
     // The XML reports have a folder of their own, apart from the shift's text reports.
-    const QString xmlReportsPath =
-        config.getString(reportSystem, QStringLiteral("ReportsPath"), QStringLiteral("%1/reports").arg(QStringLiteral(".")));
+    const QString xmlReportsPath = config.getString(reportSystem, QStringLiteral("ReportsPath"),
+                                                    QStringLiteral("%1/reports").arg(QStringLiteral(".")));
     cash_.docStorage_.setReportsPath(xmlReportsPath);
     cash_.spaceChecker_.addPath(xmlReportsPath);
     cash_.docQuery_.setReportsPath(xmlReportsPath);
@@ -373,9 +386,12 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     cash_.spaceChecker_.addPath(documentsPath_);
     const bool useMongo = config.getBool(reportSystem, QStringLiteral("UseMongoServer"), true);
     cash_.docStorage_.setModuleEnabled(useMongo);
-    const QString databaseName = config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
-    const QString collectionName = config.getString(reportSystem, QStringLiteral("CollectionName"), QStringLiteral("rep"));
-    const QString mongoHost = config.getString(reportSystem, QStringLiteral("MongoHostName"), QStringLiteral("127.0.0.1"));
+    const QString databaseName =
+        config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
+    const QString collectionName =
+        config.getString(reportSystem, QStringLiteral("CollectionName"), QStringLiteral("rep"));
+    const QString mongoHost =
+        config.getString(reportSystem, QStringLiteral("MongoHostName"), QStringLiteral("127.0.0.1"));
     cash_.docStorage_.setDatabaseName(databaseName);
     cash_.docStorage_.setCollectionName(collectionName);
     cash_.docStorage_.setMongoHost(mongoHost);
@@ -389,7 +405,8 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     cash_.docStorage_.setUnsentBadPath(unsentBad);
     cash_.spaceChecker_.addPath(unsentBad);
     cash_.docStorage_.setReserveReport(config.getBool(reportSystem, QStringLiteral("ReserveReport"), false));
-    cash_.docStorage_.setReserveKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
+    cash_.docStorage_.setReserveKeepDays(
+        int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
     QObject::connect(&cash_.docStorage_, &DocumentStorage::signalZreportSent, &cash_, &Cash::slotZreportSent);
     cash_.validateDocNumber(true);
     cash_.docStorage_.start();
@@ -398,10 +415,14 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
         cash_.docQuery_.setDatabaseName(databaseName);
         cash_.docQuery_.setCollectionName(collectionName);
         cash_.docQuery_.setMongoHost(mongoHost);
-        cash_.docQuery_.setOperationTimeout(toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
-        QObject::connect(&cash_.docQuery_, &DocQueryController::signalLoadDocumentReady, &cash_, &Cash::slotLoadDocument);
-        QObject::connect(&cash_.docQuery_, &DocQueryController::signalNoConnectionToMongo, &cash_, &Cash::slotNoConnectionToMongo);
-        QObject::connect(&cash_.docQuery_, &DocQueryController::signalProbablyNoConnectionToMongo, &cash_, &Cash::slotProbablyNoConnectionToMongo);
+        cash_.docQuery_.setOperationTimeout(
+            toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
+        QObject::connect(&cash_.docQuery_, &DocQueryController::signalLoadDocumentReady, &cash_,
+                         &Cash::slotLoadDocument);
+        QObject::connect(&cash_.docQuery_, &DocQueryController::signalNoConnectionToMongo, &cash_,
+                         &Cash::slotNoConnectionToMongo);
+        QObject::connect(&cash_.docQuery_, &DocQueryController::signalProbablyNoConnectionToMongo, &cash_,
+                         &Cash::slotProbablyNoConnectionToMongo);
     }
     return true;
 }
@@ -411,7 +432,8 @@ bool SettingsReader::readGoodsChequeHeader(ConfigFile &config)
     // 42. Goods receipt head lines, empty ones dropped.
     cash_.close_.goodsChequeHeader_.clear();
     for (int i = 1; i <= 6; ++i)
-        cash_.close_.goodsChequeHeader_.append(config.getString(QStringLiteral("CHEQUE"), QStringLiteral("GoodsChequeHeader%1").arg(i), QString()));
+        cash_.close_.goodsChequeHeader_.append(
+            config.getString(QStringLiteral("CHEQUE"), QStringLiteral("GoodsChequeHeader%1").arg(i), QString()));
     cash_.close_.goodsChequeHeader_.removeAll(QString());
     return true;
 }
@@ -448,8 +470,9 @@ bool SettingsReader::finishStartUp(ConfigFile &config)
     // A receipt whose close was handed to the printer before the stop waits
     // for the status answer, which tells whether the device registered it.
     const ClosedReceiptRecord::Entry closing = cash_.receipt_->closeRecord().entry();
-    cash_.close_.closeResolutionPending_ = cash_.receipt_->itemCount() > 0 && closing.receiptUuid == cash_.receipt_->receiptUuid()
-                              && closing.stage == ClosedReceiptRecord::HandedToPrinter;
+    cash_.close_.closeResolutionPending_ = cash_.receipt_->itemCount() > 0
+                                           && closing.receiptUuid == cash_.receipt_->receiptUuid()
+                                           && closing.stage == ClosedReceiptRecord::HandedToPrinter;
     // One the printer ended but whose booking stopped halfway is finished
     // before anything else can touch it; that needs no device.
     if (cash_.receipt_->itemCount() > 0 && closing.receiptUuid == cash_.receipt_->receiptUuid()
@@ -480,24 +503,28 @@ bool SettingsReader::readStorageSection(ConfigFile &config)
     // 7. Shift reports and rules.
     cash_.shiftReports_.shiftSettings_.reportsPath = path("ReportsPath", "%1/reports");
     const QString shift = QStringLiteral("SHIFT");
-    cash_.shiftReports_.shiftSettings_.reportsExt = config.getString(shift, QStringLiteral("ReportsExt"), QStringLiteral("rep"));
+    cash_.shiftReports_.shiftSettings_.reportsExt =
+        config.getString(shift, QStringLiteral("ReportsExt"), QStringLiteral("rep"));
     const QString idFormat = config.getString(shift, QStringLiteral("ShiftIdFormat"), QStringLiteral("yyMMdd"));
     cash_.shiftReports_.shiftSettings_.idFormat = idFormat.isEmpty() ? QStringLiteral("yyMMdd") : idFormat;
     const int midnight = toInt(config.getInt(shift, QStringLiteral("MidnightInterval"), 30));
     if (midnight >= 1)
         cash_.shiftReports_.shiftSettings_.midnightInterval = midnight;
-    cash_.shiftReports_.shiftSettings_.durationHours = toInt(config.getInt(shift, QStringLiteral("ShiftDurationHour"), 24));
+    cash_.shiftReports_.shiftSettings_.durationHours =
+        toInt(config.getInt(shift, QStringLiteral("ShiftDurationHour"), 24));
     const int warn = toInt(config.getInt(shift, QStringLiteral("SiftExceedWarnMinutes"), 10));
     if (warn >= 0)
         cash_.shiftReports_.shiftSettings_.exceedWarnMinutes = warn;
-    cash_.shiftReports_.shiftSettings_.maxCashAmount = config.getInt(shift, QStringLiteral("SiftMaxCashAmount"), 0) * 100;
+    cash_.shiftReports_.shiftSettings_.maxCashAmount =
+        config.getInt(shift, QStringLiteral("SiftMaxCashAmount"), 0) * 100;
     cash_.shift_.setReportsPath(cash_.shiftReports_.shiftSettings_.reportsPath);
     cash_.shift_.setReportsExt(cash_.shiftReports_.shiftSettings_.reportsExt);
     cash_.shift_.setShiftIdFormat(cash_.shiftReports_.shiftSettings_.idFormat);
     cash_.shift_.setMidnightInterval(cash_.shiftReports_.shiftSettings_.midnightInterval);
     setShiftDurationHours(cash_.shiftReports_.shiftSettings_.durationHours);
     setShiftExceedWarnMinutes(cash_.shiftReports_.shiftSettings_.exceedWarnMinutes);
-    cash_.shift_.setMaxCashAmount(CashCurrency(int(qBound<qint64>(INT_MIN, cash_.shiftReports_.shiftSettings_.maxCashAmount, INT_MAX))));
+    cash_.shift_.setMaxCashAmount(
+        CashCurrency(int(qBound<qint64>(INT_MIN, cash_.shiftReports_.shiftSettings_.maxCashAmount, INT_MAX))));
     cash_.shift_.load();
     cash_.shiftReports_.shiftSettings_.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
     cash_.shift_.setDisableReport(cash_.shiftReports_.shiftSettings_.disableReport);
@@ -514,13 +541,15 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     cash_.shiftCashierLogic_ = config.getBool(cash, QStringLiteral("ShiftCashierLogic"), true);
     cash_.cashierAutoLogin_ = config.getBool(cash, QStringLiteral("CashierAutoLogin"), false);
     // No built-in key: one-time codes stay off until the shop configures one.
-    setOneTimeCodeKey(config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
+    setOneTimeCodeKey(
+        config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
     cash_.shiftReports_.enableZOnlyIfZeroCash_ = config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true);
     cash_.registration_.repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
     cash_.inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
     cash_.receiptOpenCheck_ = config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true);
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
-    cash_.shiftReports_.taxPassword_ = toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
+    cash_.shiftReports_.taxPassword_ =
+        toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
     cash_.allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
     cash_.useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
     cash_.compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);
@@ -555,18 +584,23 @@ bool SettingsReader::readFiscalPrinterSection(ConfigFile &config)
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Fiscal printer init failed."), kInit);
         return true;
     }
-    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_, &Cash::showPrinterNotReadyMessage);
+    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
+                     &Cash::showPrinterNotReadyMessage);
     QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::cancelReceiptDone, &cash_, &Cash::cancelReceiptDone);
     QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::endReceiptDone, &cash_, &Cash::endReceiptDone);
     QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::printZreportDone, &cash_, &Cash::printZreportDone);
     QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalAutoVoid, &cash_, &Cash::slotReceiptAutoVoid);
     QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::setErrMessage, &cash_, &Cash::slotFiscalPrinterError);
-    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalCriticalError, &cash_, &Cash::signalFiscalPrinterCriticalError);
+    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalCriticalError, &cash_,
+                     &Cash::signalFiscalPrinterCriticalError);
     QObject::connect(&cash_, &Cash::signalFiscalPrinterCriticalError, &cash_, &Cash::slotFiscalPrinterCriticalError);
-    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalCanAddProductsToCheque, &cash_, &Cash::slotSetCanAddProducts);
-    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalShowMessage, &cash_, &Cash::slotShowMessageAfterPaperRupture);
+    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalCanAddProductsToCheque, &cash_,
+                     &Cash::slotSetCanAddProducts);
+    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalShowMessage, &cash_,
+                     &Cash::slotShowMessageAfterPaperRupture);
 
-    cash_.fiscalPrinter_.setCommandDelayMs(quint16(qBound<qint64>(0, config.getInt(fp, QStringLiteral("CommandDelayMs"), 0), 65535)));
+    cash_.fiscalPrinter_.setCommandDelayMs(
+        quint16(qBound<qint64>(0, config.getInt(fp, QStringLiteral("CommandDelayMs"), 0), 65535)));
     cash_.fiscalPrinter_.setNumericOption(1, toInt(config.getInt(fp, QStringLiteral("CommandTimeoutMs"), 16000)));
     cash_.fiscalPrinter_.setPrintReports(config.getBool(fp, QStringLiteral("PrintReports"), true));
     cash_.fiscalPrinter_.setRestartAfterZ(config.getBool(fp, QStringLiteral("RestartAfterZ"), false));
@@ -580,7 +614,8 @@ bool SettingsReader::readFiscalPrinterSection(ConfigFile &config)
     cash_.fiscalPrinter_.ignoreReceiptNearEmpty(config.getBool(ignore, QStringLiteral("ReceiptNearEmpty"), false));
     cash_.fiscalPrinter_.ignoreHookControlPaper(config.getBool(ignore, QStringLiteral("HookControlPaper"), false));
     cash_.fiscalPrinter_.ignoreHookCheckPaper(config.getBool(ignore, QStringLiteral("HookCheckPaper"), false));
-    cash_.fiscalPrinter_.ignoreNotExistControlPaper(config.getBool(ignore, QStringLiteral("NotExistControlPaper"), false));
+    cash_.fiscalPrinter_.ignoreNotExistControlPaper(
+        config.getBool(ignore, QStringLiteral("NotExistControlPaper"), false));
     cash_.fiscalPrinter_.ignoreNotExistCheckPaper(config.getBool(ignore, QStringLiteral("NotExistCheckPaper"), false));
     return true;
 }
@@ -594,7 +629,8 @@ bool SettingsReader::readDeviceSections(ConfigFile &config)
     if (scannerType == QLatin1String("KEYBOARD")) {
         scannerReady = cash_.scanner_.setupScanner(QString(), scannerType);
     } else {
-        scannerReady = cash_.scanner_.setupScanner(config.getString(scanner, QStringLiteral("Device"), QStringLiteral("COM2")), scannerType);
+        scannerReady = cash_.scanner_.setupScanner(
+            config.getString(scanner, QStringLiteral("Device"), QStringLiteral("COM2")), scannerType);
         cash_.scanner_.setBaudRate(toInt(config.getInt(scanner, QStringLiteral("BaudRate"), 9600)));
         cash_.scanner_.setMode(config.getString(scanner, QStringLiteral("Mode"), QStringLiteral("8N1")));
         cash_.scanner_.setDecoderFlag(config.getBool(scanner, QStringLiteral("ExtraKeyboardScanner"), false));
@@ -611,22 +647,28 @@ bool SettingsReader::readDeviceSections(ConfigFile &config)
         bool opened = cash_.lineDisplay_.createLineDisplay(displayType);
         if (opened) {
             if (displayType == QLatin1String("USBHID")) {
-                cash_.lineDisplay_.setModel(config.getString(display, QStringLiteral("Model"), QStringLiteral("PD_2604")));
+                cash_.lineDisplay_.setModel(
+                    config.getString(display, QStringLiteral("Model"), QStringLiteral("PD_2604")));
                 opened = cash_.lineDisplay_.open(QString());
             } else {
                 const QString device = config.getString(display, QStringLiteral("Device"), QStringLiteral("COM3"));
                 const QString model = config.getString(display, QStringLiteral("Model"), QStringLiteral("CUSTOM"));
                 cash_.lineDisplay_.setModel(model);
                 if (model == QLatin1String("CUSTOM")) {
-                    cash_.lineDisplay_.setEncoding(config.getString(display, QStringLiteral("Encoding"), QStringLiteral("IBM 866")));
-                    cash_.lineDisplay_.setInitSequence(config.getString(display, QStringLiteral("InitSequence"), QString()));
-                    cash_.lineDisplay_.setClearSequence(config.getString(display, QStringLiteral("ClearSequence"), QString()));
+                    cash_.lineDisplay_.setEncoding(
+                        config.getString(display, QStringLiteral("Encoding"), QStringLiteral("IBM 866")));
+                    cash_.lineDisplay_.setInitSequence(
+                        config.getString(display, QStringLiteral("InitSequence"), QString()));
+                    cash_.lineDisplay_.setClearSequence(
+                        config.getString(display, QStringLiteral("ClearSequence"), QString()));
                     cash_.lineDisplay_.setLinesNumber(toInt(config.getInt(display, QStringLiteral("LinesNumber"), 2)));
-                    cash_.lineDisplay_.setCharactersPerLine(toInt(config.getInt(display, QStringLiteral("CharactersPerLine"), 20)));
+                    cash_.lineDisplay_.setCharactersPerLine(
+                        toInt(config.getInt(display, QStringLiteral("CharactersPerLine"), 20)));
                 }
                 if (displayType == QLatin1String("SERIAL")) {
                     cash_.lineDisplay_.setBaudRate(toInt(config.getInt(display, QStringLiteral("BaudRate"), 9600)));
-                    cash_.lineDisplay_.setPortMode(config.getString(display, QStringLiteral("Mode"), QStringLiteral("8N1")));
+                    cash_.lineDisplay_.setPortMode(
+                        config.getString(display, QStringLiteral("Mode"), QStringLiteral("8N1")));
                     cash_.lineDisplay_.setTimeout(toInt(config.getInt(display, QStringLiteral("Timeout"), 500)));
                 }
                 opened = cash_.lineDisplay_.open(device);
@@ -646,7 +688,8 @@ bool SettingsReader::readDeviceSections(ConfigFile &config)
         scalesReady = cash_.weightMachine_.init(QString(), scalesType, 4800);
     } else {
         const QString device = config.getString(scales, QStringLiteral("Device"), QStringLiteral("COM4"));
-        scalesReady = cash_.weightMachine_.init(device, scalesType, toInt(config.getInt(scales, QStringLiteral("BaudRate"), 4800)));
+        scalesReady = cash_.weightMachine_.init(device, scalesType,
+                                                toInt(config.getInt(scales, QStringLiteral("BaudRate"), 4800)));
     }
     if (scalesReady)
         QObject::connect(&cash_.weightMachine_, &WeightMachine::weightReceived, &cash_, &Cash::manualQuantity);
@@ -660,12 +703,14 @@ bool SettingsReader::readChequeSection(ConfigFile &config)
     const QString cheque = QStringLiteral("CHEQUE");
     const QString cash = QStringLiteral("CASH");
     // 17. Item checks and receipt options.
-    static const char *const checks[] = {"NullQtyCheck", "NullPriceCheck", "FractalQtyCheck", "IntegralQtyCheck",
-                                         "MaxAllowedQty", "ProhibitedQty", "CorrOnlyRegPortions"};
+    static const char *const checks[] = {"NullQtyCheck",  "NullPriceCheck", "FractalQtyCheck",    "IntegralQtyCheck",
+                                         "MaxAllowedQty", "ProhibitedQty",  "CorrOnlyRegPortions"};
     static const int checkDefaults[] = {1, 1, 1, 1, 20, 1000, 0};
     for (int option = 0; option < 7; ++option)
-        cash_.receipt_->setCheckOption(option, toInt(config.getInt(cheque, QLatin1String(checks[option]), checkDefaults[option])));
-    cash_.close_.retBackChequeOnReceiptPrint_ = config.getBool(cheque, QStringLiteral("RetBackChequeOnReceiptPrint"), false);
+        cash_.receipt_->setCheckOption(
+            option, toInt(config.getInt(cheque, QLatin1String(checks[option]), checkDefaults[option])));
+    cash_.close_.retBackChequeOnReceiptPrint_ =
+        config.getBool(cheque, QStringLiteral("RetBackChequeOnReceiptPrint"), false);
     cash_.receipt_->setCashNumber(cash_.cashNumber_);
     cash_.receipt_->setAllowFullDiscount(config.getBool(cash, QStringLiteral("AllowFullDiscountedCheque"), false));
     cash_.receipt_->setFixedChangeRound(false);
@@ -675,7 +720,8 @@ bool SettingsReader::readChequeSection(ConfigFile &config)
 
     // 18. Change rounding.
     const QString change = QStringLiteral("CHANGE");
-    const CashCurrency round = currencyFromText(config.getString(change, QStringLiteral("RoundValue"), QStringLiteral("0.01")));
+    const CashCurrency round =
+        currencyFromText(config.getString(change, QStringLiteral("RoundValue"), QStringLiteral("0.01")));
     if (round.value() < 0 || round.value() > 100 || !cash_.receipt_->setRoundValue(round)) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("Указано некорректное значение кратности округления суммы чека. Будет использовано "
@@ -755,14 +801,16 @@ bool SettingsReader::readCustomerInn(ConfigFile &config)
 
 void SettingsReader::setupModels()
 {
-    cash_.chequeHeaderModel_->setSources(cash_.receipt_, &cash_.registration_.pendingQuantity_, &cash_.registration_.lastCode_, &cash_.infoText_);
+    cash_.chequeHeaderModel_->setSources(cash_.receipt_, &cash_.registration_.pendingQuantity_,
+                                         &cash_.registration_.lastCode_, &cash_.infoText_);
     cash_.headerMapper_->setModel(cash_.chequeHeaderModel_);
     cash_.chequeItemModel_->setReceipt(cash_.receipt_);
     cash_.chequeProxyModel_->setSourceModel(cash_.chequeItemModel_);
     cash_.footerMapper_->setModel(cash_.chequeItemModel_);
     if (!cash_.chequeSelection_) {
         cash_.chequeSelection_ = new QItemSelectionModel(cash_.chequeProxyModel_, &cash_);
-        QObject::connect(cash_.chequeSelection_, &QItemSelectionModel::currentRowChanged, &cash_, &Cash::slotChequeIndexChanged);
+        QObject::connect(cash_.chequeSelection_, &QItemSelectionModel::currentRowChanged, &cash_,
+                         &Cash::slotChequeIndexChanged);
     }
     cash_.chequeUserModel_->setSources(&cash_.cashier_, &cash_.loginText_);
     cash_.userMapper_->setModel(cash_.chequeUserModel_);
@@ -779,7 +827,8 @@ void SettingsReader::loadStoredData()
                          ActivateGoods, ActivateFavourites})
             cash_.slotActivateData(kind);
     }
-    if (cash_.fileParser_.parseFile(cash_.exchange_.picturesDataFilename(), 2) && cash_.cashMode_ != QLatin1String("USUAL_SCREEN"))
+    if (cash_.fileParser_.parseFile(cash_.exchange_.picturesDataFilename(), 2)
+        && cash_.cashMode_ != QLatin1String("USUAL_SCREEN"))
         cash_.slotActivateData(ActivatePictures);
     cash_.dataActivation_.connectActivationQueue();
 }

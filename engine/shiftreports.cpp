@@ -66,7 +66,8 @@ ShiftReports::ShiftReports(Cash &cash, FiscalPrinter &fiscalPrinter, Shift &shif
 
 void ShiftReports::showZReportRequiredMessage()
 {
-    cash_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Для продолжения работы необходимо снять Z отчет"));
+    cash_.showStandardMessage(QStringLiteral("Внимание"),
+                              QStringLiteral("Для продолжения работы необходимо снять Z отчет"));
 }
 
 bool ShiftReports::onStartNewShift(const QString &shiftId)
@@ -75,7 +76,8 @@ bool ShiftReports::onStartNewShift(const QString &shiftId)
         cash_.showNoSpaceMessage();
     const bool reset = docNumber_.startNewDate(shiftId);
     logMessage(kCategory, LOG_DEBG,
-               QStringLiteral("reset DocNumber:%1 shift:%2").arg(reset ? QStringLiteral("YES") : QStringLiteral("NO"), shiftId),
+               QStringLiteral("reset DocNumber:%1 shift:%2")
+                   .arg(reset ? QStringLiteral("YES") : QStringLiteral("NO"), shiftId),
                QStringLiteral("Cash::onStartNewShift"));
     return reset;
 }
@@ -99,7 +101,8 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
         // A shift counts as open only once it holds a receipt, so every
         // shift that was not open has been opened (again) just now.
         if (!wasOpen) {
-            logMessage(kCategory, LOG_DEBG, QStringLiteral("Установка заводского номера ФР смены: %1").arg(factoryNumber),
+            logMessage(kCategory, LOG_DEBG,
+                       QStringLiteral("Установка заводского номера ФР смены: %1").arg(factoryNumber),
                        QStringLiteral("Cash::checkShiftBeforeReceipt"));
             shift_.setPrinterFactoryNumber(qint32(factoryNumber));
         }
@@ -140,7 +143,8 @@ void ShiftReports::slotPrinterStatusReceived(int code)
 {
     Q_UNUSED(code)
     cash_.dropPrinterFinishSlot(&Cash::slotPrinterStatusReceived);
-    egais_.setDeviceNumber(egais_.settings().useFnNumber ? fiscalPrinter_.fnNumberText() : fiscalPrinter_.factoryNumberText());
+    egais_.setDeviceNumber(egais_.settings().useFnNumber ? fiscalPrinter_.fnNumberText()
+                                                         : fiscalPrinter_.factoryNumberText());
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
     exchange_.setDeviceNumber(QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
@@ -153,7 +157,8 @@ void ShiftReports::slotPrinterStatusReceived(int code)
 void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 {
     cash_.abandonPrinterOperation();
-    logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(), QStringLiteral("Cash::showPrinterNotReadyMessage"));
+    logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(),
+               QStringLiteral("Cash::showPrinterNotReadyMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();
     if (cash_.receipt_)
@@ -163,7 +168,8 @@ void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 
 void ShiftReports::showFiscalNotReadyMessage()
 {
-    cash_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Дождитесь завершения работы фискального регистратора"));
+    cash_.showStandardMessage(QStringLiteral("Внимание"),
+                              QStringLiteral("Дождитесь завершения работы фискального регистратора"));
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Some action from user, when fiscal printer is working"),
                QStringLiteral("Cash::showFiscalNotReadyMessage"));
 }
@@ -181,9 +187,10 @@ bool ShiftReports::validateDocNumber(bool repair)
                    QStringLiteral("Cash::validateDocNumber"));
         docNumber_.setValue(unsigned(lowest));
     } else {
-        logMessage(category, LOG_ERRR,
-                   QStringLiteral("Document value [%1] is less than value from docstorage [%2]").arg(current).arg(lowest),
-                   QStringLiteral("Cash::validateDocNumber"));
+        logMessage(
+            category, LOG_ERRR,
+            QStringLiteral("Document value [%1] is less than value from docstorage [%2]").arg(current).arg(lowest),
+            QStringLiteral("Cash::validateDocNumber"));
     }
     return false;
 }
@@ -370,7 +377,8 @@ void ShiftReports::fillReportPayments(ReportDocument *report)
             const int code = paymentTypeCode(type);
             const CashCurrency sales = documents.saleSum(section, code);
             if (sales != CashCurrency())
-                report->addSalesPayment(paymentTypeName(type), sales, documents.saleCount(section, code), code, section);
+                report->addSalesPayment(paymentTypeName(type), sales, documents.saleCount(section, code), code,
+                                        section);
             const CashCurrency refunds = documents.refundSum(section, code);
             if (refunds != CashCurrency())
                 report->addRefundPayment(paymentTypeName(type), refunds, documents.refundCount(section, code), code,
