@@ -83,7 +83,12 @@ class ReferenceProxyModel;
 
 // The cash-desk engine: reads the settings, owns the sale and every device,
 // store and module, and turns screen and device events into receipt
-// operations. Its implementation is split by area over several files.
+// operations. The engine object keeps the frame (window, messages, login,
+// the sale's modes, the printer-operation convention) and owns one area per
+// kind of work, each holding the state of its operations: SettingsReader
+// (start-up), Registration, Payment, ReceiptClose, ShiftReports,
+// DataActivation and ModuleHooks. Every operation keeps its declaration
+// here, grouped by the area that does its work, and forwards to it.
 class Cash : public QObject, public CashControllerEngine
 {
     Q_OBJECT
@@ -161,7 +166,7 @@ public:
     void restoreReceiptCashier();
     bool checkSaleReturnRights() { return checkOperationRights(5); }
 
-    // --- code entry, lookup and registration ---
+    // --- Registration: code entry, lookup, the checks and the waiting registration ---
     void repeatSelectedItem();
     bool canRegisterProduct(bool checkLoyalty, bool silent);
     bool preRegisterChecks();
@@ -178,38 +183,22 @@ public:
     bool isRegistrationPending() const { return registration_.isPending(); }
     // A waiting code may go on now: nothing pending and the receipt screen up.
     bool canTakeQueuedCode() const;
-
-    // --- shift, printer and messages ---
-    bool checkShiftBeforeReceipt(bool *zRecommended);
-    void showZReportRequiredMessage();
-    bool onStartNewShift(const QString &shiftId);
-    void queryPrinterStatus();
-    bool validateDocNumber(bool repair);
-    bool isFiscalPrinterIdle() const { return !printerBusy_; }
-    void showFiscalNotReadyMessage();
     void showReceiptCheckRefusal();
-    void showNoSpaceMessage();
+    void showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
+                                     const CashCurrency &linePrice);
+    void journalChequeItem();
+    void offerPromoCards();
+    void answerPromoCardOffer(bool accepted);
+    void showCustomerDisplayLines(const QString &line1, const QString &line2, bool centred);
+    void showProductInfo(const GoodsRecord &goods, const CashQuantity &quantity);
 
-    // --- payment and close ---
+    // --- Payment: payment entry, card operations, card refunds and returns ---
     void prepareReceiptProcessing(const PaymentSet &payments);
     void recProcessingMessageExit(bool accepted);
     void testCardpayment(const PaymentSet &payments);
     void dispatchCardPayOperation();
     void finishCardPayment();
     void refreshCloseChequeTotals();
-    void preProcessCloseCheque(const PaymentSet &payments);
-    void processCloseCheque(const PaymentSet &payments);
-    void processingRecEnd();
-    void reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber,
-                        int receiptType);
-    void showChangeOnCustomerDisplay(const PaymentSet &payments);
-    void resetSaleReturnModeIfEmpty();
-    bool askSkipPaperCheque();
-    void toggleGoodsCheque();
-    void activateUpdatedData();
-    void showDataStatus();
-
-    // --- card refund and sale-return print ---
     bool processCardRefund(int paymentType);
     void finishCardRefund();
     bool printSaleReturn(bool byCard);
@@ -218,25 +207,39 @@ public:
     void closeCardRefundedReturn();
     void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
 
-    // --- report payments ---
-    void fillReportPayments(ReportDocument *report);
-    RegisterCache &cashTotals() { return shiftReports_.cashTotals(); }
-
-    // --- close: marks, module texts and screens ---
+    // --- ReceiptClose: the close, its booking, the restart reconciliation and the void ---
+    void preProcessCloseCheque(const PaymentSet &payments);
+    void processCloseCheque(const PaymentSet &payments);
+    void processingRecEnd();
+    void showChangeOnCustomerDisplay(const PaymentSet &payments);
+    bool askSkipPaperCheque();
+    void toggleGoodsCheque();
     void reportReceiptMarks(bool afterVoid);
     void fixAlcoholMarks(bool receiptClosed);
     QString loymaxDiscountText() const;
+
+    // --- ShiftReports: the shift, the printer status and clock, reports and cash movements ---
+    bool checkShiftBeforeReceipt(bool *zRecommended);
+    void showZReportRequiredMessage();
+    bool onStartNewShift(const QString &shiftId);
+    void queryPrinterStatus();
+    bool validateDocNumber(bool repair);
+    void showFiscalNotReadyMessage();
+    void fillReportPayments(ReportDocument *report);
+    RegisterCache &cashTotals() { return shiftReports_.cashTotals(); }
+
+    // --- DataActivation: received data ---
+    void activateUpdatedData();
+    void showDataStatus();
+
+    // --- the engine itself: the document report, messages, modules and the printer state ---
+    void reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber,
+                        int receiptType);
+    void resetSaleReturnModeIfEmpty();
+    bool isFiscalPrinterIdle() const { return !printerBusy_; }
+    void showNoSpaceMessage();
     qint64 loymaxBonusAmount() const;
     void attachLoyaltyWidget(QWidget *widget);
-
-    // --- registration: display, journal, promo cards, product info ---
-    void showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
-                                     const CashCurrency &linePrice);
-    void journalChequeItem();
-    void offerPromoCards();
-    void answerPromoCardOffer(bool accepted);
-    void showCustomerDisplayLines(const QString &line1, const QString &line2, bool centred);
-    void showProductInfo(const GoodsRecord &goods, const CashQuantity &quantity);
 
     // --- members tests and tools reach ---
     Receipt *receipt() const { return receipt_; }
@@ -271,7 +274,7 @@ public:
     int cardTerminal() const { return payment_.cardTerminal(); }
     bool correctionMode() const { return correctionMode_; }
     bool saleReturnMode() const { return saleReturnMode_; }
-    bool compareBarcodeGtin() const { return compareBarcodeGtin_; }
+    bool compareBarcodeGtin() const { return registration_.compareBarcodeGtin(); }
     QStringList goodsChequeHeader() const { return close_.goodsChequeHeader(); }
     QList<QStringList> customerInn() const { return close_.customerInn(); }
     CashCurrency cashPaymentMax() const { return payment_.cashPaymentMax(); }
@@ -304,10 +307,15 @@ signals:
     void signalFiscalPrinterCriticalError(const QString &text);
 
 public slots:
+    // --- the engine itself ---
     void slotSetCanAddProducts(bool canAdd);
     void slotServiceRefund();
     void slotZreportSent(const QString &shiftId, int cashNumber);
+    int closeApplication();
+    bool tryManualLogin(const QString &code);
+    bool tryScannerLogin(const QString &code);
 
+    // --- Registration ---
     void slotScanner();
     bool dispatchCode(const QString &code);
     void slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress);
@@ -318,11 +326,9 @@ public slots:
     void referenceSearch(const QString &text);
     void getWeightFromWeightMachine();
     void slotChequeIndexChanged(const QModelIndex &index);
-
     bool productCode(const QString &code, const Currency &price, bool fromScanner);
     bool productCode(const QString &code, const Currency &price);
     bool productCode(const QString &code);
-
     void registerChequeItem(bool answer, const QString &exciseMark);
     void registerChequeItem(bool answer);
     void tryRegisterChequeItem();
@@ -330,40 +336,41 @@ public slots:
     void slotAgeApproved();
     void slotMAXAgeVerifyRequest(const QString &id);
     void slotMAXAgeVerifyResponce(bool verified);
+    void setSaleReturnPrice(const Currency &price);
+    void slotSetAlcoholMarkLocked(bool locked, const QString &error);
+    void finishKKTMarkCheck(int errors);
+    void finishMarkAccept(int errors);
+    void slotTobaccoMarkEntered(const QString &mark);
+    void slotProductMarkEntered(const QString &mark);
+    void slotProductMarkChecked(bool result, const QString &error);
+    void slotProductMarkChecked(bool result);
 
+    // --- Payment ---
     void slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign);
     void slotCardPaymentFinished();
     void startPrintCardSlip();
+    void finishPrintNonFiscalDoc(int errors);
+    void slotApprovedOperation(int amount);
+    void slotLoadDocument(DocFacility::DocOperation operation);
+    void toggleCorrection();
+    void toggleSaleRet();
+    void finishPrepareServiceRetClose(int errors);
+    void finishPrepareSaleRetClose(int errors);
+    void finishCorrectionCheque(int errors);
+    bool slotSetExtScreen(const ScrnParams &params);
+    void slotHideExtScreen();
+
+    // --- ReceiptClose ---
     void finishCloseCheque(int errors);
     void endReceiptDone();
-    void finishPrintNonFiscalDoc(int errors);
+    void finishChequeVoid(int errors);
+    void slotClearCheque(int error);
+    void slotSetCustomerAddress(const QString &address);
 
+    // --- ShiftReports ---
     bool slotSyncFiscalPrinterTime();
     void slotPrinterStatusReceived(int code);
     void showPrinterNotReadyMessage(const QString &text);
-
-    void slotFiscalPrinterError(const QString &text, int ms);
-    void slotFiscalPrinterCriticalError(const QString &text);
-    void slotShowMessageAfterPaperRupture(const QString &text);
-    void slotShowMessage(const QString &text);
-    void slotWriteErrorMessage(const QString &path);
-
-    bool tryManualLogin(const QString &code);
-    bool tryScannerLogin(const QString &code);
-
-    void slotDataLoaded(const QString &filename, int dataType);
-    void slotActivateData(int dataType);
-    void dataActivationStart(int dataType);
-    void slotDataActivationFinished();
-    void slotDataParsingFinished();
-    void slotNotifyReceived();
-
-    int closeApplication();
-
-    // --- slots of later operations (void, reports, cash in/out, returns,
-    // marks, module hooks); several still in their least form ---
-    void finishChequeVoid(int errors);
-    void slotClearCheque(int error);
     void printZreportDone();
     void finishPrepareReports(int errors);
     void finishGetFiscalRange(int errors);
@@ -374,24 +381,26 @@ public slots:
     void finishPrepareCashOut(int errors);
     void finishCashIn(int errors);
     void finishCashOut(int errors);
+
+    // --- engine messages ---
+    void slotFiscalPrinterError(const QString &text, int ms);
+    void slotFiscalPrinterCriticalError(const QString &text);
+    void slotShowMessageAfterPaperRupture(const QString &text);
+    void slotShowMessage(const QString &text);
+    void slotWriteErrorMessage(const QString &path);
     void slotNoConnectionToMongo();
     void slotProbablyNoConnectionToMongo();
-    void slotApprovedOperation(int amount);
-    void slotLoadDocument(DocFacility::DocOperation operation);
-    void toggleCorrection();
-    void toggleSaleRet();
-    void finishPrepareServiceRetClose(int errors);
-    void finishPrepareSaleRetClose(int errors);
-    void finishCorrectionCheque(int errors);
-    void setSaleReturnPrice(const Currency &price);
-    void slotSetAlcoholMarkLocked(bool locked, const QString &error);
-    void finishKKTMarkCheck(int errors);
-    void finishMarkAccept(int errors);
-    void slotTobaccoMarkEntered(const QString &mark);
-    void slotProductMarkEntered(const QString &mark);
-    void slotProductMarkChecked(bool result, const QString &error);
-    void slotProductMarkChecked(bool result);
+
+    // --- DataActivation ---
+    void slotDataLoaded(const QString &filename, int dataType);
+    void slotActivateData(int dataType);
+    void dataActivationStart(int dataType);
+    void slotDataActivationFinished();
     void dataParsingStart(const QString &filename, int dataType);
+    void slotDataParsingFinished();
+    void slotNotifyReceived();
+
+    // --- module results (cash_modules.cpp, in their least form) ---
     void slotSetNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);
     void slotSetDiscountByBarcode(bool success, int value, int valueType);
     void slotSetRouletteSalePercent(bool success, int value, const QString &chequeText);
@@ -410,16 +419,14 @@ public slots:
     void slotStartSupra();
     void slotSetSupraPayment(const Currency &value);
     void slotSetSupraChequeText(const QString &text);
-    bool slotSetExtScreen(const ScrnParams &params);
-    void slotHideExtScreen();
     void startPrintArifmetikaSlip(const QString &text);
     void slotCloseArifmetikaCheque();
     void registerServicePayment(const QString &description, const Currency &total, bool isRefund);
     void removeServicePayment(const QString &description);
     void slotUpdatedTerminalInfo();
-    void slotSetCustomerAddress(const QString &address);
 
 private slots:
+    // --- ReceiptClose ---
     // The cancel of a receipt left open on the device is done: the close
     // the cashier asked for meanwhile goes on.
     void slotDeviceCancelDone(int errors);
@@ -526,7 +533,6 @@ private:
     VelmoraClient velmora_;
     bool cancelRestriction_ = false;
     bool verifyFiscalDocNumber_ = false;
-    bool allowNonMarkedTobacco_ = false;
     exchange::Module exchange_;
     InterProcessChannel<Cash> ipcChannel_;
     int inactivityInterval_ = 180;
@@ -540,10 +546,7 @@ private:
     bool disableSalesInfo_ = false;
     bool disableDiscountInfo_ = false;
     bool saveCardHash_ = false;
-    bool useTobaccoMarkPrice_ = false;
-    bool compareBarcodeGtin_ = true;
     bool onlineMarkCheck_ = false;
-    bool kktMarkCheck_ = true;
     DocQueryController docQuery_;
     SpaceChecker spaceChecker_;
 

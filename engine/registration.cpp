@@ -171,7 +171,7 @@ bool Registration::dispatchCode(const QString &code)
         ProductMatch product = cash_.catalogue_ ? cash_.catalogue_->productByBarcode(gtin) : ProductMatch();
         if (product.goods.code.isEmpty() && cash_.catalogue_)
             product = cash_.catalogue_->productByCode(gtin);
-        if (product.goods.productType == GoodsRecord::Tobacco || !cash_.compareBarcodeGtin_)
+        if (product.goods.productType == GoodsRecord::Tobacco || !compareBarcodeGtin_)
             return productCode(gtin, CashCurrency(0), false);
         cash_.window().showRestrictionMsg(
             1,
@@ -649,7 +649,7 @@ void Registration::resumeRegistration()
         return;
     }
     const QString mark = lastScannedMark();
-    if (!mark.isEmpty() && cash_.compareBarcodeGtin_ && cash_.catalogue_) {
+    if (!mark.isEmpty() && compareBarcodeGtin_ && cash_.catalogue_) {
         const QString gtin = goodsCodeFromMark(mark);
         if (!cash_.catalogue_->relatedBarcodes(product.goods.code).contains(gtin)) {
             delayedRegItem_.reset();

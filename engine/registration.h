@@ -105,6 +105,7 @@ public:
     CashQuantity pendingQuantity() const { return pendingQuantity_; }
     const QList<ProductMatch> &referenceResult() const { return referenceResult_; }
     void setCanAddProducts(bool canAdd) { canAddProducts_ = canAdd; }
+    bool compareBarcodeGtin() const { return compareBarcodeGtin_; }
 
 private:
     friend class Cash;
@@ -141,4 +142,9 @@ private:
     QList<ProductMatch> referenceResult_;
     DelayedRegItem delayedRegItem_;
     bool canAddProducts_ = true;
+    // Settings of the mark checks.
+    bool allowNonMarkedTobacco_ = false;
+    bool useTobaccoMarkPrice_ = false;
+    bool compareBarcodeGtin_ = true;
+    bool kktMarkCheck_ = true;
 };

@@ -550,11 +550,11 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
     cash_.shiftReports_.taxPassword_ =
         toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
-    cash_.allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
-    cash_.useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
-    cash_.compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);
+    cash_.registration_.allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
+    cash_.registration_.useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
+    cash_.registration_.compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);
     cash_.onlineMarkCheck_ = config.getBool(cash, QStringLiteral("OnlineMarkCheck"), false);
-    cash_.kktMarkCheck_ = config.getBool(cash, QStringLiteral("KKTMarkCheck"), true);
+    cash_.registration_.kktMarkCheck_ = config.getBool(cash, QStringLiteral("KKTMarkCheck"), true);
     return true;
 }
 
