@@ -113,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(Texts, StandardMessageTest,
                                            // The word is looked for as written.
                                            MessageCase{"накопление", false}));
 
+TEST_F(EngineMessagesTest, OnceTheWindowIsGoneTheEngineActsAsBeforeItWasAttached)
+{
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    receipt().setCashier(CashierRecord(QStringLiteral("Иванова"), 1, QString()), QStringLiteral("1"));
+    window.reset();
+
+    ASSERT_TRUE(cash->modeGuard().enterXReport());
+    cash->showMessage(QStringLiteral("Переполнение. Накопление по секции 1"));
+    EXPECT_TRUE(cash->modeGuard().isPassive());
+    EXPECT_EQ(receipt().cashier().id, 1) << "no receipt view to reset";
+
+    EXPECT_FALSE(cash->dispatchCode(milkBarcode())) << "no receipt screen to register on";
+    EXPECT_TRUE(logText().contains(QStringLiteral("Attempt to add product outside cheque widget")));
+    EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")});
+    EXPECT_FALSE(cash->canTakeQueuedCode());
+}
+
 TEST_F(EngineMessagesTest, AReceiptMessageIsShownWithoutStoppingThePrinter)
 {
     startPrinterOperation();
