@@ -168,6 +168,11 @@ void logWarning(const QString &category, const QString &message, const QString &
     logMessage(category, LOG_WARN, message, function);
 }
 
+void logNote(const QString &category, const QString &message, const QString &function)
+{
+    logMessage(category, LOG_NOTE, message, function);
+}
+
 void logInfo(const QString &category, const QString &message, const QString &function)
 {
     logMessage(category, LOG_INFO, message, function);

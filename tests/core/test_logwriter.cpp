@@ -56,6 +56,24 @@ TEST_F(LogWriterTest, EmptyFunctionLeavesTrailingColon)
     EXPECT_TRUE(lines()[0].contains("; INIT:; x"));
 }
 
+TEST_F(LogWriterTest, FixedLevelFrontEndsWriteTheirTags)
+{
+    using Front = void (*)(const QString &, const QString &, const QString &);
+    struct Case { Front front; const char *tag; };
+    const Case cases[] = {{logError, "ERRR"}, {logWarning, "WARN"}, {logNote, "NOTE"}, {logInfo, "INFO"}, {logDebug, "DEBG"}};
+    for (const Case &c : cases)
+        c.front(QStringLiteral("FP"), QStringLiteral("m"), QStringLiteral("FP::run"));
+    const auto l = lines();
+    ASSERT_EQ(l.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(l[i].endsWith(QByteArray("; ") + cases[i].tag + "; FP:FP::run; m")) << l[i].constData();
+
+    // Below the threshold a NOTE line is dropped like any other.
+    LogWriter::setLevel(LOG_WARN);
+    logNote(QStringLiteral("FP"), QStringLiteral("dropped"), QStringLiteral("FP::run"));
+    EXPECT_EQ(lines().size(), 5);
+}
+
 TEST_F(LogWriterTest, ThresholdFiltersAndClamps)
 {
     struct Case { int set; int expect; };
