@@ -63,7 +63,8 @@ qint64 FiscalSerialPort::write(const char *bytes, qint64 count)
         m_failure = m_port.errorString();
         return -1;
     }
-    m_port.flush();
+    // No flush here: pushing into a full line fails with "resource
+    // unavailable", which is no hang-up. The port writes as the line takes it.
     return queued;
 }
 

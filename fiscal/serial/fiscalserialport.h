@@ -25,7 +25,7 @@ public:
     // Opens the line with 8 data bits, no parity, 1 stop bit, no flow control.
     bool open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
     bool isOpen() const;
-    // Queues the bytes and pushes out what the line takes now; -1 on failure.
+    // Queues the bytes; the port sends them as the line takes them. -1 on failure.
     qint64 write(const char *bytes, qint64 count);
     qint64 bytesToWrite() const;
     QString errorString() const;
