@@ -15,8 +15,6 @@ EscposSimulator::EscposSimulator(QObject *parent) : QObject(parent) {}
 EscposSimulator::~EscposSimulator()
 {
     vanish();
-    if (!m_link.isEmpty())
-        QFile::remove(m_link);
 }
 
 bool EscposSimulator::start(const QString &linkPath)
@@ -48,6 +46,10 @@ bool EscposSimulator::start(const QString &linkPath)
 
 void EscposSimulator::vanish()
 {
+    // An unplugged adapter takes its device name with it (and a freed
+    // terminal number may soon belong to someone else).
+    if (!m_link.isEmpty())
+        QFile::remove(m_link);
     delete m_notifier;
     m_notifier = nullptr;
     if (m_master >= 0)

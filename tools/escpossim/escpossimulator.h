@@ -21,6 +21,7 @@ public:
 
     // Opens a new pseudo-terminal and points linkPath at it.
     bool start(const QString &linkPath);
+    // Closes the terminal and removes the link.
     void vanish();
     void setStalled(bool stalled);
 
