@@ -60,6 +60,8 @@ ChequeHeader::ChequeHeader(QWidget *parent, Qt::WindowFlags f)
 {
     // The version picture lives in this static library.
     Q_INIT_RESOURCE(widgets);
+    // Quantities also travel through queued connections and signal spies.
+    qRegisterMetaType<Quantity>("Quantity");
     m_totalLabel = figureLabel(QStringLiteral("0.00"), tr("ИТОГ"), 48, this);
     m_subtotalLabel = figureLabel(QStringLiteral("0.00"), tr("ПОДЫТОГ"), 24, this);
     m_discountLabel = figureLabel(QStringLiteral("0.00"), tr("СКИДКА"), 24, this);

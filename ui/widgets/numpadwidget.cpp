@@ -20,6 +20,8 @@ const QList<int> NumPadWidget::defaultButtons{RemoveLastDigit, Reset, Done, Back
 NumPadWidget::NumPadWidget(const QList<int> &buttons, int arrangement, QWidget *parent)
     : QWidget(parent), m_buttonIds(buttons)
 {
+    // Quantities also travel through queued connections and signal spies.
+    qRegisterMetaType<Quantity>("Quantity");
     const bool sideways = arrangement == Left || arrangement == Right;
     m_numPad = new NumPad(sideways, this);
     m_buttonBox = new QBoxLayout(sideways ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
