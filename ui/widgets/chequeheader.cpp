@@ -107,16 +107,16 @@ ChequeHeader::ChequeHeader(QWidget *parent, Qt::WindowFlags f)
     m_operationLabel->setAlignment(Qt::AlignCenter);
 
     // The quantity key is only compared with, never triggered.
-    m_quantityAction = new QAction(this);
-    m_quantityAction->setShortcuts(hotkeysForAction(HotkeyQuantity));
-    m_weightAction = new QAction(this);
-    m_weightAction->setShortcuts(hotkeysForAction(HotkeyWeight));
-    addAction(m_weightAction);
-    connect(m_weightAction, &QAction::triggered, this, &ChequeHeader::getWeight);
-    m_supraAction = new QAction(this);
-    m_supraAction->setShortcuts(hotkeysForAction(HotkeySupra));
-    addAction(m_supraAction);
-    connect(m_supraAction, &QAction::triggered, this, &ChequeHeader::signalSupra);
+    quantityAction = new QAction(this);
+    quantityAction->setShortcuts(hotkeysForAction(HotkeyQuantity));
+    weightAction = new QAction(this);
+    weightAction->setShortcuts(hotkeysForAction(HotkeyWeight));
+    addAction(weightAction);
+    connect(weightAction, &QAction::triggered, this, &ChequeHeader::getWeight);
+    supraAction = new QAction(this);
+    supraAction->setShortcuts(hotkeysForAction(HotkeySupra));
+    addAction(supraAction);
+    connect(supraAction, &QAction::triggered, this, &ChequeHeader::signalSupra);
     connect(m_codeEdit, &QLineEdit::returnPressed, this, &ChequeHeader::editingFinished);
 
     auto *entry = new QVBoxLayout;
@@ -207,14 +207,14 @@ void ChequeHeader::clearInput()
 
 void ChequeHeader::setEditValidateInput(bool on)
 {
-    m_validateInput = on;
+    validateInput = on;
     if (!on)
         m_codeEdit->setValidator(nullptr);
 }
 
 void ChequeHeader::setEditValidatorPattern(const QSet<QString> &patterns)
 {
-    if (!m_validateInput)
+    if (!validateInput)
         return;
     // Sorted: a set has no order of its own, and the expression should be
     // the same on every start.
@@ -227,7 +227,7 @@ void ChequeHeader::setEditValidatorPattern(const QSet<QString> &patterns)
 
 void ChequeHeader::addEditValidatorPattern(const QString &pattern)
 {
-    if (!m_validateInput)
+    if (!validateInput)
         return;
     m_validator->setRegExp(QRegExp(m_validator->regExp().pattern() + QLatin1Char('|') + pattern, Qt::CaseInsensitive));
 }
@@ -242,7 +242,7 @@ void ChequeHeader::editingFinished()
 
 bool ChequeHeader::isQuantityKey(const QKeyEvent &event) const
 {
-    const QList<QKeySequence> keys = m_quantityAction->shortcuts();
+    const QList<QKeySequence> keys = quantityAction->shortcuts();
     // Without a configured key nothing counts as it: an empty sequence would
     // match every key without text (arrows, function keys, a bare Shift).
     if (keys.isEmpty() || keys.first().isEmpty())
@@ -281,8 +281,8 @@ bool ChequeHeader::eventFilter(QObject *watched, QEvent *event)
             m_codeEdit->setText(m_codeEdit->text() + key->text());
     }
     emit signalKeyboardEvent(event);
-    if (m_inputConsumed) {
-        m_inputConsumed = false;
+    if (inputConsumed) {
+        inputConsumed = false;
         return true;
     }
     return false;

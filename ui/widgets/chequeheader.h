@@ -33,7 +33,7 @@ public:
     void releaseInput();
     void clearInput();
     // A receiver of signalKeyboardEvent took the key as a hot key.
-    void markInputConsumed() { m_inputConsumed = true; }
+    void markInputConsumed() { inputConsumed = true; }
     // Off removes the validator; on again only sets the flag.
     void setEditValidateInput(bool on);
     void setEditValidatorPattern(const QSet<QString> &patterns);
@@ -82,10 +82,10 @@ private:
     FlatTextLabel *m_lastCodeLabel = nullptr;
     FlatTextLabel *m_infoLabel = nullptr;
     FlatTextLabel *m_operationLabel = nullptr;
-    QAction *m_quantityAction = nullptr;
-    QAction *m_weightAction = nullptr;
-    QAction *m_supraAction = nullptr;
+    QAction *quantityAction = nullptr;
+    QAction *weightAction = nullptr;
+    QAction *supraAction = nullptr;
     QRegExpValidator *m_validator = nullptr;
-    bool m_inputConsumed = false;
-    bool m_validateInput = true;
+    bool inputConsumed = false;
+    bool validateInput = true;
 };

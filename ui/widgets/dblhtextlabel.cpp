@@ -13,9 +13,9 @@ DblHTextLabel::DblHTextLabel(const QString &text, const QString &header, QWidget
 
 void DblHTextLabel::setLayoutFlag(bool headerVisible)
 {
-    if (headerVisible == !m_headerHidden)
+    if (headerVisible == !headerHidden)
         return;
-    m_headerHidden = !headerVisible;
+    headerHidden = !headerVisible;
     update();
 }
 
@@ -23,8 +23,8 @@ QSize DblHTextLabel::minimumSizeHint() const
 {
     const QSize label = labelHint();
     const QSize head = headerHint();
-    return QSize(label.width() + head.width() + m_innerMargins.left() + m_innerMargins.right() + frameWidth(),
-                 qMax(label.height(), head.height()) + m_innerMargins.top() + m_innerMargins.bottom() + frameWidth());
+    return QSize(label.width() + head.width() + innerMargins.left() + innerMargins.right() + frameWidth(),
+                 qMax(label.height(), head.height()) + innerMargins.top() + innerMargins.bottom() + frameWidth());
 }
 
 void DblHTextLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -38,7 +38,7 @@ void DblHTextLabel::paintEvent(QPaintEvent *)
     const QRect content = contentRect();
     const int w = content.width();
     const int s = m_labelExtent;
-    const int e = m_headerHidden ? 0 : w - s;
+    const int e = headerHidden ? 0 : w - s;
     QRect label, head;
     if (order()) {
         head = QRect(content.left(), content.top(), w - s, content.height());
@@ -47,7 +47,7 @@ void DblHTextLabel::paintEvent(QPaintEvent *)
         head = QRect(content.left() + s, content.top(), w - s, content.height());
         label = QRect(content.left(), content.top(), w - e, content.height());
     }
-    paintParts(label, head, !m_headerHidden);
+    paintParts(label, head, !headerHidden);
 }
 
 void DblHTextLabel::resizeEvent(QResizeEvent *event)

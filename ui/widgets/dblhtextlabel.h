@@ -15,7 +15,7 @@ public:
     void setProportional(bool on) { m_proportional = on; }
     bool proportional() const { return m_proportional; }
     void setLayoutFlag(bool headerVisible);
-    bool isHeaderHidden() const { return m_headerHidden; }
+    bool isHeaderHidden() const { return headerHidden; }
 
     QSize minimumSizeHint() const override;
 
@@ -29,5 +29,5 @@ protected:
 
 private:
     bool m_proportional = false;
-    bool m_headerHidden = false;
+    bool headerHidden = false;
 };

@@ -122,7 +122,7 @@ void DblTextLabel::setAlignments(int labelWeight, int headerWeight)
 
 void DblTextLabel::setMargins(int left, int top, int right, int bottom)
 {
-    m_innerMargins = QMargins(left, top, right, bottom);
+    innerMargins = QMargins(left, top, right, bottom);
 }
 
 QSize DblTextLabel::sizeHint() const
@@ -134,24 +134,24 @@ QSize DblTextLabel::labelHint() const
 {
     const QFontMetrics metrics(m_labelFont);
     return metrics.size(textFlags(Qt::Alignment(), m_wordWrap), m_text)
-        + QSize(metrics.horizontalAdvance(QLatin1Char('X')) + m_innerMargins.left() + m_innerMargins.right()
+        + QSize(metrics.horizontalAdvance(QLatin1Char('X')) + innerMargins.left() + innerMargins.right()
                     + 2 * m_margin,
-                m_innerMargins.top() + m_innerMargins.bottom() + 2 * m_margin);
+                innerMargins.top() + innerMargins.bottom() + 2 * m_margin);
 }
 
 QSize DblTextLabel::headerHint() const
 {
     const QFontMetrics metrics(m_headerFont);
     return metrics.size(textFlags(Qt::Alignment(), false), m_header)
-        + QSize(metrics.horizontalAdvance(QLatin1Char('X')) + m_innerMargins.left() + m_innerMargins.right()
+        + QSize(metrics.horizontalAdvance(QLatin1Char('X')) + innerMargins.left() + innerMargins.right()
                     + 2 * m_margin,
-                m_innerMargins.top() + m_innerMargins.bottom() + 2 * m_margin);
+                innerMargins.top() + innerMargins.bottom() + 2 * m_margin);
 }
 
 QRect DblTextLabel::contentRect() const
 {
     return frameRect(*this, m_frame)
-        .adjusted(m_innerMargins.left(), m_innerMargins.top(), -m_innerMargins.right(), -m_innerMargins.bottom());
+        .adjusted(innerMargins.left(), innerMargins.top(), -innerMargins.right(), -innerMargins.bottom());
 }
 
 int DblTextLabel::sharedExtent(int hint, int extra, bool truncateWithHint) const

@@ -90,7 +90,7 @@ protected:
     // towards zero with or without the hint.
     int sharedExtent(int hint, int extra, bool truncateWithHint) const;
 
-    QMargins m_innerMargins;
+    QMargins innerMargins;
     int m_labelExtent = 0;
 
 private:

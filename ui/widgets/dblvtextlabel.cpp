@@ -13,8 +13,8 @@ QSize DblVTextLabel::minimumSizeHint() const
     const QSize label = labelHint();
     const QSize head = headerHint();
     const int edge = frameWidth() + 4 * margin();
-    return QSize(qMax(label.width(), head.width()) + m_innerMargins.left() + m_innerMargins.right() + edge,
-                 label.height() + head.height() + m_innerMargins.top() + m_innerMargins.bottom() + edge);
+    return QSize(qMax(label.width(), head.width()) + innerMargins.left() + innerMargins.right() + edge,
+                 label.height() + head.height() + innerMargins.top() + innerMargins.bottom() + edge);
 }
 
 void DblVTextLabel::paintEvent(QPaintEvent *)

@@ -32,18 +32,18 @@ NumPad::NumPad(bool bottomRow, QWidget *parent)
         key->setAutoFillBackground(true);
         connect(key, &QPushButton::clicked, m_mapper, qOverload<>(&QSignalMapper::map));
         m_mapper->setMapping(key, digit);
-        m_digitButtons.append(key);
+        digitButtons.append(key);
     }
     connect(m_mapper, &QSignalMapper::mappedInt, this, &NumPad::slotNumClicked);
-    m_dividerButton = makeKey(QStringLiteral("."), this);
-    m_doubleZeroButton = makeKey(QStringLiteral("00"), this);
-    connect(m_dividerButton, &QPushButton::clicked, this, &NumPad::slotDividerClicked);
-    connect(m_doubleZeroButton, &QPushButton::clicked, this, &NumPad::slotDoubleZeroClicked);
+    dividerButton = makeKey(QStringLiteral("."), this);
+    doubleZeroButton = makeKey(QStringLiteral("00"), this);
+    connect(dividerButton, &QPushButton::clicked, this, &NumPad::slotDividerClicked);
+    connect(doubleZeroButton, &QPushButton::clicked, this, &NumPad::slotDoubleZeroClicked);
 
     // 7 8 9 / 4 5 6 / 1 2 3, then ". 0 00" as a fourth row or column.
     for (int digit = 1; digit <= 9; ++digit)
-        m_grid->addWidget(m_digitButtons.at(digit), 2 - (digit - 1) / 3, (digit - 1) % 3);
-    const QList<QPushButton *> extra{m_dividerButton, m_digitButtons.at(0), m_doubleZeroButton};
+        m_grid->addWidget(digitButtons.at(digit), 2 - (digit - 1) / 3, (digit - 1) % 3);
+    const QList<QPushButton *> extra{dividerButton, digitButtons.at(0), doubleZeroButton};
     for (int i = 0; i < extra.size(); ++i) {
         if (bottomRow)
             m_grid->addWidget(extra.at(i), 3, i);
@@ -78,9 +78,9 @@ void NumPad::clear()
 
 void NumPad::setKeysEnabled(bool on)
 {
-    m_dividerButton->setEnabled(on);
-    m_doubleZeroButton->setEnabled(on);
-    for (QPushButton *key : qAsConst(m_digitButtons))
+    dividerButton->setEnabled(on);
+    doubleZeroButton->setEnabled(on);
+    for (QPushButton *key : qAsConst(digitButtons))
         key->setEnabled(on);
 }
 

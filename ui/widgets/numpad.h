@@ -54,11 +54,11 @@ private:
     bool applyMoney(const QString &keys);
     void press(const QString &keys);
 
-    QList<QPushButton *> m_digitButtons;
+    QList<QPushButton *> digitButtons;
     QSignalMapper *m_mapper = nullptr;
     QGridLayout *m_grid = nullptr;
-    QPushButton *m_dividerButton = nullptr;
-    QPushButton *m_doubleZeroButton = nullptr;
+    QPushButton *dividerButton = nullptr;
+    QPushButton *doubleZeroButton = nullptr;
     QString m_text;
     QRegExpValidator *m_validator = nullptr;
     bool m_moneyMode = false;

@@ -24,10 +24,10 @@ NumPadWidget::NumPadWidget(const QList<int> &buttons, int arrangement, QWidget *
     qRegisterMetaType<Quantity>("Quantity");
     const bool sideways = arrangement == Left || arrangement == Right;
     m_numPad = new NumPad(sideways, this);
-    m_buttonBox = new QBoxLayout(sideways ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_buttonBox->setSpacing(0);
-    m_mainLayout = new QBoxLayout(sideways ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_mainLayout->setSpacing(0);
+    buttonBox = new QBoxLayout(sideways ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    buttonBox->setSpacing(0);
+    mainLayout = new QBoxLayout(sideways ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    mainLayout->setSpacing(0);
 
     for (int id : buttons) {
         QPushButton *key = nullptr;
@@ -59,15 +59,15 @@ NumPadWidget::NumPadWidget(const QList<int> &buttons, int arrangement, QWidget *
         }
         key->setMinimumHeight(kKeyHeight);
         key->setAutoFillBackground(true);
-        m_buttonBox->addWidget(key);
+        buttonBox->addWidget(key);
     }
 
     const bool keysFirst = arrangement == Left || arrangement == Above;
     if (keysFirst)
-        m_mainLayout->addLayout(m_buttonBox, 1);
-    m_mainLayout->addLayout(m_numPad->grid(), 3);
+        mainLayout->addLayout(buttonBox, 1);
+    mainLayout->addLayout(m_numPad->grid(), 3);
     if (!keysFirst)
-        m_mainLayout->addLayout(m_buttonBox, 1);
+        mainLayout->addLayout(buttonBox, 1);
 
     connect(m_numPad, &NumPad::signalCurrentNumber, this, &NumPadWidget::signalCurrentNumber);
     connect(m_numPad, &NumPad::signalCurrentKey, this, &NumPadWidget::signalCurrentKey);

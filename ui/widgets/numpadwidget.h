@@ -26,7 +26,7 @@ public:
 
     NumPadWidget(const QList<int> &buttons, int arrangement, QWidget *parent = nullptr);
 
-    QBoxLayout *buttonLayout() const { return m_mainLayout; }
+    QBoxLayout *buttonLayout() const { return mainLayout; }
     NumPad *numPad() const { return m_numPad; }
     QList<int> buttonIds() const { return m_buttonIds; }
     // Null unless the host asked for it.
@@ -64,8 +64,8 @@ private:
     QPushButton *m_doneButton = nullptr;
     QPushButton *m_backButton = nullptr;
     QPushButton *m_quantityButton = nullptr;
-    QBoxLayout *m_buttonBox = nullptr;
-    QBoxLayout *m_mainLayout = nullptr;
+    QBoxLayout *buttonBox = nullptr;
+    QBoxLayout *mainLayout = nullptr;
     NumPad *m_numPad = nullptr;
     QList<int> m_buttonIds;
 };
