@@ -50,6 +50,9 @@ public:
     {
     }
 
+    // The byte-protocol frame.
+    const Bytes &commandBytes() const { return this->bytes(); }
+
     quint8 hasFlag() const override { return methodCode; }
     void paramList(FiscalCommand::IntParams &out) const override { out = intParams; }
     void paramList(FiscalCommand::DoubleParams &out) const override { out = doubleParams; }

@@ -31,6 +31,7 @@ TEST_F(AtolCommandsTest, CommandCarriesItsMethodCodeAndTypedLists)
     cmd.byteArrayParams = {{65760, QByteArray("ab")}};
     cmd.dateTimeParams = {{1, QDateTime()}};
 
+    EXPECT_EQ(cmd.commandBytes(), atolFrameStatus(0));
     FiscalCommand &base = cmd;
     EXPECT_EQ(base.hasFlag(), AMC_QUERY_DATA);
     EXPECT_EQ(base.failAction(), CFA_STOP);
