@@ -5,6 +5,8 @@
 #include "fiscal/markcheckstatus.h"
 #include "fiscal/registercache.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QThreadPool>
 #include <QTime>
 #include <QTimer>
@@ -37,22 +39,8 @@ std::vector<wchar_t> wide(const QString &text)
 // A JSON string literal: quote, backslash and control characters escaped.
 QString jsonString(const QString &text)
 {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + QLatin1Char('"');
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2)); // without the brackets
 }
 
 bool hasParam(const FiscalCommand::IntParams &params, int id, int value)
@@ -62,6 +50,21 @@ bool hasParam(const FiscalCommand::IntParams &params, int id, int value)
             return true;
     }
     return false;
+}
+
+// A library text: read into 1024 characters, again into the size the
+// library reports when that was too small.
+template <typename Read>
+QString readWideText(Read read)
+{
+    std::vector<wchar_t> buffer(FP_AtolExchange::kTextBufferSize, L'\0');
+    const int needed = read(buffer.data(), int(buffer.size()));
+    if (needed > int(buffer.size())) {
+        buffer.assign(size_t(needed), L'\0');
+        read(buffer.data(), int(buffer.size()));
+    }
+    buffer.back() = L'\0';
+    return QString::fromWCharArray(buffer.data());
 }
 
 QString hex4(int code)
@@ -569,26 +572,16 @@ void FP_AtolExchange::finishMarkValidation()
 
 QString FP_AtolExchange::readText(int paramId) const
 {
-    std::vector<wchar_t> buffer(kTextBufferSize, L'\0');
-    const int needed = libfptr_get_param_str(driverHandle, paramId, buffer.data(), int(buffer.size()));
-    if (needed > int(buffer.size())) {
-        buffer.assign(size_t(needed), L'\0');
-        libfptr_get_param_str(driverHandle, paramId, buffer.data(), int(buffer.size()));
-    }
-    buffer.back() = L'\0';
-    return QString::fromWCharArray(buffer.data());
+    return readWideText([this, paramId](wchar_t *buffer, int size) {
+        return libfptr_get_param_str(driverHandle, paramId, buffer, size);
+    });
 }
 
 QString FP_AtolExchange::errorDescription() const
 {
-    std::vector<wchar_t> buffer(kTextBufferSize, L'\0');
-    const int needed = libfptr_error_description(driverHandle, buffer.data(), int(buffer.size()));
-    if (needed > int(buffer.size())) {
-        buffer.assign(size_t(needed), L'\0');
-        libfptr_error_description(driverHandle, buffer.data(), int(buffer.size()));
-    }
-    buffer.back() = L'\0';
-    return QString::fromWCharArray(buffer.data());
+    return readWideText([this](wchar_t *buffer, int size) {
+        return libfptr_error_description(driverHandle, buffer, size);
+    });
 }
 
 QByteArray FP_AtolExchange::readBytes(int paramId) const
