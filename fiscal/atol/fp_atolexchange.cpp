@@ -91,8 +91,7 @@ bool FP_AtolExchange::IsTotalRegisterWrong::operator()() const
     const qint64 got = driver->deviceState.registerSum;
     if (got == qint64(expected))
         return false;
-    logMessage(QStringLiteral("IsTotalRegisterWrong class"), LOG_ERRR,
-               QStringLiteral("WRONG CASH REGISTER : EXP:%1 GOT:%2").arg(expected).arg(got),
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("WRONG CASH REGISTER : EXP:%1 GOT:%2").arg(expected).arg(got),
                QStringLiteral("IsTotalRegisterWrong class"));
     driver->emitAutoVoid();
     return true;

@@ -2,6 +2,7 @@
 
 #include "fiscal/atol/atolframes.h"
 #include "fiscal/atol/fp_atolcmd.h"
+#include "fiscal/logcapture.h"
 #include "fiscal/registercache.h"
 #include "support/testsupport.h"
 
@@ -78,6 +79,7 @@ TEST_F(AtolCommandsTest, AnswerChecksReadTheDeviceState)
 
 TEST_F(AtolCommandsTest, TotalRegisterCheckAsksForAnAutoVoidOnlyOnADifference)
 {
+    LogCapture log;
     QSignalSpy autoVoid(&driver, &AbstractFiscal::signalAutoVoid);
     const struct { qint32 expected; qint64 device; bool wrong; } cases[] = {
         {0, 0, false}, {12345, 12345, false}, {-100, -100, false}, {12345, 12346, true}, {1, 0x100000001LL, true},
@@ -87,6 +89,7 @@ TEST_F(AtolCommandsTest, TotalRegisterCheckAsksForAnAutoVoidOnlyOnADifference)
         EXPECT_EQ((FP_AtolExchange::IsTotalRegisterWrong{&driver, c.expected})(), c.wrong) << c.expected;
     }
     EXPECT_EQ(autoVoid.count(), 2);
+    EXPECT_EQ(log.matching({"ERRR", "IsTotalRegisterWrong class", "WRONG CASH REGISTER : EXP:12345 GOT:12346"}).size(), 1);
 }
 
 TEST_F(AtolCommandsTest, TotalRegisterIsTakenOnce)

@@ -575,8 +575,9 @@ TEST_F(AtolExchangeTest, AListStartedFromTheEndOfTheLastRunsOnAFreeHandle)
     QList<int> codes;
     QObject::connect(driver.get(), &AbstractFiscal::queueFinished, driver.get(), [&](int code, const QString &) {
         codes << code;
-        if (codes.size() == 1)
+        if (codes.size() == 1) {
             EXPECT_TRUE(driver->startQueue(next));
+        }
     });
     FiscalCommandList first;
     add(first, AMC_REGISTRATION);
