@@ -1,6 +1,6 @@
 #include "fiscal/atol/atoldevicestate.h"
 
-#include "core/misc.h"
+#include "core/rounding.h"
 
 qint64 AtolDeviceState::kopecks(double roubles)
 {

@@ -2,7 +2,7 @@
 
 #include "fiscal/atol/atolframes.h"
 #include "fiscal/atol/fp_atolcmd.h"
-#include "fiscal/logcapture.h"
+#include "support/logcapture.h"
 #include "fiscal/registercache.h"
 #include "support/testsupport.h"
 

@@ -1,7 +1,7 @@
 #include "testatolexchange.h"
 
 #include "fiscal/atol/atolframes.h"
-#include "fiscal/logcapture.h"
+#include "support/logcapture.h"
 #include "fiscal/registercache.h"
 #include "platform/fptr10/fptr10control.h"
 #include "support/testsupport.h"
