@@ -142,63 +142,50 @@ public:
     }
 };
 
-template <int Optional>
-class BaseCurrencyElement : public BaseDocElement<CashCurrency, XmlAttribute, Optional>
+// Values kept as a 32-bit count (money, percent, quantity): the count is
+// their BSON form, and a key without a number reads as kNoNumber.
+template <typename T, int Optional>
+class BaseCountElement : public BaseDocElement<T, XmlAttribute, Optional>
 {
 public:
-    explicit BaseCurrencyElement(const CashCurrency &value) : BaseDocElement<CashCurrency, XmlAttribute, Optional>(value) {}
+    explicit BaseCountElement(const T &value) : BaseDocElement<T, XmlAttribute, Optional>(value) {}
     void appendToBson(bson_t *builder) const override
     {
         if (this->isWritten())
             bson_append_int32(builder, this->name(), -1, this->m_value.value());
     }
     QString toString() const override { return this->m_value.toString(); }
-    void fromString(const QString &text) override { this->m_value = moneyFromText(text); }
     bool readFromBson(const bson_t *object) override
     {
-        this->m_value = CashCurrency(bsonInt(object, this->name()));
+        this->m_value = T(bsonInt(object, this->name()));
         return true;
     }
+};
+
+template <int Optional>
+class BaseCurrencyElement : public BaseCountElement<CashCurrency, Optional>
+{
+public:
+    explicit BaseCurrencyElement(const CashCurrency &value) : BaseCountElement<CashCurrency, Optional>(value) {}
+    void fromString(const QString &text) override { this->m_value = moneyFromText(text); }
 };
 
 // PerCent itself turns a negative count into 0 and folds one above 100 %.
 template <int Optional>
-class BasePercentElement : public BaseDocElement<PerCent, XmlAttribute, Optional>
+class BasePercentElement : public BaseCountElement<PerCent, Optional>
 {
 public:
-    explicit BasePercentElement(const PerCent &value) : BaseDocElement<PerCent, XmlAttribute, Optional>(value) {}
-    void appendToBson(bson_t *builder) const override
-    {
-        if (this->isWritten())
-            bson_append_int32(builder, this->name(), -1, this->m_value.value());
-    }
-    QString toString() const override { return this->m_value.toString(); }
+    explicit BasePercentElement(const PerCent &value) : BaseCountElement<PerCent, Optional>(value) {}
     void fromString(const QString &text) override { this->m_value = PerCent(moneyFromText(text).value()); }
-    bool readFromBson(const bson_t *object) override
-    {
-        this->m_value = PerCent(bsonInt(object, this->name()));
-        return true;
-    }
 };
 
-// Quantities as a count of thousandths; EmptyCount is the value left out.
+// Quantities; EmptyCount is the count left out.
 template <qint32 EmptyCount>
-class BaseQuantityElement : public BaseDocElement<CashQuantity, XmlAttribute, 1>
+class BaseQuantityElement : public BaseCountElement<CashQuantity, 1>
 {
 public:
-    explicit BaseQuantityElement(const CashQuantity &value) : BaseDocElement<CashQuantity, XmlAttribute, 1>(value) {}
-    void appendToBson(bson_t *builder) const override
-    {
-        if (isWritten())
-            bson_append_int32(builder, name(), -1, m_value.value());
-    }
+    explicit BaseQuantityElement(const CashQuantity &value) : BaseCountElement<CashQuantity, 1>(value) {}
     CashQuantity emptyValue() const override { return CashQuantity(EmptyCount); }
-    QString toString() const override { return m_value.toString(); }
-    bool readFromBson(const bson_t *object) override
-    {
-        m_value = CashQuantity(bsonInt(object, name()));
-        return true;
-    }
 };
 
 } // namespace ReportSystem

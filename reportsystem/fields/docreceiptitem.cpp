@@ -84,10 +84,7 @@ void DocReceiptItem::appendToBson(bson_t *builder) const
 
 void DocReceiptItem::appendToArray(bson_t *array, int position) const
 {
-    bson_t child;
-    ReportSystem::beginArrayObject(array, position, &child);
-    appendToBson(&child);
-    bson_append_document_end(array, &child);
+    ReportSystem::appendRecordToArray(*this, array, position);
 }
 
 bool DocReceiptItem::readFromBson(const bson_t *object)

@@ -71,6 +71,17 @@ void forEachArrayObject(const bson_t *object, const char *key, Read read)
 // Starts element "position" of an array under construction as an object.
 void beginArrayObject(bson_t *array, int position, bson_t *element);
 
+// The record (its appendToBson) as the next object of an array under
+// construction, at that position.
+template <typename Record>
+void appendRecordToArray(const Record &record, bson_t *array, int position)
+{
+    bson_t element;
+    beginArrayObject(array, position, &element);
+    record.appendToBson(&element);
+    bson_append_document_end(array, &element);
+}
+
 // An array under key with count objects, element i built by
 // append(bson_t *, int); the element keys are "0", "1", ...
 template <typename Append>

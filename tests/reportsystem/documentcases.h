@@ -3,6 +3,7 @@
 #include "reportsystem/cashinoutdocument.h"
 #include "reportsystem/receiptdocument.h"
 #include "reportsystem/reportdocument.h"
+#include "support/bsontext.h"
 
 #include <memory>
 
@@ -88,6 +89,37 @@ inline std::unique_ptr<CashInOutDocument> cashMovement(int type, int amount)
                                                         QStringLiteral("2.99.9.9"));
     document->setAmount(CashCurrency(amount));
     document->addUser(QStringLiteral("Иванова"), QStringLiteral("Кассир"), 0, false);
+    return document;
+}
+
+inline QString jsonOf(const BaseDocument &document)
+{
+    return bsontext::json([&](bson_t *builder) { document.toBSON(builder); });
+}
+
+inline QByteArray bytesOf(const BaseDocument &document)
+{
+    return bsontext::bytes([&](bson_t *builder) { document.toBSON(builder); });
+}
+
+// A document of that kind read from the "doc" element at the text's start.
+template <typename Document>
+std::unique_ptr<Document> readXml(const QString &xml)
+{
+    auto document = std::make_unique<Document>();
+    QXmlStreamReader reader(xml);
+    reader.readNextStartElement();
+    document->readXml(reader);
+    return document;
+}
+
+template <typename Document>
+std::unique_ptr<Document> readBson(const QByteArray &bytes)
+{
+    auto document = std::make_unique<Document>();
+    bson_t object;
+    if (bson_init_static(&object, reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())))
+        document->fromBSON(&object);
     return document;
 }
 

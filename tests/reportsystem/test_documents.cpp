@@ -14,41 +14,11 @@ using namespace documentcases;
 
 namespace {
 
-QString jsonOf(const BaseDocument &document)
-{
-    return bsontext::json([&](bson_t *builder) { document.toBSON(builder); });
-}
-
-QByteArray bytesOf(const BaseDocument &document)
-{
-    return bsontext::bytes([&](bson_t *builder) { document.toBSON(builder); });
-}
-
 // The generated guid of a report or a cash movement, made comparable.
 QString fixedGuid(QString text)
 {
     return text.replace(QRegularExpression(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")),
                         QStringLiteral("GUID"));
-}
-
-template <typename Document>
-std::unique_ptr<Document> readXml(const QString &xml)
-{
-    auto document = std::make_unique<Document>();
-    QXmlStreamReader reader(xml);
-    reader.readNextStartElement();
-    document->readXml(reader);
-    return document;
-}
-
-template <typename Document>
-std::unique_ptr<Document> readBson(const QByteArray &bytes)
-{
-    auto document = std::make_unique<Document>();
-    bson_t object;
-    EXPECT_TRUE(bson_init_static(&object, reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())));
-    document->fromBSON(&object);
-    return document;
 }
 
 TEST(DocumentsTest, TheDocumentIdPadsAndCutsItsThreeParts)
@@ -133,7 +103,9 @@ TEST(DocumentsTest, ACashInOfNothingKeepsItsOperationInXmlOnly)
     EXPECT_TRUE(cashIn->toXmlString().endsWith(QStringLiteral(R"(</users><operation amt="0.00"/></doc>)")));
     EXPECT_FALSE(jsonOf(*cashIn).contains(QStringLiteral("operation")));
     EXPECT_EQ(readXml<CashInOutDocument>(cashIn->toXmlString())->amount().value(), 0);
-    EXPECT_EQ(readBson<CashInOutDocument>(bytesOf(*cashIn))->amount().value(), 0);
+    const auto read = readBson<CashInOutDocument>(bytesOf(*cashIn));
+    EXPECT_EQ(read->amount().value(), 0);
+    EXPECT_EQ(bytesOf(*read), bytesOf(*cashIn));
 }
 
 TEST(DocumentsTest, TheUsersOfADocumentAreDistinctAndKeepTheirOrder)
@@ -215,6 +187,7 @@ TEST(DocumentsTest, AnXReportOfNothingWritesOnlyItsSales)
     const auto read = readBson<ReportDocument>(bytesOf(report));
     EXPECT_EQ(read->type.value(), int(ReportSystem::DK_XREPORT));
     EXPECT_TRUE(read->salesInfo().isEmpty());
+    EXPECT_EQ(bytesOf(*read), bytesOf(report));
 }
 
 TEST(DocumentsTest, AReportReadsOnlyTheListsItKnows)

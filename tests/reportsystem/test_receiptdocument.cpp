@@ -10,36 +10,6 @@ using namespace documentcases;
 
 namespace {
 
-QString jsonOf(const BaseDocument &document)
-{
-    return bsontext::json([&](bson_t *builder) { document.toBSON(builder); });
-}
-
-QByteArray bytesOf(const BaseDocument &document)
-{
-    return bsontext::bytes([&](bson_t *builder) { document.toBSON(builder); });
-}
-
-template <typename Document>
-std::unique_ptr<Document> readXml(const QString &xml)
-{
-    auto document = std::make_unique<Document>();
-    QXmlStreamReader reader(xml);
-    reader.readNextStartElement();
-    document->readXml(reader);
-    return document;
-}
-
-template <typename Document>
-std::unique_ptr<Document> readBson(const QByteArray &bytes)
-{
-    auto document = std::make_unique<Document>();
-    bson_t object;
-    EXPECT_TRUE(bson_init_static(&object, reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())));
-    document->fromBSON(&object);
-    return document;
-}
-
 std::unique_ptr<ReceiptDocument> bareReceipt(int type = ReportSystem::DK_SALE)
 {
     return std::make_unique<ReceiptDocument>(QStringLiteral("150301"), 3, 57, 120, 0, QStringLiteral("g"), type,
