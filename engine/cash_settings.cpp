@@ -3,6 +3,7 @@
 #include "engine/cash.h"
 
 #include "core/authcodetable.h"
+#include "core/columnproxymodel.h"
 #include "core/configfile.h"
 #include "core/hotkeys.h"
 #include "core/journal.h"
@@ -146,6 +147,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     chequeViewFooterShow_ = config.getBool(chequeView, QStringLiteral("FooterShow"), true);
     chequeViewMoveFooterUp_ = config.getBool(chequeView, QStringLiteral("MoveFooterUp"), false);
     validateChequeInput_ = config.getBool(cash, QStringLiteral("ValidateChequeInput"), true);
+    addColumnsFromSettings(config, QStringLiteral("CHEQUEVIEWMODEL"), *chequeProxyModel_);
     const QString referenceView = QStringLiteral("REFERENCEVIEW");
     referenceViewLinesNumShow_ = config.getBool(referenceView, QStringLiteral("LinesNumShow"), false);
     referenceViewFooterShow_ = config.getBool(referenceView, QStringLiteral("FooterShow"), true);
@@ -699,7 +701,7 @@ void Cash::setupModels()
         connect(chequeSelection_, SIGNAL(currentRowChanged(const QModelIndex &, const QModelIndex &)), this,
                 SLOT(slotChequeIndexChanged(const QModelIndex &)));
     }
-    chequeUserModel_->setSources(&cashier_, &loginText_);
+    chequeUserModel_->setSources(&cashier_.cashier(), &cashierEntry_.name);
     userMapper_->setModel(chequeUserModel_);
     referenceModel_->setResultList(&referenceResult_);
     referenceProxyModel_->setSourceModel(referenceModel_);

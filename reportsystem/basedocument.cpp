@@ -1,6 +1,6 @@
 #include "reportsystem/basedocument.h"
 
-#include "core/misc.h"
+#include "core/identifiers.h"
 #include "reportsystem/fields/recordio.h"
 
 #include <QRegExp>
