@@ -1,7 +1,7 @@
 #include "fiscal/escpos/fiscal.h"
 
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/textlayout.h"
 #include "core/utcclock.h"
 #include "core/vat.h"
 #include "fiscal/escpos/command.h"

@@ -4,7 +4,7 @@
 #include "escposfixture.h"
 
 #include "fiscal/escpos/escposbytes.h"
-#include "fiscal/logcapture.h"
+#include "support/logcapture.h"
 #include "fiscal/serial/fiscaldebugdump.h"
 
 #include <functional>

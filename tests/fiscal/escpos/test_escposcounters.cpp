@@ -2,7 +2,7 @@
 // a restart, and damaged records.
 
 #include "fiscal/escpos/escposcounters.h"
-#include "fiscal/logcapture.h"
+#include "support/logcapture.h"
 #include "core/durablefile.h"
 #include "core/utcclock.h"
 #include "support/testsupport.h"

@@ -8,7 +8,7 @@
 #include "fiscal/escpos/command.h"
 #include "fiscal/escpos/escposbytes.h"
 #include "fiscal/fiscalprinter.h"
-#include "fiscal/logcapture.h"
+#include "support/logcapture.h"
 
 #include <QSignalSpy>
 #include <QTest>
