@@ -11,6 +11,8 @@
 #include "receipt/paymenttypes.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -87,6 +89,11 @@ bool Fiscal::initModel(const QString &model)
         setCodecName(QStringLiteral("UTF-8"));
         if (!m_visualizer) {
             m_visualizer = new Visualizer(nullptr);
+            // Beside the desk: at the right edge of the screen.
+            if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                m_visualizer->move(area.right() + 1 - m_visualizer->width(), area.top());
+            }
             m_visualizer->show();
             connect(this, &Fiscal::signalVisualize, m_visualizer.data(), &Visualizer::slotPrintText);
         }
