@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/backendfile.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QList>
@@ -64,11 +66,12 @@ public:
     QStringList fileNames() const;
 
 protected:
-    // A compressing form puts a filter device over the file; the store owns
-    // it, opens it with the file's direction and closes it before the file
-    // (closing must write everything that is left, so that a failure shows
-    // as the file's error). Null: the stream sits on the file itself.
-    virtual QIODevice *createFilter(QFile &file);
+    // A compressing form puts a filter device over the file (read through
+    // QFile, written through the file backend); the store owns it, opens it
+    // with the file's direction and closes it before the file (closing must
+    // write everything that is left, so that a failure shows as the file's
+    // error). Null: the stream sits on the file itself.
+    virtual QIODevice *createFilter(QIODevice &file);
 
     bool prepareDirectory();
     bool readIndexes();
@@ -78,7 +81,7 @@ protected:
     bool readSequence(int generation, quint32 *sequence);
 
 private:
-    QIODevice *attachFilter(QFile &file, std::unique_ptr<QIODevice> &filter, QIODevice::OpenMode mode);
+    QIODevice *attachFilter(QIODevice &file, std::unique_ptr<QIODevice> &filter, QIODevice::OpenMode mode);
     void closeFiles();
     bool openRead(int generation, QIODevice::OpenMode extraModes);
     void abandonWrite();
@@ -92,7 +95,7 @@ private:
     quint32 m_sequence = kInitialSequence;
     bool m_writeFileIsNew = false;
 
-    QFile m_writeFile;
+    BackendFile m_writeFile;
     std::unique_ptr<QIODevice> m_writeFilter;
     QDataStream m_writeStream;
     QFile m_readFile;
