@@ -1,6 +1,6 @@
 // Every record store, cut off at every step of its first save and two more:
-// the store started
-// on what the cut leaves holds the last saved record or the one being saved.
+// the store started on what the cut leaves holds the last saved record or
+// the one being saved.
 
 #include "core/backendfile.h"
 #include "core/basestoring.h"
