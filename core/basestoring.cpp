@@ -45,11 +45,13 @@ bool BaseStoring::setName(const QString &path)
 {
     closeFiles();
     m_path = path;
+    m_indexFound = false;
     if (path.isEmpty())
         return true;
     if (!prepareDirectory())
         return false;
-    if (readIndexes() || scanGenerations()) {
+    m_indexFound = readIndexes();
+    if (m_indexFound || scanGenerations()) {
         ++m_sequence;
         return true;
     }

@@ -54,6 +54,10 @@ public:
     QList<int> generationsNewestFirst();
 
     int currentGeneration() const { return m_current; }
+    // True when setName found an index that names no record yet: data files
+    // beside it are what a first save cut off before its commit left, not
+    // a damaged record.
+    bool neverCommitted() const { return m_indexFound && m_current < 0; }
     int nextGeneration() const { return m_next; }
     int nextIndexFile() const { return m_nextIndex; }
     // The sequence number that the next data file will carry.
@@ -94,6 +98,7 @@ private:
     qint32 m_nextIndex = 0;
     quint32 m_sequence = kInitialSequence;
     bool m_writeFileIsNew = false;
+    bool m_indexFound = false;
 
     BackendFile m_writeFile;
     std::unique_ptr<QIODevice> m_writeFilter;

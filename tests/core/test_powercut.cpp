@@ -5,6 +5,7 @@
 #include "core/backendfile.h"
 #include "core/basestoring.h"
 #include "core/compressedstoring.h"
+#include "core/durablefile.h"
 #include "core/logwriter.h"
 #include "core/safestorage.h"
 #include "core/uniqueid.h"
@@ -110,7 +111,9 @@ public:
     int restore(const QString &folder) override
     {
         BytesRecord store;
-        if (!store.init(folder + QStringLiteral("/safe")))
+        // False also for a new store; a damaged one has its files set aside.
+        store.init(folder + QStringLiteral("/safe"));
+        if (!QDir(folder + QStringLiteral("/safe")).entryList({DurableFile::asidePrefix() + QLatin1Char('*')}, QDir::Dirs).isEmpty())
             return kDamaged;
         if (store.bytes.isEmpty())
             return kEmpty;

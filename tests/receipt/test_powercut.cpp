@@ -131,10 +131,12 @@ public:
         m_folder = folder;
         m_sales = std::make_unique<SalesStorage>();
         m_sales->init(folder + QStringLiteral("/sales"));
-        m_shift = std::make_unique<Shift>();
-        m_shift->setCashNumber(3);
-        return m_shift->initStorage(folder + QStringLiteral("/shift"))
-            && m_shift->setReportsPath(folder + QStringLiteral("/reports"));
+        auto shift = std::make_unique<Shift>();
+        shift->setCashNumber(3);
+        const bool ok = shift->initStorage(folder + QStringLiteral("/shift"))
+            && shift->setReportsPath(folder + QStringLiteral("/reports"));
+        m_shift = std::move(shift);
+        return ok;
     }
     bool save(int n) override
     {
@@ -152,6 +154,8 @@ public:
     }
     int restore(const QString &folder) override
     {
+        if (!m_shift) // still opening: no report yet
+            return QDir(folder + QStringLiteral("/reports")).isEmpty() ? kEmpty : kDamaged;
         const QString report = QDir(m_folder).relativeFilePath(m_shift->reportFileName());
         const QByteArray bytes = testsupport::readAll(QDir(folder).filePath(report));
         if (bytes.isEmpty())

@@ -2,10 +2,13 @@
 
 #include "support/testsupport.h"
 
+#include "core/durablefile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -322,13 +325,8 @@ Report run(Subject &subject, int saves)
     testsupport::ScratchDir work;
     const QString live = work.file(QStringLiteral("live"));
     QDir().mkpath(live);
-    if (!subject.open(live)) {
-        report.faults << QStringLiteral("%1: the store could not be opened").arg(subject.name());
-        return report;
-    }
-
     Backend backend(live);
-    int saving = 1;
+    int saving = 0; // the opening, which may write the empty store
     bool finished = false;
     int cut = 0;
     const auto restartAll = [&](const QString &step) {
@@ -337,16 +335,28 @@ Report run(Subject &subject, int saves)
             const QString folder = work.file(QStringLiteral("cut%1").arg(++cut));
             FileBackend *previous = FileBackend::install(nullptr);
             int restored = Subject::kDamaged;
-            if (QDir().mkpath(folder) && image.materialise(folder))
+            bool setAside = false;
+            if (QDir().mkpath(folder) && image.materialise(folder)) {
                 restored = subject.restore(folder);
+                setAside = !foldersUnder(folder).filter(QRegularExpression(
+                    QStringLiteral("(^|/)") + DurableFile::asidePrefix())).isEmpty();
+            }
             FileBackend::install(previous);
             QDir(folder).removeRecursively();
             ++report.restarts;
-            const bool allowed = restored == saving || (!finished && restored == saving - 1);
-            if (!allowed) {
-                report.faults << QStringLiteral("%1, save %2, after %3, %4: restored %5")
+            const bool allowed = saving == 0 ? restored == Subject::kEmpty
+                                             : restored == saving || (!finished && restored == saving - 1);
+            if (allowed && setAside) {
+                // Nothing was lost, yet the restart took the files for damaged.
+                report.faults << QStringLiteral("%1, %2, after %3, %4: files set aside as damaged")
                                      .arg(subject.name())
-                                     .arg(saving)
+                                     .arg(saving == 0 ? QStringLiteral("opening") : QStringLiteral("save %1").arg(saving))
+                                     .arg(step, lossName(loss));
+            }
+            if (!allowed) {
+                report.faults << QStringLiteral("%1, %2, after %3, %4: restored %5")
+                                     .arg(subject.name())
+                                     .arg(saving == 0 ? QStringLiteral("opening") : QStringLiteral("save %1").arg(saving))
                                      .arg(step, lossName(loss))
                                      .arg(restored == Subject::kEmpty     ? QStringLiteral("nothing")
                                           : restored == Subject::kDamaged ? QStringLiteral("a damaged store")
@@ -360,6 +370,11 @@ Report run(Subject &subject, int saves)
     };
 
     FileBackend *previous = FileBackend::install(&backend);
+    if (!subject.open(live)) {
+        FileBackend::install(previous);
+        report.faults << QStringLiteral("%1: the store could not be opened").arg(subject.name());
+        return report;
+    }
     for (int n = 1; n <= saves + 1; ++n) {
         saving = n;
         if (!subject.save(n))

@@ -118,11 +118,11 @@ struct Report
     QStringList faults;  // every restart that gave neither allowed record
 };
 
-// Opens the subject in a scratch folder, then saves records 1 .. saves + 1
-// under the backend: the first into the new store, then the consecutive
-// saves. At every step of save n a restart on each cut's leftovers must
-// find record n or n - 1 (kEmpty before the first); after the last save,
-// that record.
+// Under the backend, opens the subject in a scratch folder, then saves
+// records 1 .. saves + 1: the first into the new store, then the
+// consecutive saves. At every step of the opening a restart on each cut's
+// leftovers must find an empty store; at every step of save n, record n or
+// n - 1 (kEmpty before the first); after the last save, that record.
 Report run(Subject &subject, int saves = 2);
 
 } // namespace powercut
