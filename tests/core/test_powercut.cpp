@@ -223,9 +223,9 @@ TEST_P(PowerCutTest, EveryCutLeavesTheLastRecordOrTheOneBeingSaved)
     ASSERT_TRUE(subject);
     const powercut::Report report = powercut::run(*subject);
     EXPECT_TRUE(report.faults.isEmpty()) << report.faults.join(QLatin1Char('\n')).toStdString();
-    // Each of the three saves has its steps, each step its three cuts.
+    // Each of the three saves has its steps, each step its four cuts.
     EXPECT_GE(report.steps, 3 * 4);
-    EXPECT_EQ(report.restarts, 3 * (report.steps + 1));
+    EXPECT_EQ(report.restarts, 4 * (report.steps + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PowerCutTest,
@@ -280,7 +280,8 @@ TEST(PowerCutHarness, CatchesSavesThatACutBreaks)
 {
     struct Case { NaiveSubject::Way way; powercut::Loss caughtBy; };
     const Case cases[] = {
-        {NaiveSubject::InPlace, powercut::Loss::Half},           // the truncation reached the disk, the data did not
+        {NaiveSubject::InPlace, powercut::Loss::DataLost},       // the truncation reached the disk, the data did not
+        {NaiveSubject::InPlace, powercut::Loss::Half},
         {NaiveSubject::InPlace, powercut::Loss::TornLast},
         {NaiveSubject::RenameUnsynced, powercut::Loss::Everything}, // the new name points at lost data
     };

@@ -51,10 +51,13 @@ QStringList foldersUnder(const QString &root)
 
 } // namespace
 
+const Loss kLosses[] = {Loss::Everything, Loss::DataLost, Loss::Half, Loss::TornLast};
+
 QString lossName(Loss loss)
 {
     switch (loss) {
     case Loss::Everything: return QStringLiteral("all unsynced lost");
+    case Loss::DataLost: return QStringLiteral("folder changes and truncations kept, unsynced data lost");
     case Loss::Half: return QStringLiteral("half of the unsynced bytes kept");
     case Loss::TornLast: return QStringLiteral("last unsynced write torn");
     }
@@ -289,7 +292,14 @@ Image Backend::image(Loss loss) const
     for (auto it = m_live.cbegin(); it != m_live.cend(); ++it) {
         const Node &node = m_nodes[size_t(it.value())];
         QByteArray data = node.durable;
-        if (loss == Loss::Half) {
+        if (loss == Loss::DataLost) {
+            // Truncations are changes of the file's size, kept like folder
+            // changes; the data written since the last sync is gone.
+            for (const Change &c : node.pending) {
+                if (c.truncateTo >= 0)
+                    apply(data, c);
+            }
+        } else if (loss == Loss::Half) {
             qint64 budget = 0;
             for (const Change &c : node.pending)
                 budget += c.bytes.size();
@@ -330,7 +340,7 @@ Report run(Subject &subject, int saves)
     bool finished = false;
     int cut = 0;
     const auto restartAll = [&](const QString &step) {
-        for (const Loss loss : {Loss::Everything, Loss::Half, Loss::TornLast}) {
+        for (const Loss loss : kLosses) {
             const Image image = backend.image(loss);
             const QString folder = work.file(QStringLiteral("cut%1").arg(++cut));
             FileBackend *previous = FileBackend::install(nullptr);

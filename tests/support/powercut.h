@@ -24,6 +24,7 @@ namespace powercut {
 // What a cut keeps of the data the store handed the system but did not sync.
 enum class Loss {
     Everything, // all unsynced data and folder changes are lost
+    DataLost,   // folder changes and truncations stay, all unsynced data is lost
     Half,       // folder changes stay; of each file's unsynced writes, the first half of the bytes
     TornLast,   // folder changes stay; each file's unsynced writes, the last one torn in half
 };
