@@ -6,7 +6,7 @@
 #include "core/cashstateid.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/textlayout.h"
 #include "engine/cashwindow.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/productsuitemodule.h"
@@ -359,7 +359,7 @@ void Cash::refreshChequeView()
     delayedRegItem_.reset();
     clearLastScannedMark();
     chequeItemModel_->reset();
-    chequeProxyModel_->invalidate();
+    chequeProxyModel_->reset();
     const int last = chequeProxyModel_->rowCount() - 1;
     if (chequeSelection_ && last >= 0)
         chequeSelection_->setCurrentIndex(chequeProxyModel_->index(last, 0),

@@ -5,7 +5,7 @@
 
 #include "quietterminal.h"
 #include "core/cashcontroller.h"
-#include "fastshtrih.h"
+#include "support/fastshtrih.h"
 #include "recordingdisplay.h"
 #include "shtrihsim/shtrihsimulator.h"
 

@@ -3,7 +3,7 @@
 // Shtrih-M driver against the simulated register, and the booking.
 
 #include "enginefixture.h"
-#include "fastshtrih.h"
+#include "support/fastshtrih.h"
 
 #include "quietterminal.h"
 #include "core/journal.h"

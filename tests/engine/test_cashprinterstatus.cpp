@@ -2,7 +2,7 @@
 // road, the clock, the shift check before a receipt and the document number.
 
 #include "enginefixture.h"
-#include "fastshtrih.h"
+#include "support/fastshtrih.h"
 
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"

@@ -1,5 +1,5 @@
 #include "fakefiscal.h"
-#include "logcapture.h"
+#include "support/logcapture.h"
 
 #include "support/testsupport.h"
 

@@ -4,10 +4,11 @@
 #include "fiscal/fp_shtrih.h"
 
 // Has the printer front make Shtrih-M drivers with short link times, for
-// runs against the simulator.
-inline void useFastShtrihDriver(FiscalPrinter &printer)
+// runs against the simulator. made, when given, receives each driver the
+// front creates.
+inline void useFastShtrihDriver(FiscalPrinter &printer, FP_Shtrih **made = nullptr)
 {
-    printer.setDriverCreator(QStringLiteral("SHTRIHM"), [](bool debug, const QString &folder, const QString &) {
+    printer.setDriverCreator(QStringLiteral("SHTRIHM"), [made](bool debug, const QString &folder, const QString &) {
         auto *driver = new FP_Shtrih(debug, folder);
         FP_ShtrihExchange::Timings t;
         t.queueTickMs = 20;
@@ -15,6 +16,8 @@ inline void useFastShtrihDriver(FiscalPrinter &printer)
         t.minCommandTimeoutMs = 1000;
         t.pauseMs = 5;
         driver->setTimings(t);
+        if (made)
+            *made = driver;
         return static_cast<AbstractFiscal *>(driver);
     });
 }

@@ -18,11 +18,12 @@ public:
     }
     ~LogCapture() { LogWriter::setProgramName(QString()); }
 
-    QStringList lines() const
+    // The whole log as written (the program log is in Windows-1251).
+    QString text() const
     {
-        const QByteArray bytes = testsupport::readAll(LogWriter::filePath());
-        return QTextCodec::codecForName("Windows-1251")->toUnicode(bytes).split('\n', Qt::SkipEmptyParts);
+        return QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(LogWriter::filePath()));
     }
+    QStringList lines() const { return text().split('\n', Qt::SkipEmptyParts); }
     // Lines that contain every one of the given parts.
     QStringList matching(const QStringList &parts) const
     {
