@@ -356,21 +356,18 @@ Report run(Subject &subject, int saves)
             ++report.restarts;
             const bool allowed = saving == 0 ? restored == Subject::kEmpty
                                              : restored == saving || (!finished && restored == saving - 1);
-            if (allowed && setAside) {
-                // Nothing was lost, yet the restart took the files for damaged.
-                report.faults << QStringLiteral("%1, %2, after %3, %4: files set aside as damaged")
-                                     .arg(subject.name())
-                                     .arg(saving == 0 ? QStringLiteral("opening") : QStringLiteral("save %1").arg(saving))
-                                     .arg(step, lossName(loss));
-            }
+            const QString where = QStringLiteral("%1, %2, after %3, %4")
+                                      .arg(subject.name(),
+                                           saving == 0 ? QStringLiteral("opening") : QStringLiteral("save %1").arg(saving),
+                                           step, lossName(loss));
             if (!allowed) {
-                report.faults << QStringLiteral("%1, %2, after %3, %4: restored %5")
-                                     .arg(subject.name())
-                                     .arg(saving == 0 ? QStringLiteral("opening") : QStringLiteral("save %1").arg(saving))
-                                     .arg(step, lossName(loss))
-                                     .arg(restored == Subject::kEmpty     ? QStringLiteral("nothing")
-                                          : restored == Subject::kDamaged ? QStringLiteral("a damaged store")
-                                                                          : QStringLiteral("record %1").arg(restored));
+                report.faults << where + QStringLiteral(": restored ")
+                        + (restored == Subject::kEmpty     ? QStringLiteral("nothing")
+                           : restored == Subject::kDamaged ? QStringLiteral("a damaged store")
+                                                           : QStringLiteral("record %1").arg(restored));
+            } else if (setAside) {
+                // Nothing was lost, yet the restart took the files for damaged.
+                report.faults << where + QStringLiteral(": files set aside as damaged");
             }
         }
     };
