@@ -80,7 +80,7 @@ bool copyFile(const QString &from, const QString &to)
     return true;
 }
 
-// A name in folder that no file has, for a temporary file next to target.
+// A random name beside target for its temporary file.
 QString temporaryName(const QFileInfo &target)
 {
     static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
