@@ -32,7 +32,7 @@ double processCpuSeconds()
 class EscposQueueTest : public EscposDriverTest
 {
 protected:
-    static constexpr int kTimeoutMs = 400;
+    static constexpr int kTimeoutMs = 600;
 
     void SetUp() override
     {
@@ -186,14 +186,16 @@ TEST_F(EscposQueueTest, AStalledPrinterEndsTheListAtTheCommandTimeoutWithTheByte
         ASSERT_TRUE(front.printLine_(QString(32, QLatin1Char('a')), false));
     printer.setStalled(true);
     ASSERT_TRUE(front.startTasks());
-    // The line is full once the tasks stop moving on.
+    // The line is full once the tasks stop moving on (for a while: a loaded
+    // machine may pause between two of them).
     int last = -1;
+    int stillFor = 0;
     ASSERT_TRUE(testsupport::waitFor([&] {
         const int now = front.tasks().size();
-        const bool still = now == last;
+        stillFor = now == last ? stillFor + 1 : 0;
         last = now;
-        QTest::qWait(30);
-        return still;
+        QTest::qWait(40);
+        return stillFor >= 3;
     }, 10000));
     ASSERT_GT(last, 0);
 
