@@ -250,7 +250,7 @@ void Registration::referenceSearch(const QString &text)
 {
     auto resetSearch = [this] {
         referenceResult_ = cash_.catalogue_ ? cash_.catalogue_->search(QString()) : QList<ProductMatch>();
-        cash_.referenceProxyModel_->invalidate();
+        cash_.referenceProxyModel_->reset();
         cash_.referenceModel_->reset();
         cash_.window().setReferenceSearchResult(-1, pendingQuantity_);
     };
@@ -298,7 +298,7 @@ void Registration::referenceSearch(const QString &text)
         resetSearch();
         return;
     }
-    cash_.referenceProxyModel_->invalidate();
+    cash_.referenceProxyModel_->reset();
     cash_.referenceModel_->reset();
     cash_.window().setReferenceSearchResult(0, pendingQuantity_);
     showProductInfo(referenceResult_.first().goods, pendingQuantity_);
@@ -926,7 +926,7 @@ void Registration::refreshChequeView()
     delayedRegItem_.reset();
     clearLastScannedMark();
     cash_.chequeItemModel_->reset();
-    cash_.chequeProxyModel_->invalidate();
+    cash_.chequeProxyModel_->reset();
     const int last = cash_.chequeProxyModel_->rowCount() - 1;
     if (cash_.chequeSelection_ && last >= 0)
         cash_.chequeSelection_->setCurrentIndex(cash_.chequeProxyModel_->index(last, 0),

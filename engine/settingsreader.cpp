@@ -4,13 +4,14 @@
 #include "engine/settingsreader.h"
 
 #include "core/authcodetable.h"
+#include "core/columnproxymodel.h"
 #include "core/configfile.h"
 #include "core/hotkeys.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
+#include "core/typedamount.h"
 #include "engine/cash.h"
-#include "engine/currencytext.h"
 #include "fiscal/fp_shtrihexchange.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/coderules.h"
@@ -33,6 +34,13 @@ namespace {
 
 const QString kCategory = QStringLiteral("Cash");
 const QString kInit = QStringLiteral("Cash::init");
+
+// The money settings refuse a negative value, while the typed-money reading
+// drops a sign like any other character; so the sign is looked at first.
+bool isNegativeText(const QString &text)
+{
+    return text.trimmed().startsWith(QLatin1Char('-'));
+}
 
 QString screenMode(const QString &setting)
 {
@@ -211,6 +219,7 @@ bool SettingsReader::setupViews(ConfigFile &config)
     cash_.chequeViewFooterShow_ = config.getBool(chequeView, QStringLiteral("FooterShow"), true);
     cash_.chequeViewMoveFooterUp_ = config.getBool(chequeView, QStringLiteral("MoveFooterUp"), false);
     cash_.validateChequeInput_ = config.getBool(cash, QStringLiteral("ValidateChequeInput"), true);
+    addColumnsFromSettings(config, QStringLiteral("CHEQUEVIEWMODEL"), *cash_.chequeProxyModel_);
     const QString referenceView = QStringLiteral("REFERENCEVIEW");
     cash_.referenceViewLinesNumShow_ = config.getBool(referenceView, QStringLiteral("LinesNumShow"), false);
     cash_.referenceViewFooterShow_ = config.getBool(referenceView, QStringLiteral("FooterShow"), true);
@@ -360,12 +369,13 @@ bool SettingsReader::readPaymentChecks(ConfigFile &config)
     const QString cash = QStringLiteral("CASH");
     // 40. Payment entry checks.
     cash_.payment_.changeCheck_.setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
-    const CashCurrency changeLimit =
-        currencyFromText(config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00")));
-    if (changeLimit.value() > 0)
+    const QString changeLimitText = config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00"));
+    const CashCurrency changeLimit = currencyFromText(changeLimitText);
+    if (!isNegativeText(changeLimitText) && changeLimit.value() > 0)
         cash_.payment_.changeCheck_.setLimit(changeLimit);
+    const QString cashPaymentMaxText = config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0"));
     cash_.payment_.cashPaymentMax_ =
-        currencyFromText(config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0")));
+        isNegativeText(cashPaymentMaxText) ? CashCurrency(0) : currencyFromText(cashPaymentMaxText);
     return true;
 }
 
@@ -598,6 +608,7 @@ bool SettingsReader::readFiscalPrinterSection(ConfigFile &config)
                      &Cash::slotSetCanAddProducts);
     QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalShowMessage, &cash_,
                      &Cash::slotShowMessageAfterPaperRupture);
+    QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::signalWriteError, &cash_, &Cash::slotWriteErrorMessage);
 
     cash_.fiscalPrinter_.setCommandDelayMs(
         quint16(qBound<qint64>(0, config.getInt(fp, QStringLiteral("CommandDelayMs"), 0), 65535)));
@@ -720,9 +731,9 @@ bool SettingsReader::readChequeSection(ConfigFile &config)
 
     // 18. Change rounding.
     const QString change = QStringLiteral("CHANGE");
-    const CashCurrency round =
-        currencyFromText(config.getString(change, QStringLiteral("RoundValue"), QStringLiteral("0.01")));
-    if (round.value() < 0 || round.value() > 100 || !cash_.receipt_->setRoundValue(round)) {
+    const QString roundText = config.getString(change, QStringLiteral("RoundValue"), QStringLiteral("0.01"));
+    const CashCurrency round = currencyFromText(roundText);
+    if (isNegativeText(roundText) || round.value() > 100 || !cash_.receipt_->setRoundValue(round)) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("Указано некорректное значение кратности округления суммы чека. Будет использовано "
                                   "значение по-умолчанию (0.01)."),
@@ -812,7 +823,7 @@ void SettingsReader::setupModels()
         QObject::connect(cash_.chequeSelection_, &QItemSelectionModel::currentRowChanged, &cash_,
                          &Cash::slotChequeIndexChanged);
     }
-    cash_.chequeUserModel_->setSources(&cash_.cashier_, &cash_.loginText_);
+    cash_.chequeUserModel_->setSources(&cash_.cashier_.cashier(), &cash_.cashierEntry_.name);
     cash_.userMapper_->setModel(cash_.chequeUserModel_);
     cash_.referenceModel_->setResultList(&cash_.registration_.referenceResult_);
     cash_.referenceProxyModel_->setSourceModel(cash_.referenceModel_);
