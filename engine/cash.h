@@ -400,7 +400,7 @@ public slots:
     void slotDataParsingFinished();
     void slotNotifyReceived();
 
-    // --- module results (cash_modules.cpp, in their least form) ---
+    // --- module results (cash_modules.cpp) ---
     void slotSetNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);
     void slotSetDiscountByBarcode(bool success, int value, int valueType);
     void slotSetRouletteSalePercent(bool success, int value, const QString &chequeText);
@@ -479,7 +479,6 @@ private:
     bool startPrinterTasks(PrinterFinishSlot finish, bool whenReadyToPrint);
     void dropPrinterFinishSlot(PrinterFinishSlot finish);
     void abandonPrinterOperation();
-    // --- close and registration helpers ---
 
     // Members in construction order; destruction runs in reverse.
     int cashNumber_ = 1;
@@ -579,7 +578,7 @@ private:
 
     bool closeApplicationHandler(const QByteArray &payload);
 
-    // --- frame helpers of the later operations ---
+    // --- frame helpers ---
     // Logs at WARN that the operation cannot run yet; nothing is changed.
     void logNotAvailable(const char *source, const QString &operation);
     // The end of a printer run whose booking is not built yet.
