@@ -3,6 +3,7 @@
 #include "core/cashcurrency.h"
 
 #include <QDataStream>
+#include <QMetaType>
 #include <QVector>
 
 // Amount and use count per payment type; entry k of the others is type k + 1.
@@ -53,3 +54,6 @@ private:
     qint32 m_cashUses = 0;
     QVector<Entry> m_others;
 };
+
+using Payment = PaymentSet; // the name used in signal and slot signatures
+Q_DECLARE_METATYPE(PaymentSet)
