@@ -70,6 +70,8 @@ MessageWidget::MessageWidget(QWidget *parent, Qt::WindowFlags flags)
     promptLabel->setWordWrap(true);
     promptLabel->setAlignment(Qt::AlignCenter);
     promptLabel->setScaledContents(true);
+    // The refusal of a mark is read from a step away.
+    promptLabel->setFont(boldFont(font(), 14));
     promptLabel->hide();
 
     markEdit = new QLineEdit(this);
