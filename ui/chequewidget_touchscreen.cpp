@@ -1,47 +1,41 @@
 #include "ui/chequewidget_touchscreen.h"
 
-#include "ui/models/chequeproxymodel.h"
+#include "ui/widgets/dblvtextlabel.h"
+#include "ui/widgets/flattextlabel.h"
+#include "ui/widgets/numpadwidget.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
-#include <QVBoxLayout>
 
 ChequeWidget_TouchScreen::ChequeWidget_TouchScreen(QWidget *parent)
-    : ChequeWidget(parent)
+    : TouchChequeWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, true, parent)
 {
-    table = new QTableView(this);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFocusPolicy(Qt::NoFocus);
-    QFont f = font();
-    f.setPointSize(8);
-    setFont(f);
+    auto *receipt = new QVBoxLayout;
+    auto *cashier = new QHBoxLayout;
+    cashier->addWidget(operatorLabel);
+    cashier->addWidget(categoryLabel);
+    receipt->addLayout(cashier);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(quantityLabel);
+    totals->addWidget(discountLabel);
+    totals->addWidget(totalLabel);
+    receipt->addLayout(totals);
+    receipt->addWidget(table);
+    auto *code = new QHBoxLayout;
+    code->addWidget(modeLabel, 1);
+    code->addWidget(codeEdit, 5);
+    receipt->addLayout(code);
+    receipt->addLayout(keypad->buttonLayout());
+
+    auto *row = new QHBoxLayout;
+    row->addLayout(receipt);
     auto *layout = new QVBoxLayout;
+    layout->setMargin(0);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table);
-    setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
     mainLayout = layout;
     setLayout(layout);
-}
-
-void ChequeWidget_TouchScreen::refreshLayout()
-{
-    fitColumns(table, proxy);
-}
-
-void ChequeWidget_TouchScreen::setModels(ChequeProxyModel *proxyModel, QItemSelectionModel *selmodel, QDataWidgetMapper *,
-                     QDataWidgetMapper *, QDataWidgetMapper *)
-{
-    proxy = proxyModel;
-    table->setModel(proxy);
-    if (selmodel)
-        table->setSelectionModel(selmodel);
-    refreshLayout();
-}
-
-void ChequeWidget_TouchScreen::resizeEvent(QResizeEvent *event)
-{
-    ChequeWidget::resizeEvent(event);
-    refreshLayout();
 }

@@ -1,47 +1,47 @@
 #include "ui/chequewidget_touchscreen_1.h"
 
-#include "ui/models/chequeproxymodel.h"
+#include "ui/widgets/dblvtextlabel.h"
+#include "ui/widgets/flattextlabel.h"
+#include "ui/widgets/numpadwidget.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
-#include <QVBoxLayout>
 
 ChequeWidget_TouchScreen_1::ChequeWidget_TouchScreen_1(QWidget *parent)
-    : ChequeWidget(parent)
+    : TouchChequeWidget({NumPadWidget::RemoveLastDigit, NumPadWidget::Reset}, NumPadWidget::Below, true, parent)
 {
-    table = new QTableView(this);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFocusPolicy(Qt::NoFocus);
-    QFont f = font();
-    f.setPointSize(8);
-    setFont(f);
+    auto *receipt = new QVBoxLayout;
+    auto *cashier = new QHBoxLayout;
+    cashier->addWidget(operatorLabel);
+    cashier->addWidget(categoryLabel);
+    receipt->addLayout(cashier);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(quantityLabel);
+    totals->addWidget(discountLabel);
+    totals->addWidget(totalLabel);
+    receipt->addLayout(totals);
+    receipt->addWidget(table);
+
+    auto *manual = new QVBoxLayout;
+    manual->setSpacing(0);
+    manual->setContentsMargins(0, 0, 0, 0);
+    auto *code = new QHBoxLayout;
+    code->addWidget(modeLabel, 1);
+    code->addWidget(codeEdit, 3);
+    manual->addLayout(code);
+    manual->addLayout(keypad->buttonLayout());
+    manual->addStretch();
+
+    auto *row = new QHBoxLayout;
+    row->addLayout(receipt, 1);
+    row->addLayout(manual, 0);
     auto *layout = new QVBoxLayout;
+    layout->setMargin(0);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table);
-    setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
     mainLayout = layout;
     setLayout(layout);
-}
-
-void ChequeWidget_TouchScreen_1::refreshLayout()
-{
-    fitColumns(table, proxy);
-}
-
-void ChequeWidget_TouchScreen_1::setModels(ChequeProxyModel *proxyModel, QItemSelectionModel *selmodel, QDataWidgetMapper *,
-                     QDataWidgetMapper *, QDataWidgetMapper *)
-{
-    proxy = proxyModel;
-    table->setModel(proxy);
-    if (selmodel)
-        table->setSelectionModel(selmodel);
-    refreshLayout();
-}
-
-void ChequeWidget_TouchScreen_1::resizeEvent(QResizeEvent *event)
-{
-    ChequeWidget::resizeEvent(event);
-    refreshLayout();
 }

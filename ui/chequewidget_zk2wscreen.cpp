@@ -1,47 +1,34 @@
 #include "ui/chequewidget_zk2wscreen.h"
 
-#include "ui/models/chequeproxymodel.h"
+#include "ui/widgets/dblvtextlabel.h"
+#include "ui/widgets/flattextlabel.h"
+#include "ui/widgets/numpadwidget.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
-#include <QVBoxLayout>
 
 ChequeWidget_ZK2WScreen::ChequeWidget_ZK2WScreen(QWidget *parent)
-    : ChequeWidget(parent)
+    : TouchChequeWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, false, parent)
 {
-    table = new QTableView(this);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFocusPolicy(Qt::NoFocus);
-    QFont f = font();
-    f.setPointSize(8);
-    setFont(f);
+    modeLabel->hide();
     auto *layout = new QVBoxLayout;
+    layout->setMargin(0);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto *cashier = new QHBoxLayout;
+    cashier->addWidget(operatorLabel);
+    cashier->addWidget(categoryLabel);
+    layout->addLayout(cashier);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(totalLabel);
+    totals->addWidget(discountLabel);
+    totals->addWidget(quantityLabel);
+    layout->addLayout(totals);
     layout->addWidget(table);
-    setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(codeEdit);
+    layout->addLayout(keypad->buttonLayout());
     mainLayout = layout;
     setLayout(layout);
-}
-
-void ChequeWidget_ZK2WScreen::refreshLayout()
-{
-    fitColumns(table, proxy);
-}
-
-void ChequeWidget_ZK2WScreen::setModels(ChequeProxyModel *proxyModel, QItemSelectionModel *selmodel, QDataWidgetMapper *,
-                     QDataWidgetMapper *, QDataWidgetMapper *)
-{
-    proxy = proxyModel;
-    table->setModel(proxy);
-    if (selmodel)
-        table->setSelectionModel(selmodel);
-    refreshLayout();
-}
-
-void ChequeWidget_ZK2WScreen::resizeEvent(QResizeEvent *event)
-{
-    ChequeWidget::resizeEvent(event);
-    refreshLayout();
 }

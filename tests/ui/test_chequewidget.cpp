@@ -3,6 +3,7 @@
 #include "ui/chequewidget_touchscreen_1.h"
 #include "ui/chequewidget_usualscreen.h"
 #include "ui/chequewidget_zk2wscreen.h"
+#include "ui/touchchequewidget.h"
 
 #include "ui/models/chequeproxymodel.h"
 #include "ui/widgets/chequefooter.h"
@@ -11,6 +12,8 @@
 #include "ui/widgets/dblvtextlabel.h"
 #include "ui/widgets/edittableeventsdispatcher.h"
 #include "ui/widgets/flattextlabel.h"
+#include "ui/widgets/numpad.h"
+#include "ui/widgets/numpadwidget.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -18,6 +21,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegExpValidator>
 #include <QSignalSpy>
@@ -263,4 +267,104 @@ TEST(ChequeLayouts, EveryLayoutHasTheInterfaceAndSizesItsTable)
         EXPECT_EQ(table->model(), models.proxy);
         EXPECT_GT(table->columnWidth(1), 2 * table->columnWidth(0)) << layout->metaObject()->className();
     }
+}
+
+namespace {
+
+bool accepts(const QLineEdit *line, const QString &text)
+{
+    const QValidator *validator = line->validator();
+    if (!validator)
+        return true;
+    QString t = text;
+    int pos = 0;
+    return validator->validate(t, pos) == QValidator::Acceptable;
+}
+
+} // namespace
+
+TEST(TouchLayouts, MappersFillTotalsModeAndCashier)
+{
+    ReceiptModels models;
+    for (TouchChequeWidget *layout : {static_cast<TouchChequeWidget *>(new ChequeWidget_TouchScreen),
+                                      static_cast<TouchChequeWidget *>(new ChequeWidget_TouchScreen_1)}) {
+        std::unique_ptr<TouchChequeWidget> screen(layout);
+        screen->setModels(models.proxy, models.selection, models.header, models.footer, models.user);
+        models.header->toLast();
+        EXPECT_EQ(screen->totalTextLabel()->text(), QStringLiteral("213.90"));
+        EXPECT_EQ(screen->discountTextLabel()->text(), QStringLiteral("10.00"));
+        EXPECT_EQ(screen->quantityTextLabel()->text(), QStringLiteral("2.000"));
+        EXPECT_EQ(screen->modeTextLabel()->text(), QStringLiteral("Молоко 3,2%"));
+        EXPECT_EQ(screen->operatorTextLabel()->text(), QStringLiteral("Анна Петрова"));
+        EXPECT_EQ(screen->categoryTextLabel()->text(), QStringLiteral("Кассир"));
+        screen->clearFooter();
+        EXPECT_EQ(screen->modeTextLabel()->text(), QStringLiteral("Код товара"));
+        models.header->clearMapping();
+        models.user->clearMapping();
+    }
+}
+
+TEST(TouchLayouts, CodeLineTakesSixteenDigitsAndAddedPatternsInAnyCase)
+{
+    ChequeWidget_TouchScreen screen;
+    QLineEdit *line = screen.codeLine();
+    EXPECT_TRUE(accepts(line, QStringLiteral("4601234567890")));
+    EXPECT_TRUE(accepts(line, QStringLiteral("4601234567890,125")));
+    EXPECT_FALSE(accepts(line, QStringLiteral("46012345678901234")));
+    screen.setEditValidatorPattern({QStringLiteral("[A-Z]{2}\\d{4}")});
+    screen.addEditValidatorPattern(QStringLiteral("01\\d{14}21[A-Z0-9]{6}"));
+    EXPECT_TRUE(accepts(line, QStringLiteral("ab1234")));
+    EXPECT_TRUE(accepts(line, QStringLiteral("010460123456789021abc123")));
+    EXPECT_TRUE(accepts(line, QStringLiteral("12.5")));
+    EXPECT_FALSE(accepts(line, QStringLiteral("abc")));
+    screen.setEditValidateInput(false);
+    EXPECT_NE(line->validator(), nullptr) << "always in force";
+}
+
+TEST(TouchLayouts, HotKeyHandledByTheEngineNeverReachesTheLine)
+{
+    ChequeWidget_TouchScreen screen;
+    bool consume = true;
+    QObject::connect(&screen, &ChequeWidget::signalKeyboardEvent, [&](QEvent *event) {
+        if (consume && event->type() == QEvent::KeyPress)
+            screen.markInputConsumed();
+    });
+    QTest::keyClick(screen.codeLine(), Qt::Key_7);
+    EXPECT_TRUE(screen.codeLine()->text().isEmpty());
+    consume = false;
+    QTest::keyClick(screen.codeLine(), Qt::Key_7);
+    EXPECT_EQ(screen.codeLine()->text(), QStringLiteral("7"));
+}
+
+TEST(TouchLayouts, KeypadFillsTheLineAndRestartsTheIdleTimer)
+{
+    ChequeWidget_TouchScreen_1 screen;
+    QSignalSpy idle(&screen, &ChequeWidget::signalRestartIddleTimer);
+    screen.numPad()->numPad()->slotNumClicked(4);
+    screen.numPad()->numPad()->slotNumClicked(2);
+    EXPECT_EQ(screen.codeLine()->text(), QStringLiteral("42"));
+    EXPECT_EQ(idle.count(), 2);
+    screen.clearInput();
+    EXPECT_TRUE(screen.codeLine()->text().isEmpty());
+}
+
+TEST(TouchLayouts, GrabAndReleaseOnTouchButNotOnZk2w)
+{
+    ChequeWidget_TouchScreen touch;
+    touch.show();
+    QApplication::setActiveWindow(&touch);
+    touch.grabInput();
+    EXPECT_EQ(QWidget::keyboardGrabber(), touch.codeLine());
+    touch.releaseInput();
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+
+    ChequeWidget_ZK2WScreen zk2w;
+    zk2w.show();
+    zk2w.grabInput();
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    zk2w.setEditValidatorPattern({QStringLiteral("X")});
+    EXPECT_EQ(zk2w.codeLine()->validator(), nullptr) << "any text can be sent";
+    zk2w.codeLine()->setText(QStringLiteral("код"));
+    zk2w.clearInput();
+    EXPECT_EQ(zk2w.codeLine()->text(), QStringLiteral("код"));
 }

@@ -87,7 +87,11 @@ struct SampleReceipt
 
     void attach(ChequeWidget &screen)
     {
+        for (QDataWidgetMapper *mapper : {header, footer, user})
+            mapper->clearMapping();
         screen.setModels(proxy, selection, header, footer, user);
+        // The engine stands the header mapper on its row.
+        header->toLast();
         screen.setFontSize(11);
     }
 
