@@ -2,6 +2,7 @@
 
 #include "core/typedamount.h"
 #include "ui/escapekey.h"
+#include "ui/screenlabels.h"
 #include "ui/widgets/flattextlabel.h"
 
 #include <QHBoxLayout>
@@ -9,35 +10,18 @@
 #include <QRegExpValidator>
 #include <QVBoxLayout>
 
-namespace {
-
-FlatTextLabel *boldLine(const QString &text, QWidget *parent)
-{
-    auto *label = new FlatTextLabel(text, parent);
-    label->setFrame(0);
-    label->setMargin(4);
-    label->setBold(true);
-    label->setPointSize(20);
-    return label;
-}
-
-} // namespace
-
 CashInOutWidget::CashInOutWidget(QWidget *parent)
     : QWidget(parent)
 {
     qRegisterMetaType<Currency>("Currency");
-    titleLabel = boldLine(QString(), this);
+    titleLabel = boldScreenLine(QString(), this);
     titleLabel->setBackBrush(palette().brush(QPalette::Active, QPalette::Mid));
-    drawerLabel = boldLine(QString(), this);
-    promptLabel = boldLine(QString(), this);
+    drawerLabel = boldScreenLine(QString(), this);
+    promptLabel = boldScreenLine(QString(), this);
     promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     amountEdit = new QLineEdit(this);
-    QFont f = amountEdit->font();
-    f.setBold(true);
-    f.setPointSize(20);
-    amountEdit->setFont(f);
+    amountEdit->setFont(boldFont(amountEdit->font(), 20));
     amountEdit->setFocusPolicy(Qt::StrongFocus);
     amountEdit->setTextMargins(2, 2, 2, 2);
     amountEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}[.,]{0,1}\\d{0,2}$")), this));

@@ -1,7 +1,5 @@
 #include "ui/chequewidget_touchscreen.h"
 
-#include "ui/widgets/dblvtextlabel.h"
-#include "ui/widgets/flattextlabel.h"
 #include "ui/widgets/numpadwidget.h"
 
 #include <QBoxLayout>
@@ -13,15 +11,8 @@ ChequeWidget_TouchScreen::ChequeWidget_TouchScreen(QWidget *parent)
     : TouchChequeWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, true, parent)
 {
     auto *receipt = new QVBoxLayout;
-    auto *cashier = new QHBoxLayout;
-    cashier->addWidget(operatorLabel);
-    cashier->addWidget(categoryLabel);
-    receipt->addLayout(cashier);
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(quantityLabel);
-    totals->addWidget(discountLabel);
-    totals->addWidget(totalLabel);
-    receipt->addLayout(totals);
+    receipt->addLayout(cashierRow());
+    receipt->addLayout(totalsRow(false));
     receipt->addWidget(table);
     auto *code = new QHBoxLayout;
     code->addWidget(modeLabel, 1);
@@ -31,11 +22,5 @@ ChequeWidget_TouchScreen::ChequeWidget_TouchScreen(QWidget *parent)
 
     auto *row = new QHBoxLayout;
     row->addLayout(receipt);
-    auto *layout = new QVBoxLayout;
-    layout->setMargin(0);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(row);
-    mainLayout = layout;
-    setLayout(layout);
+    installScreenLayout(row);
 }

@@ -1,7 +1,5 @@
 #include "ui/chequewidget_zk2wscreen.h"
 
-#include "ui/widgets/dblvtextlabel.h"
-#include "ui/widgets/flattextlabel.h"
 #include "ui/widgets/numpadwidget.h"
 
 #include <QBoxLayout>
@@ -14,21 +12,11 @@ ChequeWidget_ZK2WScreen::ChequeWidget_ZK2WScreen(QWidget *parent)
 {
     modeLabel->hide();
     auto *layout = new QVBoxLayout;
-    layout->setMargin(0);
     layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *cashier = new QHBoxLayout;
-    cashier->addWidget(operatorLabel);
-    cashier->addWidget(categoryLabel);
-    layout->addLayout(cashier);
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(totalLabel);
-    totals->addWidget(discountLabel);
-    totals->addWidget(quantityLabel);
-    layout->addLayout(totals);
+    layout->addLayout(cashierRow());
+    layout->addLayout(totalsRow(true));
     layout->addWidget(table);
     layout->addWidget(codeEdit);
     layout->addLayout(keypad->buttonLayout());
-    mainLayout = layout;
-    setLayout(layout);
+    installScreenLayout(layout);
 }

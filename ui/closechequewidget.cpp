@@ -3,6 +3,7 @@
 #include "core/hotkeys.h"
 #include "core/typedamount.h"
 #include "receipt/paymenttypes.h"
+#include "ui/screenlabels.h"
 #include "ui/widgets/dblhtextlabel.h"
 #include "ui/widgets/dblvtextlabel.h"
 #include "ui/widgets/flattextlabel.h"
@@ -20,16 +21,6 @@ namespace {
 enum { HotkeyTotal = 19 };
 constexpr int kCash = 0;
 
-FlatTextLabel *boldLine(const QString &text, QWidget *parent)
-{
-    auto *label = new FlatTextLabel(text, parent);
-    label->setFrame(0);
-    label->setMargin(4);
-    label->setBold(true);
-    label->setPointSize(20);
-    return label;
-}
-
 DblVTextLabel *figureLabel(const QString &caption, QWidget *parent)
 {
     auto *label = new DblVTextLabel(QStringLiteral("0.00"), caption, parent);
@@ -39,14 +30,6 @@ DblVTextLabel *figureLabel(const QString &caption, QWidget *parent)
     label->setLabelBold(true);
     label->setAlignments(1, 0);
     return label;
-}
-
-QFont boldFont(const QFont &base, int pointSize)
-{
-    QFont f = base;
-    f.setBold(true);
-    f.setPointSize(pointSize);
-    return f;
 }
 
 QAction *keyAction(const QList<QKeySequence> &keys, QWidget *owner)
@@ -68,7 +51,7 @@ CloseChequeWidget::CloseChequeWidget(QWidget *parent)
     setContentsMargins(4, 4, 4, 4);
     const QBrush mid = palette().brush(QPalette::Active, QPalette::Mid);
 
-    titleLabel = boldLine(tr("Закрытие чека"), this);
+    titleLabel = boldScreenLine(tr("Закрытие чека"), this);
     titleLabel->setBackBrush(mid);
     m_sumLabel = figureLabel(tr("Сумма чека"), this);
     m_discountLabel = figureLabel(tr("Скидка"), this);
@@ -81,7 +64,7 @@ CloseChequeWidget::CloseChequeWidget(QWidget *parent)
     amountEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,6}([.,]\\d{0,2})?$")), this));
     connect(amountEdit, &QLineEdit::returnPressed, this, &CloseChequeWidget::addPayment);
 
-    payTypeLabel = boldLine(QString(), this);
+    payTypeLabel = boldScreenLine(QString(), this);
     payTypeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     infoLabel = new QLabel(this);
@@ -90,7 +73,7 @@ CloseChequeWidget::CloseChequeWidget(QWidget *parent)
     infoLabel->setAlignment(Qt::AlignCenter);
     infoLabel->setScaledContents(true);
 
-    messageLabel = boldLine(QString(), this);
+    messageLabel = boldScreenLine(QString(), this);
     messageLabel->setBackBrush(mid);
 
     auto *main = new QVBoxLayout(this);

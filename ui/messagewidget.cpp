@@ -4,6 +4,7 @@
 #include "core/hotkeys.h"
 #include "core/logwriter.h"
 #include "core/rightsentry.h"
+#include "ui/screenlabels.h"
 #include "ui/widgets/flattextlabel.h"
 
 #include <QAction>
@@ -25,14 +26,6 @@ enum { HotkeyYes = 20 };
 // A mark shorter than the short pattern is most likely a product barcode.
 constexpr int kShortestMark = 68;
 
-QFont boldFont(const QFont &base, int pointSize)
-{
-    QFont f = base;
-    f.setBold(true);
-    f.setPointSize(pointSize);
-    return f;
-}
-
 bool isShown(const QWidget *widget)
 {
     return !widget->isHidden();
@@ -51,11 +44,7 @@ void writeScanLine(const QString &data)
 MessageWidget::MessageWidget(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
 {
-    captionLabel = new FlatTextLabel(QString(), this);
-    captionLabel->setFrame(0);
-    captionLabel->setMargin(4);
-    captionLabel->setBold(true);
-    captionLabel->setPointSize(20);
+    captionLabel = boldScreenLine(QString(), this);
     captionLabel->setBackBrush(palette().brush(QPalette::Active, QPalette::Mid));
 
     textLabel = new QLabel(this);

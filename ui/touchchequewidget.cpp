@@ -5,6 +5,7 @@
 #include "ui/widgets/flattextlabel.h"
 #include "ui/widgets/numpadwidget.h"
 
+#include <QBoxLayout>
 #include <QDataWidgetMapper>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,33 @@ void TouchChequeWidget::slotChangeCurrentNumber(QString text)
 {
     emit signalRestartIddleTimer();
     codeEdit->setText(text);
+}
+
+QBoxLayout *TouchChequeWidget::cashierRow() const
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(operatorLabel);
+    row->addWidget(categoryLabel);
+    return row;
+}
+
+QBoxLayout *TouchChequeWidget::totalsRow(bool totalFirst) const
+{
+    auto *row = new QHBoxLayout;
+    const QList<QWidget *> figures = {quantityLabel, discountLabel, totalLabel};
+    for (int i = 0; i < figures.size(); ++i)
+        row->addWidget(figures.at(totalFirst ? figures.size() - 1 - i : i));
+    return row;
+}
+
+void TouchChequeWidget::installScreenLayout(QLayout *content)
+{
+    auto *layout = new QVBoxLayout;
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(content);
+    mainLayout = layout;
+    setLayout(layout);
 }
 
 bool TouchChequeWidget::eventFilter(QObject *watched, QEvent *event)

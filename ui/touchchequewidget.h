@@ -62,6 +62,14 @@ protected:
     // the ZK2W line takes any text and forwards nothing.
     TouchChequeWidget(const QList<int> &keypadButtons, int keypadArrangement, bool checkedInput, QWidget *parent);
 
+    // The cashier's name and category side by side.
+    QBoxLayout *cashierRow() const;
+    // Quantity, discount, total; ZK2W shows them the other way round.
+    QBoxLayout *totalsRow(bool totalFirst) const;
+    // The screen's main layout, without margins or spacing, around the
+    // layout's own content.
+    void installScreenLayout(QLayout *content);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

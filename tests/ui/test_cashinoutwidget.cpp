@@ -6,6 +6,8 @@
 #include "ui/widgets/numpad.h"
 #include "ui/widgets/numpadwidget.h"
 
+#include "escapecounter.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -146,21 +148,10 @@ TEST(CashInOut, TouchKeypadTypesMoneyAndSendsIt)
 TEST(CashInOut, BackPostsAnEscapeToTheScreen)
 {
     CashInOutWidget_TouchScreen touch;
-    int escapes = 0;
-    struct Filter : QObject
-    {
-        int *count;
-        explicit Filter(int *c) : count(c) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
-                ++*count;
-            return false;
-        }
-    } filter(&escapes);
-    touch.installEventFilter(&filter);
+    EscapeCounter escapes;
+    touch.installEventFilter(&escapes);
     touch.keypad()->slotBack();
-    EXPECT_EQ(escapes, 0) << "posted, not sent";
+    EXPECT_EQ(escapes.count, 0) << "posted, not sent";
     QCoreApplication::processEvents();
-    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(escapes.count, 1);
 }

@@ -10,6 +10,8 @@
 #include "ui/widgets/numpad.h"
 #include "ui/widgets/numpadwidget.h"
 
+#include "escapecounter.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -40,19 +42,6 @@ void threePaymentTypes()
     addPaymentType(QStringLiteral("Карта"), PayType::PB_REMAINDER, 1, false);
     addPaymentType(QStringLiteral("Сертификат"), PayType::PB_REMAIN_RO, 2, false);
 }
-
-// Records the Escape presses a screen posts to itself.
-class EscapeCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            ++count;
-        return false;
-    }
-};
 
 class CloseChequeTest : public ::testing::Test
 {

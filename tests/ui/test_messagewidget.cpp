@@ -7,6 +7,8 @@
 #include "core/hotkeys.h"
 #include "ui/widgets/dblhtextlabel.h"
 
+#include "escapecounter.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -47,18 +49,6 @@ QString emptyReason()
 {
     return QStringLiteral("Неверная акцизная марка.\n\nПовторите считывание.");
 }
-
-class EscapeCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            ++count;
-        return false;
-    }
-};
 
 class MessageTest : public ::testing::Test
 {
