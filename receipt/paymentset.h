@@ -23,6 +23,8 @@ public:
 
     CashCurrency total() const;
     CashCurrency nonCashTotal() const;
+    // Everything but that type's amount, cash included.
+    CashCurrency totalExcept(int index) const;
     // Non-cash total without the entry of the type; cash never counts.
     CashCurrency nonCashTotalExcept(int index) const;
     // A type whose change-rounding flag is set holds a non-zero amount.

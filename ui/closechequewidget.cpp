@@ -238,7 +238,7 @@ bool CloseChequeWidget::processAddPayment()
     CashCurrency amount = currencyFromText(amountEdit->text());
     if (m_index != kCash) {
         // Only cash can exceed what is due.
-        const CashCurrency others = m_payment.total() - m_payment.amount(m_index);
+        const CashCurrency others = m_payment.totalExcept(m_index);
         if (amount + others > m_amountDue)
             amount = m_amountDue - others;
     }

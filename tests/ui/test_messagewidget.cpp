@@ -5,6 +5,7 @@
 
 #include "core/authcodetable.h"
 #include "core/hotkeys.h"
+#include "core/logwriter.h"
 #include "ui/widgets/dblhtextlabel.h"
 
 #include "escapecounter.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +365,11 @@ TEST_F(RestrictionTest, ReturnInTheCodeLineRefusesAndLeavingEmptiesIt)
 
 TEST_F(RestrictionTest, ScannedAuthorizationCodeIsNeverWrittenOut)
 {
+    QTemporaryDir logDir;
+    ASSERT_TRUE(logDir.isValid());
+    LogWriter::setDirectory(logDir.path());
+    LogWriter::setProgramName(QStringLiteral("vendra"));
+    LogWriter::setLevel(LOG_DEBG);
     std::fflush(stdout);
     char path[] = "/tmp/vendra_msg_stdoutXXXXXX";
     const int fd = mkstemp(path);
@@ -380,4 +387,11 @@ TEST_F(RestrictionTest, ScannedAuthorizationCodeIsNeverWrittenOut)
     file.remove();
     EXPECT_TRUE(written.contains("MessageWidget::slotScanner; data:")) << written.constData();
     EXPECT_FALSE(written.contains("2222222")) << written.constData();
+
+    QFile log(logDir.filePath(QStringLiteral("vendra.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    LogWriter::setProgramName(QString());
+    EXPECT_TRUE(logged.contains("MessageWidget::slotScanner")) << logged.constData();
+    EXPECT_FALSE(logged.contains("2222222")) << logged.constData();
 }
