@@ -160,6 +160,23 @@ TEST_F(UsualScreenTest, GrabAndReleaseGoToTheCodeLine)
     EXPECT_TRUE(screen->chequeHeader()->codeEdit()->text().isEmpty());
 }
 
+TEST_F(UsualScreenTest, HotKeyHandledByTheEngineNeverReachesTheLine)
+{
+    QLineEdit *line = screen->chequeHeader()->codeEdit();
+    bool consume = true;
+    QObject::connect(screen.get(), &ChequeWidget::signalKeyboardEvent, [&](QEvent *event) {
+        if (consume && event->type() == QEvent::KeyPress) {
+            screen->markInputConsumed();
+            screen->clearInput();
+        }
+    });
+    QTest::keyClick(line, Qt::Key_4);
+    EXPECT_TRUE(line->text().isEmpty());
+    consume = false;
+    QTest::keyClick(line, Qt::Key_4);
+    EXPECT_EQ(line->text(), QStringLiteral("4"));
+}
+
 TEST_F(UsualScreenTest, ValidatorPatternsReachTheCodeLine)
 {
     screen->setEditValidatorPattern({QStringLiteral("[A-Z]{3}\\d{2}")});
