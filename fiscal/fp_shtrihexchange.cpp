@@ -273,26 +273,38 @@ void FP_ShtrihExchange::reportCheckWithoutValue(const QString &what)
 
 // --- protocol dump
 
-int FP_ShtrihExchange::fiscalDebugDump(const QString &label, const char *bytes, int count, int frameOffset) const
+QString FP_ShtrihExchange::protocolDumpLine(const QString &label, const char *bytes, int count, const char *frame,
+                                            int frameLength, int frameOffset)
 {
-    if (!debug() || !LogWriter::wouldWrite(LOG_DEBG))
-        return count;
-    // Password bytes of the request frame in the command buffer.
+    // The password of a request frame, and its check byte with it: the XOR
+    // of the password bytes follows from the check byte and the rest of the
+    // line, which gives a small password away whole.
     int maskFrom = -1;
-    if (frameOffset >= 0 && m_frameLength >= 3) {
-        const int b2 = quint8(m_commandBuffer[2]);
-        if (b2 != 0xFC)
+    int checkAt = -1;
+    if (frame && frameOffset >= 0 && frameLength >= 3) {
+        const int b2 = quint8(frame[2]);
+        if (b2 != 0xFC) {
             maskFrom = (b2 == 0xFF || b2 == 0xFE) ? 4 : 3;
+            checkAt = frameLength - 1;
+        }
     }
     QString line = label + QLatin1Char(':');
     for (int i = 0; i < count; ++i) {
         const int pos = frameOffset + i;
-        if (maskFrom >= 0 && pos >= maskFrom && pos < maskFrom + 4)
+        if (maskFrom >= 0 && ((pos >= maskFrom && pos < maskFrom + 4) || pos == checkAt))
             line += QStringLiteral(" **");
         else
             line += QStringLiteral(" %1").arg(quint8(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
     }
-    LogWriter::writeLine(LOG_DEBG, QStringLiteral("FISCAL_DEBUG"), line);
+    return line;
+}
+
+int FP_ShtrihExchange::fiscalDebugDump(const QString &label, const char *bytes, int count, int frameOffset) const
+{
+    if (!debug() || !LogWriter::wouldWrite(LOG_DEBG))
+        return count;
+    LogWriter::writeLine(LOG_DEBG, QStringLiteral("FISCAL_DEBUG"),
+                         protocolDumpLine(label, bytes, count, m_commandBuffer, m_frameLength, frameOffset));
     return count;
 }
 

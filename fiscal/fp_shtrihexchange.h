@@ -111,10 +111,15 @@ public:
     void showDeviceError(int command, int error);
 
     // Hex dump of protocol bytes when the debug flag is set. The device
-    // password (bytes 3..6 of a frame, 4..7 after a two-byte code) is never
-    // shown; frameOffset is the position of bytes[0] within its frame, or -1
-    // for bytes that are not part of a request frame.
+    // password (bytes 3..6 of a frame, 4..7 after a two-byte code) and the
+    // frame's check byte are never shown; frameOffset is the position of
+    // bytes[0] within its frame, or -1 for bytes that are not part of a
+    // request frame.
     int fiscalDebugDump(const QString &label, const char *bytes, int count, int frameOffset = -1) const;
+    // The dump line of count bytes at frameOffset of the request frame
+    // (frameOffset -1: bytes of no request frame).
+    static QString protocolDumpLine(const QString &label, const char *bytes, int count, const char *frame,
+                                    int frameLength, int frameOffset);
 
     // An answer check that found no value to test calls this; the list then
     // ends as failed instead of judging on a stale value.
