@@ -153,6 +153,8 @@ private:
     void scheduleProcess();
     bool passwordOk(const QByteArray &body, int offset) const;
     QByteArray statusData();
+    QByteArray shortStatusData();
+    void advancePrinting();
     void closeReceipt(const qint64 paid[4], qint64 *change);
     bool needsPaper(int command) const;
     void beginReceipt(int type);
