@@ -102,6 +102,8 @@ public:
     int linkState() const { return m_linkState; }
     int waitWindowMs() const { return m_waitWindowMs; }
     bool isPortOpen() const;
+    // The port was closed because it hung up; the next list opens it again.
+    bool isPortHungUp() const { return m_portHungUp; }
 
 
     // Texts of the current (-1) or a given mode and submode.
@@ -143,6 +145,13 @@ protected:
 
 private:
     enum LinkScan { ScanNone, ScanAck, ScanNak };
+
+    // port
+    bool openPort();
+    QString openFailureText() const;
+    void portErrorOccurred(int error); // a QSerialPort::SerialPortError
+    bool portHangUpSeen() const;
+    void closeHungUpPort();
     enum AnswerRead { AnswerIncomplete, AnswerBad, AnswerGood };
 
     // link
@@ -202,6 +211,9 @@ private:
     QTimer *m_settleTimer = nullptr;
     QTimer *m_pauseTimer = nullptr;
     QSerialPort *m_port = nullptr;
+    int m_baudRate = 115200;
+    bool m_portHungUp = false;
+    bool m_hangUpPending = false;
     int m_baudIndex = 6;
     QMutex m_mutex;
 
