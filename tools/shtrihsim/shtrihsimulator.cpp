@@ -405,16 +405,18 @@ void ShtrihSimulator::handleFrame(const QByteArray &body)
     emit frameReceived(command);
     const int delay = m_commandDelay.value(command, m_answerDelayMs);
     m_answerDelayTotal += delay;
+    m_executeStartNs = m_clock.nsecsElapsed();
     if (delay <= 0)
         executeAndAnswer(body);
     else
-        QTimer::singleShot(delay, this, [this, body] { executeAndAnswer(body); });
+        QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, body] { executeAndAnswer(body); });
 }
 
 void ShtrihSimulator::executeAndAnswer(QByteArray body)
 {
     bool lost = false;
     QByteArray answer = execute(body, &lost);
+    m_answerTimeTotalNs += m_clock.nsecsElapsed() - m_executeStartNs;
     m_busy = false;
     m_pending = answer;
     if (lost) {
