@@ -166,7 +166,7 @@ bool FP_ShtrihExchange::init(const QString &device, int baudRate)
     m_baudRate = baudRate;
     m_portHungUp = false;
     m_hangUpPending = false;
-    if (!openPort())
+    if (!openPort("init"))
         return false;
     const bool a = bool(connect(m_port, &QSerialPort::readyRead, this, &FP_ShtrihExchange::readEvent));
     const bool b = bool(connect(m_port, &QSerialPort::bytesWritten, this, &FP_ShtrihExchange::slotCrutchEvent));
@@ -177,10 +177,10 @@ bool FP_ShtrihExchange::init(const QString &device, int baudRate)
     return a && b && (c || m_settleTimer);
 }
 
-bool FP_ShtrihExchange::openPort()
+bool FP_ShtrihExchange::openPort(const char *function)
 {
     if (!m_port->open(QIODevice::ReadWrite)) {
-        LogWriter::writeLine(LOG_ERRR, src("init"), openFailureText());
+        LogWriter::writeLine(LOG_ERRR, src(function), openFailureText());
         m_port->close();
         return false;
     }
@@ -831,7 +831,7 @@ bool FP_ShtrihExchange::startQueue(FiscalCommandList &list)
     if (m_portHungUp && m_port && !m_port->isOpen()) {
         // The device may be back: a port that hung up is opened again by
         // the next list. If it does not open, the list ends at once.
-        if (!openPort()) {
+        if (!openPort("startQueue")) {
             endList(QEC_DEVICE_NOT_OPEN, openFailureText());
             m_mutex.unlock();
             QTimer::singleShot(0, this, &FP_ShtrihExchange::emitQueueFinished);

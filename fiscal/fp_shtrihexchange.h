@@ -147,7 +147,7 @@ private:
     enum LinkScan { ScanNone, ScanAck, ScanNak };
 
     // port
-    bool openPort();
+    bool openPort(const char *function); // logs a failure under FP_ShtrihExchange::function
     QString openFailureText() const;
     void portErrorOccurred(int error); // a QSerialPort::SerialPortError
     bool portHangUpSeen() const;
