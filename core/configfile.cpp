@@ -70,6 +70,9 @@ bool ConfigFile::init(const QString &filePath, bool caseSensitive)
             continue;
         if (matcher.exactMatch(line)) {
             m_currentSection = matcher.cap(1);
+            // A section without keys still exists: an empty view section
+            // means no columns, not the default ones.
+            m_loaded[normalised(m_currentSection)];
             continue;
         }
         const int eq = line.indexOf(QLatin1Char('='));

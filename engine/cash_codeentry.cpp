@@ -207,7 +207,7 @@ void Cash::referenceSearch(const QString &text)
 {
     auto resetSearch = [this] {
         referenceResult_ = catalogue_ ? catalogue_->search(QString()) : QList<ProductMatch>();
-        referenceProxyModel_->invalidate();
+        referenceProxyModel_->reset();
         referenceModel_->reset();
         if (mainWidget_)
             mainWidget_->setReferenceSearchResult(-1, pendingQuantity_);
@@ -256,7 +256,7 @@ void Cash::referenceSearch(const QString &text)
         resetSearch();
         return;
     }
-    referenceProxyModel_->invalidate();
+    referenceProxyModel_->reset();
     referenceModel_->reset();
     if (mainWidget_)
         mainWidget_->setReferenceSearchResult(0, pendingQuantity_);

@@ -359,7 +359,7 @@ void Cash::refreshChequeView()
     delayedRegItem_.reset();
     clearLastScannedMark();
     chequeItemModel_->reset();
-    chequeProxyModel_->invalidate();
+    chequeProxyModel_->reset();
     const int last = chequeProxyModel_->rowCount() - 1;
     if (chequeSelection_ && last >= 0)
         chequeSelection_->setCurrentIndex(chequeProxyModel_->index(last, 0),

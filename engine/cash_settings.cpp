@@ -3,6 +3,7 @@
 #include "engine/cash.h"
 
 #include "core/authcodetable.h"
+#include "core/columnproxymodel.h"
 #include "core/configfile.h"
 #include "core/hotkeys.h"
 #include "core/journal.h"
@@ -10,7 +11,7 @@
 #include "receipt/shiftrecord.h"
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
-#include "engine/currencytext.h"
+#include "core/typedamount.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
@@ -31,6 +32,13 @@ namespace {
 
 const QString kCategory = QStringLiteral("Cash");
 const QString kInit = QStringLiteral("Cash::init");
+
+// The money settings refuse a negative value, while the typed-money reading
+// drops a sign like any other character; so the sign is looked at first.
+bool isNegativeText(const QString &text)
+{
+    return text.trimmed().startsWith(QLatin1Char('-'));
+}
 
 QString screenMode(const QString &setting)
 {
@@ -139,6 +147,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     chequeViewFooterShow_ = config.getBool(chequeView, QStringLiteral("FooterShow"), true);
     chequeViewMoveFooterUp_ = config.getBool(chequeView, QStringLiteral("MoveFooterUp"), false);
     validateChequeInput_ = config.getBool(cash, QStringLiteral("ValidateChequeInput"), true);
+    addColumnsFromSettings(config, QStringLiteral("CHEQUEVIEWMODEL"), *chequeProxyModel_);
     const QString referenceView = QStringLiteral("REFERENCEVIEW");
     referenceViewLinesNumShow_ = config.getBool(referenceView, QStringLiteral("LinesNumShow"), false);
     referenceViewFooterShow_ = config.getBool(referenceView, QStringLiteral("FooterShow"), true);
@@ -242,10 +251,12 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
 
     // 40. Payment entry checks.
     changeCheck_.setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
-    const CashCurrency changeLimit = currencyFromText(config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00")));
-    if (changeLimit.value() > 0)
+    const QString changeLimitText = config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00"));
+    const CashCurrency changeLimit = currencyFromText(changeLimitText);
+    if (!isNegativeText(changeLimitText) && changeLimit.value() > 0)
         changeCheck_.setLimit(changeLimit);
-    cashPaymentMax_ = currencyFromText(config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0")));
+    const QString cashPaymentMaxText = config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0"));
+    cashPaymentMax_ = isNegativeText(cashPaymentMaxText) ? CashCurrency(0) : currencyFromText(cashPaymentMaxText);
 
     // 41. Document store, its folders and what the documents carry.
     const QString reportSystem = QStringLiteral("REPORT_SYSTEM");
@@ -602,8 +613,9 @@ void Cash::readChequeSection(ConfigFile &config)
 
     // 18. Change rounding.
     const QString change = QStringLiteral("CHANGE");
-    const CashCurrency round = currencyFromText(config.getString(change, QStringLiteral("RoundValue"), QStringLiteral("0.01")));
-    if (round.value() < 0 || round.value() > 100 || !receipt_->setRoundValue(round)) {
+    const QString roundText = config.getString(change, QStringLiteral("RoundValue"), QStringLiteral("0.01"));
+    const CashCurrency round = currencyFromText(roundText);
+    if (isNegativeText(roundText) || round.value() > 100 || !receipt_->setRoundValue(round)) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("Указано некорректное значение кратности округления суммы чека. Будет использовано "
                                   "значение по-умолчанию (0.01)."),
@@ -689,7 +701,7 @@ void Cash::setupModels()
         connect(chequeSelection_, SIGNAL(currentRowChanged(const QModelIndex &, const QModelIndex &)), this,
                 SLOT(slotChequeIndexChanged(const QModelIndex &)));
     }
-    chequeUserModel_->setSources(&cashier_, &loginText_);
+    chequeUserModel_->setSources(&cashier_.cashier(), &cashierEntry_.name);
     userMapper_->setModel(chequeUserModel_);
     referenceModel_->setResultList(&referenceResult_);
     referenceProxyModel_->setSourceModel(referenceModel_);

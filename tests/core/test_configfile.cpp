@@ -113,6 +113,14 @@ TEST_F(ConfigFileTest, LaterFileOverridesKeyByKeyAndKeepsTheCurrentSection)
     EXPECT_FALSE(m_config->hasSection(QStringLiteral("DEFAULT")));
 }
 
+TEST_F(ConfigFileTest, ASectionWithoutKeysExists)
+{
+    ASSERT_TRUE(m_config->init(file(QStringLiteral("config.ini"), QStringLiteral("[EMPTY]\n; nothing\n[CASH]\nA=1\n"))));
+    EXPECT_TRUE(m_config->hasSection(QStringLiteral("Empty")));
+    EXPECT_EQ(m_config->getString(QStringLiteral("EMPTY"), QStringLiteral("A"), kDefault), kDefault);
+    EXPECT_FALSE(m_config->hasSection(QStringLiteral("MISSING")));
+}
+
 TEST_F(ConfigFileTest, CaseSensitiveLoadKeepsNamesAsWritten)
 {
     ASSERT_TRUE(m_config->init(file(QStringLiteral("config.ini"), QStringLiteral("[Cash]\nKey = 1\n")), true));

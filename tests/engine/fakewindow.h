@@ -34,6 +34,11 @@ public:
     QList<Message> messages;
     QStringList restrictions; // "action|text|input"
     QStringList calls;        // other requests, by name
+    // What the engine hands the receipt screen.
+    QAbstractItemModel *chequeProxy = nullptr;
+    QDataWidgetMapper *headerMapper = nullptr;
+    QDataWidgetMapper *footerMapper = nullptr;
+    QDataWidgetMapper *userMapper = nullptr;
     QString statusTop;
     QString versionLabel;
     QString statusToolTip;
@@ -107,8 +112,14 @@ public:
     void setStatusToolTip(const QString &text) override { statusToolTip = text; }
     void showCashBusy() override { screenOrder << QStringLiteral("showCashBusy"); }
     void hideCashBusy() override {}
-    void setChequeModels(QAbstractItemModel *, QItemSelectionModel *, QDataWidgetMapper *, QDataWidgetMapper *,
-                         QDataWidgetMapper *) override {}
+    void setChequeModels(QAbstractItemModel *proxy, QItemSelectionModel *, QDataWidgetMapper *header,
+                         QDataWidgetMapper *footer, QDataWidgetMapper *user) override
+    {
+        chequeProxy = proxy;
+        headerMapper = header;
+        footerMapper = footer;
+        userMapper = user;
+    }
     void setChequeViewOptions(bool, bool, bool, int) override {}
     void setReferenceModels(QAbstractItemModel *, QAbstractItemModel *, bool, bool, bool, bool) override {}
     void setRestrictionOptions(bool, AuthCodeTable *) override {}

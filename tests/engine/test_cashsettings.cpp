@@ -278,6 +278,28 @@ TEST_F(CashSettingsTest, NegativeOrZeroChangeLimitLeavesTheRuleOff)
     }
 }
 
+TEST_F(CashSettingsTest, NegativeMoneySettingsStayRefusedThoughTheReadingDropsTheSign)
+{
+    struct Case
+    {
+        const char *config;
+        int changeLimit, cashPaymentMax;
+    };
+    const Case cases[] = {
+        {"[CASH]\nChangeLimit= -300,00\nCashPaymentMax=-5000\n", 0, 0},
+        {"[CASH]\nChangeLimit=300 руб.\nCashPaymentMax=5 000,50\n", 30000, 500050},
+        // Past the 32-bit range a text gives 0: no limit rather than a wrapped one.
+        {"[CASH]\nChangeLimit=99999999999\nCashPaymentMax=21474836.48\n", 0, 0},
+    };
+    for (const Case &c : cases) {
+        writeConfig(c.config);
+        Cash cash;
+        ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+        EXPECT_EQ(cash.changeCheck().limit().value(), c.changeLimit) << c.config;
+        EXPECT_EQ(cash.cashPaymentMax().value(), c.cashPaymentMax) << c.config;
+    }
+}
+
 TEST_F(CashSettingsTest, StartUpBuildsTheReceiptModelsAndTheCloseCommand)
 {
     Cash cash;

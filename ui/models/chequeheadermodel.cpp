@@ -4,42 +4,47 @@
 #include "receipt/scannedcode.h"
 
 ChequeHeaderModel::ChequeHeaderModel(QObject *parent)
-    : KeywordTableModel({QStringLiteral("code"), QStringLiteral("qty"), QStringLiteral("info"),
-                         QStringLiteral("total"), QStringLiteral("count")},
-                        parent)
+    : QAbstractTableModel(parent)
 {
 }
 
 void ChequeHeaderModel::setSources(const Receipt *receipt, const CashQuantity *pendingQuantity,
                                    const ScannedCode *currentCode, const QString *infoText)
 {
-    beginResetModel();
     m_receipt = receipt;
     m_quantity = pendingQuantity;
     m_code = currentCode;
     m_info = infoText;
+}
+
+void ChequeHeaderModel::reset()
+{
+    beginResetModel();
     endResetModel();
 }
 
-int ChequeHeaderModel::rowCount(const QModelIndex &parent) const
+int ChequeHeaderModel::rowCount(const QModelIndex &) const
 {
-    return parent.isValid() ? 0 : 1;
+    return 1;
+}
+
+int ChequeHeaderModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
 }
 
 QVariant ChequeHeaderModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || index.row() != 0)
+    if (!m_receipt || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const QString keyword = keywordOf(index.column());
-    if (keyword == QLatin1String("code"))
-        return m_code ? m_code->text() : QString();
-    if (keyword == QLatin1String("qty"))
-        return m_quantity ? m_quantity->toString() : QString();
-    if (keyword == QLatin1String("info"))
-        return m_info ? *m_info : QString();
-    if (keyword == QLatin1String("total"))
-        return m_receipt ? m_receipt->receiptTotal(0).toString() : QString();
-    if (keyword == QLatin1String("count"))
-        return m_receipt ? m_receipt->itemCount() : 0;
-    return QVariant();
+    switch (index.column()) {
+    case Code: return m_code ? QVariant(m_code->text()) : QVariant();
+    case Info: return m_info ? QVariant(*m_info) : QVariant();
+    case PendingQuantity: return m_quantity ? QVariant(m_quantity->toString()) : QVariant();
+    case Subtotal: return m_receipt->sectionTotal(0).toString();
+    case Discount: return m_receipt->receiptDiscount().toString();
+    case Total: return m_receipt->receiptTotal(0).toString();
+    case DocumentType: return m_receipt->documentTypeName();
+    default: return QVariant();
+    }
 }

@@ -2,47 +2,114 @@
 
 #include "receipt/receipt.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+// Alignment per column; 0: none (the view's default).
+constexpr int kAlignment[ChequeItemModel::ColumnCount] = {kLeft,  kLeft,  kRight, kRight, 0,     kRight, kRight,
+                                                          kRight, kRight, kRight, kRight, kLeft, kLeft,  kLeft};
+
+QString operationText(int flags)
+{
+    if (flags == 0)
+        return ChequeItemModel::tr("Продажа");
+    if (flags & ReceiptItem::CorrectionLine)
+        return ChequeItemModel::tr("Коррекция");
+    if (flags & ReceiptItem::TakenBack)
+        return ChequeItemModel::tr("Скорректирован");
+    return QString();
+}
+
+QString displayText(const ReceiptItem &item, int column)
+{
+    switch (column) {
+    case ChequeItemModel::KeyCode: return item.goods.code;
+    case ChequeItemModel::Description: return item.goods.name;
+    case ChequeItemModel::UnitPrice: return item.goods.price.toString();
+    case ChequeItemModel::UnitPriceDiscounted: return item.netPrice().toString();
+    case ChequeItemModel::Flags:
+        return item.isWeightGoods() ? ChequeItemModel::tr("весовой") : ChequeItemModel::tr("штучный");
+    case ChequeItemModel::Quantity:
+        return item.isCorrection() ? QLatin1Char('-') + item.quantity.toString() : item.quantity.toString();
+    case ChequeItemModel::Total: return item.amount.toString();
+    case ChequeItemModel::TotalDiscounted: return item.netSum().toString();
+    case ChequeItemModel::VatRate: return item.goods.vatRate.toString();
+    case ChequeItemModel::VatAmount: return item.vatOfNetSum().toString();
+    case ChequeItemModel::Discount: return item.sum(itemsums::discount()).toString();
+    case ChequeItemModel::Barcode: return item.barcode;
+    case ChequeItemModel::Mark: return item.exciseMark.isEmpty() ? item.productMark : item.exciseMark;
+    case ChequeItemModel::Operation: return operationText(item.flags);
+    default: return QString();
+    }
+}
+
+} // namespace
+
 ChequeItemModel::ChequeItemModel(QObject *parent)
-    : KeywordTableModel({QStringLiteral("num"), QStringLiteral("code"), QStringLiteral("bar"), QStringLiteral("name"),
-                         QStringLiteral("qty"), QStringLiteral("price"), QStringLiteral("sum"),
-                         QStringLiteral("discount")},
-                        parent)
+    : QAbstractTableModel(parent)
 {
 }
 
 void ChequeItemModel::setReceipt(const Receipt *receipt)
 {
-    beginResetModel();
     m_receipt = receipt;
+}
+
+void ChequeItemModel::reset()
+{
+    beginResetModel();
     endResetModel();
 }
 
-int ChequeItemModel::rowCount(const QModelIndex &parent) const
+int ChequeItemModel::rowCount(const QModelIndex &) const
 {
-    return parent.isValid() || !m_receipt ? 0 : m_receipt->items().size();
+    return m_receipt ? m_receipt->itemCount() : 0;
+}
+
+int ChequeItemModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
 }
 
 QVariant ChequeItemModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !m_receipt || index.row() < 0 || index.row() >= rowCount())
+    if (!index.isValid() || !m_receipt || index.row() >= m_receipt->itemCount())
         return QVariant();
-    const ReceiptItem &item = m_receipt->items().at(index.row());
-    const QString keyword = keywordOf(index.column());
-    if (keyword == QLatin1String("num"))
-        return index.row() + 1;
-    if (keyword == QLatin1String("code"))
-        return item.goods.code;
-    if (keyword == QLatin1String("bar"))
-        return item.barcode;
-    if (keyword == QLatin1String("name"))
-        return item.goods.name;
-    if (keyword == QLatin1String("qty"))
-        return item.quantity.toString();
-    if (keyword == QLatin1String("price"))
-        return item.goods.price.toString();
-    if (keyword == QLatin1String("sum"))
-        return item.amount.toString();
-    if (keyword == QLatin1String("discount"))
-        return item.sum(itemsums::discount()).toString();
-    return QVariant();
+    const int column = index.column();
+    const bool known = column < ColumnCount;
+    // A copy: the receipt may change while a view holds the value.
+    const ReceiptItem item = m_receipt->items().at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return known ? QVariant(displayText(item, column)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return known && kAlignment[column] ? QVariant(kAlignment[column]) : QVariant();
+    case Qt::BackgroundRole:
+        if (item.isCorrectionOrTakenBack())
+            return QGuiApplication::palette().brush(QPalette::Active, QPalette::AlternateBase);
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ChequeItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount) {
+        static const char *const texts[ColumnCount] = {
+            QT_TR_NOOP("Код"),        QT_TR_NOOP("Наименование"), QT_TR_NOOP("Цена"),
+            QT_TR_NOOP("Цена со скидкой"), QT_TR_NOOP("Тип"),     QT_TR_NOOP("Кол-во"),
+            QT_TR_NOOP("Сумма"),      QT_TR_NOOP("Сумма со скидкой"), QT_TR_NOOP("Ставка НДС"),
+            QT_TR_NOOP("Сумма НДС"),  QT_TR_NOOP("Скидка"),       QT_TR_NOOP("Штрих-код"),
+            QT_TR_NOOP("Акцизная марка"), QT_TR_NOOP("Операция")};
+        return tr(texts[section]);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ui/models/columnproxymodel.h"
+#include "core/columnproxymodel.h"
 
-// The receipt lines as the receipt view shows them.
+// The receipt lines in the columns the receipt view shows (section
+// CHEQUEVIEWMODEL). The mark column has no keyword and is never shown.
 class ChequeProxyModel : public ColumnProxyModel
 {
     Q_OBJECT
 
 public:
-    explicit ChequeProxyModel(QObject *parent = nullptr) : ColumnProxyModel(parent) {}
+    explicit ChequeProxyModel(QObject *parent = nullptr);
 };

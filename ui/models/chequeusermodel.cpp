@@ -1,33 +1,46 @@
 #include "ui/models/chequeusermodel.h"
 
-#include "core/cashiersession.h"
+#include "core/cashierrecord.h"
 
 ChequeUserModel::ChequeUserModel(QObject *parent)
-    : KeywordTableModel({QStringLiteral("name"), QStringLiteral("login")}, parent)
+    : QAbstractTableModel(parent)
 {
 }
 
-void ChequeUserModel::setSources(const CashierSession *cashier, const QString *loginText)
+void ChequeUserModel::setSources(const CashierRecord *cashier, const QString *rightsTitle)
+{
+    m_cashier = cashier;
+    m_rightsTitle = rightsTitle;
+}
+
+void ChequeUserModel::reset()
 {
     beginResetModel();
-    m_cashier = cashier;
-    m_login = loginText;
     endResetModel();
 }
 
-int ChequeUserModel::rowCount(const QModelIndex &parent) const
+int ChequeUserModel::rowCount(const QModelIndex &) const
 {
-    return parent.isValid() ? 0 : 1;
+    return 1;
+}
+
+int ChequeUserModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
 }
 
 QVariant ChequeUserModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || index.row() != 0)
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const QString keyword = keywordOf(index.column());
-    if (keyword == QLatin1String("name"))
-        return m_cashier ? m_cashier->cashier().name : QString();
-    if (keyword == QLatin1String("login"))
-        return m_login ? *m_login : QString();
+    if (index.column() == RightsTitle && m_rightsTitle)
+        return *m_rightsTitle;
+    if (index.column() == Name && m_cashier)
+        return m_cashier->name;
+    return QVariant();
+}
+
+QVariant ChequeUserModel::headerData(int, Qt::Orientation, int) const
+{
     return QVariant();
 }

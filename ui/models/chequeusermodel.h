@@ -1,22 +1,31 @@
 #pragma once
 
-#include "ui/models/keywordtablemodel.h"
+#include <QAbstractTableModel>
 
-class CashierSession;
+class CashierRecord;
 
-// One row with the logged-in cashier: "name" and "login".
-class ChequeUserModel : public KeywordTableModel
+// One row with the logged-in cashier: 0 the rights-group title, 1 the name.
+// No header texts.
+class ChequeUserModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    enum Column { RightsTitle, Name, ColumnCount };
+
     explicit ChequeUserModel(QObject *parent = nullptr);
 
-    void setSources(const CashierSession *cashier, const QString *loginText);
+    // The engine's own members; read on every query, never owned.
+    void setSources(const CashierRecord *cashier, const QString *rightsTitle);
+    // Tells the mappers to read the values again.
+    void reset();
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const CashierSession *m_cashier = nullptr;
-    const QString *m_login = nullptr;
+    const CashierRecord *m_cashier = nullptr;
+    const QString *m_rightsTitle = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "ui/models/referencemodel.h"
 
 ReferenceModel::ReferenceModel(QObject *parent)
-    : KeywordTableModel({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("price")}, parent)
+    : QAbstractTableModel(parent)
 {
 }
 
@@ -12,9 +12,20 @@ void ReferenceModel::setResultList(const QList<ProductMatch> *results)
     endResetModel();
 }
 
+void ReferenceModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
 int ReferenceModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_results ? 0 : m_results->size();
+}
+
+int ReferenceModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant ReferenceModel::data(const QModelIndex &index, int role) const
@@ -22,12 +33,23 @@ QVariant ReferenceModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= rowCount())
         return QVariant();
     const GoodsRecord &goods = m_results->at(index.row()).goods;
-    const QString keyword = keywordOf(index.column());
-    if (keyword == QLatin1String("code"))
-        return goods.code;
-    if (keyword == QLatin1String("name"))
-        return goods.name;
-    if (keyword == QLatin1String("price"))
-        return goods.price.toString();
-    return QVariant();
+    switch (index.column()) {
+    case KeyCode: return goods.code;
+    case Description: return goods.name;
+    case UnitPrice: return goods.price.toString();
+    default: return QVariant();
+    }
+}
+
+QVariant ReferenceModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        switch (section) {
+        case KeyCode: return tr("Код");
+        case Description: return tr("Наименование");
+        case UnitPrice: return tr("Цена");
+        default: break;
+        }
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/models/columnproxymodel.h"
+#include "core/columnproxymodel.h"
 
-// The goods reference result as the reference view shows it.
+// The goods reference result in the columns the reference view shows.
 class ReferenceProxyModel : public ColumnProxyModel
 {
     Q_OBJECT
 
 public:
-    explicit ReferenceProxyModel(QObject *parent = nullptr) : ColumnProxyModel(parent) {}
+    explicit ReferenceProxyModel(QObject *parent = nullptr);
 };

@@ -1,0 +1,242 @@
+#include "ui/widgets/dblhtextlabel.h"
+#include "ui/widgets/dblvtextlabel.h"
+#include "ui/widgets/flattextlabel.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage grab(QWidget &widget)
+{
+    return widget.grab().toImage();
+}
+
+TEST(FlatTextLabel, PropertiesReadAndWriteAsAMapperUsesThem)
+{
+    FlatTextLabel label(QStringLiteral("Продажа"));
+    EXPECT_EQ(label.property("text").toString(), QStringLiteral("Продажа"));
+    EXPECT_TRUE(label.setProperty("text", QStringLiteral("Возврат")));
+    EXPECT_EQ(label.text(), QStringLiteral("Возврат"));
+    // The margin is on or off through the property, any width directly.
+    label.setMargin(4);
+    EXPECT_TRUE(label.property("margin").toBool());
+    label.setProperty("margin", false);
+    EXPECT_EQ(label.marginWidth(), 0);
+    label.setProperty("margin", true);
+    EXPECT_EQ(label.marginWidth(), 1);
+    label.setProperty("frame", 3);
+    EXPECT_EQ(label.frame(), 3);
+    label.setProperty("bold", true);
+    EXPECT_EQ(label.labelFont().weight(), 75);
+    label.setProperty("bold", false);
+    EXPECT_EQ(label.labelFont().weight(), 50);
+    label.setProperty("pointSize", 20);
+    EXPECT_EQ(label.property("pointSize").toInt(), 20);
+    label.setProperty("alignment", QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)));
+    EXPECT_EQ(label.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(label.sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    // The flat label starts from the application font.
+    EXPECT_EQ(FlatTextLabel(QString()).labelFont().family(), QApplication::font().family());
+}
+
+TEST(FlatTextLabel, SizeHintIsTheTextWithAnXAndTheEdges)
+{
+    FlatTextLabel label(QStringLiteral("ИТОГ 123"));
+    label.setMargin(4);
+    label.setFrame(2);
+    const QFontMetrics metrics(label.labelFont());
+    const QSize text = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, label.text());
+    const QSize expected(text.width() + metrics.horizontalAdvance(QLatin1Char('x')) + 12, text.height() + 12);
+    EXPECT_EQ(label.minimumSizeHint(), expected);
+    EXPECT_EQ(label.sizeHint(), expected);
+}
+
+TEST(FlatTextLabel, PaintsFrameAndInverseIntoTheFrameRectangle)
+{
+    FlatTextLabel label{QString()};
+    label.resize(40, 20);
+    label.setBackBrush(Qt::white);
+    label.setForeBrush(Qt::black);
+    label.setFrame(0);
+    QImage image = grab(label);
+    // No outline; the fill ends one pixel inside the right and bottom edges.
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(38, 18), QColor(Qt::white));
+    EXPECT_NE(image.pixelColor(39, 19), QColor(Qt::white));
+
+    label.setFrame(1);
+    image = grab(label);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(39, 10), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::white));
+
+    label.setInverse(true);
+    image = grab(label);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)) << "the frame takes the background brush";
+    EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::black)) << "the fill takes the foreground brush";
+}
+
+TEST(FlatTextLabel, AnAmpersandMarksAMnemonicAndIsNotDrawn)
+{
+    FlatTextLabel plain(QStringLiteral("AB"));
+    FlatTextLabel marked(QStringLiteral("A&B"));
+    for (FlatTextLabel *label : {&plain, &marked}) {
+        label->setFrame(0);
+        label->resize(80, 30);
+        label->setBackBrush(Qt::white);
+        label->setForeBrush(Qt::black);
+    }
+    EXPECT_EQ(plain.minimumSizeHint(), marked.minimumSizeHint());
+    const QImage a = grab(plain);
+    const QImage b = grab(marked);
+    EXPECT_NE(a, b) << "B is underlined";
+}
+
+TEST(DblTextLabels, FrameIsOnOrOffThroughThePropertyAndMarginAnyWidth)
+{
+    DblVTextLabel v(QStringLiteral("0.00"), QStringLiteral("ИТОГ"));
+    DblHTextLabel h(QStringLiteral("0.00"), QStringLiteral("цена"));
+    for (DblTextLabel *label : {static_cast<DblTextLabel *>(&v), static_cast<DblTextLabel *>(&h)}) {
+        label->setFrame(2);
+        EXPECT_TRUE(label->property("frame").toBool());
+        label->setFrame(0);
+        EXPECT_FALSE(label->property("frame").toBool());
+        label->setProperty("frame", true);
+        EXPECT_EQ(label->frameWidth(), 1);
+        label->setProperty("margin", 4);
+        EXPECT_EQ(label->margin(), 4);
+        label->setProperty("text", QStringLiteral("12.50"));
+        label->setProperty("header", QStringLiteral("СУММА"));
+        EXPECT_EQ(label->text(), QStringLiteral("12.50"));
+        EXPECT_EQ(label->header(), QStringLiteral("СУММА"));
+        label->setProperty("labelBold", true);
+        label->setProperty("headerPointSize", 8);
+        EXPECT_TRUE(label->labelBold());
+        EXPECT_FALSE(label->headerBold());
+        EXPECT_EQ(label->headerFont().pointSize(), 8);
+        label->setProperty("order", false);
+        EXPECT_FALSE(label->order());
+    }
+}
+
+TEST(DblTextLabels, SizeHintsAddThePartsAndTheEdges)
+{
+    DblVTextLabel v(QStringLiteral("123.45"), QStringLiteral("ПОДЫТОГ"));
+    DblHTextLabel h(QStringLiteral("123.45"), QStringLiteral("ПОДЫТОГ"));
+    for (DblTextLabel *label : {static_cast<DblTextLabel *>(&v), static_cast<DblTextLabel *>(&h)}) {
+        label->setMargin(2);
+        label->setFrame(3);
+        label->setMargins(1, 2, 3, 4);
+        label->setLabelPointSize(20);
+    }
+    const QFontMetrics lm(v.labelFont()), hm(v.headerFont());
+    const int flags = Qt::TextSingleLine | Qt::TextShowMnemonic;
+    const QSize lt = lm.size(flags, v.text()), ht = hm.size(flags, v.header());
+    const QSize label(lt.width() + lm.horizontalAdvance(QLatin1Char('X')) + 4 + 4, lt.height() + 6 + 4);
+    const QSize head(ht.width() + hm.horizontalAdvance(QLatin1Char('X')) + 4 + 4, ht.height() + 6 + 4);
+    EXPECT_EQ(v.minimumSizeHint(),
+              QSize(qMax(label.width(), head.width()) + 4 + 3 + 8, label.height() + head.height() + 6 + 3 + 8));
+    EXPECT_EQ(h.minimumSizeHint(), QSize(label.width() + head.width() + 4 + 3, qMax(label.height(), head.height()) + 6 + 3));
+    EXPECT_EQ(v.sizeHint(), v.minimumSizeHint());
+}
+
+TEST(DblHTextLabel, ProportionalWeightsShareTheWholeWidth)
+{
+    DblHTextLabel label(QStringLiteral("Молоко"), QStringLiteral("1"));
+    label.setFrame(0);
+    label.setAlignments(4, 1);
+    label.setProportional(true);
+    label.resize(500, 40);
+    label.show();
+    EXPECT_EQ(label.labelExtent(), 400);
+    label.setHeaderPaletteRoles(QPalette::Window, QPalette::Text);
+    label.setPaletteRoles(QPalette::Base, QPalette::Text);
+    // Header first: it fills the 100 left pixels, the label the rest.
+    const QImage image = grab(label);
+    const QColor header = label.palette().color(QPalette::Active, QPalette::Window);
+    const QColor base = label.palette().color(QPalette::Active, QPalette::Base);
+    ASSERT_NE(header, base);
+    EXPECT_EQ(image.pixelColor(2, 38), header);
+    EXPECT_EQ(image.pixelColor(98, 38), header);
+    EXPECT_EQ(image.pixelColor(101, 38), base);
+}
+
+TEST(DblHTextLabel, AHiddenHeaderLeavesTheWholeWidthToTheLabel)
+{
+    DblHTextLabel label{QString(), QStringLiteral("caption")};
+    label.setFrame(0);
+    label.setHeaderPaletteRoles(QPalette::Window, QPalette::Text);
+    label.setPaletteRoles(QPalette::Base, QPalette::Text);
+    label.resize(200, 30);
+    label.show();
+    const QColor base = label.palette().color(QPalette::Active, QPalette::Base);
+    EXPECT_NE(grab(label).pixelColor(1, 1), base);
+    label.setLayoutFlag(false);
+    EXPECT_TRUE(label.isHeaderHidden());
+    const QImage image = grab(label);
+    EXPECT_EQ(image.pixelColor(1, 1), base);
+    EXPECT_EQ(image.pixelColor(197, 27), base);
+    label.setLayoutFlag(true);
+    EXPECT_FALSE(label.isHeaderHidden());
+}
+
+TEST(DblHTextLabel, OnlyALeftClickEmitsClicked)
+{
+    DblHTextLabel label(QStringLiteral("Отчёт"), QStringLiteral("1"));
+    label.resize(100, 30);
+    QSignalSpy clicked(&label, &DblHTextLabel::clicked);
+    QTest::mouseClick(&label, Qt::RightButton);
+    QTest::mouseClick(&label, Qt::MiddleButton);
+    EXPECT_EQ(clicked.count(), 0);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(DblVTextLabel, ResizingSharesTheFreeHeightByTheWeights)
+{
+    struct Case
+    {
+        int labelWeight, headerWeight, height;
+    };
+    for (const Case c : {Case{1, 0, 100}, Case{1, 1, 101}, Case{1, 1, 3}, Case{2, 1, 100}, Case{1, 2, 5}}) {
+        DblVTextLabel label(QStringLiteral("0.00"), QStringLiteral("ИТОГ"));
+        label.setAlignments(c.labelWeight, c.headerWeight);
+        label.resize(80, c.height);
+        label.show();
+        const int labelHint = label.minimumSizeHint().height() - 1 - 4 - (QFontMetrics(label.headerFont()).height() + 2);
+        const int extra = c.height - (QFontMetrics(label.headerFont()).height() + 2) - labelHint;
+        const int expected = c.labelWeight == c.headerWeight
+            ? labelHint + (extra >> 1)
+            : labelHint + int(double(c.labelWeight) * extra / (c.labelWeight + c.headerWeight));
+        EXPECT_EQ(label.labelExtent(), expected) << c.labelWeight << "/" << c.headerWeight << " " << c.height;
+        label.setText(QStringLiteral("1234567.89"));
+        EXPECT_EQ(label.labelExtent(), expected) << "a new text does not move the split";
+    }
+}
+
+TEST(DblVTextLabel, OrderPutsTheFigureAboveOrBelowTheCaption)
+{
+    DblVTextLabel label{QString(), QString()};
+    label.setFrame(0);
+    label.setPaletteRoles(QPalette::Base, QPalette::Text);
+    label.setHeaderPaletteRoles(QPalette::Window, QPalette::Text);
+    label.resize(60, 100);
+    label.show();
+    const QColor base = label.palette().color(QPalette::Active, QPalette::Base);
+    const QColor header = label.palette().color(QPalette::Active, QPalette::Window);
+    QImage image = grab(label);
+    EXPECT_EQ(image.pixelColor(5, 1), header);
+    EXPECT_EQ(image.pixelColor(5, 97), base);
+    label.setOrder(false);
+    image = grab(label);
+    EXPECT_EQ(image.pixelColor(5, 1), base);
+    EXPECT_EQ(image.pixelColor(5, 97), header);
+}
+
+} // namespace
