@@ -1,5 +1,5 @@
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/filehelpers.h"
 #include "core/singleinstance.h"
 #include "core/startoptions.h"
 #include "engine/cash.h"

@@ -6,15 +6,8 @@
 namespace arifmetika {
 
 Module::Module(QObject *parent)
-    : QObject(parent)
+    : IntegrationModule(QStringLiteral("arifmetika"), QStringLiteral("arifmetika::Module"), parent)
 {
-}
-
-void Module::setModuleEnabled(bool enabled)
-{
-    if (enabled)
-        logMessage(QStringLiteral("arifmetika"), LOG_WARN, QStringLiteral("module is not available in this build"),
-                   QStringLiteral("arifmetika::Module::setModuleEnabled"));
 }
 
 void Module::removePaymentOfItem(const ReceiptItem &item)

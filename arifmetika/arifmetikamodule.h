@@ -1,6 +1,6 @@
 #pragma once
 
-
+#include "core/integrationmodule.h"
 #include "core/cashcurrency.h"
 
 #include <QObject>
@@ -11,16 +11,13 @@ class ReceiptItem;
 namespace arifmetika {
 
 // The service-payments module; in its least form it is always off.
-class Module : public QObject
+class Module : public IntegrationModule
 {
     Q_OBJECT
 
 public:
     explicit Module(QObject *parent = nullptr);
 
-    // Not available yet: asking for the module on keeps it off (logged).
-    void setModuleEnabled(bool enabled);
-    bool isEnabled() const { return false; }
 
     bool hasUncommittedPayments() const { return false; }
     // The terminal number known to the module; 0 until its terminal

@@ -45,7 +45,10 @@ function(vendra_tests folder)
     # Where tests find built tools and source fixtures (a list can't pass through ENVIRONMENT here).
     target_compile_definitions(${_exe} PRIVATE VENDRA_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                                VENDRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # Parameterised tests are named by their name generators (or index), never
+    # by the printed bytes of the parameter, which change from build to build.
     gtest_discover_tests(${_exe}
+      NO_PRETTY_VALUES
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -1,7 +1,7 @@
 #include "core/libraryloader.h"
 
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/filehelpers.h"
 #include "platform/dynamiclibrary.h"
 
 #include <QDir>

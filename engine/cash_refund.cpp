@@ -4,7 +4,7 @@
 
 #include "core/cashcontroller.h"
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/textlayout.h"
 #include "engine/cashwindow.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"

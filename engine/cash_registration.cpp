@@ -6,7 +6,7 @@
 #include "core/cashstateid.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/textlayout.h"
 #include "engine/cashwindow.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/productsuitemodule.h"

@@ -1,6 +1,5 @@
 #include "exchange/egaismodule.h"
 
-#include "core/logwriter.h"
 #include "receipt/receipt.h"
 
 #include <QRegExp>
@@ -8,15 +7,8 @@
 namespace egais {
 
 Module::Module(QObject *parent)
-    : QObject(parent)
+    : IntegrationModule(QStringLiteral("egais"), QStringLiteral("egais::Module"), parent)
 {
-}
-
-void Module::setModuleEnabled(bool enabled)
-{
-    if (enabled)
-        logMessage(QStringLiteral("egais"), LOG_WARN, QStringLiteral("module is not available in this build"),
-                   QStringLiteral("egais::Module::setModuleEnabled"));
 }
 
 void Module::setReceipt(Receipt *receipt)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/integrationmodule.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,16 +13,13 @@ namespace egais {
 
 // The EGAIS client; in its least form it sends no documents. It knows the
 // receipt's alcohol marks and the local-check option.
-class Module : public QObject
+class Module : public IntegrationModule
 {
     Q_OBJECT
 
 public:
     explicit Module(QObject *parent = nullptr);
 
-    // Not available yet: asking for the module on keeps it off (logged).
-    void setModuleEnabled(bool enabled);
-    bool isEnabled() const { return false; }
     // The receipt was registered in EGAIS and may no longer change.
     bool isReceiptRegistered() const { return false; }
     // The receipt whose alcohol items are reported.

@@ -139,6 +139,7 @@ bool FiscalPrinter::init(const QString &type, const QString &model, const QStrin
     connect(m_driver, &AbstractFiscal::signalCriticalError, this, &FiscalPrinter::signalCriticalError);
     connect(m_driver, &AbstractFiscal::signalCanAddProductsToCheque, this, &FiscalPrinter::signalCanAddProductsToCheque);
     connect(m_driver, &AbstractFiscal::signalShowMessage, this, &FiscalPrinter::signalShowMessage);
+    connect(m_driver, &AbstractFiscal::signalWriteError, this, &FiscalPrinter::signalWriteError);
 
     return m_driver->init(device, baudRate);
 }
@@ -354,20 +355,20 @@ MarkCheckStatus FiscalPrinter::markCheckResult() const
     return m_driver ? m_driver->markCheckResult() : MarkCheckStatus(0, 0, 0, 0, 0);
 }
 
-// The auxiliary values belong to printer type 2, which no driver reports.
+// The auxiliary values belong to a printer type no driver reports.
 int FiscalPrinter::auxValue1() const
 {
-    return (m_driver && m_driver->printerType() == 2) ? m_driver->auxValue1() : 0;
+    return (m_driver && m_driver->printerType() == FPT_AUX_VALUES) ? m_driver->auxValue1() : 0;
 }
 
 int FiscalPrinter::auxValue2() const
 {
-    return (m_driver && m_driver->printerType() == 2) ? m_driver->auxValue2() : 0;
+    return (m_driver && m_driver->printerType() == FPT_AUX_VALUES) ? m_driver->auxValue2() : 0;
 }
 
 int FiscalPrinter::auxValue3() const
 {
-    return (m_driver && m_driver->printerType() == 2) ? m_driver->auxValue3() : 0;
+    return (m_driver && m_driver->printerType() == FPT_AUX_VALUES) ? m_driver->auxValue3() : 0;
 }
 
 qint64 FiscalPrinter::getTaxpayerNumber() const
@@ -411,7 +412,7 @@ void FiscalPrinter::resetAuxValues()
     if (!m_driver)
         return;
     m_driver->resetRegisters();
-    if (m_driver->printerType() == 2)
+    if (m_driver->printerType() == FPT_AUX_VALUES)
         m_driver->resetAuxValues();
 }
 

@@ -1,6 +1,6 @@
 #include "fiscal/shtrihdevicestate.h"
 
-#include "core/misc.h"
+#include "core/calendar.h"
 #include "fiscal/shtrihcommands.h"
 
 #include <QTextCodec>

@@ -1,19 +1,10 @@
 #include "loyalty/loyaltymodule.h"
 
-#include "core/logwriter.h"
-
 namespace loyalty {
 
 Module::Module(QObject *parent)
-    : QObject(parent)
+    : IntegrationModule(QStringLiteral("loyalty"), QStringLiteral("loyalty::Module"), parent)
 {
-}
-
-void Module::setModuleEnabled(bool enabled)
-{
-    if (enabled)
-        logMessage(QStringLiteral("loyalty"), LOG_WARN, QStringLiteral("module is not available in this build"),
-                   QStringLiteral("loyalty::Module::setModuleEnabled"));
 }
 
 } // namespace loyalty

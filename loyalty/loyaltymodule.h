@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/integrationmodule.h"
 #include "core/cashcurrency.h"
 #include "loyalty/giftcarditem.h"
 #include "loyalty/salegoodsinfo.h"
@@ -15,16 +16,13 @@
 namespace loyalty {
 
 // The loyalty-proxy client; in its least form it is always off.
-class Module : public QObject
+class Module : public IntegrationModule
 {
     Q_OBJECT
 
 public:
     explicit Module(QObject *parent = nullptr);
 
-    // Not available yet: asking for the module on keeps it off (logged).
-    void setModuleEnabled(bool enabled);
-    bool isEnabled() const { return false; }
 
     bool hasCommittedOperations() const { return false; }
     bool dataSourceFlag() const { return false; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/integrationmodule.h"
 #include "core/cashcurrency.h"
 
 #include <QList>
@@ -10,16 +11,13 @@
 namespace loymax {
 
 // The Loymax client; in its least form it is always off.
-class Module : public QObject
+class Module : public IntegrationModule
 {
     Q_OBJECT
 
 public:
     explicit Module(QObject *parent = nullptr);
 
-    // Not available yet: asking for the module on keeps it off (logged).
-    void setModuleEnabled(bool enabled);
-    bool isEnabled() const { return false; }
 
     bool isGeneratedReceipt() const { return false; }
     bool hasUnfinishedOperations() const { return false; }

@@ -1,6 +1,6 @@
 #pragma once
 
-
+#include "core/integrationmodule.h"
 #include "manzana/chequeitem.h"
 
 #include <QObject>
@@ -10,16 +10,13 @@
 namespace manzana {
 
 // The Manzana loyalty client; in its least form it is always off.
-class Module : public QObject
+class Module : public IntegrationModule
 {
     Q_OBJECT
 
 public:
     explicit Module(QObject *parent = nullptr);
 
-    // Not available yet: asking for the module on keeps it off (logged).
-    void setModuleEnabled(bool enabled);
-    bool isEnabled() const { return false; }
 
     // The receipt was fixed in the Manzana system.
     bool isCommitted() const { return false; }

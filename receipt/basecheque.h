@@ -9,6 +9,7 @@
 #include "receipt/goodsrecord.h"
 #include "receipt/loyaltygoodsentry.h"
 #include "receipt/paymentset.h"
+#include "receipt/receiptcodes.h"
 #include "receipt/receiptitem.h"
 
 #include <QDateTime>
@@ -37,7 +38,7 @@ public:
 
     virtual bool setApproved(const PaymentSet &payments);
     virtual int itemCount() const = 0;
-    virtual int receiptType() const = 0;
+    virtual int receiptType() const = 0; // a ReceiptType
     virtual QString documentTypeName() const = 0;
     virtual void appendItem(const ReceiptItem &item) = 0;
     virtual bool registerItem(const QString &code, const GoodsRecord &goods, const CashQuantity &quantity,

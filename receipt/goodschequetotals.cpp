@@ -1,6 +1,6 @@
 #include "receipt/goodschequetotals.h"
 
-#include "core/misc.h"
+#include "core/textlayout.h"
 
 #include <limits>
 

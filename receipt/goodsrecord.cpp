@@ -59,7 +59,8 @@ void GoodsRecord::selectVariant(qint32 key)
 
 bool GoodsRecord::isProductGroup(qint32 v)
 {
-    return (v >= 1 && v <= 17) || (v >= 19 && v <= 23) || (v >= 26 && v <= 28) || (v >= 31 && v <= 43);
+    return (v >= Clothing && v <= FoodSupplements) || (v >= Antiseptics && v <= SoftDrinks)
+           || (v >= VeterinaryMedicines && v <= Electronics) || (v >= TitaniumProducts && v <= MotorOils);
 }
 
 void GoodsRecord::setProductType(qint32 c)

@@ -23,10 +23,59 @@ public:
     enum Flag : qint32 {
         WeightGoods = 0x1,
         NoBarcodeFactor = 0x4, // barcodes get neither pack factor nor mark entry
+        AlcoholBits = 0x6,     // both set: alcohol goods
+        // One bit, two meanings: the goods take no barcodes, and they are a
+        // gift card (registered by its card number).
         NoBarcodes = 0x8,
-        NoChangeRound = 0x40,
+        GiftCard = NoBarcodes,
+        ItemKindOne = 0x10, // the item kind code handed to the printer is 1
+        ItemKindTwo = 0x20, // ... is 2
+        NoChangeRound = 0x40, // also gives item kind code 4
         NoVat = 0x200,
         AgeRestricted = 0x400,
+    };
+
+    // Product groups of marked goods: the values of productType.
+    enum ProductType : qint32 {
+        NoProductGroup = 0,
+        Clothing = 1,
+        Footwear = 2,
+        Tobacco = 3,
+        Perfume = 4,
+        Tyres = 5,
+        Cameras = 6,
+        Medicines = 7,
+        DairyProducts = 8,
+        Bicycles = 9,
+        Wheelchairs = 10,
+        Water = 11,
+        AlternativeTobacco = 12,
+        PackedWater = 13,
+        Furs = 14,
+        Beer = 15,
+        NicotineProducts = 16,
+        FoodSupplements = 17,
+        Antiseptics = 19,
+        PetFood = 20,
+        Seafood = 21,
+        AlcoholFreeBeer = 22,
+        SoftDrinks = 23,
+        VeterinaryMedicines = 26,
+        Toys = 27,
+        Electronics = 28,
+        TitaniumProducts = 31,
+        CannedFood = 32,
+        VegetableOils = 33,
+        OpticalFibre = 34,
+        Cosmetics = 35,
+        PrintedMatter = 36,
+        Groceries = 37,
+        PharmaceuticalRawMaterials = 38,
+        BuildingMaterials = 39,
+        Pyrotechnics = 40,
+        HeatingDevices = 41,
+        Cables = 42,
+        MotorOils = 43,
     };
 
     GoodsRecord() = default;

@@ -11,10 +11,11 @@
 class PaymentSet;
 
 // Type codes of the fiscal printer drivers, as printerType() reports them
-// (-1 without a driver; no driver uses 2).
+// (-1 without a driver).
 enum FiscalPrinterType {
     FPT_ESCPOS = 0,
     FPT_SHTRIH = 1,
+    FPT_AUX_VALUES = 2, // the type that carries the auxiliary values; no driver reports it
     FPT_MERCURY = 3,
     FPT_POSPRINT = 4,
     FPT_PIRIT = 5,

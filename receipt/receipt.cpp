@@ -4,7 +4,9 @@
 #include "core/basestoring.h"
 #include "core/durablefile.h"
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/identifiers.h"
+#include "core/rounding.h"
+#include "core/textlayout.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/nodiscountengine.h"
 
@@ -87,11 +89,11 @@ QString Receipt::documentTypeName() const
     if (m_items.isEmpty())
         return QString();
     switch (m_receiptType) {
-    case 1: return tr("Чек возврата продажи");
-    case 2: return tr("Чек возврата полный");
-    case 3: return tr("Чек возврата частичный");
-    case 4: return tr("Чек коррекции приход");
-    case 5: return tr("Чек коррекции возврат прихода");
+    case RT_SALE_RETURN: return tr("Чек возврата продажи");
+    case RT_FULL_RETURN: return tr("Чек возврата полный");
+    case RT_PARTIAL_RETURN: return tr("Чек возврата частичный");
+    case RT_INCOME_CORRECTION: return tr("Чек коррекции приход");
+    case RT_REFUND_CORRECTION: return tr("Чек коррекции возврат прихода");
     default: return tr("Чек продажи");
     }
 }
@@ -109,15 +111,15 @@ bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const 
                            const QString &printText)
 {
     if (m_items.isEmpty()) {
-        if (operationType == 2)
-            m_receiptType = 1;
-        else if (operationType == 0)
-            m_receiptType = 0;
+        if (operationType == OT_RETURN)
+            m_receiptType = RT_SALE_RETURN;
+        else if (operationType == OT_SALE)
+            m_receiptType = RT_SALE;
         setTimestamp();
     }
     CashQuantity q = quantity;
     // One excise-marked bottle per line, except in a return.
-    if (!exciseMark.isEmpty() && operationType != 2 && q.value() != 1000)
+    if (!exciseMark.isEmpty() && operationType != OT_RETURN && q.value() != 1000)
         q = CashQuantity(1000);
 
     ReceiptItem item(goods, code, exciseMark, q, operationType, 1, QDateTime::currentDateTime(), productMark);
@@ -125,12 +127,12 @@ bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const 
     item.setPrintAttribute(printAttribute);
     if (!printText.isEmpty())
         item.setPrintText(printText);
-    if (goods.productType == 3)
+    if (goods.productType == GoodsRecord::Tobacco)
         item.goods.minimumPrice = item.goods.price;
 
     if (!checkExciseMark(item))
         return false;
-    const bool correction = operationType == 1 || operationType == 3;
+    const bool correction = isCorrectionOperation(operationType);
     if (skipChecks) {
         m_checker.resetOutcome();
     } else if (correction) {
@@ -140,10 +142,11 @@ bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const 
         return false;
     }
 
-    if (item.section == 1 && operationType != 2 && operationType != 3 && operationType != 4 && operationType != 5) {
+    if (item.section == 1 && operationType != OT_RETURN && operationType != OT_RETURN_CORRECTION
+        && operationType != OT_INCOME_CORRECTION_LINE && operationType != OT_REFUND_CORRECTION_LINE) {
         ReceiptItem first = item;
         int position = -1;
-        if (m_itemIndex.findByCode(item, first, position) && goods.productType != 3 && !first.isMultiCount())
+        if (m_itemIndex.findByCode(item, first, position) && goods.productType != GoodsRecord::Tobacco && !first.isMultiCount())
             item.goods.price = first.goods.price;
     }
     if (item.section != 1)
@@ -169,14 +172,14 @@ bool Receipt::registerItem(const QString &code, const GoodsRecord &goods, const 
         item.correctionCashier = cashier;
         item.correctionRights = rights;
     }
-    if (operationType == 0 || operationType == 2)
+    if (operationType == OT_SALE || operationType == OT_RETURN)
         item.flags &= ~ReceiptItem::CorrectionLine;
 
     item.recomputeAmount();
     m_items.append(item);
     m_itemIndex.add(m_items.constLast());
 
-    if (m_receiptType == 0) {
+    if (m_receiptType == RT_SALE) {
         if (m_startTime.isNull())
             logAt(LOG_ERRR, "Receipt::registerItem", QStringLiteral("starttime is null"));
         else if (!m_startTime.isValid())
@@ -304,7 +307,7 @@ void Receipt::processDiscount(bool afterPayment, bool applyChangeRound)
 {
     logAt(LOG_DEBG, "Receipt::processDiscount",
           QStringLiteral("enter. afterPayment: %1 applyChangeRound: %2").arg(afterPayment ? 1 : 0).arg(applyChangeRound ? 1 : 0));
-    if (m_receiptType == 0) {
+    if (m_receiptType == RT_SALE) {
         if (m_startTime.isNull()) {
             logAt(LOG_ERRR, "Receipt::processDiscount", QStringLiteral("process - starttime is null"));
             return;
@@ -500,7 +503,7 @@ bool Receipt::commitToSales(SalesStorage *sales)
 void Receipt::resetContent()
 {
     m_receiptUuid = newUuid();
-    m_receiptType = 0;
+    m_receiptType = RT_SALE;
     m_reservedInt = 0;
     m_receiptDiscount = CashCurrency(0);
     manzanaValuesSet = false;
@@ -590,7 +593,7 @@ bool Receipt::isWeightGoods(const QString &goodsCode) const
     if (!goodsCatalogue)
         return false;
     const ProductMatch match = goodsCatalogue->productByCode(goodsCode);
-    return !match.goods.code.isEmpty() && (match.goods.flags & 0x1);
+    return !match.goods.code.isEmpty() && (match.goods.flags & GoodsRecord::WeightGoods);
 }
 
 bool Receipt::isWeightItem(int position) const
@@ -644,7 +647,7 @@ bool Receipt::addDiscountCode(const QString &code)
     m_codesByItemCount[m_items.size()].append(code);
     if (!m_discountCodes.contains(code))
         m_discountCodes.append(code);
-    if (m_receiptType == 0)
+    if (m_receiptType == RT_SALE)
         m_discountEngine->process(m_startTime, -1, false);
     writeStateFile();
     return true;
@@ -1011,7 +1014,7 @@ int Receipt::refundSourceNumber() const { return m_refundSourceNumber; }
 bool Receipt::hasFlaggedGoods() const
 {
     for (const ReceiptItem &item : m_itemIndex.view())
-        if (item.goods.restrictionMask != 0 || (item.goods.flags & ~0x1) != 0)
+        if (item.goods.restrictionMask != 0 || (item.goods.flags & ~GoodsRecord::WeightGoods) != 0)
             return true;
     return false;
 }
@@ -1037,8 +1040,8 @@ int Receipt::getIndexForRound(const CashCurrency &changeRound)
     for (int i = 0; i < m_items.size(); ++i) {
         const ReceiptItem &item = m_items.at(i);
         const CashCurrency net = item.netSum();
-        const bool excluded = item.isCorrectionOrTakenBack() || (item.goods.flags & (0x04 | 0x08 | 0x40))
-                              || item.goods.productType != 0
+        const bool excluded = item.isCorrectionOrTakenBack() || (item.goods.flags & (GoodsRecord::NoBarcodeFactor | GoodsRecord::NoBarcodes | GoodsRecord::NoChangeRound))
+                              || item.goods.productType != GoodsRecord::NoProductGroup
                               || (net - changeRound) < item.goods.minimumPrice * item.quantity || net < changeRound;
         const QString text = QStringLiteral("%1 changeround candidates item %2. Changeround: %3 item.minimalPrice: %4 "
                                             "item.quantity: %5 item.sum: %6")
@@ -1239,7 +1242,7 @@ bool Receipt::hasRestrictionGroup(int group) const
 bool Receipt::hasAgeRestrictedGoods() const
 {
     for (const ReceiptItem &item : m_itemIndex.view())
-        if (item.goods.flags & 0x400)
+        if (item.goods.flags & GoodsRecord::AgeRestricted)
             return true;
     return false;
 }
@@ -1263,7 +1266,7 @@ QVector<ReceiptItem> Receipt::giftCardItems() const
     QVector<ReceiptItem> out;
     const ItemMap plain = itemsByPosition(false);
     for (const ReceiptItem &item : plain)
-        if (item.goods.flags & 0x08)
+        if (item.goods.flags & GoodsRecord::GiftCard)
             out.append(item);
     return out;
 }
@@ -1272,7 +1275,7 @@ bool Receipt::hasGiftCard(const QString &cardNumber) const
 {
     const ItemMap plain = itemsByPosition(false);
     for (const ReceiptItem &item : plain)
-        if ((item.goods.flags & 0x08) && item.barcode == cardNumber)
+        if ((item.goods.flags & GoodsRecord::GiftCard) && item.barcode == cardNumber)
             return true;
     return false;
 }
@@ -1320,7 +1323,7 @@ void Receipt::offerCodesOf(int itemCount, const QDateTime &time, const QString &
 
 void Receipt::reapplyDiscounts()
 {
-    if (m_items.isEmpty() || m_receiptType != 0)
+    if (m_items.isEmpty() || m_receiptType != RT_SALE)
         return;
     m_discountEngine->resetDiscounts();
     offerCodesOf(0, m_startTime, QString());
@@ -1631,7 +1634,7 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
                 continue;
             m_items.append(item);
             m_itemIndex.add(m_items.constLast());
-            if (m_receiptType == 0) {
+            if (m_receiptType == RT_SALE) {
                 checkStart("process - starttime is null", "process - starttime not valid");
                 m_discountEngine->process(m_startTime, m_items.size() - 1, false);
             }
@@ -1648,7 +1651,7 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
         if (!item.goods.code.isEmpty() && item.section == 1) {
             m_items.append(item);
             m_itemIndex.add(m_items.constLast());
-            if (m_receiptType == 0) {
+            if (m_receiptType == RT_SALE) {
                 if (time.isNull())
                     logAt(LOG_ERRR, src, QStringLiteral("process - item timestamp  is null"));
                 else if (!time.isValid())
@@ -1671,8 +1674,9 @@ bool Receipt::restoreCheque()
     bool anyDataFile = false;
     for (int g = 0; g < BaseStoring::kGenerations; ++g)
         anyDataFile = anyDataFile || QFile::exists(stateStorage->dataFileName(g));
-    if (generations.isEmpty() && !anyDataFile) {
-        // First start: nothing was ever saved here.
+    if ((generations.isEmpty() && !anyDataFile) || stateStorage->neverCommitted()) {
+        // First start: nothing was ever saved here (a first save may have
+        // been cut off before its commit).
         logAt(LOG_ERRR, src, QStringLiteral("Can't open cheque state file."));
         reset();
         return false;

@@ -1,6 +1,6 @@
 #include "receipt/receiptitem.h"
 
-#include "core/misc.h"
+#include "core/rounding.h"
 
 #include <QDataStream>
 
@@ -26,7 +26,7 @@ ReceiptItem::ReceiptItem(const GoodsRecord &goods_, const QString &barcode_, con
     : goods(goods_),
       quantity(quantity_),
       barcode(barcode_),
-      flags((operationType == 1 || operationType == 3) ? CorrectionLine : 0),
+      flags(isCorrectionOperation(operationType) ? CorrectionLine : 0),
       section(section_),
       registrationTime(time),
       exciseMark(exciseMark_),
@@ -125,11 +125,11 @@ CashCurrency ReceiptItem::netPrice() const
 
 int ReceiptItem::flagKindCode() const
 {
-    if (goods.flags & 0x10)
+    if (goods.flags & GoodsRecord::ItemKindOne)
         return 1;
-    if (goods.flags & 0x20)
+    if (goods.flags & GoodsRecord::ItemKindTwo)
         return 2;
-    if (goods.flags & 0x40)
+    if (goods.flags & GoodsRecord::NoChangeRound)
         return 4;
     return 1;
 }

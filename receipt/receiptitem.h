@@ -5,6 +5,7 @@
 #include "core/cashierrecord.h"
 #include "core/rightsentry.h"
 #include "receipt/goodsrecord.h"
+#include "receipt/receiptcodes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -44,7 +45,7 @@ public:
     bool isMultiCount() const;
     bool isCorrection() const { return flags & CorrectionLine; }
     bool isCorrectionOrTakenBack() const { return flags & (CorrectionLine | TakenBack); }
-    bool isWeightGoods() const { return goods.flags & 0x1; }
+    bool isWeightGoods() const { return goods.flags & GoodsRecord::WeightGoods; }
 
     int itemAttribute() const { return m_itemAttribute; }
     void setItemAttribute(int value) { m_itemAttribute = value; }

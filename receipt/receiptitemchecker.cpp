@@ -55,17 +55,17 @@ bool ReceiptItemChecker::check(const GoodsRecord &goods, const CashQuantity &qua
         return refuse(ZeroSum, tr("Продажа с нулевой суммой"));
     if (!fits || amount < 0)
         return refuse(SumTooLarge, tr("Превышена максимальная сумма для продажи"));
-    if (operationType == 0 && prohibitedQty.value() != 0 && q >= prohibitedQty.value())
+    if (operationType == OT_SALE && prohibitedQty.value() != 0 && q >= prohibitedQty.value())
         return refuse(ProhibitedQuantity,
                       tr("Установлен запрет на продажу товара с количеством %1 и более").arg(prohibitedQty.toString()));
 
     bool ok = true;
-    if (operationType == 0 && maxAllowedQty.value() != 0 && q > maxAllowedQty.value()
+    if (operationType == OT_SALE && maxAllowedQty.value() != 0 && q > maxAllowedQty.value()
         && !(confirmedCode == LargeQuantity && errorCode == LargeQuantity)) {
         appendWarning(LargeQuantity, tr("Попытка продать товар с количеством %1").arg(quantity.toString()));
         ok = false;
     }
-    const bool weight = goods.flags & 0x1;
+    const bool weight = goods.flags & GoodsRecord::WeightGoods;
     if (!weight && q % 1000 != 0) {
         if (fractalQtyCheck)
             return refuse(FractionalPieces, tr("Попытка продажи штучного товара с дробным количеством"));
@@ -74,7 +74,7 @@ bool ReceiptItemChecker::check(const GoodsRecord &goods, const CashQuantity &qua
             ok = false;
         }
     }
-    if (operationType == 0 && integralQtyCheck && manualQuantity && weight && q % 1000 == 0
+    if (operationType == OT_SALE && integralQtyCheck && manualQuantity && weight && q % 1000 == 0
         && !(confirmedCode == WholeWeight && errorCode == WholeWeight)) {
         appendWarning(WholeWeight, tr("%1\nПопытка продажи весового товара  с целым количеством: %2")
                                        .arg(goods.name, quantity.toString()));
@@ -110,7 +110,7 @@ bool ReceiptItemChecker::checkCorrection(const QVector<ReceiptItem> &items, cons
         message = tr("Корректируемое количество превышает количество в чеке");
         return false;
     }
-    const bool weight = goods.flags & 0x1;
+    const bool weight = goods.flags & GoodsRecord::WeightGoods;
     if (!weight && quantity.value() % 1000 != 0) {
         message = tr("Коррекция штучного товара дробным количеством");
         return false;
@@ -167,10 +167,10 @@ bool ReceiptItemChecker::checkProductMark(const QVector<ReceiptItem> &items, con
         setMarkConflict(text);
         return false;
     };
-    const bool correction = operationType == 1 || operationType == 3;
+    const bool correction = isCorrectionOperation(operationType);
     if (found.isEmpty())
         return correction ? conflict(tr("В чеке нет товара с этой маркой")) : true;
-    if (operationType == 0 || operationType == 2)
+    if (operationType == OT_SALE || operationType == OT_RETURN)
         return mark.isEmpty() ? true : conflict(tr("Товар с этой маркой уже зарегистрирован в чеке"));
     return goods.code == found ? true : conflict(tr("В чеке зарегистрирован другой товар с этой маркой"));
 }

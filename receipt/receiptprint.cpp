@@ -6,7 +6,7 @@
 #include "receipt/receipt.h"
 
 #include "core/logwriter.h"
-#include "core/misc.h"
+#include "core/textlayout.h"
 #include "core/vat.h"
 #include "receipt/printeroperations.h"
 
@@ -74,13 +74,13 @@ QStringList splitSlip(const QString &slip)
 int fiscalDocumentKind(int receiptType)
 {
     switch (receiptType) {
-    case 1:
-    case 2:
-    case 3:
+    case RT_SALE_RETURN:
+    case RT_FULL_RETURN:
+    case RT_PARTIAL_RETURN:
         return FDK_REFUND;
-    case 4:
+    case RT_INCOME_CORRECTION:
         return FDK_SALE_CORRECTION;
-    case 5:
+    case RT_REFUND_CORRECTION:
         return FDK_REFUND_CORRECTION;
     default:
         return FDK_SALE;
@@ -216,7 +216,7 @@ bool Receipt::printRecItem(PrinterOperations *printer, const ReceiptItem &item)
     bool ok;
     if (item.isCorrection()) {
         ok = printer->printRecItemVoid(description, price, item.quantity, vatType, item.section);
-    } else if (m_receiptType != 0 && m_receiptType != 4) {
+    } else if (m_receiptType != RT_SALE && m_receiptType != RT_INCOME_CORRECTION) {
         ok = printer->printRecRefund(description, price, item.quantity, vatType, item.section, item.flagKindCode(),
                                      item.productMark, weight);
     } else {
@@ -335,7 +335,7 @@ bool Receipt::internalPrintChequeHeader(const QString &shiftId, int cashNumber, 
     ok &= printCashShiftNumberLines(printer, width, shiftId, cashNumber, documentNumber);
     if (!skipCashierInHeader)
         ok &= printPlainLine(printer, tr("Кассир: %1").arg(cashierName));
-    if (!suppressDocumentId && !suppressDocumentId2 && m_receiptType == 0) {
+    if (!suppressDocumentId && !suppressDocumentId2 && m_receiptType == RT_SALE) {
         QString id = documentId();
         if (copyMode) {
             const QChar zero = QLatin1Char('0');
@@ -475,7 +475,7 @@ bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
         ok &= printSupraSlip(printer, true);
 
     ChequeFields after;
-    after.insert(QStringLiteral("receiptType"), m_receiptType == 0 ? QStringLiteral("sale") : QStringLiteral("refund"));
+    after.insert(QStringLiteral("receiptType"), m_receiptType == RT_SALE ? QStringLiteral("sale") : QStringLiteral("refund"));
     after.insert(QStringLiteral("isCancel"), cancel ? QStringLiteral("true") : QStringLiteral("false"));
     const CashCurrency subTotal = sectionTotal(1);
     const CashCurrency total = receiptTotal(1);
@@ -485,7 +485,7 @@ bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
     putPercent(after, QStringLiteral("relativeDiscount"), relativeDiscount(subTotal, m_receiptDiscount));
     printer->printMarkupLines(formatterLines(FormatAfterGoods, after), false, LA_LEFT, kBlank);
 
-    if (m_receiptType == 4 || m_receiptType == 5) {
+    if (isCorrectionReceipt(m_receiptType)) {
         printer->sendCorrectionType(0);
         printer->sendCorrectionReasonDate(m_correctionReasonDate);
         printer->sendCorrectedDocFP(m_correctedDocumentSign);
@@ -629,7 +629,7 @@ bool Receipt::closeCheque(const PaymentSet &payments, PrinterOperations *printer
     if (!supraChequeText.isEmpty())
         ok &= printSupraSlip(printer, false);
     ok &= printer->setDocumentPrintOn();
-    if (!disableCorrectionReport && m_receiptType == 0 && hasCorrections())
+    if (!disableCorrectionReport && m_receiptType == RT_SALE && hasCorrections())
         printCorrectionReport(printer);
     if (printGoodsCheque) {
         GoodsChequeHeader header;

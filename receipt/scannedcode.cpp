@@ -1,6 +1,6 @@
 #include "receipt/scannedcode.h"
 
-#include "core/misc.h"
+#include "core/identifiers.h"
 
 ScannedCode::ScannedCode()
 {

@@ -1,5 +1,7 @@
 #include "receipt/shifttotals.h"
 
+#include "receipt/receiptcodes.h"
+
 #include <QDataStream>
 
 ShiftTotals::ShiftTotals(const CashCurrency &opening)
@@ -25,10 +27,10 @@ void ShiftTotals::addReceipt(const PaymentSet &paid, const CashCurrency &net, co
     payments.add(paid);
     netSum += net;
     discountSum += discount;
-    if (type == 0) {
+    if (type == RT_SALE) {
         saleSum += net;
         ++saleCount;
-    } else if (type >= 1 && type <= 3) {
+    } else if (isReturnReceipt(type)) {
         refundSum += net;
         ++refundCount;
     }

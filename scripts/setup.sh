@@ -12,6 +12,7 @@ PACKAGES=(
   zlib1g-dev libssl-dev libhidapi-dev libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   socat xvfb xauth xdotool
+  python3
 )
 
 SUDO=""

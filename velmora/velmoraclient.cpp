@@ -1,17 +1,8 @@
 #include "velmora/velmoraclient.h"
 
-#include "core/logwriter.h"
-
 VelmoraClient::VelmoraClient(QObject *parent)
-    : QObject(parent)
+    : IntegrationModule(QStringLiteral("Velmora"), QStringLiteral("VelmoraClient"), parent, QStringLiteral("client"))
 {
-}
-
-void VelmoraClient::setModuleEnabled(bool enabled)
-{
-    if (enabled)
-        logMessage(QStringLiteral("Velmora"), LOG_WARN, QStringLiteral("client is not available in this build"),
-                   QStringLiteral("VelmoraClient::setModuleEnabled"));
 }
 
 bool VelmoraClient::sendDocument(const QString &xml)

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "core/integrationmodule.h"
+
 #include <QObject>
 #include <QString>
 
 // The Velmora card web-service client; in its least form it is always off.
-class VelmoraClient : public QObject
+class VelmoraClient : public IntegrationModule
 {
     Q_OBJECT
 
 public:
     explicit VelmoraClient(QObject *parent = nullptr);
 
-    // Not available yet: asking for the client on keeps it off (logged).
-    void setModuleEnabled(bool enabled);
-    bool isEnabled() const { return false; }
     void resetExchangeStatus() { m_exchangeStatus = 0; }
     int exchangeStatus() const { return m_exchangeStatus; }
     // Sends a document's XML text to the service; false when it was not

@@ -54,6 +54,7 @@ const QString kDefault = QStringLiteral("<default>");
 
 struct LineCase
 {
+    const char *name;
     const char *text;
     const char *section;
     const char *key;
@@ -74,31 +75,71 @@ TEST_P(ConfigLineTest, StoresWhatTheLineSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConfigLineTest,
-    ::testing::Values(LineCase{"[CASH]\nKey = a=b\n", "CASH", "Key", "a=b"},
-                      LineCase{"[CASH]\nKey = x # note\n", "CASH", "Key", "x"},
-                      LineCase{"[CASH]\nKey = x ; note\n", "CASH", "Key", "x ; note"},
-                      LineCase{"[CASH]\nKey = x#y=z\n", "CASH", "Key", "x"},
-                      LineCase{"[CASH]\n  Key\t=\t spaced value \t\n", "CASH", "Key", "spaced value"},
-                      LineCase{"[CASH]\nKey =\n", "CASH", "Key", ""},
-                      LineCase{"[CASH]\n= x\n", "CASH", "", "x"},
-                      LineCase{"[CASH]\n; Key = 1\n", "CASH", "Key", nullptr},
-                      LineCase{"[CASH]\n# Key = 1\n", "CASH", "Key", nullptr},
-                      LineCase{"[CASH]\n;Key = 1\n", "CASH", ";Key", nullptr},
-                      LineCase{"[CASH]\nKey 1\n", "CASH", "Key 1", nullptr},
-                      LineCase{"[CASH] # comment\nKey = 1\n", "DEFAULT", "Key", "1"},
-                      LineCase{"[CASH] # comment\nKey = 1\n", "CASH", "Key", nullptr},
-                      LineCase{"[CASH]# comment\nKey = 1\n", "CASH", "Key", "1"},
-                      LineCase{"[Cash Desk]\nKey = 1\n", "DEFAULT", "Key", "1"},
-                      LineCase{"[Cash-Desk]\nKey = 1\n", "DEFAULT", "Key", "1"},
-                      LineCase{"[]\nKey = 1\n", "DEFAULT", "Key", "1"},
-                      LineCase{"  [CASH_2]  \nKey = 1\n", "CASH_2", "Key", "1"},
-                      LineCase{"[Касса]\nКлюч = Значение\n", "касса", "КЛЮЧ", "Значение"},
-                      LineCase{"Key = top\n", "DEFAULT", "Key", "top"},
-                      LineCase{"[cash]\nroundmethod = ROUND_UP\n", "CASH", "RoundMethod", "ROUND_UP"},
-                      LineCase{"[CASH]\nKey = 1\nKey = 2\n", "CASH", "Key", "2"},
-                      LineCase{"[CASH]\r\nKey = crlf\r\n", "CASH", "Key", "crlf"},
-                      LineCase{"", "CASH", "Key", nullptr},
-                      LineCase{"\x01\x02 garbage ]]][[[\n==\n", "DEFAULT", "", "="}));
+    ::testing::Values(LineCase{"ValueKeepsLaterEquals", "[CASH]\nKey = a=b\n", "CASH", "Key", "a=b"},
+                      LineCase{"BlankHashStartsAComment", "[CASH]\nKey = x # note\n", "CASH", "Key", "x"},
+                      LineCase{"SemicolonStaysInTheValue", "[CASH]\nKey = x ; note\n", "CASH", "Key", "x ; note"},
+                      LineCase{"HashStartsACommentEvenWithoutBlank", "[CASH]\nKey = x#y=z\n", "CASH", "Key", "x"},
+                      LineCase{"BlanksAroundNameAndValueGo", "[CASH]\n  Key\t=\t spaced value \t\n", "CASH", "Key", "spaced value"},
+                      LineCase{"EmptyValue", "[CASH]\nKey =\n", "CASH", "Key", ""},
+                      LineCase{"EmptyKey", "[CASH]\n= x\n", "CASH", "", "x"},
+                      LineCase{"SemicolonLineIsAComment", "[CASH]\n; Key = 1\n", "CASH", "Key", nullptr},
+                      LineCase{"HashLineIsAComment", "[CASH]\n# Key = 1\n", "CASH", "Key", nullptr},
+                      LineCase{"SemicolonGluedToTheKeyIsNoKey", "[CASH]\n;Key = 1\n", "CASH", ";Key", nullptr},
+                      LineCase{"LineWithoutEqualsIsNoKey", "[CASH]\nKey 1\n", "CASH", "Key 1", nullptr},
+                      LineCase{"HeaderWithBlankCommentIsNoSection", "[CASH] # comment\nKey = 1\n", "DEFAULT", "Key", "1"},
+                      LineCase{"HeaderWithBlankCommentLeavesTheSectionEmpty", "[CASH] # comment\nKey = 1\n", "CASH", "Key", nullptr},
+                      LineCase{"HeaderWithGluedCommentCounts", "[CASH]# comment\nKey = 1\n", "CASH", "Key", "1"},
+                      LineCase{"SectionNameWithBlankIsNoSection", "[Cash Desk]\nKey = 1\n", "DEFAULT", "Key", "1"},
+                      LineCase{"SectionNameWithDashIsNoSection", "[Cash-Desk]\nKey = 1\n", "DEFAULT", "Key", "1"},
+                      LineCase{"EmptySectionNameIsNoSection", "[]\nKey = 1\n", "DEFAULT", "Key", "1"},
+                      LineCase{"HeaderAmongBlanksWithUnderscore", "  [CASH_2]  \nKey = 1\n", "CASH_2", "Key", "1"},
+                      LineCase{"CyrillicNamesIgnoreLetterCase", "[Касса]\nКлюч = Значение\n", "касса", "КЛЮЧ", "Значение"},
+                      LineCase{"KeyBeforeAnySectionIsInDefault", "Key = top\n", "DEFAULT", "Key", "top"},
+                      LineCase{"LatinNamesIgnoreLetterCase", "[cash]\nroundmethod = ROUND_UP\n", "CASH", "RoundMethod", "ROUND_UP"},
+                      LineCase{"LaterLineWins", "[CASH]\nKey = 1\nKey = 2\n", "CASH", "Key", "2"},
+                      LineCase{"CrLfLineEnds", "[CASH]\r\nKey = crlf\r\n", "CASH", "Key", "crlf"},
+                      LineCase{"EmptyFile", "", "CASH", "Key", nullptr},
+                      LineCase{"GarbageLine", "\x01\x02 garbage ]]][[[\n==\n", "DEFAULT", "", "="}),
+    [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
+
+// A header with a comment after it is skipped as before, so the keys after
+// it override those of the previous section; the log names the line.
+TEST_F(ConfigFileTest, SkippedHeaderLikeLinesAreWarnedOncePerLine)
+{
+    const QString path = file(QStringLiteral("config.ini"),
+                              QStringLiteral("[CASH]\nPort = 1\n"
+                                             "[FISCAL_PRINTER] # printer\n"
+                                             "Port = 2\n"
+                                             "[Cash Desk]\n"
+                                             "[SHIFT]# no space: a header\n"
+                                             "Key 1\n"
+                                             "[SCANNER] ; scanner\n"
+                                             "[DISPLAY]\n"));
+    ASSERT_TRUE(m_config->init(path));
+    EXPECT_EQ(m_config->getString(QStringLiteral("CASH"), QStringLiteral("Port"), kDefault), QStringLiteral("2"));
+    EXPECT_FALSE(m_config->hasSection(QStringLiteral("FISCAL_PRINTER")));
+    const QString text = log();
+    struct Case { int line; const char *text; bool warned; };
+    const Case cases[] = {
+        {3, "[FISCAL_PRINTER] # printer", true},
+        {5, "[Cash Desk]", true},
+        {8, "[SCANNER] ; scanner", true},
+        {6, "[SHIFT]# no space: a header", false},
+        {7, "Key 1", false},
+        {9, "[DISPLAY]", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString line = QStringLiteral("; WARN; INIT:ConfigFile::init; Файл '%1', строка %2: "
+                                            "не заголовок раздела, строка пропущена "
+                                            "(за заголовком не может идти комментарий): %3\n")
+                                 .arg(path)
+                                 .arg(c.line)
+                                 .arg(QString::fromUtf8(c.text));
+        EXPECT_EQ(text.count(line), c.warned ? 1 : 0);
+    }
+    EXPECT_EQ(text.count(QStringLiteral("не заголовок раздела")), 3);
+}
 
 TEST_F(ConfigFileTest, LaterFileOverridesKeyByKeyAndKeepsTheCurrentSection)
 {
@@ -172,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigConversionTest,
                                                           9223372036854775807ULL, true, true},
                                            ConversionCase{"9223372036854775808", -7, 9223372036854775808ULL, false, true},
                                            ConversionCase{"18446744073709551616", -7, 99, false, true},
-                                           ConversionCase{nullptr, -7, 99, false, true}));
+                                           ConversionCase{nullptr, -7, 99, false, true}),
+                         [](const ::testing::TestParamInfo<ConversionCase> &info) {
+                             return testsupport::caseName(info.param.text ? info.param.text : "absent", info.index);
+                         });
 
 TEST_F(ConfigFileTest, StringListsSplitThenSimplify)
 {

@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Table, MultiplyTest,
                                            // largest products that still fit
                                            ProductCase{kMax, 1000, {kMax, kMax, kMax, kMax}},
                                            ProductCase{kMin, 1000, {kMin, kMin, kMin, kMin}},
-                                           ProductCase{kMax, 999, {2145336163, 2145336163, 2145336164, 2145336163}}));
+                                           ProductCase{kMax, 999, {2145336163, 2145336163, 2145336164, 2145336163}}),
+                         [](const ::testing::TestParamInfo<ProductCase> &info) {
+                             return testsupport::caseName(
+                                 std::to_string(info.param.money) + " x " + std::to_string(info.param.quantity), info.index);
+                         });
 
 struct OverflowCase
 {
@@ -110,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(Table, MultiplyOverflowTest,
                                            OverflowCase{kMin, 1001, kMin},           // just below
                                            OverflowCase{kMax, -1001, kMin},
                                            OverflowCase{kMin, kMin, kMax},           // exact product 2^62
-                                           OverflowCase{10000000, 1000000, kMax}));  // 100,000.00 x 1,000 pieces
+                                           OverflowCase{10000000, 1000000, kMax}),   // 100,000.00 x 1,000 pieces
+                         [](const ::testing::TestParamInfo<OverflowCase> &info) {
+                             return testsupport::caseName(
+                                 std::to_string(info.param.money) + " x " + std::to_string(info.param.quantity), info.index);
+                         });
 
 TEST_F(ValuesTest, RoundMethodNamesAreExactAndCaseSensitive)
 {

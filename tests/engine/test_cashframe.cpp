@@ -2,7 +2,7 @@
 // wiring, and the slots of later operations in their whole or least form.
 
 #include "enginefixture.h"
-#include "fastshtrih.h"
+#include "support/fastshtrih.h"
 
 #include "quietterminal.h"
 #include "core/cashcontroller.h"

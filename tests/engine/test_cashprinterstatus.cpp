@@ -2,7 +2,7 @@
 // road, the clock, the shift check before a receipt and the document number.
 
 #include "enginefixture.h"
-#include "fastshtrih.h"
+#include "support/fastshtrih.h"
 
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -182,8 +182,8 @@ protected:
     void storeDocuments(int n)
     {
         for (int i = 0; i < n; ++i)
-            cash->docStorage().addDocument(new ReceiptDocument(QStringLiteral("sale"), QString(), 1, QStringLiteral("260101"),
-                                                               unsigned(i + 1), i + 1, 1, QString(), QDateTime(), QString()));
+            cash->docStorage().addDocument(new ReceiptDocument(QStringLiteral("260101"), 1, i + 1, i + 1, 1, QString(),
+                                                               ReportSystem::DK_SALE, QString(), QDateTime(), QString()));
     }
 };
 

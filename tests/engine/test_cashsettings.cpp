@@ -1,5 +1,5 @@
 #include "cashfixture.h"
-#include "fastshtrih.h"
+#include "support/fastshtrih.h"
 
 #include "core/authcodetable.h"
 #include "core/hotkeys.h"

@@ -3,7 +3,7 @@
 // promo-card question at the subtotal and the goods reference's product info.
 
 #include "enginefixture.h"
-#include "fastshtrih.h"
+#include "support/fastshtrih.h"
 #include "recordingdisplay.h"
 
 #include "core/cashcontroller.h"

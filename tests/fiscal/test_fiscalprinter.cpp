@@ -1,5 +1,5 @@
 #include "frontfixture.h"
-#include "logcapture.h"
+#include "support/logcapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "frontfixture.h"
-#include "logcapture.h"
+#include "support/logcapture.h"
 
 #include "fiscal/registercache.h"
 #include "receipt/paymentset.h"

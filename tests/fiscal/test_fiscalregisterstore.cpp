@@ -1,5 +1,5 @@
 #include "fiscal/fiscalregisterstore.h"
-#include "logcapture.h"
+#include "support/logcapture.h"
 #include "qtprint.h"
 
 #include "core/basestoring.h"

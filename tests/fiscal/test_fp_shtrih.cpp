@@ -5,7 +5,7 @@
 #include "fiscal/code128.h"
 #include "fiscal/fp_shtrihchecks.h"
 #include "fiscal/registercache.h"
-#include "logcapture.h"
+#include "support/logcapture.h"
 #include "receipt/paymenttypes.h"
 #include "shtrihdriverfixture.h"
 

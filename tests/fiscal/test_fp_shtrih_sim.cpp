@@ -8,6 +8,7 @@
 #include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
 #include "shtrihsim/shtrihsimulator.h"
+#include "support/fastshtrih.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +33,7 @@ protected:
 
         sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
         ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
-        front.setDriverCreator(QStringLiteral("SHTRIHM"), [this](bool debug, const QString &folder, const QString &) {
-            driver = new FP_Shtrih(debug, folder);
-            FP_ShtrihExchange::Timings t;
-            t.queueTickMs = 20;
-            t.waitWindowMs = 500;
-            t.minCommandTimeoutMs = 1000;
-            t.pauseMs = 5;
-            driver->setTimings(t);
-            return static_cast<AbstractFiscal *>(driver);
-        });
+        useFastShtrihDriver(front, &driver);
         ASSERT_TRUE(front.init(QStringLiteral("SHTRIHM"), QStringLiteral("SHTRIH_M_01F"), sim.portName(), 115200,
                                false, dir.path()));
         QObject::connect(&front, &FiscalPrinter::commandDone, [this](int code) { done << code; });

@@ -2,6 +2,7 @@
 
 #include "receipt/chequeformatter.h"
 #include "receipt/nodiscountengine.h"
+#include "support/testsupport.h"
 
 #include <QRegularExpression>
 
@@ -165,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemFieldCase{"goods without VAT", 4000, 1000, GoodsRecord::NoVat, 0, {},
                       {"relativeVatInteger", "relativeVatFractional", "absoluteVatInteger", "absoluteVatFractional"}},
         ItemFieldCase{"no loyalty values yet", 4000, 1000, 0, 0, {},
-                      {"manzanaChargedInteger", "manzanaWriteoffInteger"}}));
+                      {"manzanaChargedInteger", "manzanaWriteoffInteger"}}),
+    [](const ::testing::TestParamInfo<ItemFieldCase> &info) { return testsupport::caseName(info.param.what, info.index); });
 
 TEST_F(ReceiptLayoutTest, ManzanaFieldsOnceALineHasLoyaltyValues)
 {
@@ -326,7 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
     Receipt, ChangeRounding,
     ::testing::Values(RoundingCase{"discount and a flagged payment", 1030, 5000, 4000, true, "90.00", "0.30"},
                       RoundingCase{"discount, payments without the flag", 1030, 9000, 0, false, "89.70", "0.00"},
-                      RoundingCase{"rounding without a receipt discount", 0, 5000, 5000, false, "100.00", "0.00"}));
+                      RoundingCase{"rounding without a receipt discount", 0, 5000, 5000, false, "100.00", "0.00"}),
+    [](const ::testing::TestParamInfo<RoundingCase> &info) { return testsupport::caseName(info.param.what, info.index); });
 
 TEST_F(ReceiptPrintTest, ServicePaymentsBeforeOrAfterTheGoodsInItemLists)
 {

@@ -1,6 +1,6 @@
 #include "receiptprintfixture.h"
 
-#include "logcapture.h"
+#include "support/logcapture.h"
 #include "core/basestoring.h"
 #include "receipt/closedreceiptrecord.h"
 
@@ -365,7 +365,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "printLine_(Чек: 261227010012)"}},
         HeaderCase{42, 12, true, 345, 0, true,
                    {"printLine_(Касса:  1   Смена: 261227   Чек №: 000012)", "printLine_(Кассир: Иванова)",
-                    "printLine_(Номер документа на ФР: 345)"}}));
+                    "printLine_(Номер документа на ФР: 345)"}}),
+    [](const ::testing::TestParamInfo<HeaderCase> &info) {
+        const HeaderCase &c = info.param;
+        std::string name = "Width" + std::to_string(c.width);
+        if (c.receiptType)
+            name += "Type" + std::to_string(c.receiptType);
+        if (c.copyMode)
+            name += "Copy";
+        if (c.deviceNumber)
+            name += "Device" + std::to_string(c.deviceNumber);
+        if (c.suppress)
+            name += "Suppressed";
+        return name;
+    });
 
 TEST_F(ReceiptPrintTest, QueuingFailureDropsTheJobAndLeavesNoRecord)
 {
@@ -594,12 +607,19 @@ TEST_P(DocumentKind, ReceiptTypeChoosesTheDocumentAndItsData)
     }
 }
 
+std::string documentKindName(const ::testing::TestParamInfo<DocumentKindCase> &info)
+{
+    const char *names[] = {"Sale", "SaleReturn", "FullReturn", "PartialReturn", "IncomeCorrection", "RefundCorrection"};
+    return names[info.param.receiptType];
+}
+
 INSTANTIATE_TEST_SUITE_P(Receipt, DocumentKind,
                          ::testing::Values(DocumentKindCase{0, "openDocument(0,007 Иванова)", false},
                                            DocumentKindCase{2, "openDocument(2,007 Иванова)", false},
                                            DocumentKindCase{3, "openDocument(2,007 Иванова)", false},
                                            DocumentKindCase{4, "openDocument(128,007 Иванова)", true},
-                                           DocumentKindCase{5, "openDocument(130,007 Иванова)", true}));
+                                           DocumentKindCase{5, "openDocument(130,007 Иванова)", true}),
+                         documentKindName);
 
 TEST_F(ReceiptPrintTest, BookedReceiptIsNotOfferedAgainAfterACrashBeforeTheReset)
 {

@@ -1,7 +1,7 @@
 #include "core/configfile.h"
 #include "fiscal/shtrihcommands.h"
 #include "fiscal/shtrihdevicestate.h"
-#include "logcapture.h"
+#include "support/logcapture.h"
 #include "support/testsupport.h"
 #include "testshtrihexchange.h"
 

@@ -1,6 +1,6 @@
 // The handshake against the simulator, with each fault it can inject.
 
-#include "logcapture.h"
+#include "support/logcapture.h"
 #include "shtrihlinkfixture.h"
 
 using testsupport::hex;

@@ -1,7 +1,7 @@
 // The queue over the link: decisions after each answer, the ends of a list
 // and the device's own recovery from states that block commands.
 
-#include "logcapture.h"
+#include "support/logcapture.h"
 #include "shtrihlinkfixture.h"
 
 using testsupport::hex;

@@ -3,6 +3,7 @@
 #include "receipt/productmarkmodule.h"
 #include "receipt/productsuitemodule.h"
 #include "settingsfile.h"
+#include "support/logcapture.h"
 #include "support/testsupport.h"
 
 #include <QRegExp>
@@ -23,20 +24,6 @@ QString gs1Mark(const QString &serial)
 {
     return QStringLiteral("01") + kGtin + QStringLiteral("21") + serial;
 }
-
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        LogWriter::setDirectory(dir.path());
-        LogWriter::setProgramName(QStringLiteral("t"));
-        LogWriter::setLevel(LOG_DEBG);
-    }
-    ~LogCapture() { LogWriter::setProgramName(QString()); }
-    QString text() const { return QString::fromUtf8(testsupport::readAll(dir.file(QStringLiteral("t.log")))); }
-    testsupport::ScratchDir dir;
-};
 
 TEST(ProductMark, FormsByLength)
 {

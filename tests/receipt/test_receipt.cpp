@@ -220,9 +220,16 @@ TEST_P(TotalsByRoundingMode, CorrectionIsLeftOutOfVat)
     EXPECT_EQ(sold.value(), 1000);
 }
 
+std::string roundingModeName(const ::testing::TestParamInfo<TotalsCase> &info)
+{
+    const char *names[] = {"RoundDown", "Round45", "RoundUp", "Round5"};
+    return names[info.param.mode];
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TotalsByRoundingMode,
                          ::testing::Values(TotalsCase{ROUND_DOWN, 11165, 45, 1778}, TotalsCase{ROUND_45, 11167, 46, 1778},
-                                           TotalsCase{ROUND_UP, 11167, 46, 1778}, TotalsCase{ROUND_5, 11166, 45, 1778}));
+                                           TotalsCase{ROUND_UP, 11167, 46, 1778}, TotalsCase{ROUND_5, 11166, 45, 1778}),
+                         roundingModeName);
 
 TEST_F(ReceiptTest, DiscountBeyondTotalLeavesZero)
 {

@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "В чеке нет товара с этой маркой"},
                       MarkCase{"correction with the mark of other goods", "MARK-A", "11", 3, false,
                                "В чеке зарегистрирован другой товар с этой маркой"},
-                      MarkCase{"correction of the marked goods", "MARK-A", "10", 1, true, ""}));
+                      MarkCase{"correction of the marked goods", "MARK-A", "10", 1, true, ""}),
+    [](const ::testing::TestParamInfo<MarkCase> &info) { return testsupport::caseName(info.param.what, info.index); });
 
 TEST_F(ReceiptMarksTest, RemovingTheLineOfARejectedExciseMark)
 {

@@ -27,4 +27,30 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
+std::string caseName(const std::string &description, size_t index)
+{
+    std::string name;
+    bool wordStart = false; // the first word keeps its letter case
+    for (size_t i = 0; i < description.size(); ++i) {
+        const char c = description[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        const bool nextDigit = i + 1 < description.size() && description[i + 1] >= '0' && description[i + 1] <= '9';
+        const bool afterDigit = !name.empty() && name.back() >= '0' && name.back() <= '9';
+        if (c == '.' && afterDigit && nextDigit) {
+            name += '_';
+            wordStart = false;
+        } else if (c == '-' && nextDigit && (name.empty() || wordStart)) {
+            name += "Minus";
+            wordStart = false;
+        } else if (letter || digit) {
+            name += (wordStart && c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+            wordStart = false;
+        } else {
+            wordStart = !name.empty();
+        }
+    }
+    return name.empty() ? "Case" + std::to_string(index) : name;
+}
+
 } // namespace testsupport

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace testsupport {
 
 // A fresh folder for one test; removed when the object goes.
@@ -28,6 +30,12 @@ bool waitFor(Pred pred, int ms);
 
 // Builds bytes from a hex text such as "02 05 10 1e".
 QByteArray hex(const char *text);
+
+// A parameterised test's name from a case description: "mark scanned twice"
+// gives "markScannedTwice", "1999 x -333" gives "1999XMinus333". Characters a
+// test name cannot hold are dropped; a description that leaves nothing gives
+// "Case<index>".
+std::string caseName(const std::string &description, size_t index);
 
 } // namespace testsupport
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Stateless helpers; callable from any thread.
+namespace misc {
+
+// Files and folders.
+bool makePath(const QString &folder);
+QString rotateFile(const QString &folder, const QString &name, const QString &extension);
+bool fileExists(const QString &path);
+QString getFileHash(const QString &path);
+
+} // namespace misc

@@ -1,0 +1,83 @@
+"""Cases of the include check on a small fixture tree: the tree as it is
+passes; each case adds or changes one file and expects exactly its faults."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURE = os.path.join(HERE, 'fixture')
+CHECKER = os.path.join(HERE, '..', '..', 'tools', 'layercheck', 'layercheck.py')
+
+# (name, files written over the fixture, expected fault lines)
+CASES = [
+    ('fixture as it is', {}, []),
+    ('include of a library not depended on',
+     {'receipt/wrong.cpp': '#include "receipt/total.h"\n\n#include "fiscal/printer.h"\n'},
+     ['receipt/wrong.cpp:3: #include "fiscal/printer.h": vendra_receipt does not depend on vendra_fiscal '
+      '(folder fiscal/)']),
+    ('include of a library reached only through a dependency',
+     {'fiscal/driver/deep.cpp': '#include "core/value.h"\n'},
+     []),
+    ('driver folder on the shared services of a sibling folder',
+     {'fiscal/serial/CMakeLists.txt': 'vendra_library(fiscalserial DEPS vendra_fiscal)\n',
+      'fiscal/serial/port.h': '#pragma once\n',
+      'fiscal/driver/CMakeLists.txt': 'vendra_library(fiscaldriver DEPS vendra_fiscalserial vendra_fiscal)\n',
+      'fiscal/driver/uses.cpp': '#include "fiscal/serial/port.h"\n'},
+     []),
+    ('sibling folders that need each other',
+     {'fiscal/serial/CMakeLists.txt': 'vendra_library(fiscalserial DEPS vendra_fiscaldriver vendra_fiscal)\n',
+      'fiscal/driver/CMakeLists.txt': 'vendra_library(fiscaldriver DEPS vendra_fiscalserial vendra_fiscal)\n'},
+     ['fiscal/driver/CMakeLists.txt: vendra_fiscaldriver (layer 7) depends on vendra_fiscalserial (layer 7), '
+      'which is not below it',
+      'fiscal/serial/CMakeLists.txt: vendra_fiscalserial (layer 7) depends on vendra_fiscaldriver (layer 7), '
+      'which is not below it']),
+    ('include of a folder that is no library',
+     {'tools/sim/sim.h': '#pragma once\n', 'receipt/sim.cpp': '#include "tools/sim/sim.h"\n'},
+     ['receipt/sim.cpp:1: #include "tools/sim/sim.h": tools/sim is not a library']),
+    ('dependency pointing up the layers',
+     {'core/CMakeLists.txt': 'vendra_library(core DEPS vendra_receipt)\n'},
+     ['core/CMakeLists.txt: vendra_core (layer 2) depends on vendra_receipt (layer 5), which is not below it']),
+    ('dependency on a library of the same layer',
+     {'devices/CMakeLists.txt': 'vendra_library(devices DEPS vendra_fiscal)\n',
+      'devices/scale.cpp': '#include "fiscal/printer.h"\n'},
+     ['devices/CMakeLists.txt: vendra_devices (layer 7) depends on vendra_fiscal (layer 7), which is not below it']),
+    ('folder missing from the layer list',
+     {'stray/CMakeLists.txt': 'vendra_library(stray DEPS vendra_core)\n'},
+     ['stray/CMakeLists.txt: stray is not in the layer list']),
+    ('dependency nothing builds',
+     {'receipt/CMakeLists.txt': 'vendra_library(receipt DEPS vendra_core vendra_discount)\n'},
+     ['receipt/CMakeLists.txt: vendra_receipt depends on vendra_discount, which no folder builds']),
+    ('executable linking its libraries',
+     {'app/CMakeLists.txt': 'add_executable(prog main.cpp)\ntarget_link_libraries(prog PRIVATE vendra_receipt)\n',
+      'app/main.cpp': '#include "receipt/total.h"\n#include "fiscal/printer.h"\n'},
+     ['app/main.cpp:2: #include "fiscal/printer.h": prog does not depend on vendra_fiscal (folder fiscal/)']),
+]
+
+
+def run_checker(root):
+    done = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+    faults = [line for line in done.stdout.splitlines() if not line.endswith('include fault(s)')]
+    return done.returncode, faults
+
+
+class LayerCheckCases(unittest.TestCase):
+    def test_cases(self):
+        for name, files, expected in CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as scratch:
+                root = os.path.join(scratch, 'tree')
+                shutil.copytree(FIXTURE, root)
+                for path, text in files.items():
+                    os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                    with open(os.path.join(root, path), 'w', encoding='utf-8') as f:
+                        f.write(text)
+                code, faults = run_checker(root)
+                self.assertEqual(faults, expected)
+                self.assertEqual(code, 1 if expected else 0)
+
+
+if __name__ == '__main__':
+    unittest.main()

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Checks every #include of the libraries against their declared dependencies.
+
+A library is a source folder whose CMakeLists.txt calls vendra_library (or
+builds an executable, as app/ does). It may include headers of its own
+folder and of the libraries it lists in DEPS, directly or through their own
+DEPS. Each declared dependency must sit lower in the layer list of the
+design notes than the library itself, so no DEPS line can quietly point up.
+
+Usage: layercheck.py SOURCE_ROOT
+Prints one line per fault ("file:line: ...") and exits 1 when there is any.
+"""
+
+import os
+import re
+import sys
+
+# The layer list of the design notes, bottom up. A folder below a listed one
+# (a driver folder under fiscal/) shares its parent's layer and may use the
+# parent's library, and the library of a sibling folder below the same parent
+# (the services several drivers share) as long as that one never needs it back.
+LAYERS = {
+    'platform': 1, 'soap': 1,
+    'core': 2,
+    'ui/widgets': 3,
+    'reportsystem/fields': 4,
+    'receipt': 5,
+    'discount': 6,
+    'fiscal': 7, 'devices': 7, 'reportsystem': 7, 'exchange': 7, 'cardpayment': 7,
+    'manzana': 8, 'loyalty': 8, 'loymax': 8, 'supra': 8, 'velmora': 8, 'arifmetika': 8, 'cashcontrol': 8,
+    'ui/models': 9, 'ui/dialogs': 9,
+    'engine': 10,
+    'ui': 11,
+    'app': 12,
+}
+
+# Folders of the source root that hold no layered code.
+SKIPPED = {'build', 'tests', 'bench', 'tools', 'cmake', 'scripts', 'demo', '.git'}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.cc', '.cxx')
+
+
+def strip_cmake_comments(text):
+    return re.sub(r'#[^\n]*', '', text)
+
+
+def call_arguments(text, command):
+    """Argument lists of every call of a CMake command, as word lists."""
+    calls = []
+    for m in re.finditer(r'\b' + re.escape(command) + r'\s*\(', text):
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {'(': 1, ')': -1}.get(text[i], 0)
+            i += 1
+        calls.append(text[m.end():i - 1].split())
+    return calls
+
+
+def read_library(folder, cmake_file):
+    """(target name, declared vendra_ dependencies) or None."""
+    with open(cmake_file, encoding='utf-8') as f:
+        text = strip_cmake_comments(f.read())
+    for args in call_arguments(text, 'vendra_library'):
+        if not args:
+            continue
+        deps, in_deps = [], False
+        for word in args[1:]:
+            if word in ('DEPS', 'DIR', 'RESOURCES'):
+                in_deps = word == 'DEPS'
+            elif in_deps and word.startswith('vendra_'):
+                deps.append(word)
+        return 'vendra_' + args[0], deps
+    executables = [a[0] for a in call_arguments(text, 'add_executable') if a]
+    for args in call_arguments(text, 'target_link_libraries'):
+        if args and args[0] in executables:
+            return args[0], [w for w in args[1:] if w.startswith('vendra_')]
+    return None
+
+
+def find_libraries(root):
+    """{folder: (target, deps)} for every library folder under root."""
+    libraries = {}
+    for dirpath, dirnames, filenames in os.walk(root):
+        rel = os.path.relpath(dirpath, root).replace(os.sep, '/')
+        if rel == '.':
+            dirnames[:] = [d for d in dirnames if d not in SKIPPED]
+            continue
+        if 'CMakeLists.txt' in filenames:
+            lib = read_library(rel, os.path.join(dirpath, 'CMakeLists.txt'))
+            if lib:
+                libraries[rel] = lib
+    return libraries
+
+
+def layer_of(folder):
+    """(layer, listed folder) of a folder, or (None, None)."""
+    probe = folder
+    while probe:
+        if probe in LAYERS:
+            return LAYERS[probe], probe
+        probe = probe.rpartition('/')[0]
+    return None, None
+
+
+def owning_folder(path, folders):
+    """The library folder a root-relative path lies in (the deepest one)."""
+    best = None
+    for folder in folders:
+        if path.startswith(folder + '/') and (best is None or len(folder) > len(best)):
+            best = folder
+    return best
+
+
+def depends_on(libraries, by_target, start, wanted):
+    """Whether target start needs target wanted, directly or through its dependencies."""
+    seen, todo = set(), [start]
+    while todo:
+        target = todo.pop()
+        for dep in libraries[by_target[target]][1] if target in by_target else []:
+            if dep == wanted:
+                return True
+            if dep not in seen:
+                seen.add(dep)
+                todo.append(dep)
+    return False
+
+
+def check(root):
+    faults = []
+    libraries = find_libraries(root)
+    by_target = {target: folder for folder, (target, _) in libraries.items()}
+
+    for folder, (target, deps) in sorted(libraries.items()):
+        cmake_file = folder + '/CMakeLists.txt'
+        layer, listed = layer_of(folder)
+        if layer is None:
+            faults.append('%s: %s is not in the layer list' % (cmake_file, folder))
+            continue
+        for dep in deps:
+            dep_folder = by_target.get(dep)
+            if dep_folder is None:
+                faults.append('%s: %s depends on %s, which no folder builds' % (cmake_file, target, dep))
+                continue
+            dep_layer, dep_listed = layer_of(dep_folder)
+            if dep_layer is None:
+                continue  # reported at its own folder
+            inside_parent = folder.startswith(dep_folder + '/') and listed == dep_listed
+            sibling = (listed == dep_listed and folder != listed and dep_folder != listed
+                       and not depends_on(libraries, by_target, dep, target))
+            if dep_layer >= layer and not inside_parent and not sibling:
+                faults.append('%s: %s (layer %d) depends on %s (layer %d), which is not below it'
+                              % (cmake_file, target, layer, dep, dep_layer))
+
+    def closure(target, seen):
+        for dep in libraries[by_target[target]][1]:
+            if dep in by_target and dep not in seen:
+                seen.add(dep)
+                closure(dep, seen)
+        return seen
+
+    for folder, (target, _) in sorted(libraries.items()):
+        allowed = closure(target, set())
+        directory = os.path.join(root, folder)
+        for name in sorted(os.listdir(directory)):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            rel_file = folder + '/' + name
+            with open(os.path.join(directory, name), encoding='utf-8', errors='replace') as f:
+                lines = f.readlines()
+            for number, line in enumerate(lines, 1):
+                m = INCLUDE.match(line)
+                if not m or '/' not in m.group(2):
+                    continue  # own folder, generated files and system headers
+                path = os.path.normpath(m.group(2)).replace(os.sep, '/')
+                target_folder = owning_folder(path, libraries)
+                if target_folder is None:
+                    if m.group(1) == '"' and os.path.exists(os.path.join(root, path.split('/')[0])):
+                        faults.append('%s:%d: #include "%s": %s is not a library'
+                                      % (rel_file, number, m.group(2), path.rpartition('/')[0]))
+                    continue
+                if target_folder == folder:
+                    continue
+                included = libraries[target_folder][0]
+                if included not in allowed:
+                    faults.append('%s:%d: #include "%s": %s does not depend on %s (folder %s/)'
+                                  % (rel_file, number, m.group(2), target, included, target_folder))
+    return faults
+
+
+def main(argv):
+    if len(argv) != 2:
+        print('usage: layercheck.py SOURCE_ROOT', file=sys.stderr)
+        return 2
+    faults = check(argv[1])
+    for fault in faults:
+        print(fault)
+    if faults:
+        print('%d include fault(s)' % len(faults))
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
