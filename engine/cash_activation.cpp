@@ -199,7 +199,7 @@ void Cash::dataActivationStart(int dataType)
         break;
     case ActivateGoods:
         if (catalogue_)
-            fileParser_.activateBaseData(*catalogue_);
+            fileParser_.activateGoods(*catalogue_);
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -224,7 +224,7 @@ void Cash::dataActivationStart(int dataType)
         break;
     case ActivateFormatScript: {
         QString script; // stays null when no script is held
-        fileParser_.takeFormatterScript(script);
+        fileParser_.activateFormatterScript(script);
         if (!script.isNull()) {
             QMetaObject::invokeMethod(this, [this, script] {
                 if (receipt_)

@@ -709,14 +709,14 @@ void Cash::setupModels()
 
 void Cash::loadStoredData()
 {
-    if (fileParser_.parseFile(exchange_.usersDataFilename(), 1))
+    if (fileParser_.parseFile(exchange_.authDataFilename(), 1))
         slotActivateData(ActivateUsers);
     if (fileParser_.parseFile(exchange_.baseDataFilename(), 0)) {
         for (int kind : {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts,
                          ActivateGoods, ActivateFavourites})
             slotActivateData(kind);
     }
-    if (fileParser_.parseFile(exchange_.picturesDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
+    if (fileParser_.parseFile(exchange_.imgDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
         slotActivateData(ActivatePictures);
     connect(&dataActivationQueue_, SIGNAL(signalActivateData(int)), this, SLOT(slotActivateData(int)));
 }
