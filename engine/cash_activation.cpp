@@ -215,7 +215,8 @@ void Cash::dataActivationStart(int dataType)
         }, Qt::QueuedConnection);
         break;
     case ActivateDiscounts:
-        // The discount engine takes its list once the goods data is read.
+        if (receipt_ && receipt_->discountEngine())
+            fileParser_.activateDiscounts(*receipt_->discountEngine());
         done = QStringLiteral("Информация о скидках успешно обновлена.");
         break;
     case ActivateRestrictions:
