@@ -709,8 +709,10 @@ void Cash::setupModels()
 
 void Cash::loadStoredData()
 {
-    if (fileParser_.parseFile(exchange_.authDataFilename(), 1))
+    if (fileParser_.parseFile(exchange_.authDataFilename(), 1)) {
         slotActivateData(ActivateUsers);
+        startupUsersActivation_ = dataActivationWatcher_->future();
+    }
     if (fileParser_.parseFile(exchange_.baseDataFilename(), 0)) {
         for (int kind : {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts,
                          ActivateGoods, ActivateFavourites})
