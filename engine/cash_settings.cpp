@@ -715,7 +715,7 @@ void Cash::loadStoredData()
     }
     if (fileParser_.parseFile(exchange_.baseDataFilename(), 0)) {
         for (int kind : {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts,
-                         ActivateGoods, ActivateFavourites})
+                         ActivateGoods})
             slotActivateData(kind);
     }
     if (fileParser_.parseFile(exchange_.imgDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
