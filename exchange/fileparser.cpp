@@ -147,7 +147,36 @@ bool FileParser::parseFile(const QString &filename, int dataType)
     }
     result = result && in.isOk();
     file.close();
+    if (!result)
+        dropPending(dataType);
     return result;
+}
+
+void FileParser::dropPending(int dataType)
+{
+    // What a failed read left half filled must never reach a live store,
+    // whoever asks for an activation afterwards.
+    QMutexLocker lock(&m_mutex);
+    switch (dataType) {
+    case ExchangeGoods:
+        m_goods.reset();
+        m_discounts.reset();
+        m_restrictions.reset();
+        m_script.reset();
+        m_favorites.reset();
+        break;
+    case ExchangeUsers:
+        m_users.reset();
+        break;
+    case ExchangePictures:
+        m_pictures.reset();
+        break;
+    case ExchangeUpdate:
+        m_updaterPath.reset();
+        break;
+    default:
+        break;
+    }
 }
 
 bool FileParser::parseFailed(const QString &reader, int check) const

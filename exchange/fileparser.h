@@ -66,6 +66,7 @@ private:
     bool readConfiguration(DataFileStream &in, qint32 payloadSize);
     bool readUpdater(DataFileStream &in, qint32 payloadSize);
     bool parseFailed(const QString &reader, int check) const;
+    void dropPending(int dataType);
 
     QMutex m_mutex;
     std::unique_ptr<AuthCodeTable> m_users;
