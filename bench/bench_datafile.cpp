@@ -7,6 +7,7 @@
 // per good under 1 KiB; 1,000,000 goods within 5.5x of the 200,000 time.
 // Each figure is printed with its ratio to the limit (below 1 is good).
 
+#include "benchsupport.h"
 #include "datafilewriter/datafilewriter.h"
 #include "exchange/fileparser.h"
 #include "receipt/favoritesstore.h"
@@ -37,16 +38,6 @@ constexpr double kScaleLimitRatio = 5.5;
 const char *const kWords[] = {"Молоко", "Кефир", "Сыр", "Хлеб", "Батон", "Масло", "Сметана", "Йогурт",
                               "Шоколад", "Конфеты", "Печенье", "Чай", "Кофе", "Сок", "Вода", "Колбаса"};
 const char *const kMakers[] = {"Простоквашино", "Домик в деревне", "Вкусвилл", "Бородинский", "Останкино"};
-
-QString ean13(qint64 body12)
-{
-    QString s = QString::number(body12).rightJustified(12, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += s.at(i).digitValue() * (i % 2 ? 3 : 1);
-    s.append(QChar('0' + (10 - sum % 10) % 10));
-    return s;
-}
 
 // The same goods once as records in memory and once as a file.
 struct Records

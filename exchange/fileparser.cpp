@@ -472,83 +472,67 @@ void FileParser::holdAuthData(std::unique_ptr<AuthCodeTable> users)
     m_readyUsers = std::move(users);
 }
 
-void FileParser::activateAuthData(AuthCodeTable &target)
+template <typename Pending, typename Apply>
+void FileParser::handOver(std::unique_ptr<Pending> &slot, Apply apply)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_users)
+    if (!slot)
         return;
-    target = *m_users;
-    m_users.reset();
+    apply(*slot);
+    slot.reset();
+}
+
+void FileParser::activateAuthData(AuthCodeTable &target)
+{
+    handOver(m_users, [&target](const AuthCodeTable &pending) { target = pending; });
 }
 
 void FileParser::activateGoods(GoodsCatalogue &target)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_goods)
-        return;
-    target.assignFrom(*m_goods);
-    m_goods.reset();
+    handOver(m_goods, [&target](const GoodsCatalogue &pending) { target.assignFrom(pending); });
 }
 
 void FileParser::activateDiscounts(DiscountEngine &target)
 {
     Q_UNUSED(target)
-    QMutexLocker lock(&m_mutex);
-    if (!m_discounts)
-        return;
     // Files with discount records are refused, so nothing is lost here: the
     // receipt keeps the engine it has.
-    logMessage(kCategory, LOG_INFO,
-               QStringLiteral("the goods data holds no discounts; the receipt keeps its discount engine "
-                              "(maximum discount %1)")
-                   .arg(PerCent(m_discounts->maxDiscountPercent).toString()),
-               QStringLiteral("FileParser::activateDiscounts"));
-    m_discounts.reset();
+    handOver(m_discounts, [](const PendingDiscounts &pending) {
+        logMessage(kCategory, LOG_INFO,
+                   QStringLiteral("the goods data holds no discounts; the receipt keeps its discount engine "
+                                  "(maximum discount %1)")
+                       .arg(PerCent(pending.maxDiscountPercent).toString()),
+                   QStringLiteral("FileParser::activateDiscounts"));
+    });
 }
 
 void FileParser::activateRestrictions(SaleRestrictionStore &target)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_restrictions)
-        return;
-    target.assignFrom(*m_restrictions);
-    m_restrictions.reset();
+    handOver(m_restrictions, [&target](const SaleRestrictionStore &pending) { target.assignFrom(pending); });
 }
 
 void FileParser::activateFormatterScript(QString &script)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_script)
-        return;
-    script.clear();
-    script.append(*m_script);
-    m_script.reset();
+    handOver(m_script, [&script](const QString &pending) {
+        script.clear();
+        script.append(pending);
+    });
 }
 
 void FileParser::activateFavorites(FavoritesStore &target)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_favorites)
-        return;
-    target.assignFrom(*m_favorites);
-    m_favorites.reset();
+    handOver(m_favorites, [&target](const FavoritesStore &pending) { target.assignFrom(pending); });
 }
 
 void FileParser::activatePictures(PictureStore &target)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_pictures)
-        return;
-    target.assignFrom(*m_pictures);
-    m_pictures.reset();
+    handOver(m_pictures, [&target](const PictureStore &pending) { target.assignFrom(pending); });
 }
 
 void FileParser::activateUpdater(QString &path)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_updaterPath)
-        return;
-    path.clear();
-    path.append(*m_updaterPath);
-    m_updaterPath.reset();
+    handOver(m_updaterPath, [&path](const QString &pending) {
+        path.clear();
+        path.append(pending);
+    });
 }

@@ -67,6 +67,9 @@ private:
     bool readUpdater(DataFileStream &in, qint32 payloadSize);
     bool parseFailed(const QString &reader, int check) const;
     void dropPending(int dataType);
+    // Under the mutex: applies a filled slot to its target and empties it.
+    template <typename Pending, typename Apply>
+    void handOver(std::unique_ptr<Pending> &slot, Apply apply);
 
     QMutex m_mutex;
     std::unique_ptr<AuthCodeTable> m_users;
