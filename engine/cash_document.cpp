@@ -33,100 +33,73 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
         fd = 0;
     }
     const bool refund = receiptType == 1 || receiptType == 2 || receiptType == 3 || receiptType == 5;
-    auto *document = new ReceiptDocument(refund ? QStringLiteral("refund") : QStringLiteral("sale"),
-                                         receipt_->receiptUuid(), cashNumber_, receipt_->shiftId(), own,
-                                         nextFiscalDocNumber, fd, fiscalPrinter_.factoryNumberText(),
-                                         receipt_->startTime(), versionText_);
-    document->setField(QStringLiteral("ecrdoc"), fiscalReceiptCounter);
-    document->setField(QStringLiteral("totaldocnummissed"), receipt_->docNumberMismatch());
-    document->setField(QStringLiteral("ref"), receipt_->sourceDocumentId());
+    auto *document = new ReceiptDocument(receipt_->shiftId(), cashNumber_, int(own), nextFiscalDocNumber, fd,
+                                         receipt_->receiptUuid(), refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
+                                         fiscalPrinter_.factoryNumberText(), receipt_->startTime(), versionText_);
+    document->setFiscalDocNum(fiscalReceiptCounter);
+    document->setMissedTotalDocNum(receipt_->docNumberMismatch());
+    document->setReference(receipt_->sourceDocumentId());
     if (!receipt_->cashierName().isEmpty())
-        document->addUser(receipt_->cashierName(), receipt_->cashierCode(), QDateTime(), false);
+        document->addUser(receipt_->cashierName(), receipt_->cashierCode(), 0, false);
     else
-        document->addUser(cashier_.cashier().name, cashierEntry_.name, QDateTime(), false);
+        document->addUser(cashier_.cashier().name, cashierEntry_.name, 0, false);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Processing Rec End"), source);
 
     for (const ReceiptItem &item : receipt_->items()) {
         if (item.section == 1) {
-            DocReceiptItem line;
-            line.set(QStringLiteral("ts"), item.registrationTime);
-            line.set(QStringLiteral("key"), item.goods.code);
-            line.set(QStringLiteral("bar"), item.barcode);
-            line.set(QStringLiteral("price"), QVariant::fromValue(item.goods.price));
-            line.set(QStringLiteral("priceDiscounted"), QVariant::fromValue(item.netPrice()));
-            line.set(QStringLiteral("qty"), item.quantity.toString());
-            line.set(QStringLiteral("sum"), QVariant::fromValue(item.amount));
-            line.set(QStringLiteral("sumDiscounted"), QVariant::fromValue(item.netSum()));
-            line.set(QStringLiteral("vatRate"), item.goods.vatRate.value());
-            line.set(QStringLiteral("vatAmount"), QVariant::fromValue(item.vatOfNetSum()));
-            line.set(QStringLiteral("discount"), QVariant::fromValue(item.sum(itemsums::discount())));
-            line.set(QStringLiteral("changeround"), QVariant::fromValue(item.sum(itemsums::changeRound())));
-            line.set(QStringLiteral("name"), item.goods.name);
-            line.set(QStringLiteral("adj"), bool(item.flags & ReceiptItem::CorrectionLine));
-            line.set(QStringLiteral("adjusted"), bool(item.flags & ReceiptItem::TakenBack));
-            line.set(QStringLiteral("adjustuser"), item.correctionCashier.name);
-            line.set(QStringLiteral("adjustcategory"), item.correctionCashier.text);
-            line.set(QStringLiteral("alcoholMark"), item.exciseMark);
-            line.set(QStringLiteral("manzanaCharged"), QVariant::fromValue(item.sum(itemsums::manzanaCharged())));
-            line.set(QStringLiteral("manzanaWriteoff"), QVariant::fromValue(item.sum(itemsums::manzanaWriteoff())));
-            line.set(QStringLiteral("manzanaDiscount"), QVariant::fromValue(item.sum(itemsums::manzanaDiscount())));
-            line.set(QStringLiteral("productMark"), item.productMark);
-            line.set(QStringLiteral("markGroup"), item.goods.productType);
-            line.set(QStringLiteral("markCheckResult"), item.productMark.isEmpty() ? -1 : item.itemAttribute());
+            DocReceiptItem line(item.registrationTime, item.goods.code, item.barcode, item.goods.price, item.netPrice(),
+                                item.quantity, item.amount, item.netSum(), item.goods.vatRate, item.vatOfNetSum(),
+                                item.sum(itemsums::discount()), item.sum(itemsums::changeRound()), item.goods.name,
+                                bool(item.flags & ReceiptItem::CorrectionLine), bool(item.flags & ReceiptItem::TakenBack),
+                                item.correctionCashier.name, item.correctionCashier.text, item.exciseMark,
+                                item.sum(itemsums::manzanaCharged()), item.sum(itemsums::manzanaWriteoff()),
+                                item.sum(itemsums::manzanaDiscount()), item.productMark);
+            line.setMarkGroup(item.goods.productType);
+            line.setMarkCheckResult(item.productMark.isEmpty() ? -1 : item.itemAttribute());
             document->addItem(line);
         } else {
             const QStringList parts = item.goods.name.split(QLatin1Char('\n'));
             const QString operation = parts.value(6);
             const int colon = operation.indexOf(QLatin1String(": "));
-            ReceiptService service;
-            service.set(QStringLiteral("ts"), item.registrationTime);
-            service.set(QStringLiteral("sum"), QVariant::fromValue(item.amount));
-            service.set(QStringLiteral("providername"), QStringLiteral("ARIFMETIKA"));
-            service.set(QStringLiteral("terminalid"), arifmetika_.terminalId());
-            service.set(QStringLiteral("sectionid"), 2);
-            service.set(QStringLiteral("operationid"), colon < 0 ? operation : operation.mid(colon + 2));
-            service.set(QStringLiteral("serviceid"), parts.value(1));
-            service.set(QStringLiteral("servicename"), parts.value(2));
-            service.set(QStringLiteral("categoryid"), parts.value(3));
-            service.set(QStringLiteral("categoryname"), parts.value(4));
-            service.set(QStringLiteral("account"), parts.value(5));
-            service.set(QStringLiteral("name"), parts.value(0));
-            document->addService(service);
+            document->addService(ReceiptService(item.registrationTime, item.amount, QStringLiteral("ARIFMETIKA"),
+                                                arifmetika_.terminalId(), 2,
+                                                colon < 0 ? operation : operation.mid(colon + 2), parts.value(1),
+                                                parts.value(2), parts.value(3), parts.value(4), parts.value(5),
+                                                parts.value(0)));
         }
     }
-    document->setField(QStringLiteral("subtotal"), QVariant::fromValue(receipt_->sectionTotal(0)));
-    document->setField(QStringLiteral("discount"), QVariant::fromValue(receipt_->receiptDiscount()));
-    for (const QString &card : receipt_->discountCodes()) {
-        if (!card.isEmpty())
-            document->addCard(card);
-    }
+    document->setSubTotal(receipt_->sectionTotal(0));
+    document->setDiscountTotal(receipt_->receiptDiscount());
+    document->addCards(receipt_->discountCodes());
     for (int type = 0; type < paymentTypeCount(); ++type) {
         const CashCurrency amount = payments.amount(type);
         if (amount.value() == 0)
             continue;
-        document->addPayment(DocPayment::entry(paymentTypeName(type), amount, 0, paymentTypeCode(type), 0));
+        document->addPayment(paymentTypeName(type), amount, paymentTypeCode(type), QString(), QString(), QString(),
+                             QString());
     }
     // Only a card operation approved for this very receipt belongs to it:
     // a return voids the operation named here.
     const bool cardOfThisReceipt = cardApprovedInReceipt_ && payments.nonCashTotal().value() != 0;
-    document->setField(QStringLiteral("gazpromtransactionid"),
-                       QString::number(cardOfThisReceipt ? cardPayment_.transactionId() : 0));
+    document->setGazpromTransactionId(QString::number(cardOfThisReceipt ? cardPayment_.transactionId() : 0));
     if (cardOfThisReceipt && saveCardHash_)
-        document->setField(QStringLiteral("cardhash"), cardPayment_.cardHash());
-    document->setField(QStringLiteral("iscorrection"), receiptType == 4 || receiptType == 5);
+        document->setCardHash(cardPayment_.cardHash());
+    document->setCorrection(receiptType == 4 || receiptType == 5);
     if (!disableDiscountInfo_ && receipt_->discountEngine())
         receipt_->discountEngine()->addDocumentInfo(document);
     if (loymax_.isEnabled()) {
         const QPair<qint64, qint64> ids = receipt_->loymaxPurchaseIds();
-        document->setField(QStringLiteral("paymenttransactionid"), QString::number(ids.first));
-        document->setField(QStringLiteral("discounttransactionid"), QString::number(ids.second));
+        ReceiptLoymax loymax;
+        loymax.setPaymentTransactionId(quint64(ids.first));
+        loymax.setDiscountTransactionId(quint64(ids.second));
+        document->setLoymax(loymax);
     }
     if (manzana_.isEnabled()) {
-        document->setField(QStringLiteral("manzanauserstatus"), receipt_->manzanaUserStatus());
-        document->setField(QStringLiteral("card"), receipt_->manzanaCardNumber());
+        document->setManzanaUserStatus(receipt_->manzanaUserStatus());
+        document->setManzanaCard(receipt_->manzanaCardNumber());
     }
     // The store owns the document once it has it.
-    const QString xml = velmora_.isEnabled() ? document->xmlText() : QString();
+    const QString xml = velmora_.isEnabled() ? document->toXmlString() : QString();
     docStorage_.addDocument(document);
     if (velmora_.isEnabled())
         velmora_.sendDocument(xml);

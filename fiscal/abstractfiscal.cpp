@@ -5,6 +5,14 @@
 #include <QTextCodec>
 #include <QTimer>
 
+QString decodeWindows1251(const char *bytes, int length)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1251");
+    if (!bytes || length <= 0)
+        return QString();
+    return codec->toUnicode(bytes, length);
+}
+
 AbstractFiscal::AbstractFiscal(bool debug, const QString &storageFolder, QObject *parent)
     : QObject(parent), m_debug(debug), m_registers(storageFolder)
 {
@@ -107,6 +115,11 @@ void AbstractFiscal::finishCloseReceipt(bool needRepeatClose)
     m_receiptDiscount = CashCurrency();
     m_receiptPayments.fill(CashCurrency());
     emit signalCloseReceiptDone(needRepeatClose);
+}
+
+void AbstractFiscal::emitAutoVoid()
+{
+    emit signalAutoVoid();
 }
 
 void AbstractFiscal::finishZReport()

@@ -25,6 +25,9 @@ enum FfdVersion {
     FFD_1_2 = 4
 };
 
+// Device bytes as text through the Windows-1251 code page.
+QString decodeWindows1251(const char *bytes, int length);
+
 // Base of every fiscal printer driver. An operation for a device action never
 // talks to the device: it appends the action's commands to the list it is
 // given and says whether it could build them. The front later hands each list
@@ -67,6 +70,8 @@ public:
     void finishCancelReceipt();
     void finishCloseReceipt(bool needRepeatClose);
     void finishZReport();
+    // Asks the engine to cancel the open receipt; answer checks call it.
+    void emitAutoVoid();
 
     // Register copy for reports; sections 1..16 (0 counts as 1), codes 0..3.
     quint16 registerCount(int section, int paymentCode) const;
@@ -237,6 +242,8 @@ signals:
     void signalCriticalError(const QString &text);
     void signalCanAddProductsToCheque(bool canAdd);
     void signalShowMessage(const QString &text);
+    // A record file of the driver could not be written (its path).
+    void signalWriteError(const QString &path);
 
 protected:
     static int sectionIndex(int section);

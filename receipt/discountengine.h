@@ -12,7 +12,7 @@
 #include <QStringList>
 
 class BaseCheque;
-class ReceiptDocument;
+class DiscountInfoReceiver;
 
 // One piece of a discount that the engine puts on one receipt line. A share
 // whose discount id is -1 is the change rounding.
@@ -69,9 +69,9 @@ public:
     virtual bool setRoundValue(const CashCurrency &value) = 0;
     virtual CashCurrency changeRoundAmount() const = 0;
     virtual void clearChangeRound() = 0;
-    // Adds what it knows of the discounts applied to the receipt's document;
-    // an engine without discounts adds nothing.
-    virtual void addDocumentInfo(ReceiptDocument *document) const { (void)document; }
+    // Reports the discounts applied to the receipt, then its change rounding,
+    // into the receipt's document.
+    virtual void addDocumentInfo(DiscountInfoReceiver *document) const { (void)document; }
 
 private:
     BaseCheque *m_receipt;

@@ -2,6 +2,7 @@
 
 #include "core/logwriter.h"
 #include "receipt/basecheque.h"
+#include "reportsystem/fields/discountinforeceiver.h"
 
 NoDiscountEngine::NoDiscountEngine(BaseCheque *receipt) : DiscountEngine(receipt) {}
 
@@ -91,3 +92,9 @@ CashCurrency NoDiscountEngine::changeRoundAmount() const
 }
 
 void NoDiscountEngine::clearChangeRound() {}
+
+void NoDiscountEngine::addDocumentInfo(DiscountInfoReceiver *document) const
+{
+    if (document)
+        document->setChangeRound(changeRoundAmount());
+}

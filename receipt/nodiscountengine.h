@@ -31,6 +31,8 @@ public:
     bool setRoundValue(const CashCurrency &value) override;
     CashCurrency changeRoundAmount() const override;
     void clearChangeRound() override;
+    // No discounts to report: only the change rounding.
+    void addDocumentInfo(DiscountInfoReceiver *document) const override;
 
     // The configured value and the rounding step derived from it.
     CashCurrency roundValue() const { return m_roundValue; }

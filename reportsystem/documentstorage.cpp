@@ -1,5 +1,7 @@
 #include "reportsystem/documentstorage.h"
 
+#include "reportsystem/receiptdocument.h"
+
 #include <array>
 
 DocumentStorage::DocumentStorage(QObject *parent)
@@ -40,38 +42,40 @@ void DocumentStorage::collectReportPayments(ReportPayments &table) const
     table.clear();
     for (auto it = m_documents.rbegin(); it != m_documents.rend(); ++it) {
         const BaseDocument &document = **it;
-        if (document.typeCode() == 5)
+        const int type = document.type.value();
+        if (type == ReportSystem::DK_ZREPORT)
             break;
-        if ((document.typeCode() != 0 && document.typeCode() != 1) || document.field(QStringLiteral("void")).toBool())
+        const auto *receipt = dynamic_cast<const ReceiptDocument *>(&document);
+        if (!receipt || (type != ReportSystem::DK_SALE && type != ReportSystem::DK_REFUND) || receipt->isCancelled())
             continue;
-        const bool sale = document.typeCode() == 0;
+        const bool sale = type == ReportSystem::DK_SALE;
         std::array<CashCurrency, ReportPayments::kSections> sections{};
         CashCurrency goods;
-        for (const DocRecord &line : document.entries(QStringLiteral("goods"))) {
-            if (line.value(QStringLiteral("adj")).toBool())
-                goods -= line.money(QStringLiteral("sum"));
+        for (const DocReceiptItem &line : receipt->items()) {
+            if (line.isAdjust())
+                goods -= line.sum();
             else
-                goods += line.money(QStringLiteral("sum"));
+                goods += line.sum();
         }
-        const CashCurrency discount = document.header().money(QStringLiteral("discount"));
+        const CashCurrency discount = receipt->discountTotal();
         sections[0] = goods >= discount ? goods - discount : CashCurrency();
-        for (const DocRecord &service : document.entries(QStringLiteral("service"))) {
-            if (service.value(QStringLiteral("providername")).toString().toUpper() == QLatin1String("ARIFMETIKA"))
-                sections[1] += service.money(QStringLiteral("sum"));
+        for (const ReceiptService &service : receipt->services()) {
+            if (service.providerName().toUpper() == QLatin1String("ARIFMETIKA"))
+                sections[1] += service.sum();
         }
-        const QList<DocRecord> payments = document.entries(QStringLiteral("payment"));
+        const DocPaymentList payments = receipt->payments();
         auto add = [&](int section, int code, const CashCurrency &amount) {
             if (sale)
                 table.addSale(section, code, amount);
             else
                 table.addRefund(section, code, amount);
         };
-        if (payments.size() > 1) {
+        if (payments.count() > 1) {
             // Paid in several ways: the whole receipt goes into section 1.
-            for (const DocRecord &payment : payments)
-                add(1, payment.value(QStringLiteral("idx")).toInt(), payment.money(QStringLiteral("amt")));
-        } else if (payments.size() == 1) {
-            const int code = payments.first().value(QStringLiteral("idx")).toInt();
+            for (int i = 0; i < payments.count(); ++i)
+                add(1, payments.indexAt(i), payments.amountAt(i));
+        } else if (payments.count() == 1) {
+            const int code = payments.indexAt(0);
             for (int section = 1; section <= ReportPayments::kSections; ++section) {
                 if (sections[size_t(section - 1)] > CashCurrency())
                     add(section, code, sections[size_t(section - 1)]);

@@ -7,6 +7,7 @@
 #include "core/cashcontroller.h"
 #include "support/fastshtrih.h"
 #include "recordingdisplay.h"
+#include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
 
 namespace {
@@ -265,9 +266,10 @@ TEST_F(CardRefundOnDeviceTest, AnApprovedRefundPrintsTheReturnPaidToTheCard)
     EXPECT_EQ(r.type, 2) << "a sale return";
     EXPECT_EQ(r.paid[0], 0);
     EXPECT_EQ(r.paid[1], 8990);
-    const BaseDocument *document = cash->docStorage().documentAt(0);
-    EXPECT_EQ(document->field(QStringLiteral("type")).toString(), QStringLiteral("refund"));
-    EXPECT_EQ(document->field(QStringLiteral("gazpromtransactionid")).toString(), QStringLiteral("990011"));
+    const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->type.toString(), QStringLiteral("refund"));
+    EXPECT_EQ(document->gazpromTransactionId(), QStringLiteral("990011"));
     EXPECT_EQ(receipt().itemCount(), 0);
 }
 

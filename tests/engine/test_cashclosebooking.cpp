@@ -225,8 +225,8 @@ TEST_F(CloseBookingDefaultsTest, TheDocumentNamesTheKindOfReceipt)
         deviceClosedTheReceipt();
         ASSERT_EQ(cash->docStorage().count(), ++stored) << c.receiptType;
         const BaseDocument *document = cash->docStorage().documentAt(stored - 1);
-        EXPECT_EQ(document->field(QStringLiteral("type")).toString(), QLatin1String(c.type)) << c.receiptType;
-        EXPECT_EQ(document->field(QStringLiteral("iscorrection")).toBool(), c.correction) << c.receiptType;
+        EXPECT_EQ(document->type.toString(), QLatin1String(c.type)) << c.receiptType;
+        EXPECT_EQ(document->isCorrection(), c.correction) << c.receiptType;
     }
 }
 
@@ -250,39 +250,47 @@ TEST_F(CloseBookingDefaultsTest, TheDocumentHoldsTheGoodsAndServiceLinesOfTheRec
     deviceClosedTheReceipt();
 
     ASSERT_EQ(cash->docStorage().count(), 1);
-    const BaseDocument *document = cash->docStorage().documentAt(0);
-    EXPECT_EQ(document->field(QStringLiteral("docnum")).toUInt(), docNumber);
-    EXPECT_EQ(document->header().money(QStringLiteral("subtotal")).value(), 8990 + 30000 + 1000);
+    const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(unsigned(document->documentNumber()), docNumber);
+    EXPECT_EQ(document->subTotal().value(), 8990 + 30000 + 1000);
     // The printer here answers no valid fiscal document number.
-    EXPECT_EQ(document->field(QStringLiteral("fd")).toInt(), 0);
+    EXPECT_EQ(document->fiscalDocumentNumber.value(), 0);
     EXPECT_TRUE(logText().contains(QStringLiteral("; ERRR; Cash:Cash::reportDocument; Не получен валидный номер фискального "
                                                   "документа (ФД). Последний известный номер ФД: '")));
 
-    const QList<DocRecord> goods = document->entries(QStringLiteral("goods"));
+    const QVector<DocReceiptItem> goods = document->items();
     ASSERT_EQ(goods.size(), 1);
-    EXPECT_EQ(goods.first().value(QStringLiteral("key")).toString(), QStringLiteral("1001"));
-    EXPECT_EQ(goods.first().value(QStringLiteral("bar")).toString(), milkBarcode());
-    EXPECT_EQ(goods.first().value(QStringLiteral("name")).toString(), QStringLiteral("Молоко"));
-    EXPECT_EQ(goods.first().money(QStringLiteral("sum")).value(), 8990);
-    EXPECT_EQ(goods.first().value(QStringLiteral("markCheckResult")).toInt(), -1);
+    EXPECT_EQ(goods.first().keyCode(), QStringLiteral("1001"));
+    EXPECT_EQ(goods.first().barcode(), milkBarcode());
+    EXPECT_EQ(goods.first().name(), QStringLiteral("Молоко"));
+    EXPECT_EQ(goods.first().sum().value(), 8990);
+    EXPECT_EQ(goods.first().markCheckResult(), -1);
 
-    const QList<DocRecord> services = document->entries(QStringLiteral("service"));
+    const QVector<ReceiptService> services = document->services();
     ASSERT_EQ(services.size(), 2);
+    using Text = QString (ReceiptService::*)() const;
     const struct
     {
         const char *key;
+        Text field;
         const char *first;
         const char *second;
-    } fields[] = {{"providername", "ARIFMETIKA", "ARIFMETIKA"}, {"sectionid", "2", "2"},
-                  {"operationid", "555: 1", "556"},             {"serviceid", "17", "18"},
-                  {"servicename", "Связь", "ФНС"},              {"categoryid", "3", "4"},
-                  {"categoryname", "Мобильная", "Налоги"},      {"account", "9161234567", "7701"},
-                  {"name", "Оплата", "Налог"}};
+    } fields[] = {{"providername", &ReceiptService::providerName, "ARIFMETIKA", "ARIFMETIKA"},
+                  {"operationid", &ReceiptService::operationId, "555: 1", "556"},
+                  {"serviceid", &ReceiptService::serviceId, "17", "18"},
+                  {"servicename", &ReceiptService::serviceName, "Связь", "ФНС"},
+                  {"categoryid", &ReceiptService::categoryId, "3", "4"},
+                  {"categoryname", &ReceiptService::categoryName, "Мобильная", "Налоги"},
+                  {"account", &ReceiptService::account, "9161234567", "7701"},
+                  {"name", &ReceiptService::name, "Оплата", "Налог"}};
     for (const auto &f : fields) {
-        EXPECT_EQ(services.at(0).value(QLatin1String(f.key)).toString(), QString::fromUtf8(f.first)) << f.key;
-        EXPECT_EQ(services.at(1).value(QLatin1String(f.key)).toString(), QString::fromUtf8(f.second)) << f.key;
+        EXPECT_EQ((services.at(0).*f.field)(), QString::fromUtf8(f.first)) << f.key;
+        EXPECT_EQ((services.at(1).*f.field)(), QString::fromUtf8(f.second)) << f.key;
     }
-    EXPECT_EQ(services.at(0).money(QStringLiteral("sum")).value(), 30000);
+    EXPECT_EQ(services.at(0).sectionId(), 2);
+    EXPECT_EQ(services.at(1).sectionId(), 2);
+    EXPECT_EQ(services.at(0).sum().value(), 30000);
 }
 
 TEST_F(CloseBookingDefaultsTest, AfterACloseTheDrawerReadingsCountAsUnread)
@@ -338,14 +346,15 @@ TEST_F(CloseBookingDefaultsTest, TheCustomerDisplayShowsWhatTheCloseIsAbout)
     EXPECT_EQ(lines, (QStringList{QStringLiteral("ЗАКРЫТИЕ ЧЕКА"), QStringLiteral("ИТОГ         = 89.90")}));
 }
 
-// A discount engine that notes its information in the document.
+// A discount engine that reports one discount into the document.
 class DocumentInfoEngine : public NoDiscountEngine
 {
 public:
     using NoDiscountEngine::NoDiscountEngine;
-    void addDocumentInfo(ReceiptDocument *document) const override
+    void addDocumentInfo(DiscountInfoReceiver *document) const override
     {
-        document->setField(QStringLiteral("discountinfo"), QStringLiteral("applied"));
+        document->addDiscountDescription(3, 1, QStringLiteral("Скидка"), {}, {});
+        document->setChangeRound(CashCurrency(30));
     }
 };
 
@@ -365,8 +374,10 @@ TEST_P(DiscountInfoTest, TheDiscountEngineDescribesItsDiscountsUnlessSwitchedOff
     receipt().setDiscountEngine(std::make_unique<DocumentInfoEngine>(&receipt()));
     deviceClosedTheReceipt();
     ASSERT_EQ(cash->docStorage().count(), 1);
-    const BaseDocument *document = cash->docStorage().documentAt(0);
-    EXPECT_EQ(document->header().contains(QStringLiteral("discountinfo")), !GetParam());
+    const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->discountInfo().descriptions().size(), GetParam() ? 0 : 1);
+    EXPECT_EQ(document->changeRound().value(), GetParam() ? 0 : 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(DisableDiscountInfo, DiscountInfoTest, ::testing::Bool());

@@ -137,16 +137,31 @@ TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
     EXPECT_TRUE(cash->shift().isOpen());
 
     // The document handed to the store.
-    const BaseDocument *document = cash->docStorage().documentAt(0);
+    const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(document->field(QStringLiteral("type")).toString(), QStringLiteral("sale"));
-    EXPECT_EQ(document->field(QStringLiteral("docnum")).toUInt(), 1u);
-    EXPECT_EQ(document->field(QStringLiteral("gazpromtransactionid")).toString(), QStringLiteral("777001"));
-    EXPECT_EQ(document->field(QStringLiteral("cardhash")).toString(), QStringLiteral("hash-of-card"));
-    EXPECT_EQ(document->entries(QStringLiteral("goods")).size(), 2);
-    const QList<DocRecord> payments = document->entries(QStringLiteral("payment"));
-    ASSERT_EQ(payments.size(), 2);
-    EXPECT_EQ(payments.at(1).value(QStringLiteral("idx")).toInt(), 1);
+    EXPECT_EQ(document->type.value(), int(ReportSystem::DK_SALE));
+    EXPECT_EQ(document->documentNumber(), 1);
+    EXPECT_EQ(document->gazpromTransactionId(), QStringLiteral("777001"));
+    EXPECT_EQ(document->cardHash.value(), QStringLiteral("hash-of-card"));
+    EXPECT_EQ(document->firstUserName(), QStringLiteral("Иванова"));
+    const QVector<DocReceiptItem> lines = document->items();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).keyCode(), QStringLiteral("1001"));
+    EXPECT_EQ(lines.at(0).sum().value(), 8990);
+    EXPECT_EQ(lines.at(0).qty().value(), 1000);
+    EXPECT_EQ(lines.at(1).keyCode(), QStringLiteral("2002"));
+    EXPECT_EQ(lines.at(1).sum().value(), 14808);
+    EXPECT_EQ(lines.at(1).qty().value(), 1234);
+    EXPECT_EQ(document->subTotal().value(), total);
+    EXPECT_EQ(document->discountTotal().value(), 0);
+    const DocPaymentList paid = document->payments();
+    ASSERT_EQ(paid.count(), 2);
+    EXPECT_EQ(paid.nameAt(0), QStringLiteral("Наличными"));
+    EXPECT_EQ(paid.amountAt(0).value(), 10000);
+    EXPECT_EQ(paid.indexAt(0), 0);
+    EXPECT_EQ(paid.nameAt(1), QStringLiteral("Банковская карта"));
+    EXPECT_EQ(paid.amountAt(1).value(), total - 10000);
+    EXPECT_EQ(paid.indexAt(1), 1);
 
     // The close reached the feed after the device, in order.
     EXPECT_EQ(feedKinds(), (QStringList{QStringLiteral("PaymentCash"), QStringLiteral("PaymentCashless"),
@@ -207,9 +222,10 @@ TEST_F(EndToEndTest, ACashReceiptCarriesNoCardOperation)
         QCoreApplication::processEvents();
         return cash->docStorage().count() == 1;
     }, 20000));
-    const BaseDocument *document = cash->docStorage().documentAt(0);
-    EXPECT_EQ(document->field(QStringLiteral("gazpromtransactionid")).toString(), QStringLiteral("0"));
-    EXPECT_FALSE(document->header().contains(QStringLiteral("cardhash")));
+    const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->gazpromTransactionId(), QStringLiteral("0"));
+    EXPECT_TRUE(document->cardHash.isEmpty());
     EXPECT_TRUE(terminal->charged.isEmpty());
 }
 
@@ -267,7 +283,7 @@ TEST_F(RestartTest, ACloseTheDeviceRegisteredIsBookedWithoutPrinting)
     handOverAndStop(Registered);
     EXPECT_EQ(receipt().itemCount(), 0);
     ASSERT_EQ(cash->docStorage().count(), 1);
-    EXPECT_EQ(cash->docStorage().documentAt(0)->field(QStringLiteral("guid")).toString(), uuid);
+    EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty()) << "nothing was printed again";
     EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
 }
@@ -303,7 +319,7 @@ TEST_F(RestartTest, ADocumentStillOpenOnTheDeviceIsCancelledThereAndTheReceiptSt
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(sim.fiscalReceipts().first().items.size(), 2);
     EXPECT_EQ(sim.fiscalReceipts().first().total, 8990 + 5000);
-    EXPECT_EQ(cash->docStorage().documentAt(0)->field(QStringLiteral("guid")).toString(), uuid);
+    EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
     EXPECT_EQ(receipt().itemCount(), 0);
 }
 

@@ -182,8 +182,8 @@ protected:
     void storeDocuments(int n)
     {
         for (int i = 0; i < n; ++i)
-            cash->docStorage().addDocument(new ReceiptDocument(QStringLiteral("sale"), QString(), 1, QStringLiteral("260101"),
-                                                               unsigned(i + 1), i + 1, 1, QString(), QDateTime(), QString()));
+            cash->docStorage().addDocument(new ReceiptDocument(QStringLiteral("260101"), 1, i + 1, i + 1, 1, QString(),
+                                                               ReportSystem::DK_SALE, QString(), QDateTime(), QString()));
     }
 };
 

@@ -68,33 +68,35 @@ protected:
     }
     void storeDocument(bool refund, int goods, int services, const QList<Pay> &payments)
     {
-        auto *document = new ReceiptDocument(refund ? QStringLiteral("refund") : QStringLiteral("sale"), QString(), 1,
-                                             QStringLiteral("260101"), 1, 1, 1, QString(), QDateTime(), QString());
-        DocReceiptItem item;
-        item.set(QStringLiteral("sum"), QVariant::fromValue(CashCurrency(goods)));
-        document->addItem(item);
-        if (services) {
-            ReceiptService service;
-            service.set(QStringLiteral("sum"), QVariant::fromValue(CashCurrency(services)));
-            service.set(QStringLiteral("providername"), QStringLiteral("ARIFMETIKA"));
-            document->addService(service);
-        }
+        auto *document = new ReceiptDocument(QStringLiteral("260101"), 1, 1, 1, 1, QString(),
+                                             refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE, QString(),
+                                             QDateTime(), QString());
+        document->addItem(DocReceiptItem(QDateTime(), QString(), QString(), CashCurrency(), CashCurrency(),
+                                         CashQuantity(1000), CashCurrency(goods), CashCurrency(), PerCent(),
+                                         CashCurrency(), CashCurrency(), CashCurrency(), QString(), false, false,
+                                         QString(), QString(), QString(), CashCurrency(), CashCurrency(),
+                                         CashCurrency(), QString()));
+        if (services)
+            document->addService(ReceiptService(QDateTime(), CashCurrency(services), QStringLiteral("ARIFMETIKA"), 0, 2,
+                                                QString(), QString(), QString(), QString(), QString(), QString(),
+                                                QString()));
         for (const Pay &pay : payments)
-            document->addPayment(DocPayment::entry(QString(), CashCurrency(pay.amount), 0, pay.code, 0));
+            document->addPayment(QString(), CashCurrency(pay.amount), pay.code, QString(), QString(), QString(),
+                                 QString());
         cash->docStorage().addDocument(document);
     }
-    static QStringList texts(const QList<DocRecord> &entries)
+    static QStringList texts(const DocPaymentList &entries)
     {
         QStringList out;
-        for (const DocRecord &e : entries)
+        for (const DocPaymentEntry &e : entries.entries())
             out << QStringLiteral("%1|%2|%3|%4|%5")
-                       .arg(e.value(QStringLiteral("name")).toString(), e.money(QStringLiteral("amt")).toString())
-                       .arg(e.value(QStringLiteral("count")).toInt())
-                       .arg(e.value(QStringLiteral("idx")).toInt())
-                       .arg(e.value(QStringLiteral("sectionid")).toInt());
+                       .arg(e.name(), e.amount().toString())
+                       .arg(e.count())
+                       .arg(e.index())
+                       .arg(e.sectionId());
         return out;
     }
-    ReportDocument report{QStringLiteral("260101"), 1, 3, 3, 4, QString(), QDateTime(), QString()};
+    ReportDocument report{QStringLiteral("260101"), 1, 3, 3, ReportSystem::DK_XREPORT, QString(), QDateTime(), QString()};
 };
 
 TEST_P(ReportPaymentsTest, PaymentsComeFromTheSourceThatAgreesWithThePrinter)
@@ -157,8 +159,8 @@ TEST_F(ReportPaymentsTest, ASectionThePrinterHasNothingInIsLeftOut)
     storeDocument(false, 6000, 4000, {{0, 7000}, {1, 3000}});
     storeDocument(false, 500, 0, {{0, 500}});
     cash->fillReportPayments(&report);
-    EXPECT_TRUE(report.salesPayments().isEmpty());
-    EXPECT_TRUE(report.refundPayments().isEmpty());
+    EXPECT_EQ(report.salesPayments().count(), 0);
+    EXPECT_EQ(report.refundPayments().count(), 0);
 }
 
 // Two payment types on one fiscal payment code are paid together.

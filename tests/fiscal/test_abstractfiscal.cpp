@@ -195,3 +195,19 @@ TEST_F(AbstractFiscalTest, QueueTimerExistsOnlyOnDemand)
     fake.setQueueTimerInterval(400);
     EXPECT_EQ(fake.queueTimer()->interval(), 400);
 }
+
+TEST_F(AbstractFiscalTest, AutoVoidIsAskedThroughItsSignal)
+{
+    QSignalSpy autoVoid(&fake, &AbstractFiscal::signalAutoVoid);
+    fake.emitAutoVoid();
+    EXPECT_EQ(autoVoid.count(), 1);
+}
+
+TEST(DecodeWindows1251, DecodesASpanOfDeviceBytes)
+{
+    const QByteArray bytes = QByteArray::fromHex("cff0e8e2e5f22100ff");
+    EXPECT_EQ(decodeWindows1251(bytes.constData(), 7), QStringLiteral("Привет!"));
+    EXPECT_EQ(decodeWindows1251(bytes.constData() + 8, 1), QStringLiteral("я"));
+    EXPECT_EQ(decodeWindows1251(bytes.constData(), 0), QString());
+    EXPECT_EQ(decodeWindows1251(nullptr, 3), QString());
+}

@@ -24,24 +24,24 @@ struct Pay
 ReceiptDocument *receiptDocument(bool refund, const QList<Line> &lines, int discount, const QList<Pay> &payments,
                                  int services = 0, bool cancelled = false)
 {
-    auto *document = new ReceiptDocument(refund ? QStringLiteral("refund") : QStringLiteral("sale"), QString(), 1,
-                                         QStringLiteral("260101"), 1, 1, 1, QString(), QDateTime(), QString());
+    auto *document = new ReceiptDocument(QStringLiteral("260101"), 1, 1, 1, 1, QString(),
+                                         refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE, QString(), QDateTime(),
+                                         QString());
     for (const Line &line : lines) {
-        DocReceiptItem item;
-        item.set(QStringLiteral("sum"), QVariant::fromValue(CashCurrency(line.sum)));
-        item.set(QStringLiteral("adj"), line.adj);
-        document->addItem(item);
+        document->addItem(DocReceiptItem(QDateTime(), QString(), QString(), CashCurrency(), CashCurrency(),
+                                         CashQuantity(1000), CashCurrency(line.sum), CashCurrency(), PerCent(),
+                                         CashCurrency(), CashCurrency(), CashCurrency(), QString(), line.adj, false,
+                                         QString(), QString(), QString(), CashCurrency(), CashCurrency(),
+                                         CashCurrency(), QString()));
     }
-    if (services != 0) {
-        ReceiptService service;
-        service.set(QStringLiteral("sum"), QVariant::fromValue(CashCurrency(services)));
-        service.set(QStringLiteral("providername"), QStringLiteral("ARIFMETIKA"));
-        document->addService(service);
-    }
-    document->setField(QStringLiteral("discount"), QVariant::fromValue(CashCurrency(discount)));
+    if (services != 0)
+        document->addService(ReceiptService(QDateTime(), CashCurrency(services), QStringLiteral("ARIFMETIKA"), 0, 2,
+                                            QString(), QString(), QString(), QString(), QString(), QString(), QString()));
+    document->setDiscountTotal(CashCurrency(discount));
     for (const Pay &pay : payments)
-        document->addPayment(DocPayment::entry(QStringLiteral("x"), CashCurrency(pay.amount), 0, pay.code, 0));
-    document->setField(QStringLiteral("void"), cancelled);
+        document->addPayment(QStringLiteral("x"), CashCurrency(pay.amount), pay.code, QString(), QString(), QString(),
+                             QString());
+    document->setCancelled(cancelled);
     return document;
 }
 
@@ -78,7 +78,8 @@ TEST(ReportPaymentsTest, OnlyTheReceiptsSinceTheLastZReportCount)
 {
     DocumentStorage storage;
     storage.addDocument(receiptDocument(false, {{40000, false}}, 0, {{0, 40000}}));
-    storage.addDocument(new ReportDocument(QStringLiteral("260101"), 1, 2, 2, 5, QString(), QDateTime(), QString()));
+    storage.addDocument(new ReportDocument(QStringLiteral("260101"), 1, 2, 2, ReportSystem::DK_ZREPORT, QString(), QDateTime(),
+                                           QString()));
     storage.addDocument(receiptDocument(false, {{1500, false}}, 0, {{0, 1500}}));
     // A discount above the lines leaves nothing to book.
     storage.addDocument(receiptDocument(false, {{1000, false}}, 2000, {{0, 0}}));
