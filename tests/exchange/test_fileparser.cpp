@@ -558,10 +558,11 @@ TEST_F(FileParserTest, AFailedConfigurationOrUpdateLeavesTheOldFileWhole)
     for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.file);
         ASSERT_TRUE(writeAll(name, "old"));
-        const QByteArray big(4096, 'x');
+        // Beyond the limit, which the test's small log stays below.
+        const QByteArray big(256 * 1024, 'x');
         const QString path = dataFile(QStringLiteral("big.dat"), containerOf(big));
         {
-            FileSizeLimit limit(1024);
+            FileSizeLimit limit(64 * 1024);
             EXPECT_FALSE(parser.parseFile(path, c.kind));
         }
         EXPECT_EQ(readAll(name), QByteArray("old")) << c.file;
