@@ -192,12 +192,13 @@ double msSince(std::chrono::steady_clock::time_point t0)
 }
 
 // What the desk does: parse, then activations 4, 3, 2, 1, 5.
-double parseAndActivate(const QString &path, LiveStores &live, bool *ok)
+double parseAndActivate(const QString &path, LiveStores &live, bool *ok, double *parseMs)
 {
     const auto t0 = std::chrono::steady_clock::now();
     FileParser parser;
     NoDiscountEngine discounts(nullptr);
     *ok = parser.parseFile(path, 0);
+    *parseMs = msSince(t0);
     parser.activateFormatterScript(live.script);
     parser.activateRestrictions(live.restrictions);
     parser.activateDiscounts(discounts);
@@ -250,6 +251,7 @@ void BM_ParseAndActivate(benchmark::State &state)
     double road = 0;
     double floor = 0;
     double bytesPerGood = 0;
+    double parseMs = 0;
     bool ok = true;
     for (auto _ : state) {
         {
@@ -259,9 +261,13 @@ void BM_ParseAndActivate(benchmark::State &state)
         }
         const size_t before = mallinfo2().uordblks;
         auto live = std::make_unique<LiveStores>();
-        const double ms = parseAndActivate(p.path, *live, &ok);
+        double parse = 0;
+        const double ms = parseAndActivate(p.path, *live, &ok, &parse);
         bytesPerGood = double(mallinfo2().uordblks - before) / count;
-        road = road == 0 ? ms : std::min(road, ms);
+        if (road == 0 || ms < road) {
+            road = ms;
+            parseMs = parse;
+        }
         benchmark::DoNotOptimize(live->goods.size());
     }
     if (!ok)
@@ -269,9 +275,11 @@ void BM_ParseAndActivate(benchmark::State &state)
     bestRoadMs()[count] = road;
     state.counters["goods"] = count;
     state.counters["road_ms"] = road;
+    state.counters["parse_ms"] = parseMs;
     state.counters["floor_ms"] = floor;
     state.counters["road_vs_2x_floor"] = road / floor / kRoadLimitRatio;
-    state.counters["road_vs_1500ms"] = road / kRoadLimitMs;
+    if (count == 200000)
+        state.counters["road_vs_1500ms"] = road / kRoadLimitMs;
     state.counters["bytes_per_good"] = bytesPerGood;
     state.counters["vs_1KiB"] = bytesPerGood / kBytesPerGoodLimit;
     const auto base = bestRoadMs().find(200000);
