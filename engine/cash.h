@@ -22,7 +22,7 @@
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
 #include "engine/modulehooks.h"
-#include "engine/payment.h"
+#include "engine/paymententry.h"
 #include "engine/receiptclose.h"
 #include "engine/shiftreports.h"
 #include "engine/registration.h"
@@ -86,7 +86,7 @@ class ReferenceProxyModel;
 // operations. The engine object keeps the frame (window, messages, login,
 // the sale's modes, the printer-operation convention) and owns one area per
 // kind of work, each holding the state of its operations: SettingsReader
-// (start-up), Registration, Payment, ReceiptClose, ShiftReports,
+// (start-up), Registration, PaymentEntry, ReceiptClose, ShiftReports,
 // DataActivation and ModuleHooks. Every operation keeps its declaration
 // here, grouped by the area that does its work, and forwards to it.
 class Cash : public QObject, public CashControllerEngine
@@ -192,7 +192,7 @@ public:
     void showCustomerDisplayLines(const QString &line1, const QString &line2, bool centred);
     void showProductInfo(const GoodsRecord &goods, const CashQuantity &quantity);
 
-    // --- Payment: payment entry, card operations, card refunds and returns ---
+    // --- PaymentEntry: payment entry, card operations, card refunds and returns ---
     void prepareReceiptProcessing(const PaymentSet &payments);
     void recProcessingMessageExit(bool accepted);
     void testCardpayment(const PaymentSet &payments);
@@ -345,7 +345,7 @@ public slots:
     void slotProductMarkChecked(bool result, const QString &error);
     void slotProductMarkChecked(bool result);
 
-    // --- Payment ---
+    // --- PaymentEntry ---
     void slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign);
     void slotCardPaymentFinished();
     void startPrintCardSlip();
@@ -438,7 +438,7 @@ private slots:
 private:
     friend class DataActivation;
     friend class Registration;
-    friend class Payment;
+    friend class PaymentEntry;
     friend class ReceiptClose;
     friend class ShiftReports;
     friend class SettingsReader;
@@ -551,7 +551,7 @@ private:
 
     // The areas of the engine, each with the state of its operations.
     Registration registration_;
-    Payment payment_;
+    PaymentEntry payment_;
     ReceiptClose close_;
     ShiftReports shiftReports_;
     SettingsReader settings_;

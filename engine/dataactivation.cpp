@@ -30,6 +30,16 @@ void DataActivation::connectJobEnds()
     QObject::connect(dataParsingWatcher_, &QFutureWatcher<void>::finished, &cash_, &Cash::slotDataParsingFinished);
 }
 
+void DataActivation::rememberUsersActivation()
+{
+    startupUsersActivation_ = dataActivationWatcher_->future();
+}
+
+void DataActivation::waitForUsersActivation()
+{
+    startupUsersActivation_.waitForFinished();
+}
+
 void DataActivation::connectActivationQueue()
 {
     QObject::connect(&dataActivationQueue_, &DataActivationQueue::signalActivateData, &cash_, &Cash::slotActivateData);
@@ -214,7 +224,7 @@ void DataActivation::dataActivationStart(int dataType)
         break;
     case ActivateGoods:
         if (cash_.catalogue_)
-            fileParser_.activateBaseData(*cash_.catalogue_);
+            fileParser_.activateGoods(*cash_.catalogue_);
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(
@@ -231,7 +241,8 @@ void DataActivation::dataActivationStart(int dataType)
             Qt::QueuedConnection);
         break;
     case ActivateDiscounts:
-        // The discount engine takes its list once the goods data is read.
+        if (cash_.receipt_ && cash_.receipt_->discountEngine())
+            fileParser_.activateDiscounts(*cash_.receipt_->discountEngine());
         done = QStringLiteral("Информация о скидках успешно обновлена.");
         break;
     case ActivateRestrictions:
@@ -240,7 +251,7 @@ void DataActivation::dataActivationStart(int dataType)
         break;
     case ActivateFormatScript: {
         QString script; // stays null when no script is held
-        fileParser_.takeFormatterScript(script);
+        fileParser_.activateFormatterScript(script);
         if (!script.isNull()) {
             QMetaObject::invokeMethod(
                 &cash_,

@@ -40,6 +40,9 @@ public:
     void connectJobEnds();
     // Kinds queued for activation are activated one after the other.
     void connectActivationQueue();
+    // The users activation start-up began; an auth= login waits for it.
+    void rememberUsersActivation();
+    void waitForUsersActivation();
 
     const QList<ReceivedDataFile> &dataFilesQueue() const { return dataFilesQueue_; }
 
@@ -50,4 +53,5 @@ private:
     QList<ReceivedDataFile> dataFilesQueue_;
     QFutureWatcher<void> *dataActivationWatcher_ = nullptr;
     QFutureWatcher<void> *dataParsingWatcher_ = nullptr;
+    QFuture<void> startupUsersActivation_;
 };

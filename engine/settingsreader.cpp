@@ -274,9 +274,9 @@ bool SettingsReader::setupExchange(ConfigFile &config)
     cash_.exchange_.setStoragePath(exchangePath_);
     cash_.exchange_.setReportsPath(cash_.shiftReports_.shiftSettings_.reportsPath);
     cash_.exchange_.setTextReportsPath(logPath_);
-    cash_.exchange_.setBaseDataVersion(1, 7);
-    cash_.exchange_.setAuthDataVersion(1, 1);
-    cash_.exchange_.setImageDataVersion(1, 0);
+    cash_.exchange_.setBaseDataVersion(FileParser::baseDataMajorVersion(), FileParser::baseDataMinorVersion());
+    cash_.exchange_.setAuthDataVersion(FileParser::authDataMajorVersion(), FileParser::authDataMinorVersion());
+    cash_.exchange_.setImageDataVersion(FileParser::imgDataMajorVersion(), FileParser::imgDataMinorVersion());
     cash_.dataActivation_.connectJobEnds();
     QObject::connect(&cash_.exchange_, &exchange::Module::signalDataDownloaded, &cash_, &Cash::slotDataLoaded);
     QObject::connect(&cash_.exchange_, &exchange::Module::signalAlcoholMarkLockReceived, &cash_,
@@ -831,14 +831,16 @@ void SettingsReader::setupModels()
 
 void SettingsReader::loadStoredData()
 {
-    if (cash_.fileParser_.parseFile(cash_.exchange_.usersDataFilename(), 1))
+    if (cash_.fileParser_.parseFile(cash_.exchange_.authDataFilename(), 1)) {
         cash_.slotActivateData(ActivateUsers);
+        cash_.dataActivation_.rememberUsersActivation();
+    }
     if (cash_.fileParser_.parseFile(cash_.exchange_.baseDataFilename(), 0)) {
-        for (int kind : {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts,
-                         ActivateGoods, ActivateFavourites})
+        for (int kind :
+             {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts, ActivateGoods})
             cash_.slotActivateData(kind);
     }
-    if (cash_.fileParser_.parseFile(cash_.exchange_.picturesDataFilename(), 2)
+    if (cash_.fileParser_.parseFile(cash_.exchange_.imgDataFilename(), 2)
         && cash_.cashMode_ != QLatin1String("USUAL_SCREEN"))
         cash_.slotActivateData(ActivatePictures);
     cash_.dataActivation_.connectActivationQueue();

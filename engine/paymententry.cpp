@@ -1,7 +1,7 @@
 // Payment entry, bank-card operations, card refunds and the other roads of
 // returns and corrections.
 
-#include "engine/payment.h"
+#include "engine/paymententry.h"
 
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
@@ -43,14 +43,14 @@ const int kRefundToCard = 1;
 
 } // namespace
 
-Payment::Payment(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                 LineDisplayHolder &lineDisplay)
+PaymentEntry::PaymentEntry(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+                           LineDisplayHolder &lineDisplay)
     : cash_(cash), fiscalPrinter_(fiscalPrinter), cardPayment_(cardPayment), cashControl_(cashControl),
       lineDisplay_(lineDisplay)
 {
 }
 
-void Payment::refreshCloseChequeTotals()
+void PaymentEntry::refreshCloseChequeTotals()
 {
     if (!cash_.receipt_)
         return;
@@ -60,7 +60,7 @@ void Payment::refreshCloseChequeTotals()
     cashControl_.notifySubtotal(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
 }
 
-void Payment::resetPaymentEntry(const QString &text)
+void PaymentEntry::resetPaymentEntry(const QString &text)
 {
     if (cash_.hasNonCashPayment())
         return;
@@ -68,7 +68,7 @@ void Payment::resetPaymentEntry(const QString &text)
     cash_.window().resetPaymentEntry(text);
 }
 
-void Payment::prepareReceiptProcessing(const PaymentSet &payments)
+void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::prepareReceiptProcessing");
     if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
@@ -106,7 +106,7 @@ void Payment::prepareReceiptProcessing(const PaymentSet &payments)
     testCardpayment(payments);
 }
 
-void Payment::recProcessingMessageExit(bool accepted)
+void PaymentEntry::recProcessingMessageExit(bool accepted)
 {
     const QString source = QStringLiteral("Cash::recProcessingMessageExit");
     if (accepted) {
@@ -122,7 +122,7 @@ void Payment::recProcessingMessageExit(bool accepted)
     logMessage(kCategory, LOG_INFO, QStringLiteral("answer FALSE"), source);
 }
 
-void Payment::failCardStart(const QString &message)
+void PaymentEntry::failCardStart(const QString &message)
 {
     cardOperationMode_ = Cash::MD_PASSIVE;
     refreshCloseChequeTotals();
@@ -134,7 +134,7 @@ void Payment::failCardStart(const QString &message)
         cash_.showStandardMessage(QStringLiteral("Внимание"), message);
 }
 
-void Payment::testCardpayment(const PaymentSet &payments)
+void PaymentEntry::testCardpayment(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::testCardpayment");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
@@ -196,13 +196,13 @@ void Payment::testCardpayment(const PaymentSet &payments)
     failCardStart(QString());
 }
 
-void Payment::slotCardPaymentFinished()
+void PaymentEntry::slotCardPaymentFinished()
 {
     cash_.window().quitExternalControlWidget();
     dispatchCardPayOperation();
 }
 
-void Payment::dispatchCardPayOperation()
+void PaymentEntry::dispatchCardPayOperation()
 {
     logMessage(kCategory, LOG_DEBG, modeName(cardOperationMode_), QStringLiteral("Cash::dispatchCardPayOperation"));
     switch (cardOperationMode_) {
@@ -226,7 +226,7 @@ void Payment::dispatchCardPayOperation()
     }
 }
 
-void Payment::finishCardPayment()
+void PaymentEntry::finishCardPayment()
 {
     const QString source = QStringLiteral("Cash::finishCardPayment");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
@@ -253,7 +253,7 @@ void Payment::finishCardPayment()
     }
 }
 
-void Payment::startPrintCardSlip()
+void PaymentEntry::startPrintCardSlip()
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
@@ -293,7 +293,7 @@ void Payment::startPrintCardSlip()
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
 }
 
-void Payment::slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
+void PaymentEntry::slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::slotPayWidgetFinished"));
     // The answer belongs to the terminal of the operation the engine started.
@@ -301,7 +301,7 @@ void Payment::slotPayWidgetFinished(int item, const QString &text, PayScreen::Sc
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), QStringLiteral("Cash::slotPayWidgetFinished"));
 }
 
-void Payment::finishPrintNonFiscalDoc(int errors)
+void PaymentEntry::finishPrintNonFiscalDoc(int errors)
 {
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
@@ -327,7 +327,7 @@ void Payment::finishPrintNonFiscalDoc(int errors)
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
 }
 
-bool Payment::processCardRefund(int paymentType)
+bool PaymentEntry::processCardRefund(int paymentType)
 {
     const QString source = QStringLiteral("Cash::processCardRefund");
     if (!cash_.receipt_)
@@ -362,7 +362,7 @@ bool Payment::processCardRefund(int paymentType)
     return false;
 }
 
-void Payment::finishCardRefund()
+void PaymentEntry::finishCardRefund()
 {
     const QString source = QStringLiteral("Cash::finishCardRefund");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
@@ -389,7 +389,7 @@ void Payment::finishCardRefund()
         {});
 }
 
-void Payment::closeCardRefundedReturn()
+void PaymentEntry::closeCardRefundedReturn()
 {
     if (!cash_.receipt_)
         return;
@@ -400,7 +400,7 @@ void Payment::closeCardRefundedReturn()
     cash_.preProcessCloseCheque(payments);
 }
 
-bool Payment::printSaleReturn(bool byCard)
+bool PaymentEntry::printSaleReturn(bool byCard)
 {
     if (!cash_.receipt_)
         return false;
@@ -439,7 +439,7 @@ bool Payment::printSaleReturn(bool byCard)
     return print;
 }
 
-void Payment::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
+void PaymentEntry::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
 {
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     lineDisplay_.showLines(
@@ -447,7 +447,7 @@ void Payment::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
         misc::joinJustified(QStringLiteral("СУММА "), QStringLiteral(" = %1").arg(payments.total().toString()), width));
 }
 
-void Payment::slotApprovedOperation(int amount)
+void PaymentEntry::slotApprovedOperation(int amount)
 {
     const QString source = QStringLiteral("Cash::slotApprovedOperation");
     logMessage(kCategory, LOG_NOTE, QStringLiteral("Approved : %1").arg(CashCurrency(amount).toString()), source);
@@ -470,13 +470,13 @@ void Payment::slotApprovedOperation(int amount)
     }
 }
 
-void Payment::slotLoadDocument(DocFacility::DocOperation operation)
+void PaymentEntry::slotLoadDocument(DocFacility::DocOperation operation)
 {
     cash_.logNotAvailable("Cash::slotLoadDocument",
                           QStringLiteral("Receipt from a stored document (operation %1)").arg(int(operation)));
 }
 
-void Payment::toggleSaleRet()
+void PaymentEntry::toggleSaleRet()
 {
     if (cash_.receipt_ && cash_.receipt_->itemCount() > 0)
         return;
@@ -487,7 +487,7 @@ void Payment::toggleSaleRet()
     cash_.refreshHeaderView();
 }
 
-void Payment::toggleCorrection()
+void PaymentEntry::toggleCorrection()
 {
     if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
         cash_.correctionMode_ = false;
@@ -504,7 +504,7 @@ void Payment::toggleCorrection()
     cash_.refreshHeaderView();
 }
 
-bool Payment::prepareServiceRetClose()
+bool PaymentEntry::prepareServiceRetClose()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareServiceRetClose"));
     cash_.clearCashTotalsCache();
@@ -515,13 +515,13 @@ bool Payment::prepareServiceRetClose()
     return cash_.startPrinterTasks(&Cash::finishPrepareServiceRetClose, false);
 }
 
-void Payment::finishPrepareServiceRetClose(int errors)
+void PaymentEntry::finishPrepareServiceRetClose(int errors)
 {
     Q_UNUSED(errors)
     cash_.dropPrinterFinishSlot(&Cash::finishPrepareServiceRetClose);
 }
 
-void Payment::finishPrepareSaleRetClose(int errors)
+void PaymentEntry::finishPrepareSaleRetClose(int errors)
 {
     cash_.dropPrinterFinishSlot(&Cash::finishPrepareSaleRetClose);
     if (errors != 0 || !cash_.receipt_)
@@ -537,19 +537,19 @@ void Payment::finishPrepareSaleRetClose(int errors)
     cash_.window().processEvent(CashController::CE_REFUND_CASH_CHOSEN);
 }
 
-void Payment::finishCorrectionCheque(int errors)
+void PaymentEntry::finishCorrectionCheque(int errors)
 {
     Q_UNUSED(errors)
     cash_.dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
     cash_.window().processEvent(CashController::CE_CANCEL);
 }
 
-bool Payment::slotSetExtScreen(const ScrnParams &params)
+bool PaymentEntry::slotSetExtScreen(const ScrnParams &params)
 {
     return cash_.window().setExternalControlWidget(params);
 }
 
-void Payment::slotHideExtScreen()
+void PaymentEntry::slotHideExtScreen()
 {
     cash_.window().setExternalControlWidget(ScrnParams());
 }

@@ -18,11 +18,11 @@ class LineDisplayHolder;
 // receipt (payment, refund, the terminal's screens and slips), and the
 // other roads of returns and corrections: the mode toggles and the cash
 // readings before a return is closed.
-class Payment
+class PaymentEntry
 {
 public:
-    Payment(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-            LineDisplayHolder &lineDisplay);
+    PaymentEntry(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+                 LineDisplayHolder &lineDisplay);
 
     // --- payment entry and card payment ---
     void refreshCloseChequeTotals();
