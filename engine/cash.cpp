@@ -390,7 +390,10 @@ void Cash::logNotAvailable(const char *source, const QString &operation)
 
 void Cash::slotDataLoaded(const QString &filename, int dataType) { dataActivation_.slotDataLoaded(filename, dataType); }
 void Cash::activateUpdatedData() { dataActivation_.activateUpdatedData(); }
-void Cash::dataParsingStart(const QString &filename, int dataType) { dataActivation_.dataParsingStart(filename, dataType); }
+void Cash::dataParsingStart(const QString &filename, int dataType)
+{
+    dataActivation_.dataParsingStart(filename, dataType);
+}
 void Cash::slotDataParsingFinished() { dataActivation_.slotDataParsingFinished(); }
 void Cash::slotActivateData(int dataType) { dataActivation_.slotActivateData(dataType); }
 void Cash::dataActivationStart(int dataType) { dataActivation_.dataActivationStart(dataType); }
@@ -434,7 +437,8 @@ bool Cash::askAlcoholMark(const GoodsRecord &goods) { return registration_.askAl
 void Cash::passOnNextCode() { registration_.passOnNextCode(); }
 bool Cash::canTakeQueuedCode() const { return registration_.canTakeQueuedCode(); }
 bool Cash::warnReceiptOverflow() { return registration_.warnReceiptOverflow(); }
-void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &product, const CashQuantity &quantity, int operation, bool manualQty)
+void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &product, const CashQuantity &quantity,
+                                 int operation, bool manualQty)
 {
     registration_.preRegisterChequeItem(code, product, quantity, operation, manualQty);
 }
@@ -457,7 +461,8 @@ void Cash::slotAgeApproved() { registration_.slotAgeApproved(); }
 void Cash::slotMAXAgeVerifyRequest(const QString &id) { registration_.slotMAXAgeVerifyRequest(id); }
 void Cash::slotMAXAgeVerifyResponce(bool verified) { registration_.slotMAXAgeVerifyResponce(verified); }
 void Cash::setSaleReturnPrice(const Currency &price) { registration_.setSaleReturnPrice(price); }
-void Cash::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity, const CashCurrency &linePrice)
+void Cash::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
+                                       const CashCurrency &linePrice)
 {
     registration_.showRegisteredItemOnDisplay(product, quantity, linePrice);
 }

@@ -457,8 +457,8 @@ private:
         QString key;
         QString label;
     };
-    void showMessageBox(const QString &title, const QString &text, int mask, std::initializer_list<MessageButton> buttons,
-                        CashWindow::MessageHandler handler = nullptr);
+    void showMessageBox(const QString &title, const QString &text, int mask,
+                        std::initializer_list<MessageButton> buttons, CashWindow::MessageHandler handler = nullptr);
     void showRefusal(const QString &title, const QString &text);
     void showStandardMessage(const QString &title, const QString &text);
     CashControl::Context cashControlContext() const;
