@@ -6,7 +6,9 @@
 // device spends answering, plus the pauses the device needs before a table
 // write. The limit is 1.2 for a cashier already written to the device; the
 // first receipt of a new cashier (which writes the cashier table) is
-// reported apart.
+// reported apart. The close books the receipt into the register store, which
+// syncs its file: on a busy disk that sync alone can take a few hundred
+// milliseconds and shows as an outlier.
 #include "fiscal/fiscalprinter.h"
 #include "fiscal/fp_shtrih.h"
 #include "receipt/paymentset.h"

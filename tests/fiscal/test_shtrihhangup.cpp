@@ -3,7 +3,7 @@
 
 #include "fiscal/fiscalprinter.h"
 #include "fiscal/fp_shtrih.h"
-#include "logcapture.h"
+#include "support/logcapture.h"
 #include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
 #include "shtrihlinkfixture.h"
