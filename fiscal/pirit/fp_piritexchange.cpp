@@ -493,6 +493,7 @@ bool FP_PiritExchange::processQueue()
                 setPendingDropped(true);
             }
             m_procState = PS_ERROR_ANSWER;
+            m_errorCommand = command;
             emit setErrMessage(text, 6000);
             reportCommandError(command, error);
         } else if (m_shortAnswer) {
@@ -500,13 +501,13 @@ bool FP_PiritExchange::processQueue()
                                  QStringLiteral("ERROR ANSW : 0x%1 : too few fields").arg(hex2(command)));
             stopAction(QEC_SHORT_ANSWER, queueEndText(QEC_SHORT_ANSWER, command, m_shortAnswerBytes));
         } else {
-            makeDecision();
+            makeDecision(command);
         }
         break;
     }
     case PS_ERROR_ANSWER:
         LogWriter::writeLine(LOG_NOTE, src("processQueue"),
-                             QStringLiteral("STOP after procErr : CMD = 0x%1").arg(hex2(commandOfBuffer())));
+                             QStringLiteral("STOP after procErr : CMD = 0x%1").arg(hex2(m_errorCommand)));
         m_commandLength = 0;
         m_answerFrame.clear();
         m_queue.clear();
@@ -519,12 +520,11 @@ bool FP_PiritExchange::processQueue()
     return true;
 }
 
-bool FP_PiritExchange::makeDecision()
+bool FP_PiritExchange::makeDecision(int command)
 {
     const Ref_handle<FiscalCommand> &current = m_queue.current();
     const bool accepted = current.isBound() && current->check();
     const int failAction = current.isBound() ? current->failAction() : CFA_STOP;
-    const int command = commandOfBuffer();
     const CommandQueueRunner::Step step = m_queue.answered(accepted);
     switch (step) {
     case CommandQueueRunner::SendCurrent:

@@ -124,7 +124,7 @@ private:
     // queue
     bool prepareCommand();
     bool processQueue();
-    bool makeDecision();
+    bool makeDecision(int command); // command: the answered one
     void stopAction(int code, const QString &text);
     void finishQueueIfDone();
     void reportCommandError(int command, int error);
@@ -155,6 +155,7 @@ private:
     int m_lastCommand = -1;
     int m_lastError = 0;
     int m_badAnswers = 0;
+    int m_errorCommand = 0;
     bool m_shortAnswer = false;
     int m_shortAnswerBytes = 0;
     QueueEnd m_end;

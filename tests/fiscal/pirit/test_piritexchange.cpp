@@ -338,8 +338,10 @@ TEST_F(PiritLink, AnEmptyListIsRefused)
 TEST_F(PiritLink, EveryDumpMasksPasswordAndCheck)
 {
     LogCapture log;
+    PiritSimulator own; // the fixture's exchange holds the other terminal
+    ASSERT_TRUE(own.start());
     TestPiritExchange traced(true, dir.path());
-    ASSERT_TRUE(traced.init(sim.portName(), 115200));
+    ASSERT_TRUE(traced.init(own.portName(), 115200));
     FiscalCommandList l;
     l.appendCommand(new FP_PiritCmd<EmptyFunctor>(piritStatusRequest(kPassword)));
     QSignalSpy done(&traced, &AbstractFiscal::queueFinished);
