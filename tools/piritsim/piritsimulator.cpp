@@ -178,10 +178,12 @@ void PiritSimulator::handleFrame(const QByteArray &frame)
     auto run = [this, command, fields] {
         QList<QByteArray> out;
         const int error = execute(command, fields, out);
+        m_line.endAnswer();
         m_busy = false;
         answer(command, error, out);
     };
     m_line.addAnswerDelay(m_answerDelayMs);
+    m_line.beginAnswer();
     if (m_answerDelayMs <= 0)
         run();
     else
