@@ -212,6 +212,10 @@ void PiritSimulator::answer(int command, int error, const QList<QByteArray> &fie
         out = out.mid(0, m_truncateFields);
     }
     QByteArray frame = answerFrame(command, error, out);
+    if (command == m_replaceCommand) {
+        m_replaceCommand = -1;
+        frame = m_replacement;
+    }
     if (command == m_loseCommand) {
         m_loseCommand = -1;
         m_stale = frame; // it waits for an ENQ

@@ -205,6 +205,20 @@ TEST_F(PiritLink, NakToEnqThenAStaleAnswerIsDroppedAndAcked)
     // The stale answer was dropped unread: no cancel was completed by it.
 }
 
+TEST_F(PiritLink, AFrameShorterThanAHeaderCountsAsBad)
+{
+    // STX, id, "0", ETX and a matching check: no room for command and error.
+    QByteArray body("\x22" "0\x03");
+    const QByteArray tiny = QByteArray(1, pirit::STX) + body + QByteArray::number(calcPiritXor(body), 16).rightJustified(2, '0');
+    sim.replaceAnswerOf(PIRIT_STATUS, tiny);
+    add(piritStatusRequest(kPassword));
+    ASSERT_TRUE(run());
+    ASSERT_EQ(finished->count(), 1);
+    EXPECT_EQ(finished->at(0).at(0).toInt(), 0);
+    EXPECT_EQ(sim.naksReceived(), 1);
+    EXPECT_EQ(sim.countReceived(PIRIT_STATUS), 2);
+}
+
 TEST_F(PiritLink, ARefusedFrameIsSentAgain)
 {
     sim.nakNextFrames(2);
