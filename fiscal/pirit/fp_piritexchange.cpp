@@ -254,11 +254,11 @@ FP_PiritExchange::FrameRead FP_PiritExchange::extractAnswerFrame()
     return ok && check == x ? FR_GOOD : FR_BAD;
 }
 
-bool FP_PiritExchange::badAnswer()
+bool FP_PiritExchange::badAnswer(bool refused)
 {
     m_answerFrame.clear();
     const int command = commandOfBuffer();
-    if (!isResendable(command)) {
+    if (!refused && !isResendable(command)) {
         // The device may have run it: sent again with the same packet id it
         // could run twice. The restart check finds out what happened.
         LogWriter::writeLine(LOG_ERRR, src("piritLinkStep"),
@@ -337,7 +337,7 @@ bool FP_PiritExchange::piritLinkStep()
         if (r == FR_NONE) {
             // The device refused the frame (a garbled request): ask again.
             if (!std::memchr(m_rxBuffer, pirit::STX, size_t(m_rxCount)) && scanPiritControlByte() == CB_NAK) {
-                if (!badAnswer())
+                if (!badAnswer(true))
                     return true;
                 m_linkState = LS_IDLE;
                 m_anotherRound = true;
@@ -345,7 +345,7 @@ bool FP_PiritExchange::piritLinkStep()
             return false;
         }
         if (r == FR_BAD) {
-            if (!badAnswer())
+            if (!badAnswer(false))
                 return true;
             m_linkState = sendControlByte(pirit::NAK) ? LS_IDLE : LS_NAK_PENDING;
             m_rxCount = 0;

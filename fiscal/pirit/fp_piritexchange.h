@@ -119,7 +119,9 @@ private:
     void restartLinkClock();
     void dumpReceived();
     void dumpWritten(const char *bytes, int count, int frameOffset);
-    bool badAnswer(); // a garbled answer or a NAK for the current command
+    // A garbled answer, or a NAK (refused: the frame was not run), for the
+    // current command; false when the list ended on it.
+    bool badAnswer(bool refused);
 
     // queue
     bool prepareCommand();

@@ -228,17 +228,30 @@ TEST_F(PiritLink, ARefusedFrameIsSentAgain)
     EXPECT_EQ(sim.naksSent(), 2);
 }
 
-TEST_F(PiritLink, TenBadAnswersLoseTheLink)
+TEST_F(PiritLink, TenBadAnswersOrNaksLoseTheLink)
 {
-    sim.corruptNextAnswers(1000);
-    add(piritStatusRequest(kPassword));
-    ASSERT_TRUE(run());
-    settle();
-    EXPECT_EQ(finished->count(), 0);
-    ASSERT_EQ(errors->count(), 1);
-    EXPECT_EQ(errors->at(0).at(0).toString(), QString::fromUtf8("Таймаут при выполнении операции"));
-    EXPECT_EQ(sim.countReceived(PIRIT_STATUS), FP_PiritExchange::kMaxBadAnswers);
-    EXPECT_EQ(exchange->procState(), FP_PiritExchange::PS_LINK_LOST);
+    for (bool naks : {false, true}) {
+        SCOPED_TRACE(naks ? "NAKs" : "bad answers");
+        list.clear();
+        if (naks)
+            sim.nakNextFrames(1000);
+        else
+            sim.corruptNextAnswers(1000);
+        // A refused frame was not run, so even a state-changing one is sent again.
+        add(naks ? piritBeep(kPassword) : piritStatusRequest(kPassword));
+        ASSERT_TRUE(run());
+        settle();
+        EXPECT_EQ(finished->count(), 0);
+        ASSERT_EQ(errors->count(), 1);
+        EXPECT_EQ(errors->at(0).at(0).toString(), QString::fromUtf8("Таймаут при выполнении операции"));
+        EXPECT_EQ(exchange->procState(), FP_PiritExchange::PS_LINK_LOST);
+        if (naks)
+            EXPECT_EQ(sim.naksSent(), FP_PiritExchange::kMaxBadAnswers);
+        else
+            EXPECT_EQ(sim.countReceived(PIRIT_STATUS), FP_PiritExchange::kMaxBadAnswers);
+        sim.nakNextFrames(0);
+        sim.corruptNextAnswers(0);
+    }
 }
 
 TEST_F(PiritLink, ABadAnswerToAStateChangingCommandIsNotResent)
