@@ -218,25 +218,21 @@ TEST_F(AtolFrontTest, RefundOpensAReturnReceiptAndBooksItAsOne)
 
 TEST_F(AtolFrontTest, TotalMismatchAsksForAnAutoVoidAndCancelsTheDeviceReceipt)
 {
-    ASSERT_TRUE(front.openDocument(0, QStringLiteral("Иванова"), QString()));
-    ASSERT_TRUE(front.printRecItem(QStringLiteral("Хлеб"), CashCurrency(4550), CashQuantity(1000), 1, 1, 0, QString(),
-                                   0, 0, QString()));
-    ASSERT_TRUE(front.testReceiptTotal(CashCurrency(9100), 0));
-    ASSERT_TRUE(runTasks());
-    EXPECT_EQ(autoVoids, 1);
-    EXPECT_TRUE(called("cancel_receipt"));
-    EXPECT_EQ(fptr10sim::deviceState().documentType, 0);
-
-    // Equal sums leave the receipt open and ask nothing.
-    fptr10sim::clearJournal();
-    ASSERT_TRUE(front.openDocument(0, QStringLiteral("Иванова"), QString()));
-    ASSERT_TRUE(front.printRecItem(QStringLiteral("Хлеб"), CashCurrency(4550), CashQuantity(1000), 1, 1, 0, QString(),
-                                   0, 0, QString()));
-    ASSERT_TRUE(front.testReceiptTotal(CashCurrency(4550), 0));
-    ASSERT_TRUE(runTasks());
-    EXPECT_EQ(autoVoids, 1);
-    EXPECT_FALSE(called("cancel_receipt"));
-    EXPECT_EQ(fptr10sim::deviceState().documentType, 1);
+    // A 45.50 line on the register, tested against the expected total.
+    const struct { int expected; bool mismatch; } cases[] = {{9100, true}, {4550, false}};
+    for (const auto &c : cases) {
+        fptr10sim::clearJournal();
+        const int voidsBefore = autoVoids;
+        ASSERT_TRUE(front.openDocument(0, QStringLiteral("Иванова"), QString()));
+        ASSERT_TRUE(front.printRecItem(QStringLiteral("Хлеб"), CashCurrency(4550), CashQuantity(1000), 1, 1, 0,
+                                       QString(), 0, 0, QString()));
+        ASSERT_TRUE(front.testReceiptTotal(CashCurrency(c.expected), 0));
+        ASSERT_TRUE(runTasks());
+        EXPECT_EQ(autoVoids - voidsBefore, c.mismatch ? 1 : 0) << c.expected;
+        EXPECT_EQ(called("cancel_receipt"), c.mismatch) << c.expected;
+        // Equal sums leave the receipt open.
+        EXPECT_EQ(fptr10sim::deviceState().documentType, c.mismatch ? 0 : 1) << c.expected;
+    }
 }
 
 TEST_F(AtolFrontTest, ACloseTheRegisterLeavesOpenIsCancelledAndReported)
