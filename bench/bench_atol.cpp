@@ -1,7 +1,8 @@
 // A 100-line receipt through the fiscal front and the ATOL driver against the
 // fptr10 stand-in, each library call taking 2 ms of device time: the time it
-// takes against the device time the stand-in spent. The stand-in has no wire,
-// so its call time is the register's answer time. The limit is 1.2.
+// takes against the device time the stand-in spent (its sleeps as measured,
+// which wake a little late on a busy machine). The stand-in has no wire, so
+// its call time is the register's answer time. The limit is 1.2.
 #include "core/logwriter.h"
 #include "fiscal/atol/fp_atol.h"
 #include "fiscal/fiscalprinter.h"
@@ -65,7 +66,8 @@ void BM_AtolReceipt100Lines(benchmark::State &state)
         QObject::connect(&front, &FiscalPrinter::endReceiptDone, [&closes] { ++closes; });
         fptr10sim::setMethodTimeMs(kDeviceMs);
         fptr10sim::clearJournal();
-        const long long deviceBefore = fptr10sim::deviceTimeTotalMs();
+        const long long deviceBeforeUs = fptr10sim::deviceTimeSpentUs();
+        const long long nominalBeforeMs = fptr10sim::deviceTimeTotalMs();
         state.ResumeTiming();
 
         QEventLoop loop;
@@ -85,7 +87,8 @@ void BM_AtolReceipt100Lines(benchmark::State &state)
             state.SkipWithError("the receipt did not go through");
             return;
         }
-        const double deviceMs = double(fptr10sim::deviceTimeTotalMs() - deviceBefore);
+        const double deviceMs = double(fptr10sim::deviceTimeSpentUs() - deviceBeforeUs) / 1000.0;
+        const double nominalMs = double(fptr10sim::deviceTimeTotalMs() - nominalBeforeMs);
         const int calls = int(fptr10sim::journal().size());
         const double ratio = elapsedMs / deviceMs;
         const double overheadMs = (elapsedMs - deviceMs) / calls;
@@ -93,6 +96,7 @@ void BM_AtolReceipt100Lines(benchmark::State &state)
         g_worstOverheadMs = qMax(g_worstOverheadMs, overheadMs);
         state.counters["calls"] = calls;
         state.counters["device_ms"] = deviceMs;
+        state.counters["nominal_ms"] = nominalMs;
         state.counters["ratio"] = ratio;
         state.counters["overhead_ms_per_call"] = overheadMs;
         QThreadPool::globalInstance()->waitForDone();
