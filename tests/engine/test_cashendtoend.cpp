@@ -111,7 +111,7 @@ TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
     cash->prepareReceiptProcessing(pay(10000, total - 10000));
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
+        return cash->docStorage().documentCount() == 1;
     }, 20000)) << logText().toStdString();
     settle();
 
@@ -220,7 +220,7 @@ TEST_F(EndToEndTest, ACashReceiptCarriesNoCardOperation)
     cash->prepareReceiptProcessing(pay(8990, 0));
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
+        return cash->docStorage().documentCount() == 1;
     }, 20000));
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);
@@ -282,7 +282,7 @@ TEST_F(RestartTest, ACloseTheDeviceRegisteredIsBookedWithoutPrinting)
 {
     handOverAndStop(Registered);
     EXPECT_EQ(receipt().itemCount(), 0);
-    ASSERT_EQ(cash->docStorage().count(), 1);
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
     EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty()) << "nothing was printed again";
     EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
@@ -293,7 +293,7 @@ TEST_F(RestartTest, ACloseTheDeviceDidNotRegisterLeavesTheReceiptOpen)
     handOverAndStop(NotRegistered);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_TRUE(cash->productCode(QStringLiteral("1001"))) << "registration goes on once the device answered";
     EXPECT_EQ(receipt().itemCount(), 2);
 }
@@ -305,7 +305,7 @@ TEST_F(RestartTest, ADocumentStillOpenOnTheDeviceIsCancelledThereAndTheReceiptSt
     EXPECT_EQ(sim.cancelledReceipts(), 1);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty());
 
     // Closed again, the receipt is printed whole once and booked.
@@ -314,7 +314,7 @@ TEST_F(RestartTest, ADocumentStillOpenOnTheDeviceIsCancelledThereAndTheReceiptSt
     cash->prepareReceiptProcessing(pay(8990 + 5000, 0));
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
+        return cash->docStorage().documentCount() == 1;
     }, 20000)) << logText().toStdString();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(sim.fiscalReceipts().first().items.size(), 2);
@@ -331,7 +331,7 @@ TEST_F(RestartTest, AReceiptCancelledOnTheDeviceIsNotBookedAtTheNextStart)
     startEngine();
     ASSERT_TRUE(printerIdle());
     settle();
-    EXPECT_EQ(cash->docStorage().count(), 0) << "a cancelled receipt is no sale";
+    EXPECT_EQ(cash->docStorage().documentCount(), 0) << "a cancelled receipt is no sale";
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
     EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
@@ -388,7 +388,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty());
     EXPECT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_EQ(cash->docNumber().value(), 1u);
     EXPECT_TRUE(cash->modeGuard().isPassive());
     EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
@@ -399,7 +399,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     cash->prepareReceiptProcessing(pay(8990, 0));
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
+        return cash->docStorage().documentCount() == 1;
     }, 20000)) << logText().toStdString();
     settle();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
@@ -420,7 +420,7 @@ TEST_F(EndToEndTest, ASecondCloseWhileTheFirstPrintsIsRefused)
     EXPECT_TRUE(logText().contains(QStringLiteral("; ERRR; Cash:Cash::preProcessCloseCheque; printing in progress")));
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
+        return cash->docStorage().documentCount() == 1;
     }, 20000)) << logText().toStdString();
     settle();
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
