@@ -14,7 +14,7 @@ namespace storecases {
 inline ReceiptDocument *sale(const QString &shift, int cash, int docnum, int totalDocnum = 0, int discount = 0,
                              int type = ReportSystem::DK_SALE)
 {
-    auto *document = new ReceiptDocument(shift, cash, docnum, totalDocnum, 0, QString(), type, QString(),
+    auto *document = new ReceiptDocument(shift, cash, docnum, totalDocnum, 0, QStringLiteral("g%1").arg(docnum), type, QString(),
                                          QDateTime(QDate(2026, 1, 1), QTime(10, 0)), QString());
     document->setDiscountTotal(CashCurrency(discount));
     document->addPayment(QStringLiteral("Наличными"), CashCurrency(1000), 0, QString(), QString(), QString(), QString());
@@ -23,7 +23,7 @@ inline ReceiptDocument *sale(const QString &shift, int cash, int docnum, int tot
 
 inline ReportDocument *report(const QString &shift, int cash, int docnum, int type = ReportSystem::DK_ZREPORT)
 {
-    return new ReportDocument(shift, cash, docnum, docnum, type, QString(), QDateTime(QDate(2026, 1, 1), QTime(20, 0)),
+    return new ReportDocument(shift, cash, docnum, docnum, type, QStringLiteral("g%1").arg(docnum), QDateTime(QDate(2026, 1, 1), QTime(20, 0)),
                               QString());
 }
 
