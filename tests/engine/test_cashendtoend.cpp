@@ -15,6 +15,7 @@
 #include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -95,6 +96,34 @@ protected:
     ShtrihSimulator sim;
     FakeTerminal *terminal = nullptr;
 };
+
+TEST_F(EndToEndTest, TheSoldReceiptIsInTheStoresStateFileAndARestartRestoresIt)
+{
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    cash->prepareReceiptProcessing(pay(8990, 0));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1;
+    }, 20000)) << logText().toStdString();
+    settle();
+    const QString guid = cash->docStorage().documentAt(0)->guid.value();
+    const QString shift = cash->docStorage().shiftId();
+    ASSERT_FALSE(shift.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("reports/%1_01.xml").arg(shift)));
+
+    // A new engine on the same folders, as after a crash of the program.
+    ASSERT_TRUE(printerIdle());
+    startEngine();
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
+    const BaseDocument *restored = cash->docStorage().documentAt(0);
+    EXPECT_EQ(restored->guid.value(), guid);
+    EXPECT_EQ(restored->documentNumber(), 1);
+    EXPECT_EQ(restored->type.value(), int(ReportSystem::DK_SALE));
+    EXPECT_EQ(cash->docStorage().nextDocumentNumber(), 2);
+    EXPECT_GE(cash->docNumber().value(), 2u) << "the engine numbers on behind the stored document";
+}
 
 TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
 {
