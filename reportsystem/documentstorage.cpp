@@ -217,34 +217,38 @@ QByteArray DocumentStorage::entryXml(const BaseDocument &document)
     return bytes.mid(start);
 }
 
-QByteArray DocumentStorage::storeDocAsBSON(const DocEntry &entry) const
+bson_t *DocumentStorage::buildBson(const DocEntry &entry, const QString &function) const
 {
-    const QString function = QStringLiteral("DocumentStorage::storeDocAsBSON");
     bson_t *builder = bson_sized_new(kBuilderSize);
     try {
         entry.doc->toBSON(builder);
+        return builder;
     } catch (const std::runtime_error &) {
         // An unbound handle.
-        bson_destroy(builder);
         logMessage(m_logCategory, LOG_ALRT, QStringLiteral("Dereferencing NULL pointer"), function);
-        return QByteArray();
     } catch (...) {
-        bson_destroy(builder);
         logMessage(m_logCategory, LOG_ALRT, QStringLiteral("EXCEPTION while dereferencing pointer"), function);
-        return QByteArray();
     }
-    const QByteArray bytes(reinterpret_cast<const char *>(bson_get_data(builder)), int(builder->len));
-    if (bytes.size() < kMinBsonSize || bytes.size() > kMaxBsonSize) {
-        bson_destroy(builder);
+    bson_destroy(builder);
+    return nullptr;
+}
+
+QByteArray DocumentStorage::storeDocAsBSON(const DocEntry &entry) const
+{
+    const QString function = QStringLiteral("DocumentStorage::storeDocAsBSON");
+    bson_t *builder = buildBson(entry, function);
+    if (!builder)
         return QByteArray();
-    }
-    QByteArray result = bytes;
-    if (!bsonHasKey(builder, "shift")) {
+    QByteArray result;
+    const int size = int(builder->len);
+    if (size < kMinBsonSize || size > kMaxBsonSize) {
+        // Skipped without a word, as an empty object is.
+    } else if (!bsonHasKey(builder, "shift")) {
         logMessage(m_logCategory, LOG_ALRT, QStringLiteral("SHIFT ID get error DOC=%1").arg(entry.docnum), function);
-        result.clear();
     } else if (!bsonHasKey(builder, "cash")) {
         logMessage(m_logCategory, LOG_ALRT, QStringLiteral("CASHNUM  get error DOC=%1").arg(entry.docnum), function);
-        result.clear();
+    } else {
+        result = QByteArray(reinterpret_cast<const char *>(bson_get_data(builder)), size);
     }
     bson_destroy(builder);
     return result;
@@ -484,18 +488,9 @@ bool DocumentStorage::getIndex(bson_t *out, int index, bool force)
     }
     // No object was built when it was added: try once more, as the sending
     // side always did.
-    bson_t *builder = bson_sized_new(kBuilderSize);
-    try {
-        entry.doc->toBSON(builder);
-    } catch (const std::runtime_error &) {
-        bson_destroy(builder);
-        logMessage(m_logCategory, LOG_ALRT, QStringLiteral("Dereferencing NULL pointer"), function);
+    bson_t *builder = buildBson(entry, function);
+    if (!builder)
         return false;
-    } catch (...) {
-        bson_destroy(builder);
-        logMessage(m_logCategory, LOG_ALRT, QStringLiteral("EXCEPTION while dereferencing pointer"), function);
-        return false;
-    }
     bson_copy_to(builder, out);
     bson_destroy(builder);
     return true;
@@ -702,26 +697,30 @@ BaseDocument *DocumentStorage::createDocument(int type)
     }
 }
 
-bool DocumentStorage::documentFromBson(const bson_t *object, int type, BaseDocument **out)
+namespace {
+
+// A new document of the kind, filled by read; the reader's result is not used.
+template <typename Read>
+bool readNewDocument(int type, BaseDocument **out, Read read)
 {
     if (!out)
         return false;
-    BaseDocument *document = createDocument(type);
+    BaseDocument *document = DocumentStorage::createDocument(type);
     if (!document)
         return false;
-    document->fromBSON(object);
+    read(document);
     *out = document;
     return true;
 }
 
+} // namespace
+
+bool DocumentStorage::documentFromBson(const bson_t *object, int type, BaseDocument **out)
+{
+    return readNewDocument(type, out, [object](BaseDocument *document) { document->fromBSON(object); });
+}
+
 bool DocumentStorage::documentFromXml(QXmlStreamReader &reader, int type, BaseDocument **out)
 {
-    if (!out)
-        return false;
-    BaseDocument *document = createDocument(type);
-    if (!document)
-        return false;
-    document->readXml(reader);
-    *out = document;
-    return true;
+    return readNewDocument(type, out, [&reader](BaseDocument *document) { document->readXml(reader); });
 }

@@ -143,7 +143,11 @@ private:
     bool append(BaseDocument *document, bool sent);
     // Builds the entry's cached forms; no lock.
     DocEntryPtr makeEntry(BaseDocument *document, bool sent) const;
+    // The entry's object in a new builder, or null (logged under function).
+    bson_t *buildBson(const DocEntry &entry, const QString &function) const;
     QByteArray storeDocAsBSON(const DocEntry &entry) const;
+    // Declaration and the open "documents" start tag with its attributes.
+    void writeReportHeader(QXmlStreamWriter &writer) const;
     static QByteArray entryXml(const BaseDocument &document);
     Snapshot snapshot() const;
     bool storeState();

@@ -42,14 +42,19 @@ QString DocumentStorage::reserveFolderPath() const
     return m_reportsPath + QLatin1Char('/') + m_shift.value() + QStringLiteral("_reserve");
 }
 
-void DocumentStorage::writeDocumentsXml(QXmlStreamWriter &writer, bool formatting) const
+void DocumentStorage::writeReportHeader(QXmlStreamWriter &writer) const
 {
-    writer.setAutoFormatting(formatting);
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("documents"));
     m_shift.writeXmlAttribute(writer);
     m_cash.writeXmlAttribute(writer);
     m_format.writeXmlAttribute(writer);
+}
+
+void DocumentStorage::writeDocumentsXml(QXmlStreamWriter &writer, bool formatting) const
+{
+    writer.setAutoFormatting(formatting);
+    writeReportHeader(writer);
     const DocEntryList list = m_documents;
     for (const DocEntryPtr &entry : list)
         entry->doc->writeXml(writer);
@@ -67,11 +72,7 @@ QByteArray DocumentStorage::reportBytes(const DocEntryList &entries) const
         buffer.open(QIODevice::WriteOnly);
         QXmlStreamWriter writer(&buffer);
         writer.setAutoFormatting(true);
-        writer.writeStartDocument();
-        writer.writeStartElement(QStringLiteral("documents"));
-        m_shift.writeXmlAttribute(writer);
-        m_cash.writeXmlAttribute(writer);
-        m_format.writeXmlAttribute(writer);
+        writeReportHeader(writer);
     }
     if (entries.isEmpty())
         return bytes + "/>\n";
@@ -150,11 +151,7 @@ void DocumentStorage::createReserveReport()
         // Written into a text, so the declaration names no encoding.
         QXmlStreamWriter writer(&header);
         writer.setAutoFormatting(true);
-        writer.writeStartDocument();
-        writer.writeStartElement(QStringLiteral("documents"));
-        m_shift.writeXmlAttribute(writer);
-        m_cash.writeXmlAttribute(writer);
-        m_format.writeXmlAttribute(writer);
+        writeReportHeader(writer);
     }
     QByteArray bytes = header.toUtf8() + '>';
     const QFileInfoList files =
