@@ -614,35 +614,35 @@ bool DocumentStorage::verifyDocnum(int kktDocnum)
     return kktDocnum == lastCash;
 }
 
-CashCurrency DocumentStorage::salesDiscountSinceZreport() const
+void DocumentStorage::forReceiptsSinceZreport(const std::function<void(const ReceiptDocument &, bool)> &visit) const
 {
     const DocEntryList list = m_documents;
-    CashCurrency total;
     for (auto it = list.crbegin(); it != list.crend(); ++it) {
         const BaseDocument &document = *(*it)->doc;
         const int type = document.type.value();
         if (type == DK_ZREPORT)
             break;
         const auto *receipt = dynamic_cast<const ReceiptDocument *>(&document);
-        if (type == DK_SALE && receipt && !receipt->isCancelled())
-            total += receipt->discountTotal();
+        if (receipt && (type == DK_SALE || type == DK_REFUND) && !receipt->isCancelled())
+            visit(*receipt, type == DK_SALE);
     }
+}
+
+CashCurrency DocumentStorage::salesDiscountSinceZreport() const
+{
+    CashCurrency total;
+    forReceiptsSinceZreport([&total](const ReceiptDocument &receipt, bool sale) {
+        if (sale)
+            total += receipt.discountTotal();
+    });
     return total;
 }
 
 void DocumentStorage::collectReportPayments(ReportPayments &table) const
 {
     table.clear();
-    const DocEntryList list = m_documents;
-    for (auto it = list.crbegin(); it != list.crend(); ++it) {
-        const BaseDocument &document = *(*it)->doc;
-        const int type = document.type.value();
-        if (type == DK_ZREPORT)
-            break;
-        const auto *receipt = dynamic_cast<const ReceiptDocument *>(&document);
-        if (!receipt || (type != DK_SALE && type != DK_REFUND) || receipt->isCancelled())
-            continue;
-        const bool sale = type == DK_SALE;
+    forReceiptsSinceZreport([&table](const ReceiptDocument &document, bool sale) {
+        const ReceiptDocument *receipt = &document;
         std::array<CashCurrency, ReportPayments::kSections> sections{};
         CashCurrency goods;
         for (const DocReceiptItem &line : receipt->items()) {
@@ -675,7 +675,7 @@ void DocumentStorage::collectReportPayments(ReportPayments &table) const
                     add(section, code, sections[size_t(section - 1)]);
             }
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- the document factory

@@ -18,6 +18,7 @@
 #include <functional>
 
 class DocSendingThread;
+class ReceiptDocument;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -156,6 +157,9 @@ private:
     void deliverHandovers();
     bool startSendingThread();
     QByteArray reportBytes(const DocEntryList &entries) const;
+    // The sale (true) and refund receipts since the last Z report, newest
+    // first, void ones left out.
+    void forReceiptsSinceZreport(const std::function<void(const ReceiptDocument &, bool)> &visit) const;
     QDateTime now() const;
 
     bool m_useMongoServer = true;
