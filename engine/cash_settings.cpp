@@ -505,6 +505,7 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
     connect(&fiscalPrinter_, SIGNAL(signalCanAddProductsToCheque(bool)), this, SLOT(slotSetCanAddProducts(bool)));
     connect(&fiscalPrinter_, SIGNAL(signalShowMessage(const QString &)), this,
             SLOT(slotShowMessageAfterPaperRupture(const QString &)));
+    connect(&fiscalPrinter_, &FiscalPrinter::signalWriteError, this, &Cash::slotWriteErrorMessage);
 
     fiscalPrinter_.setCommandDelayMs(quint16(qBound<qint64>(0, config.getInt(fp, QStringLiteral("CommandDelayMs"), 0), 65535)));
     fiscalPrinter_.setNumericOption(1, toInt(config.getInt(fp, QStringLiteral("CommandTimeoutMs"), 16000)));

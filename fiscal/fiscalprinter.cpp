@@ -139,6 +139,7 @@ bool FiscalPrinter::init(const QString &type, const QString &model, const QStrin
     connect(m_driver, &AbstractFiscal::signalCriticalError, this, &FiscalPrinter::signalCriticalError);
     connect(m_driver, &AbstractFiscal::signalCanAddProductsToCheque, this, &FiscalPrinter::signalCanAddProductsToCheque);
     connect(m_driver, &AbstractFiscal::signalShowMessage, this, &FiscalPrinter::signalShowMessage);
+    connect(m_driver, &AbstractFiscal::signalWriteError, this, &FiscalPrinter::signalWriteError);
 
     return m_driver->init(device, baudRate);
 }

@@ -226,6 +226,7 @@ signals:
     void signalCriticalError(const QString &text);
     void signalCanAddProductsToCheque(bool canAdd);
     void signalShowMessage(const QString &text);
+    void signalWriteError(const QString &path);
 
 private:
     template <typename Build>

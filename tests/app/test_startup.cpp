@@ -10,6 +10,7 @@
 #include <QSharedMemory>
 #include <QStandardPaths>
 #include <QSystemSemaphore>
+#include <QTest>
 #include <QTextCodec>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,28 @@ TEST_F(StartupTest, FirstStartWritesItsStartLinesAndSettings)
     EXPECT_TRUE(current.contains("\n[CASH]\n")) << current.constData();
     EXPECT_TRUE(current.contains("\nCashMode = USUAL_SCREEN\n")) << current.constData();
     EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(StartupTest, DemoConfigurationStartsOnTheTestPrinter)
+{
+    const QString config = desk() + QStringLiteral("/config.ini");
+    QFile::remove(config);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"), config));
+    const QString paper = desk() + QStringLiteral("/printer.prn");
+    ASSERT_TRUE(writeAll(paper, "left from the last run"));
+    QProcess *p = start({QStringLiteral("test")});
+    ASSERT_TRUE(waitForLog(log(), "initialization process finished")) << outputs();
+    // The start-up status query has reached the paper: initialisations only.
+    ASSERT_TRUE(waitFor([&] { return readAll(paper).startsWith("\x1b@"); }, 10000)) << outputs();
+    QTest::qWait(300);
+    QByteArray printed = readAll(paper);
+    EXPECT_FALSE(printed.isEmpty());
+    EXPECT_TRUE(printed.replace("\x1b@", "").isEmpty()) << readAll(paper).toHex().constData();
+
+    const QByteArray text = readAll(log());
+    EXPECT_FALSE(text.contains("Fiscal printer driver ESCPOS is not available")) << outputs();
+    EXPECT_FALSE(text.contains("Fiscal printer init failed.")) << outputs();
+    EXPECT_EQ(p->state(), QProcess::Running);
 }
 
 TEST_F(StartupTest, SecondStartIsHeldAtItsMessageAndTouchesNothing)
