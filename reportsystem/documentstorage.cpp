@@ -373,6 +373,10 @@ bool DocumentStorage::storeState(const Snapshot &current)
 bool DocumentStorage::loadState()
 {
     const QString function = QStringLiteral("DocumentStorage::loadState");
+    // Data files beside an index that names no record are a first save cut
+    // off before its commit: an empty store, nothing damaged.
+    if (m_stateFile.neverCommitted())
+        return false;
     const QList<int> generations = m_stateFile.generationsNewestFirst();
     if (generations.isEmpty())
         return false;
