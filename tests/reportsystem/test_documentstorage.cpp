@@ -6,6 +6,7 @@
 #include "core/durablefile.h"
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QtEndian>
@@ -392,6 +393,21 @@ TEST_F(DocumentStorageTest, TheFactoryMakesTheKindTheTypeNames)
     std::unique_ptr<BaseDocument> owned(read);
     EXPECT_EQ(read->documentNumber(), 9);
     EXPECT_EQ(read->totalDocNum.value(), 99);
+}
+
+TEST_F(DocumentStorageTest, DestroyingTheStoreWaitsForItsSendingThread)
+{
+    // Each addition with the report server starts a sending run; the store
+    // goes at once, before the run has reported.
+    for (int i = 0; i < 20; ++i) {
+        auto storage = open(true);
+        storage->addDocument(sale(kShift, 3, 1));
+    }
+    // A run that reports failure leaves the documents unsent for the timer.
+    auto storage = open(true);
+    storage->addDocument(sale(kShift, 3, 1));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(storage->hasUnsentDocuments());
 }
 
 TEST_F(DocumentStorageTest, TheSendingThreadSeesAConsistentListWhileDocumentsAreAdded)

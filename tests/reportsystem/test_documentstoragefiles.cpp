@@ -139,6 +139,32 @@ TEST_F(StorageFilesTest, TheFirstDocumentOfANewShiftIsCopiedIntoThePreviousShift
     EXPECT_FALSE(QFileInfo::exists(reports() + QStringLiteral("/150302_reserve")));
 }
 
+TEST_F(StorageFilesTest, AReserveCopyThatCannotBeWrittenIsOnlyLogged)
+{
+    // The shift's reserve folder cannot be made: a file holds its name.
+    storage.addDocument(sale(kShift, 3, 1));
+    ASSERT_TRUE(testsupport::writeAll(reserve(), "file"));
+    storage.setReserveReport(true);
+    QSignalSpy errors(&storage, &DocumentStorage::signalWriteError);
+    storage.addDocument(report(kShift, 3, 2));
+    EXPECT_EQ(errors.count(), 0) << "a reserve file is no reason to stop the desk";
+    EXPECT_EQ(storage.documentCount(), 2);
+    EXPECT_EQ(testsupport::readAll(dir.file(QStringLiteral("reports/150301_03.xml"))).count("<doc "), 2);
+}
+
+TEST_F(StorageFilesTest, CharactersXmlCannotCarryAreNoWriteError)
+{
+    QSignalSpy errors(&storage, &DocumentStorage::signalWriteError);
+    ReceiptDocument *document = sale(kShift, 3, 1);
+    document->addUser(QStringLiteral("Bad") + QChar(0xD800) + QChar(0x0001), QStringLiteral("Кассир"), 0, false);
+    storage.addDocument(document);
+    storage.addDocument(sale(kShift, 3, 2));
+    EXPECT_EQ(errors.count(), 0);
+    const QByteArray written = testsupport::readAll(dir.file(QStringLiteral("reports/150301_03.xml")));
+    EXPECT_EQ(written.count("<doc "), 2);
+    EXPECT_TRUE(written.endsWith("</documents>\n"));
+}
+
 // The child's exit codes.
 enum ChildResult { Kept = 0, NotKept = 1, WrongSignals = 2, NoLimit = 3 };
 
