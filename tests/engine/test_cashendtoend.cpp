@@ -85,6 +85,14 @@ protected:
             return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
         }, 20000);
     }
+    // Waits until the store holds the one document of the test's sale.
+    bool oneDocumentStored()
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == 1;
+        }, 20000);
+    }
     PaymentSet pay(int cash, int card)
     {
         PaymentSet set;
@@ -103,10 +111,7 @@ TEST_F(EndToEndTest, TheSoldReceiptIsInTheStoresStateFileAndARestartRestoresIt)
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
     ASSERT_TRUE(printerIdle());
     cash->prepareReceiptProcessing(pay(8990, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     const QString guid = cash->docStorage().documentAt(0)->guid.value();
     const QString shift = cash->docStorage().shiftId();
@@ -138,10 +143,7 @@ TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
     feed.clear();
 
     cash->prepareReceiptProcessing(pay(10000, total - 10000));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
 
     // The terminal was charged the card part only.
@@ -247,10 +249,7 @@ TEST_F(EndToEndTest, ACashReceiptCarriesNoCardOperation)
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
     ASSERT_TRUE(printerIdle());
     cash->prepareReceiptProcessing(pay(8990, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000));
+    ASSERT_TRUE(oneDocumentStored());
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->gazpromTransactionId(), QStringLiteral("0"));
@@ -341,10 +340,7 @@ TEST_F(RestartTest, ADocumentStillOpenOnTheDeviceIsCancelledThereAndTheReceiptSt
     EXPECT_TRUE(cash->productCode(QStringLiteral("3003")));
     ASSERT_TRUE(printerIdle());
     cash->prepareReceiptProcessing(pay(8990 + 5000, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(sim.fiscalReceipts().first().items.size(), 2);
     EXPECT_EQ(sim.fiscalReceipts().first().total, 8990 + 5000);
@@ -426,10 +422,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     // Closed again: the earlier hand-over is settled with the device first,
     // then the receipt is printed and booked once.
     cash->prepareReceiptProcessing(pay(8990, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(sim.fiscalReceipts().first().total, 8990);
@@ -447,10 +440,7 @@ TEST_F(EndToEndTest, ASecondCloseWhileTheFirstPrintsIsRefused)
     ASSERT_TRUE(receipt().isPrintingStarted());
     cash->preProcessCloseCheque(pay(10000, 0));
     EXPECT_TRUE(logText().contains(QStringLiteral("; ERRR; Cash:Cash::preProcessCloseCheque; printing in progress")));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(feedKinds().count(QStringLiteral("CloseCheque")), 1);

@@ -4,6 +4,7 @@
 
 #include "core/durablefile.h"
 #include "reportsystem/documentstorage.h"
+#include "support/killrun.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -28,31 +29,12 @@ TEST(DocumentStorageKillTest, EveryRestartFindsTheLastOrThePreviousCompleteList)
     int killedAfterAdding = 0;
 
     for (int run = 0; run < kKills; ++run) {
-        QProcess writer;
-        writer.start(QStringLiteral(VENDRA_STOREWRITER), {path});
-        ASSERT_TRUE(writer.waitForStarted(5000));
-        QByteArray output;
-        const int moment = random.bounded(8);
-        const int linesBefore = moment == 0 ? 0 : moment < 4 ? 1 : 2;
-        while (output.count('\n') < linesBefore && writer.waitForReadyRead(5000))
-            output += writer.readAllStandardOutput();
-        QThread::usleep(random.bounded(15000));
-        writer.kill();
-        ASSERT_TRUE(writer.waitForFinished(5000));
-        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit)
-            << "the writer stopped by itself: " << writer.readAllStandardError().toStdString();
-
-        output += writer.readAllStandardOutput();
-        int announced = expected;
-        bool ready = false;
-        for (const QByteArray &line : output.split('\n')) {
-            if (line.startsWith("ready ")) {
-                ready = true;
-                ASSERT_EQ(line.mid(6).toInt(), expected) << "run " << run << ": the writer found another list";
-            } else if (!line.isEmpty()) {
-                announced = line.toInt();
-            }
-        }
+        const killrun::Run killed = killrun::killAtRandom(QStringLiteral(VENDRA_STOREWRITER), {path}, random, 15000);
+        ASSERT_TRUE(killed.failure.isEmpty()) << killed.failure.toStdString();
+        const bool ready = killed.ready;
+        if (ready)
+            ASSERT_EQ(killed.restored, expected) << "run " << run << ": the writer found another list";
+        const int announced = killed.announced < 0 ? expected : int(killed.announced);
 
         DocumentStorage storage;
         storage.init(path);
