@@ -187,7 +187,7 @@ void DocumentStorage::removeExpiredReserveReport()
     // program's own folder or a root, whatever it says.
     const QString resolved = reports.canonicalPath();
     const QStringList guarded = {QDir(QCoreApplication::applicationDirPath()).canonicalPath(),
-                                 QDir::current().canonicalPath(), QDir::home().canonicalPath()};
+                                 QDir::current().canonicalPath()};
     if (resolved.isEmpty() || QDir(resolved).isRoot() || guarded.contains(resolved)) {
         logMessage(m_logCategory, LOG_INFO,
                    QStringLiteral("Reserve reports dir %1 is the program folder or a root; nothing is removed")

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 using namespace storecases;
@@ -154,6 +155,41 @@ TEST_F(DocumentStorageTest, ADamagedStateRestoresTheRecordsBeforeTheDamageAndKee
         EXPECT_EQ(QDir(path).entryList({DurableFile::asidePrefix() + QLatin1Char('*')}, QDir::Dirs).size(), 1)
             << c.what << ": the damaged files are kept";
     }
+}
+
+// A document whose BSON form cannot be built.
+class UnstorableDocument : public BaseDocument
+{
+public:
+    UnstorableDocument(int docnum)
+        : BaseDocument(QStringLiteral("150301"), 3, docnum, docnum, 0, QString(), ReportSystem::DK_SALE, QString(),
+                       QDateTime(), QString())
+    {
+    }
+    void writeXml(QXmlStreamWriter &writer) const override
+    {
+        writeCommonXml(writer);
+        writer.writeEndElement();
+    }
+    bool readXml(QXmlStreamReader &) override { return false; }
+    void toBSON(bson_t *) const override { throw std::logic_error("no BSON form"); }
+    bool fromBSON(const bson_t *) override { return false; }
+};
+
+TEST_F(DocumentStorageTest, TheStateCountsOnlyTheRecordsItWrites)
+{
+    {
+        auto storage = open();
+        storage->addDocument(sale(kShift, 3, 1));
+        storage->addDocument(new UnstorableDocument(2));
+        storage->addDocument(sale(kShift, 3, 3));
+        EXPECT_EQ(storage->documentCount(), 3) << "the list keeps it for the shift's report";
+    }
+    auto storage = open();
+    EXPECT_EQ(docnums(*storage), QList<int>({1, 3}));
+    EXPECT_EQ(storage->nextDocumentNumber(), 4);
+    EXPECT_TRUE(QDir(statePath()).entryList({DurableFile::asidePrefix() + QLatin1Char('*')}, QDir::Dirs).isEmpty())
+        << "a state without the unstorable document is whole";
 }
 
 TEST_F(DocumentStorageTest, ADamagedNewestGenerationGivesWayToTheOlderOne)
