@@ -56,7 +56,7 @@ protected:
     {
         return testsupport::waitFor([&] {
             QCoreApplication::processEvents();
-            return cash->docStorage().count() == documents;
+            return cash->docStorage().documentCount() == documents;
         }, 20000);
     }
     static PaymentSet pay(int cash, int card)
@@ -159,7 +159,7 @@ TEST_F(AtolRestartTest, ACloseTheRegisterCountedPastIsBookedWithoutPrinting)
 {
     handOverAndStop(Registered);
     EXPECT_EQ(receipt().itemCount(), 0);
-    ASSERT_EQ(cash->docStorage().count(), 1);
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
     EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
     EXPECT_EQ(receiptsNow(), fiscalReceipts) << "nothing was registered again";
     EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
@@ -170,7 +170,7 @@ TEST_F(AtolRestartTest, ACloseTheRegisterDidNotCountLeavesTheReceiptOpen)
     handOverAndStop(NotRegistered);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_TRUE(cash->productCode(QStringLiteral("1001"))) << "registration goes on once the register answered";
     EXPECT_EQ(receipt().itemCount(), 2);
 }
@@ -181,7 +181,7 @@ TEST_F(AtolRestartTest, AReceiptLeftOpenOnTheRegisterIsCancelledAndClosedWholeLa
     EXPECT_EQ(fptr10sim::deviceState().documentType, 0);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_EQ(receiptsNow(), 0);
 
     ASSERT_TRUE(cash->productCode(QStringLiteral("3003")));
