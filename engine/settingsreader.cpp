@@ -395,31 +395,31 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     cash_.docStorage_.init(documentsPath_);
     cash_.spaceChecker_.addPath(documentsPath_);
     const bool useMongo = config.getBool(reportSystem, QStringLiteral("UseMongoServer"), true);
-    cash_.docStorage_.setModuleEnabled(useMongo);
+    cash_.docStorage_.setUseMongoServer(useMongo);
     const QString databaseName =
         config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
     const QString collectionName =
         config.getString(reportSystem, QStringLiteral("CollectionName"), QStringLiteral("rep"));
     const QString mongoHost =
         config.getString(reportSystem, QStringLiteral("MongoHostName"), QStringLiteral("127.0.0.1"));
-    cash_.docStorage_.setDatabaseName(databaseName);
+    cash_.docStorage_.setDataBaseName(databaseName);
     cash_.docStorage_.setCollectionName(collectionName);
-    cash_.docStorage_.setMongoHost(mongoHost);
+    cash_.docStorage_.setMongoHostName(mongoHost);
     cash_.disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
     cash_.disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
     cash_.saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
     const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
-    cash_.docStorage_.setUnsentPath(unsent);
+    cash_.docStorage_.setUnsentStorage(unsent);
     cash_.spaceChecker_.addPath(unsent);
     const QString unsentBad = storagePath(config, "UnsentBadStorage", "%1/unsent/bad");
-    cash_.docStorage_.setUnsentBadPath(unsentBad);
+    cash_.docStorage_.setUnsentBadStorage(unsentBad);
     cash_.spaceChecker_.addPath(unsentBad);
     cash_.docStorage_.setReserveReport(config.getBool(reportSystem, QStringLiteral("ReserveReport"), false));
-    cash_.docStorage_.setReserveKeepDays(
+    cash_.docStorage_.setReserveReportKeepDays(
         int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
     QObject::connect(&cash_.docStorage_, &DocumentStorage::signalZreportSent, &cash_, &Cash::slotZreportSent);
     cash_.validateDocNumber(true);
-    cash_.docStorage_.start();
+    cash_.docStorage_.startMaintenance();
     // The document search works on the report server only.
     if (useMongo) {
         cash_.docQuery_.setDatabaseName(databaseName);

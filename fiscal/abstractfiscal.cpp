@@ -13,6 +13,14 @@ QString decodeWindows1251(const char *bytes, int length)
     return codec->toUnicode(bytes, length);
 }
 
+QString decodeIbm866(const char *bytes, int length)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("IBM 866");
+    if (!bytes || length <= 0)
+        return QString();
+    return codec->toUnicode(bytes, length);
+}
+
 AbstractFiscal::AbstractFiscal(bool debug, const QString &storageFolder, QObject *parent)
     : QObject(parent), m_debug(debug), m_registers(storageFolder)
 {
@@ -231,6 +239,13 @@ void AbstractFiscal::reservedHook(quint32 first, quint32 second)
 }
 
 int AbstractFiscal::maxReceiptItems() const { return 0; }
+
+void splitOwnerText(const QString &text, QString &name, QString &inn)
+{
+    const QStringList parts = text.split(QLatin1Char('&'));
+    name = parts.size() < 2 ? text : parts.at(0);
+    inn = parts.size() < 2 ? QString() : parts.at(1);
+}
 
 // A width neither configured nor read from the device falls back to a safe
 // value, stored so that the warning is written once.
