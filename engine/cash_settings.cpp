@@ -558,7 +558,7 @@ void Cash::readDeviceSections(ConfigFile &config)
                 const QString model = config.getString(display, QStringLiteral("Model"), QStringLiteral("CUSTOM"));
                 lineDisplay_.setModel(model);
                 if (model == QLatin1String("CUSTOM")) {
-                    lineDisplay_.setEncoding(config.getString(display, QStringLiteral("Encoding"), QStringLiteral("IBM 866")));
+                    lineDisplay_.setCodec(config.getString(display, QStringLiteral("Encoding"), QStringLiteral("IBM 866")));
                     lineDisplay_.setInitSequence(config.getString(display, QStringLiteral("InitSequence"), QString()));
                     lineDisplay_.setClearSequence(config.getString(display, QStringLiteral("ClearSequence"), QString()));
                     lineDisplay_.setLinesNumber(toInt(config.getInt(display, QStringLiteral("LinesNumber"), 2)));
@@ -566,7 +566,7 @@ void Cash::readDeviceSections(ConfigFile &config)
                 }
                 if (displayType == QLatin1String("SERIAL")) {
                     lineDisplay_.setBaudRate(toInt(config.getInt(display, QStringLiteral("BaudRate"), 9600)));
-                    lineDisplay_.setPortMode(config.getString(display, QStringLiteral("Mode"), QStringLiteral("8N1")));
+                    lineDisplay_.setMode(config.getString(display, QStringLiteral("Mode"), QStringLiteral("8N1")));
                     lineDisplay_.setTimeout(toInt(config.getInt(display, QStringLiteral("Timeout"), 500)));
                 }
                 opened = lineDisplay_.open(device);
