@@ -209,21 +209,6 @@ TEST_F(SerialDisplayTest, APortThatDoesNotOpenIsRefused)
     EXPECT_EQ(d.write("x"), -1);
 }
 
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// Runs the event loop for ms without spinning it.
-void idleFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Points the fixed device path at a terminal in one step.
 bool pointAt(const QString &devicePath, const QString &port)
 {
@@ -257,9 +242,9 @@ TEST_F(SerialDisplayTest, AHungUpPortIsClosedAndOpenedAgainForTheNextLines)
     EXPECT_EQ(log.matching({QStringLiteral("ERRR"), QStringLiteral("lost")}).size(), 1);
 
     // While it stays away: nothing spins, each item answers -1 and is not logged.
-    const double cpuBefore = processCpuMs();
-    idleFor(300);
-    EXPECT_LT(processCpuMs() - cpuBefore, 100.0) << "the closed port does not busy-wait";
+    const double cpuBefore = testsupport::processCpuMs();
+    testsupport::idleFor(300);
+    EXPECT_LT(testsupport::processCpuMs() - cpuBefore, 100.0) << "the closed port does not busy-wait";
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(holder.showLine(QStringLiteral("Сыр")), -1);
     EXPECT_EQ(log.matching({QStringLiteral("does not open again")}).size(), 1);
