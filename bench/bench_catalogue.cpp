@@ -4,6 +4,7 @@
 // related barcodes of a goods are timed as the look-ups are. Each
 // benchmark reports its figure and the ratio to its limit (below 1 is good).
 
+#include "benchsupport.h"
 #include "receipt/goodscatalogue.h"
 
 #include <benchmark/benchmark.h>
@@ -33,16 +34,6 @@ const char *const kMakers[] = {
     "Nescafe", "Добрый", "Бородинский", "Останкино", "Черкизово", "Danone",
 };
 const char *const kSizes[] = {"930 г", "1 л", "0,5 л", "200 г", "1,5 кг", "90 г", "500 мл", "3,2%"};
-
-QString ean13(qint64 body12)
-{
-    QString s = QString::number(body12).rightJustified(12, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += s.at(i).digitValue() * (i % 2 ? 3 : 1);
-    s.append(QChar('0' + (10 - sum % 10) % 10));
-    return s;
-}
 
 QString goodsCode(int i)
 {

@@ -183,9 +183,9 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     exchange_.setStoragePath(exchangePath_);
     exchange_.setReportsPath(shiftSettings_.reportsPath);
     exchange_.setTextReportsPath(logPath_);
-    exchange_.setBaseDataVersion(1, 7);
-    exchange_.setAuthDataVersion(1, 1);
-    exchange_.setImageDataVersion(1, 0);
+    exchange_.setBaseDataVersion(FileParser::baseDataMajorVersion(), FileParser::baseDataMinorVersion());
+    exchange_.setAuthDataVersion(FileParser::authDataMajorVersion(), FileParser::authDataMinorVersion());
+    exchange_.setImageDataVersion(FileParser::imgDataMajorVersion(), FileParser::imgDataMinorVersion());
     connect(dataActivationWatcher_, SIGNAL(finished()), this, SLOT(slotDataActivationFinished()));
     connect(dataParsingWatcher_, SIGNAL(finished()), this, SLOT(slotDataParsingFinished()));
     connect(&exchange_, SIGNAL(signalDataDownloaded(const QString &, int)), this,
@@ -714,14 +714,16 @@ void Cash::setupModels()
 
 void Cash::loadStoredData()
 {
-    if (fileParser_.parseFile(exchange_.usersDataFilename(), 1))
+    if (fileParser_.parseFile(exchange_.authDataFilename(), 1)) {
         slotActivateData(ActivateUsers);
+        startupUsersActivation_ = dataActivationWatcher_->future();
+    }
     if (fileParser_.parseFile(exchange_.baseDataFilename(), 0)) {
         for (int kind : {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts,
-                         ActivateGoods, ActivateFavourites})
+                         ActivateGoods})
             slotActivateData(kind);
     }
-    if (fileParser_.parseFile(exchange_.picturesDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
+    if (fileParser_.parseFile(exchange_.imgDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
         slotActivateData(ActivatePictures);
     connect(&dataActivationQueue_, SIGNAL(signalActivateData(int)), this, SLOT(slotActivateData(int)));
 }

@@ -254,11 +254,11 @@ FP_PiritExchange::FrameRead FP_PiritExchange::extractAnswerFrame()
     return ok && check == x ? FR_GOOD : FR_BAD;
 }
 
-bool FP_PiritExchange::badAnswer()
+bool FP_PiritExchange::badAnswer(bool refused)
 {
     m_answerFrame.clear();
     const int command = commandOfBuffer();
-    if (!isResendable(command)) {
+    if (!refused && !isResendable(command)) {
         // The device may have run it: sent again with the same packet id it
         // could run twice. The restart check finds out what happened.
         LogWriter::writeLine(LOG_ERRR, src("piritLinkStep"),
@@ -337,7 +337,7 @@ bool FP_PiritExchange::piritLinkStep()
         if (r == FR_NONE) {
             // The device refused the frame (a garbled request): ask again.
             if (!std::memchr(m_rxBuffer, pirit::STX, size_t(m_rxCount)) && scanPiritControlByte() == CB_NAK) {
-                if (!badAnswer())
+                if (!badAnswer(true))
                     return true;
                 m_linkState = LS_IDLE;
                 m_anotherRound = true;
@@ -345,7 +345,7 @@ bool FP_PiritExchange::piritLinkStep()
             return false;
         }
         if (r == FR_BAD) {
-            if (!badAnswer())
+            if (!badAnswer(false))
                 return true;
             m_linkState = sendControlByte(pirit::NAK) ? LS_IDLE : LS_NAK_PENDING;
             m_rxCount = 0;
@@ -493,6 +493,7 @@ bool FP_PiritExchange::processQueue()
                 setPendingDropped(true);
             }
             m_procState = PS_ERROR_ANSWER;
+            m_errorCommand = command;
             emit setErrMessage(text, 6000);
             reportCommandError(command, error);
         } else if (m_shortAnswer) {
@@ -500,13 +501,13 @@ bool FP_PiritExchange::processQueue()
                                  QStringLiteral("ERROR ANSW : 0x%1 : too few fields").arg(hex2(command)));
             stopAction(QEC_SHORT_ANSWER, queueEndText(QEC_SHORT_ANSWER, command, m_shortAnswerBytes));
         } else {
-            makeDecision();
+            makeDecision(command);
         }
         break;
     }
     case PS_ERROR_ANSWER:
         LogWriter::writeLine(LOG_NOTE, src("processQueue"),
-                             QStringLiteral("STOP after procErr : CMD = 0x%1").arg(hex2(commandOfBuffer())));
+                             QStringLiteral("STOP after procErr : CMD = 0x%1").arg(hex2(m_errorCommand)));
         m_commandLength = 0;
         m_answerFrame.clear();
         m_queue.clear();
@@ -519,12 +520,11 @@ bool FP_PiritExchange::processQueue()
     return true;
 }
 
-bool FP_PiritExchange::makeDecision()
+bool FP_PiritExchange::makeDecision(int command)
 {
     const Ref_handle<FiscalCommand> &current = m_queue.current();
     const bool accepted = current.isBound() && current->check();
     const int failAction = current.isBound() ? current->failAction() : CFA_STOP;
-    const int command = commandOfBuffer();
     const CommandQueueRunner::Step step = m_queue.answered(accepted);
     switch (step) {
     case CommandQueueRunner::SendCurrent:

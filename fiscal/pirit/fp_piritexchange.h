@@ -119,12 +119,14 @@ private:
     void restartLinkClock();
     void dumpReceived();
     void dumpWritten(const char *bytes, int count, int frameOffset);
-    bool badAnswer(); // a garbled answer or a NAK for the current command
+    // A garbled answer, or a NAK (refused: the frame was not run), for the
+    // current command; false when the list ended on it.
+    bool badAnswer(bool refused);
 
     // queue
     bool prepareCommand();
     bool processQueue();
-    bool makeDecision();
+    bool makeDecision(int command); // command: the answered one
     void stopAction(int code, const QString &text);
     void finishQueueIfDone();
     void reportCommandError(int command, int error);
@@ -155,6 +157,7 @@ private:
     int m_lastCommand = -1;
     int m_lastError = 0;
     int m_badAnswers = 0;
+    int m_errorCommand = 0;
     bool m_shortAnswer = false;
     int m_shortAnswerBytes = 0;
     QueueEnd m_end;

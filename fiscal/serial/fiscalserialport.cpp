@@ -96,7 +96,9 @@ void FiscalSerialPort::abandon()
 
 void FiscalSerialPort::onError(QSerialPort::SerialPortError error)
 {
-    if (error != QSerialPort::ResourceError && error != QSerialPort::WriteError)
+    // A read that fails is the same dead line: a terminal whose other end
+    // went away reports it on every read notification.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::WriteError && error != QSerialPort::ReadError)
         return;
     if (m_givingUp || !m_port.isOpen())
         return;

@@ -4,9 +4,9 @@
 #include <QSerialPort>
 #include <QString>
 
-// The serial line a fiscal driver writes to. A port that hangs up (the
-// device or its adapter goes away) or reports a failed write is given up at
-// once: what was not yet sent is dropped and the port is closed, so that
+// The serial line a fiscal driver writes to and reads from. A port that
+// hangs up (the device or its adapter goes away) or reports a failed write
+// or read is given up at once: what was not yet sent is dropped and the port is closed, so that
 // nothing spins on a dead line and the next document never goes out behind
 // the rest of an abandoned one. The driver opens it again for its next list.
 class FiscalSerialPort : public QObject

@@ -217,6 +217,31 @@ TEST_F(StartupTest, ExternalLoginFailureIsLogged)
     EXPECT_FALSE(readAll(log()).contains("nobody"));
 }
 
+// The folder as scripts/run-demo.sh prepares it: the demo config and the
+// demo's data files written into exchange/ by the data-file writer.
+TEST_F(StartupTest, TheDemoDeskStartsWithItsGoodsAndItsCashierLoggedIn)
+{
+    const QString source = QStringLiteral(VENDRA_SOURCE_DIR);
+    ASSERT_TRUE(writeAll(desk() + QStringLiteral("/config.ini"), readAll(source + QStringLiteral("/demo/config.ini"))));
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::MergedChannels);
+    writer.start(QStringLiteral(VENDRA_DATAFILEWRITER),
+                 {desk() + QStringLiteral("/exchange"), source + QStringLiteral("/demo/data/goods.json"),
+                  source + QStringLiteral("/demo/data/users.json")});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAll().constData();
+
+    start({QStringLiteral("test"), QStringLiteral("auth=123456")});
+    QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+    const QByteArray loggedIn = codec->fromUnicode(QStringLiteral("; DEBG; Cash:Cash::logIn; Демо Кассир"));
+    ASSERT_TRUE(waitForLog(log(), loggedIn)) << outputs();
+    ASSERT_TRUE(waitForLog(log(), "initialization process finished")) << outputs();
+    const QByteArray text = readAll(log());
+    EXPECT_TRUE(text.contains(codec->fromUnicode(QStringLiteral("Информация о пользователях успешно обновлена."))));
+    EXPECT_TRUE(text.contains(codec->fromUnicode(QStringLiteral("Информация о товарах успешно обновлена."))));
+    EXPECT_FALSE(text.contains("External auth failed.")) << outputs();
+}
+
 // Under a private X server the message can be answered and the windows measured.
 class XStartupTest : public StartupTest
 {

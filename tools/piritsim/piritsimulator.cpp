@@ -178,10 +178,12 @@ void PiritSimulator::handleFrame(const QByteArray &frame)
     auto run = [this, command, fields] {
         QList<QByteArray> out;
         const int error = execute(command, fields, out);
+        m_line.endAnswer();
         m_busy = false;
         answer(command, error, out);
     };
     m_line.addAnswerDelay(m_answerDelayMs);
+    m_line.beginAnswer();
     if (m_answerDelayMs <= 0)
         run();
     else
@@ -210,6 +212,10 @@ void PiritSimulator::answer(int command, int error, const QList<QByteArray> &fie
         out = out.mid(0, m_truncateFields);
     }
     QByteArray frame = answerFrame(command, error, out);
+    if (command == m_replaceCommand) {
+        m_replaceCommand = -1;
+        frame = m_replacement;
+    }
     if (command == m_loseCommand) {
         m_loseCommand = -1;
         m_stale = frame; // it waits for an ENQ

@@ -95,6 +95,8 @@ public:
     void loseAnswerOf(int command) { m_loseCommand = command; }
     // The next answer to the command carries only this many fields.
     void truncateAnswerOf(int command, int fields) { m_truncateCommand = command; m_truncateFields = fields; }
+    // The next answer to the command is replaced by these bytes (after execution).
+    void replaceAnswerOf(int command, const QByteArray &bytes) { m_replaceCommand = command; m_replacement = bytes; }
 
 signals:
     void frameReceived(int command);
@@ -152,4 +154,6 @@ private:
     int m_loseCommand = -1;
     int m_truncateCommand = -1;
     int m_truncateFields = 0;
+    int m_replaceCommand = -1;
+    QByteArray m_replacement;
 };

@@ -42,8 +42,13 @@ public:
     // Accounting for benchmarks.
     qint64 bytesIn() const { return m_bytesIn; }
     qint64 bytesOut() const { return m_bytesOut; }
+    // The device's set pause before an answer, summed.
     void addAnswerDelay(qint64 ms) { m_answerDelayTotal += ms; }
     qint64 answerDelayTotalMs() const { return m_answerDelayTotal; }
+    // The device's measured time from taking a request to its answer, summed.
+    void beginAnswer() { m_answerStartNs = m_clock.nsecsElapsed(); }
+    void endAnswer() { m_answerTimeTotalNs += m_clock.nsecsElapsed() - m_answerStartNs; }
+    double answerTimeTotalMs() const { return double(m_answerTimeTotalNs) / 1e6; }
     // Time the bytes so far take on the line at the baud rate.
     double wireTimeMs() const;
 
@@ -78,6 +83,8 @@ private:
     qint64 m_bytesIn = 0;
     qint64 m_bytesOut = 0;
     qint64 m_answerDelayTotal = 0;
+    qint64 m_answerStartNs = 0;
+    qint64 m_answerTimeTotalNs = 0;
 };
 
 // The body of a simulator program: starts the line, prints the terminal's
