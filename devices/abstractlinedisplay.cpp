@@ -185,6 +185,8 @@ void AbstractLineDisplay::setLost(const QString &source, const QString &reason)
     if (m_lost)
         return;
     m_lost = true;
+    if (m_reopening)
+        return; // a reopening that fails logs once for itself
     m_reopenFailed = false;
     logMessage(kCategory, LOG_ERRR, QStringLiteral("Display lost, closed: %1").arg(reason), source);
 }
@@ -194,7 +196,11 @@ bool AbstractLineDisplay::reopenIfLost()
     if (!m_lost)
         return true;
     const QString source = QStringLiteral("AbstractLineDisplay::showLines");
-    if (!open(m_device)) {
+    m_reopening = true;
+    const bool opened = open(m_device);
+    m_reopening = false;
+    if (!opened) {
+        m_lost = true;
         if (!m_reopenFailed)
             logMessage(kCategory, LOG_ERRR, QStringLiteral("Display %1 does not open again").arg(m_device), source);
         m_reopenFailed = true;

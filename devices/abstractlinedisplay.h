@@ -79,5 +79,6 @@ private:
     QString m_device;
     bool m_lost = false;
     bool m_reopenFailed = false;
+    bool m_reopening = false;
     bool m_inGroup = false;
 };

@@ -72,23 +72,45 @@ bool LineDisplayHolder::setModel(const QString &model)
     return m_display && m_display->setModel(model);
 }
 
-// The setters answer whether a display took the value.
-#define VENDRA_FORWARD(call)                                                                                           \
-    if (!m_display)                                                                                                    \
-        return false;                                                                                                  \
-    m_display->call;                                                                                                   \
-    return true;
+bool LineDisplayHolder::setCodec(const QString &name)
+{
+    return forward([&](AbstractLineDisplay &d) { d.setCodec(name); });
+}
 
-bool LineDisplayHolder::setCodec(const QString &name) { VENDRA_FORWARD(setCodec(name)) }
-bool LineDisplayHolder::setInitSequence(const QString &hex) { VENDRA_FORWARD(setInitSequence(hex)) }
-bool LineDisplayHolder::setClearSequence(const QString &hex) { VENDRA_FORWARD(setClearSequence(hex)) }
-bool LineDisplayHolder::setLinesNumber(int n) { VENDRA_FORWARD(setLinesNumber(n)) }
-bool LineDisplayHolder::setCharactersPerLine(int n) { VENDRA_FORWARD(setCharactersPerLine(n)) }
-bool LineDisplayHolder::setBaudRate(int speed) { VENDRA_FORWARD(setBaudRate(speed)) }
-bool LineDisplayHolder::setMode(const QString &text) { VENDRA_FORWARD(setMode(text)) }
-bool LineDisplayHolder::setTimeout(int ms) { VENDRA_FORWARD(setTimeout(ms)) }
+bool LineDisplayHolder::setInitSequence(const QString &hex)
+{
+    return forward([&](AbstractLineDisplay &d) { d.setInitSequence(hex); });
+}
 
-#undef VENDRA_FORWARD
+bool LineDisplayHolder::setClearSequence(const QString &hex)
+{
+    return forward([&](AbstractLineDisplay &d) { d.setClearSequence(hex); });
+}
+
+bool LineDisplayHolder::setLinesNumber(int n)
+{
+    return forward([&](AbstractLineDisplay &d) { d.setLinesNumber(n); });
+}
+
+bool LineDisplayHolder::setCharactersPerLine(int n)
+{
+    return forward([&](AbstractLineDisplay &d) { d.setCharactersPerLine(n); });
+}
+
+bool LineDisplayHolder::setBaudRate(int speed)
+{
+    return forward([&](AbstractLineDisplay &d) { d.setBaudRate(speed); });
+}
+
+bool LineDisplayHolder::setMode(const QString &text)
+{
+    return forward([&](AbstractLineDisplay &d) { d.setMode(text); });
+}
+
+bool LineDisplayHolder::setTimeout(int ms)
+{
+    return forward([&](AbstractLineDisplay &d) { d.setTimeout(ms); });
+}
 
 int LineDisplayHolder::displayState() const
 {

@@ -40,5 +40,15 @@ public:
     qint64 showLines(const QString &first, const QString &second);
 
 private:
+    // A setter's answer: whether a display took the value.
+    template <typename Call>
+    bool forward(Call call)
+    {
+        if (!m_display)
+            return false;
+        call(*m_display);
+        return true;
+    }
+
     std::unique_ptr<AbstractLineDisplay> m_display;
 };

@@ -106,8 +106,15 @@ TEST_F(UsbHidDisplayTest, AFailedReportClosesTheDeviceAndTheNextLinesOpenItAgain
         EXPECT_EQ(holder.showLine(QStringLiteral("Сыр")), -1);
     EXPECT_EQ(log.matching({QStringLiteral("does not open again")}).size(), 1);
     EXPECT_TRUE(hid.reports.isEmpty());
-
+    // Back, but refusing its init reports: still one line each.
     hid.refuseOpen = false;
+    hid.failingWrites = 1000;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(holder.showLine(QStringLiteral("Сыр")), -1);
+    EXPECT_EQ(log.matching({QStringLiteral("does not open again")}).size(), 1);
+    EXPECT_EQ(log.matching({QStringLiteral("ERRR"), QStringLiteral("lost")}).size(), 1);
+
+    hid.failingWrites = 0;
     EXPECT_EQ(holder.showLines(QStringLiteral("Хлеб"), QStringLiteral("= 45.00")), 18);
     ASSERT_EQ(hid.reports.size(), 3 + 6);
     EXPECT_EQ(hid.reports.mid(0, 3), kInitReports);
