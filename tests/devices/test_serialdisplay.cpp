@@ -75,8 +75,10 @@ TEST_F(SerialDisplayTest, EachModelSendsItsInitAndClearBytes)
         QByteArray clear;
         const char *codec;
         int width;
+        const char *model = nullptr; // set after the type
     };
     const Case cases[] = {
+        {"SERIAL", hex("1b 40 1b 74 07"), hex("0c"), "IBM866", 20, "OU_2029"},
         {"FIRICH_FV2029", {}, hex("0c"), "IBM866", 20},
         {"CD_7220", hex("1b 40 02 05 53 3c 03 02 05 43 31 03"), {}, "IBM866", 20},
         {"PD_2200", hex("02 05 53 3c 03 02 05 43 31 03 1b 52 0c 1b 74 06"), hex("0c"), "IBM866", 20},
@@ -87,6 +89,8 @@ TEST_F(SerialDisplayTest, EachModelSendsItsInitAndClearBytes)
     for (const Case &c : cases) {
         LineDisplayHolder holder;
         ASSERT_TRUE(holder.createLineDisplay(QLatin1String(c.type))) << c.type;
+        if (c.model)
+            ASSERT_TRUE(holder.setModel(QLatin1String(c.model))) << c.model;
         ASSERT_TRUE(holder.open(far.portName())) << c.type;
         EXPECT_EQ(far.take(c.init.size()), c.init) << c.type;
         EXPECT_EQ(holder.displayState(), c.width) << c.type;
