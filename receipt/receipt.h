@@ -193,6 +193,8 @@ public:
     void setUseSmartRound(bool on) override;
     void setLoymaxPrintSlip(bool on) override;
     DiscountEngine *discountEngine() const override;
+    void setDiscountScreenTexts(const ReceiptMessageKey &key, const QStringList &lines) override;
+    QMap<ReceiptMessageKey, QStringList> discountScreenTexts() const;
 
     // --- receipt model ---
     // Replaces the discount engine (the receipt owns it); null restores the
@@ -395,6 +397,7 @@ private:
     bool hideCorrectedItemsInCopy = true;
     QString storedDocumentId;
     QMap<ReceiptMessageKey, QStringList> m_chequeMessages;
+    QMap<ReceiptMessageKey, QStringList> m_discountScreenTexts;
     QHash<ReceiptMessageKey, PromoDiscountUse> m_promoDiscountUses;
     CashierRecord m_cashier;
     QString m_cashierCode;
