@@ -15,7 +15,6 @@ public:
     DiscountReceipt()
     {
         setRoundMethod(ROUND_45);
-        EXPECT_TRUE(receipt.restoreFromFile(dir.path() + QStringLiteral("/cheque")));
         engine = new discount::Discount(&receipt);
         receipt.setDiscountEngine(std::unique_ptr<DiscountEngine>(engine));
     }
@@ -48,7 +47,6 @@ public:
         return out;
     }
 
-    testsupport::ScratchDir dir;
     Receipt receipt{nullptr, 0, nullptr};
     discount::Discount *engine = nullptr;
 };
