@@ -195,6 +195,7 @@ public:
     DiscountEngine *discountEngine() const override;
     void setDiscountScreenTexts(const ReceiptMessageKey &key, const QStringList &lines) override;
     QMap<ReceiptMessageKey, QStringList> discountScreenTexts() const;
+    QString cardNumber() const { return m_cardNumber; }
 
     // --- receipt model ---
     // Replaces the discount engine (the receipt owns it); null restores the
