@@ -54,7 +54,9 @@ void DiscountCollectorItem::compute()
 
 CashCurrency DiscountCollectorItem::total()
 {
-    compute();
+    // Every write clears m_computed, so a kept total is always current.
+    if (!m_computed)
+        compute();
     return m_total;
 }
 
@@ -110,12 +112,7 @@ LocalDiscountInfoItem *DiscountCollectorItem::lineEntry(int position)
 
 LocalDiscountInfoItem *DiscountCollectorItem::activeEntry(int position)
 {
-    const bool spread = spreadWins();
-    LocalDiscountInfoItem *entry = slot(spread ? m_spread : m_line, position);
-    // Writing keeps the choice made: a fix on the active vector must not flip it.
-    m_computed = true;
-    m_spreadWins = spread;
-    return entry;
+    return slot(spreadWins() ? m_spread : m_line, position);
 }
 
 void DiscountCollectorItem::setTotal(int position, const CashCurrency &amount, const CashQuantity &quantity, int id,

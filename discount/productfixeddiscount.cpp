@@ -75,8 +75,9 @@ void ProductFixedDiscount::computeCode(LineView &view, int position)
     const QVector<int> positions = view.linePositions(code);
     if (positions.isEmpty())
         return;
+    // A line without an amount is kept out of the table: apply runs over it every pass.
     for (int p : positions)
-        m_lineAmounts.insert(p, qMakePair(CashCurrency(0), CashQuantity(0)));
+        m_lineAmounts.remove(p);
     const CashQuantity total = view.totalQuantity(code);
     if (!entry->trigger.holds(total))
         return;
@@ -129,13 +130,15 @@ bool ProductFixedDiscount::check(LineView &view, const CashCurrency &base, int p
             }
         }
     } else {
-        m_lineAmounts.insert(position, qMakePair(CashCurrency(0), CashQuantity(0)));
+        m_lineAmounts.remove(position);
         computeCode(view, position);
     }
     if (!goodsCodes().isActive() || !trigger().holds(base))
         return false;
-    const StepData card = m_entries.value(m_lastEntryCode).step;
-    if (goodsCodes().isByExactCode() && card.hasPercent() && receipt()) {
+    const auto last = m_entries.constFind(m_lastEntryCode);
+    const bool cardPercent = last != m_entries.constEnd() && last->step.hasPercent();
+    if (goodsCodes().isByExactCode() && cardPercent && receipt()) {
+        const StepData &card = last->step;
         const QStringList accepted = goodsCodes().acceptedCodes();
         const QString number = accepted.isEmpty() ? QString() : accepted.last();
         if (!number.isEmpty())
@@ -148,13 +151,14 @@ bool ProductFixedDiscount::apply(LineView &view, const CashCurrency &)
 {
     if (m_lineAmounts.isEmpty())
         return true;
-    QHash<QString, int> used;
-    for (auto it = m_lineAmounts.constBegin(); it != m_lineAmounts.constEnd(); ++it)
-        if (it->first.value() != 0 && it->second.value() != 0)
-            used.insert(view.lineCode(it.key()), it->second.value());
     handOverLineAmounts(view, orderKey(), id(), m_lineAmounts, true);
-    if (loyaltyLimits() && receipt())
+    if (loyaltyLimits() && receipt()) {
+        QHash<QString, int> used;
+        for (auto it = m_lineAmounts.constBegin(); it != m_lineAmounts.constEnd(); ++it)
+            if (it->first.value() != 0 && it->second.value() != 0)
+                used.insert(view.lineCode(it.key()), it->second.value());
         receipt()->setMaxQtyCommit(entriesFromLimits(used), id());
+    }
     return true;
 }
 

@@ -22,12 +22,12 @@ void ProductFixedExDiscount::computeLine(LineView &view, int position)
     if (amount.value() != 0 && lineSum >= amount)
         m_lineAmounts.insert(position, qMakePair(amount, view.lineQuantity(position)));
     else
-        m_lineAmounts.insert(position, qMakePair(CashCurrency(0), CashQuantity(0)));
+        m_lineAmounts.remove(position);
 }
 
 bool ProductFixedExDiscount::check(LineView &view, const CashCurrency &base, int position)
 {
-    m_lineAmounts.insert(position, qMakePair(CashCurrency(0), CashQuantity(0)));
+    m_lineAmounts.remove(position);
     computeLine(view, position);
     if (!goodsCodes().isActive() || !trigger().holds(base))
         return false;

@@ -50,13 +50,3 @@ public:
     Receipt receipt{nullptr, 0, nullptr};
     discount::Discount *engine = nullptr;
 };
-
-inline discountrecords::Common common(int id, int order, qint32 threshold = 0)
-{
-    discountrecords::Common c;
-    c.id = id;
-    c.name = QStringLiteral("Скидка %1").arg(id);
-    c.order = order;
-    c.threshold = threshold;
-    return c;
-}

@@ -182,9 +182,9 @@ TEST_F(KindsTest, ReceiptTotalSteps)
         DiscountReceipt r;
         r.receipt.setAllowFullDiscount(true);
         RecordBuilder b;
-        Common common = ::common(6, 1);
-        common.texts = {{2, QStringLiteral("a")}, {1, QStringLiteral("b")}};
-        b.recTotal(common, {{100000, 3, 1, 500}, {300000, 3, 1, 1000}});
+        Common header = discountrecords::common(6, 1);
+        header.texts = {{2, QStringLiteral("a")}, {1, QStringLiteral("b")}};
+        b.recTotal(header, {{100000, 3, 1, 500}, {300000, 3, 1, 1000}});
         b.install(*r.engine);
         ASSERT_TRUE(r.add("A", c.price, 1000));
         EXPECT_EQ(r.receipt.receiptDiscount().value(), c.discount) << c.price;

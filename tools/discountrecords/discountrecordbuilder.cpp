@@ -33,6 +33,16 @@ TimeRule alwaysRule()
     return TimeRule(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, TimeRule::EveryDay);
 }
 
+Common common(int id, int order, qint32 threshold)
+{
+    Common c;
+    c.id = id;
+    c.name = QStringLiteral("Скидка %1").arg(id);
+    c.order = order;
+    c.threshold = threshold;
+    return c;
+}
+
 RecordBuilder::RecordBuilder() : m_source(nullptr)
 {
     m_source.resetDiscounts();

@@ -28,6 +28,9 @@ struct Common
     QMap<int, QString> texts;              // position -> text
 };
 
+// A header with the id, its name "Скидка <id>", the order key and a GE trigger.
+Common common(int id, int order, qint32 threshold = 0);
+
 struct TotalStep
 {
     qint32 threshold;
