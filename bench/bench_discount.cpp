@@ -6,6 +6,7 @@
 // 5 rounding discounts). Limits: the pass for the 500th line and the pass
 // after payment with smart rounding each within 40 rebuilds and under 16 ms;
 // the replay of the whole receipt under 1.5 s.
+#include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "discount/clock.h"
 #include "discount/discount.h"
@@ -116,6 +117,8 @@ void BM_DiscountEngineOnALargeReceipt(benchmark::State &state)
                          QString(), QString(), -1, 0, QString());
     const QDateTime start = receipt.startTime();
     const int position = receipt.itemCount() - 1;
+    if (qEnvironmentVariableIsSet("NOLOG"))
+        LogWriter::setLevel(LOG_OFF);
 
     for (auto _ : state) {
         auto t0 = Clock::now();

@@ -18,6 +18,29 @@ qint64 floorOf(double x)
 }
 } // namespace
 
+size_t CollectorItems::count(int key) const
+{
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                                     [](const Entry &e, int k) { return e.first < k; });
+    return it != m_entries.end() && it->first == key ? 1 : 0;
+}
+
+CollectorItems::iterator CollectorItems::find(int key)
+{
+    const auto it =
+        std::lower_bound(m_entries.begin(), m_entries.end(), key, [](const Entry &e, int k) { return e.first < k; });
+    return it != m_entries.end() && it->first == key ? it : m_entries.end();
+}
+
+DiscountCollectorItem &CollectorItems::operator[](int key)
+{
+    auto it =
+        std::lower_bound(m_entries.begin(), m_entries.end(), key, [](const Entry &e, int k) { return e.first < k; });
+    if (it == m_entries.end() || it->first != key)
+        it = m_entries.insert(it, Entry(key, DiscountCollectorItem()));
+    return it->second;
+}
+
 DiscountCollector::DiscountCollector(const LineTable &lines) : m_lines(lines)
 {
     reset();
@@ -262,8 +285,13 @@ void DiscountCollector::setTotal(int key, const CashCurrency &amount, int id, qi
     const qint64 base = qint64(m_lines.totalRoom().value()) - before;
     const qint64 m = std::min<qint64>(amount.value(), base);
     qint64 remain = m;
-    const std::vector<qint64> taken = takenPerLine(false);
-    m_takenCache = &taken;
+    // What every item holds per line: the change rounding's room needs it
+    // at once, other keys only for a kopeck pass.
+    std::vector<qint64> taken;
+    if (isPseudo(key)) {
+        taken = takenPerLine(false);
+        m_takenCache = &taken;
+    }
 
     struct Noted
     {
@@ -286,6 +314,9 @@ void DiscountCollector::setTotal(int key, const CashCurrency &amount, int id, qi
     }
     if (remain < 0)
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Negative discountRemain: %1").arg(remain), source);
+    m_takenCache = nullptr;
+    if (remain > 0 && taken.empty())
+        taken = takenPerLine(false);
     if (remain > 0) {
         std::vector<size_t> order(noted.size());
         for (size_t i = 0; i < order.size(); ++i)

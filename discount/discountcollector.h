@@ -14,6 +14,28 @@ class DiscountInfoReceiver;
 
 namespace discount {
 
+// The items by key: a sorted vector, as keys only change when a list is
+// installed and every pass walks all of them many times.
+class CollectorItems
+{
+public:
+    using Entry = std::pair<int, DiscountCollectorItem>;
+    using iterator = std::vector<Entry>::iterator;
+    using reverse_iterator = std::vector<Entry>::reverse_iterator;
+
+    iterator begin() { return m_entries.begin(); }
+    iterator end() { return m_entries.end(); }
+    reverse_iterator rbegin() { return m_entries.rbegin(); }
+    reverse_iterator rend() { return m_entries.rend(); }
+    void clear() { m_entries.clear(); }
+    size_t count(int key) const;
+    iterator find(int key);
+    DiscountCollectorItem &operator[](int key);
+
+private:
+    std::vector<Entry> m_entries;
+};
+
 // A part of one line's room with the room left per unit.
 struct PriceGroup
 {
@@ -73,7 +95,7 @@ private:
     void sortGroups(std::vector<PriceGroup> &groups);
     std::vector<qint64> takenPerLine(bool ordinaryKeysOnly);
 
-    std::map<int, DiscountCollectorItem> m_items;
+    CollectorItems m_items;
     const LineTable &m_lines;
     QSet<int> m_appliedIds;
     std::vector<int> m_refreshKey;
