@@ -1,8 +1,10 @@
 // Goods catalogue at shop scale: 200,000 synthetic goods (1,000,000 as the
 // stress case). Limits: look-up by barcode and by code p99 under 5 us, text
-// search under 50 ms at 200,000 goods, memory under 1 KiB per good. Each
+// search under 50 ms at 200,000 goods, memory under 1 KiB per good; the
+// related barcodes of a goods are timed as the look-ups are. Each
 // benchmark reports its figure and the ratio to its limit (below 1 is good).
 
+#include "benchsupport.h"
 #include "receipt/goodscatalogue.h"
 
 #include <benchmark/benchmark.h>
@@ -33,16 +35,6 @@ const char *const kMakers[] = {
 };
 const char *const kSizes[] = {"930 г", "1 л", "0,5 л", "200 г", "1,5 кг", "90 г", "500 мл", "3,2%"};
 
-QString ean13(qint64 body12)
-{
-    QString s = QString::number(body12).rightJustified(12, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += s.at(i).digitValue() * (i % 2 ? 3 : 1);
-    s.append(QChar('0' + (10 - sum % 10) % 10));
-    return s;
-}
-
 QString goodsCode(int i)
 {
     return QString::number(100000 + i);
@@ -51,6 +43,14 @@ QString goodsCode(int i)
 QString barcodeOf(int i)
 {
     return ean13(460000000000LL + i);
+}
+
+// Heap in use: the arena's blocks and the large blocks malloc maps on their
+// own (hash tables of a big catalogue are among them).
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 struct Synthetic
@@ -71,7 +71,7 @@ const Synthetic &synthetic(int count)
         return it->second;
 
     Synthetic s;
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = heapInUse();
     auto fresh = std::make_unique<GoodsCatalogue>();
     GoodsCatalogue &c = *fresh;
     std::mt19937 rng(42);
@@ -106,7 +106,7 @@ const Synthetic &synthetic(int count)
     s.catalogue->assignFrom(c);
     s.activationMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     fresh.reset();
-    s.bytesPerGood = double(mallinfo2().uordblks - before) / count;
+    s.bytesPerGood = double(heapInUse() - before) / count;
     return built.emplace(count, std::move(s)).first->second;
 }
 
@@ -175,6 +175,21 @@ void BM_BarcodeFactor(benchmark::State &state)
     });
 }
 
+// Asked for every marked item while barcodes are compared as GTINs: the
+// goods' own barcodes, by barcode (one in ten goods has two).
+void BM_RelatedBarcodes(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    std::vector<QString> barcodes;
+    barcodes.reserve(1 << 16);
+    std::mt19937 rng(11);
+    for (int i = 0; i < (1 << 16); ++i)
+        barcodes.push_back(barcodeOf(int(rng() % count)));
+    runTimedLookups(state, count, [&barcodes](const GoodsCatalogue &c, int key) {
+        return c.relatedBarcodes(barcodes[size_t(key) & (barcodes.size() - 1)]).size();
+    });
+}
+
 // Texts a cashier types into the goods reference: a code prefix, a word, two
 // word beginnings (last rank), and one that matches nothing (every test on
 // every product).
@@ -221,6 +236,7 @@ BENCHMARK(BM_MemoryPerGood)->Arg(200000)->Arg(1000000)->Iterations(1);
 BENCHMARK(BM_LookupByBarcode)->Arg(200000)->Arg(1000000);
 BENCHMARK(BM_LookupByCode)->Arg(200000)->Arg(1000000);
 BENCHMARK(BM_BarcodeFactor)->Arg(200000)->Arg(1000000);
+BENCHMARK(BM_RelatedBarcodes)->Arg(200000)->Arg(1000000);
 BENCHMARK(BM_Search)->ArgsProduct({{200000, 1000000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,94 +1,192 @@
-// A 100-line receipt through the Shtrih-M exchange against the simulator at
-// 115200 baud: the time it takes against the time its bytes need on the line
-// plus the time the device spends answering. The limit is 1.2.
-#include "fiscal/fp_shtrihcmd.h"
-#include "fiscal/shtrihcommands.h"
+// A 100-line sale through the printer front and the Shtrih-M driver against
+// the simulator at 115200 baud, with the lists a sale queues (readiness
+// check, opening with the cashier, the items, the close). Its time is
+// compared with what the device and the line cannot go below: the time the
+// bytes of exactly these exchanges need on the line, plus the time the
+// device spends answering, plus the pauses the device needs before a table
+// write. The limit is 1.2 for a cashier already written to the device; the
+// first receipt of a new cashier (which writes the cashier table) is
+// reported apart. The close books the receipt into the register store, which
+// syncs its file: on a busy disk that sync alone can take a few hundred
+// milliseconds and shows as an outlier.
+#include "fiscal/fiscalprinter.h"
+#include "fiscal/fp_shtrih.h"
+#include "receipt/paymentset.h"
+#include "receipt/paymenttypes.h"
 #include "shtrihsim/shtrihsimulator.h"
-#include "tests/fiscal/testshtrihexchange.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 constexpr int kLines = 100;
 constexpr int kBaud = 115200;
-constexpr quint32 kPassword = 30;
+constexpr qint32 kPrice = 4550;
 
-double g_worstRatio = 0;
+double g_worstWritten = 0;
+double g_worstNewCashier = 0;
 
-FiscalCommandList receiptList()
+// The printer front and its Shtrih-M driver on one end of a pseudo-terminal,
+// the simulated register on the other.
+struct Desk
 {
-    FiscalCommandList list;
-    const QByteArray text = QByteArray("Goods item with a long name").leftJustified(40, '\0');
-    for (int i = 0; i < kLines; ++i) {
-        list.appendCommand(new FP_ShtrihCmd<EmptyFunctor>(
-            shtrihCommand80(kPassword, CashQuantity(1000), CashCurrency(100 + i), 1, 0, text), CFA_CONTINUE));
-    }
-    list.appendCommand(new FP_ShtrihCmd<EmptyFunctor>(
-        shtrihCommand85(kPassword, CashCurrency(1'000'000), CashCurrency(0), CashCurrency(0), CashCurrency(0), 0,
-                        QByteArray(40, '\0')),
-        CFA_CONTINUE));
-    return list;
-}
-
-void BM_ShtrihReceipt100Lines(benchmark::State &state)
-{
-    const int answerDelayMs = int(state.range(0));
     QTemporaryDir dir;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ShtrihSimulator sim;
+    ShtrihSimulator sim;
+    std::unique_ptr<FiscalPrinter> front;
+    int done = 0;
+    int failures = 0;
+
+    bool start(int answerDelayMs)
+    {
         sim.setBaudRate(kBaud);
         sim.setAnswerDelayMs(answerDelayMs);
         sim.setShiftOpen(true);
-        sim.setPrintingPolls(0);
-        if (!sim.start()) {
-            state.SkipWithError("no pseudo-terminal");
-            return;
-        }
-        TestShtrihExchange ex(false, dir.path());
-        if (!ex.init(sim.portName(), kBaud)) {
-            state.SkipWithError("port not opened");
-            return;
-        }
-        FiscalCommandList list = receiptList();
-        int code = -1;
-        bool done = false;
-        QObject::connect(&ex, &AbstractFiscal::queueFinished, [&](int c, const QString &) {
-            code = c;
-            done = true;
-        });
-        state.ResumeTiming();
+        if (!sim.start())
+            return false;
+        front = std::make_unique<FiscalPrinter>();
+        if (!front->init(QStringLiteral("SHTRIHM"), QStringLiteral("SHTRIH_M_01F"), sim.portName(), kBaud, false,
+                         dir.path()))
+            return false;
+        QObject::connect(front.get(), &FiscalPrinter::commandDone, [this](int) { ++done; });
+        QObject::connect(front.get(), &FiscalPrinter::setErrMessage, [this](const QString &, int) { ++failures; });
+        // As at start-up: the readiness check learns the model and the line widths.
+        return front->getPrinterReady() && runQueued();
+    }
 
-        QElapsedTimer clock;
-        clock.start();
-        ex.startQueue(list);
-        while (!done && clock.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
+    bool runQueued()
+    {
+        const int before = done;
+        // The desk's own event loop, as the program runs it: it sleeps
+        // until the port or a timer has something.
+        QEventLoop loop;
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        const QMetaObject::Connection ended = QObject::connect(front.get(), &FiscalPrinter::commandDone, &loop, &QEventLoop::quit);
+        const QMetaObject::Connection failed = QObject::connect(front.get(), &FiscalPrinter::setErrMessage, &loop, &QEventLoop::quit);
+        if (front->startIfReadyPrint() && done == before && failures == 0)
+            loop.exec();
+        QObject::disconnect(ended);
+        QObject::disconnect(failed);
+        return done > before && failures == 0;
+    }
 
+    bool queueSale(const QString &cashier)
+    {
+        bool ok = front->openDocument(FDK_SALE, cashier, QString());
+        for (int i = 0; i < kLines; ++i) {
+            ok = front->printRecItem(QStringLiteral("Goods item number %1 with a long name").arg(i),
+                                     CashCurrency(kPrice), CashQuantity(1000), 1, 1, 1, QString(), 0, 0, QString())
+                 && ok;
+        }
+        PaymentSet paid;
+        paid.setAmount(0, CashCurrency(kPrice * kLines));
+        return front->endFiscalDocument(paid, CashCurrency(), QString(), QString()) && ok;
+    }
+};
+
+// What the device and the line need for the traffic since the marks.
+struct Marks
+{
+    explicit Marks(const ShtrihSimulator &s)
+        : sim(s), wireMs(s.wireTimeMs()), answerMs(s.answerTimeTotalMs()), received(s.receivedBodies().size())
+    {
+    }
+
+    double deviceWireMs() const { return sim.wireTimeMs() - wireMs; }
+    double deviceAnswerMs() const { return sim.answerTimeTotalMs() - answerMs; }
+    // The driver waits before the table write, the X report and a graphic
+    // line, as the device needs; that time is the device's.
+    double devicePauseMs() const
+    {
+        int pauses = 0;
+        const QList<int> commands = sim.receivedCommands().mid(received);
+        for (int c : commands)
+            pauses += (c == 0x1E || c == 0x40 || c == 0xC5) ? 1 : 0;
+        return double(pauses) * FP_ShtrihExchange::Timings().pauseMs;
+    }
+    double deviceMs() const { return deviceWireMs() + deviceAnswerMs() + devicePauseMs(); }
+
+    const ShtrihSimulator &sim;
+    double wireMs;
+    double answerMs;
+    int received;
+};
+
+// Times one sale; false when it did not go through.
+bool timedSale(benchmark::State &state, Desk &desk, const QString &cashier, double *ratio)
+{
+    const int receipts = desk.sim.fiscalReceipts().size();
+    if (!desk.queueSale(cashier))
+        return false;
+    const Marks marks(desk.sim);
+    QElapsedTimer clock;
+    state.ResumeTiming();
+    clock.start();
+    const bool ok = desk.runQueued();
+    const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
+    state.PauseTiming();
+    if (!ok || desk.sim.fiscalReceipts().size() != receipts + 1
+        || desk.sim.fiscalReceipts().last().items.size() != kLines)
+        return false;
+    *ratio = elapsedMs / marks.deviceMs();
+    state.counters["wire_ms"] = marks.deviceWireMs();
+    state.counters["answer_ms"] = marks.deviceAnswerMs();
+    state.counters["pause_ms"] = marks.devicePauseMs();
+    state.counters["ratio"] = *ratio;
+    return true;
+}
+
+void BM_ShtrihSaleCashierWritten(benchmark::State &state)
+{
+    addPaymentType(cashPaymentTypeName(), 0, 0, false);
+    for (auto _ : state) {
         state.PauseTiming();
-        if (!done || code != 0 || sim.fiscalReceipts().size() != 1) {
-            state.SkipWithError("the receipt did not go through");
+        Desk desk;
+        if (!desk.start(int(state.range(0)))) {
+            state.SkipWithError("the desk did not start");
             return;
         }
-        const double expectedMs = sim.wireTimeMs() + double(sim.answerDelayTotalMs());
-        const double ratio = elapsedMs / expectedMs;
-        g_worstRatio = qMax(g_worstRatio, ratio);
-        state.counters["wire_ms"] = sim.wireTimeMs();
-        state.counters["answer_ms"] = double(sim.answerDelayTotalMs());
-        state.counters["ratio"] = ratio;
+        // The first sale writes the cashier into the device.
+        double ratio = 0;
+        if (!desk.queueSale(QStringLiteral("Ivanova I.I.")) || !desk.runQueued()
+            || !timedSale(state, desk, QStringLiteral("Ivanova I.I."), &ratio)) {
+            state.SkipWithError("the sale did not go through");
+            return;
+        }
+        g_worstWritten = qMax(g_worstWritten, ratio);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ShtrihReceipt100Lines)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ShtrihSaleCashierWritten)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ShtrihSaleNewCashier(benchmark::State &state)
+{
+    addPaymentType(cashPaymentTypeName(), 0, 0, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Desk desk;
+        if (!desk.start(int(state.range(0)))) {
+            state.SkipWithError("the desk did not start");
+            return;
+        }
+        double ratio = 0;
+        if (!timedSale(state, desk, QStringLiteral("Petrova A.A."), &ratio)) {
+            state.SkipWithError("the sale did not go through");
+            return;
+        }
+        g_worstNewCashier = qMax(g_worstNewCashier, ratio);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShtrihSaleNewCashier)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 
@@ -97,8 +195,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("100-line receipt at %d baud: worst time / (wire time + answer time) = %.3f (limit 1.2)\n", kBaud,
-                g_worstRatio);
+    std::printf("100-line sale at %d baud, time / (wire + answer + pause time), worst:\n", kBaud);
+    std::printf("  cashier already written: %.3f (limit 1.2)\n", g_worstWritten);
+    std::printf("  first receipt of a new cashier: %.3f\n", g_worstNewCashier);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "core/basestoring.h"
 
 #include "core/durablefile.h"
+#include "core/filebackend.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 
 namespace {
 
@@ -43,11 +45,13 @@ bool BaseStoring::setName(const QString &path)
 {
     closeFiles();
     m_path = path;
+    m_indexFound = false;
     if (path.isEmpty())
         return true;
     if (!prepareDirectory())
         return false;
-    if (readIndexes() || scanGenerations()) {
+    m_indexFound = readIndexes();
+    if (m_indexFound || scanGenerations()) {
         ++m_sequence;
         return true;
     }
@@ -215,12 +219,12 @@ QList<int> BaseStoring::generationsNewestFirst()
     return out;
 }
 
-QIODevice *BaseStoring::createFilter(QFile &)
+QIODevice *BaseStoring::createFilter(QIODevice &)
 {
     return nullptr;
 }
 
-QIODevice *BaseStoring::attachFilter(QFile &file, std::unique_ptr<QIODevice> &filter, QIODevice::OpenMode mode)
+QIODevice *BaseStoring::attachFilter(QIODevice &file, std::unique_ptr<QIODevice> &filter, QIODevice::OpenMode mode)
 {
     filter.reset(createFilter(file));
     if (!filter)
@@ -232,7 +236,7 @@ QIODevice *BaseStoring::attachFilter(QFile &file, std::unique_ptr<QIODevice> &fi
     return filter.get();
 }
 
-bool BaseStoring::beginWrite(QIODevice::OpenMode extraModes)
+bool BaseStoring::beginWrite(QIODevice::OpenMode)
 {
     if (m_path.isEmpty())
         return false;
@@ -240,8 +244,7 @@ bool BaseStoring::beginWrite(QIODevice::OpenMode extraModes)
         abandonWrite();
     m_writeFile.setFileName(dataFileName(m_next));
     m_writeFileIsNew = !QFileInfo::exists(m_writeFile.fileName());
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | (extraModes & ~QIODevice::ReadOnly);
-    if (!m_writeFile.open(mode))
+    if (!m_writeFile.create(O_CREAT | O_TRUNC))
         return false;
     QIODevice *device = attachFilter(m_writeFile, m_writeFilter, QIODevice::WriteOnly);
     if (!device) {
@@ -268,8 +271,6 @@ void BaseStoring::abandonWrite()
 {
     m_writeStream.setDevice(nullptr);
     m_writeFilter.reset();
-    m_writeFile.unsetError();
-    m_writeFile.close();
     m_writeFile.remove();
     m_writeFile.unsetError();
 }
@@ -285,13 +286,12 @@ bool BaseStoring::endWrite()
         m_writeFilter->close();
         m_writeFilter.reset();
     }
-    if (status != QDataStream::Ok || m_writeFile.error() != QFileDevice::NoError
-        || !DurableFile::syncFile(m_writeFile)) {
+    if (status != QDataStream::Ok || m_writeFile.error() != 0 || !m_writeFile.sync()) {
         abandonWrite();
         return false;
     }
     m_writeFile.close();
-    if (m_writeFile.error() != QFileDevice::NoError) {
+    if (m_writeFile.error() != 0) {
         m_writeFile.remove();
         m_writeFile.unsetError();
         return false;
@@ -318,16 +318,16 @@ bool BaseStoring::writeIndex(quint32 currentSequence)
     for (int i = 0; i < kIndexWords; ++i)
         qToLittleEndian<qint32>(words[i], raw + 4 * i);
 
-    QFile file(indexFileName(m_nextIndex));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    BackendFile file(indexFileName(m_nextIndex));
+    if (!file.create(O_CREAT | O_TRUNC))
         return false;
-    const bool written = file.write(raw, kIndexBytes) == kIndexBytes && DurableFile::syncFile(file);
+    const bool written = file.write(raw, kIndexBytes) == kIndexBytes && file.sync();
     file.close();
-    if (!written || file.error() != QFileDevice::NoError || !DurableFile::syncFolder(m_directory))
+    if (!written || file.error() != 0 || !DurableFile::syncFolder(m_directory))
         return false;
     // Only now, with the new index on the disk, may the older one go.
     m_nextIndex = 1 - m_nextIndex;
-    QFile::remove(indexFileName(m_nextIndex));
+    FileBackend::current().remove(indexFileName(m_nextIndex));
     return true;
 }
 

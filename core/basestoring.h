@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/backendfile.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QList>
@@ -52,6 +54,10 @@ public:
     QList<int> generationsNewestFirst();
 
     int currentGeneration() const { return m_current; }
+    // True when setName found an index that names no record yet: data files
+    // beside it are what a first save cut off before its commit left, not
+    // a damaged record.
+    bool neverCommitted() const { return m_indexFound && m_current < 0; }
     int nextGeneration() const { return m_next; }
     int nextIndexFile() const { return m_nextIndex; }
     // The sequence number that the next data file will carry.
@@ -64,11 +70,12 @@ public:
     QStringList fileNames() const;
 
 protected:
-    // A compressing form puts a filter device over the file; the store owns
-    // it, opens it with the file's direction and closes it before the file
-    // (closing must write everything that is left, so that a failure shows
-    // as the file's error). Null: the stream sits on the file itself.
-    virtual QIODevice *createFilter(QFile &file);
+    // A compressing form puts a filter device over the file (read through
+    // QFile, written through the file backend); the store owns it, opens it
+    // with the file's direction and closes it before the file (closing must
+    // write everything that is left, so that a failure shows as the file's
+    // error). Null: the stream sits on the file itself.
+    virtual QIODevice *createFilter(QIODevice &file);
 
     bool prepareDirectory();
     bool readIndexes();
@@ -78,7 +85,7 @@ protected:
     bool readSequence(int generation, quint32 *sequence);
 
 private:
-    QIODevice *attachFilter(QFile &file, std::unique_ptr<QIODevice> &filter, QIODevice::OpenMode mode);
+    QIODevice *attachFilter(QIODevice &file, std::unique_ptr<QIODevice> &filter, QIODevice::OpenMode mode);
     void closeFiles();
     bool openRead(int generation, QIODevice::OpenMode extraModes);
     void abandonWrite();
@@ -91,8 +98,9 @@ private:
     qint32 m_nextIndex = 0;
     quint32 m_sequence = kInitialSequence;
     bool m_writeFileIsNew = false;
+    bool m_indexFound = false;
 
-    QFile m_writeFile;
+    BackendFile m_writeFile;
     std::unique_ptr<QIODevice> m_writeFilter;
     QDataStream m_writeStream;
     QFile m_readFile;

@@ -8,7 +8,7 @@ CompressedStoring::CompressedStoring(const QString &path)
         setName(path);
 }
 
-QIODevice *CompressedStoring::createFilter(QFile &file)
+QIODevice *CompressedStoring::createFilter(QIODevice &file)
 {
     return new ZlibDevice(&file, kLevel, kBufferSize);
 }

@@ -14,5 +14,5 @@ public:
     explicit CompressedStoring(const QString &path = QString());
 
 protected:
-    QIODevice *createFilter(QFile &file) override;
+    QIODevice *createFilter(QIODevice &file) override;
 };

@@ -61,8 +61,11 @@ bool ConfigFile::init(const QString &filePath, bool caseSensitive)
 
     static const QRegExp header(QStringLiteral("^\\[(\\w+)\\]$"));
     QRegExp matcher = header; // QRegExp keeps match state; one copy per load
+    int lineNumber = 0;
     while (!in.atEnd()) {
-        QString line = in.readLine().trimmed();
+        const QString text = in.readLine().trimmed();
+        ++lineNumber;
+        QString line = text;
         const int hash = line.indexOf(QLatin1Char('#'));
         if (hash >= 0)
             line.truncate(hash);
@@ -76,8 +79,20 @@ bool ConfigFile::init(const QString &filePath, bool caseSensitive)
             continue;
         }
         const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
+        if (eq < 0) {
+            // Such a line is skipped as it always was (shop files may rely
+            // on that), but the keys after it stay in the previous section,
+            // which is rarely what was meant.
+            if (line.startsWith(QLatin1Char('[')))
+                logMessage(kCategory, LOG_WARN,
+                           QStringLiteral("Файл '%1', строка %2: не заголовок раздела, строка пропущена "
+                                          "(за заголовком не может идти комментарий): %3")
+                               .arg(filePath)
+                               .arg(lineNumber)
+                               .arg(text),
+                           function);
             continue;
+        }
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
         m_loaded[normalised(m_currentSection)][normalised(key)] = value;

@@ -3,6 +3,16 @@
 #include <QList>
 #include <QObject>
 
+// Kinds of the data files the back office delivers. The kind is not stored
+// in a file: it travels with the file's name.
+enum ExchangeDataKind {
+    ExchangeGoods = 0,
+    ExchangeUsers = 1,
+    ExchangePictures = 2,
+    ExchangeConfiguration = 3,
+    ExchangeUpdate = 4
+};
+
 // Kinds of received data, in the order of their activation values.
 enum DataActivationKind {
     ActivateUsers = 0,

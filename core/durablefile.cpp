@@ -1,16 +1,19 @@
 #include "core/durablefile.h"
 
+#include "core/backendfile.h"
+#include "core/filebackend.h"
 #include "core/logwriter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,20 +34,61 @@ bool syncDescriptor(int fd)
     return true;
 }
 
+// Syncs a file or a folder by name through the store's file backend.
 bool syncNamed(const QString &path, int flags)
 {
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(name.constData(), flags | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    FileBackend &backend = FileBackend::current();
+    const int fd = backend.open(path, flags, 0);
     if (fd < 0)
         return false;
-    const bool ok = syncDescriptor(fd);
+    const bool ok = backend.sync(fd);
     const int saved = errno;
-    ::close(fd);
+    backend.close(fd);
     errno = saved;
     return ok;
+}
+
+// A copy kept aside: created, written and synced like any store file.
+bool copyFile(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    BackendFile target(to);
+    if (!target.create(O_CREAT | O_EXCL, 0600))
+        return false;
+    char block[64 * 1024];
+    for (;;) {
+        const qint64 n = source.read(block, sizeof block);
+        if (n < 0) {
+            target.remove();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (target.write(block, n) != n) {
+            target.remove();
+            return false;
+        }
+    }
+    const bool ok = target.sync();
+    target.close();
+    if (!ok || target.error() != 0) {
+        target.remove();
+        return false;
+    }
+    return true;
+}
+
+// A random name beside target for its temporary file.
+QString temporaryName(const QFileInfo &target)
+{
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray tag(6, '0');
+    for (char &c : tag)
+        c = digits[QRandomGenerator::global()->bounded(int(sizeof digits) - 1)];
+    return target.absolutePath() + QLatin1Char('/') + target.fileName() + QLatin1Char('.') + QString::fromLatin1(tag)
+        + QStringLiteral(".tmp");
 }
 
 void setError(QString *error, const QString &text)
@@ -65,11 +109,17 @@ bool DurableFile::syncFile(QFile &file)
 
 void DurableFile::startWriteBack(QIODevice &device)
 {
-    auto *file = qobject_cast<QFileDevice *>(&device);
-    if (!file || !file->isOpen() || !file->flush())
-        return;
+    int fd = -1;
+    if (auto *file = dynamic_cast<BackendFile *>(&device)) {
+        if (!file->flush())
+            return;
+        fd = file->handle();
+    } else if (auto *qfile = qobject_cast<QFileDevice *>(&device)) {
+        if (!qfile->isOpen() || !qfile->flush())
+            return;
+        fd = qfile->handle();
+    }
 #ifdef __linux__
-    const int fd = file->handle();
     if (fd >= 0)
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
@@ -90,35 +140,40 @@ bool DurableFile::replaceFile(const QString &path, const std::function<bool(QIOD
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
-    QTemporaryFile temp(folder + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
-    if (!temp.open()) {
+    BackendFile temp;
+    bool created = false;
+    for (int attempt = 0; attempt < 100 && !created; ++attempt) {
+        temp.setFileName(temporaryName(target));
+        created = temp.create(O_CREAT | O_EXCL, 0600);
+        if (!created && temp.error() != EEXIST)
+            break;
+    }
+    if (!created) {
         setError(error, QStringLiteral("cannot create a temporary file in '%1': %2").arg(folder, temp.errorString()));
         return false;
     }
-    if (!writer(temp)) {
-        setError(error, QStringLiteral("writing '%1' failed: %2").arg(temp.fileName(), temp.errorString()));
+    const auto fail = [&](const QString &text) {
+        setError(error, text);
+        temp.remove();
         return false;
-    }
-    if (temp.error() != QFileDevice::NoError || !syncFile(temp)) {
-        setError(error, QStringLiteral("writing '%1' failed: %2").arg(temp.fileName(), temp.errorString()));
-        return false;
-    }
+    };
+    if (!writer(temp) || !temp.sync())
+        return fail(QStringLiteral("writing '%1' failed: %2").arg(temp.fileName(), temp.errorString()));
     // Temporary files are private; the result gets the rights the old file
     // had, or those of a newly created file.
-    const QFileDevice::Permissions rights = target.exists()
-        ? QFile::permissions(path)
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    struct stat old {};
+    const mode_t rights = ::stat(QFile::encodeName(path).constData(), &old) == 0
+        ? mode_t(old.st_mode & 07777)
+        : mode_t(S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
     temp.setPermissions(rights);
     temp.close();
+    if (temp.error() != 0)
+        return fail(QStringLiteral("writing '%1' failed: %2").arg(temp.fileName(), temp.errorString()));
 
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (::rename(from.constData(), to.constData()) != 0) {
-        setError(error, QStringLiteral("cannot rename '%1' to '%2': %3")
-                            .arg(temp.fileName(), path, systemError(errno)));
-        return false;
+    if (!FileBackend::current().rename(temp.fileName(), target.absoluteFilePath())) {
+        const QString why = systemError(errno);
+        return fail(QStringLiteral("cannot rename '%1' to '%2': %3").arg(temp.fileName(), path, why));
     }
-    temp.setAutoRemove(false);
     if (!syncFolder(folder)) {
         // The new contents are in place; only their durability is in doubt.
         setError(error, QStringLiteral("cannot sync folder '%1': %2").arg(folder, systemError(errno)));
@@ -170,9 +225,9 @@ QString DurableFile::setAside(const QStringList &files, const QString &reason, A
         const QString dest = aside + QLatin1Char('/') + QFileInfo(f).fileName();
         bool ok = false;
         if (mode == MoveAside) {
-            ok = QFile::rename(f, dest);
+            ok = FileBackend::current().rename(f, dest);
         } else {
-            ok = QFile::copy(f, dest) && syncPath(dest);
+            ok = copyFile(f, dest);
         }
         (ok ? kept : failed) << QFileInfo(f).fileName();
     }

@@ -26,7 +26,10 @@ QString rotateFile(const QString &folder, const QString &name, const QString &ex
         const QString moved = QStringLiteral("%1/%2_%3.%4").arg(folder, name, stamp, extension);
         if (QFile::exists(moved))
             QFile::remove(moved);
-        QFile::rename(path, moved);
+        // Logs may hold a device's traffic: a copy left readable by all by
+        // an older version is kept for its owner only.
+        if (QFile::rename(path, moved))
+            QFile::setPermissions(moved, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return path;
 }

@@ -354,10 +354,14 @@ bool writeValue(const QVariant &data, QByteArray &out)
         const double d = data.toDouble();
         if (!std::isfinite(d))
             return false;
-        // Shortest text that reads back as the same double.
+        // Shortest text that reads back as the same double. The reader takes
+        // a number without '.' for an integer or a text, so the mantissa
+        // always gets one ("1.0e+20", "5.0").
         QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
-        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-            text += QLatin1String(".0");
+        if (!text.contains(QLatin1Char('.'))) {
+            const int exponent = text.indexOf(QLatin1Char('e'));
+            text.insert(exponent < 0 ? text.size() : exponent, QLatin1String(".0"));
+        }
         out += text.toLatin1();
         return true;
     }

@@ -8,6 +8,10 @@
 #include <QTextCodec>
 
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +22,7 @@ struct LogState
     QMutex mutex; // guards the texts below and serialises file appends
     QString programName;
     QString folder = QStringLiteral(".");
+    QString securedPath; // the file whose rights this process has set
     const QString timeFormat = QStringLiteral("dd/MM/yy hh:mm:ss.zzz");
     const QByteArray codec = QByteArrayLiteral("Windows-1251");
 };
@@ -143,12 +148,33 @@ void LogWriter::appendToFile(const QString &line)
     QByteArray bytes = codec ? codec->fromUnicode(line) : line.toLocal8Bit();
     bytes.append('\n');
     // Opened and closed per line so the file can be moved between two lines.
-    QFile file(filePathLocked(s));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    // With the protocol dump on the log holds a device's traffic: it is
+    // readable by its owner only, and so are the copies it is rotated into.
+    const QString path = filePathLocked(s);
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         return;
-    file.write(bytes);
-    file.flush();
-    file.close();
+    if (s.securedPath != path) {
+        // A file left by an older version may be readable by all.
+        if (::fchmod(fd, S_IRUSR | S_IWUSR) == 0)
+            s.securedPath = path;
+    }
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data += n;
+        left -= n;
+    }
+    ::close(fd);
 }
 
 void logMessage(const QString &category, int level, const QString &message, const QString &function)
@@ -166,6 +192,11 @@ void logError(const QString &category, const QString &message, const QString &fu
 void logWarning(const QString &category, const QString &message, const QString &function)
 {
     logMessage(category, LOG_WARN, message, function);
+}
+
+void logNote(const QString &category, const QString &message, const QString &function)
+{
+    logMessage(category, LOG_NOTE, message, function);
 }
 
 void logInfo(const QString &category, const QString &message, const QString &function)

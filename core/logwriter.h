@@ -45,5 +45,6 @@ public:
 void logMessage(const QString &category, int level, const QString &message, const QString &function);
 void logError(const QString &category, const QString &message, const QString &function);
 void logWarning(const QString &category, const QString &message, const QString &function);
+void logNote(const QString &category, const QString &message, const QString &function);
 void logInfo(const QString &category, const QString &message, const QString &function);
 void logDebug(const QString &category, const QString &message, const QString &function);

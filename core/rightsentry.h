@@ -15,3 +15,10 @@ struct RightsEntry
     QString name;
     qint32 rights = 0;
 };
+
+// Whether right number n (0 to 31) is set in a rights mask; false for any
+// other n, so a bad right number never reads past the mask.
+inline bool rightsHasBit(quint32 mask, int n)
+{
+    return n >= 0 && n < 32 && (mask >> n) & 1u;
+}

@@ -69,7 +69,7 @@ bool SafeStorage::init(const QString &path)
         }
         return true;
     }
-    if (current >= 0 || anyDataFile()) {
+    if (!m_store.neverCommitted() && (current >= 0 || anyDataFile())) {
         DurableFile::setAside(m_store.fileNames(),
                               QStringLiteral("Record '%1' is damaged and no older generation verifies; starting empty")
                                   .arg(path));

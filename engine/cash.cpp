@@ -5,6 +5,7 @@
 #include "core/logwriter.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
+#include "fiscal/escpos/fiscal.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
@@ -43,6 +44,11 @@ Cash::Cash(QObject *parent)
     referenceModel_ = new ReferenceModel(this);
 
     ipcChannel_.registerHandler(1, &Cash::closeApplicationHandler);
+
+    // Drivers that live above the fiscal front, one line per driver library.
+    fiscalPrinter_.setDriverCreator(QStringLiteral("ESCPOS"), [](bool debug, const QString &fiscal, const QString &own) {
+        return static_cast<AbstractFiscal *>(new escpos::Fiscal(debug, fiscal, own));
+    });
 }
 
 Cash::~Cash()

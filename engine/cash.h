@@ -495,6 +495,8 @@ private:
     QList<ReceivedDataFile> dataFilesQueue_;
     QFutureWatcher<void> *dataActivationWatcher_ = nullptr;
     QFutureWatcher<void> *dataParsingWatcher_ = nullptr;
+    // The users activation start-up began; an auth= login waits for it.
+    QFuture<void> startupUsersActivation_;
     QString cashMode_ = QStringLiteral("USUAL_SCREEN");
     ScannedCode scannedCode_;
     ScannedCode lastCode_;

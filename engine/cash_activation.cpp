@@ -199,7 +199,7 @@ void Cash::dataActivationStart(int dataType)
         break;
     case ActivateGoods:
         if (catalogue_)
-            fileParser_.activateBaseData(*catalogue_);
+            fileParser_.activateGoods(*catalogue_);
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -215,7 +215,8 @@ void Cash::dataActivationStart(int dataType)
         }, Qt::QueuedConnection);
         break;
     case ActivateDiscounts:
-        // The discount engine takes its list once the goods data is read.
+        if (receipt_ && receipt_->discountEngine())
+            fileParser_.activateDiscounts(*receipt_->discountEngine());
         done = QStringLiteral("Информация о скидках успешно обновлена.");
         break;
     case ActivateRestrictions:
@@ -224,7 +225,7 @@ void Cash::dataActivationStart(int dataType)
         break;
     case ActivateFormatScript: {
         QString script; // stays null when no script is held
-        fileParser_.takeFormatterScript(script);
+        fileParser_.activateFormatterScript(script);
         if (!script.isNull()) {
             QMetaObject::invokeMethod(this, [this, script] {
                 if (receipt_)

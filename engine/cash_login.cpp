@@ -147,6 +147,9 @@ bool Cash::tryManualLogin(const QString &code)
 
 void Cash::externalAuth(const QString &argument)
 {
+    // The entry calls this right after init: the users table start-up is
+    // activating must be in place before the code is looked up.
+    startupUsersActivation_.waitForFinished();
     const QString token = argument.mid(5);
     bool loggedIn = false;
     if (mainWidget_) {

@@ -185,9 +185,9 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     exchange_.setStoragePath(exchangePath_);
     exchange_.setReportsPath(shiftSettings_.reportsPath);
     exchange_.setTextReportsPath(logPath_);
-    exchange_.setBaseDataVersion(1, 7);
-    exchange_.setAuthDataVersion(1, 1);
-    exchange_.setImageDataVersion(1, 0);
+    exchange_.setBaseDataVersion(FileParser::baseDataMajorVersion(), FileParser::baseDataMinorVersion());
+    exchange_.setAuthDataVersion(FileParser::authDataMajorVersion(), FileParser::authDataMinorVersion());
+    exchange_.setImageDataVersion(FileParser::imgDataMajorVersion(), FileParser::imgDataMinorVersion());
     connect(dataActivationWatcher_, SIGNAL(finished()), this, SLOT(slotDataActivationFinished()));
     connect(dataParsingWatcher_, SIGNAL(finished()), this, SLOT(slotDataParsingFinished()));
     connect(&exchange_, SIGNAL(signalDataDownloaded(const QString &, int)), this,
@@ -274,27 +274,27 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     docStorage_.init(documentsPath_);
     spaceChecker_.addPath(documentsPath_);
     const bool useMongo = config.getBool(reportSystem, QStringLiteral("UseMongoServer"), true);
-    docStorage_.setModuleEnabled(useMongo);
+    docStorage_.setUseMongoServer(useMongo);
     const QString databaseName = config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
     const QString collectionName = config.getString(reportSystem, QStringLiteral("CollectionName"), QStringLiteral("rep"));
     const QString mongoHost = config.getString(reportSystem, QStringLiteral("MongoHostName"), QStringLiteral("127.0.0.1"));
-    docStorage_.setDatabaseName(databaseName);
+    docStorage_.setDataBaseName(databaseName);
     docStorage_.setCollectionName(collectionName);
-    docStorage_.setMongoHost(mongoHost);
+    docStorage_.setMongoHostName(mongoHost);
     disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
     disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
     saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
     const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
-    docStorage_.setUnsentPath(unsent);
+    docStorage_.setUnsentStorage(unsent);
     spaceChecker_.addPath(unsent);
     const QString unsentBad = storagePath(config, "UnsentBadStorage", "%1/unsent/bad");
-    docStorage_.setUnsentBadPath(unsentBad);
+    docStorage_.setUnsentBadStorage(unsentBad);
     spaceChecker_.addPath(unsentBad);
     docStorage_.setReserveReport(config.getBool(reportSystem, QStringLiteral("ReserveReport"), false));
-    docStorage_.setReserveKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
+    docStorage_.setReserveReportKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
     connect(&docStorage_, SIGNAL(signalZreportSent(const QString &, int)), this, SLOT(slotZreportSent(const QString &, int)));
     validateDocNumber(true);
-    docStorage_.start();
+    docStorage_.startMaintenance();
     // The document search works on the report server only.
     if (useMongo) {
         docQuery_.setDatabaseName(databaseName);
@@ -507,6 +507,7 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
     connect(&fiscalPrinter_, SIGNAL(signalCanAddProductsToCheque(bool)), this, SLOT(slotSetCanAddProducts(bool)));
     connect(&fiscalPrinter_, SIGNAL(signalShowMessage(const QString &)), this,
             SLOT(slotShowMessageAfterPaperRupture(const QString &)));
+    connect(&fiscalPrinter_, &FiscalPrinter::signalWriteError, this, &Cash::slotWriteErrorMessage);
 
     fiscalPrinter_.setCommandDelayMs(quint16(qBound<qint64>(0, config.getInt(fp, QStringLiteral("CommandDelayMs"), 0), 65535)));
     fiscalPrinter_.setNumericOption(1, toInt(config.getInt(fp, QStringLiteral("CommandTimeoutMs"), 16000)));
@@ -711,14 +712,16 @@ void Cash::setupModels()
 
 void Cash::loadStoredData()
 {
-    if (fileParser_.parseFile(exchange_.usersDataFilename(), 1))
+    if (fileParser_.parseFile(exchange_.authDataFilename(), 1)) {
         slotActivateData(ActivateUsers);
+        startupUsersActivation_ = dataActivationWatcher_->future();
+    }
     if (fileParser_.parseFile(exchange_.baseDataFilename(), 0)) {
         for (int kind : {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts,
-                         ActivateGoods, ActivateFavourites})
+                         ActivateGoods})
             slotActivateData(kind);
     }
-    if (fileParser_.parseFile(exchange_.picturesDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
+    if (fileParser_.parseFile(exchange_.imgDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
         slotActivateData(ActivatePictures);
     connect(&dataActivationQueue_, SIGNAL(signalActivateData(int)), this, SLOT(slotActivateData(int)));
 }

@@ -1,6 +1,11 @@
 #include "exchange/exchangemodule.h"
 
+#include "core/dataactivationqueue.h"
 #include "core/logwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace exchange {
 
@@ -32,10 +37,52 @@ bool Module::startListen()
 
 void Module::stop() {}
 
+void Module::setStoragePath(const QString &path)
+{
+    m_storagePath = path;
+    m_storage.open(path);
+}
+
+bool Module::inExchangeFolder(const QString &filename) const
+{
+    if (m_storagePath.isEmpty() || filename.isEmpty())
+        return false;
+    const QFileInfo file(filename);
+    return file.isFile() && file.absoluteDir() == QDir(m_storagePath);
+}
+
+void Module::removeReplaced(const QString &oldName, const QString &newName)
+{
+    if (oldName.isEmpty() || QFileInfo(oldName).absoluteFilePath() == QFileInfo(newName).absoluteFilePath())
+        return;
+    if (!inExchangeFolder(oldName))
+        return;
+    if (!QFile::remove(oldName))
+        logMessage(kCategory, LOG_WARN, QStringLiteral("cannot remove the replaced data file '%1'").arg(oldName),
+                   QStringLiteral("exchange::Module::setDataFilename"));
+}
+
 void Module::setDataFilename(const QString &filename, int dataType)
 {
-    if (dataType >= 0 && dataType <= 3)
-        m_dataFiles[dataType] = filename;
+    struct Slot
+    {
+        QString (Storage::*name)() const;
+        void (Storage::*setName)(const QString &);
+    };
+    static const Slot kinds[] = {
+        {&Storage::baseDataFilename, &Storage::setBaseDataFilename},
+        {&Storage::authDataFilename, &Storage::setAuthDataFilename},
+        {&Storage::imgDataFilename, &Storage::setImgDataFilename},
+        {&Storage::configurationFilename, &Storage::setConfigurationFilename},
+    };
+    if (dataType >= ExchangeGoods && dataType <= ExchangeConfiguration) {
+        const Slot &slot = kinds[dataType];
+        const QString old = (m_storage.*slot.name)();
+        (m_storage.*slot.setName)(filename);
+        removeReplaced(old, filename);
+    } else if (dataType == ExchangeUpdate && inExchangeFolder(filename)) {
+        QFile::remove(filename);
+    }
 }
 
 QString Module::notReadyText()

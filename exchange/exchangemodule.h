@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/exchangestorage.h"
 #include "exchange/marklockrequest.h"
 #include "receipt/goodsrecord.h"
 
@@ -12,8 +13,9 @@
 namespace exchange {
 
 // The back-office exchange. In its least form it never becomes ready: it
-// keeps its settings and the names of the stored data files, starts no
-// listener, and answers every request at once with a refusal.
+// keeps its settings and, in its storage, the names of the data files
+// received last; it starts no listener and answers every request at once
+// with a refusal.
 class Module : public QObject
 {
     Q_OBJECT
@@ -22,7 +24,9 @@ public:
     explicit Module(QObject *parent = nullptr);
 
     void setCashNumber(int number) { m_cashNumber = number; }
-    void setStoragePath(const QString &path) { m_storagePath = path; }
+    // Opens the exchange storage in the folder (created for the owner only).
+    void setStoragePath(const QString &path);
+    QString storagePath() const { return m_storagePath; }
     void setReportsPath(const QString &path) { m_reportsPath = path; }
     void setTextReportsPath(const QString &path) { m_textReportsPath = path; }
     void setExecutableHash(const QString &hash) { m_executableHash = hash; }
@@ -46,11 +50,16 @@ public:
     void stop();
     bool isReady() const { return false; }
 
-    // Kinds 0 goods, 1 users, 2 pictures, 3 configuration; others ignored.
+    // Records the parsed file of an ExchangeDataKind: goods, users, pictures
+    // and configuration names are stored; an update keeps nothing. The
+    // exchange folder keeps only what is in use: a file of the folder that
+    // a new name replaces is deleted, and so is a parsed update download
+    // (its bytes were copied to "updater.dat").
     void setDataFilename(const QString &filename, int dataType);
-    QString baseDataFilename() const { return m_dataFiles[0]; }
-    QString usersDataFilename() const { return m_dataFiles[1]; }
-    QString picturesDataFilename() const { return m_dataFiles[2]; }
+    QString baseDataFilename() const { return m_storage.baseDataFilename(); }
+    QString authDataFilename() const { return m_storage.authDataFilename(); }
+    QString imgDataFilename() const { return m_storage.imgDataFilename(); }
+    const Storage &storage() const { return m_storage; }
 
     // The answer comes as signalAlcoholMarkLockReceived.
     void requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods);
@@ -88,6 +97,7 @@ signals:
     void signalDateTimeSynchronized();
 
 private:
+    Storage m_storage;
     int m_cashNumber = 1;
     QString m_storagePath;
     QString m_reportsPath;
@@ -97,12 +107,13 @@ private:
     QString m_deviceNumber;
     bool m_syncTime = false;
     int m_maxSyncInterval = 7200;
-    QString m_dataFiles[4];
     QPair<quint16, quint16> m_baseDataVersion;
     QPair<quint16, quint16> m_authDataVersion;
     QPair<quint16, quint16> m_imageDataVersion;
     QList<MarkReport> m_unsentMarkReports;
 
+    bool inExchangeFolder(const QString &filename) const;
+    void removeReplaced(const QString &oldName, const QString &newName);
     void keepUnsent(const MarkReport &report, const QString &failureText, const QString &source);
 };
 

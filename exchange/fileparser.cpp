@@ -1,32 +1,463 @@
 #include "exchange/fileparser.h"
 
 #include "core/authcodetable.h"
+#include "core/dataactivationqueue.h"
+#include "core/durablefile.h"
 #include "core/logwriter.h"
+#include "core/percent.h"
+#include "exchange/datafilestream.h"
+#include "receipt/discountengine.h"
+#include "receipt/favoritesstore.h"
 #include "receipt/goodscatalogue.h"
+#include "receipt/picturestore.h"
+#include "receipt/salerestrictionstore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
+#include <QTextCodec>
+#include <QTextStream>
 
-FileParser::FileParser() = default;
+namespace {
+
+const QString kCategory = QStringLiteral("FileParser::FileParser");
+const QString kConfigurationFile = QStringLiteral("remote.ini");
+const QString kUpdaterFile = QStringLiteral("updater.dat");
+
+// The goods base data version word: all ones in bits 24-31, the major in
+// bits 16-23, the minor in bits 0-15. Older files had no word at all.
+constexpr quint32 kVersionMarker = 0xFF000000u;
+
+// Numbers of the stream checks, named in the log when one fails.
+enum ParseCheck {
+    CheckPriceEntry = 477,
+    CheckBarcodeEntry = 540,
+    CheckGoodsBarcodes = 551,
+    CheckRestrictionRule = 918,
+    CheckCategoryCodes = 972,
+    CheckFavouritesEntry = 999,
+    CheckBaseDataEnd = 1012,
+    CheckRightsGroup = 1052,
+    CheckUser = 1088,
+    CheckPicture = 1131,
+};
+
+constexpr qint32 kNoVat = -1;
+constexpr int kPersonalNumberLength = 12;
+
+void logOpenFailure(const QFile &file, const QString &source)
+{
+    logMessage(kCategory, LOG_ERRR,
+               QStringLiteral("Не удалось открыть файл '%1': (%2) %3")
+                   .arg(file.fileName())
+                   .arg(int(file.error()))
+                   .arg(file.errorString()),
+               source);
+}
+
+TimeRule readTimeRule(DataFileStream &in)
+{
+    const quint8 startFlags = in.readUInt8();
+    const quint16 startYear = quint16(in.readInt16());
+    const quint8 startMonth = in.readUInt8();
+    const quint8 startDay = in.readUInt8();
+    const quint8 startHour = in.readUInt8();
+    const quint8 startMinute = in.readUInt8();
+    const quint8 endFlags = in.readUInt8();
+    const quint16 endYear = quint16(in.readInt16());
+    const quint8 endMonth = in.readUInt8();
+    const quint8 endDay = in.readUInt8();
+    const quint8 endHour = in.readUInt8();
+    const quint8 endMinute = in.readUInt8();
+    const quint8 weekDays = in.readUInt8();
+    return TimeRule(startFlags, startYear, startMonth, startDay, startHour, startMinute, endFlags, endYear, endMonth,
+                    endDay, endHour, endMinute, weekDays);
+}
+
+} // namespace
+
+FileParser::FileParser(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(kCategory);
+}
+
 FileParser::~FileParser() = default;
 
 bool FileParser::parseFile(const QString &filename, int dataType)
 {
+    const QString source = QStringLiteral("FileParser::parseFile");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (dataType == ExchangeGoods && m_readyGoods) {
+            m_goods = std::move(m_readyGoods);
+            return true;
+        }
+        if (dataType == ExchangeUsers && m_readyUsers) {
+            m_users = std::move(m_readyUsers);
+            return true;
+        }
+    }
+    if (filename.isEmpty())
+        return false;
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logOpenFailure(file, source);
+        return false;
+    }
+    // The whole file is read from memory: mapped where the system allows,
+    // else read at once.
+    QByteArray bytes;
+    qint64 length = file.size();
+    const char *data = length > 0 ? reinterpret_cast<const char *>(file.map(0, length)) : nullptr;
+    if (!data) {
+        bytes = file.readAll();
+        data = bytes.constData();
+        length = bytes.size();
+    }
+    DataFileStream in(data, length);
+
+    // Container: header length, header (checked on download, skipped here),
+    // payload size. Lengths never reach past the bytes that are there.
+    const qint32 headerLength = in.readInt32();
+    in.skip(headerLength);
+    const qint32 payloadSize = in.readInt32();
+
+    bool result = false;
+    switch (dataType) {
+    case ExchangeGoods:
+        result = readBaseData(in);
+        break;
+    case ExchangeUsers:
+        result = readAuthData(in);
+        break;
+    case ExchangePictures:
+        result = readPicturesData(in);
+        break;
+    case ExchangeConfiguration:
+        result = readConfiguration(in, payloadSize);
+        break;
+    case ExchangeUpdate:
+        result = readUpdater(in, payloadSize);
+        break;
+    default:
+        logMessage(kCategory, LOG_WARN, QStringLiteral("Неизвестный тип данных (%1).").arg(dataType), source);
+        break;
+    }
+    result = result && in.isOk();
+    file.close();
+    if (!result)
+        dropPending(dataType);
+    return result;
+}
+
+void FileParser::dropPending(int dataType)
+{
+    // What a failed read left half filled must never reach a live store,
+    // whoever asks for an activation afterwards.
     QMutexLocker lock(&m_mutex);
-    // A ready-made set stands for the file of its kind.
-    if (dataType == 0 && m_readyGoods) {
-        m_goods = std::move(m_readyGoods);
-        return true;
+    switch (dataType) {
+    case ExchangeGoods:
+        m_goods.reset();
+        m_discounts.reset();
+        m_restrictions.reset();
+        m_script.reset();
+        m_favorites.reset();
+        break;
+    case ExchangeUsers:
+        m_users.reset();
+        break;
+    case ExchangePictures:
+        m_pictures.reset();
+        break;
+    case ExchangeUpdate:
+        m_updaterPath.reset();
+        break;
+    default:
+        break;
     }
-    if (dataType == 1 && m_readyUsers) {
-        m_users = std::move(m_readyUsers);
-        return true;
-    }
-    logMessage(QStringLiteral("FileParser"), LOG_ERRR,
-               QStringLiteral("Не удалось разобрать файл '%1' (тип %2): формат данных не поддерживается")
-                   .arg(filename)
-                   .arg(dataType),
-               QStringLiteral("FileParser::parseFile"));
+}
+
+bool FileParser::parseFailed(const QString &reader, int check) const
+{
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка разбора бинарных данных."),
+               QStringLiteral("%1(line %2)").arg(reader).arg(check));
     return false;
+}
+
+bool FileParser::readBaseData(DataFileStream &in)
+{
+    const QString source = QStringLiteral("FileParser::readBaseData");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
+    QMutexLocker lock(&m_mutex);
+    m_goods = std::make_unique<GoodsCatalogue>();
+    m_discounts = std::make_unique<PendingDiscounts>();
+    m_restrictions = std::make_unique<SaleRestrictionStore>();
+    m_script = std::make_unique<QString>();
+    m_favorites = std::make_unique<FavoritesStore>();
+
+    const quint32 version = in.readCount();
+    if (version < kVersionMarker) {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("Некорректная версия формата - '%1'. Ожидается версия '%2.%3'")
+                       .arg(QStringLiteral("<1.2"))
+                       .arg(baseDataMajorVersion())
+                       .arg(baseDataMinorVersion()),
+                   source);
+        return false;
+    }
+    const quint32 major = (version >> 16) & 0xFF;
+    const quint32 minor = version & 0xFFFF;
+    if (major != baseDataMajorVersion() || minor != baseDataMinorVersion()) {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("Некорректная версия формата - '%1.%2'. Ожидается версия '%3.%4'")
+                       .arg(major)
+                       .arg(minor)
+                       .arg(baseDataMajorVersion())
+                       .arg(baseDataMinorVersion()),
+                   source);
+        return false;
+    }
+
+    // Every count loop stops once the data has run out: a count is only a
+    // claim of the file, and the next check reports where it was cut.
+    const quint32 goodsCount = in.readCount();
+    for (quint32 g = 0; g < goodsCount && in.isOk(); ++g) {
+        const QString code = in.readString();
+        const QString name = in.readString();
+        const quint8 itemKind = in.readUInt8();
+        QMap<qint32, PriceVariant> prices;
+        const quint32 priceCount = in.readCount();
+        for (quint32 p = 0; p < priceCount && in.isOk(); ++p) {
+            PriceVariant variant;
+            variant.price = CashCurrency(in.readInt32());
+            variant.minimumPrice = CashCurrency(in.readInt32());
+            variant.shownPrice = CashCurrency(in.readInt32());
+            prices.insert(qint32(p), variant);
+            if (!in.isOk())
+                return parseFailed(source, CheckPriceEntry);
+        }
+        qint32 flags = qint32(quint16(in.readInt16()));
+        const qint32 attributeNumber = in.readInt32();
+        const QString attributeText = in.readString();
+        const qint32 vat = in.readInt32();
+        in.readInt32();
+        in.readInt16();
+        PerCent vatRate;
+        if (vat == kNoVat)
+            flags |= GoodsRecord::NoVat;
+        else
+            vatRate = PerCent(vat);
+        ProductMatch match;
+        match.goods = GoodsRecord(code, name, prices, vatRate, flags, attributeNumber, attributeText);
+        match.goods.setProductType(itemKind);
+        match.quantity = CashQuantity(1000);
+        m_goods->addProduct(match);
+
+        const quint32 barcodeCount = in.readCount();
+        for (quint32 b = 0; b < barcodeCount && in.isOk(); ++b) {
+            const QString barcode = in.readString();
+            const qint32 factor = in.readInt32();
+            const bool markRequired = in.readInt8() != 0;
+            m_goods->addBarcode(code, barcode, factor, markRequired);
+            if (!in.isOk())
+                return parseFailed(source, CheckBarcodeEntry);
+        }
+        if (!in.isOk())
+            return parseFailed(source, CheckGoodsBarcodes);
+    }
+
+    m_discounts->maxDiscountPercent = PerCent(in.readInt32()).value();
+    const quint32 discountCount = in.readCount();
+    if (discountCount > 0 && in.isOk()) {
+        logMessage(kCategory, LOG_ERRR,
+                   QStringLiteral("Файл содержит записи скидок (%1), которые эта версия кассы не читает; файл "
+                                  "не принят.")
+                       .arg(discountCount),
+                   source);
+        return false;
+    }
+
+    const quint32 restrictionCount = in.readCount();
+    for (quint32 r = 0; r < restrictionCount && in.isOk(); ++r) {
+        SaleRestriction restriction;
+        const quint8 group = in.readUInt8();
+        const QString text = in.readString();
+        const qint8 level = in.readInt8();
+        restriction.setup(group, text, level);
+        const quint32 ruleCount = in.readCount();
+        for (quint32 t = 0; t < ruleCount && in.isOk(); ++t) {
+            const TimeRule rule = readTimeRule(in);
+            if (!in.isOk())
+                return parseFailed(source, CheckRestrictionRule);
+            restriction.addTimeRule(rule);
+        }
+        m_restrictions->add(restriction);
+    }
+
+    const quint32 categoryCount = in.readCount();
+    for (quint32 c = 0; c < categoryCount && in.isOk(); ++c) {
+        const QString identifier = in.readString();
+        const QString caption = in.readString();
+        GoodsCategory category(identifier, caption);
+        const quint32 codeCount = in.readCount();
+        for (quint32 k = 0; k < codeCount && in.isOk(); ++k)
+            category.addCode(in.readString());
+        if (!in.isOk())
+            return parseFailed(source, CheckCategoryCodes);
+        m_goods->addCategory(category);
+    }
+
+    m_script->append(in.readString());
+
+    const quint32 favouritesCount = in.readCount();
+    for (quint32 f = 0; f < favouritesCount && in.isOk(); ++f) {
+        const quint8 group = in.readUInt8();
+        const QString code = in.readString();
+        if (!in.isOk())
+            return parseFailed(source, CheckFavouritesEntry);
+        m_favorites->addCode(group, code);
+    }
+
+    if (!in.isOk())
+        return parseFailed(source, CheckBaseDataEnd);
+    return true;
+}
+
+bool FileParser::readAuthData(DataFileStream &in)
+{
+    const QString source = QStringLiteral("FileParser::readAuthData");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
+    QMutexLocker lock(&m_mutex);
+    m_users = std::make_unique<AuthCodeTable>();
+    const quint32 groupCount = in.readCount();
+    for (quint32 g = 0; g < groupCount && in.isOk(); ++g) {
+        const qint32 id = in.readInt32();
+        const QString title = in.readString();
+        const qint32 rights = in.readInt32();
+        m_users->addRights(id, title.simplified(), rights);
+        if (!in.isOk())
+            return parseFailed(source, CheckRightsGroup);
+    }
+    const quint32 userCount = in.readCount();
+    for (quint32 u = 0; u < userCount && in.isOk(); ++u) {
+        const QString name = in.readString();
+        const qint32 group = in.readInt32();
+        const QString code = in.readString();
+        const QString secondCode = in.readString();
+        const QString personalNumber =
+            in.readString().rightJustified(kPersonalNumberLength, QLatin1Char('0'), true);
+        m_users->addUser(name, code, secondCode, group, personalNumber);
+        if (!in.isOk())
+            return parseFailed(source, CheckUser);
+    }
+    return true;
+}
+
+bool FileParser::readPicturesData(DataFileStream &in)
+{
+    const QString source = QStringLiteral("FileParser::readPicturesData");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
+    QMutexLocker lock(&m_mutex);
+    m_pictures = std::make_unique<PictureStore>();
+    const quint32 count = in.readCount();
+    for (quint32 i = 0; i < count && in.isOk(); ++i) {
+        const QString name = in.readString();
+        const qint32 size = in.readInt32();
+        // A size beyond the bytes left allocates nothing.
+        const QByteArray bytes = in.readBytes(size);
+        if (!in.isOk())
+            return parseFailed(source, CheckPicture);
+        m_pictures->setPicture(name, bytes);
+    }
+    return true;
+}
+
+bool FileParser::readConfiguration(DataFileStream &in, qint32 payloadSize)
+{
+    const QString source = QStringLiteral("FileParser::readConfiguration");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
+    QMutexLocker lock(&m_mutex);
+    const QByteArray bytes = in.readBytes(payloadSize);
+    if (!in.isOk()) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка чтения данных."), source);
+        return false;
+    }
+    const QString text = QString::fromUtf8(bytes);
+    // Written aside and renamed over the old file, so a failure leaves the
+    // old settings whole. The file may hold secrets: owner only.
+    if (QFileInfo::exists(kConfigurationFile))
+        QFile::setPermissions(kConfigurationFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bool opened = false;
+    bool written = false;
+    QString error;
+    const bool replaced = DurableFile::replaceFile(
+        kConfigurationFile,
+        [&](QIODevice &device) {
+            opened = true;
+            QTextStream out(&device);
+            out.setCodec(QTextCodec::codecForName("Windows-1251"));
+            out << text;
+            out.flush();
+            written = out.status() == QTextStream::Ok;
+            return written;
+        },
+        &error);
+    if (!opened) {
+        logMessage(kCategory, LOG_ERRR,
+                   QStringLiteral("Не удалось открыть файл '%1': (%2) %3")
+                       .arg(kConfigurationFile)
+                       .arg(int(QFileDevice::OpenError))
+                       .arg(error),
+                   source);
+        return false;
+    }
+    if (!replaced) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка выгрузки данных в файл настроек."), source);
+        logMessage(kCategory, LOG_DEBG, error, source);
+        return false;
+    }
+    QFile::setPermissions(kConfigurationFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool FileParser::readUpdater(DataFileStream &in, qint32 payloadSize)
+{
+    const QString source = QStringLiteral("FileParser::readUpdater");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
+    QMutexLocker lock(&m_mutex);
+    m_updaterPath = std::make_unique<QString>();
+    const QByteArray bytes = in.readBytes(payloadSize);
+    if (!in.isOk()) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка чтения данных."), source);
+        return false;
+    }
+    bool opened = false;
+    QString error;
+    const bool replaced = DurableFile::replaceFile(
+        kUpdaterFile,
+        [&](QIODevice &device) {
+            opened = true;
+            return device.write(bytes) == bytes.size();
+        },
+        &error);
+    if (!opened) {
+        logMessage(kCategory, LOG_ERRR,
+                   QStringLiteral("Не удалось открыть файл '%1': (%2) %3")
+                       .arg(kUpdaterFile)
+                       .arg(int(QFileDevice::OpenError))
+                       .arg(error),
+                   source);
+        return false;
+    }
+    if (!replaced) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка выгрузки данных в файл обновления."), source);
+        logMessage(kCategory, LOG_DEBG, error, source);
+        return false;
+    }
+    *m_updaterPath = QFileInfo(kUpdaterFile).absoluteFilePath();
+    return true;
 }
 
 void FileParser::holdBaseData(std::unique_ptr<GoodsCatalogue> goods)
@@ -41,28 +472,67 @@ void FileParser::holdAuthData(std::unique_ptr<AuthCodeTable> users)
     m_readyUsers = std::move(users);
 }
 
+template <typename Pending, typename Apply>
+void FileParser::handOver(std::unique_ptr<Pending> &slot, Apply apply)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!slot)
+        return;
+    apply(*slot);
+    slot.reset();
+}
+
 void FileParser::activateAuthData(AuthCodeTable &target)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_users)
-        return;
-    target = *m_users;
-    m_users.reset();
+    handOver(m_users, [&target](const AuthCodeTable &pending) { target = pending; });
 }
 
-void FileParser::activateBaseData(GoodsCatalogue &target)
+void FileParser::activateGoods(GoodsCatalogue &target)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_goods)
-        return;
-    target.assignFrom(*m_goods);
-    m_goods.reset();
+    handOver(m_goods, [&target](const GoodsCatalogue &pending) { target.assignFrom(pending); });
 }
 
-// Restrictions, favourites, pictures, scripts and updates come only from
-// files, which are not read yet: nothing is ever held for them.
-void FileParser::activateRestrictions(SaleRestrictionStore &) {}
-void FileParser::activateFavorites(FavoritesStore &) {}
-void FileParser::activatePictures(PictureStore &) {}
-void FileParser::takeFormatterScript(QString &) {}
-void FileParser::takeUpdaterPath(QString &) {}
+void FileParser::activateDiscounts(DiscountEngine &target)
+{
+    Q_UNUSED(target)
+    // Files with discount records are refused, so nothing is lost here: the
+    // receipt keeps the engine it has.
+    handOver(m_discounts, [](const PendingDiscounts &pending) {
+        logMessage(kCategory, LOG_INFO,
+                   QStringLiteral("the goods data holds no discounts; the receipt keeps its discount engine "
+                                  "(maximum discount %1)")
+                       .arg(PerCent(pending.maxDiscountPercent).toString()),
+                   QStringLiteral("FileParser::activateDiscounts"));
+    });
+}
+
+void FileParser::activateRestrictions(SaleRestrictionStore &target)
+{
+    handOver(m_restrictions, [&target](const SaleRestrictionStore &pending) { target.assignFrom(pending); });
+}
+
+void FileParser::activateFormatterScript(QString &script)
+{
+    handOver(m_script, [&script](const QString &pending) {
+        script.clear();
+        script.append(pending);
+    });
+}
+
+void FileParser::activateFavorites(FavoritesStore &target)
+{
+    handOver(m_favorites, [&target](const FavoritesStore &pending) { target.assignFrom(pending); });
+}
+
+void FileParser::activatePictures(PictureStore &target)
+{
+    handOver(m_pictures, [&target](const PictureStore &pending) { target.assignFrom(pending); });
+}
+
+void FileParser::activateUpdater(QString &path)
+{
+    handOver(m_updaterPath, [&path](const QString &pending) {
+        path.clear();
+        path.append(pending);
+    });
+}

@@ -1,51 +1,86 @@
 #pragma once
 
 #include <QMutex>
+#include <QObject>
 #include <QString>
 
 #include <memory>
 
 class AuthCodeTable;
+class DataFileStream;
+class DiscountEngine;
 class FavoritesStore;
 class GoodsCatalogue;
 class PictureStore;
 class SaleRestrictionStore;
 
-// Parser of the data files the back office delivers. It holds each parsed
-// set until the engine activates it; every hand-over runs under its mutex.
-//
-// The binary data formats are not read yet: parseFile succeeds only for a
-// kind whose set was handed over ready-made (holdBaseData, holdAuthData),
-// which is how tests and benchmarks give start-up a goods base and users.
-class FileParser
+// Parser of the data files the back office delivers (kinds: ExchangeDataKind).
+// A parse fills private pending objects; each swap hands one of them to the
+// live store and forgets it. Every read and every swap runs under one mutex,
+// taken before the live store's own.
+class FileParser : public QObject
 {
 public:
-    FileParser();
-    ~FileParser();
+    explicit FileParser(QObject *parent = nullptr);
+    ~FileParser() override;
     FileParser(const FileParser &) = delete;
     FileParser &operator=(const FileParser &) = delete;
 
-    // Kinds: 0 goods data, 1 users, 2 pictures, 3 configuration, 4 update.
+    // Payload versions this parser reads; reported to the back office.
+    static constexpr quint16 baseDataMajorVersion() { return 1; }
+    static constexpr quint16 baseDataMinorVersion() { return 7; }
+    static constexpr quint16 authDataMajorVersion() { return 1; }
+    static constexpr quint16 authDataMinorVersion() { return 1; }
+    static constexpr quint16 imgDataMajorVersion() { return 1; }
+    static constexpr quint16 imgDataMinorVersion() { return 0; }
+
+    // Reads one data file into the pending objects of its kind.
     bool parseFile(const QString &filename, int dataType);
 
+    // A set handed over here stands for the next parse of its kind, file or
+    // no file (the engine tests' way to give start-up goods and users).
     void holdBaseData(std::unique_ptr<GoodsCatalogue> goods);
     void holdAuthData(std::unique_ptr<AuthCodeTable> users);
 
-    // Each replaces the live store with the held set and forgets the set;
-    // nothing happens when none is held.
+    // Each hands the pending object to the live one and empties its slot;
+    // with the slot empty nothing changes (the texts keep their value).
     void activateAuthData(AuthCodeTable &target);
-    void activateBaseData(GoodsCatalogue &target);
+    void activateGoods(GoodsCatalogue &target);
+    void activateDiscounts(DiscountEngine &target);
     void activateRestrictions(SaleRestrictionStore &target);
+    void activateFormatterScript(QString &script);
     void activateFavorites(FavoritesStore &target);
     void activatePictures(PictureStore &target);
-    // The out text is left alone when no script (or path) is held.
-    void takeFormatterScript(QString &script);
-    void takeUpdaterPath(QString &path);
+    void activateUpdater(QString &path);
 
 private:
-    mutable QMutex m_mutex;
-    std::unique_ptr<GoodsCatalogue> m_goods;
+    // What a goods file says of its discounts; its records are not read yet.
+    struct PendingDiscounts
+    {
+        qint32 maxDiscountPercent = 0;
+    };
+
+    bool readBaseData(DataFileStream &in);
+    bool readAuthData(DataFileStream &in);
+    bool readPicturesData(DataFileStream &in);
+    bool readConfiguration(DataFileStream &in, qint32 payloadSize);
+    bool readUpdater(DataFileStream &in, qint32 payloadSize);
+    bool parseFailed(const QString &reader, int check) const;
+    void dropPending(int dataType);
+    // Under the mutex: applies a filled slot to its target and empties it.
+    template <typename Pending, typename Apply>
+    void handOver(std::unique_ptr<Pending> &slot, Apply apply);
+
+    QMutex m_mutex;
     std::unique_ptr<AuthCodeTable> m_users;
+    std::unique_ptr<GoodsCatalogue> m_goods;
+    std::unique_ptr<PendingDiscounts> m_discounts;
+    std::unique_ptr<SaleRestrictionStore> m_restrictions;
+    std::unique_ptr<QString> m_script;
+    std::unique_ptr<FavoritesStore> m_favorites;
+    std::unique_ptr<PictureStore> m_pictures;
+    std::unique_ptr<QString> m_updaterPath;
+
     std::unique_ptr<GoodsCatalogue> m_readyGoods;
     std::unique_ptr<AuthCodeTable> m_readyUsers;
 };

@@ -242,6 +242,8 @@ signals:
     void signalCriticalError(const QString &text);
     void signalCanAddProductsToCheque(bool canAdd);
     void signalShowMessage(const QString &text);
+    // A record file of the driver could not be written (its path).
+    void signalWriteError(const QString &path);
 
 protected:
     static int sectionIndex(int section);

@@ -139,6 +139,7 @@ bool FiscalPrinter::init(const QString &type, const QString &model, const QStrin
     connect(m_driver, &AbstractFiscal::signalCriticalError, this, &FiscalPrinter::signalCriticalError);
     connect(m_driver, &AbstractFiscal::signalCanAddProductsToCheque, this, &FiscalPrinter::signalCanAddProductsToCheque);
     connect(m_driver, &AbstractFiscal::signalShowMessage, this, &FiscalPrinter::signalShowMessage);
+    connect(m_driver, &AbstractFiscal::signalWriteError, this, &FiscalPrinter::signalWriteError);
 
     return m_driver->init(device, baudRate);
 }
@@ -445,29 +446,56 @@ bool FiscalPrinter::beginDocument(unsigned number)
 
 bool FiscalPrinter::startTasks()
 {
+    return startFirstTask() == StartedRun;
+}
+
+FiscalPrinter::StartOutcome FiscalPrinter::startFirstTask()
+{
     enter("startTasks");
     // A list is already running on the driver (tasks, readiness check or
     // conditional run): starting another would replace it there.
     if (busy || readinessRunning || conditionalRunning) {
         logDebug(kCategory, tr("Fiscal is buzy"), source("startTasks"));
-        return false;
+        return StartBusy;
     }
     busy = true;
     progressCount = 0;
     if (m_tasks.isEmpty()) {
         logDebug(kCategory, tr("list is empty"), source("startTasks"));
         busy = false;
-        return false;
+        return StartNoTasks;
     }
     FiscalCommandList task = m_tasks.takeFirst();
-    if (progressEnabled) {
+    if (progressEnabled && m_driver) {
         const int maximum = m_tasks.size() + (printerType() == FPT_POSPRINT ? 1 : 0);
         emit setRange(maximum, progressCount);
         emit setValue(progressCount);
     }
     const bool result = m_driver && m_driver->startQueue(task);
     logDebug(kCategory, tr("startQueue : result = %1").arg(int(result)), source("startTasks"));
-    return result;
+    if (result)
+        return StartedRun;
+    // Not every caller ends a refused start itself: the front goes idle here,
+    // or every later start would be refused as busy.
+    clearTasks();
+    m_startRefused = true;
+    return StartRefused;
+}
+
+bool FiscalPrinter::startOwnTasks()
+{
+    switch (startFirstTask()) {
+    case StartedRun:
+        return true;
+    case StartRefused:
+        // Nobody waits on the return value of the front's own start.
+        endRunWithError(-1, lastErrorText(), 5000);
+        return false;
+    case StartBusy:
+    case StartNoTasks:
+        break;
+    }
+    return false;
 }
 
 bool FiscalPrinter::startNextTasks()
@@ -591,7 +619,10 @@ void FiscalPrinter::queueFinished(int code, const QString &text)
             const bool met = (this->*run.condition)();
             clearConditionalRun();
             if (met) {
-                (this->*run.onConditionMet)();
+                m_startRefused = false;
+                // A refused start here is the front's own: it ends visibly.
+                if (!(this->*run.onConditionMet)() && (m_startRefused || !m_tasks.isEmpty()))
+                    endRunWithError(-1, lastErrorText(), 5000);
             } else {
                 if (run.conditionTarget)
                     run.onConditionFailed(run.conditionMessage);
@@ -620,12 +651,7 @@ void FiscalPrinter::queueFinished(int code, const QString &text)
             return;
         }
         busy = false;
-        if (m_tasks.isEmpty()) {
-            startTasks(); // logs "list is empty"
-            return;
-        }
-        if (!startTasks() && busy)
-            endRunWithError(-1, lastErrorText(), 5000);
+        startOwnTasks(); // an empty list only logs "list is empty"
         return;
     }
 
@@ -660,7 +686,7 @@ void FiscalPrinter::slotEndReceiptDone(bool needRepeatClose)
         return;
     }
     if (m_driver && closeDocument(false))
-        startTasks();
+        startOwnTasks();
 }
 
 // ---- operations

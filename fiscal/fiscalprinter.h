@@ -226,8 +226,16 @@ signals:
     void signalCriticalError(const QString &text);
     void signalCanAddProductsToCheque(bool canAdd);
     void signalShowMessage(const QString &text);
+    void signalWriteError(const QString &path);
 
 private:
+    enum StartOutcome { StartedRun, StartBusy, StartNoTasks, StartRefused };
+    // Starts the first task; a refused start leaves the front idle with no
+    // tasks and no signal.
+    StartOutcome startFirstTask();
+    // The front's own starts (after the readiness check, the conditional run
+    // or a repeated close) end a refused start with the error message.
+    bool startOwnTasks();
     template <typename Build>
     bool queueTask(const char *function, Build build, bool tolerant = false);
     bool appendTask(const FiscalCommandList &list);
@@ -247,6 +255,7 @@ private:
     FiscalCommandList readinessCommands;
     bool readinessRunning = false;
     bool busy = false;
+    bool m_startRefused = false; // the last task start was refused by the driver
     bool conditionalRunning = false;
     FiscalCommandList conditionCommands;
     CashCurrency m_expectedAmount;

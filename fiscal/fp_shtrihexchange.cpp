@@ -12,6 +12,10 @@
 
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace {
 
 const QString kSource = QStringLiteral("FP_ShtrihExchange::");
@@ -159,16 +163,31 @@ bool FP_ShtrihExchange::init(const QString &device, int baudRate)
     delete m_port;
     m_port = new QSerialPort;
     m_port->setPortName(device);
+    m_baudRate = baudRate;
+    m_portHungUp = false;
+    m_hangUpPending = false;
+    if (!openPort("init"))
+        return false;
+    const bool a = bool(connect(m_port, &QSerialPort::readyRead, this, &FP_ShtrihExchange::readEvent));
+    const bool b = bool(connect(m_port, &QSerialPort::bytesWritten, this, &FP_ShtrihExchange::slotCrutchEvent));
+    const bool c = bool(connect(m_settleTimer, &QTimer::timeout, this, &FP_ShtrihExchange::slotCrutchTimeout,
+                                Qt::UniqueConnection));
+    connect(m_port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { portErrorOccurred(int(error)); });
+    return a && b && (c || m_settleTimer);
+}
+
+bool FP_ShtrihExchange::openPort(const char *function)
+{
     if (!m_port->open(QIODevice::ReadWrite)) {
-        LogWriter::writeLine(LOG_ERRR, src("init"),
-                             QString::fromUtf8("Невозможно открыть устройство для записи: %1").arg(m_port->errorString()));
+        LogWriter::writeLine(LOG_ERRR, src(function), openFailureText());
         m_port->close();
         return false;
     }
     static const int speeds[] = {2400, 4800, 9600, 19200, 38400, 57600};
     m_baudIndex = 6;
     for (int i = 0; i < 6; ++i) {
-        if (speeds[i] == baudRate)
+        if (speeds[i] == m_baudRate)
             m_baudIndex = i;
     }
     m_port->setBaudRate(m_baudIndex < 6 ? speeds[m_baudIndex] : 115200);
@@ -176,11 +195,68 @@ bool FP_ShtrihExchange::init(const QString &device, int baudRate)
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
-    const bool a = bool(connect(m_port, &QSerialPort::readyRead, this, &FP_ShtrihExchange::readEvent));
-    const bool b = bool(connect(m_port, &QSerialPort::bytesWritten, this, &FP_ShtrihExchange::slotCrutchEvent));
-    const bool c = bool(connect(m_settleTimer, &QTimer::timeout, this, &FP_ShtrihExchange::slotCrutchTimeout,
-                                Qt::UniqueConnection));
-    return a && b && (c || m_settleTimer);
+    return true;
+}
+
+QString FP_ShtrihExchange::openFailureText() const
+{
+    return QString::fromUtf8("Невозможно открыть устройство для записи: %1").arg(m_port->errorString());
+}
+
+bool FP_ShtrihExchange::portHangUpSeen() const
+{
+#ifdef Q_OS_UNIX
+    pollfd p{};
+    p.fd = int(m_port->handle());
+    return p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+#else
+    return false;
+#endif
+}
+
+void FP_ShtrihExchange::portErrorOccurred(int error)
+{
+    // A port that hung up (adapter unplugged, device gone) fails every
+    // write at once and is always readable with nothing to read: left open
+    // it spins a core. A failed read comes with whatever code the last
+    // system call left, so the descriptor itself is asked.
+    if (!m_port || !m_port->isOpen() || m_hangUpPending)
+        return;
+    const bool hungUp = error == QSerialPort::ResourceError || error == QSerialPort::WriteError
+        || (error != QSerialPort::NoError && error != QSerialPort::TimeoutError
+            && error != QSerialPort::NotOpenError && portHangUpSeen());
+    if (!hungUp)
+        return;
+    m_hangUpPending = true;
+    // Closed from the event loop, outside the port's own notification.
+    QTimer::singleShot(0, this, &FP_ShtrihExchange::closeHungUpPort);
+}
+
+void FP_ShtrihExchange::closeHungUpPort()
+{
+    m_mutex.lock();
+    if (m_port && m_port->isOpen()) {
+        LogWriter::writeLine(LOG_ERRR, src("portErrorOccurred"),
+                             QStringLiteral("port %1 hung up: %2").arg(m_port->portName(), m_port->errorString()));
+        m_port->clear();
+        m_port->close();
+        m_portHungUp = true;
+        m_settleTimer->stop();
+        m_pauseTimer->stop();
+        stopQueueTimer();
+        clearReceiveBuffer();
+        m_sendOffset = 0;
+        m_remaining = 0;
+        // A list in progress ends as on a lost link; nothing polls the
+        // closed port until the next list opens it again.
+        if (m_queueState != QS_STOPPED && m_queueState != QS_LINK_LOST) {
+            m_pausing = false;
+            linkLost();
+        }
+    }
+    m_hangUpPending = false;
+    m_mutex.unlock();
+    emitQueueFinished();
 }
 
 bool FP_ShtrihExchange::isPortOpen() const
@@ -273,26 +349,38 @@ void FP_ShtrihExchange::reportCheckWithoutValue(const QString &what)
 
 // --- protocol dump
 
-int FP_ShtrihExchange::fiscalDebugDump(const QString &label, const char *bytes, int count, int frameOffset) const
+QString FP_ShtrihExchange::protocolDumpLine(const QString &label, const char *bytes, int count, const char *frame,
+                                            int frameLength, int frameOffset)
 {
-    if (!debug() || !LogWriter::wouldWrite(LOG_DEBG))
-        return count;
-    // Password bytes of the request frame in the command buffer.
+    // The password of a request frame, and its check byte with it: the XOR
+    // of the password bytes follows from the check byte and the rest of the
+    // line, which gives a small password away whole.
     int maskFrom = -1;
-    if (frameOffset >= 0 && m_frameLength >= 3) {
-        const int b2 = quint8(m_commandBuffer[2]);
-        if (b2 != 0xFC)
+    int checkAt = -1;
+    if (frame && frameOffset >= 0 && frameLength >= 3) {
+        const int b2 = quint8(frame[2]);
+        if (b2 != 0xFC) {
             maskFrom = (b2 == 0xFF || b2 == 0xFE) ? 4 : 3;
+            checkAt = frameLength - 1;
+        }
     }
     QString line = label + QLatin1Char(':');
     for (int i = 0; i < count; ++i) {
         const int pos = frameOffset + i;
-        if (maskFrom >= 0 && pos >= maskFrom && pos < maskFrom + 4)
+        if (maskFrom >= 0 && ((pos >= maskFrom && pos < maskFrom + 4) || pos == checkAt))
             line += QStringLiteral(" **");
         else
             line += QStringLiteral(" %1").arg(quint8(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
     }
-    LogWriter::writeLine(LOG_DEBG, QStringLiteral("FISCAL_DEBUG"), line);
+    return line;
+}
+
+int FP_ShtrihExchange::fiscalDebugDump(const QString &label, const char *bytes, int count, int frameOffset) const
+{
+    if (!debug() || !LogWriter::wouldWrite(LOG_DEBG))
+        return count;
+    LogWriter::writeLine(LOG_DEBG, QStringLiteral("FISCAL_DEBUG"),
+                         protocolDumpLine(label, bytes, count, m_commandBuffer, m_frameLength, frameOffset));
     return count;
 }
 
@@ -740,6 +828,19 @@ bool FP_ShtrihExchange::startQueue(FiscalCommandList &list)
     m_pausing = false;
     m_linkFailed = false;
     m_badExchanges = 0;
+    if (m_portHungUp && m_port && !m_port->isOpen()) {
+        // The device may be back: a port that hung up is opened again by
+        // the next list. If it does not open, the list ends at once.
+        if (!openPort("startQueue")) {
+            endList(QEC_DEVICE_NOT_OPEN, openFailureText());
+            m_mutex.unlock();
+            QTimer::singleShot(0, this, &FP_ShtrihExchange::emitQueueFinished);
+            return true;
+        }
+        m_portHungUp = false;
+        LogWriter::writeLine(LOG_INFO, src("startQueue"), QStringLiteral("port %1 opened again").arg(m_port->portName()));
+        restartActivity();
+    }
     if (!m_queue.start(list)) {
         m_mutex.unlock();
         LogWriter::writeLine(LOG_INFO, src("startQueue"), QStringLiteral("procQueue.getFirst FAILED"));

@@ -102,6 +102,8 @@ public:
     int linkState() const { return m_linkState; }
     int waitWindowMs() const { return m_waitWindowMs; }
     bool isPortOpen() const;
+    // The port was closed because it hung up; the next list opens it again.
+    bool isPortHungUp() const { return m_portHungUp; }
 
 
     // Texts of the current (-1) or a given mode and submode.
@@ -111,10 +113,15 @@ public:
     void showDeviceError(int command, int error);
 
     // Hex dump of protocol bytes when the debug flag is set. The device
-    // password (bytes 3..6 of a frame, 4..7 after a two-byte code) is never
-    // shown; frameOffset is the position of bytes[0] within its frame, or -1
-    // for bytes that are not part of a request frame.
+    // password (bytes 3..6 of a frame, 4..7 after a two-byte code) and the
+    // frame's check byte are never shown; frameOffset is the position of
+    // bytes[0] within its frame, or -1 for bytes that are not part of a
+    // request frame.
     int fiscalDebugDump(const QString &label, const char *bytes, int count, int frameOffset = -1) const;
+    // The dump line of count bytes at frameOffset of the request frame
+    // (frameOffset -1: bytes of no request frame).
+    static QString protocolDumpLine(const QString &label, const char *bytes, int count, const char *frame,
+                                    int frameLength, int frameOffset);
 
     // An answer check that found no value to test calls this; the list then
     // ends as failed instead of judging on a stale value.
@@ -138,6 +145,13 @@ protected:
 
 private:
     enum LinkScan { ScanNone, ScanAck, ScanNak };
+
+    // port
+    bool openPort(const char *function); // logs a failure under FP_ShtrihExchange::function
+    QString openFailureText() const;
+    void portErrorOccurred(int error); // a QSerialPort::SerialPortError
+    bool portHangUpSeen() const;
+    void closeHungUpPort();
     enum AnswerRead { AnswerIncomplete, AnswerBad, AnswerGood };
 
     // link
@@ -197,6 +211,9 @@ private:
     QTimer *m_settleTimer = nullptr;
     QTimer *m_pauseTimer = nullptr;
     QSerialPort *m_port = nullptr;
+    int m_baudRate = 115200;
+    bool m_portHungUp = false;
+    bool m_hangUpPending = false;
     int m_baudIndex = 6;
     QMutex m_mutex;
 

@@ -39,6 +39,11 @@ bool isDigitsOnly(const QString &text)
     return true;
 }
 
+void insertSorted(QStringList &list, const QString &text)
+{
+    list.insert(int(std::lower_bound(list.begin(), list.end(), text) - list.begin()), text);
+}
+
 // Whether the parts occur in the text in this order without overlapping:
 // the same as a match of the parts joined by ".*", without a regular
 // expression a typed text could make slow.
@@ -100,9 +105,19 @@ void GoodsCatalogue::addBarcode(const QString &goodsCode, const QString &barcode
     const qint32 flags = entry.match.goods.flags;
     if (flags & GoodsRecord::NoBarcodes)
         return;
-    if (isDigitsOnly(barcode))
-        barcodes.insert(barcode, goodsCode);
-    else
+    if (isDigitsOnly(barcode)) {
+        auto it = barcodes.find(barcode);
+        if (it == barcodes.end()) {
+            barcodes.insert(barcode, goodsCode);
+            insertSorted(entry.digitBarcodes, barcode);
+        } else if (*it != goodsCode) {
+            auto previous = goods.find(*it);
+            if (previous != goods.end())
+                previous->digitBarcodes.removeOne(barcode);
+            *it = goodsCode;
+            insertSorted(entry.digitBarcodes, barcode);
+        }
+    } else
         codeTemplates.insert(barcode, goodsCode);
     if (flags & GoodsRecord::NoBarcodeFactor)
         return;
@@ -160,14 +175,8 @@ qint32 GoodsCatalogue::barcodeFactor(const QString &barcode) const
 
 QStringList GoodsCatalogue::relatedBarcodes(const QString &codeOrBarcode) const
 {
-    const QString goodsCode = barcodes.value(codeOrBarcode, codeOrBarcode);
-    QStringList result;
-    for (auto it = barcodes.constBegin(); it != barcodes.constEnd(); ++it) {
-        if (it.value() == goodsCode)
-            result.append(it.key());
-    }
-    std::sort(result.begin(), result.end());
-    return result;
+    const auto entry = goods.constFind(barcodes.value(codeOrBarcode, codeOrBarcode));
+    return entry == goods.constEnd() ? QStringList() : entry->digitBarcodes;
 }
 
 bool GoodsCatalogue::isMarkRequiredBarcode(const QString &barcode) const

@@ -38,6 +38,9 @@ struct CatalogEntry
 {
     ProductMatch match;
     QMap<QString, qint32> barcodeFactors; // pieces per scan of a barcode
+    // The digit barcodes that name these goods, sorted; kept with the
+    // barcode table (a barcode that moves to other goods moves with it).
+    QStringList digitBarcodes;
 };
 
 // Goods code and quantity (thousandths) read from a code template.

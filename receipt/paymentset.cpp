@@ -59,6 +59,11 @@ CashCurrency PaymentSet::nonCashTotal() const
     return nonCashTotalExcept(0);
 }
 
+CashCurrency PaymentSet::totalExcept(int index) const
+{
+    return total() - amount(index);
+}
+
 CashCurrency PaymentSet::nonCashTotalExcept(int index) const
 {
     CashCurrency sum;

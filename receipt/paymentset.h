@@ -3,6 +3,7 @@
 #include "core/cashcurrency.h"
 
 #include <QDataStream>
+#include <QMetaType>
 #include <QVector>
 
 // Amount and use count per payment type; entry k of the others is type k + 1.
@@ -22,6 +23,8 @@ public:
 
     CashCurrency total() const;
     CashCurrency nonCashTotal() const;
+    // Everything but that type's amount, cash included.
+    CashCurrency totalExcept(int index) const;
     // Non-cash total without the entry of the type; cash never counts.
     CashCurrency nonCashTotalExcept(int index) const;
     // A type whose change-rounding flag is set holds a non-zero amount.
@@ -53,3 +56,6 @@ private:
     qint32 m_cashUses = 0;
     QVector<Entry> m_others;
 };
+
+using Payment = PaymentSet; // the name used in signal and slot signatures
+Q_DECLARE_METATYPE(PaymentSet)

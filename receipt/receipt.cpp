@@ -1695,8 +1695,9 @@ bool Receipt::restoreCheque()
     bool anyDataFile = false;
     for (int g = 0; g < BaseStoring::kGenerations; ++g)
         anyDataFile = anyDataFile || QFile::exists(stateStorage->dataFileName(g));
-    if (generations.isEmpty() && !anyDataFile) {
-        // First start: nothing was ever saved here.
+    if ((generations.isEmpty() && !anyDataFile) || stateStorage->neverCommitted()) {
+        // First start: nothing was ever saved here (a first save may have
+        // been cut off before its commit).
         logAt(LOG_ERRR, src, QStringLiteral("Can't open cheque state file."));
         reset();
         return false;

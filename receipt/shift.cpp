@@ -434,7 +434,9 @@ bool Shift::load()
     bool anyFile = false;
     for (int g = 0; g < BaseStoring::kGenerations; ++g)
         anyFile = anyFile || QFileInfo::exists(m_storage.dataFileName(g));
-    if (anyFile) {
+    // Beside an index that names no record, a data file is what a first
+    // save cut off before its commit left: there never was a state to lose.
+    if (anyFile && !m_storage.neverCommitted()) {
         DurableFile::setAside(m_storage.fileNames(),
                               QStringLiteral("Shift state '%1' is damaged and no older generation reads")
                                   .arg(m_storage.name()));

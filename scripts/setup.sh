@@ -11,7 +11,7 @@ PACKAGES=(
   libmongoc-dev libbson-dev
   zlib1g-dev libssl-dev libhidapi-dev libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  socat xvfb xauth xdotool
+  socat xvfb xauth xdotool fonts-dejavu-core
   python3
 )
 

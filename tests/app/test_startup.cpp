@@ -10,6 +10,7 @@
 #include <QSharedMemory>
 #include <QStandardPaths>
 #include <QSystemSemaphore>
+#include <QTest>
 #include <QTextCodec>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,28 @@ TEST_F(StartupTest, FirstStartWritesItsStartLinesAndSettings)
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+TEST_F(StartupTest, DemoConfigurationStartsOnTheTestPrinter)
+{
+    const QString config = desk() + QStringLiteral("/config.ini");
+    QFile::remove(config);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"), config));
+    const QString paper = desk() + QStringLiteral("/printer.prn");
+    ASSERT_TRUE(writeAll(paper, "left from the last run"));
+    QProcess *p = start({QStringLiteral("test")});
+    ASSERT_TRUE(waitForLog(log(), "initialization process finished")) << outputs();
+    // The start-up status query has reached the paper: initialisations only.
+    ASSERT_TRUE(waitFor([&] { return readAll(paper).startsWith("\x1b@"); }, 10000)) << outputs();
+    QTest::qWait(300);
+    QByteArray printed = readAll(paper);
+    EXPECT_FALSE(printed.isEmpty());
+    EXPECT_TRUE(printed.replace("\x1b@", "").isEmpty()) << readAll(paper).toHex().constData();
+
+    const QByteArray text = readAll(log());
+    EXPECT_FALSE(text.contains("Fiscal printer driver ESCPOS is not available")) << outputs();
+    EXPECT_FALSE(text.contains("Fiscal printer init failed.")) << outputs();
+    EXPECT_EQ(p->state(), QProcess::Running);
+}
+
 TEST_F(StartupTest, SecondStartIsHeldAtItsMessageAndTouchesNothing)
 {
     QProcess *first = start({QStringLiteral("test")});
@@ -192,6 +215,31 @@ TEST_F(StartupTest, ExternalLoginFailureIsLogged)
     start({QStringLiteral("test"), QStringLiteral("AUTH=nobody")});
     ASSERT_TRUE(waitForLog(log(), "; ERRR; Cash:Cash::externalAuth; External auth failed.")) << readAll(log()).constData();
     EXPECT_FALSE(readAll(log()).contains("nobody"));
+}
+
+// The folder as scripts/run-demo.sh prepares it: the demo config and the
+// demo's data files written into exchange/ by the data-file writer.
+TEST_F(StartupTest, TheDemoDeskStartsWithItsGoodsAndItsCashierLoggedIn)
+{
+    const QString source = QStringLiteral(VENDRA_SOURCE_DIR);
+    ASSERT_TRUE(writeAll(desk() + QStringLiteral("/config.ini"), readAll(source + QStringLiteral("/demo/config.ini"))));
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::MergedChannels);
+    writer.start(QStringLiteral(VENDRA_DATAFILEWRITER),
+                 {desk() + QStringLiteral("/exchange"), source + QStringLiteral("/demo/data/goods.json"),
+                  source + QStringLiteral("/demo/data/users.json")});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAll().constData();
+
+    start({QStringLiteral("test"), QStringLiteral("auth=123456")});
+    QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+    const QByteArray loggedIn = codec->fromUnicode(QStringLiteral("; DEBG; Cash:Cash::logIn; Демо Кассир"));
+    ASSERT_TRUE(waitForLog(log(), loggedIn)) << outputs();
+    ASSERT_TRUE(waitForLog(log(), "initialization process finished")) << outputs();
+    const QByteArray text = readAll(log());
+    EXPECT_TRUE(text.contains(codec->fromUnicode(QStringLiteral("Информация о пользователях успешно обновлена."))));
+    EXPECT_TRUE(text.contains(codec->fromUnicode(QStringLiteral("Информация о товарах успешно обновлена."))));
+    EXPECT_FALSE(text.contains("External auth failed.")) << outputs();
 }
 
 // Under a private X server the message can be answered and the windows measured.

@@ -191,3 +191,19 @@ TEST(CashierRecordTest, EqualityNeedsIdNameAndText)
 }
 
 } // namespace
+
+TEST(RightsHasBit, ReadsOneBitOfTheMaskAndNothingOutsideIt)
+{
+    struct Case
+    {
+        quint32 mask;
+        int bit;
+        bool set;
+    };
+    const Case cases[] = {
+        {0x1u, 0, true},          {0x1u, 1, false},       {1u << 18, 18, true}, {~(1u << 18), 18, false},
+        {0x80000000u, 31, true},  {0xFFFFFFFFu, 32, false}, {0xFFFFFFFFu, -1, false}, {0u, 7, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rightsHasBit(c.mask, c.bit), c.set) << std::hex << c.mask << " bit " << std::dec << c.bit;
+}

@@ -102,6 +102,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"GarbageLine", "\x01\x02 garbage ]]][[[\n==\n", "DEFAULT", "", "="}),
     [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
 
+// A header with a comment after it is skipped as before, so the keys after
+// it override those of the previous section; the log names the line.
+TEST_F(ConfigFileTest, SkippedHeaderLikeLinesAreWarnedOncePerLine)
+{
+    const QString path = file(QStringLiteral("config.ini"),
+                              QStringLiteral("[CASH]\nPort = 1\n"
+                                             "[FISCAL_PRINTER] # printer\n"
+                                             "Port = 2\n"
+                                             "[Cash Desk]\n"
+                                             "[SHIFT]# no space: a header\n"
+                                             "Key 1\n"
+                                             "[SCANNER] ; scanner\n"
+                                             "[DISPLAY]\n"));
+    ASSERT_TRUE(m_config->init(path));
+    EXPECT_EQ(m_config->getString(QStringLiteral("CASH"), QStringLiteral("Port"), kDefault), QStringLiteral("2"));
+    EXPECT_FALSE(m_config->hasSection(QStringLiteral("FISCAL_PRINTER")));
+    const QString text = log();
+    struct Case { int line; const char *text; bool warned; };
+    const Case cases[] = {
+        {3, "[FISCAL_PRINTER] # printer", true},
+        {5, "[Cash Desk]", true},
+        {8, "[SCANNER] ; scanner", true},
+        {6, "[SHIFT]# no space: a header", false},
+        {7, "Key 1", false},
+        {9, "[DISPLAY]", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString line = QStringLiteral("; WARN; INIT:ConfigFile::init; Файл '%1', строка %2: "
+                                            "не заголовок раздела, строка пропущена "
+                                            "(за заголовком не может идти комментарий): %3\n")
+                                 .arg(path)
+                                 .arg(c.line)
+                                 .arg(QString::fromUtf8(c.text));
+        EXPECT_EQ(text.count(line), c.warned ? 1 : 0);
+    }
+    EXPECT_EQ(text.count(QStringLiteral("не заголовок раздела")), 3);
+}
+
 TEST_F(ConfigFileTest, LaterFileOverridesKeyByKeyAndKeepsTheCurrentSection)
 {
     ASSERT_TRUE(m_config->init(file(QStringLiteral("config.ini"),

@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 using testsupport::ScratchDir;
@@ -62,6 +64,21 @@ TEST(FileHelpers, RotateFileMovesTheOldFileAsideOnce)
     QList<QByteArray> contents{testsupport::readAll(dir.file(after.at(0))), testsupport::readAll(dir.file(after.at(1)))};
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (QList<QByteArray>{"blocker\n", "newer run\n"}));
+}
+
+TEST(FileHelpers, RotatedCopyIsReadableByItsOwnerOnly)
+{
+    ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("SENT.log"));
+    ASSERT_TRUE(writeAll(path, "frames\n"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+    misc::rotateFile(dir.path(), QStringLiteral("SENT"), QStringLiteral("log"));
+    const QStringList moved = QDir(dir.path()).entryList({QStringLiteral("SENT_*.log")}, QDir::Files);
+    ASSERT_EQ(moved.size(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.file(moved.first())).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(FileHelpers, FileExists)

@@ -169,7 +169,7 @@ TEST(JsonWrite, ScalarsAndContainers)
         {QVariant(1234567.0), "1234567.0"},
         {QVariant(123.456789), "123.456789"},
         {QVariant(-3.0), "-3.0"},
-        {QVariant(1e21), "1e+21"},
+        {QVariant(1e21), "1.0e+21"},
         {QVariant(true), "true"},
         {QVariant(-7), "-7"},
         {QVariant(7u), "7"},
@@ -199,6 +199,40 @@ TEST(JsonWrite, NumbersReadBackToTheSameValue)
         const QVariant back = jsonParse(jsonSerializeString(QVariant(d)), ok);
         ASSERT_TRUE(ok);
         EXPECT_EQ(back.toDouble(), d);
+    }
+}
+
+// The reader keeps a number without '.' as an integer or a text, so every
+// double written must carry one, also in exponent form.
+TEST(JsonWrite, DoublesReadBackAsTheSameDouble)
+{
+    struct Case { double value; QByteArray text; };
+    const Case cases[] = {
+        {1e20, "1.0e+20"},
+        {1e-7, "1.0e-07"},
+        {-2e-300, "-2.0e-300"},
+        {1.5e300, "1.5e+300"},
+        {5e-324, "5.0e-324"},
+        {0.0, "0.0"},
+        {-7.0, "-7.0"},
+        {100000.0, "100000.0"},
+        {123456789012.0, "123456789012.0"},
+        {0.001, "0.001"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {6.02214076e23, "6.02214076e+23"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        bool ok = false;
+        const QByteArray text = jsonSerialize(QVariant(c.value), ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(text, c.text);
+        ok = false;
+        const QVariant back = jsonParse(QString::fromLatin1(text), ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(back.userType(), int(QMetaType::Double));
+        EXPECT_EQ(back.toDouble(), c.value);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,24 @@ TEST_F(LogWriterTest, EmptyFunctionLeavesTrailingColon)
     logWarning(QStringLiteral("INIT"), QStringLiteral("x"), QString());
     ASSERT_EQ(lines().size(), 1);
     EXPECT_TRUE(lines()[0].contains("; INIT:; x"));
+}
+
+TEST_F(LogWriterTest, FixedLevelFrontEndsWriteTheirTags)
+{
+    using Front = void (*)(const QString &, const QString &, const QString &);
+    struct Case { Front front; const char *tag; };
+    const Case cases[] = {{logError, "ERRR"}, {logWarning, "WARN"}, {logNote, "NOTE"}, {logInfo, "INFO"}, {logDebug, "DEBG"}};
+    for (const Case &c : cases)
+        c.front(QStringLiteral("FP"), QStringLiteral("m"), QStringLiteral("FP::run"));
+    const auto l = lines();
+    ASSERT_EQ(l.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(l[i].endsWith(QByteArray("; ") + cases[i].tag + "; FP:FP::run; m")) << l[i].constData();
+
+    // Below the threshold a NOTE line is dropped like any other.
+    LogWriter::setLevel(LOG_WARN);
+    logNote(QStringLiteral("FP"), QStringLiteral("dropped"), QStringLiteral("FP::run"));
+    EXPECT_EQ(lines().size(), 5);
 }
 
 TEST_F(LogWriterTest, ThresholdFiltersAndClamps)
@@ -157,6 +176,41 @@ TEST_F(LogWriterTest, MissingFolderIsCreated)
     EXPECT_TRUE(QDir(sub).exists());
     LogWriter::writeLine(0, QStringLiteral("main"), QStringLiteral("x"));
     EXPECT_TRUE(QFile::exists(sub + QStringLiteral("/vendra.log")));
+}
+
+// The dump puts a device's traffic into the log: nobody but its owner reads it.
+TEST_F(LogWriterTest, LogAndItsRotatedCopiesAreReadableByTheOwnerOnly)
+{
+    const mode_t oldMask = ::umask(0);
+    const QString log = dir.file(QStringLiteral("vendra.log"));
+    const auto rights = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    struct Case { const char *what; int before; };
+    const Case cases[] = {{"a new log", -1}, {"a log left readable by all", 0644}, {"a writable log", 0666}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(log);
+        if (c.before >= 0) {
+            ASSERT_TRUE(testsupport::writeAll(log, "old line\n"));
+            ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), mode_t(c.before)), 0);
+        }
+        LogWriter::setProgramName(QStringLiteral("other")); // the rights are set per file
+        LogWriter::writeLine(LOG_EMRG, QStringLiteral("main"), QStringLiteral("x"));
+        LogWriter::setProgramName(QStringLiteral("vendra"));
+        LogWriter::writeLine(LOG_EMRG, QStringLiteral("main"), QStringLiteral("first"));
+        EXPECT_EQ(rights(log), 0600);
+        // Rotation moves the file aside and the next line makes a new one.
+        const QString rotated = dir.file(QStringLiteral("vendra_261227_120000.log"));
+        QFile::remove(rotated);
+        ASSERT_TRUE(QFile::rename(log, rotated));
+        LogWriter::writeLine(LOG_EMRG, QStringLiteral("main"), QStringLiteral("second"));
+        EXPECT_EQ(rights(rotated), 0600);
+        EXPECT_EQ(rights(log), 0600);
+        EXPECT_TRUE(testsupport::readAll(log).endsWith("second\n"));
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(LogWriterTest, FolderThatCannotBeCreatedDropsLines)

@@ -15,6 +15,7 @@
 #include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -84,6 +85,14 @@ protected:
             return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
         }, 20000);
     }
+    // Waits until the store holds the one document of the test's sale.
+    bool oneDocumentStored()
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == 1;
+        }, 20000);
+    }
     PaymentSet pay(int cash, int card)
     {
         PaymentSet set;
@@ -95,6 +104,31 @@ protected:
     ShtrihSimulator sim;
     FakeTerminal *terminal = nullptr;
 };
+
+TEST_F(EndToEndTest, TheSoldReceiptIsInTheStoresStateFileAndARestartRestoresIt)
+{
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    cash->prepareReceiptProcessing(pay(8990, 0));
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
+    settle();
+    const QString guid = cash->docStorage().documentAt(0)->guid.value();
+    const QString shift = cash->docStorage().shiftId();
+    ASSERT_FALSE(shift.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("reports/%1_01.xml").arg(shift)));
+
+    // A new engine on the same folders, as after a crash of the program.
+    ASSERT_TRUE(printerIdle());
+    startEngine();
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
+    const BaseDocument *restored = cash->docStorage().documentAt(0);
+    EXPECT_EQ(restored->guid.value(), guid);
+    EXPECT_EQ(restored->documentNumber(), 1);
+    EXPECT_EQ(restored->type.value(), int(ReportSystem::DK_SALE));
+    EXPECT_EQ(cash->docStorage().nextDocumentNumber(), 2);
+    EXPECT_GE(cash->docNumber().value(), 2u) << "the engine numbers on behind the stored document";
+}
 
 TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
 {
@@ -109,10 +143,7 @@ TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
     feed.clear();
 
     cash->prepareReceiptProcessing(pay(10000, total - 10000));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
 
     // The terminal was charged the card part only.
@@ -218,10 +249,7 @@ TEST_F(EndToEndTest, ACashReceiptCarriesNoCardOperation)
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
     ASSERT_TRUE(printerIdle());
     cash->prepareReceiptProcessing(pay(8990, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000));
+    ASSERT_TRUE(oneDocumentStored());
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->gazpromTransactionId(), QStringLiteral("0"));
@@ -282,7 +310,7 @@ TEST_F(RestartTest, ACloseTheDeviceRegisteredIsBookedWithoutPrinting)
 {
     handOverAndStop(Registered);
     EXPECT_EQ(receipt().itemCount(), 0);
-    ASSERT_EQ(cash->docStorage().count(), 1);
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
     EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty()) << "nothing was printed again";
     EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
@@ -293,7 +321,7 @@ TEST_F(RestartTest, ACloseTheDeviceDidNotRegisterLeavesTheReceiptOpen)
     handOverAndStop(NotRegistered);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_TRUE(cash->productCode(QStringLiteral("1001"))) << "registration goes on once the device answered";
     EXPECT_EQ(receipt().itemCount(), 2);
 }
@@ -305,17 +333,14 @@ TEST_F(RestartTest, ADocumentStillOpenOnTheDeviceIsCancelledThereAndTheReceiptSt
     EXPECT_EQ(sim.cancelledReceipts(), 1);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty());
 
     // Closed again, the receipt is printed whole once and booked.
     EXPECT_TRUE(cash->productCode(QStringLiteral("3003")));
     ASSERT_TRUE(printerIdle());
     cash->prepareReceiptProcessing(pay(8990 + 5000, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(sim.fiscalReceipts().first().items.size(), 2);
     EXPECT_EQ(sim.fiscalReceipts().first().total, 8990 + 5000);
@@ -331,7 +356,7 @@ TEST_F(RestartTest, AReceiptCancelledOnTheDeviceIsNotBookedAtTheNextStart)
     startEngine();
     ASSERT_TRUE(printerIdle());
     settle();
-    EXPECT_EQ(cash->docStorage().count(), 0) << "a cancelled receipt is no sale";
+    EXPECT_EQ(cash->docStorage().documentCount(), 0) << "a cancelled receipt is no sale";
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
     EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
@@ -388,7 +413,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty());
     EXPECT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_EQ(cash->docNumber().value(), 1u);
     EXPECT_TRUE(cash->modeGuard().isPassive());
     EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
@@ -397,10 +422,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     // Closed again: the earlier hand-over is settled with the device first,
     // then the receipt is printed and booked once.
     cash->prepareReceiptProcessing(pay(8990, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(sim.fiscalReceipts().first().total, 8990);
@@ -418,10 +440,7 @@ TEST_F(EndToEndTest, ASecondCloseWhileTheFirstPrintsIsRefused)
     ASSERT_TRUE(receipt().isPrintingStarted());
     cash->preProcessCloseCheque(pay(10000, 0));
     EXPECT_TRUE(logText().contains(QStringLiteral("; ERRR; Cash:Cash::preProcessCloseCheque; printing in progress")));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(feedKinds().count(QStringLiteral("CloseCheque")), 1);

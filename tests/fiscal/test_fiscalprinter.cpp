@@ -421,3 +421,84 @@ TEST(FrontListEnds, DriverOwnEndsCarryCodesNoDeviceSends)
         EXPECT_FALSE(f.fake->sent.contains("beep()"));
     }
 }
+
+// A caller's refused start: false, no message, the front idle and empty, so
+// the next start is not refused as busy.
+TEST(FrontRefusedStart, CallerStartGoesIdleWithoutASignal)
+{
+    struct Case {
+        const char *name;
+        bool progress;
+        QStringList events; // a range that was opened is closed again
+    };
+    const Case cases[] = {
+        {"without progress", false, {}},
+        {"with progress", true, {"range 1 0", "value 0", "value 99999"}},
+    };
+    for (const Case &k : cases) {
+        FrontFixture f;
+        ASSERT_TRUE(f.front.beep());
+        ASSERT_TRUE(f.front.openDrawer(0));
+        f.fake->startResult = false;
+        f.front.progressEnabled = k.progress;
+        EXPECT_FALSE(f.front.startTasks()) << k.name;
+        EXPECT_EQ(f.events, k.events) << k.name;
+        EXPECT_FALSE(f.front.isBusy()) << k.name;
+        EXPECT_EQ(f.front.taskCount(), 0) << k.name;
+        EXPECT_FALSE(f.front.progressEnabled) << k.name;
+        f.fake->startResult = true;
+        f.events.clear();
+        ASSERT_TRUE(f.front.beep());
+        EXPECT_TRUE(f.front.startTasks()) << k.name;
+        f.fake->finish(0);
+        EXPECT_EQ(f.events, QStringList({"done 0"})) << k.name;
+    }
+}
+
+// The front's own starts have no caller to end a refused start: it ends
+// with the error message and leaves the front idle.
+TEST(FrontRefusedStart, OwnStartsEndVisibly)
+{
+    const QString expected = QStringLiteral("error 5000 Ошибка : Порт закрыт");
+    {
+        // The repeated close.
+        FrontFixture f;
+        f.fake->startResult = false;
+        f.fake->setLastError(QStringLiteral("Порт закрыт"));
+        emit f.fake->signalCloseReceiptDone(true);
+        EXPECT_EQ(f.events, QStringList({expected}));
+        EXPECT_FALSE(f.front.isBusy());
+        EXPECT_EQ(f.front.taskCount(), 0);
+    }
+    {
+        // The conditional run's print, refused by the readiness check.
+        FrontFixture f;
+        ConditionTarget target;
+        ASSERT_TRUE(f.front.printZReport("Иванов", ""));
+        f.front.setConditionalRun(zReportCondition(&target));
+        ASSERT_TRUE(f.front.startIfCondition());
+        f.fake->cashRegister = CashCurrency(0);
+        f.fake->refused << "getPrinterReady";
+        f.fake->setLastError(QStringLiteral("Порт закрыт"));
+        f.fake->finish(0);
+        EXPECT_EQ(f.events, QStringList({expected}));
+        EXPECT_EQ(f.front.taskCount(), 0);
+        EXPECT_FALSE(f.front.isBusy());
+    }
+    {
+        // The conditional run handing over to the tasks directly.
+        FrontFixture f;
+        ConditionTarget target;
+        ASSERT_TRUE(f.front.printZReport("Иванов", ""));
+        FiscalPrinter::ConditionalRun run = zReportCondition(&target);
+        run.onConditionMet = &FiscalPrinter::startTasks;
+        f.front.setConditionalRun(run);
+        ASSERT_TRUE(f.front.startIfCondition());
+        f.fake->cashRegister = CashCurrency(0);
+        f.fake->startResult = false;
+        f.fake->setLastError(QStringLiteral("Порт закрыт"));
+        f.fake->finish(0);
+        EXPECT_EQ(f.events, QStringList({expected}));
+        EXPECT_FALSE(f.front.isBusy());
+    }
+}

@@ -209,9 +209,44 @@ TEST_F(ShtrihDumpTest, DumpsNeverShowThePassword)
     ASSERT_FALSE(written.isEmpty());
     for (const QString &line : log.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("44 33 22 11"))) << line.toStdString();
-    EXPECT_EQ(log.matching({QStringLiteral("WRITTEN to port: 02 05 11 ** ** ** **")}).size(), 1);
-    EXPECT_EQ(log.matching({QStringLiteral("WRITTEN to port: 02 06 FF 01 ** ** ** **")}).size(), 1);
+    EXPECT_EQ(log.matching({QStringLiteral("WRITTEN to port: 02 05 11 ** ** ** ** **")}).size(), 1);
+    EXPECT_EQ(log.matching({QStringLiteral("WRITTEN to port: 02 06 FF 01 ** ** ** ** **")}).size(), 1);
     EXPECT_EQ(log.matching({QStringLiteral("WRITTEN to port: 02 01 FC FD")}).size(), 1);
+}
+
+// The check byte is the XOR of the length and the body: shown next to the
+// rest of the frame it gives the XOR of the password bytes, so a password
+// below 256 (the default 30) would be read off whole. Frames are dumped as
+// the port takes them, so every split into two writes is tried.
+TEST(ShtrihDumpLine, PasswordAndCheckByteMaskedInEveryPartialWrite)
+{
+    struct Case {
+        QByteArray frame;
+        QString whole; // the dump line of the frame written at once
+    };
+    const Case cases[] = {
+        {shtrihCommand11(30), QStringLiteral("W: 02 05 11 ** ** ** ** **")},
+        {shtrihCommand13(0x11223344), QStringLiteral("W: 02 05 13 ** ** ** ** **")},
+        {shtrihCommandFF01(30), QStringLiteral("W: 02 06 FF 01 ** ** ** ** **")},
+        {shtrihCommandFEF3(7), QStringLiteral("W: 02 06 FE F3 ** ** ** ** **")},
+        {shtrihCommandFC(), QStringLiteral("W: 02 01 FC FD")}, // no password, nothing to hide
+    };
+    for (const Case &k : cases) {
+        const char *f = k.frame.constData();
+        const int n = k.frame.size();
+        EXPECT_EQ(FP_ShtrihExchange::protocolDumpLine(QStringLiteral("W"), f, n, f, n, 0), k.whole);
+        for (int split = 1; split < n; ++split) {
+            const QString first = FP_ShtrihExchange::protocolDumpLine(QStringLiteral("W"), f, split, f, n, 0);
+            const QString rest =
+                FP_ShtrihExchange::protocolDumpLine(QStringLiteral("W"), f + split, n - split, f, n, split);
+            EXPECT_EQ(first + rest.mid(2), k.whole) << split;
+        }
+    }
+    // Bytes of no request frame (control bytes, answers) are shown as they are.
+    const QByteArray answer = QByteArray::fromHex("0203110022");
+    EXPECT_EQ(FP_ShtrihExchange::protocolDumpLine(QStringLiteral("R"), answer.constData(), answer.size(),
+                                                  shtrihCommand11(30).constData(), 8, -1),
+              QStringLiteral("R: 02 03 11 00 22"));
 }
 
 TEST_F(ShtrihDumpTest, AnswersToTheDumpRequestsAreNotDumped)

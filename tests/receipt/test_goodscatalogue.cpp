@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -192,6 +193,62 @@ TEST(GoodsCatalogue, RelatedBarcodesByCodeOrBarcode)
     EXPECT_EQ(c.relatedBarcodes("1000"), expected);
     EXPECT_EQ(c.relatedBarcodes("5000"), list({"5000"}));
     EXPECT_TRUE(c.relatedBarcodes("12").isEmpty());
+}
+
+// The per-goods barcode lists against a walk over the whole barcode table,
+// as the answer was once computed: goods without pack factors (0x4), goods
+// without barcodes (0x8), a code template, barcodes that move between goods
+// and back, and a barcode for goods not in the catalogue.
+TEST(GoodsCatalogue, RelatedBarcodesAgreeWithAWalkOverTheBarcodeTable)
+{
+    struct Add { const char *goods; const char *barcode; };
+    const Add adds[] = {
+        {"1", "4600001"}, {"1", "4600002"}, {"2", "4600003"}, {"4", "4600004"}, {"4", "4600005"},
+        {"8", "4600006"},                    // goods without barcodes: refused
+        {"2", "4600001"},                    // moves from 1 to 2
+        {"4", "4600003"},                    // moves from 2 to 4 (a 0x4 goods)
+        {"1", "4600003"},                    // and on to 1
+        {"1", "4600002"},                    // given again to the same goods
+        {"2", "22CCCCQQQQQ"},                // a code template
+        {"9", "4600009"},                    // goods not in the catalogue
+        {"4", "4600001"},
+    };
+    GoodsCatalogue c;
+    c.addProduct(product("1", "One"));
+    c.addProduct(product("2", "Two"));
+    c.addProduct(product("4", "No factors", GoodsRecord::NoBarcodeFactor));
+    c.addProduct(product("8", "No barcodes", GoodsRecord::NoBarcodes));
+    QMap<QString, QString> table; // barcode -> goods, kept as the catalogue once did
+    for (const Add &a : adds) {
+        c.addBarcode(QString::fromLatin1(a.goods), QString::fromLatin1(a.barcode), 2, false);
+        const bool digits = QString::fromLatin1(a.barcode).toULongLong() > 0;
+        if (digits && qstrcmp(a.goods, "8") != 0)
+            table.insert(QString::fromLatin1(a.barcode), QString::fromLatin1(a.goods));
+    }
+    const auto walk = [&table](const QString &codeOrBarcode) {
+        const QString goodsCode = table.value(codeOrBarcode, codeOrBarcode);
+        QStringList result;
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            if (it.value() == goodsCode)
+                result << it.key();
+        }
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    GoodsCatalogue live;
+    live.assignFrom(c);
+    QStringList keys = table.keys();
+    keys << list({"1", "2", "4", "8", "9", "22CCCCQQQQQ", "4600006", "unknown", ""});
+    for (const QString &key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(c.relatedBarcodes(key), walk(key));
+        EXPECT_EQ(live.relatedBarcodes(key), walk(key));
+    }
+    EXPECT_EQ(c.relatedBarcodes("1"), list({"4600002", "4600003"}));
+    EXPECT_EQ(c.relatedBarcodes("4600001"), list({"4600001", "4600004", "4600005"}));
+    c.clear();
+    EXPECT_TRUE(c.relatedBarcodes("1").isEmpty());
+    EXPECT_EQ(live.relatedBarcodes("2"), list({}));
 }
 
 TEST(GoodsCatalogue, CodeTemplatesReadTheQuantityFromTheCodeStart)

@@ -44,6 +44,9 @@ TEST(PaymentSet, SizedToTheTableAndSumsByType)
     EXPECT_EQ(p.nonCashTotalExcept(0), p.nonCashTotal());
     EXPECT_EQ(p.nonCashTotalExcept(1), CashCurrency(2550));
     EXPECT_EQ(p.nonCashTotalExcept(2), CashCurrency(15000));
+    EXPECT_EQ(p.totalExcept(0), CashCurrency(17550));
+    EXPECT_EQ(p.totalExcept(1), CashCurrency(3550));
+    EXPECT_EQ(p.totalExcept(3), p.total()) << "a type outside the table holds nothing";
     EXPECT_EQ(p.amount(-1), CashCurrency(0));
     EXPECT_EQ(p.amount(3), CashCurrency(0));
 

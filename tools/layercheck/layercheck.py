@@ -17,7 +17,8 @@ import sys
 
 # The layer list of the design notes, bottom up. A folder below a listed one
 # (a driver folder under fiscal/) shares its parent's layer and may use the
-# parent's library.
+# parent's library, and the library of a sibling folder below the same parent
+# (the services several drivers share) as long as that one never needs it back.
 LAYERS = {
     'platform': 1, 'soap': 1,
     'core': 2,
@@ -111,6 +112,20 @@ def owning_folder(path, folders):
     return best
 
 
+def depends_on(libraries, by_target, start, wanted):
+    """Whether target start needs target wanted, directly or through its dependencies."""
+    seen, todo = set(), [start]
+    while todo:
+        target = todo.pop()
+        for dep in libraries[by_target[target]][1] if target in by_target else []:
+            if dep == wanted:
+                return True
+            if dep not in seen:
+                seen.add(dep)
+                todo.append(dep)
+    return False
+
+
 def check(root):
     faults = []
     libraries = find_libraries(root)
@@ -131,7 +146,9 @@ def check(root):
             if dep_layer is None:
                 continue  # reported at its own folder
             inside_parent = folder.startswith(dep_folder + '/') and listed == dep_listed
-            if dep_layer >= layer and not inside_parent:
+            sibling = (listed == dep_listed and folder != listed and dep_folder != listed
+                       and not depends_on(libraries, by_target, dep, target))
+            if dep_layer >= layer and not inside_parent and not sibling:
                 faults.append('%s: %s (layer %d) depends on %s (layer %d), which is not below it'
                               % (cmake_file, target, layer, dep, dep_layer))
 

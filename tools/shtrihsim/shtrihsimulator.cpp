@@ -35,6 +35,10 @@ constexpr int E_NO_PAPER = 0x6B;        // no receipt tape
 constexpr int E_WRONG_MODE = 0x73;      // not supported in this mode
 constexpr int E_UNSUPPORTED = 0x37;     // command not supported
 
+// Supply voltages the short status reports (the device's own units).
+constexpr int kBatteryVoltage = 0x9B;
+constexpr int kSupplyVoltage = 0xB4;
+
 constexpr int CASH_REGISTER = 241;
 // Registers of the open receipt: 4(d - 1) + t holds department d's sum of
 // operation t (0 sale, 1 purchase, 2 sale return, 3 purchase return);
@@ -401,16 +405,18 @@ void ShtrihSimulator::handleFrame(const QByteArray &body)
     emit frameReceived(command);
     const int delay = m_commandDelay.value(command, m_answerDelayMs);
     m_answerDelayTotal += delay;
+    m_executeStartNs = m_clock.nsecsElapsed();
     if (delay <= 0)
         executeAndAnswer(body);
     else
-        QTimer::singleShot(delay, this, [this, body] { executeAndAnswer(body); });
+        QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, body] { executeAndAnswer(body); });
 }
 
 void ShtrihSimulator::executeAndAnswer(QByteArray body)
 {
     bool lost = false;
     QByteArray answer = execute(body, &lost);
+    m_answerTimeTotalNs += m_clock.nsecsElapsed() - m_executeStartNs;
     m_busy = false;
     m_pending = answer;
     if (lost) {
@@ -500,7 +506,27 @@ void ShtrihSimulator::beginReceipt(int type)
     m_mode = 8 | (type << 4);
 }
 
-QByteArray ShtrihSimulator::statusData()
+QByteArray ShtrihSimulator::shortStatusData()
+{
+    advancePrinting();
+    const int operations = m_receiptOpen ? int(m_receipt.items.size()) : 0;
+    QByteArray d;
+    d.append(char(m_operator));
+    put(d, m_flags, 2);
+    d.append(char(m_mode));
+    d.append(char(m_submode));
+    d.append(char(operations & 0xFF));
+    d.append(char(kBatteryVoltage));
+    d.append(char(kSupplyVoltage));
+    d.append(char(0)); // fiscal memory error
+    d.append(char(0)); // EKLZ error
+    d.append(char((operations >> 8) & 0xFF));
+    d.append(QByteArray(3, '\0')); // reserved
+    return d;
+}
+
+// A status request watches the print in progress and the paper coming back.
+void ShtrihSimulator::advancePrinting()
 {
     if (m_printingLeft > 0) {
         m_submode = 5;
@@ -517,6 +543,11 @@ QByteArray ShtrihSimulator::statusData()
         if (m_paperBackPolls > 0 && ++m_pollsWithoutPaper > m_paperBackPolls)
             restorePaper(false);
     }
+}
+
+QByteArray ShtrihSimulator::statusData()
+{
+    advancePrinting();
     QByteArray d;
     d.append(char(m_operator));
     d.append(m_fwVersion.left(2));
@@ -707,8 +738,13 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
             m_mode = m_shiftOpen ? 2 : 4;
         answer = ok();
         break;
-    case 0x13: case 0x25: case 0x28: case 0x29: case 0x52: case 0xC5: case 0xDD: case 0xDE:
-    case 0xE2: case 0xE3: case 0xFF08: case 0xFF0C: case 0xFF35: case 0xFF41: case 0xFF42:
+    case 0x10:
+        answer = ok(shortStatusData());
+        break;
+    case 0x13: case 0x25: case 0x28: case 0x29: case 0x52: case 0xE2: case 0xE3:
+        answer = ok(opByte());
+        break;
+    case 0xC5: case 0xDD: case 0xDE: case 0xFF08: case 0xFF0C: case 0xFF35: case 0xFF41: case 0xFF42:
     case 0xFF4D: case 0xFF67: case 0xFF69: case 0xFEF3: case 0x4F:
         answer = ok();
         break;
@@ -716,12 +752,12 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         if ((m_mode & 0x0F) == 10)
             m_mode = m_shiftOpen ? 2 : 4;
         m_printingLeft = qMax(m_printingPolls, 1);
-        answer = ok();
+        answer = ok(opByte());
         break;
     case 0x40:
         ++m_xReports;
         ++m_documentNumber;
-        answer = ok();
+        answer = ok(opByte());
         break;
     case 0x41:
         if (m_receiptOpen)
@@ -738,7 +774,7 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
             ++m_lastShift;
         m_shiftOpen = false;
         m_mode = 4;
-        answer = ok();
+        answer = ok(opByte());
         break;
     case 0x50: case 0x51: {
         if (!need(5))
@@ -872,7 +908,7 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         ++m_cancelled;
         ++m_documentNumber;
         m_mode = 2;
-        answer = ok();
+        answer = ok(opByte());
         break;
     case 0xB0:
         if (m_submode == 3)

@@ -104,6 +104,9 @@ public:
     qint64 bytesIn() const { return m_bytesIn; }
     qint64 bytesOut() const { return m_bytesOut; }
     qint64 answerDelayTotalMs() const { return m_answerDelayTotal; }
+    // Time actually spent from taking a frame to having its answer, the
+    // answer delays with their timers' lateness included.
+    double answerTimeTotalMs() const { return double(m_answerTimeTotalNs) / 1e6; }
     // Time the bytes so far take on the line at the baud rate.
     double wireTimeMs() const;
 
@@ -153,6 +156,8 @@ private:
     void scheduleProcess();
     bool passwordOk(const QByteArray &body, int offset) const;
     QByteArray statusData();
+    QByteArray shortStatusData();
+    void advancePrinting();
     void closeReceipt(const qint64 paid[4], qint64 *change);
     bool needsPaper(int command) const;
     void beginReceipt(int type);
@@ -247,4 +252,6 @@ private:
     qint64 m_bytesIn = 0;
     qint64 m_bytesOut = 0;
     qint64 m_answerDelayTotal = 0;
+    qint64 m_answerTimeTotalNs = 0;
+    qint64 m_executeStartNs = 0;
 };

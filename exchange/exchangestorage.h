@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/safestorage.h"
+
+#include <QString>
+
+namespace exchange {
+
+// The names of the data files received last, kept across restarts. Every
+// setter saves the whole record at once.
+class Storage : public SafeStorage
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 kVersion = 1;
+
+    explicit Storage(QObject *parent = nullptr);
+
+    // Creates the folder for the owner only when it is missing, then loads
+    // the record kept in it.
+    bool open(const QString &folder);
+
+    void setBaseDataFilename(const QString &name);
+    void setAuthDataFilename(const QString &name);
+    void setImgDataFilename(const QString &name);
+    void setConfigurationFilename(const QString &name);
+    QString baseDataFilename() const { return m_baseData; }
+    QString authDataFilename() const { return m_authData; }
+    QString imgDataFilename() const { return m_imgData; }
+    QString configurationFilename() const { return m_configuration; }
+
+    bool clear() override;
+    bool readPayload(QDataStream &file, QDataStream &digest, quint16 version) override;
+    void writePayload(QDataStream &file, QDataStream &digest) override;
+
+private:
+    void store(QString &slot, const QString &name, const char *setter);
+
+    QString m_baseData;
+    QString m_authData;
+    QString m_imgData;
+    QString m_configuration;
+    QString m_reserved; // nothing sets it
+};
+
+} // namespace exchange

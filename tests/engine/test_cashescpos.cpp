@@ -1,0 +1,144 @@
+// The demo desk's printer: the engine on the ESC/POS test model with the
+// printer keys of demo/config.ini, a sale of two goods paid in cash with
+// change, printed into the file and booked after the cut.
+
+#include "enginefixture.h"
+
+#include "core/utcclock.h"
+#include "fiscal/escpos/fiscal.h"
+#include "receipt/paymentset.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTextCodec>
+
+namespace {
+
+// The [FISCAL_PRINTER] section of the demo configuration, as the newcomer runs it.
+QByteArray demoPrinterSection()
+{
+    const QByteArray all = testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"));
+    const int start = all.indexOf("[FISCAL_PRINTER]");
+    if (start < 0)
+        return QByteArray();
+    const int end = all.indexOf("\n[", start + 1);
+    return all.mid(start, end < 0 ? -1 : end - start + 1) + "\n";
+}
+
+constexpr qint64 kNow = 1798365600;
+
+class CashEscposTest : public EngineFixture
+{
+protected:
+    QByteArray config() const override
+    {
+        return "[CASH]\nShiftCashierLogic=1\n" + demoPrinterSection()
+               + "[PAYMENT]\nPayment0=Наличными, EMPTY, 0\nSinglePayType=0\n";
+    }
+    void SetUp() override
+    {
+        UtcClock::setSource([] { return kNow; });
+        EngineFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        UtcClock::setSource(nullptr);
+    }
+    bool printerIdle()
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
+        }, 20000);
+    }
+    escpos::Fiscal *driver() { return static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver()); }
+    QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
+};
+
+TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAfterTheCut)
+{
+    ASSERT_FALSE(demoPrinterSection().isEmpty());
+    ASSERT_NE(driver(), nullptr) << logText().toStdString();
+    ASSERT_EQ(driver()->model(), escpos::Exchange::ModelTest);
+    ASSERT_TRUE(printerIdle());
+    const QByteArray startUp = printed();
+
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(cash->dispatchCode(sixPackBarcode()));
+    ASSERT_TRUE(printerIdle());
+    const int total = 8990 + 6 * 5000;
+    const QString shift = receipt().shiftId();
+    ASSERT_EQ(receipt().receiptTotal(0).value(), total);
+    EXPECT_EQ(driver()->counters().totalSaleReceipts, 0);
+
+    PaymentSet paid;
+    paid.setAmount(0, CashCurrency(50000));
+    cash->prepareReceiptProcessing(paid);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1;
+    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(printerIdle());
+
+    const EscposCounters &c = driver()->counters();
+    EXPECT_EQ(c.totalSaleReceipts, 1);
+    EXPECT_EQ(c.documentCounter, 1);
+    EXPECT_EQ(c.cashInDrawer.value(), total);
+    EXPECT_EQ(c.shiftSalesByPayment[0].value(), total);
+    EXPECT_EQ(c.receiptState, EscposCounters::NoReceipt);
+    EXPECT_TRUE(c.isShiftOpen());
+
+    // Start-up asked the printer's state: initialisations only.
+    EXPECT_EQ(startUp, QByteArray("\x1b@\x1b@"));
+
+    const QByteArray init("\x1b@");
+    auto line = [](const char *text) { return QByteArray(text) + '\n'; };
+    const QByteArray barcodeDigits = (shift + QStringLiteral("010001")).toLatin1();
+    const QByteArray expected =
+        init + init + init + init + QByteArray("\x1b\x70\x00\x3c\x78", 5) // reset, drawer
+        + init + "\n" + init                                               // header
+        + line("--------------------------------") + line("Касса:  1")
+        + QStringLiteral("Смена: %1\n").arg(shift).toUtf8() + line("Чек №: 000001") + line("Кассир: Иванова")
+        + QByteArray("\x1b\x61\x01\x1d\x68\x51\x1d\x6b\x02") + barcodeDigits + '\0' + barcodeDigits + '\n'
+        + line("--------------------------------")
+        + line("Молоко") + line("                       1 X 89.90") + line("                           89.90")
+        + line("Ставка НДС 22%             16.21")
+        + line("Вода 6 шт") + line("                       6 X 50.00") + line("                          300.00")
+        + line("Ставка НДС 22%             54.10")
+        + line("ПОДЫТОГ                  =389.90")
+        + init + init                                                      // total check, receipt number
+        + QByteArray("\x1b!\x30") + line("ИТОГ     =389.90") + QByteArray("\x1b!\x00", 3)
+        + line(" НАЛИЧНЫМИ               =500.00") + line("СДАЧА                    =110.10")
+        + QStringLiteral("%1           #0001\n")
+              .arg(QDateTime::fromSecsSinceEpoch(kNow).toString(QStringLiteral("dd.MM.yyyy hh:mm")))
+              .toUtf8()
+        + line("ПРОДАЖА                    №0001")
+        + init + QByteArray("\x1d\x56\x42\x00", 4) + init; // close, cut, print switch
+    EXPECT_EQ(printed().mid(startUp.size()), expected);
+}
+
+TEST_F(CashEscposTest, CountersThatCannotBeWrittenAreReportedToTheCashier)
+{
+    ASSERT_NE(driver(), nullptr);
+    ASSERT_TRUE(printerIdle());
+    EscposCounters &c = driver()->counters();
+    // The next generation's name is taken by a folder: the record cannot be written.
+    ASSERT_TRUE(QDir().mkpath(c.dataFileName(c.nextGeneration())));
+    window->messages.clear();
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    PaymentSet paid;
+    paid.setAmount(0, CashCurrency(10000));
+    cash->prepareReceiptProcessing(paid); // the items are booked as the receipt is laid out
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !window->messages.isEmpty();
+    }, 20000));
+    EXPECT_EQ(window->messages.last().text,
+              QStringLiteral("Ошибка записи на жесткий диск. Обратитесь к обслуживающему персоналу."));
+    EXPECT_TRUE(logText().contains(QStringLiteral("Error: write to %1 failed.").arg(c.name())));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "support/logcapture.h"
+#include "support/testsupport.h"
+
+#include "core/durablefile.h"
+#include "exchange/exchangemodule.h"
+#include "exchange/exchangestorage.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using testsupport::ScratchDir;
+using testsupport::writeAll;
+
+namespace {
+
+// A record as a later program version would write it.
+class LaterRecord : public SafeStorage
+{
+public:
+    LaterRecord() : SafeStorage(nullptr, 2) {}
+    bool readPayload(QDataStream &, QDataStream &, quint16) override { return true; }
+    void writePayload(QDataStream &file, QDataStream &digest) override
+    {
+        for (int i = 0; i < 5; ++i) {
+            file << QStringLiteral("later");
+            digest << QStringLiteral("later");
+        }
+    }
+};
+
+const QStringList kEmpty{QString(), QString(), QString(), QString()};
+
+QStringList names(const exchange::Storage &s)
+{
+    return {s.baseDataFilename(), s.authDataFilename(), s.imgDataFilename(), s.configurationFilename()};
+}
+
+class ExchangeStorageTest : public ::testing::Test
+{
+protected:
+    QString folder() const { return m_dir.file(QStringLiteral("exchange")); }
+
+    LogCapture log;
+    ScratchDir m_dir;
+};
+
+TEST_F(ExchangeStorageTest, AFirstStartWritesAnEmptyRecordInAPrivateFolder)
+{
+    exchange::Storage storage;
+    EXPECT_FALSE(storage.open(folder()));
+    EXPECT_EQ(names(storage), kEmpty);
+    EXPECT_EQ(QFile::permissions(folder()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther
+                                              | QFileDevice::ExeGroup | QFileDevice::WriteOther | QFileDevice::WriteGroup),
+              0);
+    exchange::Storage again;
+    EXPECT_TRUE(again.open(folder())) << "the empty record was saved";
+}
+
+TEST_F(ExchangeStorageTest, TheNamesAreBackAfterARestart)
+{
+    {
+        exchange::Storage storage;
+        storage.open(folder());
+        storage.setBaseDataFilename(QStringLiteral("/x/goods.dat"));
+        storage.setAuthDataFilename(QStringLiteral("/x/users.dat"));
+        storage.setImgDataFilename(QStringLiteral("/x/Картинки.dat"));
+        storage.setConfigurationFilename(QStringLiteral("/x/config.dat"));
+    }
+    exchange::Storage storage;
+    ASSERT_TRUE(storage.open(folder()));
+    EXPECT_EQ(names(storage), (QStringList{QStringLiteral("/x/goods.dat"), QStringLiteral("/x/users.dat"),
+                                           QStringLiteral("/x/Картинки.dat"), QStringLiteral("/x/config.dat")}));
+    EXPECT_EQ(log.matching({QStringLiteral("; DEBG; exchange::Storage:exchange::Storage::setBaseDataFilename; Exit")})
+                  .size(),
+              1);
+}
+
+TEST_F(ExchangeStorageTest, ALaterVersionIsSetAsideAndTheNamesStartEmpty)
+{
+    {
+        LaterRecord later;
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        later.init(folder());
+        ASSERT_TRUE(later.save());
+    }
+    exchange::Storage storage;
+    EXPECT_FALSE(storage.open(folder()));
+    EXPECT_EQ(names(storage), kEmpty);
+    const QStringList aside =
+        QDir(folder()).entryList({DurableFile::asidePrefix() + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 1) << "the later record is kept";
+    EXPECT_FALSE(QDir(folder() + QLatin1Char('/') + aside.first()).entryList(QDir::Files).isEmpty());
+
+    exchange::Storage restarted;
+    EXPECT_TRUE(restarted.open(folder())) << "an empty record of version 1 replaced it";
+    EXPECT_EQ(names(restarted), kEmpty);
+}
+
+// The exchange folder keeps only the files in use.
+TEST_F(ExchangeStorageTest, AReplacedFileOfTheFolderIsDeleted)
+{
+    exchange::Module module;
+    module.setStoragePath(folder());
+    const QString first = folder() + QStringLiteral("/goods1.dat");
+    const QString second = folder() + QStringLiteral("/goods2.dat");
+    const QString outside = m_dir.file(QStringLiteral("goods3.dat"));
+    for (const QString &f : {first, second, outside})
+        ASSERT_TRUE(writeAll(f, "data"));
+
+    module.setDataFilename(first, 0);
+    module.setDataFilename(first, 0);
+    EXPECT_TRUE(QFileInfo::exists(first)) << "the same name again keeps its file";
+    module.setDataFilename(second, 0);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(module.baseDataFilename(), second);
+    module.setDataFilename(outside, 0);
+    EXPECT_FALSE(QFileInfo::exists(second));
+    module.setDataFilename(second, 0);
+    EXPECT_TRUE(QFileInfo::exists(outside)) << "files outside the folder are not the folder's to delete";
+
+    const QString users = folder() + QStringLiteral("/users.dat");
+    ASSERT_TRUE(writeAll(users, "data"));
+    module.setDataFilename(users, 1);
+    EXPECT_EQ(module.authDataFilename(), users);
+    EXPECT_EQ(module.baseDataFilename(), second) << "each kind has its own name";
+}
+
+TEST_F(ExchangeStorageTest, AParsedUpdateDownloadIsDeletedAndNotStored)
+{
+    exchange::Module module;
+    module.setStoragePath(folder());
+    const QString update = folder() + QStringLiteral("/update.dat");
+    const QString outside = m_dir.file(QStringLiteral("update.dat"));
+    ASSERT_TRUE(writeAll(update, "data"));
+    ASSERT_TRUE(writeAll(outside, "data"));
+    const QStringList before = names(module.storage());
+    module.setDataFilename(update, 4);
+    module.setDataFilename(outside, 4);
+    EXPECT_FALSE(QFileInfo::exists(update));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_EQ(names(module.storage()), before);
+}
+
+} // namespace

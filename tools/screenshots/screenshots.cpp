@@ -1,0 +1,244 @@
+// Shows each sale screen in each of its layouts with sample receipt data and
+// saves what it draws as "<name>.png" into the folder given as the first
+// argument. Run it under a real X server (xvfb-run) to see the real fonts.
+
+#include "core/cashcurrency.h"
+#include "core/hotkeys.h"
+#include "receipt/paymenttypes.h"
+#include "ui/cashinoutwidget.h"
+#include "ui/cashinoutwidget_touchscreen.h"
+#include "ui/cashinoutwidget_zk2wscreen.h"
+#include "ui/chequewidget_touchscreen.h"
+#include "ui/chequewidget_touchscreen_1.h"
+#include "ui/chequewidget_usualscreen.h"
+#include "ui/chequewidget_zk2wscreen.h"
+#include "ui/closechequewidget.h"
+#include "ui/closechequewidget_touchscreen.h"
+#include "ui/closechequewidget_zk2wscreen.h"
+#include "ui/loginwidget.h"
+#include "ui/messagewidget_touchscreen.h"
+#include "ui/messagewidget_usualscreen.h"
+#include "ui/messagewidget_zk2wscreen.h"
+#include "ui/models/chequeproxymodel.h"
+#include "ui/statusbar.h"
+
+#include <QApplication>
+#include <QDataWidgetMapper>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStandardItemModel>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QSize kScreen(1024, 728);
+const QSize kStatusBar(1024, 40);
+
+QStandardItemModel *rowModel(const QStringList &texts, QObject *parent)
+{
+    auto *model = new QStandardItemModel(1, texts.size(), parent);
+    for (int c = 0; c < texts.size(); ++c)
+        model->setItem(0, c, new QStandardItem(texts.at(c)));
+    return model;
+}
+
+// What the engine would hand the receipt screen: four lines, the totals and
+// the cashier.
+struct SampleReceipt
+{
+    explicit SampleReceipt(QObject *owner)
+    {
+        const QStringList rows[] = {
+            {"000123", "Хлеб Бородинский нарезной", "45.90", "", "шт", "1.000", "45.90", "", "", "", "", "4601234567890"},
+            {"004518", "Молоко ультрапастеризованное 3,2% 1 л", "89.00", "", "шт", "2.000", "178.00", "", "", "", "",
+             "4607654321098"},
+            {"010777", "Яблоки Гренни Смит", "159.90", "", "кг", "1.245", "199.08", "", "", "", "", "2400000012457"},
+            {"000042", "Пакет-майка", "5.00", "", "шт", "1.000", "5.00", "", "", "", "", "4600000000424"},
+        };
+        lines = new QStandardItemModel(0, 13, owner);
+        for (const QStringList &row : rows) {
+            QList<QStandardItem *> items;
+            for (const QString &text : row)
+                items.append(new QStandardItem(text));
+            while (items.size() < 13)
+                items.append(new QStandardItem);
+            lines->appendRow(items);
+        }
+        proxy = new ChequeProxyModel(owner);
+        proxy->setSourceModel(lines);
+        const char *const titles[] = {"Код", "Наименование", "Цена", "Кол-во", "Сумма"};
+        int i = 0;
+        for (const QString &keyword : proxy->defaultKeywords())
+            proxy->addColumn(keyword, QString::fromUtf8(titles[i++]));
+        selection = new QItemSelectionModel(proxy, owner);
+        selection->setCurrentIndex(proxy->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        header = new QDataWidgetMapper(owner);
+        header->setModel(rowModel({"000042", "Пакет-майка", "1.000", "427.98", "12.98", "415.00", "Чек продажи"}, owner));
+        footer = new QDataWidgetMapper(owner);
+        footer->setModel(lines);
+        user = new QDataWidgetMapper(owner);
+        user->setModel(rowModel({"Старший кассир", "Петрова Анна Сергеевна"}, owner));
+    }
+
+    void attach(ChequeWidget &screen)
+    {
+        for (QDataWidgetMapper *mapper : {header, footer, user})
+            mapper->clearMapping();
+        screen.setModels(proxy, selection, header, footer, user);
+        // The engine stands the header mapper on its row.
+        header->toLast();
+        screen.setFontSize(11);
+    }
+
+    QStandardItemModel *lines = nullptr;
+    ChequeProxyModel *proxy = nullptr;
+    QItemSelectionModel *selection = nullptr;
+    QDataWidgetMapper *header = nullptr;
+    QDataWidgetMapper *footer = nullptr;
+    QDataWidgetMapper *user = nullptr;
+};
+
+class Camera
+{
+public:
+    explicit Camera(const QString &folder) : dir(folder) {}
+
+    bool shoot(const QString &name, QWidget &screen, const QSize &size = kScreen)
+    {
+        screen.resize(size);
+        screen.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const QString path = dir.filePath(name + QStringLiteral(".png"));
+        const bool ok = screen.grab().save(path);
+        QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << '\n';
+        screen.hide();
+        return ok;
+    }
+
+private:
+    QDir dir;
+};
+
+void restriction(MessageWidget &screen)
+{
+    screen.setMessage(QStringLiteral("Внимание"),
+                      QStringLiteral("Продажа алкогольной продукции с 23:00 до 8:00 запрещена.\nВодка «Пшеничная» 0,5 л"),
+                      MessageWidget::FirstButton | MessageWidget::SecondButton);
+    screen.setButton(1, true, QStringLiteral("Enter"), QStringLiteral("Продолжить продажу"));
+    screen.setButton(2, true, QStringLiteral("Esc"), QStringLiteral("Отказаться от товара"));
+}
+
+void payByCash(CloseChequeWidget &screen)
+{
+    screen.setPaymentSums(CashCurrency(42798), CashCurrency(1298), CashCurrency(0), -1);
+    screen.amountLine()->setText(QStringLiteral("500"));
+    screen.addPayment();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral("3.1.0"));
+    // The desk runs in the Russian locale (weekday names of the status bar).
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: vendra_screenshots <folder>\n";
+        return 2;
+    }
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    Camera camera(QString::fromLocal8Bit(argv[1]));
+    addPaymentType(QStringLiteral("Наличными"), PayType::PB_EMPTY, 0, true);
+    addPaymentType(QStringLiteral("Банковская карта"), PayType::PB_REMAINDER, 1, false);
+    addPaymentType(QStringLiteral("Подарочный сертификат"), PayType::PB_REMAIN_RO, 2, false);
+    QObject owner;
+    SampleReceipt receipt(&owner);
+    bool ok = true;
+
+    {
+        LoginWidget login;
+        login.setTimeSource([] { return QDateTime(QDate(2026, 12, 28), QTime(9, 41)); });
+        login.setDenialLabel(QStringLiteral("Неверный пароль"), 3000);
+        ok &= camera.shoot(QStringLiteral("login"), login, QSize(1024, 768));
+    }
+    {
+        StatusBar bar;
+        bar.setTimeSource([] { return QDateTime(QDate(2026, 12, 28), QTime(9, 41, 7)); });
+        bar.setVersionLabel(QStringLiteral("3.1.0"));
+        bar.setStatus0(QStringLiteral("Печать чека"));
+        bar.setStatus1(QStringLiteral("Смена открыта. Кассир: Петрова А. С."));
+        bar.setPrintGoods(true);
+        bar.tick();
+        ok &= camera.shoot(QStringLiteral("statusbar"), bar, kStatusBar);
+        bar.setRange(10);
+        bar.setValue(4);
+        ok &= camera.shoot(QStringLiteral("statusbar_progress"), bar, kStatusBar);
+    }
+    const std::pair<const char *, std::function<ChequeWidget *()>> cheques[] = {
+        {"cheque_usual", [] { return new ChequeWidget_UsualScreen; }},
+        {"cheque_touch", [] { return new ChequeWidget_TouchScreen; }},
+        {"cheque_touch_1", [] { return new ChequeWidget_TouchScreen_1; }},
+        {"cheque_zk2w", [] { return new ChequeWidget_ZK2WScreen; }},
+    };
+    for (const auto &c : cheques) {
+        std::unique_ptr<ChequeWidget> screen(c.second());
+        receipt.attach(*screen);
+        ok &= camera.shoot(QString::fromLatin1(c.first), *screen);
+    }
+    const std::pair<const char *, std::function<MessageWidget *()>> messages[] = {
+        {"message_usual", [] { return new MessageWidget_UsualScreen; }},
+        {"message_touch", [] { return new MessageWidget_TouchScreen; }},
+        {"message_zk2w", [] { return new MessageWidget_ZK2WScreen; }},
+    };
+    for (const auto &m : messages) {
+        std::unique_ptr<MessageWidget> screen(m.second());
+        restriction(*screen);
+        ok &= camera.shoot(QString::fromLatin1(m.first), *screen);
+    }
+    {
+        MessageWidget_UsualScreen mark;
+        mark.setMessage(QStringLiteral("Внимание"), QStringLiteral("Товар подлежит учёту в ЕГАИС"),
+                        MessageWidget::SecondButton);
+        mark.setButton(2, true, QStringLiteral("Esc"), QStringLiteral("Отказаться от товара"));
+        mark.setAdditionalInput(MessageWidget::AI_EXCISE_MARK);
+        mark.slotScanner(QStringLiteral("4601234567890"));
+        ok &= camera.shoot(QStringLiteral("message_mark"), mark);
+
+        MessageWidget_UsualScreen auth;
+        auth.setAuthInputEnabled(true);
+        auth.setMessage(QStringLiteral("Внимание"), QStringLiteral("Товар запрещён к продаже.\nНужна карта авторизации."),
+                        MessageWidget::SecondButton);
+        auth.setButton(2, true, QStringLiteral("Esc"), QStringLiteral("Отказаться от товара"));
+        auth.setAdditionalInput(MessageWidget::AI_AUTH_CODE);
+        ok &= camera.shoot(QStringLiteral("message_auth"), auth);
+    }
+    const std::pair<const char *, std::function<CloseChequeWidget *()>> closes[] = {
+        {"close_usual", [] { return new CloseChequeWidget; }},
+        {"close_touch", [] { return new CloseChequeWidget_TouchScreen; }},
+        {"close_zk2w", [] { return new CloseChequeWidget_ZK2WScreen; }},
+    };
+    for (const auto &c : closes) {
+        std::unique_ptr<CloseChequeWidget> screen(c.second());
+        payByCash(*screen);
+        ok &= camera.shoot(QString::fromLatin1(c.first), *screen);
+    }
+    const std::pair<const char *, std::function<CashInOutWidget *()>> cashes[] = {
+        {"cashinout_usual", [] { return new CashInOutWidget; }},
+        {"cashinout_touch", [] { return new CashInOutWidget_TouchScreen; }},
+        {"cashinout_zk2w", [] { return new CashInOutWidget_ZK2WScreen; }},
+    };
+    for (const auto &c : cashes) {
+        std::unique_ptr<CashInOutWidget> screen(c.second());
+        screen->setType(CashInOutWidget::DLG_CASH_OUT);
+        screen->prepareCashOut(CashCurrency(1254050), false);
+        ok &= camera.shoot(QString::fromLatin1(c.first), *screen);
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,100 @@
+#include "ui/cashinoutwidget.h"
+
+#include "core/typedamount.h"
+#include "ui/escapekey.h"
+#include "ui/screenlabels.h"
+#include "ui/widgets/flattextlabel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegExpValidator>
+#include <QVBoxLayout>
+
+CashInOutWidget::CashInOutWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    qRegisterMetaType<Currency>("Currency");
+    titleLabel = boldScreenLine(QString(), this);
+    titleLabel->setBackBrush(palette().brush(QPalette::Active, QPalette::Mid));
+    drawerLabel = boldScreenLine(QString(), this);
+    promptLabel = boldScreenLine(QString(), this);
+    promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    amountEdit = new QLineEdit(this);
+    amountEdit->setFont(boldFont(amountEdit->font(), 20));
+    amountEdit->setFocusPolicy(Qt::StrongFocus);
+    amountEdit->setTextMargins(2, 2, 2, 2);
+    amountEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}[.,]{0,1}\\d{0,2}$")), this));
+    connect(amountEdit, &QLineEdit::returnPressed, this, &CashInOutWidget::slotEditingFinished);
+
+    mainLayout = new QVBoxLayout(this);
+    mainLayout->addWidget(titleLabel);
+    mainLayout->addWidget(drawerLabel);
+    auto *entry = new QHBoxLayout;
+    entry->addWidget(amountEdit);
+    entry->addWidget(promptLabel);
+    mainLayout->addLayout(entry);
+    mainLayout->addStretch(2);
+
+    setType(DLG_CASH_IN);
+}
+
+void CashInOutWidget::setType(int kind)
+{
+    amountEdit->clear();
+    if (kind == DLG_CASH_OUT) {
+        titleLabel->setText(tr("Выплата"));
+        promptLabel->setText(tr("Введите сумму выплаты"));
+    } else {
+        titleLabel->setText(tr("Внесение"));
+        promptLabel->setText(tr("Введите сумму внесения"));
+    }
+    m_type = kind;
+}
+
+void CashInOutWidget::prepareCashOut(const CashCurrency &drawerCash, bool hide)
+{
+    m_drawerCash = drawerCash;
+    if (hide) {
+        drawerLabel->setText(QString());
+        amountEdit->clear();
+        return;
+    }
+    drawerLabel->setText(tr("Наличность в кассе : ") + drawerCash.toString());
+    amountEdit->setText(drawerCash.toString());
+    amountEdit->selectAll();
+}
+
+void CashInOutWidget::grabInput()
+{
+    amountEdit->setFocus(Qt::OtherFocusReason);
+    amountEdit->grabKeyboard();
+}
+
+void CashInOutWidget::releaseInput()
+{
+    amountEdit->releaseKeyboard();
+}
+
+void CashInOutWidget::slotEditingFinished()
+{
+    drawerLabel->setText(QString());
+    const CashCurrency amount = currencyFromText(amountEdit->text());
+    amountEdit->clear();
+    if (m_type == DLG_CASH_OUT && amount > m_drawerCash) {
+        drawerLabel->setText(tr("Превышение суммы наличности в кассе"));
+        return;
+    }
+    if (amount > CashCurrency())
+        emit signalCashAmount(m_type, amount);
+}
+
+void CashInOutWidget::slotChangeCurrentNumber(QString text)
+{
+    amountEdit->setText(text);
+}
+
+void CashInOutWidget::back()
+{
+    postEscapeKeyPress(this);
+}
