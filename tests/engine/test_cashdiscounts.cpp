@@ -52,7 +52,7 @@ protected:
         cash->prepareReceiptProcessing(set);
         EXPECT_TRUE(testsupport::waitFor([&] {
             QCoreApplication::processEvents();
-            return cash->docStorage().count() == 1;
+            return cash->docStorage().documentCount() == 1;
         }, 20000)) << logText().toStdString();
         settle();
         return sim.fiscalReceipts().isEmpty() ? ShtrihSimulator::Receipt() : sim.fiscalReceipts().last();
