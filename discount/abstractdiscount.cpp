@@ -35,11 +35,11 @@ bool AbstractDiscount::process(LineView &view, const CashCurrency &base, int pos
 
 bool AbstractDiscount::isActiveAt(const QDateTime &now)
 {
-    if (!m_timeChecked) {
-        m_inTime = matchesAnyTimeRule(m_timeRules, now);
-        m_timeChecked = true;
+    if (!timeChecked) {
+        inTime = matchesAnyTimeRule(m_timeRules, now);
+        timeChecked = true;
     }
-    return m_inTime;
+    return inTime;
 }
 
 bool AbstractDiscount::triggerThenApply(LineView &view, const CashCurrency &base)
@@ -49,8 +49,8 @@ bool AbstractDiscount::triggerThenApply(LineView &view, const CashCurrency &base
 
 void AbstractDiscount::resetReceiptState()
 {
-    m_inTime = true;
-    m_timeChecked = false;
+    inTime = true;
+    timeChecked = false;
     reset();
     m_goodsCodes.reset();
     m_additionalInfos.clear();

@@ -100,8 +100,8 @@ private:
     QStringList m_texts;
     QList<DocAdditionalInfo> m_additionalInfos;
     BaseCheque *m_receipt = nullptr;
-    bool m_inTime = true;
-    bool m_timeChecked = false;
+    bool inTime = true;
+    bool timeChecked = false;
     int m_type;
     int m_id = 0;
     QString m_name;

@@ -8,14 +8,14 @@ namespace discount {
 
 void BarcodeConsumerDiscount::setBarcodeData(const QString &prefix, const QString &dateFormat, int)
 {
-    m_barcodePrefix = prefix;
+    barcodePrefix = prefix;
     m_dateFormat = dateFormat;
 }
 
 bool BarcodeConsumerDiscount::parseCoupon(const QString &code)
 {
     const QString s = code.simplified();
-    if (s.size() != 13 || !s.startsWith(m_barcodePrefix))
+    if (s.size() != 13 || !s.startsWith(barcodePrefix))
         return false;
     const QString percentText = s.mid(2, 2);
     const QString dateText = s.mid(4, 8);
@@ -32,7 +32,7 @@ bool BarcodeConsumerDiscount::acceptsCode(const QString &code, const CashCurrenc
 {
     if (parseCoupon(code)) {
         goodsCodes().markAccepted(code);
-        m_couponAccepted = true;
+        couponAccepted = true;
         return true;
     }
     return AbstractDiscount::acceptsCode(code, base, now);
@@ -46,17 +46,17 @@ void BarcodeConsumerDiscount::reset()
 
 void BarcodeConsumerDiscount::addCouponGoods(const QString &code, const CashQuantity &quantity)
 {
-    m_couponGoods.insert(code, quantity.value() != 0 ? QuantityTrigger(quantity, GreaterOrEqual)
+    couponGoods.insert(code, quantity.value() != 0 ? QuantityTrigger(quantity, GreaterOrEqual)
                                                      : QuantityTrigger(CashQuantity(0), GreaterThan));
 }
 
 bool BarcodeConsumerDiscount::lineQualifies(const QString &code, const CashQuantity &total) const
 {
-    if (!m_couponGoods.isEmpty() && !m_couponGoods.contains(code))
+    if (!couponGoods.isEmpty() && !couponGoods.contains(code))
         return false;
     if (total.value() == 0)
         return false;
-    return m_couponGoods.value(code, QuantityTrigger()).holds(total);
+    return couponGoods.value(code, QuantityTrigger()).holds(total);
 }
 
 void BarcodeConsumerDiscount::computeLine(LineView &view, int position)
@@ -85,11 +85,11 @@ bool BarcodeConsumerDiscount::check(LineView &view, const CashCurrency &base, in
 
 bool BarcodeConsumerDiscount::apply(LineView &view, const CashCurrency &)
 {
-    if (m_couponAccepted) {
+    if (couponAccepted) {
         const QList<int> seen = m_lineAmounts.keys();
         for (int p : seen)
             computeLine(view, p);
-        m_couponAccepted = false;
+        couponAccepted = false;
     }
     handOverLineAmounts(view, orderKey(), id(), m_lineAmounts, true);
     return true;

@@ -32,11 +32,11 @@ private:
     void computeLine(LineView &view, int position);
 
     LineAmounts m_lineAmounts;
-    QHash<QString, QuantityTrigger> m_couponGoods;
-    QString m_barcodePrefix = QStringLiteral("39");
+    QHash<QString, QuantityTrigger> couponGoods;
+    QString barcodePrefix = QStringLiteral("39");
     QString m_dateFormat = QStringLiteral("hhddMMyy");
     PerCent m_couponPercent;
-    bool m_couponAccepted = false;
+    bool couponAccepted = false;
 };
 
 } // namespace discount

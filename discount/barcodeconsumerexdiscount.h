@@ -16,7 +16,7 @@ protected:
     bool lineQualifies(const QString &code, const CashQuantity &total) const override;
 
 private:
-    QSet<QString> m_excludedCodes;
+    QSet<QString> excludedCodes;
 };
 
 } // namespace discount

@@ -6,7 +6,7 @@ namespace discount {
 
 void BarcodeProducerDiscount::setBarcodeData(const QString &prefix, const QString &dateFormat, int validHours)
 {
-    m_barcodePrefix = prefix;
+    barcodePrefix = prefix;
     m_dateFormat = dateFormat;
     m_validHours = validHours;
 }
@@ -27,7 +27,7 @@ QString BarcodeProducerDiscount::makeCouponCode(const PerCent &percent, const QD
     format.remove(QStringLiteral("xx"));
     // One hour more: the default format keeps only the hour.
     const QDateTime expiry = addValidity(now, m_validHours + 1);
-    return m_barcodePrefix.rightJustified(2, QLatin1Char('0')) +
+    return barcodePrefix.rightJustified(2, QLatin1Char('0')) +
            QString::number(percent.value() / 100).rightJustified(2, QLatin1Char('0')) + expiry.toString(format);
 }
 

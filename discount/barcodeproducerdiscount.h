@@ -23,7 +23,7 @@ public:
 
 private:
     StepList m_steps;
-    QString m_barcodePrefix = QStringLiteral("39");
+    QString barcodePrefix = QStringLiteral("39");
     QString m_dateFormat = QStringLiteral("hhddMMyy");
     int m_validHours = 24;
 };

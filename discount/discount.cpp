@@ -34,11 +34,11 @@ bool tailKindLess(const AbstractDiscount *a, const AbstractDiscount *b)
     return b->tailRank() < a->tailRank();
 }
 
-Discount::Discount(BaseCheque *receipt) : DiscountEngine(receipt), m_collector(m_lines) {}
+Discount::Discount(BaseCheque *receipt) : DiscountEngine(receipt), collector_(lines_) {}
 
 Discount::~Discount()
 {
-    qDeleteAll(m_discounts);
+    qDeleteAll(discounts_);
 }
 
 void Discount::assertThread() const
@@ -50,21 +50,21 @@ void Discount::addDiscount(AbstractDiscount *discount)
 {
     if (!discount)
         return;
-    m_discounts.append(discount);
-    m_noDiscounts = false;
+    discounts_.append(discount);
+    noDiscounts_ = false;
 }
 
 void Discount::setDiscounts(Discount &source)
 {
     assertThread();
-    qDeleteAll(m_discounts);
-    m_discounts.clear();
+    qDeleteAll(discounts_);
+    discounts_.clear();
 
-    QVector<AbstractDiscount *> list = source.m_discounts;
-    source.m_discounts.clear();
-    m_maxPercent = source.m_maxPercent;
-    m_noDiscounts = source.m_noDiscounts;
-    source.m_noDiscounts = true;
+    QVector<AbstractDiscount *> list = source.discounts_;
+    source.discounts_.clear();
+    maxPercent_ = source.maxPercent_;
+    noDiscounts_ = source.noDiscounts_;
+    source.noDiscounts_ = true;
 
     std::stable_sort(list.begin(), list.end(), orderKeyLess);
     QVector<AbstractDiscount *> tail;
@@ -72,29 +72,29 @@ void Discount::setDiscounts(Discount &source)
         if (usesRemainder(d))
             tail.append(d);
         else
-            m_discounts.append(d);
+            discounts_.append(d);
     }
     std::stable_sort(tail.begin(), tail.end(), tailKindLess);
-    m_discounts += tail;
+    discounts_ += tail;
 
-    m_lines.clear();
-    m_collector.reset();
-    for (int i = 0; i < m_discounts.size(); ++i) {
-        AbstractDiscount *d = m_discounts.at(i);
+    lines_.clear();
+    collector_.reset();
+    for (int i = 0; i < discounts_.size(); ++i) {
+        AbstractDiscount *d = discounts_.at(i);
         d->setReceipt(receipt());
         d->setTextKey(ReceiptMessageKey(d->id(), i + 1));
-        m_collector.addItem(d->orderKey());
+        collector_.addItem(d->orderKey());
     }
     resetDiscounts();
 }
 
 void Discount::resetDiscounts()
 {
-    for (AbstractDiscount *d : m_discounts)
+    for (AbstractDiscount *d : discounts_)
         d->resetReceiptState();
-    m_lines.clear();
-    m_collector.beginPass(0);
-    m_changeRound = CashCurrency(0);
+    lines_.clear();
+    collector_.beginPass(0);
+    changeRound_ = CashCurrency(0);
 }
 
 bool Discount::setRoundValue(int value)
@@ -102,8 +102,8 @@ bool Discount::setRoundValue(int value)
     // 0 would make the whole payable amount the change rounding.
     if (value <= 0 || value > 100)
         return false;
-    m_roundValue = value;
-    m_roundMultiple.set(value);
+    roundValue_ = value;
+    roundMultiple_.set(value);
     return true;
 }
 
@@ -121,7 +121,7 @@ void Discount::addLine(int position)
             line.time = item.registrationTime;
         }
     }
-    m_lines.append(line);
+    lines_.append(line);
 }
 
 void Discount::process(const QDateTime &time, int position, bool applyChangeRound)
@@ -137,73 +137,73 @@ void Discount::process(const QDateTime &time, int position, bool applyChangeRoun
 
     const CashCurrency goods = cheque->sectionTotal(1);
     CashCurrency maxDiscount = goods;
-    m_collector.beginPass(m_lines.size());
-    LineView view(m_lines, m_collector);
+    collector_.beginPass(lines_.size());
+    LineView view(lines_, collector_);
 
-    if (!m_noDiscounts) {
-        const QVector<AbstractDiscount *> list = m_discounts;
+    if (!noDiscounts_) {
+        const QVector<AbstractDiscount *> list = discounts_;
         for (AbstractDiscount *d : list) {
-            if (m_excludedIds.contains(d->id()))
+            if (excludedIds_.contains(d->id()))
                 continue;
-            CashCurrency base = usesRemainder(d) ? goods - m_collector.total() : goods;
+            CashCurrency base = usesRemainder(d) ? goods - collector_.total() : goods;
             const bool ok = d->process(view, base, position, time);
             if (d->isType(RecRoundType))
-                m_roundMultiple.set(ok ? d->roundingValue() : m_roundValue);
+                roundMultiple_.set(ok ? d->roundingValue() : roundValue_);
         }
         // The cap is taken of the goods total, whatever kind ran last.
-        if (m_maxPercent.value() != 0 && m_maxPercent.value() != 10000)
-            maxDiscount = percentOf(goods, m_maxPercent);
-        maxDiscount = qMin(maxDiscount, m_lines.totalRoom());
+        if (maxPercent_.value() != 0 && maxPercent_.value() != 10000)
+            maxDiscount = percentOf(goods, maxPercent_);
+        maxDiscount = qMin(maxDiscount, lines_.totalRoom());
     }
     if (!cheque->allowFullDiscount()) {
-        const CashCurrency multiple = qMin(CashCurrency(m_roundMultiple.value()), goods);
+        const CashCurrency multiple = qMin(CashCurrency(roundMultiple_.value()), goods);
         if (goods - maxDiscount < multiple)
             maxDiscount = goods - multiple;
     }
 
-    CashCurrency total = m_collector.total();
+    CashCurrency total = collector_.total();
     bool reduced = false;
     if (total > maxDiscount) {
-        m_collector.reduceTotal(total - maxDiscount);
+        collector_.reduceTotal(total - maxDiscount);
         total = maxDiscount;
         reduced = true;
     }
-    if (m_collector.fixUnitPrices(reduced))
-        total = m_collector.total();
+    if (collector_.fixUnitPrices(reduced))
+        total = collector_.total();
 
     if (reduced) {
         logMessage(kCategory, LOG_DEBG,
                    QObject::tr("Сумма округления чека сброшена, т.к. сумма скидки была уменьшена до максимально допустимой."),
                    source);
-        m_changeRound = CashCurrency(0);
+        changeRound_ = CashCurrency(0);
         view.spreadTotal(DiscountCollector::ChangeRoundKey, CashCurrency(0), DiscountCollector::ChangeRoundId, 0);
     } else {
         const CashCurrency payable = cheque->sectionTotal(0) - total;
-        const CashCurrency r = m_roundMultiple.remainder(payable);
-        m_changeRound = total + r <= maxDiscount ? r : CashCurrency(0);
+        const CashCurrency r = roundMultiple_.remainder(payable);
+        changeRound_ = total + r <= maxDiscount ? r : CashCurrency(0);
         if (applyChangeRound) {
-            const int positionForRound = cheque->getIndexForRound(m_changeRound);
+            const int positionForRound = cheque->getIndexForRound(changeRound_);
             CashCurrency given(0);
-            if (m_smartRound && positionForRound != -1 && roundPosition(positionForRound, given)) {
+            if (smartRound_ && positionForRound != -1 && roundPosition(positionForRound, given)) {
                 total += given;
             } else {
-                view.spreadTotal(DiscountCollector::ChangeRoundKey, m_changeRound, DiscountCollector::ChangeRoundId, 0);
-                total += m_changeRound;
+                view.spreadTotal(DiscountCollector::ChangeRoundKey, changeRound_, DiscountCollector::ChangeRoundId, 0);
+                total += changeRound_;
             }
         }
     }
-    cheque->applyDiscountShares(total, m_collector.perLineResult());
+    cheque->applyDiscountShares(total, collector_.perLineResult());
 }
 
 bool Discount::roundPosition(int position, CashCurrency &given)
 {
     const QString source = QStringLiteral("discount::Discount::process");
-    const CashQuantity quantity = m_lines.contains(position) ? m_lines.at(position).quantity : CashQuantity(0);
+    const CashQuantity quantity = lines_.contains(position) ? lines_.at(position).quantity : CashQuantity(0);
     // A line without quantity has no unit price to move.
     if (quantity.value() == 0)
         return false;
-    const CashCurrency positionSumm = receipt()->itemAtOrEmpty(position).amount - m_collector.lineTaken(position);
-    const CashCurrency rounded = positionSumm - m_changeRound;
+    const CashCurrency positionSumm = receipt()->itemAtOrEmpty(position).amount - collector_.lineTaken(position);
+    const CashCurrency rounded = positionSumm - changeRound_;
     logMessage(kCategory, LOG_DEBG,
                QStringLiteral("positionForRound: %1, positionQuantity: %2, positionSumm: %3, positionSumRounded: %4")
                    .arg(position)
@@ -225,7 +225,7 @@ bool Discount::roundPosition(int position, CashCurrency &given)
         newSum = newPrice * quantity;
         roundLoss = newSum - rounded;
     }
-    const CashCurrency newChangeRound = m_changeRound - roundLoss;
+    const CashCurrency newChangeRound = changeRound_ - roundLoss;
     logPrice();
     logMessage(kCategory, LOG_DEBG,
                QStringLiteral("positionForRound: %1, newChangeRound: %2, roundLoss: %3")
@@ -234,15 +234,15 @@ bool Discount::roundPosition(int position, CashCurrency &given)
                source);
     if (newChangeRound.value() < 0)
         return false;
-    LineView view(m_lines, m_collector);
+    LineView view(lines_, collector_);
     view.addLineAmount(DiscountCollector::AbsorbedKey, position, newChangeRound, quantity, DiscountCollector::AbsorbedId);
-    const CashCurrency absorbed = m_collector.itemAmount(DiscountCollector::AbsorbedKey, position);
+    const CashCurrency absorbed = collector_.itemAmount(DiscountCollector::AbsorbedKey, position);
     if (absorbed < newChangeRound) {
         // The price cannot take it (room used up meanwhile): spread instead.
-        m_collector.clearItem(DiscountCollector::AbsorbedKey);
+        collector_.clearItem(DiscountCollector::AbsorbedKey);
         return false;
     }
-    m_changeRound = roundLoss;
+    changeRound_ = roundLoss;
     view.addLineAmount(DiscountCollector::ChangeRoundKey, position, roundLoss, quantity, DiscountCollector::ChangeRoundId);
     given = absorbed + roundLoss;
     return true;
@@ -260,18 +260,18 @@ bool Discount::offerCode(const QString &code, const QDateTime &time)
     assertThread();
     BaseCheque *cheque = receipt();
     const CashCurrency goods = cheque ? cheque->sectionTotal(1) : CashCurrency(0);
-    LineView view(m_lines, m_collector);
+    LineView view(lines_, collector_);
     bool accepted = false;
-    const QVector<AbstractDiscount *> list = m_discounts;
+    const QVector<AbstractDiscount *> list = discounts_;
     for (AbstractDiscount *d : list) {
-        const CashCurrency base = d->isType(MessageType) ? goods - m_collector.total() : goods;
+        const CashCurrency base = d->isType(MessageType) ? goods - collector_.total() : goods;
         if (d->acceptsCode(code, base, time)) {
             d->triggerThenApply(view, base);
             if (d->isType(RecRoundType))
-                m_roundMultiple.set(d->roundingValue());
+                roundMultiple_.set(d->roundingValue());
             accepted = true;
         } else if (d->isType(RecRoundType)) {
-            m_roundMultiple.set(m_roundValue);
+            roundMultiple_.set(roundValue_);
         }
     }
     if (accepted)
@@ -281,18 +281,18 @@ bool Discount::offerCode(const QString &code, const QDateTime &time)
 
 CashCurrency Discount::collectedDiscountTotal() const
 {
-    return m_collector.total();
+    return collector_.total();
 }
 
 CashCurrency Discount::remainingRoom() const
 {
-    return m_collector.remainingRoom();
+    return collector_.remainingRoom();
 }
 
 QSet<QString> Discount::codeMaskPatterns() const
 {
     QSet<QString> out;
-    for (const AbstractDiscount *d : m_discounts)
+    for (const AbstractDiscount *d : discounts_)
         for (const QString &pattern : d->maskPatterns())
             out.insert(pattern);
     return out;
@@ -300,19 +300,19 @@ QSet<QString> Discount::codeMaskPatterns() const
 
 QSet<qint64> Discount::appliedDiscountKeys() const
 {
-    m_collector.collectAppliedIds();
+    collector_.collectAppliedIds();
     QSet<qint64> out;
-    for (int id : m_collector.appliedIds())
+    for (int id : collector_.appliedIds())
         out.insert(qint64(id));
     return out;
 }
 
 QStringList Discount::discountTexts(bool appliedOnly) const
 {
-    m_collector.collectAppliedIds();
-    const QSet<int> applied = m_collector.appliedIds();
+    collector_.collectAppliedIds();
+    const QSet<int> applied = collector_.appliedIds();
     QStringList out;
-    for (const AbstractDiscount *d : m_discounts)
+    for (const AbstractDiscount *d : discounts_)
         if (!appliedOnly || applied.contains(d->id()))
             out += d->acceptedCodes();
     return out;
@@ -320,7 +320,7 @@ QStringList Discount::discountTexts(bool appliedOnly) const
 
 QString Discount::lastTextOfDiscountKind(int kind) const
 {
-    for (const AbstractDiscount *d : m_discounts) {
+    for (const AbstractDiscount *d : discounts_) {
         if (!d->isType(kind))
             continue;
         const QStringList accepted = d->acceptedCodes();
@@ -333,7 +333,7 @@ QString Discount::lastTextOfDiscountKind(int kind) const
 bool Discount::checkSocialGoods(const ReceiptItem &item) const
 {
     AbstractDiscount *social = nullptr;
-    for (AbstractDiscount *d : m_discounts) {
+    for (AbstractDiscount *d : discounts_) {
         if (d->isType(SocialGoodsType)) {
             social = d;
             break;
@@ -356,15 +356,15 @@ bool Discount::checkSocialGoods(const ReceiptItem &item) const
 
 bool Discount::reportDiscounts(DiscountInfoReceiver *document) const
 {
-    if (!document || !m_collector.reportLines(document))
+    if (!document || !collector_.reportLines(document))
         return false;
-    const QSet<int> applied = m_collector.appliedIds();
-    for (const AbstractDiscount *d : m_discounts) {
-        if (m_excludedIds.contains(d->id()) || !applied.contains(d->id()))
+    const QSet<int> applied = collector_.appliedIds();
+    for (const AbstractDiscount *d : discounts_) {
+        if (excludedIds_.contains(d->id()) || !applied.contains(d->id()))
             continue;
         document->addDiscountDescription(d->type(), d->id(), d->name(), d->acceptedCodes(), d->additionalInfos());
     }
-    document->setChangeRound(m_changeRound);
+    document->setChangeRound(changeRound_);
     return true;
 }
 

@@ -23,19 +23,19 @@ public:
     ~Discount() override;
 
     void addDiscount(AbstractDiscount *discount);
-    void setMaxPercent(const PerCent &percent) { m_maxPercent = percent; }
-    PerCent maxPercent() const { return m_maxPercent; }
+    void setMaxPercent(const PerCent &percent) { maxPercent_ = percent; }
+    PerCent maxPercent() const { return maxPercent_; }
     // Moves the source's discounts here (the source is left empty) and orders them.
     void setDiscounts(Discount &source);
-    const QVector<AbstractDiscount *> &discounts() const { return m_discounts; }
+    const QVector<AbstractDiscount *> &discounts() const { return discounts_; }
 
     void process(const QDateTime &time, int position, bool applyChangeRound) override;
     void processAfterPayment(const QDateTime &time, bool applyChangeRound) override;
     bool offerCode(const QString &code, const QDateTime &time) override;
 
     void resetDiscounts() override;
-    void clearExclusions() override { m_excludedIds.clear(); }
-    void excludeDiscount(int id) override { m_excludedIds.insert(id); }
+    void clearExclusions() override { excludedIds_.clear(); }
+    void excludeDiscount(int id) override { excludedIds_.insert(id); }
 
     CashCurrency collectedDiscountTotal() const override;
     QSet<QString> codeMaskPatterns() const override;
@@ -44,16 +44,16 @@ public:
     QString lastTextOfDiscountKind(int kind) const override;
     bool checkSocialGoods(const ReceiptItem &item) const override;
 
-    void setSmartRound(bool on) override { m_smartRound = on; }
+    void setSmartRound(bool on) override { smartRound_ = on; }
     bool setRoundValue(int value) override;
-    int roundValue() const override { return m_roundValue; }
-    int roundMultiple() const { return m_roundMultiple.value(); }
-    CashCurrency changeRound() const override { return m_changeRound; }
-    void clearChangeRound() override { m_changeRound = CashCurrency(0); }
+    int roundValue() const override { return roundValue_; }
+    int roundMultiple() const { return roundMultiple_.value(); }
+    CashCurrency changeRound() const override { return changeRound_; }
+    void clearChangeRound() override { changeRound_ = CashCurrency(0); }
     bool reportDiscounts(DiscountInfoReceiver *document) const override;
     CashCurrency remainingRoom() const;
 
-    const LineTable &lines() const { return m_lines; }
+    const LineTable &lines() const { return lines_; }
 
 private:
     void assertThread() const;
@@ -61,16 +61,16 @@ private:
     // The change rounding put on one position's price; false when it does not fit.
     bool roundPosition(int position, CashCurrency &given);
 
-    QVector<AbstractDiscount *> m_discounts;
-    LineTable m_lines;
-    mutable DiscountCollector m_collector;
-    PerCent m_maxPercent;
-    bool m_noDiscounts = true;
-    RoundMultiple m_roundMultiple{1};
-    CashCurrency m_changeRound;
-    int m_roundValue = 1;
-    bool m_smartRound = false;
-    QSet<int> m_excludedIds;
+    QVector<AbstractDiscount *> discounts_;
+    LineTable lines_;
+    mutable DiscountCollector collector_;
+    PerCent maxPercent_;
+    bool noDiscounts_ = true;
+    RoundMultiple roundMultiple_{1};
+    CashCurrency changeRound_;
+    int roundValue_ = 1;
+    bool smartRound_ = false;
+    QSet<int> excludedIds_;
 };
 
 bool orderKeyLess(const AbstractDiscount *a, const AbstractDiscount *b);

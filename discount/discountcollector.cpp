@@ -49,7 +49,7 @@ DiscountCollector::DiscountCollector(const LineTable &lines) : m_lines(lines)
 void DiscountCollector::reset()
 {
     m_appliedIds.clear();
-    m_refreshKey.assign(size_t(m_lines.size()), ChangeRoundKey);
+    refreshKey.assign(size_t(m_lines.size()), ChangeRoundKey);
     m_groups.assign(size_t(m_lines.size()), std::vector<PriceGroup>());
     m_items.clear();
     m_items[ChangeRoundKey].clear(m_lines.size());
@@ -67,7 +67,7 @@ void DiscountCollector::addItem(int key)
 void DiscountCollector::beginPass(int lineCount)
 {
     m_appliedIds.clear();
-    m_refreshKey.assign(size_t(std::max(0, lineCount)), ChangeRoundKey);
+    refreshKey.assign(size_t(std::max(0, lineCount)), ChangeRoundKey);
     m_groups.assign(size_t(std::max(0, lineCount)), std::vector<PriceGroup>());
     for (auto &entry : m_items)
         entry.second.clear(lineCount);
@@ -189,12 +189,12 @@ void DiscountCollector::takeQuantityWise(int position, qint64 amount, qint64 qua
 
 void DiscountCollector::bringUp(int key, int position)
 {
-    if (position < 0 || size_t(position) >= m_refreshKey.size())
+    if (position < 0 || size_t(position) >= refreshKey.size())
         return;
-    const int before = m_refreshKey[size_t(position)];
+    const int before = refreshKey[size_t(position)];
     if (isPseudo(key)) {
         // The change rounding's room is whatever every item has left.
-        m_refreshKey[size_t(position)] = key;
+        refreshKey[size_t(position)] = key;
         const qint64 taken = m_takenCache && size_t(position) < m_takenCache->size() ? (*m_takenCache)[size_t(position)]
                                                                                       : lineTaken(position).value();
         const qint64 left = m_lines.room(position).value() - taken;
@@ -203,7 +203,7 @@ void DiscountCollector::bringUp(int key, int position)
     }
     if (key <= before && !isPseudo(before))
         return;
-    m_refreshKey[size_t(position)] = key;
+    refreshKey[size_t(position)] = key;
     if (isPseudo(before) || m_groups[size_t(position)].empty()) {
         resetGroups(position, m_lines.room(position));
         return;

@@ -98,7 +98,7 @@ private:
     CollectorItems m_items;
     const LineTable &m_lines;
     QSet<int> m_appliedIds;
-    std::vector<int> m_refreshKey;
+    std::vector<int> refreshKey;
     std::vector<std::vector<PriceGroup>> m_groups;
     quint64 m_sequence = 0;
     const std::vector<qint64> *m_takenCache = nullptr;

@@ -26,7 +26,7 @@ bool LocalDiscountInfoItem::setIfLarger(const CashCurrency &a, const CashQuantit
 void DiscountCollectorItem::clear(int n)
 {
     for (int p : m_touched) {
-        m_line[size_t(p)] = LocalDiscountInfoItem();
+        lineEntries[size_t(p)] = LocalDiscountInfoItem();
         m_spread[size_t(p)] = LocalDiscountInfoItem();
         m_marked[size_t(p)] = 0;
     }
@@ -44,7 +44,7 @@ void DiscountCollectorItem::compute()
     qint64 lineSum = 0;
     qint64 spreadSum = 0;
     for (int p : m_touched) {
-        lineSum += m_line[size_t(p)].amount.value();
+        lineSum += lineEntries[size_t(p)].amount.value();
         spreadSum += m_spread[size_t(p)].amount.value();
     }
     m_spreadWins = spreadSum > lineSum;
@@ -69,7 +69,7 @@ bool DiscountCollectorItem::spreadWins()
 
 const LocalDiscountInfoItem &DiscountCollectorItem::lineAt(int position) const
 {
-    return position >= 0 && size_t(position) < m_line.size() && position < m_length ? m_line[size_t(position)] : kNoEntry;
+    return position >= 0 && size_t(position) < lineEntries.size() && position < m_length ? lineEntries[size_t(position)] : kNoEntry;
 }
 
 const LocalDiscountInfoItem &DiscountCollectorItem::spreadAt(int position) const
@@ -92,8 +92,8 @@ LocalDiscountInfoItem *DiscountCollectorItem::slot(std::vector<LocalDiscountInfo
 {
     if (position < 0 || position >= m_length)
         return nullptr;
-    if (size_t(position) >= m_line.size()) {
-        m_line.resize(size_t(position) + 1);
+    if (size_t(position) >= lineEntries.size()) {
+        lineEntries.resize(size_t(position) + 1);
         m_spread.resize(size_t(position) + 1);
         m_marked.resize(size_t(position) + 1, 0);
     }
@@ -107,12 +107,12 @@ LocalDiscountInfoItem *DiscountCollectorItem::slot(std::vector<LocalDiscountInfo
 
 LocalDiscountInfoItem *DiscountCollectorItem::lineEntry(int position)
 {
-    return slot(m_line, position);
+    return slot(lineEntries, position);
 }
 
 LocalDiscountInfoItem *DiscountCollectorItem::activeEntry(int position)
 {
-    return slot(spreadWins() ? m_spread : m_line, position);
+    return slot(spreadWins() ? m_spread : lineEntries, position);
 }
 
 void DiscountCollectorItem::setTotal(int position, const CashCurrency &amount, const CashQuantity &quantity, int id,
@@ -135,7 +135,7 @@ void DiscountCollectorItem::reduce(const CashCurrency &excessAmount)
     if (total == 0)
         return;
     const bool spread = m_spreadWins;
-    std::vector<LocalDiscountInfoItem> &vector = spread ? m_spread : m_line;
+    std::vector<LocalDiscountInfoItem> &vector = spread ? m_spread : lineEntries;
     std::vector<int> positions = m_touched;
     std::sort(positions.begin(), positions.end());
     const qint64 excess = excessAmount.value();

@@ -63,7 +63,7 @@ private:
     LocalDiscountInfoItem *slot(std::vector<LocalDiscountInfoItem> &vector, int position);
     void compute();
 
-    std::vector<LocalDiscountInfoItem> m_line;
+    std::vector<LocalDiscountInfoItem> lineEntries;
     std::vector<LocalDiscountInfoItem> m_spread;
     std::vector<char> m_marked;
     std::vector<int> m_touched;

@@ -139,31 +139,31 @@ bool compileBarcodeMask(const QString &mask, QRegExp &out)
 GoodsCodeSet::AddResult GoodsCodeSet::add(const QString &code, int value)
 {
     if (code.startsWith(QLatin1String("##"))) {
-        m_exactCodes.insert(code.mid(2), value);
+        exactCodes.insert(code.mid(2), value);
     } else {
         if (!code.trimmed().isEmpty() && !isSafeMaskPattern(barcodeMaskPattern(code)))
             return Unsafe;
         QRegExp rx;
         if (!compileBarcodeMask(code, rx))
             return Refused;
-        m_masks.append(rx);
+        masks.append(rx);
     }
     m_active = false;
-    m_byExactCode = false;
+    byExactCode = false;
     return Added;
 }
 
 bool GoodsCodeSet::contains(const QString &code)
 {
     bool hit = false;
-    if (m_exactCodes.contains(code)) {
-        m_byExactCode = true;
+    if (exactCodes.contains(code)) {
+        byExactCode = true;
         hit = true;
     } else {
         const QString upper = code.toUpper();
-        for (const QRegExp &mask : m_masks) {
+        for (const QRegExp &mask : masks) {
             if (mask.exactMatch(upper)) {
-                m_byExactCode = false;
+                byExactCode = false;
                 hit = true;
                 break;
             }
@@ -191,7 +191,7 @@ void GoodsCodeSet::reset()
 QStringList GoodsCodeSet::maskPatterns() const
 {
     QStringList out;
-    for (const QRegExp &mask : m_masks)
+    for (const QRegExp &mask : masks)
         out.append(mask.pattern());
     return out;
 }

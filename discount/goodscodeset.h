@@ -24,22 +24,22 @@ public:
 
     AddResult add(const QString &code, int value);
     bool contains(const QString &code);
-    int value(const QString &code) const { return m_exactCodes.value(code, 0); }
+    int value(const QString &code) const { return exactCodes.value(code, 0); }
     void markAccepted(const QString &code);
     void reset();
 
     bool isActive() const { return m_active; }
-    bool isByExactCode() const { return m_byExactCode; }
-    bool isEmpty() const { return m_exactCodes.isEmpty() && m_masks.isEmpty(); }
+    bool isByExactCode() const { return byExactCode; }
+    bool isEmpty() const { return exactCodes.isEmpty() && masks.isEmpty(); }
     QStringList acceptedCodes() const { return m_acceptedCodes; }
     QStringList maskPatterns() const;
 
 private:
     bool m_active = true;
-    bool m_byExactCode = false;
-    QList<QRegExp> m_masks;
+    bool byExactCode = false;
+    QList<QRegExp> masks;
     QStringList m_acceptedCodes;
-    QHash<QString, int> m_exactCodes;
+    QHash<QString, int> exactCodes;
 };
 
 } // namespace discount

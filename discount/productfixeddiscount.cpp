@@ -27,14 +27,14 @@ bool ProductFixedDiscount::acceptsCode(const QString &code, const CashCurrency &
     if (!AbstractDiscount::acceptsCode(code, base, now))
         return false;
     if (loyaltyLimits() && receipt())
-        receipt()->setMaxQtyRequest(code, entriesFromLimits(m_quantityLimits), id());
+        receipt()->setMaxQtyRequest(code, entriesFromLimits(quantityLimits), id());
     return true;
 }
 
 void ProductFixedDiscount::addEntry(const QString &code, const CashQuantity &quantityThreshold,
                                     const CashQuantity &quantityLimit, const StepData &value)
 {
-    m_quantityLimits.insert(code, quantityLimit.value());
+    quantityLimits.insert(code, quantityLimit.value());
     const int comparison = quantityThreshold.value() == 0 ? GreaterThan : GreaterOrEqual;
     m_entries.insert(code, Entry{QuantityTrigger(quantityThreshold, comparison), value});
     m_lastEntryCode = code;
@@ -50,7 +50,7 @@ QHash<QString, int> ProductFixedDiscount::limitsInForce(bool &stop) const
 {
     stop = false;
     if (!loyaltyLimits())
-        return m_quantityLimits;
+        return quantityLimits;
     if (!receipt())
         return {};
     if (receipt()->isMaxQtyPending()) {
@@ -84,7 +84,7 @@ void ProductFixedDiscount::computeCode(LineView &view, int position)
     qint64 remaining = total.value();
     const auto limit = limits.constFind(code);
     if (limit != limits.constEnd()) {
-        const int a = m_quantityLimits.value(code, 0);
+        const int a = quantityLimits.value(code, 0);
         const int b = *limit;
         remaining = (a == 0 && b == 0) ? total.value() : qMin<qint64>(b, total.value());
     }

@@ -38,7 +38,7 @@ private:
 
     LineAmounts m_lineAmounts;
     QHash<QString, Entry> m_entries;
-    QHash<QString, int> m_quantityLimits;
+    QHash<QString, int> quantityLimits;
     QString m_lastEntryCode;
 };
 

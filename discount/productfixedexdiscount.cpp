@@ -9,13 +9,13 @@ void ProductFixedExDiscount::addPercentGroup(const PerCent &percent, const QStri
     m_percent = percent;
     for (const QString &code : codes)
         if (!code.isEmpty())
-            m_excludedCodes.insert(code);
+            excludedCodes.insert(code);
 }
 
 void ProductFixedExDiscount::computeLine(LineView &view, int position)
 {
     const QString code = view.lineCode(position);
-    if (code.isEmpty() || m_excludedCodes.contains(code))
+    if (code.isEmpty() || excludedCodes.contains(code))
         return;
     const CashCurrency lineSum = view.linePrice(position) * view.lineQuantity(position);
     const CashCurrency amount = percentOf(lineSum, m_percent);

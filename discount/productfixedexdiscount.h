@@ -23,7 +23,7 @@ private:
     void computeLine(LineView &view, int position);
 
     LineAmounts m_lineAmounts;
-    QSet<QString> m_excludedCodes;
+    QSet<QString> excludedCodes;
     PerCent m_percent;
 };
 
