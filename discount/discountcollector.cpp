@@ -511,25 +511,31 @@ bool DiscountCollector::fixUnitPrices(bool reduced)
     return changed;
 }
 
+template <typename Visit>
+void DiscountCollector::forEachShare(DiscountCollectorItem &item, Visit visit)
+{
+    // In ascending position; an entry without quantity counts the line's.
+    std::vector<int> positions = item.touched();
+    std::sort(positions.begin(), positions.end());
+    for (int p : positions) {
+        if (p >= m_lines.size())
+            continue;
+        const LocalDiscountInfoItem &e = item.active(p);
+        if (e.amount.value() != 0)
+            visit(p, e, e.quantity.value() != 0 ? e.quantity : m_lines.at(p).quantity);
+    }
+}
+
 DiscountShares DiscountCollector::perLineResult()
 {
     DiscountShares out;
-    const int n = m_lines.size();
     for (auto &entry : m_items) {
         DiscountCollectorItem &item = entry.second;
         if (item.hasInfo())
             continue;
-        std::vector<int> positions = item.touched();
-        std::sort(positions.begin(), positions.end());
-        for (int p : positions) {
-            if (p >= n)
-                continue;
-            const LocalDiscountInfoItem &e = item.active(p);
-            if (e.amount.value() == 0)
-                continue;
-            const CashQuantity q = e.quantity.value() != 0 ? e.quantity : m_lines.at(p).quantity;
+        forEachShare(item, [&out](int p, const LocalDiscountInfoItem &e, const CashQuantity &q) {
             out[p].append(DiscountShare{e.amount, q, e.id});
-        }
+        });
     }
     return out;
 }
@@ -568,19 +574,11 @@ bool DiscountCollector::reportLines(DiscountInfoReceiver *document)
         const int key = reportedKey(entry.first);
         if (!item.hasInfo()) {
             const bool spread = item.spreadWins();
-            std::vector<int> positions = item.touched();
-            std::sort(positions.begin(), positions.end());
-            for (int p : positions) {
-                if (p >= n)
-                    continue;
-                const LocalDiscountInfoItem &e = item.active(p);
-                if (e.amount.value() == 0)
-                    continue;
+            forEachShare(item, [&](int p, const LocalDiscountInfoItem &e, const CashQuantity &q) {
                 const LineRecord &line = m_lines.at(p);
-                const CashQuantity q = e.quantity.value() != 0 ? e.quantity : line.quantity;
                 document->addDiscountInfo(key, line.code, e.amount, q, e.id, spread, line.time);
                 m_appliedIds.insert(e.id);
-            }
+            });
         }
         QList<int> ids;
         for (auto it = item.infoEntries().constBegin(); it != item.infoEntries().constEnd(); ++it) {

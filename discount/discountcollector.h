@@ -94,6 +94,8 @@ private:
     void takeQuantityWise(int position, qint64 amount, qint64 quantity);
     void sortGroups(std::vector<PriceGroup> &groups);
     std::vector<qint64> takenPerLine(bool ordinaryKeysOnly);
+    template <typename Visit>
+    void forEachShare(DiscountCollectorItem &item, Visit visit);
 
     CollectorItems m_items;
     const LineTable &m_lines;
