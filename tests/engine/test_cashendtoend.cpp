@@ -5,7 +5,7 @@
 #include "enginefixture.h"
 #include "support/fastshtrih.h"
 
-#include "quietterminal.h"
+#include "approvingterminal.h"
 #include "core/journal.h"
 #include "fiscal/fp_shtrih.h"
 #include "receipt/closedreceiptrecord.h"
@@ -19,43 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-// A terminal that approves every payment a moment later.
-class FakeTerminal : public QuietTerminal
-{
-public:
-    bool processPayment(const CashCurrency &amount, unsigned) override
-    {
-        charged << amount.value();
-        running = true;
-        QTimer::singleShot(0, this, [this] {
-            running = false;
-            emit signalProcesFinished();
-        });
-        return true;
-    }
-    bool getResult(QString &text, int &code) override
-    {
-        if (charged.isEmpty())
-            return false;
-        text = QStringLiteral("ОДОБРЕНО");
-        code = 0;
-        return true;
-    }
-    bool getReceipts(QStringList &slips) override
-    {
-        slips.clear();
-        return true;
-    }
-    void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override { ++answers; }
-    bool inProcess() const override { return running; }
-    qint64 transactionId() const override { return charged.isEmpty() ? 0 : 777001; }
-    QString cardHash() const override { return QStringLiteral("hash-of-card"); }
-
-    QList<int> charged;
-    int answers = 0;
-    bool running = false;
-};
 
 class EndToEndTest : public EngineFixture
 {
@@ -75,7 +38,7 @@ protected:
     void beforeInit() override
     {
         useFastShtrihDriver(cash->fiscalPrinter());
-        terminal = new FakeTerminal;
+        terminal = new ApprovingTerminal;
         cash->cardPayment().addEngine(1, terminal);
     }
     bool printerIdle()
@@ -102,7 +65,7 @@ protected:
     }
 
     ShtrihSimulator sim;
-    FakeTerminal *terminal = nullptr;
+    ApprovingTerminal *terminal = nullptr;
 };
 
 TEST_F(EndToEndTest, TheSoldReceiptIsInTheStoresStateFileAndARestartRestoresIt)
@@ -224,7 +187,7 @@ TEST_F(EndToEndTest, TheTerminalAnswerGoesToTheTerminalOfThePayment)
 TEST_F(EndToEndTest, PaymentsNeedingTwoTerminalsAreRefusedAndTheCloseScreenStays)
 {
     ASSERT_TRUE(printerIdle());
-    auto *second = new FakeTerminal;
+    auto *second = new ApprovingTerminal;
     cash->cardPayment().addEngine(5, second);
     const int type = addPaymentType(QStringLiteral("Вторая карта"), 0, 5, false);
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
