@@ -11,6 +11,8 @@
 #include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
 
+#include <QRegExp>
+
 namespace {
 
 using namespace discountrecords;
@@ -98,6 +100,24 @@ TEST_F(CashDiscountTest, ACardAndAReceiptTotalStepWithSmartRoundingReachTheRegis
     ASSERT_NE(document, nullptr);
     EXPECT_GT(document->discountTotal().value(), 0);
     EXPECT_EQ(8990 + 12000 - document->discountTotal().value(), r.total);
+    const QString xml = document->toXmlString();
+    const int from = xml.indexOf(QStringLiteral("<discountinfo"));
+    const int to = xml.indexOf(QStringLiteral("</discountinfo>"));
+    ASSERT_TRUE(from >= 0 && to > from);
+    // Registration times vary from run to run.
+    const QString entries = xml.mid(from, to - from + 15).replace(QRegExp(QStringLiteral(" ts=\"[^\"]*\"")), QString());
+    // 5 % of each line on the card, 2 % of 209.90 (4.20) spread by room, and
+    // the 0.20 that rounds 195.20 down to 195.00 taken by the apples' price.
+    EXPECT_EQ(entries,
+              QStringLiteral("<discountinfo><groups>"
+                             "<group coop=\"-2\"><info key=\"2002\" qty=\"1.000\" amt=\"0.20\" id=\"-2\"/></group>"
+                             "<group coop=\"1\"><info key=\"1001\" qty=\"1.000\" amt=\"4.50\" id=\"11\"/>"
+                             "<info key=\"2002\" qty=\"1.000\" amt=\"6.00\" id=\"11\"/></group>"
+                             "<group coop=\"2\"><info key=\"1001\" qty=\"1.000\" amt=\"1.80\" id=\"12\" entire=\"1\"/>"
+                             "<info key=\"2002\" qty=\"1.000\" amt=\"2.40\" id=\"12\" entire=\"1\"/></group></groups>"
+                             "<description><dn type=\"1\" id=\"11\" name=\"Скидка 11\"><cards><ci card=\"CARD-0042\"/></cards></dn>"
+                             "<dn type=\"6\" id=\"12\" name=\"Скидка 12\"/></description></discountinfo>"));
+    EXPECT_EQ(r.total, 19500);
 }
 
 class CashDiscountNoRoundTest : public CashDiscountTest
