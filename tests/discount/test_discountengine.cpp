@@ -130,6 +130,23 @@ TEST_F(EngineTest, ChangeRoundingTable)
     }
 }
 
+TEST_F(EngineTest, APriceThatCannotAbsorbTheRoundingLeavesItToTheSpread)
+{
+    // The receipt picks the weighed line (the higher VAT); its sum minus its
+    // minimum passes the pick, but its room, 0.06 x 0.200, is one kopeck.
+    configure(Settings{5, true, false, 0});
+    GoodsRecord a = goods(QStringLiteral("A"), 10000, 10000);
+    a.vatRate = PerCent(1000);
+    ASSERT_TRUE(receipt.registerItem(a.code, a, CashQuantity(1000), CashierRecord(), RightsEntry(), OT_SALE, false, true,
+                                     QString(), QString(), -1, 0, QString()));
+    ASSERT_TRUE(add("B", 8, 200, 2));
+    pay();
+    EXPECT_EQ(receipt.receiptDiscount().value(), 2);
+    EXPECT_EQ(engine->changeRound().value(), 2);
+    EXPECT_EQ(lineSums(), (QList<QPair<int, int>>{{0, 0}, {1, 1}}));
+    EXPECT_EQ(receipt.receiptTotal(0).value(), 10000);
+}
+
 TEST_F(EngineTest, RoundValueZeroIsRefused)
 {
     EXPECT_FALSE(engine->setRoundValue(0));
