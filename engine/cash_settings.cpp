@@ -12,6 +12,7 @@
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "core/typedamount.h"
+#include "discount/discount.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
@@ -136,6 +137,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     receipt_ = new Receipt(this, packing, catalogue_);
     if (!receipt_)
         return false;
+    receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
 
     readChequeSection(config);
 
