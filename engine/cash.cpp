@@ -6,6 +6,7 @@
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
 #include "fiscal/escpos/fiscal.h"
+#include "fiscal/posprint/fp_posprint.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
@@ -49,6 +50,7 @@ Cash::Cash(QObject *parent)
     fiscalPrinter_.setDriverCreator(QStringLiteral("ESCPOS"), [](bool debug, const QString &fiscal, const QString &own) {
         return static_cast<AbstractFiscal *>(new escpos::Fiscal(debug, fiscal, own));
     });
+    fiscalPrinter_.setDriverCreator(QStringLiteral("POSPRINT"), [](bool debug, const QString &fiscal, const QString &) { return static_cast<AbstractFiscal *>(new FP_Posprint(debug, fiscal)); });
 }
 
 Cash::~Cash()
