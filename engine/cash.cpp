@@ -5,6 +5,7 @@
 #include "core/logwriter.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
+#include "fiscal/atol/fp_atol.h"
 #include "fiscal/escpos/fiscal.h"
 #include "fiscal/posprint/fp_posprint.h"
 #include "receipt/paymenttypes.h"
@@ -49,6 +50,9 @@ Cash::Cash(QObject *parent)
     // Drivers that live above the fiscal front, one line per driver library.
     fiscalPrinter_.setDriverCreator(QStringLiteral("ESCPOS"), [](bool debug, const QString &fiscal, const QString &own) {
         return static_cast<AbstractFiscal *>(new escpos::Fiscal(debug, fiscal, own));
+    });
+    fiscalPrinter_.setDriverCreator(QStringLiteral("ATOL"), [](bool debug, const QString &fiscal, const QString &own) {
+        return static_cast<AbstractFiscal *>(new FP_Atol(debug, fiscal, own));
     });
     fiscalPrinter_.setDriverCreator(QStringLiteral("POSPRINT"), [](bool debug, const QString &fiscal, const QString &) { return static_cast<AbstractFiscal *>(new FP_Posprint(debug, fiscal)); });
 }

@@ -45,7 +45,7 @@ TEST_F(CashPosprintTest, ASaleIsPrintedThroughTheRegisteredDriver)
     cash->prepareReceiptProcessing(paid);
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
+        return cash->docStorage().documentCount() == 1;
     }, 20000)) << logText().toStdString();
     ASSERT_TRUE(printerIdle());
     EXPECT_EQ(sim.closedReceipts(), 1);
