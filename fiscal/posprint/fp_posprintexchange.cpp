@@ -5,6 +5,7 @@
 #include "fiscal/posprint/posprinttexts.h"
 #include "fiscal/registercache.h"
 #include "fiscal/serial/fiscaldebugdump.h"
+#include "fiscal/serial/fiscalportopen.h"
 #include "fiscal/serial/fiscalserialport.h"
 
 #include <QTimer>
@@ -22,8 +23,6 @@ QString hex2(int value)
 {
     return QString::number(value & 0xFF, 16).rightJustified(2, QLatin1Char('0'));
 }
-
-const char *const kOpenFailed = "Невозможно открыть устройство для записи: %1";
 
 } // namespace
 
@@ -111,15 +110,7 @@ bool FP_PosprintExchange::init(const QString &device, int baudRate)
 
 bool FP_PosprintExchange::openPort(const char *function)
 {
-    if (m_port && m_port->isOpen())
-        return true;
-    if (m_port && m_port->open(QIODevice::ReadWrite))
-        return true;
-    LogWriter::writeLine(LOG_ERRR, src(function),
-                         QString::fromUtf8(kOpenFailed).arg(m_port ? m_port->errorString() : QString()));
-    if (m_port)
-        m_port->abandon();
-    return false;
+    return openFiscalPort(m_port, src(function));
 }
 
 bool FP_PosprintExchange::isPortOpen() const
@@ -448,7 +439,7 @@ bool FP_PosprintExchange::startQueue(FiscalCommandList &list)
         // The printer may be back after a hang-up: the list opens the port first.
         if (!openPort("startQueue")) {
             m_procState = PS_STOPPED;
-            m_end.set(QEC_DEVICE_NOT_OPEN, QString::fromUtf8(kOpenFailed).arg(m_port ? m_port->errorString() : QString()));
+            m_end.set(QEC_DEVICE_NOT_OPEN, fiscalPortOpenFailedText(m_port));
             m_mutex.unlock();
             QTimer::singleShot(0, this, &FP_PosprintExchange::finishPosprintQueue);
             return true;

@@ -3,12 +3,11 @@
 #include "fiscal/fiscalcommandlist.h"
 #include "fiscal/posprint/fp_posprint.h"
 #include "fiscal/posprint/posprintcommands.h"
+#include "support/simulatorprogram.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <sys/resource.h>
@@ -21,37 +20,6 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
-
-// The simulator program behind a symbolic link, a device path that stays
-// while the printer goes away and comes back.
-class SimulatorProgram
-{
-public:
-    explicit SimulatorProgram(const QString &link) : m_link(link) {}
-    ~SimulatorProgram() { kill(); }
-
-    bool start(int answerDelayMs)
-    {
-        m_process.start(QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/posprintsim/posprintsim"),
-                        {QStringLiteral("--answer-delay"), QString::number(answerDelayMs)});
-        if (!m_process.waitForStarted(5000) || !testsupport::waitFor([this] { return m_process.canReadLine(); }, 5000))
-            return false;
-        const QString path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        QFile::remove(m_link);
-        return QFile::link(path, m_link);
-    }
-    void kill()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QString m_link;
-    QProcess m_process;
-};
 
 void fillReceipt(FP_Posprint &driver, FiscalCommandList &list, int items)
 {
@@ -70,7 +38,7 @@ TEST(PosprintHangUp, AKilledPrinterEndsTheReceiptOnceAndTheNextPrintsOnANewOne)
 {
     testsupport::ScratchDir dir;
     const QString link = dir.path() + QStringLiteral("/posprint");
-    SimulatorProgram program(link);
+    SimulatorProgram program(QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/posprintsim/posprintsim"), link);
     ASSERT_TRUE(program.start(20));
     FP_Posprint driver(false, dir.path());
     FP_PosprintExchange::Timings t;
