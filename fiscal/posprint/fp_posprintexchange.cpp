@@ -258,9 +258,7 @@ void FP_PosprintExchange::takeAnswer()
     m_shortAnswerBytes = m_answerFrame.size();
     if (error == 0 && !m_shortAnswer)
         parsePosprintAnswer(m_answerFrame);
-    m_header.command = command < 0 ? 0 : command;
-    m_header.error = error < 0 ? 0 : error;
-    m_header.incomplete = command <= 0;
+    m_header.parse(m_answerFrame, 1, 3, 4, 3);
     m_commandLength = 0;
     m_commandSent = false;
     m_answerFrame.clear();
