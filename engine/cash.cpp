@@ -7,6 +7,7 @@
 #include "engine/cashwindow.h"
 #include "fiscal/atol/fp_atol.h"
 #include "fiscal/escpos/fiscal.h"
+#include "fiscal/posprint/fp_posprint.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
@@ -53,6 +54,7 @@ Cash::Cash(QObject *parent)
     fiscalPrinter_.setDriverCreator(QStringLiteral("ATOL"), [](bool debug, const QString &fiscal, const QString &own) {
         return static_cast<AbstractFiscal *>(new FP_Atol(debug, fiscal, own));
     });
+    fiscalPrinter_.setDriverCreator(QStringLiteral("POSPRINT"), [](bool debug, const QString &fiscal, const QString &) { return static_cast<AbstractFiscal *>(new FP_Posprint(debug, fiscal)); });
 }
 
 Cash::~Cash()
