@@ -474,6 +474,7 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
     const int baudRate = toInt(config.getInt(fp, QStringLiteral("BaudRate"), 115200));
     const bool debug = config.getBool(fp, QStringLiteral("DebugProtocol"), false);
     fiscalPrinter_.setDevicePassword(FP_ShtrihExchange::devicePasswordSetting(config));
+    fiscalPrinter_.setDevicePasswordText(config.getString(fp, QStringLiteral("DevicePassword"), QString()));
     const bool opened = fiscalPrinter_.init(type, model, device, baudRate, debug, QStringLiteral("."));
     const int width = toInt(config.getInt(fp, QStringLiteral("CharactersPerLine"), 0));
     if (width > 0)
