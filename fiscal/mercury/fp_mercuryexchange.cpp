@@ -269,53 +269,57 @@ bool FP_MercuryExchange::sendNextTextByte()
 
 int FP_MercuryExchange::waitCommandResponce()
 {
-    // An ACK ahead of the answer only says the device is still working.
     for (;;) {
+        // An ACK ahead of the answer only says the device is still working.
         const char *stxAt = static_cast<const char *>(std::memchr(m_rxBuffer, STX, size_t(m_rxCount)));
         const int scan = stxAt ? int(stxAt - m_rxBuffer) : m_rxCount;
         const char *ackAt = static_cast<const char *>(std::memchr(m_rxBuffer, ACK, size_t(scan)));
-        if (!ackAt)
-            break;
-        const int drop = int(ackAt - m_rxBuffer) + 1;
-        std::memmove(m_rxBuffer, m_rxBuffer + drop, size_t(m_rxCount - drop));
-        m_rxCount -= drop;
-        restartWaitClock();
-        LogWriter::writeLine(LOG_INFO, src("waitCommandResponce"), QStringLiteral("ACK received, timer restarted"));
-    }
-    const char *begin = static_cast<const char *>(std::memchr(m_rxBuffer, STX, size_t(m_rxCount)));
-    if (!begin)
-        return AW_WAIT;
-    const int stx = int(begin - m_rxBuffer);
-    const char *end = static_cast<const char *>(std::memchr(begin, ETX, size_t(m_rxCount - stx)));
-    if (!end)
-        return AW_WAIT;
-    const int etx = int(end - m_rxBuffer);
-    fiscalDebugDump(*this, QStringLiteral("READ from device_"), m_rxBuffer, m_rxCount);
-    const QByteArray frame(m_rxBuffer + stx, etx + 1 - stx);
-    m_rxCount = 0; // bytes behind the frame are dropped
-    if (frame.size() < 4)
-        return AW_WAIT;
-    if (!checkMercurySum(frame))
-        return AW_BAD_CHECK;
-    const char sent = m_commandBuffer[kFrameCommandAt];
-    if (frame.at(kFrameCommandAt) != sent) {
-        LogWriter::writeLine(LOG_INFO, src("waitCommandResponce"),
-                             QStringLiteral("answer 0x%1 to another command than 0x%2 dropped")
-                                 .arg(hex2(frame.at(kFrameCommandAt)), hex2(sent)));
-        return AW_WAIT;
-    }
-    m_answerFrame = frame;
-    if (sent == MC_TEXT_MODE && frame.size() >= kAnswerErrorLength && mercuryHexAt(frame, kAnswerErrorAt, 4) == 0) {
-        if (!status.textMode) {
-            // The device takes the text now, one byte per ACK.
-            status.textMode = true;
-            m_answerFrame.clear();
-            sendNextTextByte();
-            return AW_WAIT;
+        if (ackAt) {
+            const int drop = int(ackAt - m_rxBuffer) + 1;
+            std::memmove(m_rxBuffer, m_rxBuffer + drop, size_t(m_rxCount - drop));
+            m_rxCount -= drop;
+            restartWaitClock();
+            LogWriter::writeLine(LOG_INFO, src("waitCommandResponce"), QStringLiteral("ACK received, timer restarted"));
+            continue;
         }
-        status.textMode = false;
+        if (!stxAt)
+            return AW_WAIT;
+        const int stx = scan;
+        const char *end = static_cast<const char *>(std::memchr(stxAt, ETX, size_t(m_rxCount - stx)));
+        if (!end)
+            return AW_WAIT;
+        const int etx = int(end - m_rxBuffer);
+        fiscalDebugDump(*this, QStringLiteral("READ from device_"), m_rxBuffer, m_rxCount);
+        const QByteArray frame(m_rxBuffer + stx, etx + 1 - stx);
+        const char sent = m_commandBuffer[kFrameCommandAt];
+        if (frame.size() >= 4 && checkMercurySum(frame) && frame.at(kFrameCommandAt) != sent) {
+            // A late answer to an earlier command; the answer may follow it.
+            LogWriter::writeLine(LOG_INFO, src("waitCommandResponce"),
+                                 QStringLiteral("answer 0x%1 to another command than 0x%2 dropped")
+                                     .arg(hex2(frame.at(kFrameCommandAt)), hex2(sent)));
+            std::memmove(m_rxBuffer, m_rxBuffer + etx + 1, size_t(m_rxCount - etx - 1));
+            m_rxCount -= etx + 1;
+            continue;
+        }
+        m_rxCount = 0; // bytes behind the frame are dropped
+        if (frame.size() < 4)
+            return AW_WAIT;
+        if (!checkMercurySum(frame))
+            return AW_BAD_CHECK;
+        m_answerFrame = frame;
+        if (sent == MC_TEXT_MODE && frame.size() >= kAnswerErrorLength
+            && mercuryHexAt(frame, kAnswerErrorAt, 4) == 0) {
+            if (!status.textMode) {
+                // The device takes the text now, one byte per ACK.
+                status.textMode = true;
+                m_answerFrame.clear();
+                sendNextTextByte();
+                return AW_WAIT;
+            }
+            status.textMode = false;
+        }
+        return AW_COMPLETE;
     }
-    return AW_COMPLETE;
 }
 
 bool FP_MercuryExchange::mercuryLinkStep()
