@@ -5,6 +5,7 @@
 #include "core/logwriter.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
+#include "fiscal/atol/fp_atol.h"
 #include "fiscal/escpos/fiscal.h"
 #include "fiscal/mercury/fp_mercury.h"
 #include "receipt/paymenttypes.h"
@@ -54,6 +55,9 @@ Cash::Cash(QObject *parent)
         auto *driver = new FP_Mercury(debug, fiscal);
         driver->setPassword(fiscalPrinter_.devicePasswordText());
         return static_cast<AbstractFiscal *>(driver);
+    });
+    fiscalPrinter_.setDriverCreator(QStringLiteral("ATOL"), [](bool debug, const QString &fiscal, const QString &own) {
+        return static_cast<AbstractFiscal *>(new FP_Atol(debug, fiscal, own));
     });
 }
 

@@ -272,27 +272,27 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     docStorage_.init(documentsPath_);
     spaceChecker_.addPath(documentsPath_);
     const bool useMongo = config.getBool(reportSystem, QStringLiteral("UseMongoServer"), true);
-    docStorage_.setModuleEnabled(useMongo);
+    docStorage_.setUseMongoServer(useMongo);
     const QString databaseName = config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
     const QString collectionName = config.getString(reportSystem, QStringLiteral("CollectionName"), QStringLiteral("rep"));
     const QString mongoHost = config.getString(reportSystem, QStringLiteral("MongoHostName"), QStringLiteral("127.0.0.1"));
-    docStorage_.setDatabaseName(databaseName);
+    docStorage_.setDataBaseName(databaseName);
     docStorage_.setCollectionName(collectionName);
-    docStorage_.setMongoHost(mongoHost);
+    docStorage_.setMongoHostName(mongoHost);
     disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
     disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
     saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
     const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
-    docStorage_.setUnsentPath(unsent);
+    docStorage_.setUnsentStorage(unsent);
     spaceChecker_.addPath(unsent);
     const QString unsentBad = storagePath(config, "UnsentBadStorage", "%1/unsent/bad");
-    docStorage_.setUnsentBadPath(unsentBad);
+    docStorage_.setUnsentBadStorage(unsentBad);
     spaceChecker_.addPath(unsentBad);
     docStorage_.setReserveReport(config.getBool(reportSystem, QStringLiteral("ReserveReport"), false));
-    docStorage_.setReserveKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
+    docStorage_.setReserveReportKeepDays(int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
     connect(&docStorage_, SIGNAL(signalZreportSent(const QString &, int)), this, SLOT(slotZreportSent(const QString &, int)));
     validateDocNumber(true);
-    docStorage_.start();
+    docStorage_.startMaintenance();
     // The document search works on the report server only.
     if (useMongo) {
         docQuery_.setDatabaseName(databaseName);

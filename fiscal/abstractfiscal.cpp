@@ -240,6 +240,13 @@ void AbstractFiscal::reservedHook(quint32 first, quint32 second)
 
 int AbstractFiscal::maxReceiptItems() const { return 0; }
 
+void splitOwnerText(const QString &text, QString &name, QString &inn)
+{
+    const QStringList parts = text.split(QLatin1Char('&'));
+    name = parts.size() < 2 ? text : parts.at(0);
+    inn = parts.size() < 2 ? QString() : parts.at(1);
+}
+
 // A width neither configured nor read from the device falls back to a safe
 // value, stored so that the warning is written once.
 static int widthOrSafeValue(int &width, int safeValue, const QString &warning, const QString &category,

@@ -30,6 +30,13 @@ QString decodeWindows1251(const char *bytes, int length);
 // The same for IBM 866 (code page 866) bytes.
 QString decodeIbm866(const char *bytes, int length);
 
+// Receipt lines a fiscal storage takes in one receipt; the engine refuses more.
+constexpr int kMaxReceiptItems = 80;
+
+// An owner text "name&inn" as its cashier name and INN: a text without "&" is
+// all name; parts after the second are ignored.
+void splitOwnerText(const QString &text, QString &name, QString &inn);
+
 // Base of every fiscal printer driver. An operation for a device action never
 // talks to the device: it appends the action's commands to the list it is
 // given and says whether it could build them. The front later hands each list

@@ -419,10 +419,11 @@ void FiscalPrinter::resetAuxValues()
 void FiscalPrinter::watchCashVoidState()
 {
     enter("watchCashVoidState");
-    // Only the ATOL driver follows its own error state for cash voids; it
-    // offers connectErrorState() as an invokable of its own.
-    if (m_driver && m_driver->printerType() == FPT_ATOL)
-        QMetaObject::invokeMethod(m_driver, "connectErrorState", Qt::DirectConnection);
+    // Only the ATOL driver follows its own error state for cash voids; its
+    // slot is not part of the driver interface, so it is reached by name.
+    if (m_driver && m_driver->printerType() == FPT_ATOL
+        && !QMetaObject::invokeMethod(m_driver, "connectCashVoidWatch", Qt::DirectConnection))
+        logError(kCategory, QStringLiteral("The driver has no slot connectCashVoidWatch()"), source("watchCashVoidState"));
 }
 
 bool FiscalPrinter::isCashRegisterAtExpected() const

@@ -182,7 +182,7 @@ int FP_Shtrih::getModeFlags(char &valid) const
 }
 
 qint64 FP_Shtrih::getTaxpayerNumber() const { return qint64(deviceState().taxpayerNumber); }
-int FP_Shtrih::maxReceiptItems() const { return 80; }
+int FP_Shtrih::maxReceiptItems() const { return kMaxReceiptItems; }
 bool FP_Shtrih::isCapable() const { return true; }
 bool FP_Shtrih::hasCapability95(quint32, quint32) const { return true; }
 bool FP_Shtrih::hasCapability96(quint32, quint32) const { return true; }
@@ -206,9 +206,7 @@ QByteArray FP_Shtrih::deviceText(const QString &text, int width) const
 
 void FP_Shtrih::splitCashierText(const QString &text, QString &name, QString &inn)
 {
-    const QStringList parts = text.split(QLatin1Char('&'));
-    name = parts.value(0);
-    inn = parts.size() >= 2 ? parts.at(1) : QString();
+    splitOwnerText(text, name, inn);
 }
 
 bool FP_Shtrih::setCashierName(FiscalCommandList &list, const QString &name)

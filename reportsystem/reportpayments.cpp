@@ -1,49 +1,54 @@
 #include "reportsystem/reportpayments.h"
 
-bool ReportPayments::valid(int section, int code)
+ReportPayments::Cell ReportPayments::cell(int section, int code) const
 {
-    return section >= 1 && section <= kSections && code >= 0 && code < kPaymentCodes;
+    return m_cells.value(qMakePair(section, code));
+}
+
+ReportPayments::Cell *ReportPayments::bookedCell(int section, int code)
+{
+    if (!validSection(section))
+        return nullptr;
+    return &m_cells[qMakePair(section, code)];
 }
 
 CashCurrency ReportPayments::saleSum(int section, int code) const
 {
-    return valid(section, code) ? cell(section, code).saleSum : CashCurrency();
+    return cell(section, code).saleSum;
 }
 
 quint16 ReportPayments::saleCount(int section, int code) const
 {
-    return valid(section, code) ? cell(section, code).saleCount : 0;
+    return cell(section, code).saleCount;
 }
 
 CashCurrency ReportPayments::refundSum(int section, int code) const
 {
-    return valid(section, code) ? cell(section, code).refundSum : CashCurrency();
+    return cell(section, code).refundSum;
 }
 
 quint16 ReportPayments::refundCount(int section, int code) const
 {
-    return valid(section, code) ? cell(section, code).refundCount : 0;
+    return cell(section, code).refundCount;
 }
 
 void ReportPayments::addSale(int section, int code, const CashCurrency &amount)
 {
-    if (!valid(section, code))
-        return;
-    Cell &c = cell(section, code);
-    c.saleSum += amount;
-    ++c.saleCount;
+    if (Cell *c = bookedCell(section, code)) {
+        c->saleSum += amount;
+        ++c->saleCount;
+    }
 }
 
 void ReportPayments::addRefund(int section, int code, const CashCurrency &amount)
 {
-    if (!valid(section, code))
-        return;
-    Cell &c = cell(section, code);
-    c.refundSum += amount;
-    ++c.refundCount;
+    if (Cell *c = bookedCell(section, code)) {
+        c->refundSum += amount;
+        ++c->refundCount;
+    }
 }
 
 void ReportPayments::clear()
 {
-    m_cells = {};
+    m_cells.clear();
 }

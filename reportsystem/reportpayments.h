@@ -2,16 +2,16 @@
 
 #include "core/cashcurrency.h"
 
-#include <array>
+#include <QMap>
 
 // Sales and refunds of the shift's receipt documents by section (1 to 16)
-// and fiscal payment code (0 to 3), with the number of receipts behind each.
-// Cells outside the table read as 0 and take nothing.
+// and fiscal payment code, with the number of receipts behind each. Any
+// code a payment type is configured with has its cells; a cell never
+// booked, and anything outside the sections, reads as 0 and takes nothing.
 class ReportPayments
 {
 public:
     static constexpr int kSections = 16;
-    static constexpr int kPaymentCodes = 4;
 
     CashCurrency saleSum(int section, int code) const;
     quint16 saleCount(int section, int code) const;
@@ -30,9 +30,10 @@ private:
         CashCurrency refundSum;
         quint16 refundCount = 0;
     };
-    static bool valid(int section, int code);
-    const Cell &cell(int section, int code) const { return m_cells[size_t(section - 1)][size_t(code)]; }
-    Cell &cell(int section, int code) { return m_cells[size_t(section - 1)][size_t(code)]; }
+    static bool validSection(int section) { return section >= 1 && section <= kSections; }
+    // A copy of the cell; an empty one when it was never booked.
+    Cell cell(int section, int code) const;
+    Cell *bookedCell(int section, int code);
 
-    std::array<std::array<Cell, kPaymentCodes>, kSections> m_cells{};
+    QMap<QPair<int, int>, Cell> m_cells;
 };

@@ -241,6 +241,11 @@ bool FP_AtolExchange::startQueue(FiscalCommandList &list)
     return m_running;
 }
 
+// A list is never resumed: the library call either ran or did not.
+bool FP_AtolExchange::restartQueue(FiscalCommandList &) { return false; }
+int FP_AtolExchange::checkSensors() { return 0; }
+int FP_AtolExchange::maxReceiptItems() const { return kMaxReceiptItems; }
+
 bool FP_AtolExchange::prepareCommand()
 {
     const int length = current->getCmdBuffer(commandBuffer, kCommandBufferSize);

@@ -90,6 +90,9 @@ public:
     void setNumericOption(int kind, int value) override;
     bool init(const QString &device, int baudRate) override;
     bool startQueue(FiscalCommandList &list) override;
+    bool restartQueue(FiscalCommandList &list) override;
+    int checkSensors() override;
+    int maxReceiptItems() const override;
 
     CashCurrency getCurrencyRegister() const override;
     int getCounterValue() const override;

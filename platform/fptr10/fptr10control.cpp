@@ -42,6 +42,7 @@ bool waitUntilBlocked(int timeoutMs) { return device().waitUntilBlocked(timeoutM
 void releaseBlockedCall() { device().releaseBlockedCall(); }
 void setMethodTimeMs(int ms) { device().setMethodTimeMs(ms); }
 long long deviceTimeTotalMs() { return device().deviceTimeTotalMs(); }
+long long deviceTimeSpentUs() { return device().deviceTimeSpentUs(); }
 int liveHandles() { return device().liveHandles(); }
 int openHandles() { return device().openHandles(); }
 

@@ -91,6 +91,8 @@ void releaseBlockedCall();
 // Every method call sleeps this long (the device's own time), 0 by default.
 void setMethodTimeMs(int ms);
 long long deviceTimeTotalMs();
+// The time the calls really slept for it (a sleep wakes late), microseconds.
+long long deviceTimeSpentUs();
 
 // Handles made by libfptr_create and not yet destroyed; and of them, open ones.
 int liveHandles();

@@ -258,9 +258,12 @@ int SimulatedRegister::call(fptr10_device *handle, const char *method)
     if (m_methodTimeMs > 0) {
         const int ms = m_methodTimeMs;
         lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        const auto slept = std::chrono::steady_clock::now() - start;
         lock.lock();
         m_deviceTimeTotalMs += ms;
+        m_deviceTimeSpentUs += std::chrono::duration_cast<std::chrono::microseconds>(slept).count();
     }
 
     handle->output.clear();
@@ -598,6 +601,7 @@ void SimulatedRegister::reset()
     m_blockChanged.notify_all();
     m_methodTimeMs = 0;
     m_deviceTimeTotalMs = 0;
+    m_deviceTimeSpentUs = 0;
 }
 
 std::vector<Task> SimulatedRegister::journal()
@@ -695,6 +699,12 @@ long long SimulatedRegister::deviceTimeTotalMs()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_deviceTimeTotalMs;
+}
+
+long long SimulatedRegister::deviceTimeSpentUs()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_deviceTimeSpentUs;
 }
 
 int SimulatedRegister::liveHandles()

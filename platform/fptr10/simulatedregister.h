@@ -69,6 +69,7 @@ public:
     void releaseBlockedCall();
     void setMethodTimeMs(int ms);
     long long deviceTimeTotalMs();
+    long long deviceTimeSpentUs();
     int liveHandles();
     int openHandles();
 
@@ -127,4 +128,5 @@ private:
     bool m_released = false;
     int m_methodTimeMs = 0;
     long long m_deviceTimeTotalMs = 0;
+    long long m_deviceTimeSpentUs = 0;
 };

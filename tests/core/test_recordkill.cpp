@@ -8,6 +8,7 @@
 #include "core/compressedstoring.h"
 #include "core/durablefile.h"
 #include "core/unsentfile.h"
+#include "support/killrun.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -76,34 +77,13 @@ TEST_P(RecordKillTest, EveryRestartFindsTheLastOrThePreviousRecord)
     int killedWhileWriting = 0;
 
     for (int run = 0; run < kKills; ++run) {
-        QProcess writer;
-        writer.start(QStringLiteral(VENDRA_KILLWRITER), {QString::fromLatin1(GetParam().mode), path});
-        ASSERT_TRUE(writer.waitForStarted(5000));
-        // Kill some writers while they start and recover, the others while
-        // they save: after their first save or at once after recovery.
-        QByteArray output;
-        const int moment = random.bounded(8);
-        const int linesBefore = moment == 0 ? 0 : moment < 4 ? 1 : 2;
-        while (output.count('\n') < linesBefore && writer.waitForReadyRead(5000))
-            output += writer.readAllStandardOutput();
-        QThread::usleep(random.bounded(12000));
-        writer.kill();
-        ASSERT_TRUE(writer.waitForFinished(5000));
-        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit)
-            << "the writer stopped by itself: " << writer.readAllStandardError().toStdString();
-
-        // Everything announced before the kill is in the pipe.
-        output += writer.readAllStandardOutput();
-        quint32 announced = expected;
-        bool ready = false;
-        for (const QByteArray &line : output.split('\n')) {
-            if (line.startsWith("ready ")) {
-                ready = true;
-                ASSERT_EQ(line.mid(6).toUInt(), expected) << "the writer found another record than the last check";
-            } else if (!line.isEmpty()) {
-                announced = line.toUInt();
-            }
-        }
+        const killrun::Run killed = killrun::killAtRandom(
+            QStringLiteral(VENDRA_KILLWRITER), {QString::fromLatin1(GetParam().mode), path}, random, 12000);
+        ASSERT_TRUE(killed.failure.isEmpty()) << killed.failure.toStdString();
+        const bool ready = killed.ready;
+        if (ready)
+            ASSERT_EQ(quint32(killed.restored), expected) << "the writer found another record than the last check";
+        const quint32 announced = killed.announced < 0 ? expected : quint32(killed.announced);
         quint32 found = 0;
         const bool any = GetParam().read(path, &found);
         if (testing::Test::HasFailure())

@@ -249,7 +249,7 @@ protected:
     {
         return testsupport::waitFor([&] {
             QCoreApplication::processEvents();
-            return cash->docStorage().count() == 1;
+            return cash->docStorage().documentCount() == 1;
         }, 20000);
     }
 

@@ -223,7 +223,7 @@ TEST_F(CloseBookingDefaultsTest, TheDocumentNamesTheKindOfReceipt)
         ASSERT_TRUE(cash->productCode(milkBarcode()));
         receipt().setReceiptType(c.receiptType);
         deviceClosedTheReceipt();
-        ASSERT_EQ(cash->docStorage().count(), ++stored) << c.receiptType;
+        ASSERT_EQ(cash->docStorage().documentCount(), ++stored) << c.receiptType;
         const BaseDocument *document = cash->docStorage().documentAt(stored - 1);
         EXPECT_EQ(document->type.toString(), QLatin1String(c.type)) << c.receiptType;
         EXPECT_EQ(document->isCorrection(), c.correction) << c.receiptType;
@@ -249,7 +249,7 @@ TEST_F(CloseBookingDefaultsTest, TheDocumentHoldsTheGoodsAndServiceLinesOfTheRec
     const unsigned docNumber = cash->docNumber().value();
     deviceClosedTheReceipt();
 
-    ASSERT_EQ(cash->docStorage().count(), 1);
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(unsigned(document->documentNumber()), docNumber);
@@ -373,7 +373,7 @@ TEST_P(DiscountInfoTest, TheDiscountEngineDescribesItsDiscountsUnlessSwitchedOff
     ASSERT_TRUE(cash->productCode(milkBarcode()));
     receipt().setDiscountEngine(std::make_unique<DocumentInfoEngine>(&receipt()));
     deviceClosedTheReceipt();
-    ASSERT_EQ(cash->docStorage().count(), 1);
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->discountInfo().descriptions().size(), GetParam() ? 0 : 1);

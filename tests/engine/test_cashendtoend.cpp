@@ -5,7 +5,7 @@
 #include "enginefixture.h"
 #include "support/fastshtrih.h"
 
-#include "quietterminal.h"
+#include "approvingterminal.h"
 #include "core/journal.h"
 #include "fiscal/fp_shtrih.h"
 #include "receipt/closedreceiptrecord.h"
@@ -15,46 +15,10 @@
 #include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
-
-// A terminal that approves every payment a moment later.
-class FakeTerminal : public QuietTerminal
-{
-public:
-    bool processPayment(const CashCurrency &amount, unsigned) override
-    {
-        charged << amount.value();
-        running = true;
-        QTimer::singleShot(0, this, [this] {
-            running = false;
-            emit signalProcesFinished();
-        });
-        return true;
-    }
-    bool getResult(QString &text, int &code) override
-    {
-        if (charged.isEmpty())
-            return false;
-        text = QStringLiteral("ОДОБРЕНО");
-        code = 0;
-        return true;
-    }
-    bool getReceipts(QStringList &slips) override
-    {
-        slips.clear();
-        return true;
-    }
-    void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override { ++answers; }
-    bool inProcess() const override { return running; }
-    qint64 transactionId() const override { return charged.isEmpty() ? 0 : 777001; }
-    QString cardHash() const override { return QStringLiteral("hash-of-card"); }
-
-    QList<int> charged;
-    int answers = 0;
-    bool running = false;
-};
 
 class EndToEndTest : public EngineFixture
 {
@@ -74,7 +38,7 @@ protected:
     void beforeInit() override
     {
         useFastShtrihDriver(cash->fiscalPrinter());
-        terminal = new FakeTerminal;
+        terminal = new ApprovingTerminal;
         cash->cardPayment().addEngine(1, terminal);
     }
     bool printerIdle()
@@ -82,6 +46,14 @@ protected:
         return testsupport::waitFor([&] {
             QCoreApplication::processEvents();
             return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
+        }, 20000);
+    }
+    // Waits until the store holds the one document of the test's sale.
+    bool oneDocumentStored()
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == 1;
         }, 20000);
     }
     PaymentSet pay(int cash, int card)
@@ -93,8 +65,33 @@ protected:
     }
 
     ShtrihSimulator sim;
-    FakeTerminal *terminal = nullptr;
+    ApprovingTerminal *terminal = nullptr;
 };
+
+TEST_F(EndToEndTest, TheSoldReceiptIsInTheStoresStateFileAndARestartRestoresIt)
+{
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    cash->prepareReceiptProcessing(pay(8990, 0));
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
+    settle();
+    const QString guid = cash->docStorage().documentAt(0)->guid.value();
+    const QString shift = cash->docStorage().shiftId();
+    ASSERT_FALSE(shift.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("reports/%1_01.xml").arg(shift)));
+
+    // A new engine on the same folders, as after a crash of the program.
+    ASSERT_TRUE(printerIdle());
+    startEngine();
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
+    const BaseDocument *restored = cash->docStorage().documentAt(0);
+    EXPECT_EQ(restored->guid.value(), guid);
+    EXPECT_EQ(restored->documentNumber(), 1);
+    EXPECT_EQ(restored->type.value(), int(ReportSystem::DK_SALE));
+    EXPECT_EQ(cash->docStorage().nextDocumentNumber(), 2);
+    EXPECT_GE(cash->docNumber().value(), 2u) << "the engine numbers on behind the stored document";
+}
 
 TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
 {
@@ -109,10 +106,7 @@ TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
     feed.clear();
 
     cash->prepareReceiptProcessing(pay(10000, total - 10000));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
 
     // The terminal was charged the card part only.
@@ -193,7 +187,7 @@ TEST_F(EndToEndTest, TheTerminalAnswerGoesToTheTerminalOfThePayment)
 TEST_F(EndToEndTest, PaymentsNeedingTwoTerminalsAreRefusedAndTheCloseScreenStays)
 {
     ASSERT_TRUE(printerIdle());
-    auto *second = new FakeTerminal;
+    auto *second = new ApprovingTerminal;
     cash->cardPayment().addEngine(5, second);
     const int type = addPaymentType(QStringLiteral("Вторая карта"), 0, 5, false);
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
@@ -218,10 +212,7 @@ TEST_F(EndToEndTest, ACashReceiptCarriesNoCardOperation)
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
     ASSERT_TRUE(printerIdle());
     cash->prepareReceiptProcessing(pay(8990, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000));
+    ASSERT_TRUE(oneDocumentStored());
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->gazpromTransactionId(), QStringLiteral("0"));
@@ -282,7 +273,7 @@ TEST_F(RestartTest, ACloseTheDeviceRegisteredIsBookedWithoutPrinting)
 {
     handOverAndStop(Registered);
     EXPECT_EQ(receipt().itemCount(), 0);
-    ASSERT_EQ(cash->docStorage().count(), 1);
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
     EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty()) << "nothing was printed again";
     EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
@@ -293,7 +284,7 @@ TEST_F(RestartTest, ACloseTheDeviceDidNotRegisterLeavesTheReceiptOpen)
     handOverAndStop(NotRegistered);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_TRUE(cash->productCode(QStringLiteral("1001"))) << "registration goes on once the device answered";
     EXPECT_EQ(receipt().itemCount(), 2);
 }
@@ -305,17 +296,14 @@ TEST_F(RestartTest, ADocumentStillOpenOnTheDeviceIsCancelledThereAndTheReceiptSt
     EXPECT_EQ(sim.cancelledReceipts(), 1);
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty());
 
     // Closed again, the receipt is printed whole once and booked.
     EXPECT_TRUE(cash->productCode(QStringLiteral("3003")));
     ASSERT_TRUE(printerIdle());
     cash->prepareReceiptProcessing(pay(8990 + 5000, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(sim.fiscalReceipts().first().items.size(), 2);
     EXPECT_EQ(sim.fiscalReceipts().first().total, 8990 + 5000);
@@ -331,7 +319,7 @@ TEST_F(RestartTest, AReceiptCancelledOnTheDeviceIsNotBookedAtTheNextStart)
     startEngine();
     ASSERT_TRUE(printerIdle());
     settle();
-    EXPECT_EQ(cash->docStorage().count(), 0) << "a cancelled receipt is no sale";
+    EXPECT_EQ(cash->docStorage().documentCount(), 0) << "a cancelled receipt is no sale";
     ASSERT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
     EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
@@ -388,7 +376,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty());
     EXPECT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_EQ(cash->docNumber().value(), 1u);
     EXPECT_TRUE(cash->modeGuard().isPassive());
     EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
@@ -397,10 +385,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     // Closed again: the earlier hand-over is settled with the device first,
     // then the receipt is printed and booked once.
     cash->prepareReceiptProcessing(pay(8990, 0));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(sim.fiscalReceipts().first().total, 8990);
@@ -418,10 +403,7 @@ TEST_F(EndToEndTest, ASecondCloseWhileTheFirstPrintsIsRefused)
     ASSERT_TRUE(receipt().isPrintingStarted());
     cash->preProcessCloseCheque(pay(10000, 0));
     EXPECT_TRUE(logText().contains(QStringLiteral("; ERRR; Cash:Cash::preProcessCloseCheque; printing in progress")));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(feedKinds().count(QStringLiteral("CloseCheque")), 1);

@@ -78,7 +78,7 @@ TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAfte
     cash->prepareReceiptProcessing(paid);
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
+        return cash->docStorage().documentCount() == 1;
     }, 20000)) << logText().toStdString();
     ASSERT_TRUE(printerIdle());
 

@@ -247,7 +247,7 @@ TEST_F(FrameTest, ThePrintersAutomaticVoidAsksForANewCloseAndKeepsTheReceipt)
                                                            "аннуляция чека.\nПожалуйста, закройте чек снова."));
     EXPECT_TRUE(cash->modeGuard().isPassive());
     EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")});
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
 }
 
 TEST_F(FrameTest, ReportServerMessagesComeFromTheDocumentSearch)
@@ -384,7 +384,7 @@ TEST_F(FrameTest, AFinishedPrinterRunWhoseBookingIsNotBuiltEndsCleanly)
         EXPECT_EQ(logText().count(QStringLiteral("is not available yet")), before + 1) << slot << " stays disconnected";
     }
     EXPECT_EQ(itemCodes(), QStringList());
-    EXPECT_EQ(cash->docStorage().count(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
 }
 
 TEST_F(FrameTest, TheDrawerCashIsShownOnlyToACashierWithTheXReportRight)

@@ -106,7 +106,7 @@ TEST_F(PrinterStatusTest, APrinterWithoutPaperStopsTheCloseAndItsFirstLineReache
     cash->prepareReceiptProcessing(payments);
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
-        return cash->docStorage().count() == 1;
+        return cash->docStorage().documentCount() == 1;
     }, 20000)) << logText().toStdString();
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_EQ(receipt().itemCount(), 0);

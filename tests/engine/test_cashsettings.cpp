@@ -133,7 +133,7 @@ TEST_F(CashSettingsTest, EgaisAndDocumentStoreKeysWithTheirDefaults)
     EXPECT_TRUE(egais.voidRollback);
     EXPECT_EQ(egais.storagePath, QStringLiteral("./storage/egais"));
     EXPECT_EQ(egais.port, 8080);
-    EXPECT_EQ(cash.docStorage().reserveKeepDays(), 14);
+    EXPECT_EQ(cash.docStorage().reserveReportKeepDays(), 14);
     EXPECT_EQ(cash.docStorage().unsentPath(), QStringLiteral("./unsent"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(CashSettingsTest, EgaisAndDocumentStoreValuesReachTheirReceivers)
         writeConfig(c.config);
         Cash cash;
         ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
-        EXPECT_EQ(cash.docStorage().reserveKeepDays(), c.keepDays) << c.config;
+        EXPECT_EQ(cash.docStorage().reserveReportKeepDays(), c.keepDays) << c.config;
         EXPECT_DOUBLE_EQ(cash.docQuery().operationTimeout(), c.timeout) << c.config;
         EXPECT_EQ(cash.egaisModule().settings().voidRollback, c.voidRollback) << c.config;
     }

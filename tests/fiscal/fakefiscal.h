@@ -196,9 +196,9 @@ public:
     bool fetchTaxPassword(FiscalCommandList &list) override { return op(list, "fetchTaxPassword"); }
 
     // What the ATOL driver offers for following its cash-void error state.
-    Q_INVOKABLE bool connectErrorState()
+    Q_INVOKABLE bool connectCashVoidWatch()
     {
-        calls << QStringLiteral("connectErrorState()");
+        calls << QStringLiteral("connectCashVoidWatch()");
         return true;
     }
 

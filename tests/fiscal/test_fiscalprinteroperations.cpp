@@ -391,8 +391,8 @@ TEST(FiscalOperations, CashVoidStateIsFollowedOnAtolOnly)
 {
     FrontFixture atol(FPT_ATOL, "ATOL");
     atol.front.watchCashVoidState();
-    EXPECT_TRUE(atol.fake->calls.contains("connectErrorState()"));
+    EXPECT_TRUE(atol.fake->calls.contains("connectCashVoidWatch()"));
     FrontFixture shtrih;
     shtrih.front.watchCashVoidState();
-    EXPECT_FALSE(shtrih.fake->calls.contains("connectErrorState()"));
+    EXPECT_FALSE(shtrih.fake->calls.contains("connectCashVoidWatch()"));
 }

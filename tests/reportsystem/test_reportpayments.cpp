@@ -89,16 +89,25 @@ TEST(ReportPaymentsTest, OnlyTheReceiptsSinceTheLastZReportCount)
     EXPECT_EQ(table.saleCount(1, 0), 1);
 }
 
-TEST(ReportPaymentsTest, APaymentCodeOutsideTheTableIsLeftOut)
+TEST(ReportPaymentsTest, AnyPaymentCodeHasItsCellsAndNothingIsBookedOutsideTheSections)
 {
-    DocumentStorage storage;
-    storage.addDocument(receiptDocument(false, {{1000, false}}, 0, {{7, 1000}}));
+    // A payment type may be configured with any fiscal code, 4 and above too.
+    for (const int code : {0, 3, 4, 5, 7}) {
+        DocumentStorage storage;
+        storage.addDocument(receiptDocument(false, {{1000, false}}, 0, {{code, 1000}}));
+        ReportPayments table;
+        storage.collectReportPayments(table);
+        EXPECT_EQ(table.saleSum(1, code).value(), 1000) << code;
+        EXPECT_EQ(table.saleCount(1, code), 1) << code;
+        EXPECT_EQ(table.saleSum(1, code + 1).value(), 0) << "a code never met reads 0";
+        EXPECT_EQ(table.saleSum(17, code).value(), 0);
+        EXPECT_EQ(table.saleSum(0, code).value(), 0);
+    }
     ReportPayments table;
-    storage.collectReportPayments(table);
-    for (int code = 0; code < ReportPayments::kPaymentCodes; ++code)
-        EXPECT_EQ(table.saleSum(1, code).value(), 0);
-    EXPECT_EQ(table.saleSum(1, 7).value(), 0);
+    table.addSale(17, 0, CashCurrency(5));
+    table.addRefund(0, 0, CashCurrency(5));
     EXPECT_EQ(table.saleSum(17, 0).value(), 0);
+    EXPECT_EQ(table.refundCount(0, 0), 0);
 }
 
 } // namespace

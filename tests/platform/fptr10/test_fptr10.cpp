@@ -299,5 +299,9 @@ TEST_F(StandInTest, DeviceTimeIsSpentPerCallAndSummed)
     for (int i = 0; i < 4; ++i)
         libfptr_beep(h);
     EXPECT_EQ(fptr10sim::deviceTimeTotalMs(), 12);
+    EXPECT_GE(fptr10sim::deviceTimeSpentUs(), 12000) << "a sleep never wakes early";
     EXPECT_EQ(fptr10sim::journalMethods(), std::vector<std::string>(4, "beep"));
+    fptr10sim::reset();
+    EXPECT_EQ(fptr10sim::deviceTimeTotalMs(), 0);
+    EXPECT_EQ(fptr10sim::deviceTimeSpentUs(), 0);
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "quietterminal.h"
+
+#include <QList>
+#include <QTimer>
+
+// A terminal that approves every payment a moment later.
+class ApprovingTerminal : public QuietTerminal
+{
+public:
+    bool processPayment(const CashCurrency &amount, unsigned) override
+    {
+        charged << amount.value();
+        running = true;
+        QTimer::singleShot(0, this, [this] {
+            running = false;
+            emit signalProcesFinished();
+        });
+        return true;
+    }
+    bool getResult(QString &text, int &code) override
+    {
+        if (charged.isEmpty())
+            return false;
+        text = QStringLiteral("ОДОБРЕНО");
+        code = 0;
+        return true;
+    }
+    bool getReceipts(QStringList &slips) override
+    {
+        slips.clear();
+        return true;
+    }
+    void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override { ++answers; }
+    bool inProcess() const override { return running; }
+    qint64 transactionId() const override { return charged.isEmpty() ? 0 : 777001; }
+    QString cardHash() const override { return QStringLiteral("hash-of-card"); }
+
+    QList<int> charged;
+    int answers = 0;
+    bool running = false;
+};
