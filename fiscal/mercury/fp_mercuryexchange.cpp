@@ -74,7 +74,7 @@ FP_MercuryExchange::FP_MercuryExchange(bool debug, const QString &storageDirecto
     connect(queueTimer(), &QTimer::timeout, this, &FP_MercuryExchange::timeoutEvent);
     setMaxLineWidth(40);
     setMaxBoldLineWidth(20);
-    m_waitClock.start();
+    waitClock.start();
 }
 
 FP_MercuryExchange::~FP_MercuryExchange() = default;
@@ -215,7 +215,7 @@ void FP_MercuryExchange::timeoutEvent()
 
 void FP_MercuryExchange::restartWaitClock()
 {
-    m_waitClock.restart();
+    waitClock.restart();
     if (isPortOpen() && m_procState == PS_RUNNING)
         startQueueTimer();
 }
@@ -347,8 +347,7 @@ bool FP_MercuryExchange::mercuryLinkStep()
         if (r == AW_BAD_CHECK)
             return true; // dropped; the answer may come again, or the silence limit ends it
         interpretMercuryAnswer(m_answerFrame);
-        m_lastCommand = quint8(m_answerFrame.at(kFrameCommandAt));
-        m_lastError = m_answerFrame.size() >= kAnswerErrorLength ? mercuryHexAt(m_answerFrame, kAnswerErrorAt, 4) : 0;
+        readMercuryHeader(m_answerFrame);
         m_shortLength = m_answerFrame.size();
         m_commandLength = 0;
         m_answerFrame.clear();
@@ -370,6 +369,12 @@ bool FP_MercuryExchange::runMercuryLink()
 }
 
 // --- answers
+
+void FP_MercuryExchange::readMercuryHeader(const QByteArray &frame)
+{
+    m_lastCommand = quint8(frame.at(kFrameCommandAt));
+    m_lastError = frame.size() >= kAnswerErrorLength ? mercuryHexAt(frame, kAnswerErrorAt, 4) : 0;
+}
 
 void FP_MercuryExchange::interpretMercuryAnswer(const QByteArray &frame)
 {
@@ -503,6 +508,7 @@ bool FP_MercuryExchange::prepareCommand()
     m_commandLength = 0;
     LogWriter::writeLine(LOG_INFO, src("prepareCommand"),
                          QStringLiteral("current->getCmdBuffer FAILED : zero-length command"));
+    releaseMercuryCommand();
     stopAction(QEC_EMPTY_COMMAND, queueEndText(QEC_EMPTY_COMMAND));
     return false;
 }
@@ -548,7 +554,7 @@ void FP_MercuryExchange::processQueue()
         return;
     const bool progress = runMercuryLink();
     if (!progress) {
-        if (m_waitClock.elapsed() > m_timings.silenceMs)
+        if (waitClock.elapsed() > m_timings.silenceMs)
             linkLost();
         return;
     }
@@ -613,11 +619,16 @@ void FP_MercuryExchange::mercuryDecide(int command)
     }
 }
 
+void FP_MercuryExchange::releaseMercuryCommand()
+{
+    m_queue.clear();
+}
+
 void FP_MercuryExchange::stopAction(int code, const QString &text, bool silent)
 {
     m_commandLength = 0;
     m_answerFrame.clear();
-    m_queue.clear();
+    releaseMercuryCommand();
     m_rxCount = 0;
     m_emptyCommand = false;
     m_pendingText.clear(); // a slip's text never reaches the next list

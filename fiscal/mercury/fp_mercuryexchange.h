@@ -159,6 +159,8 @@ private:
 
     // answers
     void interpretMercuryAnswer(const QByteArray &frame);
+    // The answered letter and error code into the last-answer members.
+    void readMercuryHeader(const QByteArray &frame);
 
     // queue
     bool prepareCommand();
@@ -166,6 +168,7 @@ private:
     void mercuryDecide(int command);
     // Ends the list; silent: a failure already reported by setErrMessage.
     void stopAction(int code, const QString &text, bool silent = false);
+    void releaseMercuryCommand();
     void finishMercuryQueueIfDone();
     void reportMercuryCommandError(int command, int error);
     void linkLost();
@@ -190,7 +193,7 @@ private:
     int m_commandLength = 0;
     bool m_anotherRound = false;
     bool m_emptyCommand = false;
-    QElapsedTimer m_waitClock;
+    QElapsedTimer waitClock; // restarted on every read, write, sent byte and ACK
     int m_linkState = LS_IDLE;
     QByteArray m_answerFrame;
     int m_lastCommand = -1;
