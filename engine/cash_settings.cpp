@@ -475,6 +475,8 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
     const QString model = config.getString(fp, QStringLiteral("Model"), QString());
     const int baudRate = toInt(config.getInt(fp, QStringLiteral("BaudRate"), 115200));
     const bool debug = config.getBool(fp, QStringLiteral("DebugProtocol"), false);
+    // The text first: the Shtrih-M number's default is what the settings record keeps.
+    fiscalPrinter_.setDevicePasswordText(config.getString(fp, QStringLiteral("DevicePassword"), QString()));
     fiscalPrinter_.setDevicePassword(FP_ShtrihExchange::devicePasswordSetting(config));
     const bool opened = fiscalPrinter_.init(type, model, device, baudRate, debug, QStringLiteral("."));
     const int width = toInt(config.getInt(fp, QStringLiteral("CharactersPerLine"), 0));

@@ -245,12 +245,14 @@ TEST_F(CashSettingsTest, DevicePasswordReachesTheFiscalFront)
     Cash defaults;
     defaults.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
     EXPECT_EQ(defaults.fiscalPrinter().devicePassword(), 30u);
+    EXPECT_TRUE(defaults.fiscalPrinter().devicePasswordText().isEmpty()); // no default for the text form
     EXPECT_EQ(effective(currentIni(), QStringLiteral("FISCAL_PRINTER"), QStringLiteral("DevicePassword")), QStringLiteral("30"));
 
     writeConfig("[FISCAL_PRINTER]\nDevicePassword=1234\n");
     Cash configured;
     configured.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
     EXPECT_EQ(configured.fiscalPrinter().devicePassword(), 1234u);
+    EXPECT_EQ(configured.fiscalPrinter().devicePasswordText(), QStringLiteral("1234"));
 }
 
 TEST_F(CashSettingsTest, OneTimeCodeKeyIsTakenButNeverLogged)
