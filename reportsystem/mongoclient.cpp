@@ -183,11 +183,12 @@ bool MongoClient::ensureClient(QString *errorText)
         mongoc_uri_set_option_as_bool(uri, MONGOC_URI_TLS, true);
         if (!m_credentials.tlsCaFile.isEmpty())
             mongoc_uri_set_option_as_utf8(uri, MONGOC_URI_TLSCAFILE, m_credentials.tlsCaFile.toLocal8Bit().constData());
+        // Certificate and host checks stay on. (Any TLS option turns TLS on
+        // in the driver, so they are set only here; it refuses tlsInsecure
+        // beside these two, and unset it is off.)
+        mongoc_uri_set_option_as_bool(uri, MONGOC_URI_TLSALLOWINVALIDCERTIFICATES, false);
+        mongoc_uri_set_option_as_bool(uri, MONGOC_URI_TLSALLOWINVALIDHOSTNAMES, false);
     }
-    // Whatever the host text held, certificate and host checks stay on.
-    mongoc_uri_set_option_as_bool(uri, MONGOC_URI_TLSALLOWINVALIDCERTIFICATES, false);
-    mongoc_uri_set_option_as_bool(uri, MONGOC_URI_TLSALLOWINVALIDHOSTNAMES, false);
-    mongoc_uri_set_option_as_bool(uri, MONGOC_URI_TLSINSECURE, false);
     bson_error_t error;
     m_client = mongoc_client_new_from_uri_with_error(uri, &error);
     mongoc_uri_destroy(uri);

@@ -43,7 +43,9 @@ MongoPeer::~MongoPeer()
 
 bool MongoPeer::control(const QByteArray &json)
 {
-    m_process.write(json + "\n");
+    QByteArray line = json;
+    line.replace('\n', ' ');
+    m_process.write(line + "\n");
     m_process.waitForBytesWritten(5000);
     while (!m_process.canReadLine()) {
         if (!m_process.waitForReadyRead(20000))
@@ -73,6 +75,11 @@ QStringList MongoPeer::commands() const
         bson_destroy(object);
     }
     return out;
+}
+
+QStringList MongoPeer::rawCommands() const
+{
+    return QString::fromUtf8(testsupport::readAll(m_dir.file(QStringLiteral("commands.jsonl")))).split('\n', Qt::SkipEmptyParts);
 }
 
 QStringList MongoPeer::commands(const QString &name) const

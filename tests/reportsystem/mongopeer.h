@@ -29,6 +29,9 @@ public:
     // Those whose command name is name.
     QStringList commands(const QString &name) const;
 
+    // The commands file's lines as the peer wrote them, envelope included.
+    QStringList rawCommands() const;
+
     // Canonical extended JSON of a relaxed JSON text, for comparing with
     // commands().
     static QString canonical(const char *json);

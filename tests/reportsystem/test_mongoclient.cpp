@@ -38,7 +38,8 @@ TEST(MongoClientTest, UpsertReplacesByTheFourKeysWithANullTimeStampAsNull)
     MongoPeer peer;
     ASSERT_TRUE(peer.started());
     auto c = client(peer.host());
-    ASSERT_TRUE(c->connect());
+    QString error;
+    ASSERT_TRUE(c->connect(&error)) << error.toStdString();
     bson_t *doc = document(4, "260101_100000_000");
     QString reply;
     EXPECT_TRUE(c->upsert(doc, QStringLiteral("150301"), 3, 4, kStamp, &reply));
@@ -107,7 +108,14 @@ TEST(MongoClientTest, RunCommandSendsDistinctOnTheDatabaseOrPingOnAdmin)
     bson_destroy(distinct);
     EXPECT_EQ(peer.commands(QStringLiteral("distinct")),
               QStringList{MongoPeer::canonical(R"({"distinct": "rep", "key": "cash"})")});
-    EXPECT_TRUE(peer.commands().contains(MongoPeer::canonical(R"({"ping": 1})")));
+    bson_t *ping = bsontext::fromJson(R"({"ping": 1})");
+    ASSERT_TRUE(c->runCommand(ping, &reply, true));
+    bson_destroy(&reply);
+    bson_destroy(ping);
+    const QStringList raw = peer.rawCommands();
+    ASSERT_EQ(raw.size(), 2);
+    EXPECT_TRUE(raw.at(0).startsWith(QLatin1String(R"({"distinct": "rep", "key": "cash", "$db": "vendra")"))) << raw.at(0).toStdString();
+    EXPECT_TRUE(raw.at(1).startsWith(QLatin1String(R"({"ping": {"$numberInt": "1"}, "$db": "admin")"))) << raw.at(1).toStdString();
 }
 
 struct ReplyCase

@@ -73,6 +73,14 @@ def main():
             request.reply(OpReply(doc))
 
     def handle(request):
+        try:
+            return answer(request)
+        except Exception as e:  # shown to the test's output, never hidden
+            import traceback
+            traceback.print_exc()
+            raise
+
+    def answer(request):
         name = request.command_name.lower() if request.command_name else ""
         doc = request.doc
         if name in ("ismaster", "hello"):
