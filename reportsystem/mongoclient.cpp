@@ -162,6 +162,13 @@ bool MongoClient::ensureClient(QString *errorText)
             *errorText = QStringLiteral("invalid host name");
         return false;
     }
+    if (m_database.isEmpty() || m_collection.isEmpty()) {
+        // The driver aborts the program on an empty namespace part.
+        logMessage(m_logCategory, LOG_ERRR, QStringLiteral("No database or collection name"), function);
+        if (errorText)
+            *errorText = QStringLiteral("no database or collection name");
+        return false;
+    }
     const QByteArray hostBytes = host.toLocal8Bit();
     mongoc_uri_t *uri = mongoc_uri_new_for_host_port(hostBytes.constData(), port);
     if (!uri) {

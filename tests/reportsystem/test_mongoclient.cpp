@@ -213,6 +213,8 @@ TEST(MongoClientTest, ConnectFailsOnAnEmptyHostAClosedPortAnOldServerAndAHostCar
     EXPECT_FALSE(client(carrying)->connect(&error));
     EXPECT_EQ(log.matching({QStringLiteral("Invalid MongoDB host name")}).size(), 1);
     EXPECT_TRUE(peer.commands().isEmpty());
+    // An empty collection name would abort inside the driver.
+    EXPECT_FALSE(MongoClient(true, peer.host(), QStringLiteral("vendra"), QString()).connect());
     EXPECT_TRUE(client(peer.host())->connect());
 }
 

@@ -11,11 +11,14 @@ with "OK" on stdout:
   {"mode": "normal"|"n0"|"writeErrors"|"writeConcernError"|"ok0"|"silent"}
   {"refuse": [docnum, ...]}      updates of these docnums get a write error
   {"cursorError": n}             find returns n documents, then getMore fails
+  {"dropAfter": n}               after n answered updates the peer goes away:
+                                 the listener closes and every later request
+                                 loses its connection unanswered
   {"stop": true}                 close the listener and every connection
 """
 
 import argparse
-import json
+import socket
 import sys
 import threading
 
@@ -25,7 +28,8 @@ from mockupdb import MockupDB, OpMsgReply, OpReply
 
 CANONICAL = JSONOptions(json_mode=JSONMode.CANONICAL)
 
-state = {"docs": [], "mode": "normal", "refuse": set(), "cursorError": None}
+state = {"docs": [], "mode": "normal", "refuse": set(), "cursorError": None, "dropAfter": None,
+         "updates": 0}
 lock = threading.Lock()
 
 
@@ -60,11 +64,22 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--commands", required=True)
     ap.add_argument("--max-wire", type=int, default=8)
-    ap.add_argument("--user", default="")
+    ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
-    server = MockupDB(port=0, auto_ismaster=False)
-    server._address = ("127.0.0.1", 0)
+    server = MockupDB(port=args.port, auto_ismaster=False)
+    server._address = ("127.0.0.1", args.port)
+
+    def vanish(request):
+        server._stopped = True
+        try:
+            server._listening_sock.close()
+        except Exception:
+            pass
+        try:
+            request._client.shutdown(socket.SHUT_RDWR)
+        except Exception:
+            pass
 
     def reply(request, doc):
         if isinstance(request.__class__.__name__, str) and request.__class__.__name__ == "OpMsg":
@@ -88,6 +103,11 @@ def main():
                      "maxWireVersion": args.max_wire, "maxBsonObjectSize": 16777216,
                      "maxMessageSizeBytes": 48000000, "maxWriteBatchSize": 100000, "ok": 1}
             reply(request, hello)
+            return True
+        with lock:
+            gone = state["dropAfter"] is not None and state["updates"] >= state["dropAfter"]
+        if gone:
+            vanish(request)
             return True
         record(args.commands, doc)
         with lock:
@@ -133,6 +153,8 @@ def main():
                         values.append(d[key])
             reply(request, {"values": values, "ok": 1})
         elif name == "update":
+            with lock:
+                state["updates"] += 1
             for statement in doc.get("updates", []):
                 q, u = statement["q"], statement["u"]
                 if mode == "n0":
@@ -181,6 +203,8 @@ def main():
                 state["mode"] = control["mode"]
             if "refuse" in control:
                 state["refuse"] = set(control["refuse"])
+            if "dropAfter" in control:
+                state["dropAfter"] = control["dropAfter"]
             if "cursorError" in control:
                 state["cursorError"] = control["cursorError"]
         if control.get("stop"):
