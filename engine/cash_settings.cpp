@@ -12,6 +12,7 @@
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "core/typedamount.h"
+#include "discount/discount.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
@@ -136,6 +137,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     receipt_ = new Receipt(this, packing, catalogue_);
     if (!receipt_)
         return false;
+    receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
 
     readChequeSection(config);
 
@@ -563,18 +565,22 @@ void Cash::readDeviceSections(ConfigFile &config)
                 opened = lineDisplay_.open(QString());
             } else {
                 const QString device = config.getString(display, QStringLiteral("Device"), QStringLiteral("COM3"));
-                const QString model = config.getString(display, QStringLiteral("Model"), QStringLiteral("CUSTOM"));
-                lineDisplay_.setModel(model);
-                if (model == QLatin1String("CUSTOM")) {
-                    lineDisplay_.setEncoding(config.getString(display, QStringLiteral("Encoding"), QStringLiteral("IBM 866")));
-                    lineDisplay_.setInitSequence(config.getString(display, QStringLiteral("InitSequence"), QString()));
-                    lineDisplay_.setClearSequence(config.getString(display, QStringLiteral("ClearSequence"), QString()));
-                    lineDisplay_.setLinesNumber(toInt(config.getInt(display, QStringLiteral("LinesNumber"), 2)));
-                    lineDisplay_.setCharactersPerLine(toInt(config.getInt(display, QStringLiteral("CharactersPerLine"), 20)));
+                // The model and its free settings belong to the plain types;
+                // the named types set their model when they are built.
+                if (displayType == QLatin1String("SERIAL") || displayType == QLatin1String("FILE")) {
+                    const QString model = config.getString(display, QStringLiteral("Model"), QStringLiteral("CUSTOM"));
+                    lineDisplay_.setModel(model);
+                    if (model == QLatin1String("CUSTOM")) {
+                        lineDisplay_.setCodec(config.getString(display, QStringLiteral("Encoding"), QStringLiteral("IBM 866")));
+                        lineDisplay_.setInitSequence(config.getString(display, QStringLiteral("InitSequence"), QString()));
+                        lineDisplay_.setClearSequence(config.getString(display, QStringLiteral("ClearSequence"), QString()));
+                        lineDisplay_.setLinesNumber(toInt(config.getInt(display, QStringLiteral("LinesNumber"), 2)));
+                        lineDisplay_.setCharactersPerLine(toInt(config.getInt(display, QStringLiteral("CharactersPerLine"), 20)));
+                    }
                 }
                 if (displayType == QLatin1String("SERIAL")) {
                     lineDisplay_.setBaudRate(toInt(config.getInt(display, QStringLiteral("BaudRate"), 9600)));
-                    lineDisplay_.setPortMode(config.getString(display, QStringLiteral("Mode"), QStringLiteral("8N1")));
+                    lineDisplay_.setMode(config.getString(display, QStringLiteral("Mode"), QStringLiteral("8N1")));
                     lineDisplay_.setTimeout(toInt(config.getInt(display, QStringLiteral("Timeout"), 500)));
                 }
                 opened = lineDisplay_.open(device);

@@ -13,6 +13,14 @@ QString decodeWindows1251(const char *bytes, int length)
     return codec->toUnicode(bytes, length);
 }
 
+QString decodeIbm866(const char *bytes, int length)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("IBM 866");
+    if (!bytes || length <= 0)
+        return QString();
+    return codec->toUnicode(bytes, length);
+}
+
 AbstractFiscal::AbstractFiscal(bool debug, const QString &storageFolder, QObject *parent)
     : QObject(parent), m_debug(debug), m_registers(storageFolder)
 {

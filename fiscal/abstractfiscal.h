@@ -27,6 +27,8 @@ enum FfdVersion {
 
 // Device bytes as text through the Windows-1251 code page.
 QString decodeWindows1251(const char *bytes, int length);
+// The same for IBM 866 (code page 866) bytes.
+QString decodeIbm866(const char *bytes, int length);
 
 // Receipt lines a fiscal storage takes in one receipt; the engine refuses more.
 constexpr int kMaxReceiptItems = 80;

@@ -33,6 +33,11 @@ enum QueueEndCode {
     QEC_ZERO_ERROR_CODE = 1008    // a driver library reported a failure with error code 0
 };
 
+// The text a list end carries to the cashier for one of these codes (empty
+// for any other code); commandCode names the command it ended on and extra
+// the answer length a short answer needed.
+QString queueEndText(int code, int commandCode = 0, int extra = 0);
+
 inline bool isQueueEndCode(int code)
 {
     return code < -128 || code > 127;

@@ -58,23 +58,6 @@ const char *const kModelNames[] = {
     "SHTRIH_500", "SHTRIH_KIOSK_FR_K", "RETAIL_01F", "SHTRIH_M_PTK", "SHTRIH_M_01F", "SHTRIH_M_02F",
 };
 
-QString queueEndText(int code, int commandCode, int extra)
-{
-    const QString command = hex2(commandCode);
-    switch (code) {
-    case QEC_REPEATS_EXHAUSTED:
-        return QString::fromUtf8("Команда 0x%1 не выполнена: исчерпаны повторы").arg(command);
-    case QEC_CHECK_NO_VALUE:
-        return QString::fromUtf8("Команда 0x%1: нет значения для проверки ответа").arg(command);
-    case QEC_EMPTY_COMMAND:
-        return QString::fromUtf8("Пустая команда в очереди ККТ");
-    case QEC_SHORT_ANSWER:
-        return QString::fromUtf8("Ответ ККТ на команду 0x%1 короче ожидаемого (%2 байт)").arg(command).arg(extra);
-    default:
-        return shtrihErrorText(code);
-    }
-}
-
 } // namespace
 
 // --- CommandResult

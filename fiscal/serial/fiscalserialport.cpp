@@ -5,6 +5,7 @@
 FiscalSerialPort::FiscalSerialPort(QObject *parent) : QObject(parent)
 {
     connect(&m_port, &QSerialPort::bytesWritten, this, &FiscalSerialPort::bytesWritten);
+    connect(&m_port, &QSerialPort::readyRead, this, &FiscalSerialPort::readyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &FiscalSerialPort::onError);
 }
 
@@ -68,6 +69,13 @@ qint64 FiscalSerialPort::write(const char *bytes, qint64 count)
     return queued;
 }
 
+qint64 FiscalSerialPort::read(char *bytes, qint64 maxCount)
+{
+    if (!isOpen())
+        return -1;
+    return maxCount > 0 ? m_port.read(bytes, maxCount) : 0;
+}
+
 qint64 FiscalSerialPort::bytesToWrite() const
 {
     return m_port.isOpen() ? m_port.bytesToWrite() : 0;
@@ -81,14 +89,16 @@ QString FiscalSerialPort::errorString() const
 void FiscalSerialPort::abandon()
 {
     if (m_port.isOpen()) {
-        m_port.clear(QSerialPort::Output);
+        m_port.clear(QSerialPort::AllDirections);
         m_port.close();
     }
 }
 
 void FiscalSerialPort::onError(QSerialPort::SerialPortError error)
 {
-    if (error != QSerialPort::ResourceError && error != QSerialPort::WriteError)
+    // A read that fails is the same dead line: a terminal whose other end
+    // went away reports it on every read notification.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::WriteError && error != QSerialPort::ReadError)
         return;
     if (m_givingUp || !m_port.isOpen())
         return;

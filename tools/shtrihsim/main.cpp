@@ -6,9 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTextStream>
 
-#include <csignal>
 
 int main(int argc, char **argv)
 {
@@ -36,14 +34,5 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(shift))
         sim.setShiftOpen(true);
-    if (!sim.start()) {
-        QTextStream(stderr) << "shtrihsim: " << sim.errorString() << '\n';
-        return 1;
-    }
-    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
-    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
-    QTextStream out(stdout);
-    out << sim.portName() << '\n';
-    out.flush();
-    return app.exec();
+    return serveSimLine(app, QStringLiteral("shtrihsim"), sim.line());
 }

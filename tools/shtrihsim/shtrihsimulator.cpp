@@ -1,19 +1,11 @@
 #include "shtrihsimulator.h"
 
 #include <QDate>
-#include <QSocketNotifier>
 #include <QTextCodec>
 #include <QTime>
 #include <QTimer>
 
-#include <cerrno>
-#include <chrono>
-#include <thread>
 #include <cstring>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -80,15 +72,10 @@ ShtrihSimulator::ShtrihSimulator(QObject *parent)
     : QObject(parent)
 {
     m_modelName = QString::fromUtf8("ШТРИХ-М-01Ф");
-    m_clock.start();
-    m_outTimer = new QTimer(this);
-    m_outTimer->setSingleShot(true);
-    m_outTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_outTimer, &QTimer::timeout, this, &ShtrihSimulator::pump);
-    m_inTimer = new QTimer(this);
-    m_inTimer->setSingleShot(true);
-    m_inTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_inTimer, &QTimer::timeout, this, &ShtrihSimulator::processInput);
+    connect(&m_line, &SimLine::received, this, [this](const QByteArray &bytes) {
+        for (char byte : bytes)
+            handleByte(byte);
+    });
     // The cashier name field the driver writes before reports and receipts.
     setTableField(2, 30, 2, QByteArray(21, '\0'));
 }
@@ -96,36 +83,6 @@ ShtrihSimulator::ShtrihSimulator(QObject *parent)
 ShtrihSimulator::~ShtrihSimulator()
 {
     stop();
-}
-
-bool ShtrihSimulator::start()
-{
-    char name[256] = {0};
-    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    termios tio;
-    if (tcgetattr(m_slave, &tio) == 0) {
-        cfmakeraw(&tio);
-        tcsetattr(m_slave, TCSANOW, &tio);
-    }
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    m_slaveName = QString::fromLocal8Bit(name);
-    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &ShtrihSimulator::onReadable);
-    return true;
-}
-
-void ShtrihSimulator::stop()
-{
-    delete m_notifier;
-    m_notifier = nullptr;
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
-    m_master = m_slave = -1;
 }
 
 void ShtrihSimulator::setModel(int modelNumber, const QString &name)
@@ -183,11 +140,6 @@ int ShtrihSimulator::countReceived(int command) const
     return n;
 }
 
-double ShtrihSimulator::wireTimeMs() const
-{
-    return double(m_bytesIn + m_bytesOut) * double(byteTimeNs()) / 1e6;
-}
-
 void ShtrihSimulator::setOldAnswer(int command, int error)
 {
     m_pending = answerFrame(command, error, QByteArray());
@@ -219,107 +171,20 @@ void ShtrihSimulator::loseAnswerOf(int command)
 
 // --- line
 
-void ShtrihSimulator::onReadable()
-{
-    char buf[512];
-    for (;;) {
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        const qint64 now = m_clock.nsecsElapsed();
-        for (ssize_t i = 0; i < n; ++i) {
-            // A byte is seen once all of it has crossed the line.
-            m_inFreeAt = qMax(m_inFreeAt, now) + byteTimeNs();
-            m_in.enqueue(qMakePair(m_inFreeAt, buf[i]));
-        }
-        m_bytesIn += n;
-    }
-    scheduleProcess();
-}
-
-// Event-loop timers count whole milliseconds, too coarse for a byte at
-// 115200 baud (87 us): they bring the simulator to within two milliseconds
-// of a due time, the rest is slept precisely.
-static constexpr qint64 kSleepBelowNs = 2000000;
-
-// Waits for a due time: false when a timer was started for it instead.
-static bool waitUntil(const QElapsedTimer &clock, qint64 due, QTimer *timer)
-{
-    const qint64 wait = due - clock.nsecsElapsed();
-    if (wait <= 0)
-        return true;
-    if (wait < kSleepBelowNs) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
-        return true;
-    }
-    if (!timer->isActive())
-        timer->start(int((wait - kSleepBelowNs / 2) / 1000000));
-    return false;
-}
-
-// Bytes that reached the terminal together are taken together, once the
-// last of them has crossed the line.
-void ShtrihSimulator::scheduleProcess()
-{
-    if (m_in.isEmpty() || m_inTimer->isActive())
-        return;
-    if (waitUntil(m_clock, m_in.last().first, m_inTimer))
-        processInput();
-}
-
-void ShtrihSimulator::processInput()
-{
-    const qint64 now = m_clock.nsecsElapsed();
-    while (!m_in.isEmpty() && m_in.head().first <= now)
-        handleByte(m_in.dequeue().second);
-    if (!m_in.isEmpty() && !m_inTimer->isActive())
-        QTimer::singleShot(0, this, &ShtrihSimulator::scheduleProcess);
-}
-
 void ShtrihSimulator::send(const QByteArray &reply)
 {
-    if (m_master < 0 || reply.isEmpty())
+    if (reply.isEmpty())
         return;
     QByteArray bytes = reply;
     if (m_noiseReplies > 0) {
         --m_noiseReplies;
         bytes.prepend(m_noise);
     }
-    const qint64 now = m_clock.nsecsElapsed();
-    for (char c : bytes) {
-        m_outFreeAt = qMax(m_outFreeAt, now) + byteTimeNs();
-        m_outQ.enqueue(qMakePair(m_outFreeAt, c));
-    }
-    m_bytesOut += bytes.size();
-    pump();
-}
-
-void ShtrihSimulator::pump()
-{
-    // A reply reaches the terminal when its last byte has crossed the line.
-    if (m_outQ.isEmpty() || !waitUntil(m_clock, m_outQ.last().first, m_outTimer))
-        return;
-    QByteArray ready;
-    while (!m_outQ.isEmpty())
-        ready.append(m_outQ.dequeue().second);
-    const char *p = ready.constData();
-    qint64 left = ready.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_master, p, size_t(left));
-        if (n <= 0) {
-            if (n < 0 && errno == EAGAIN)
-                continue;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
+    m_line.send(bytes);
 }
 
 void ShtrihSimulator::handleByte(char byte)
 {
-    if (m_silent)
-        return;
     if (m_frameWanted >= 0) {
         // Inside a frame: length byte, body, check byte.
         m_frame.append(byte);
@@ -404,8 +269,8 @@ void ShtrihSimulator::handleFrame(const QByteArray &body)
     const int command = commandOf(body);
     emit frameReceived(command);
     const int delay = m_commandDelay.value(command, m_answerDelayMs);
-    m_answerDelayTotal += delay;
-    m_executeStartNs = m_clock.nsecsElapsed();
+    m_line.addAnswerDelay(delay);
+    m_line.beginAnswer();
     if (delay <= 0)
         executeAndAnswer(body);
     else
@@ -416,7 +281,7 @@ void ShtrihSimulator::executeAndAnswer(QByteArray body)
 {
     bool lost = false;
     QByteArray answer = execute(body, &lost);
-    m_answerTimeTotalNs += m_clock.nsecsElapsed() - m_executeStartNs;
+    m_line.endAnswer();
     m_busy = false;
     m_pending = answer;
     if (lost) {

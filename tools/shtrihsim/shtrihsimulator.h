@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simline/simline.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -9,8 +11,6 @@
 #include <QSet>
 #include <QString>
 
-class QSocketNotifier;
-class QTimer;
 
 // A Shtrih-M fiscal register on the master side of a pseudo-terminal.
 //
@@ -42,14 +42,15 @@ public:
     ~ShtrihSimulator() override;
 
     // Opens the pseudo-terminal; false with errorString() on failure.
-    bool start();
-    void stop();
-    QString portName() const { return m_slaveName; }
-    QString errorString() const { return m_error; }
+    bool start() { return m_line.start(); }
+    void stop() { m_line.stop(); }
+    QString portName() const { return m_line.portName(); }
+    QString errorString() const { return m_line.errorString(); }
+    SimLine &line() { return m_line; }
 
     // --- configuration
-    void setBaudRate(int baud) { m_baud = baud > 0 ? baud : 115200; }
-    int baudRate() const { return m_baud; }
+    void setBaudRate(int baud) { m_line.setBaudRate(baud); }
+    int baudRate() const { return m_line.baudRate(); }
     void setPassword(quint32 password) { m_password = password; }
     // Time the device takes to execute a command before it answers.
     void setAnswerDelayMs(int ms) { m_answerDelayMs = ms; }
@@ -101,18 +102,18 @@ public:
     int naksReceived() const { return m_naksReceived; }
 
     // --- accounting for the benchmark
-    qint64 bytesIn() const { return m_bytesIn; }
-    qint64 bytesOut() const { return m_bytesOut; }
-    qint64 answerDelayTotalMs() const { return m_answerDelayTotal; }
+    qint64 bytesIn() const { return m_line.bytesIn(); }
+    qint64 bytesOut() const { return m_line.bytesOut(); }
+    qint64 answerDelayTotalMs() const { return m_line.answerDelayTotalMs(); }
     // Time actually spent from taking a frame to having its answer, the
     // answer delays with their timers' lateness included.
-    double answerTimeTotalMs() const { return double(m_answerTimeTotalNs) / 1e6; }
+    double answerTimeTotalMs() const { return m_line.answerTimeTotalMs(); }
     // Time the bytes so far take on the line at the baud rate.
-    double wireTimeMs() const;
+    double wireTimeMs() const { return m_line.wireTimeMs(); }
 
     // --- fault injection
     // Ignore everything received (a switched-off or unplugged device).
-    void setSilent(bool silent) { m_silent = silent; }
+    void setSilent(bool silent) { m_line.setSilent(silent); }
     // Answer the next n request frames with NAK instead of executing them.
     void nakNextFrames(int n) { m_nakFrames = n; }
     // Send the next n answers with a wrong check byte.
@@ -144,16 +145,12 @@ signals:
     void frameReceived(int command);
 
 private:
-    void onReadable();
-    void processInput();
     void handleByte(char byte);
     void handleFrame(const QByteArray &body);
     void executeAndAnswer(QByteArray body);
     QByteArray execute(const QByteArray &body, bool *lost);
     QByteArray answerFrame(int command, int error, const QByteArray &data) const;
     void send(const QByteArray &bytes);
-    void pump();
-    void scheduleProcess();
     bool passwordOk(const QByteArray &body, int offset) const;
     QByteArray statusData();
     QByteArray shortStatusData();
@@ -165,25 +162,8 @@ private:
     void addItem(const Item &item);
     void clearReceiptRegisters();
     void ensureShift();
-    qint64 byteTimeNs() const { return 10LL * 1000000000LL / m_baud; }
 
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slaveName;
-    QString m_error;
-    QSocketNotifier *m_notifier = nullptr;
-    QTimer *m_outTimer = nullptr;
-    QTimer *m_inTimer = nullptr;
-    QElapsedTimer m_clock;
-
-    // Output paced to the line: bytes and the time each leaves the wire.
-    QQueue<QPair<qint64, char>> m_outQ;
-    qint64 m_outFreeAt = 0;
-    // Input paced to the line: each byte is seen when it has fully arrived.
-    QQueue<QPair<qint64, char>> m_in;
-    qint64 m_inFreeAt = 0;
-
-    int m_baud = 115200;
+    SimLine m_line;
     quint32 m_password = 30;
     int m_answerDelayMs = 0;
     QMap<int, int> m_commandDelay;
@@ -230,7 +210,6 @@ private:
     QList<QByteArray> m_bodies;
 
     // Faults.
-    bool m_silent = false;
     int m_nakFrames = 0;
     int m_corruptAnswers = 0;
     struct Failure { int error; int times; };
@@ -249,9 +228,4 @@ private:
     int m_naksSent = 0;
     int m_acksReceived = 0;
     int m_naksReceived = 0;
-    qint64 m_bytesIn = 0;
-    qint64 m_bytesOut = 0;
-    qint64 m_answerDelayTotal = 0;
-    qint64 m_answerTimeTotalNs = 0;
-    qint64 m_executeStartNs = 0;
 };
