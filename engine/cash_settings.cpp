@@ -281,6 +281,13 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     docStorage_.setDataBaseName(databaseName);
     docStorage_.setCollectionName(collectionName);
     docStorage_.setMongoHostName(mongoHost);
+    // Authentication and TLS of the report server, all off by default.
+    MongoCredentials mongoCredentials;
+    mongoCredentials.user = config.getString(reportSystem, QStringLiteral("MongoUser"), QString());
+    mongoCredentials.password = config.getString(reportSystem, QStringLiteral("MongoPassword"), QString());
+    mongoCredentials.tls = config.getBool(reportSystem, QStringLiteral("MongoTls"), false);
+    mongoCredentials.tlsCaFile = config.getString(reportSystem, QStringLiteral("MongoTlsCaFile"), QString());
+    docStorage_.setMongoCredentials(mongoCredentials);
     disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
     disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
     saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
@@ -300,6 +307,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
         docQuery_.setDatabaseName(databaseName);
         docQuery_.setCollectionName(collectionName);
         docQuery_.setMongoHost(mongoHost);
+        docQuery_.setMongoCredentials(mongoCredentials);
         docQuery_.setOperationTimeout(toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
         connect(&docQuery_, SIGNAL(signalLoadDocumentReady(DocFacility::DocOperation)), this,
                 SLOT(slotLoadDocument(DocFacility::DocOperation)));
