@@ -181,6 +181,9 @@ bool Registration::dispatchCode(const QString &code)
         return false;
     }
 
+    if (enterDiscountCard(code))
+        return true;
+
     if (ProductSuiteModule::parseSuiteCode(code)) {
         logMessage(
             kCategory, LOG_DEBG,
@@ -197,6 +200,18 @@ bool Registration::dispatchCode(const QString &code)
     clearLastScannedMark();
     passOnNextCode();
     return false;
+}
+
+bool Registration::enterDiscountCard(const QString &code)
+{
+    if (!cash_.receipt_ || !cash_.receipt_->addDiscountCode(code))
+        return false;
+    scannedCode_.setText(QString());
+    scannedCode_.clearMatches();
+    cash_.infoText_ = QStringLiteral("Карта");
+    refreshChequeView();
+    cash_.refreshHeaderView();
+    return true;
 }
 
 void Registration::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
@@ -484,6 +499,9 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
         }
     }
 
+    if (enterDiscountCard(code))
+        return true;
+
     CashControl::Context c = cash_.cashControlContext();
     if (!reportAsCode)
         cashControl_.notifyUnknownCode(c, code, QString());
@@ -701,8 +719,10 @@ void Registration::resumeRegistration()
             }
         }
     }
+    ReceiptItem candidate;
+    candidate.goods = product.goods;
     if (cash_.receipt_ && cash_.receipt_->discountEngine()
-        && !cash_.receipt_->discountEngine()->socialCardAllows(product.goods)) {
+        && !cash_.receipt_->discountEngine()->checkSocialGoods(candidate)) {
         delayedRegItem_.reset();
         const QString text =
             QStringLiteral("%1\n%2").arg(QStringLiteral("Социальная карта не разрешает купить"), product.goods.name);

@@ -11,6 +11,7 @@
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "core/typedamount.h"
+#include "discount/discount.h"
 #include "engine/cash.h"
 #include "fiscal/fp_shtrihexchange.h"
 #include "receipt/closedreceiptrecord.h"
@@ -205,6 +206,7 @@ bool SettingsReader::createReceipt(ConfigFile &config)
     cash_.receipt_ = new Receipt(&cash_, packing, cash_.catalogue_);
     if (!cash_.receipt_)
         return false;
+    cash_.receipt_->setDiscountEngine(std::make_unique<discount::Discount>(cash_.receipt_));
     return true;
 }
 
@@ -405,6 +407,13 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     cash_.docStorage_.setDataBaseName(databaseName);
     cash_.docStorage_.setCollectionName(collectionName);
     cash_.docStorage_.setMongoHostName(mongoHost);
+    // Authentication and TLS of the report server, all off by default.
+    MongoCredentials mongoCredentials;
+    mongoCredentials.user = config.getString(reportSystem, QStringLiteral("MongoUser"), QString());
+    mongoCredentials.password = config.getString(reportSystem, QStringLiteral("MongoPassword"), QString());
+    mongoCredentials.tls = config.getBool(reportSystem, QStringLiteral("MongoTls"), false);
+    mongoCredentials.tlsCaFile = config.getString(reportSystem, QStringLiteral("MongoTlsCaFile"), QString());
+    cash_.docStorage_.setMongoCredentials(mongoCredentials);
     cash_.disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
     cash_.disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
     cash_.saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
@@ -425,6 +434,7 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
         cash_.docQuery_.setDatabaseName(databaseName);
         cash_.docQuery_.setCollectionName(collectionName);
         cash_.docQuery_.setMongoHost(mongoHost);
+        cash_.docQuery_.setMongoCredentials(mongoCredentials);
         cash_.docQuery_.setOperationTimeout(
             toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
         QObject::connect(&cash_.docQuery_, &DocQueryController::signalLoadDocumentReady, &cash_,
@@ -577,6 +587,8 @@ bool SettingsReader::readFiscalPrinterSection(ConfigFile &config)
     const QString model = config.getString(fp, QStringLiteral("Model"), QString());
     const int baudRate = toInt(config.getInt(fp, QStringLiteral("BaudRate"), 115200));
     const bool debug = config.getBool(fp, QStringLiteral("DebugProtocol"), false);
+    // The text first: the Shtrih-M number's default is what the settings record keeps.
+    cash_.fiscalPrinter_.setDevicePasswordText(config.getString(fp, QStringLiteral("DevicePassword"), QString()));
     cash_.fiscalPrinter_.setDevicePassword(FP_ShtrihExchange::devicePasswordSetting(config));
     const bool opened = cash_.fiscalPrinter_.init(type, model, device, baudRate, debug, QStringLiteral("."));
     const int width = toInt(config.getInt(fp, QStringLiteral("CharactersPerLine"), 0));
@@ -663,22 +675,27 @@ bool SettingsReader::readDeviceSections(ConfigFile &config)
                 opened = cash_.lineDisplay_.open(QString());
             } else {
                 const QString device = config.getString(display, QStringLiteral("Device"), QStringLiteral("COM3"));
-                const QString model = config.getString(display, QStringLiteral("Model"), QStringLiteral("CUSTOM"));
-                cash_.lineDisplay_.setModel(model);
-                if (model == QLatin1String("CUSTOM")) {
-                    cash_.lineDisplay_.setEncoding(
-                        config.getString(display, QStringLiteral("Encoding"), QStringLiteral("IBM 866")));
-                    cash_.lineDisplay_.setInitSequence(
-                        config.getString(display, QStringLiteral("InitSequence"), QString()));
-                    cash_.lineDisplay_.setClearSequence(
-                        config.getString(display, QStringLiteral("ClearSequence"), QString()));
-                    cash_.lineDisplay_.setLinesNumber(toInt(config.getInt(display, QStringLiteral("LinesNumber"), 2)));
-                    cash_.lineDisplay_.setCharactersPerLine(
-                        toInt(config.getInt(display, QStringLiteral("CharactersPerLine"), 20)));
+                // The model and its free settings belong to the plain types;
+                // the named types set their model when they are built.
+                if (displayType == QLatin1String("SERIAL") || displayType == QLatin1String("FILE")) {
+                    const QString model = config.getString(display, QStringLiteral("Model"), QStringLiteral("CUSTOM"));
+                    cash_.lineDisplay_.setModel(model);
+                    if (model == QLatin1String("CUSTOM")) {
+                        cash_.lineDisplay_.setCodec(
+                            config.getString(display, QStringLiteral("Encoding"), QStringLiteral("IBM 866")));
+                        cash_.lineDisplay_.setInitSequence(
+                            config.getString(display, QStringLiteral("InitSequence"), QString()));
+                        cash_.lineDisplay_.setClearSequence(
+                            config.getString(display, QStringLiteral("ClearSequence"), QString()));
+                        cash_.lineDisplay_.setLinesNumber(
+                            toInt(config.getInt(display, QStringLiteral("LinesNumber"), 2)));
+                        cash_.lineDisplay_.setCharactersPerLine(
+                            toInt(config.getInt(display, QStringLiteral("CharactersPerLine"), 20)));
+                    }
                 }
                 if (displayType == QLatin1String("SERIAL")) {
                     cash_.lineDisplay_.setBaudRate(toInt(config.getInt(display, QStringLiteral("BaudRate"), 9600)));
-                    cash_.lineDisplay_.setPortMode(
+                    cash_.lineDisplay_.setMode(
                         config.getString(display, QStringLiteral("Mode"), QStringLiteral("8N1")));
                     cash_.lineDisplay_.setTimeout(toInt(config.getInt(display, QStringLiteral("Timeout"), 500)));
                 }
