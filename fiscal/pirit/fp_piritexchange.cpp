@@ -633,7 +633,9 @@ bool FP_PiritExchange::parseAnswer(const QByteArray &frame)
             status.documentType = quint8(m_commandBuffer[8] - '0');
         return true;
     case PIRIT_CLOSE_DOCUMENT:
-        if (status.documentType == PDT_SERVICE) {
+        if (status.documentType != PDT_SALE && status.documentType != PDT_RETURN) {
+            // A cash movement or a service document ends no receipt and uses
+            // up no receipt number.
             status.documentType = PDT_NONE;
             return true;
         }
