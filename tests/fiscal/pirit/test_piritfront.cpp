@@ -175,3 +175,43 @@ TEST_F(PiritFrontTest, WrongTotalVoidsTheReceiptAndARightOneLeavesItOpen)
         EXPECT_EQ(sim.documentType(), c.mismatch ? 0 : int(PDT_SALE));
     }
 }
+
+TEST_F(PiritFrontTest, MarkedItemsUnderBothFfdVersionsAreCheckedAndAccepted)
+{
+    const QString mark = QStringLiteral("0104600000000001215abc\x1d" "93dGVz");
+    struct Case {
+        int ffd;
+        int markCommand;
+    };
+    for (const Case &c : {Case{FFD_1_2, PIRIT_MARK}, Case{FFD_1_05, PIRIT_ITEM_REQUISITE}}) {
+        SCOPED_TRACE(c.ffd);
+        driver->setFfdVersion(c.ffd);
+        int quantity = 1000;
+        ASSERT_TRUE(front.checkProductMark(mark, QStringLiteral("Иванова"), 1, quantity));
+        ASSERT_TRUE(runTasks());
+        EXPECT_EQ(front.markCheckResult().localMarkCheckResult(), driver->piritStatus().markCheck[0]);
+        const int before = sim.receivedCommands().size();
+        ASSERT_TRUE(reg(goods("3003", "Сигареты", 15000), 1000, 0, mark));
+        ASSERT_TRUE(close(pay(15000)));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        const QList<int> sent = sim.receivedCommands().mid(before);
+        const int markAt = sent.lastIndexOf(c.markCommand);
+        ASSERT_GE(markAt, 0);
+        EXPECT_EQ(sent.indexOf(PIRIT_ADD_ITEM, markAt), markAt + 1) << "the mark goes just before its item";
+        EXPECT_EQ(sim.documentType(), 0);
+        next();
+    }
+    EXPECT_EQ(receiptsEnded, 2);
+}
+
+TEST_F(PiritFrontTest, PaperOutMidReceiptStopsTheListAndEndsNoReceipt)
+{
+    sim.paperOutAt(PIRIT_ADD_ITEM);
+    ASSERT_TRUE(reg(goods("1001", "Хлеб", 4550), 1000));
+    receipt.closeCheque(pay(4550), &front, QStringList(), false);
+    runTasks();
+    EXPECT_EQ(receiptsEnded, 0);
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_EQ(sim.countReceived(PIRIT_PAYMENT), 0) << "nothing after the refused item";
+    EXPECT_EQ(front.registerTotal(0).value(), 0);
+}
