@@ -7,6 +7,7 @@
 #include "engine/cashwindow.h"
 #include "fiscal/atol/fp_atol.h"
 #include "fiscal/escpos/fiscal.h"
+#include "fiscal/pirit/fp_pirit.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
@@ -52,6 +53,9 @@ Cash::Cash(QObject *parent)
     });
     fiscalPrinter_.setDriverCreator(QStringLiteral("ATOL"), [](bool debug, const QString &fiscal, const QString &own) {
         return static_cast<AbstractFiscal *>(new FP_Atol(debug, fiscal, own));
+    });
+    fiscalPrinter_.setDriverCreator(QStringLiteral("PIRIT"), [this](bool debug, const QString &fiscal, const QString &) {
+        return static_cast<AbstractFiscal *>(new FP_Pirit(debug, fiscal, fiscalPrinter_.devicePasswordText()));
     });
 }
 
