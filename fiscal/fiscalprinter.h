@@ -69,10 +69,10 @@ public:
     // Password put into every command of a Shtrih-M driver created after this.
     void setDevicePassword(quint32 password) { m_devicePassword = password; }
     quint32 devicePassword() const { return m_devicePassword; }
-    // The DevicePassword text as configured, for drivers that read it in their
-    // own form (a Pirit takes four characters); empty when absent.
+    // The text of FISCAL_PRINTER/DevicePassword for drivers that read their
+    // own form of it (empty when the key is absent).
     void setDevicePasswordText(const QString &text) { m_devicePasswordText = text; }
-    const QString &devicePasswordText() const { return m_devicePasswordText; }
+    QString devicePasswordText() const { return m_devicePasswordText; }
     void setNumericOption(int kind, int value);
     void setPrintReports(bool on);
     void setRestartAfterZ(bool on);

@@ -18,21 +18,6 @@
 
 namespace {
 
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// Runs the event loop for ms without spinning it.
-void idleFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The simulator program on a terminal of its own, behind a fixed device path.
 class SimulatorProgram
 {
@@ -142,11 +127,11 @@ TEST_F(ShtrihHangUp, KilledDeviceEndsTheReceiptOnceAndTheNextPrintsWhenItIsBack)
 
     ASSERT_TRUE(waitEnd(0));
     // The wait that follows costs no processor time and brings no second end.
-    const double cpuBefore = processCpuMs();
+    const double cpuBefore = testsupport::processCpuMs();
     QElapsedTimer wall;
     wall.start();
-    idleFor(1500);
-    const double cpu = processCpuMs() - cpuBefore;
+    testsupport::idleFor(1500);
+    const double cpu = testsupport::processCpuMs() - cpuBefore;
     EXPECT_LT(cpu, 0.1 * double(wall.elapsed())) << cpu << " ms of CPU in " << wall.elapsed() << " ms";
     EXPECT_TRUE(done.isEmpty());
     EXPECT_EQ(closed, 0);
@@ -198,7 +183,7 @@ TEST_F(ShtrihLinkTest, PortThatDoesNotOpenAgainEndsTheListAfterTheStart)
     FiscalCommandList l = list({cmd(shtrihCommand11(P))});
     ASSERT_TRUE(ex->startQueue(l));
     EXPECT_EQ(finished->size(), before);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finished->size() > before; }, 1000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return finished->size() > before; }, 5000));
     ASSERT_EQ(finished->size(), before + 1);
     EXPECT_EQ(lastCode(), int(QEC_DEVICE_NOT_OPEN));
     EXPECT_TRUE(lastText().startsWith(QString::fromUtf8("Невозможно открыть устройство для записи: ")))

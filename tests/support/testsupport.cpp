@@ -1,10 +1,28 @@
 #include "support/testsupport.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
+
+#include <ctime>
 
 namespace testsupport {
 
 ScratchDir::ScratchDir() = default;
+
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 QByteArray readAll(const QString &path)
 {

@@ -28,6 +28,11 @@ bool writeAll(const QString &path, const QByteArray &bytes);
 template <typename Pred>
 bool waitFor(Pred pred, int ms);
 
+// Runs the event loop for ms without spinning it.
+void idleFor(int ms);
+// CPU time the process has used so far, in ms (to show nothing busy-waits).
+double processCpuMs();
+
 // Builds bytes from a hex text such as "02 05 10 1e".
 QByteArray hex(const char *text);
 
