@@ -35,7 +35,6 @@ public:
     // Codes may be typed through the keyboard: no serial scanner, or a
     // keyboard-wedge scanner beside it.
     bool isKeyboardScanningOn() const { return !m_serialScannerSet || m_keyboardScanning; }
-    bool acceptsKeyboardCodes() const { return isKeyboardScanningOn(); }
 
     void enable();
     void disable();
