@@ -3,12 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Port settings a scanner model asks for, in the stored numbering.
-namespace scannerport {
-enum Parity { NoParity = 0, OddParity = 1, EvenParity = 2, MarkParity = 3, SpaceParity = 4 };
-enum StopBits { OneStop = 0, OneAndHalfStop = 1, TwoStop = 2 };
-enum FlowControl { FlowOff = 0 };
-} // namespace scannerport
+#include "devices/portsettings.h"
 
 // The port parameters of one serial scanner model.
 class AbstractScanner

@@ -20,7 +20,7 @@ public:
 private:
     int m_baudRate = BaudIndex9600;
     int m_dataBits = 8;
-    int m_parity = scannerport::NoParity;
-    int m_stopBits = scannerport::OneStop;
-    int m_flowControl = scannerport::FlowOff;
+    int m_parity = portsettings::NoParity;
+    int m_stopBits = portsettings::OneStop;
+    int m_flowControl = portsettings::FlowOff;
 };

@@ -15,17 +15,6 @@ constexpr int kReadChunk = 256;
 constexpr int kMaxCodeBytes = 4096;
 constexpr int kReopenMs = 2000;
 
-QSerialPort::Parity portParity(int parity)
-{
-    switch (parity) {
-    case scannerport::OddParity: return QSerialPort::OddParity;
-    case scannerport::EvenParity: return QSerialPort::EvenParity;
-    case scannerport::MarkParity: return QSerialPort::MarkParity;
-    case scannerport::SpaceParity: return QSerialPort::SpaceParity;
-    default: return QSerialPort::NoParity;
-    }
-}
-
 } // namespace
 
 Scanner::Scanner(QObject *parent)
@@ -87,11 +76,11 @@ void Scanner::applySettings()
     const QString source = QStringLiteral("Scanner::applySettings");
     bool set = m_port.setBaudRate(speedOfRateIndex(m_decoder->baudRate()));
     set = m_port.setDataBits(static_cast<QSerialPort::DataBits>(m_decoder->dataBits())) && set;
-    set = m_port.setParity(portParity(m_decoder->parity())) && set;
-    if (m_decoder->stopBits() == scannerport::OneAndHalfStop)
+    set = m_port.setParity(portsettings::toPortParity(m_decoder->parity())) && set;
+    if (m_decoder->stopBits() == portsettings::OneAndHalfStop)
         logMessage(kCategory, LOG_WARN, QStringLiteral("1.5 stop bits are not supported on %1, one is used").arg(m_device),
                    source);
-    set = m_port.setStopBits(m_decoder->stopBits() == scannerport::TwoStop ? QSerialPort::TwoStop : QSerialPort::OneStop)
+    set = m_port.setStopBits(m_decoder->stopBits() == portsettings::TwoStop ? QSerialPort::TwoStop : QSerialPort::OneStop)
           && set;
     set = m_port.setFlowControl(QSerialPort::NoFlowControl) && set;
     // A refused setting leaves the port as it was; the scanner is still read.

@@ -218,7 +218,7 @@ TEST_F(SerialScannerTest, TheModelsSetThePortAsTheTerminalReadsBack)
     EXPECT_EQ(scanner.port().baudRate(), 9600);
     EXPECT_EQ(scanner.port().stopBits(), QSerialPort::TwoStop);
     EXPECT_EQ(scanner.decoder()->dataBits(), 7);
-    EXPECT_EQ(scanner.decoder()->parity(), scannerport::SpaceParity);
+    EXPECT_EQ(scanner.decoder()->parity(), portsettings::SpaceParity);
 }
 
 TEST_F(SerialScannerTest, KeyboardScanningFollowsTypeAndFlag)
@@ -245,12 +245,12 @@ struct ModeCase
 TEST(StandardScannerMode, ModeTextGivesFraming)
 {
     const ModeCase cases[] = {
-        {"7E2", 7, scannerport::EvenParity, scannerport::TwoStop},
-        {"8N15", 8, scannerport::NoParity, scannerport::OneAndHalfStop},
-        {"  5o1 ", 5, scannerport::OddParity, scannerport::OneStop},
-        {"6M3", 6, scannerport::MarkParity, scannerport::OneStop},
-        {"9S", 8, scannerport::SpaceParity, scannerport::OneStop},
-        {"", 8, scannerport::NoParity, scannerport::OneStop},
+        {"7E2", 7, portsettings::EvenParity, portsettings::TwoStop},
+        {"8N15", 8, portsettings::NoParity, portsettings::OneAndHalfStop},
+        {"  5o1 ", 5, portsettings::OddParity, portsettings::OneStop},
+        {"6M3", 6, portsettings::MarkParity, portsettings::OneStop},
+        {"9S", 8, portsettings::SpaceParity, portsettings::OneStop},
+        {"", 8, portsettings::NoParity, portsettings::OneStop},
     };
     for (const ModeCase &c : cases) {
         BS_StandardScanner s;
@@ -279,7 +279,7 @@ TEST(StandardScannerMode, RatesMapToTheirIndexAndOthersTo9600)
     fixed.setMode(QStringLiteral("8N1"));
     EXPECT_EQ(fixed.baudRate(), BaudIndex9600);
     EXPECT_EQ(fixed.dataBits(), 7);
-    EXPECT_EQ(fixed.stopBits(), scannerport::TwoStop);
+    EXPECT_EQ(fixed.stopBits(), portsettings::TwoStop);
     EXPECT_EQ(fixed.timeoutMs(), 500);
 }
 
