@@ -11,7 +11,7 @@
 #include "core/rightsentry.h"
 #include "core/shiftdocnumber.h"
 #include "core/spacechecker.h"
-#include "devices/cardreaderinput.h"
+#include "devices/msrtrackdecoder.h"
 #include "devices/linedisplayholder.h"
 #include "devices/scanner.h"
 #include "devices/weightmachine.h"
@@ -557,7 +557,7 @@ private:
     CashCurrency cashPaymentMax_;
     ChangeCheck changeCheck_;
     PaymentSet paymentEntry_;
-    CardReaderInput cardReader_;
+    MsrTrackDecoder cardReader_{false};
     DocumentStorage docStorage_;
     bool disableXmlReport_ = false;
     bool disableSalesInfo_ = false;
