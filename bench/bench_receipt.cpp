@@ -3,8 +3,10 @@
 // the same bytes. The limit is 1.5 times the plain save. The view is rebuilt
 // only when the discount run changes a line's sums: the first case runs the
 // engine that gives no discounts, the second one that moves a share onto the
-// newest line on every run, so every registration rebuilds the view.
+// newest line on every run, so every registration rebuilds the view; the
+// third runs the receipt's real discount engine with no discount list.
 #include "core/basestoring.h"
+#include "discount/discount.h"
 #include "receipt/nodiscountengine.h"
 #include "receipt/receipt.h"
 
@@ -23,8 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<double> registrationTimes[2];
-std::vector<double> plainSaveTimes[2];
+std::vector<double> registrationTimes[3];
+std::vector<double> plainSaveTimes[3];
 QByteArray stateBytes;
 
 class NewestLineShareEngine : public NoDiscountEngine
@@ -73,8 +75,10 @@ void BM_Register500thItemAgainstPlainSave(benchmark::State &state)
     const int withShare = int(state.range(0));
     QTemporaryDir dir;
     Receipt receipt(nullptr, 1, nullptr);
-    if (withShare)
+    if (withShare == 1)
         receipt.setDiscountEngine(std::unique_ptr<DiscountEngine>(new NewestLineShareEngine(&receipt)));
+    else if (withShare == 2)
+        receipt.setDiscountEngine(std::unique_ptr<DiscountEngine>(new discount::Discount(&receipt)));
     receipt.restoreFromFile(dir.path() + QStringLiteral("/cheque"));
     BaseStoring plain;
     plain.setName(dir.path() + QStringLiteral("/plain"));
@@ -121,6 +125,7 @@ void BM_Register500thItemAgainstPlainSave(benchmark::State &state)
 BENCHMARK(BM_Register500thItemAgainstPlainSave)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
@@ -132,8 +137,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const char *const cases[2] = {"no discounts", "a share moved onto the newest line, view rebuilt"};
-    for (int c = 0; c < 2; ++c) {
+    const char *const cases[3] = {"no discounts", "a share moved onto the newest line, view rebuilt",
+                                  "discount::Discount without a list"};
+    for (int c = 0; c < 3; ++c) {
         const double reg = median(registrationTimes[c]);
         const double plain = median(plainSaveTimes[c]);
         if (plain > 0)

@@ -7,6 +7,8 @@
 #include "engine/cashwindow.h"
 #include "fiscal/atol/fp_atol.h"
 #include "fiscal/escpos/fiscal.h"
+#include "fiscal/posprint/fp_posprint.h"
+#include "fiscal/mercury/fp_mercury.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
@@ -50,9 +52,15 @@ Cash::Cash(QObject *parent)
     fiscalPrinter_.setDriverCreator(QStringLiteral("ESCPOS"), [](bool debug, const QString &fiscal, const QString &own) {
         return static_cast<AbstractFiscal *>(new escpos::Fiscal(debug, fiscal, own));
     });
+    fiscalPrinter_.setDriverCreator(QStringLiteral("MERCURY"), [this](bool debug, const QString &fiscal, const QString &) {
+        auto *driver = new FP_Mercury(debug, fiscal);
+        driver->setPassword(fiscalPrinter_.devicePasswordText());
+        return static_cast<AbstractFiscal *>(driver);
+    });
     fiscalPrinter_.setDriverCreator(QStringLiteral("ATOL"), [](bool debug, const QString &fiscal, const QString &own) {
         return static_cast<AbstractFiscal *>(new FP_Atol(debug, fiscal, own));
     });
+    fiscalPrinter_.setDriverCreator(QStringLiteral("POSPRINT"), [](bool debug, const QString &fiscal, const QString &) { return static_cast<AbstractFiscal *>(new FP_Posprint(debug, fiscal)); });
 }
 
 Cash::~Cash()

@@ -316,6 +316,8 @@ public slots:
 
     void slotScanner();
     bool dispatchCode(const QString &code);
+    // Offers a code that is no product to the receipt's discounts; true when one took it.
+    bool enterDiscountCard(const QString &code);
     void slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress);
     void manualQuantity(const Quantity &quantity);
     void slotFavoriteProduct(const QString &code);

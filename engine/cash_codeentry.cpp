@@ -136,6 +136,9 @@ bool Cash::dispatchCode(const QString &code)
         return false;
     }
 
+    if (enterDiscountCard(code))
+        return true;
+
     if (ProductSuiteModule::parseSuiteCode(code)) {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("Suite code %1 parsed, got list of %2 products").arg(code).arg(ProductSuiteModule::count()),
@@ -151,6 +154,18 @@ bool Cash::dispatchCode(const QString &code)
     clearLastScannedMark();
     passOnNextCode();
     return false;
+}
+
+bool Cash::enterDiscountCard(const QString &code)
+{
+    if (!receipt_ || !receipt_->addDiscountCode(code))
+        return false;
+    scannedCode_.setText(QString());
+    scannedCode_.clearMatches();
+    infoText_ = QStringLiteral("Карта");
+    refreshChequeView();
+    refreshHeaderView();
+    return true;
 }
 
 void Cash::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)

@@ -86,7 +86,7 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
         document->setCardHash(cardPayment_.cardHash());
     document->setCorrection(receiptType == 4 || receiptType == 5);
     if (!disableDiscountInfo_ && receipt_->discountEngine())
-        receipt_->discountEngine()->addDocumentInfo(document);
+        receipt_->discountEngine()->reportDiscounts(document);
     if (loymax_.isEnabled()) {
         const QPair<qint64, qint64> ids = receipt_->loymaxPurchaseIds();
         ReceiptLoymax loymax;

@@ -235,6 +235,9 @@ bool Cash::lookupProduct(const QString &code, const CashCurrency &price, bool fr
         }
     }
 
+    if (enterDiscountCard(code))
+        return true;
+
     CashControl::Context c = cashControlContext();
     if (!reportAsCode)
         cashControl_.notifyUnknownCode(c, code, QString());

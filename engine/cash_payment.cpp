@@ -19,7 +19,7 @@ const QString kCategory = QStringLiteral("Cash");
 // The change rounding the receipt's last discount run settled.
 CashCurrency changeRoundOf(const Receipt *receipt)
 {
-    return receipt->discountEngine() ? receipt->discountEngine()->changeRoundAmount() : CashCurrency(0);
+    return receipt->discountEngine() ? receipt->discountEngine()->changeRound() : CashCurrency(0);
 }
 
 QString modeName(int mode)

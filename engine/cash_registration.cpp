@@ -132,7 +132,9 @@ void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &produc
             }
         }
     }
-    if (receipt_ && receipt_->discountEngine() && !receipt_->discountEngine()->socialCardAllows(product.goods)) {
+    ReceiptItem candidate;
+    candidate.goods = product.goods;
+    if (receipt_ && receipt_->discountEngine() && !receipt_->discountEngine()->checkSocialGoods(candidate)) {
         delayedRegItem_.reset();
         const QString text =
             QStringLiteral("%1\n%2").arg(QStringLiteral("Социальная карта не разрешает купить"), product.goods.name);

@@ -12,6 +12,7 @@
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "core/typedamount.h"
+#include "discount/discount.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
@@ -136,6 +137,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     receipt_ = new Receipt(this, packing, catalogue_);
     if (!receipt_)
         return false;
+    receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
 
     readChequeSection(config);
 
@@ -279,6 +281,13 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
     docStorage_.setDataBaseName(databaseName);
     docStorage_.setCollectionName(collectionName);
     docStorage_.setMongoHostName(mongoHost);
+    // Authentication and TLS of the report server, all off by default.
+    MongoCredentials mongoCredentials;
+    mongoCredentials.user = config.getString(reportSystem, QStringLiteral("MongoUser"), QString());
+    mongoCredentials.password = config.getString(reportSystem, QStringLiteral("MongoPassword"), QString());
+    mongoCredentials.tls = config.getBool(reportSystem, QStringLiteral("MongoTls"), false);
+    mongoCredentials.tlsCaFile = config.getString(reportSystem, QStringLiteral("MongoTlsCaFile"), QString());
+    docStorage_.setMongoCredentials(mongoCredentials);
     disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
     disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
     saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
@@ -298,6 +307,7 @@ bool Cash::init(const QString &firstFile, const QString &secondFile, const QStri
         docQuery_.setDatabaseName(databaseName);
         docQuery_.setCollectionName(collectionName);
         docQuery_.setMongoHost(mongoHost);
+        docQuery_.setMongoCredentials(mongoCredentials);
         docQuery_.setOperationTimeout(toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
         connect(&docQuery_, SIGNAL(signalLoadDocumentReady(DocFacility::DocOperation)), this,
                 SLOT(slotLoadDocument(DocFacility::DocOperation)));
@@ -473,6 +483,8 @@ void Cash::readFiscalPrinterSection(ConfigFile &config)
     const QString model = config.getString(fp, QStringLiteral("Model"), QString());
     const int baudRate = toInt(config.getInt(fp, QStringLiteral("BaudRate"), 115200));
     const bool debug = config.getBool(fp, QStringLiteral("DebugProtocol"), false);
+    // The text first: the Shtrih-M number's default is what the settings record keeps.
+    fiscalPrinter_.setDevicePasswordText(config.getString(fp, QStringLiteral("DevicePassword"), QString()));
     fiscalPrinter_.setDevicePassword(FP_ShtrihExchange::devicePasswordSetting(config));
     const bool opened = fiscalPrinter_.init(type, model, device, baudRate, debug, QStringLiteral("."));
     const int width = toInt(config.getInt(fp, QStringLiteral("CharactersPerLine"), 0));

@@ -69,6 +69,10 @@ public:
     // Password put into every command of a Shtrih-M driver created after this.
     void setDevicePassword(quint32 password) { m_devicePassword = password; }
     quint32 devicePassword() const { return m_devicePassword; }
+    // The text of FISCAL_PRINTER/DevicePassword for drivers that read their
+    // own form of it (empty when the key is absent).
+    void setDevicePasswordText(const QString &text) { m_devicePasswordText = text; }
+    QString devicePasswordText() const { return m_devicePasswordText; }
     void setNumericOption(int kind, int value);
     void setPrintReports(bool on);
     void setRestartAfterZ(bool on);
@@ -262,4 +266,5 @@ private:
     ConditionalRun conditionalRun;
     QHash<QString, DriverCreator> m_creators;
     quint32 m_devicePassword;
+    QString m_devicePasswordText;
 };

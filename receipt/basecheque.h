@@ -186,6 +186,9 @@ public:
     virtual void setUseSmartRound(bool on) = 0;
     virtual void setLoymaxPrintSlip(bool on) = 0;
     virtual DiscountEngine *discountEngine() const = 0;
+    // The lines the discounts want shown on the cashier's screen, filed like
+    // the receipt's discount texts; emptied when the receipt is reset.
+    virtual void setDiscountScreenTexts(const ReceiptMessageKey &key, const QStringList &lines) = 0;
 
     // A layout script delivered while a receipt prints waits for the end of
     // the print job (or the reset); otherwise it is loaded at once.

@@ -2,7 +2,7 @@
 
 #include "core/cashcurrency.h"
 #include "core/cashquantity.h"
-#include "receipt/goodsrecord.h"
+#include "receipt/receiptitem.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -46,32 +46,38 @@ public:
     // True when an installed discount accepts the code.
     virtual bool offerCode(const QString &code, const QDateTime &time) = 0;
 
-    // The two per-receipt resets the receipt's reset runs one after the other:
-    // the discounts' state of the sale, then the collected shares.
+    // The per-receipt reset of the discounts' state; the promo exclusions
+    // are cleared separately, when the receipt starts a new sale.
     virtual void resetDiscounts() = 0;
-    virtual void resetShares() = 0;
     virtual void clearExclusions() = 0;
     virtual void excludeDiscount(int id) = 0;
 
     virtual CashCurrency collectedDiscountTotal() const = 0;
-    virtual QSet<QString> codePatterns() const = 0;
+    virtual QSet<QString> codeMaskPatterns() const = 0;
+    // The ids of the discounts that gave something, as the keys coupons are filed under.
     virtual QSet<qint64> appliedDiscountKeys() const = 0;
-    virtual QStringList cards(bool used) const = 0;
+    // The accepted codes of the discounts (only of those that applied).
+    virtual QStringList discountTexts(bool appliedOnly) const = 0;
     // The last accepted text of the first installed discount of the kind
     // (17 Loymax, 20 loyalty points); empty when there is none.
     virtual QString lastTextOfDiscountKind(int kind) const = 0;
-    // False when a social-card discount (kind 22) in force now refuses the
-    // goods; true when there is none. discount::Discount implements both.
-    virtual bool socialCardAllows(const GoodsRecord &goods) const = 0;
+    // False when a social-goods discount (kind 22) in force now refuses the
+    // item; true when there is none.
+    virtual bool checkSocialGoods(const ReceiptItem &item) const = 0;
 
-    virtual void setUseSmartRound(bool on) = 0;
-    // 0..100 hundredths; anything else is refused and nothing changes.
-    virtual bool setRoundValue(const CashCurrency &value) = 0;
-    virtual CashCurrency changeRoundAmount() const = 0;
+    virtual void setSmartRound(bool on) = 0;
+    // 1..100 hundredths; anything else is refused and nothing changes.
+    virtual bool setRoundValue(int value) = 0;
+    virtual int roundValue() const = 0;
+    virtual CashCurrency changeRound() const = 0;
     virtual void clearChangeRound() = 0;
     // Reports the discounts applied to the receipt, then its change rounding,
-    // into the receipt's document.
-    virtual void addDocumentInfo(DiscountInfoReceiver *document) const { (void)document; }
+    // into the receipt's document; false without a document.
+    virtual bool reportDiscounts(DiscountInfoReceiver *document) const
+    {
+        (void)document;
+        return false;
+    }
 
 private:
     BaseCheque *m_receipt;

@@ -26,7 +26,6 @@ bool NoDiscountEngine::offerCode(const QString &, const QDateTime &)
 }
 
 void NoDiscountEngine::resetDiscounts() {}
-void NoDiscountEngine::resetShares() {}
 void NoDiscountEngine::clearExclusions() {}
 void NoDiscountEngine::excludeDiscount(int) {}
 
@@ -35,7 +34,7 @@ CashCurrency NoDiscountEngine::collectedDiscountTotal() const
     return CashCurrency(0);
 }
 
-QSet<QString> NoDiscountEngine::codePatterns() const
+QSet<QString> NoDiscountEngine::codeMaskPatterns() const
 {
     return {};
 }
@@ -45,7 +44,7 @@ QSet<qint64> NoDiscountEngine::appliedDiscountKeys() const
     return {};
 }
 
-QStringList NoDiscountEngine::cards(bool) const
+QStringList NoDiscountEngine::discountTexts(bool) const
 {
     return {};
 }
@@ -55,46 +54,46 @@ QString NoDiscountEngine::lastTextOfDiscountKind(int) const
     return QString();
 }
 
-bool NoDiscountEngine::socialCardAllows(const GoodsRecord &) const
+bool NoDiscountEngine::checkSocialGoods(const ReceiptItem &) const
 {
     return true;
 }
 
-void NoDiscountEngine::setUseSmartRound(bool on)
+void NoDiscountEngine::setSmartRound(bool on)
 {
     m_smartRound = on;
 }
 
-bool NoDiscountEngine::setRoundValue(const CashCurrency &value)
+bool NoDiscountEngine::setRoundValue(int value)
 {
-    const int v = value.value();
-    if (v < 0 || v > 100)
+    // 0 would make every payable amount its own change rounding.
+    if (value <= 0 || value > 100)
         return false;
     m_roundValue = value;
-    if (v == 0)
-        m_roundStep = 0;
-    else if (v < 5)
+    if (value < 5)
         m_roundStep = 1;
-    else if (v < 10)
+    else if (value < 10)
         m_roundStep = 5;
-    else if (v < 50)
+    else if (value < 50)
         m_roundStep = 10;
-    else if (v < 100)
+    else if (value < 100)
         m_roundStep = 50;
     else
         m_roundStep = 100;
     return true;
 }
 
-CashCurrency NoDiscountEngine::changeRoundAmount() const
+CashCurrency NoDiscountEngine::changeRound() const
 {
     return CashCurrency(0);
 }
 
 void NoDiscountEngine::clearChangeRound() {}
 
-void NoDiscountEngine::addDocumentInfo(DiscountInfoReceiver *document) const
+bool NoDiscountEngine::reportDiscounts(DiscountInfoReceiver *document) const
 {
-    if (document)
-        document->setChangeRound(changeRoundAmount());
+    if (!document)
+        return false;
+    document->setChangeRound(changeRound());
+    return true;
 }

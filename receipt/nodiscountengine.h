@@ -16,33 +16,32 @@ public:
     bool offerCode(const QString &code, const QDateTime &time) override;
 
     void resetDiscounts() override;
-    void resetShares() override;
     void clearExclusions() override;
     void excludeDiscount(int id) override;
 
     CashCurrency collectedDiscountTotal() const override;
-    QSet<QString> codePatterns() const override;
+    QSet<QString> codeMaskPatterns() const override;
     QSet<qint64> appliedDiscountKeys() const override;
-    QStringList cards(bool used) const override;
+    QStringList discountTexts(bool appliedOnly) const override;
     QString lastTextOfDiscountKind(int kind) const override;
-    bool socialCardAllows(const GoodsRecord &goods) const override;
+    bool checkSocialGoods(const ReceiptItem &item) const override;
 
-    void setUseSmartRound(bool on) override;
-    bool setRoundValue(const CashCurrency &value) override;
-    CashCurrency changeRoundAmount() const override;
+    void setSmartRound(bool on) override;
+    bool setRoundValue(int value) override;
+    int roundValue() const override { return m_roundValue; }
+    CashCurrency changeRound() const override;
     void clearChangeRound() override;
     // No discounts to report: only the change rounding.
-    void addDocumentInfo(DiscountInfoReceiver *document) const override;
+    bool reportDiscounts(DiscountInfoReceiver *document) const override;
 
-    // The configured value and the rounding step derived from it.
-    CashCurrency roundValue() const { return m_roundValue; }
+    // The rounding step derived from the configured value.
     int roundStep() const { return m_roundStep; }
     bool useSmartRound() const { return m_smartRound; }
     // Number of runs so far (each one handed shares back).
     int runCount() const { return m_runs; }
 
 private:
-    CashCurrency m_roundValue{1};
+    int m_roundValue = 1;
     int m_roundStep = 1;
     bool m_smartRound = false;
     int m_runs = 0;

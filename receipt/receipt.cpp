@@ -524,8 +524,9 @@ void Receipt::resetContent()
     storedDocumentId.clear();
     m_chequeMessages.clear();
     m_promoDiscountUses.clear();
+    m_discountScreenTexts.clear();
     m_discountEngine->resetDiscounts();
-    m_discountEngine->resetShares();
+    m_discountEngine->clearExclusions();
     m_codesByItemCount.clear();
     m_discountCodes.clear();
     m_startTime = QDateTime();
@@ -616,6 +617,19 @@ void Receipt::setChequeMessage(const ReceiptMessageKey &key, const QStringList &
         m_chequeMessages.insert(key, lines);
 }
 
+void Receipt::setDiscountScreenTexts(const ReceiptMessageKey &key, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        m_discountScreenTexts.remove(key);
+    else
+        m_discountScreenTexts.insert(key, lines);
+}
+
+QMap<ReceiptMessageKey, QStringList> Receipt::discountScreenTexts() const
+{
+    return m_discountScreenTexts;
+}
+
 void Receipt::setPromoDiscountUse(const ReceiptMessageKey &key, const PromoDiscountUse &use)
 {
     if (use.isEmpty())
@@ -689,7 +703,7 @@ void Receipt::setShiftId(const QString &shiftId) { m_shiftId = shiftId; }
 
 bool Receipt::setRoundValue(const CashCurrency &value)
 {
-    return m_discountEngine->setRoundValue(value);
+    return m_discountEngine->setRoundValue(value.value());
 }
 
 void Receipt::setLogo(int firstLine, int lastLine, bool enabled, int which)
@@ -721,7 +735,7 @@ QString Receipt::sourceDocumentId() const { return m_sourceDocumentId; }
 
 QSet<QString> Receipt::discountCodePatterns() const
 {
-    return m_discountEngine->codePatterns();
+    return m_discountEngine->codeMaskPatterns();
 }
 
 void Receipt::setCardInfo(const QString &number, const PerCent &discount, const CashCurrency &balance)
@@ -747,7 +761,7 @@ bool Receipt::removeServicePaymentItem(const QString &text)
     if (!m_itemIndex.removeByName(text))
         return false;
     itemsChangedFrom(0);
-    processDiscount(false, false);
+    reapplyDiscounts();
     writeStateFile();
     return true;
 }
@@ -757,6 +771,7 @@ bool Receipt::removeServicePaymentItems()
     if (!m_itemIndex.removeSection(2))
         return false;
     itemsChangedFrom(0);
+    reapplyDiscounts();
     writeStateFile();
     return true;
 }
@@ -795,9 +810,10 @@ void Receipt::removeItemAndSave()
 {
     itemsChangedFrom(0);
     rebuildItemIndex();
-    // The discounts of the remaining lines are recalculated before the
-    // receipt is saved, so the saved sums never hold the removed line's share.
-    processDiscount(false, false);
+    // The discounts are replayed over the remaining lines before the receipt
+    // is saved: the engine's line table must follow the positions again, and
+    // the saved sums never hold the removed line's share.
+    reapplyDiscounts();
     writeStateFile();
 }
 
@@ -1065,7 +1081,7 @@ int Receipt::getIndexForRound(const CashCurrency &changeRound)
     return best.key();
 }
 
-void Receipt::setUseSmartRound(bool on) { m_discountEngine->setUseSmartRound(on); }
+void Receipt::setUseSmartRound(bool on) { m_discountEngine->setSmartRound(on); }
 void Receipt::setLoymaxPrintSlip(bool on) { loymaxPrintSlip = on; }
 DiscountEngine *Receipt::discountEngine() const { return m_discountEngine.get(); }
 
@@ -1323,10 +1339,15 @@ void Receipt::offerCodesOf(int itemCount, const QDateTime &time, const QString &
 
 void Receipt::reapplyDiscounts()
 {
-    if (m_items.isEmpty() || m_receiptType != RT_SALE)
+    if (m_receiptType != RT_SALE)
         return;
     m_discountEngine->resetDiscounts();
     offerCodesOf(0, m_startTime, QString());
+    if (m_items.isEmpty()) {
+        // Nothing left for the engine to run on: the lines' old shares go.
+        applyDiscountShares(CashCurrency(0), DiscountShares());
+        return;
+    }
     for (int i = 0; i < m_items.size(); ++i) {
         const QDateTime time = m_items.at(i).registrationTime;
         m_discountEngine->process(time, i, false);

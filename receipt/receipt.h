@@ -193,6 +193,9 @@ public:
     void setUseSmartRound(bool on) override;
     void setLoymaxPrintSlip(bool on) override;
     DiscountEngine *discountEngine() const override;
+    void setDiscountScreenTexts(const ReceiptMessageKey &key, const QStringList &lines) override;
+    QMap<ReceiptMessageKey, QStringList> discountScreenTexts() const;
+    QString cardNumber() const { return m_cardNumber; }
 
     // --- receipt model ---
     // Replaces the discount engine (the receipt owns it); null restores the
@@ -395,6 +398,7 @@ private:
     bool hideCorrectedItemsInCopy = true;
     QString storedDocumentId;
     QMap<ReceiptMessageKey, QStringList> m_chequeMessages;
+    QMap<ReceiptMessageKey, QStringList> m_discountScreenTexts;
     QHash<ReceiptMessageKey, PromoDiscountUse> m_promoDiscountUses;
     CashierRecord m_cashier;
     QString m_cashierCode;

@@ -443,10 +443,10 @@ bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
                                     m_headerFlag, 0, false, false);
 
     ChequeFields before;
-    const QStringList presented = m_discountEngine->cards(false);
+    const QStringList presented = m_discountEngine->discountTexts(false);
     if (!presented.isEmpty())
         before.insert(QStringLiteral("cardsPresented"), presented.join(QLatin1Char('\n')));
-    const QStringList used = m_discountEngine->cards(true);
+    const QStringList used = m_discountEngine->discountTexts(true);
     if (!used.isEmpty())
         before.insert(QStringLiteral("cardsUsed"), used.join(QLatin1Char('\n')));
     printer->printMarkupLines(formatterLines(FormatBeforeGoods, before), false, LA_LEFT, kBlank);
@@ -548,7 +548,7 @@ bool Receipt::closeCheque(const PaymentSet &payments, PrinterOperations *printer
     const PaymentSet paid = hasNonCashPayment() ? m_approvedPayments : payments;
     const CashCurrency payTotal = paid.total();
     const CashCurrency total = receiptTotal(0);
-    CashCurrency changeRound = m_discountEngine->changeRoundAmount();
+    CashCurrency changeRound = m_discountEngine->changeRound();
     if (qint64(payTotal.value()) + changeRound.value() < total.value()) {
         logAt(LOG_ERRR, src,
               QStringLiteral("Payment total : %1 + changeRound: %2 is less then Receipt total : %3")

@@ -2,6 +2,7 @@
 
 #include "core/cashcurrency.h"
 #include "reportsystem/docfacility.h"
+#include "reportsystem/mongoclient.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,6 +32,7 @@ public:
     void setDatabaseName(const QString &name) { m_databaseName = name; }
     void setCollectionName(const QString &name) { m_collectionName = name; }
     void setMongoHost(const QString &host) { m_mongoHost = host; }
+    void setMongoCredentials(const MongoCredentials &credentials) { m_credentials = credentials; }
     // Given in ms, kept in seconds.
     void setOperationTimeout(int ms) { m_operationTimeout = ms / 1000.0; }
 
@@ -65,4 +67,5 @@ private:
     QString m_collectionName;
     QString m_mongoHost;
     double m_operationTimeout = 3.0;
+    MongoCredentials m_credentials;
 };

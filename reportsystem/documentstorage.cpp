@@ -22,21 +22,6 @@ namespace {
 
 using namespace ReportSystem;
 
-// The checks a stored BSON object passes before it is read: a whole object
-// of a sane size whose own length agrees with the bytes it came in.
-bool validBsonBytes(const QByteArray &bytes)
-{
-    if (bytes.size() < DocumentStorage::kMinBsonSize || bytes.size() > DocumentStorage::kMaxBsonSize)
-        return false;
-    if (qFromLittleEndian<qint32>(bytes.constData()) != bytes.size())
-        return false;
-    bson_t object;
-    if (!bson_init_static(&object, reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())))
-        return false;
-    size_t offset = 0;
-    return bson_validate(&object, BSON_VALIDATE_NONE, &offset);
-}
-
 // One record of the state file as read back.
 struct StoredRecord
 {
@@ -75,7 +60,7 @@ void readStoredState(QDataStream &in, StoredState *state)
         in >> sent >> bytes;
         if (in.status() != QDataStream::Ok)
             return;
-        if (!validBsonBytes(bytes)) {
+        if (!DocumentStorage::isValidBson(bytes)) {
             sound = false;
             continue;
         }
@@ -96,6 +81,7 @@ void readStoredState(QDataStream &in, StoredState *state)
 DocumentStorage::DocumentStorage(const QString &statePath, QObject *parent)
     : QObject(parent)
 {
+    MongoClient::initLibrary();
     connect(&m_unsent, &UnsentController::signalZreportSent, this, &DocumentStorage::signalZreportSent);
     connect(&m_unsent, &UnsentController::signalWriteError, this, &DocumentStorage::signalWriteError);
     if (!statePath.isEmpty())
@@ -142,6 +128,12 @@ void DocumentStorage::setMongoHostName(const QString &host)
     m_unsent.setHost(host);
 }
 
+void DocumentStorage::setMongoCredentials(const MongoCredentials &credentials)
+{
+    m_credentials = credentials;
+    m_unsent.setCredentials(credentials);
+}
+
 void DocumentStorage::setReserveReportKeepDays(int days)
 {
     m_reserveReportKeepDays = qBound(1, days, 180);
@@ -165,6 +157,19 @@ QString DocumentStorage::stateFolder() const
 QDateTime DocumentStorage::now() const
 {
     return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+bool DocumentStorage::isValidBson(const QByteArray &bytes)
+{
+    if (bytes.size() < kMinBsonSize || bytes.size() > kMaxBsonSize)
+        return false;
+    if (qFromLittleEndian<qint32>(bytes.constData()) != bytes.size())
+        return false;
+    bson_t object;
+    if (!bson_init_static(&object, reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())))
+        return false;
+    size_t offset = 0;
+    return bson_validate(&object, BSON_VALIDATE_NONE, &offset);
 }
 
 // ---------------------------------------------------------------- adding
@@ -514,6 +519,7 @@ void DocumentStorage::markSent(int docnum)
 bool DocumentStorage::startSendingThread()
 {
     auto *thread = new DocSendingThread(m_shift.value(), m_cash.value(), m_host, m_database, m_collection, this);
+    thread->setCredentials(m_credentials);
     m_thread = thread;
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &DocSendingThread::signalFinishResult, this, &DocumentStorage::slotThreadProcessResult);

@@ -53,6 +53,9 @@ public:
     void setDataBaseName(const QString &name);
     void setCollectionName(const QString &name);
     void setMongoHostName(const QString &host);
+    // Authentication and TLS of the report server, for the sending threads
+    // and the unsent queue.
+    void setMongoCredentials(const MongoCredentials &credentials);
     void setUnsentStorage(const QString &path) { m_unsent.setUnsentPath(path); }
     void setUnsentBadStorage(const QString &path) { m_unsent.setBadPath(path); }
     void setReserveReport(bool on) { m_reserveReport = on; }
@@ -81,6 +84,11 @@ public:
     // the list, or the entry is sent and force is false.
     bool getIndex(bson_t *out, int index, bool force);
     void markSent(int docnum);
+
+    // A whole object of a sane size whose own length agrees with the bytes
+    // it came in and that passes validation: the checks before a stored
+    // object is read.
+    static bool isValidBson(const QByteArray &bytes);
 
     static BaseDocument *createDocument(int type);
     static bool documentFromBson(const bson_t *object, int type, BaseDocument **out);
@@ -183,6 +191,7 @@ private:
     QString m_host;
     QString m_database;
     QString m_collection;
+    MongoCredentials m_credentials;
     QString m_logCategory = QStringLiteral("DocStorage");
     // Written ahead of the current list in the state file; GUI thread only.
     QList<Handover> m_handovers;

@@ -12,7 +12,7 @@ PACKAGES=(
   zlib1g-dev libssl-dev libhidapi-dev libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   socat xvfb xauth xdotool fonts-dejavu-core
-  python3
+  python3 python3-mockupdb python3-pymongo openssl
 )
 
 SUDO=""

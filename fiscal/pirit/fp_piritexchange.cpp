@@ -4,6 +4,7 @@
 #include "core/typedamount.h"
 #include "fiscal/pirit/piritprotocol.h"
 #include "fiscal/serial/fiscaldebugdump.h"
+#include "fiscal/serial/fiscalportopen.h"
 #include "fiscal/serial/fiscalserialport.h"
 
 #include <QRegularExpression>
@@ -97,16 +98,7 @@ bool FP_PiritExchange::init(const QString &device, int baudRate)
 
 bool FP_PiritExchange::openPort(const char *function)
 {
-    if (m_port && m_port->isOpen())
-        return true;
-    if (m_port && m_port->open(QIODevice::ReadWrite))
-        return true;
-    LogWriter::writeLine(LOG_ERRR, src(function),
-                         QString::fromUtf8("Невозможно открыть устройство для записи: %1")
-                             .arg(m_port ? m_port->errorString() : QString()));
-    if (m_port)
-        m_port->abandon();
-    return false;
+    return openFiscalPort(m_port, src(function));
 }
 
 bool FP_PiritExchange::isPortOpen() const
@@ -434,8 +426,7 @@ bool FP_PiritExchange::startQueue(FiscalCommandList &list)
         // The device may be back after a hang-up: the list opens the port first.
         if (!openPort("startQueue")) {
             m_procState = PS_STOPPED;
-            m_end.set(QEC_DEVICE_NOT_OPEN, QString::fromUtf8("Невозможно открыть устройство для записи: %1")
-                                               .arg(m_port ? m_port->errorString() : QString()));
+            m_end.set(QEC_DEVICE_NOT_OPEN, fiscalPortOpenFailedText(m_port));
             m_mutex.unlock();
             QTimer::singleShot(0, this, &FP_PiritExchange::finishQueueIfDone);
             return true;

@@ -351,10 +351,11 @@ class DocumentInfoEngine : public NoDiscountEngine
 {
 public:
     using NoDiscountEngine::NoDiscountEngine;
-    void addDocumentInfo(DiscountInfoReceiver *document) const override
+    bool reportDiscounts(DiscountInfoReceiver *document) const override
     {
         document->addDiscountDescription(3, 1, QStringLiteral("Скидка"), {}, {});
         document->setChangeRound(CashCurrency(30));
+        return true;
     }
 };
 

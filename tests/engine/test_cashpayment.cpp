@@ -115,7 +115,7 @@ class RoundingEngine : public NoDiscountEngine
 public:
     using NoDiscountEngine::NoDiscountEngine;
     CashCurrency collectedDiscountTotal() const override { return CashCurrency(500); }
-    CashCurrency changeRoundAmount() const override { return CashCurrency(90); }
+    CashCurrency changeRound() const override { return CashCurrency(90); }
 };
 
 class ChangeRoundingEntryTest : public EngineFixture

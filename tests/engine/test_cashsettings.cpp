@@ -245,12 +245,14 @@ TEST_F(CashSettingsTest, DevicePasswordReachesTheFiscalFront)
     Cash defaults;
     defaults.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
     EXPECT_EQ(defaults.fiscalPrinter().devicePassword(), 30u);
+    EXPECT_TRUE(defaults.fiscalPrinter().devicePasswordText().isEmpty()); // no default for the text form
     EXPECT_EQ(effective(currentIni(), QStringLiteral("FISCAL_PRINTER"), QStringLiteral("DevicePassword")), QStringLiteral("30"));
 
     writeConfig("[FISCAL_PRINTER]\nDevicePassword=1234\n");
     Cash configured;
     configured.init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString());
     EXPECT_EQ(configured.fiscalPrinter().devicePassword(), 1234u);
+    EXPECT_EQ(configured.fiscalPrinter().devicePasswordText(), QStringLiteral("1234"));
 }
 
 TEST_F(CashSettingsTest, OneTimeCodeKeyIsTakenButNeverLogged)
@@ -380,7 +382,7 @@ TEST_F(CashSettingsTest, EdgeValuesOfTheCashAndChangeSections)
     };
     const Case cases[] = {
         {"", LOG_DEBG, "USUAL_SCREEN", 1, false},
-        {"[CASH]\nLogLevel=9\nCashMode=touch_screen\n[CHANGE]\nRoundValue=0\n", LOG_DEBG, "USUAL_SCREEN", 0, false},
+        {"[CASH]\nLogLevel=9\nCashMode=touch_screen\n[CHANGE]\nRoundValue=0\n", LOG_DEBG, "USUAL_SCREEN", 1, true},
         {"[CASH]\nLogLevel=3\nCashMode=TOUCH_SCREEN_1\n[CHANGE]\nRoundValue=1,00\n", 3, "TOUCH_SCREEN_1", 100, false},
         {"[CASH]\nCashMode=ZK2W_SCREEN\n[CHANGE]\nRoundValue=5.00\n", LOG_DEBG, "ZK2W_SCREEN", 1, true},
         {"[CASH]\nLogLevel=-5\nCashMode=TOUCH_SCREEN\n[CHANGE]\nRoundValue=-0.05\n", LOG_OFF, "TOUCH_SCREEN", 1, true},
@@ -394,9 +396,9 @@ TEST_F(CashSettingsTest, EdgeValuesOfTheCashAndChangeSections)
         ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
         EXPECT_EQ(LogWriter::level(), c.logLevel) << c.config;
         EXPECT_EQ(cash.cashMode(), QLatin1String(c.cashMode)) << c.config;
-        const auto *engine = dynamic_cast<const NoDiscountEngine *>(cash.receipt()->discountEngine());
+        const DiscountEngine *engine = cash.receipt()->discountEngine();
         ASSERT_NE(engine, nullptr);
-        EXPECT_EQ(engine->roundValue().value(), c.roundValue) << c.config;
+        EXPECT_EQ(engine->roundValue(), c.roundValue) << c.config;
         if (c.logLevel >= LOG_WARN)
             EXPECT_EQ(logText().count(warning) - warningsBefore, c.roundWarning ? 1 : 0) << c.config;
         LogWriter::setLevel(LOG_DEBG);

@@ -26,7 +26,7 @@ public:
         : NoDiscountEngine(receipt), m_allowed(std::move(allowed))
     {
     }
-    bool socialCardAllows(const GoodsRecord &goods) const override { return m_allowed.contains(goods.code); }
+    bool checkSocialGoods(const ReceiptItem &item) const override { return m_allowed.contains(item.goods.code); }
 
 private:
     QStringList m_allowed;

@@ -278,9 +278,9 @@ class RoundingEngine : public ShareEngine
 {
 public:
     using ShareEngine::ShareEngine;
-    CashCurrency changeRoundAmount() const override { return CashCurrency(changeRound); }
-    void clearChangeRound() override { changeRound = 0; }
-    qint32 changeRound = 0;
+    CashCurrency changeRound() const override { return CashCurrency(roundAmount); }
+    void clearChangeRound() override { roundAmount = 0; }
+    qint32 roundAmount = 0;
 };
 
 struct RoundingCase
@@ -306,7 +306,7 @@ TEST_P(ChangeRounding, LineTotalCheckAndCloseFollowTheDiscountAndThePayment)
     addPaymentType(QStringLiteral("Бонусы"), PayType::PB_EMPTY, 2, true);
     auto *engine = new RoundingEngine(&receipt);
     engine->receiptDiscount = c.receiptDiscount;
-    engine->changeRound = 30;
+    engine->roundAmount = 30;
     receipt.setDiscountEngine(std::unique_ptr<DiscountEngine>(engine));
     ASSERT_TRUE(reg(goods("5", "Хлеб", 10000), 1000));
     PaymentSet paid;
@@ -321,7 +321,7 @@ TEST_P(ChangeRounding, LineTotalCheckAndCloseFollowTheDiscountAndThePayment)
               QLatin1String(c.closeRounding))
         << c.what;
     // Without the rounding line the amount is gone for good.
-    EXPECT_EQ(engine->changeRound, c.roundingLine ? 30 : 0) << c.what;
+    EXPECT_EQ(engine->roundAmount, c.roundingLine ? 30 : 0) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

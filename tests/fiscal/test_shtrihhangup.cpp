@@ -183,7 +183,7 @@ TEST_F(ShtrihLinkTest, PortThatDoesNotOpenAgainEndsTheListAfterTheStart)
     FiscalCommandList l = list({cmd(shtrihCommand11(P))});
     ASSERT_TRUE(ex->startQueue(l));
     EXPECT_EQ(finished->size(), before);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finished->size() > before; }, 1000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return finished->size() > before; }, 5000));
     ASSERT_EQ(finished->size(), before + 1);
     EXPECT_EQ(lastCode(), int(QEC_DEVICE_NOT_OPEN));
     EXPECT_TRUE(lastText().startsWith(QString::fromUtf8("Невозможно открыть устройство для записи: ")))

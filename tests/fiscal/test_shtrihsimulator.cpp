@@ -3,6 +3,7 @@
 #include "shtrihlinkfixture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <fcntl.h>
@@ -90,7 +91,7 @@ TEST_F(ShtrihLinkTest, StandaloneSimulatorServesItsTerminal)
     ASSERT_TRUE(process.waitForStarted(5000)) << program.toStdString();
     ASSERT_TRUE(testsupport::waitFor([&] { return process.canReadLine(); }, 5000));
     const QString port = QString::fromLocal8Bit(process.readLine()).trimmed();
-    ASSERT_TRUE(port.startsWith(QStringLiteral("/dev/"))) << port.toStdString();
+    ASSERT_TRUE(QFileInfo(port).canonicalFilePath().startsWith(QStringLiteral("/dev/pts/"))) << port.toStdString();
 
     ASSERT_TRUE(ex->init(port, 115200));
     ASSERT_TRUE(run(list({cmd(shtrihCommandFC()), cmd(shtrihCommand11(P))})));

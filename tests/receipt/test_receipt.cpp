@@ -580,9 +580,10 @@ TEST(ReceiptPrices, SplitLinePrice)
 TEST(ReceiptPrices, RoundValueIsCheckedByTheEngine)
 {
     Receipt receipt(nullptr, 1, nullptr);
-    for (int v : {0, 1, 5, 10, 50, 100})
+    for (int v : {1, 5, 10, 50, 100})
         EXPECT_TRUE(receipt.setRoundValue(CashCurrency(v))) << v;
-    for (int v : {-1, 500, 1000})
+    // 0 would make the whole payable amount the change rounding.
+    for (int v : {-1, 0, 500, 1000})
         EXPECT_FALSE(receipt.setRoundValue(CashCurrency(v))) << v;
 }
 

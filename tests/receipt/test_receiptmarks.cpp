@@ -196,7 +196,8 @@ TEST_F(ReceiptMarksTest, RemovingTheLastSuiteLineOfACodeAndQuantity)
     EXPECT_TRUE(receipt.removeItemByCodeAndQuantity(QStringLiteral("30"), CashQuantity(1000)));
     EXPECT_EQ(lines(), Lines({{1000, 0}, {2000, 0}, {2000, 0}}));
     EXPECT_EQ(receipt.items().at(1).goods.code, QStringLiteral("31"));
-    EXPECT_EQ(engine->itemCountAtRun, QList<int>({3}));
+    // The removal replays the discounts: one run per remaining position.
+    EXPECT_EQ(engine->itemCountAtRun, QList<int>({3, 3, 3}));
     EXPECT_EQ(receipt.sectionTotal(1).value(), 1000 + 4000 + 2000);
 
     EXPECT_FALSE(receipt.removeItemByCodeAndQuantity(QStringLiteral("30"), CashQuantity(3000)));

@@ -1,7 +1,10 @@
 #include "simline/simline.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -73,7 +76,21 @@ bool SimLine::start()
         tcsetattr(m_slave, TCSANOW, &tio);
     }
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    m_slaveName = QString::fromLocal8Bit(name);
+    // Drivers open the line through a link of its own: QSerialPort's lock file
+    // is named after the path it opens, and it closes a terminal before it
+    // drops the lock, so a terminal number freed by one test and taken at once
+    // by another would find the first one's lock still there.
+    if (!m_linkDir)
+        m_linkDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/simline-XXXXXX"));
+    m_slaveName = m_linkDir->filePath(QStringLiteral("tty"));
+    QFile::remove(m_slaveName);
+    if (!m_linkDir->isValid() || !QFile::link(QString::fromLocal8Bit(name), m_slaveName)) {
+        m_error = QStringLiteral("cannot link %1 as %2").arg(QString::fromLocal8Bit(name), m_slaveName);
+        ::close(m_master);
+        ::close(m_slave);
+        m_master = m_slave = -1;
+        return false;
+    }
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SimLine::onReadable);
     return true;
@@ -88,6 +105,9 @@ void SimLine::stop()
     if (m_slave >= 0)
         ::close(m_slave);
     m_master = m_slave = -1;
+    // A terminal number may soon belong to another test: the link must not lead there.
+    if (!m_slaveName.isEmpty())
+        QFile::remove(m_slaveName);
     m_outQ.clear();
     m_in.clear();
 }

@@ -7,6 +7,10 @@
 #include <QQueue>
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 class QCoreApplication;
 class QSocketNotifier;
 class QTimer;
@@ -65,7 +69,8 @@ private:
 
     int m_master = -1;
     int m_slave = -1;
-    QString m_slaveName;
+    QString m_slaveName; // a link of our own to the terminal, see start()
+    std::unique_ptr<QTemporaryDir> m_linkDir;
     QString m_error;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_outTimer = nullptr;

@@ -3,12 +3,11 @@
 #include "fiscal/fiscalcommandlist.h"
 #include "fiscal/pirit/fp_piritcmd.h"
 #include "fiscal/pirit/piritprotocol.h"
+#include "support/simulatorprogram.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <sys/resource.h>
@@ -24,44 +23,13 @@ double cpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The simulator program behind a symbolic link, as a device path that
-// stays while the register goes away and comes back.
-class SimulatorProgram
-{
-public:
-    explicit SimulatorProgram(const QString &link) : m_link(link) {}
-    ~SimulatorProgram() { kill(); }
-
-    bool start(int answerDelayMs)
-    {
-        m_process.start(QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/piritsim/piritsim"),
-                        {QStringLiteral("--answer-delay"), QString::number(answerDelayMs)});
-        if (!m_process.waitForStarted(5000) || !testsupport::waitFor([this] { return m_process.canReadLine(); }, 5000))
-            return false;
-        const QString path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        QFile::remove(m_link);
-        return QFile::link(path, m_link);
-    }
-    void kill()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QString m_link;
-    QProcess m_process;
-};
-
 } // namespace
 
 TEST(PiritHangUp, AKilledSimulatorEndsTheListOnceAndTheNextListRunsOnANewOne)
 {
     testsupport::ScratchDir dir;
     const QString link = dir.path() + QStringLiteral("/pirit");
-    SimulatorProgram program(link);
+    SimulatorProgram program(QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/piritsim/piritsim"), link);
     ASSERT_TRUE(program.start(100));
     TestPiritExchange exchange(false, dir.path());
     FP_PiritExchange::Timings t;

@@ -1,0 +1,24 @@
+#include "discount/clock.h"
+
+namespace discount {
+
+namespace {
+std::function<QDateTime()> &clockFunction()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+} // namespace
+
+QDateTime currentDateTime()
+{
+    const auto &clock = clockFunction();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+void setClock(std::function<QDateTime()> clock)
+{
+    clockFunction() = std::move(clock);
+}
+
+} // namespace discount

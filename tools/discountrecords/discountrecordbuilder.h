@@ -1,0 +1,90 @@
+#pragma once
+
+#include "discount/discount.h"
+#include "receipt/timerule.h"
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace discountrecords {
+
+// A window that holds at every moment.
+TimeRule alwaysRule();
+
+// The common header and the blocks most kinds share.
+struct Common
+{
+    int id = 0;
+    QString name;
+    int order = 0;
+    bool loyaltyLimits = false;
+    QList<TimeRule> timeRules{alwaysRule()};
+    QList<QPair<QString, int>> goodsCodes; // code (or "##" + exact code), value
+    qint32 threshold = 0;                  // trigger, kopecks
+    int comparison = 3;
+    QMap<int, QString> texts;              // position -> text
+};
+
+// A header with the id, its name "Скидка <id>", the order key and a GE trigger.
+Common common(int id, int order, qint32 threshold = 0);
+
+struct TotalStep
+{
+    qint32 threshold;
+    int comparison;
+    int mode; // 0 amount, 1 percent
+    qint32 value;
+};
+
+struct RoundStep
+{
+    qint32 threshold;
+    int comparison;
+    int roundMode;
+};
+
+struct FixedEntry
+{
+    QString code;
+    qint32 quantityThreshold; // thousandths
+    qint32 quantityLimit;     // thousandths, 0 none
+    int mode;                 // 0 fixed unit price, 1 percent
+    qint32 value;
+};
+
+struct BarcodeData
+{
+    QString prefix = QStringLiteral("39");
+    QString dateFormat = QStringLiteral("hhddMMyy");
+    qint32 validHours = 24;
+};
+
+// Collects kinds filled record field by record field; install hands them to
+// an engine through a source engine, as the data activation does.
+class RecordBuilder
+{
+public:
+    RecordBuilder();
+    ~RecordBuilder();
+
+    RecordBuilder &maxPercent(qint32 hundredths);
+    RecordBuilder &recTotal(const Common &common, const QList<TotalStep> &steps);
+    RecordBuilder &recRound(const Common &common, const QList<RoundStep> &steps);
+    RecordBuilder &productFixed(const Common &common, const QList<FixedEntry> &entries);
+    RecordBuilder &productFixedEx(const Common &common, const QList<QPair<QStringList, qint32>> &percentGroups);
+    RecordBuilder &couponProducer(const Common &common, const BarcodeData &barcode, const QList<TotalStep> &steps);
+    RecordBuilder &couponConsumer(const Common &common, const BarcodeData &barcode,
+                                  const QList<QList<QPair<QString, qint32>>> &goodsGroups);
+    RecordBuilder &couponConsumerEx(const Common &common, const BarcodeData &barcode, const QList<QStringList> &codeGroups);
+
+    // Moves everything built so far into the engine.
+    void install(discount::Discount &engine);
+
+private:
+    discount::Discount m_source;
+};
+
+} // namespace discountrecords
