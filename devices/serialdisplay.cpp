@@ -1,6 +1,7 @@
 #include "devices/serialdisplay.h"
 
 #include "core/logwriter.h"
+#include "devices/portsettings.h"
 
 #include <QDeadlineTimer>
 
@@ -34,17 +35,6 @@ const ModelRow kModels[] = {
 const int kSpeeds[] = {50,    75,    110,   134,   150,   200,   300,   600,    1200,   1800,   2400,
                        4800,  9600,  14400, 19200, 38400, 56000, 57600, 76800, 115200, 128000, 256000};
 
-QSerialPort::Parity portParity(int parity)
-{
-    switch (parity) {
-    case OddParity: return QSerialPort::OddParity;
-    case EvenParity: return QSerialPort::EvenParity;
-    case MarkParity: return QSerialPort::MarkParity;
-    case SpaceParity: return QSerialPort::SpaceParity;
-    default: return QSerialPort::NoParity;
-    }
-}
-
 } // namespace
 
 Display::Display() = default;
@@ -66,7 +56,7 @@ bool Display::open(const QString &device)
         return false;
     bool set = m_port.setBaudRate(m_baudRate);
     set = m_port.setDataBits(static_cast<QSerialPort::DataBits>(m_dataBits)) && set;
-    set = m_port.setParity(portParity(m_parity)) && set;
+    set = m_port.setParity(portsettings::toPortParity(m_parity)) && set;
     if (m_stopBits == OneAndHalfStop)
         logMessage(kCategory, LOG_WARN, QStringLiteral("1.5 stop bits are not supported on %1, one is used").arg(device),
                    source);

@@ -11,7 +11,7 @@
 #include "core/rightsentry.h"
 #include "core/shiftdocnumber.h"
 #include "core/spacechecker.h"
-#include "devices/cardreaderinput.h"
+#include "devices/msrtrackdecoder.h"
 #include "devices/linedisplayholder.h"
 #include "devices/scanner.h"
 #include "devices/weightmachine.h"
@@ -541,7 +541,7 @@ private:
     CashModeGuard modeGuard_;
     int chequeFontSize_ = 11;
     bool validateChequeInput_ = true;
-    CardReaderInput cardReader_;
+    MsrTrackDecoder cardReader_{false};
     DocumentStorage docStorage_;
     bool disableXmlReport_ = false;
     bool disableSalesInfo_ = false;

@@ -124,7 +124,7 @@ bool Cash::tryManualLogin(const QString &code)
     if (!userStorage)
         return false;
     registration_.scannedCode_.setText(code);
-    const bool keyboardCodes = scanner_.acceptsKeyboardCodes();
+    const bool keyboardCodes = scanner_.isKeyboardScanningOn();
     if (!keyboardCodes && !QRegExp(QStringLiteral("^[0-9]{6}$")).exactMatch(code)) {
         emit setLoginLabel(QStringLiteral("Недопустимый код"), 3000);
         journalLogin(QString(), -1, QString(), QString());
