@@ -311,8 +311,7 @@ int DocQueryController::fetchDocuments(const QString &shiftId, int cash, int num
             continue;
         if (!ReportSystem::bsonHasKey(object, ReportSystem::ShiftId().name()))
             continue;
-        m_headers.append(DocumentHeader::fromBson(object));
-        m_headerModel->reset();
+        appendHeaderFromBson(object);
     }
     QString failure;
     if (cursor->failed(&failure) && m_errorText.isEmpty())
@@ -428,6 +427,12 @@ bool DocQueryController::loadChosenDocument(int row)
     return m_loaded.isBound();
 }
 
+void DocQueryController::appendHeaderFromBson(const bson_t *object)
+{
+    m_headers.append(DocumentHeader::fromBson(object));
+    m_headerModel->reset();
+}
+
 void DocQueryController::releaseLoadedDocument()
 {
     m_loaded.release();
@@ -485,16 +490,7 @@ QString DocQueryController::loadedDocumentUserCategory() const
 
 QString DocQueryController::loadedReceiptTypeText() const
 {
-    if (!m_loaded.isBound())
-        return QString();
-    switch (m_loaded->type.value()) {
-    case ReportSystem::DK_SALE:
-        return tr("ПРОДАЖА");
-    case ReportSystem::DK_REFUND:
-        return tr("ВОЗВРАТ ПРОДАЖИ");
-    default:
-        return QString();
-    }
+    return m_loaded.isBound() ? m_loaded->receiptTypeText() : QString();
 }
 
 QVector<DocReceiptItem> DocQueryController::loadedReceiptItems() const

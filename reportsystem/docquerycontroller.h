@@ -109,6 +109,7 @@ public slots:
 
 private:
     void rebuildClient();
+    void appendHeaderFromBson(const bson_t *object);
     void readReportDocuments(QXmlStreamReader &reader, int number);
     const class ReceiptDocument *loadedReceipt() const;
 
