@@ -3,6 +3,7 @@
 #include "core/identifiers.h"
 #include "reportsystem/fields/recordio.h"
 
+#include <QCoreApplication>
 #include <QRegExp>
 
 BaseDocument::BaseDocument(const QString &shiftId, int cashNumber, int documentNumber, int totalDocNumber,
@@ -173,4 +174,16 @@ void BaseDocument::readDocXml(QXmlStreamReader &reader, const std::function<void
     // Behind the end of "doc".
     if (!reader.atEnd())
         reader.readNext();
+}
+
+QString BaseDocument::receiptTypeText() const
+{
+    switch (type.value()) {
+    case ReportSystem::DK_SALE:
+        return QCoreApplication::translate("BaseDocument", "ПРОДАЖА");
+    case ReportSystem::DK_REFUND:
+        return QCoreApplication::translate("BaseDocument", "ВОЗВРАТ ПРОДАЖИ");
+    default:
+        return QString();
+    }
 }

@@ -55,6 +55,8 @@ public:
 
     // Shift id (6 characters), cash number (2 digits), document number (4 digits).
     QString documentId() const;
+    // "ПРОДАЖА" or "ВОЗВРАТ ПРОДАЖИ" for a receipt; empty for other kinds.
+    QString receiptTypeText() const;
     // The "doc" element alone: no XML declaration, no formatting.
     QString toXmlString() const;
 

@@ -15,6 +15,14 @@ enum DocOperation {
     DO_CORRECTION_REFUND = 5  // correction receipt, refund of income
 };
 
+// Where a search looks: the shift's XML report file, or (any other value)
+// the report server.
+enum DataSource {
+    DS_SERVER = 0,
+    DS_REPORT_FILE = 1
+};
+
 } // namespace DocFacility
 
 Q_DECLARE_METATYPE(DocFacility::DocOperation)
+Q_DECLARE_METATYPE(DocFacility::DataSource)

@@ -1,40 +1,53 @@
 #pragma once
 
 #include "core/cashcurrency.h"
+#include "core/refhandle.h"
 #include "reportsystem/docfacility.h"
+#include "reportsystem/documentheader.h"
+#include "reportsystem/fields/docpaymentlist.h"
+#include "reportsystem/fields/docreceiptitem.h"
+#include "reportsystem/fields/receiptservice.h"
 #include "reportsystem/mongoclient.h"
+#include "reportsystem/receiptloymax.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
-// Search of the stored documents for refunds, copies and corrections.
-//
-// Least form: no report-server client yet, so nothing is ever loaded; the
-// accessors of the loaded document answer empty and no signal is raised.
+#include <memory>
+
+class BaseDocument;
+class DocSearchView;
+class DocumentHeaderModel;
+class DocumentHeaderProxyModel;
+class QDataWidgetMapper;
+class QItemSelectionModel;
+class QModelIndex;
+class QXmlStreamReader;
+
+// Finds a receipt sold earlier, on the report server or in the shift's XML
+// report, for refunds, copies, goods receipts and corrections, and holds the
+// loaded one until the engine releases it.
 class DocQueryController : public QObject
 {
     Q_OBJECT
 
 public:
-    // One payment of the loaded receipt.
-    struct Payment
-    {
-        int typeCode = 0;
-        QString name;
-        CashCurrency amount;
-    };
-
     explicit DocQueryController(QObject *parent = nullptr);
+    ~DocQueryController() override;
 
     void setReportsPath(const QString &path) { m_reportsPath = path; }
-    void setDatabaseName(const QString &name) { m_databaseName = name; }
-    void setCollectionName(const QString &name) { m_collectionName = name; }
-    void setMongoHost(const QString &host) { m_mongoHost = host; }
-    void setMongoCredentials(const MongoCredentials &credentials) { m_credentials = credentials; }
+    void setDataBaseName(const QString &name);
+    void setCollectionName(const QString &name);
+    void setMongoHostName(const QString &host);
+    void setMongoCredentials(const MongoCredentials &credentials);
     // Given in ms, kept in seconds.
-    void setOperationTimeout(int ms) { m_operationTimeout = ms / 1000.0; }
+    void setOperationTimeout(int ms);
+    // The engine's present names for the setters above.
+    void setDatabaseName(const QString &name) { setDataBaseName(name); }
+    void setMongoHost(const QString &host) { setMongoHostName(host); }
 
     QString reportsPath() const { return m_reportsPath; }
     QString databaseName() const { return m_databaseName; }
@@ -42,30 +55,87 @@ public:
     QString mongoHost() const { return m_mongoHost; }
     double operationTimeout() const { return m_operationTimeout; }
 
-    // The loaded document; empty values while none is loaded.
-    bool hasLoadedDocument() const { return false; }
-    QString loadedDocumentId() const { return QString(); }
-    int loadedDocumentFormat() const { return 0; }
-    QDateTime loadedDocumentTimeStamp() const { return QDateTime(); }
-    QString loadedDocumentShiftId() const { return QString(); }
-    int loadedDocumentCashNumber() const { return 0; }
-    int loadedDocumentNumber() const { return 0; }
-    QList<Payment> loadedReceiptPayments() const { return {}; }
-    CashCurrency loadedReceiptSubTotal() const { return CashCurrency(); }
-    CashCurrency loadedReceiptDiscountTotal() const { return CashCurrency(); }
-    int loadedReceiptServiceCount() const { return 0; }
-    void releaseLoadedDocument() {}
+    // Takes the window's DocSearchView; a window without it is not attached.
+    void attachView(QObject *window);
+
+    bool queryCashNumbers();
+    bool parseDocumentId(const QString &text);
+    int fetchDocuments(const QString &shiftId, int cash, int number, const QString &cardFilter,
+                       DocFacility::DataSource source);
+    static void buildQuery(bson_t *builder, int mask);
+    int loadReportFileDocument(const QString &shiftId, int cash, int number);
+    bool loadChosenDocument(int row);
+
+    const QVector<DocumentHeader> &headers() const { return m_headers; }
+    QStringList cashNumbers() const { return m_cashNumbers; }
+    QString errorText() const { return m_errorText; }
+    DocumentHeaderProxyModel *proxyModel() const { return m_proxyModel; }
+
+    // The loaded document; the values below stand while none is loaded.
+    bool hasLoadedDocument() const { return m_loaded.isBound(); }
+    QString loadedDocumentId() const;
+    QDateTime loadedDocumentTimeStamp() const;
+    QString loadedDocumentShiftId() const;
+    int loadedDocumentCashNumber() const;
+    int loadedDocumentNumber() const;
+    int loadedDocumentTotalDocNum() const;
+    int loadedDocumentFormat() const;
+    QString loadedDocumentUserName() const;
+    QString loadedDocumentUserCategory() const;
+    QString loadedReceiptTypeText() const;
+    QVector<DocReceiptItem> loadedReceiptItems() const;
+    QVector<ReceiptService> loadedReceiptServices() const;
+    DocPaymentList loadedReceiptPayments() const;
+    CashCurrency loadedReceiptSubTotal() const;
+    CashCurrency loadedReceiptDiscountTotal() const;
+    CashCurrency loadedReceiptChangeRound() const;
+    ReceiptLoymax loadedReceiptLoymax() const;
+    QString loadedReceiptGazpromTransactionId() const;
+    QString loadedReceiptManzanaCard() const;
+    int loadedReceiptServiceCount() const { return loadedReceiptServices().size(); }
+    void releaseLoadedDocument();
 
 signals:
     void signalLoadDocumentReady(DocFacility::DocOperation operation);
     void signalNoConnectionToMongo();
     void signalProbablyNoConnectionToMongo();
 
+public slots:
+    void slotTableIndexChanged(const QModelIndex &index);
+    void slotGetDocument(const QString &shift, int cash, int docNumber, int, const QString &receiptId,
+                         DocFacility::DataSource source);
+    void slotSetDocumentOperationMask(int mask, DocFacility::DocOperation operation);
+    void slotDocumentHeaderChosen(int row);
+
 private:
+    void rebuildClient();
+    void appendHeaderFromBson(const bson_t *object);
+    void readReportDocuments(QXmlStreamReader &reader, int number);
+    const class ReceiptDocument *loadedReceipt() const;
+
+    QVector<DocumentHeader> m_headers;
+    DocumentHeaderModel *m_headerModel = nullptr;
+    QDataWidgetMapper *m_mapper = nullptr;
+    DocumentHeaderProxyModel *m_proxyModel = nullptr;
+    QItemSelectionModel *m_selectionModel = nullptr;
+    DocSearchView *m_view = nullptr;
+    std::unique_ptr<MongoClient> m_client;
+    int m_typeMask = 0;
+    DocFacility::DocOperation m_operation = DocFacility::DocOperation(-1);
+    QString m_parsedShiftId;
+    int m_parsedCashNumber = -1;
+    int m_parsedDocumentNumber = -1;
+    QString m_cardFilter;
+    QStringList m_cashNumbers;
+    QString m_errorText;
+    Ref_handle<BaseDocument> m_loaded;
     QString m_reportsPath;
+    QVector<Ref_handle<BaseDocument>> m_reportDocuments;
+
     QString m_databaseName;
     QString m_collectionName;
     QString m_mongoHost;
     double m_operationTimeout = 3.0;
+    int m_operationTimeoutMs = 3000;
     MongoCredentials m_credentials;
 };

@@ -55,9 +55,14 @@ bool MongoCursor::more()
 {
     if (m_pending)
         return true;
+    // Asking a finished cursor again would set an error on it.
+    if (m_finished)
+        return false;
     const bson_t *doc = nullptr;
     if (mongoc_cursor_next(m_cursor, &doc))
         m_pending = doc;
+    else
+        m_finished = true;
     return m_pending != nullptr;
 }
 

@@ -39,6 +39,7 @@ public:
 private:
     mongoc_cursor_t *m_cursor;
     const bson_t *m_pending = nullptr;
+    bool m_finished = false;
 };
 
 // One single-threaded connection to the report server's collection. Every

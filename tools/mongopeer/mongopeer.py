@@ -43,6 +43,9 @@ def matches(doc, flt):
         if v is None:
             if doc.get(k) is not None:
                 return False
+        elif isinstance(v, dict) and "$in" in v:
+            if doc.get(k) not in v["$in"]:
+                return False
         elif doc.get(k) != v:
             return False
     return True

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reportsystem/documentheader.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+// The found documents' headers, read in place from the search's vector.
+class DocumentHeaderModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        DATE,
+        TIME,
+        DATETIME,
+        TYPE,
+        SHIFT,
+        CASH,
+        NUMBER,
+        ECR,
+        DOCSTATUS,
+        SHORTSTATUS,
+        REFERENCE,
+        VERSION,
+        SUBTOTAL,
+        DISCOUNT,
+        TOTAL,
+        COLUMN_COUNT
+    };
+
+    DocumentHeaderModel(const QVector<DocumentHeader> *headers, QObject *parent);
+
+    // Called whenever the headers change.
+    void reset();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    const QVector<DocumentHeader> *m_headers;
+};

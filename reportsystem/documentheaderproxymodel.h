@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/columnproxymodel.h"
+
+// The columns of the found-documents list, picked by key.
+class DocumentHeaderProxyModel : public ColumnProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentHeaderProxyModel(QObject *parent);
+};

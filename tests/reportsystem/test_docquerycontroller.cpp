@@ -1,0 +1,349 @@
+// The document search against the wire-protocol peer and against shift
+// reports written by the real store: the queries it sends, what it lists,
+// what it loads and who owns the loaded document.
+
+#include "fakesearchview.h"
+#include "mongopeer.h"
+#include "storecases.h"
+
+#include "reportsystem/cashinoutdocument.h"
+#include "reportsystem/documentheadermodel.h"
+#include "reportsystem/documentheaderproxymodel.h"
+#include "support/testsupport.h"
+
+#include <QDate>
+#include <QItemSelectionModel>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace storecases;
+
+namespace {
+
+using DocFacility::DataSource;
+using DocFacility::DocOperation;
+
+struct Search
+{
+    explicit Search(const QString &host)
+    {
+        query.setDataBaseName(QStringLiteral("vendra"));
+        query.setCollectionName(QStringLiteral("rep"));
+        query.setMongoHostName(host);
+        query.setOperationTimeout(500);
+        query.attachView(&view);
+    }
+    FakeSearchView view;
+    DocQueryController query;
+};
+
+const char *kFields = R"("projection": {"_id": false, "type": true, "cash": true, "shift": true, "docnum": true,
+                                        "ts": true, "void": true, "ref": true, "ver": true, "totals": true})";
+
+QString findCommand(const QString &filter)
+{
+    const QString text = QStringLiteral(R"({"find": "rep", "filter": %1, %2, "sort": {"ts": -1}})")
+                             .arg(filter, QString::fromLatin1(kFields));
+    return MongoPeer::canonical(text.toUtf8().constData());
+}
+
+TEST(DocQueryControllerTest, TheReceiptIdAndMaskBecomeTheExactFindFilter)
+{
+    MongoPeer peer;
+    ASSERT_TRUE(peer.started());
+    Search s(peer.host());
+    const struct
+    {
+        int mask;
+        QString shift;
+        int cash;
+        int number;
+        QString receiptId;
+        const char *filter;
+    } cases[] = {
+        // 12 and 13 digits parse the same; the thirteenth is ignored.
+        {35, "", -1, -1, "260315030012", R"({"shift": "260315", "cash": 3, "docnum": 12, "void": null, "type": {"$in": ["sale", "refund"]}})"},
+        {33, "", -1, -1, "2603150300127", R"({"shift": "260315", "cash": 3, "docnum": 12, "void": null, "type": {"$in": ["sale"]}})"},
+        // Not a document id: the text is a card number.
+        {8, "260315", 3, 5, "26031503001", R"({"shift": "260315", "cash": 3, "docnum": 5, "discountinfo.description.cards.card": "26031503001", "void": true})"},
+        {963, "260315", 3, -1, "2603150300127x", R"({"shift": "260315", "cash": 3, "discountinfo.description.cards.card": "2603150300127x"})"},
+        {0, "", -1, -1, "261315030012", R"({"discountinfo.description.cards.card": "261315030012"})"},
+        {40, "", 0, 0, "", R"({"cash": 0, "docnum": 0, "void": true})"},
+        {32 | 64 | 128 | 256 | 512, "", -1, -1, "", R"({"void": null, "type": {"$in": ["cashin", "cashout", "xreport", "zreport"]}})"},
+    };
+    for (const auto &c : cases) {
+        s.query.slotSetDocumentOperationMask(c.mask, DocFacility::DO_COPY);
+        s.query.slotGetDocument(c.shift, c.cash, c.number, 0, c.receiptId, DocFacility::DS_SERVER);
+    }
+    const QStringList finds = peer.commands(QStringLiteral("find"));
+    ASSERT_EQ(finds.size(), int(std::size(cases)));
+    for (int i = 0; i < finds.size(); ++i)
+        EXPECT_EQ(finds.at(i).toStdString(), findCommand(QString::fromUtf8(cases[i].filter)).toStdString());
+    EXPECT_TRUE(s.view.messages.isEmpty()) << s.view.messages.join('\n').toStdString();
+}
+
+TEST(DocQueryControllerTest, CashNumbersComeInTheReverseOfTheServersOrderAndTodayIsTheShift)
+{
+    MongoPeer peer;
+    ASSERT_TRUE(peer.started());
+    ASSERT_TRUE(peer.control(R"({"preload": [{"cash": 3}, {"cash": 1}, {"cash": 2}, {"cash": 1}]})"));
+    Search s(peer.host());
+    QSignalSpy noConnection(&s.query, &DocQueryController::signalNoConnectionToMongo);
+    emit s.view.signalSetDocumentOperationMask(33, DocFacility::DO_FULL_REFUND);
+    EXPECT_EQ(s.view.cashList, (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(s.view.shift, QDate::currentDate().toString(QStringLiteral("yyMMdd")));
+    EXPECT_EQ(noConnection.count(), 0);
+    EXPECT_EQ(peer.commands(QStringLiteral("distinct")).value(0),
+              MongoPeer::canonical(R"({"distinct": "rep", "key": "cash"})"));
+
+    ASSERT_TRUE(peer.control(R"({"mode": "ok0"})"));
+    emit s.view.signalSetDocumentOperationMask(35, DocFacility::DO_COPY);
+    EXPECT_EQ(noConnection.count(), 1);
+    EXPECT_EQ(s.view.cashList, (QStringList{"2", "1", "3"})) << "the screen keeps its list";
+    EXPECT_FALSE(s.view.shift.isEmpty());
+}
+
+const char *kTwoSales = R"({"preload": [
+    {"shift": "260315", "cash": 3, "docnum": 12, "ts": "260315_100000_000", "type": "sale", "ecr": "A",
+     "totals": {"subtotal": 10000, "discount": 500}, "users": [{"name": "Older"}]},
+    {"shift": "260315", "cash": 3, "docnum": 12, "ts": "260315_110000_250", "type": "sale", "ecr": "B",
+     "totals": {"subtotal": 20000, "discount": 0}},
+    {"shift": "260315", "cash": 3, "docnum": 13, "ts": "260315_120000_000", "type": "cashin"}]})";
+
+TEST(DocQueryControllerTest, TheSameNumberAtTwoTimesIsListedNewestFirstAndEachRowLoadsItsOwn)
+{
+    MongoPeer peer;
+    ASSERT_TRUE(peer.started());
+    ASSERT_TRUE(peer.control(kTwoSales));
+    Search s(peer.host());
+    QSignalSpy ready(&s.query, &DocQueryController::signalLoadDocumentReady);
+    emit s.view.signalSetDocumentOperationMask(35, DocFacility::DO_PARTIAL_REFUND);
+    emit s.view.signalGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030012"), DocFacility::DS_SERVER);
+    ASSERT_EQ(s.query.headers().size(), 2);
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_EQ(s.view.chosenShown, 1);
+    EXPECT_EQ(s.view.refreshed, 1);
+    EXPECT_EQ(s.query.headers().at(0).cashRegister, QString()) << "ecr is not projected";
+    EXPECT_EQ(s.query.headers().at(0).subTotal, CashCurrency(20000));
+    EXPECT_EQ(s.query.headers().at(1).total(), CashCurrency(9500));
+    ASSERT_TRUE(s.view.model);
+    EXPECT_EQ(s.view.model->rowCount(), 2);
+    EXPECT_EQ(s.view.model->columnCount(), 7);
+    EXPECT_EQ(s.view.model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата и время"));
+    EXPECT_EQ(s.view.model->index(1, 6).data().toString(), CashCurrency(9500).toString());
+    EXPECT_EQ(s.view.model->index(0, 4).data().toString(), QStringLiteral("ПРОДАЖА"));
+    EXPECT_EQ(s.view.selection->currentIndex().row(), 0);
+
+    for (int row : {1, 0}) {
+        emit s.view.signalDocumentHeaderChosen(row);
+        ASSERT_EQ(ready.count(), row == 1 ? 1 : 2);
+        EXPECT_EQ(ready.last().at(0).value<DocOperation>(), DocFacility::DO_PARTIAL_REFUND);
+        EXPECT_EQ(s.query.loadedDocumentTimeStamp(), s.query.headers().at(row).timeStamp);
+        EXPECT_EQ(s.query.loadedReceiptSubTotal(), CashCurrency(row == 1 ? 10000 : 20000));
+        EXPECT_EQ(s.query.loadedDocumentId(), QStringLiteral("260315030012"));
+    }
+
+    // A cash-in matches the query when the mask allows it, but never loads.
+    s.query.slotSetDocumentOperationMask(64, DocFacility::DO_COPY);
+    s.query.slotGetDocument(QStringLiteral("260315"), 3, 13, 0, QString(), DocFacility::DS_SERVER);
+    EXPECT_EQ(s.query.headers().size(), 1);
+    EXPECT_FALSE(s.query.hasLoadedDocument());
+    EXPECT_EQ(ready.count(), 2);
+}
+
+TEST(DocQueryControllerTest, AServerThatDoesNotAnswerEndsTheSearchWithinTheTimeOut)
+{
+    MongoPeer peer;
+    ASSERT_TRUE(peer.started());
+    ASSERT_TRUE(peer.control(R"({"mode": "silent"})"));
+    Search s(peer.host());
+    QElapsedTimer clock;
+    clock.start();
+    s.query.slotGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030012"), DocFacility::DS_SERVER);
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(s.view.messages.size(), 1);
+    EXPECT_TRUE(s.view.messages.at(0).startsWith(QStringLiteral("Ошибка|Ошибка связи с сервером:\n")))
+        << s.view.messages.at(0).toStdString();
+    EXPECT_TRUE(s.query.errorText().isEmpty()) << "cleared once shown";
+
+    // No server configured at all.
+    DocQueryController none;
+    none.setOperationTimeout(500);
+    EXPECT_EQ(none.fetchDocuments(QStringLiteral("260315"), 3, 1, QString(), DocFacility::DS_SERVER), 0);
+    EXPECT_TRUE(none.errorText().startsWith(QStringLiteral("Ошибка связи с сервером:\n")));
+}
+
+class ReportFileSearch : public ::testing::Test
+{
+protected:
+    // A shift of cash 3 written by the store: sales 1 and 2, a cancelled
+    // sale 3, a correction 4, a refund 5, a cash-in 6 and an X report 7.
+    void SetUp() override
+    {
+        DocumentStorage storage;
+        storage.setCashNumber(3);
+        storage.setReportsPath(reports());
+        storage.init(dir.file(QStringLiteral("state/documents")));
+        storage.setUseMongoServer(false);
+        storage.setUnsentStorage(dir.file(QStringLiteral("unsent")));
+        storage.setUnsentBadStorage(dir.file(QStringLiteral("unsent/bad")));
+        storage.addDocument(sale(kShift, 3, 1));
+        storage.addDocument(sale(kShift, 3, 2, 0, 300));
+        ReceiptDocument *cancelled = sale(kShift, 3, 3);
+        cancelled->setCancelled(true);
+        storage.addDocument(cancelled);
+        ReceiptDocument *correction = sale(kShift, 3, 4);
+        correction->setCorrection(true);
+        storage.addDocument(correction);
+        storage.addDocument(sale(kShift, 3, 5, 0, 0, ReportSystem::DK_REFUND));
+        storage.addDocument(new CashInOutDocument(kShift, 3, 6, 6, ReportSystem::DK_CASHIN, QString(),
+                                                  QDateTime(QDate(2026, 1, 1), QTime(11, 0)), QString()));
+        storage.addDocument(report(kShift, 3, 7, ReportSystem::DK_XREPORT));
+        query.setReportsPath(reports());
+        query.attachView(&view);
+    }
+    QString reports() const { return dir.file(QStringLiteral("reports")); }
+
+    const QString kShift = QStringLiteral("260101");
+    testsupport::ScratchDir dir;
+    FakeSearchView view;
+    DocQueryController query;
+};
+
+TEST_F(ReportFileSearch, OnlyOpenReceiptsAreListedAndTheNumberFilterApplies)
+{
+    EXPECT_EQ(query.fetchDocuments(kShift, 3, -1, QString(), DocFacility::DS_REPORT_FILE), 3);
+    QList<int> numbers;
+    for (const DocumentHeader &h : query.headers())
+        numbers << h.documentNumber;
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 5}));
+    EXPECT_EQ(query.headers().at(1).discount, CashCurrency(300));
+    EXPECT_EQ(query.headers().at(2).type, int(ReportSystem::DK_REFUND));
+
+    QSignalSpy ready(&query, &DocQueryController::signalLoadDocumentReady);
+    query.slotSetDocumentOperationMask(33, DocFacility::DO_CORRECTION_INCOME);
+    query.slotGetDocument(kShift, 3, 2, 0, QStringLiteral("x"), DocFacility::DS_REPORT_FILE);
+    ASSERT_EQ(ready.count(), 1);
+    EXPECT_EQ(ready.at(0).at(0).value<DocOperation>(), DocFacility::DO_CORRECTION_INCOME);
+    EXPECT_EQ(query.loadedDocumentNumber(), 2);
+    EXPECT_EQ(query.loadedReceiptDiscountTotal(), CashCurrency(300));
+    EXPECT_EQ(query.loadedReceiptPayments().count(), 1);
+    EXPECT_EQ(query.loadedReceiptTypeText(), QStringLiteral("ПРОДАЖА"));
+}
+
+TEST_F(ReportFileSearch, AShiftTextThatIsNotSixDigitsOpensNothing)
+{
+    // A copy of the report where each bad shift text would lead.
+    QFile::copy(reports() + QStringLiteral("/260101_03.xml"), dir.file(QStringLiteral("x_03.xml")));
+    QFile::copy(reports() + QStringLiteral("/260101_03.xml"), reports() + QStringLiteral("/12345_03.xml"));
+    QFile::copy(reports() + QStringLiteral("/260101_03.xml"), reports() + QStringLiteral("/1234567_03.xml"));
+    for (const QString &shift : {QStringLiteral("../x"), QStringLiteral("12345"), QStringLiteral("1234567")}) {
+        view.messages.clear();
+        query.slotGetDocument(shift, 3, -1, 0, QString(), DocFacility::DS_REPORT_FILE);
+        EXPECT_TRUE(query.headers().isEmpty()) << shift.toStdString();
+        ASSERT_EQ(view.messages.size(), 1) << shift.toStdString();
+        EXPECT_TRUE(view.messages.at(0).startsWith(QStringLiteral("Ошибка|Ошибка открытия файла отчёта ")));
+    }
+    view.messages.clear();
+    query.slotGetDocument(QStringLiteral("260102"), 3, -1, 0, QString(), DocFacility::DS_REPORT_FILE);
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages.at(0).contains(QStringLiteral("260102_03.xml")));
+}
+
+TEST_F(ReportFileSearch, AMalformedReportFindsNothingAndSaysWhy)
+{
+    QFile file(reports() + QStringLiteral("/260102_03.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0"?><documents><doc type="sale" shift="260102" cash="3" docnum="1">)");
+    file.close();
+    EXPECT_EQ(query.fetchDocuments(QStringLiteral("260102"), 3, -1, QString(), DocFacility::DS_REPORT_FILE), 0);
+    EXPECT_TRUE(query.errorText().startsWith(QStringLiteral("Ошибка чтения файла отчёта "))) << query.errorText().toStdString();
+    EXPECT_FALSE(query.loadChosenDocument(0));
+}
+
+TEST_F(ReportFileSearch, AServerSearchAfterAFileSearchLoadsTheServerDocument)
+{
+    MongoPeer peer;
+    ASSERT_TRUE(peer.started());
+    ASSERT_TRUE(peer.control(kTwoSales));
+    query.setDataBaseName(QStringLiteral("vendra"));
+    query.setCollectionName(QStringLiteral("rep"));
+    query.setMongoHostName(peer.host());
+    query.setOperationTimeout(500);
+    ASSERT_EQ(query.fetchDocuments(kShift, 3, -1, QString(), DocFacility::DS_REPORT_FILE), 3);
+    ASSERT_EQ(query.fetchDocuments(QStringLiteral("260315"), 3, 12, QString(), DocFacility::DS_SERVER), 2);
+    ASSERT_TRUE(query.loadChosenDocument(1));
+    EXPECT_EQ(query.loadedDocumentShiftId(), QStringLiteral("260315"));
+    EXPECT_EQ(query.loadedDocumentUserName(), QStringLiteral("Older"));
+}
+
+TEST_F(ReportFileSearch, TheLoadedDocumentOutlivesItsSearchAndIsDroppedOnce)
+{
+    ASSERT_EQ(query.fetchDocuments(kShift, 3, -1, QString(), DocFacility::DS_REPORT_FILE), 3);
+    ASSERT_TRUE(query.loadChosenDocument(2));
+    // A new search drops the retained documents; the loaded one stays valid.
+    EXPECT_EQ(query.fetchDocuments(kShift, 3, 1, QString(), DocFacility::DS_REPORT_FILE), 1);
+    EXPECT_EQ(query.loadedDocumentNumber(), 5);
+    ASSERT_TRUE(query.loadChosenDocument(0));
+    EXPECT_EQ(query.loadedDocumentNumber(), 1);
+    query.releaseLoadedDocument();
+    query.releaseLoadedDocument();
+    EXPECT_FALSE(query.hasLoadedDocument());
+    ASSERT_TRUE(query.loadChosenDocument(0)); // destroyed with the controller
+}
+
+TEST(DocQueryControllerTest, WithoutADocumentEveryAccessorGivesItsEmptyValue)
+{
+    DocQueryController query;
+    query.releaseLoadedDocument();
+    EXPECT_EQ(query.loadedDocumentId(), QString());
+    EXPECT_TRUE(query.loadedDocumentTimeStamp().isNull());
+    EXPECT_EQ(query.loadedDocumentShiftId(), QString());
+    EXPECT_EQ(query.loadedDocumentCashNumber(), 0);
+    EXPECT_EQ(query.loadedDocumentNumber(), 0);
+    EXPECT_EQ(query.loadedDocumentTotalDocNum(), -1);
+    EXPECT_EQ(query.loadedDocumentFormat(), 0);
+    EXPECT_EQ(query.loadedDocumentUserName(), QString());
+    EXPECT_EQ(query.loadedDocumentUserCategory(), QString());
+    EXPECT_EQ(query.loadedReceiptTypeText(), QString());
+    EXPECT_TRUE(query.loadedReceiptItems().isEmpty());
+    EXPECT_TRUE(query.loadedReceiptServices().isEmpty());
+    EXPECT_EQ(query.loadedReceiptPayments().count(), 0);
+    EXPECT_EQ(query.loadedReceiptPayments().listName(), QStringLiteral("payments"));
+    EXPECT_EQ(query.loadedReceiptSubTotal(), CashCurrency());
+    EXPECT_EQ(query.loadedReceiptDiscountTotal(), CashCurrency());
+    EXPECT_EQ(query.loadedReceiptChangeRound(), CashCurrency());
+    EXPECT_EQ(query.loadedReceiptGazpromTransactionId(), QString());
+    EXPECT_EQ(query.loadedReceiptManzanaCard(), QString());
+    EXPECT_FALSE(query.loadChosenDocument(0));
+}
+
+TEST(DocumentHeaderTest, ValidityAndTheHeaderModelsColumns)
+{
+    DocumentHeader h;
+    EXPECT_FALSE(h.isValid());
+    EXPECT_EQ(h.typeText(), QStringLiteral("N/A"));
+    h.timeStamp = QDateTime(QDate(2026, 3, 15), QTime(9, 5, 7));
+    h.type = ReportSystem::DK_REFUND;
+    h.shiftId = QStringLiteral("260315");
+    h.cashNumber = 3;
+    h.documentNumber = 0;
+    EXPECT_TRUE(h.isValid());
+    h.cancelled = true;
+    QVector<DocumentHeader> headers{h};
+    DocumentHeaderModel model(&headers, nullptr);
+    EXPECT_EQ(model.columnCount(), 15);
+    const QStringList expected{"15.03.26", "09:05:07", "15.03.26 09:05:07", "ВОЗВРАТ", "260315", "3", "0",
+                               "", "АННУЛИРОВАН", "АНН"};
+    for (int c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(model.index(0, c).data().toString(), expected.at(c)) << c;
+    DocumentHeaderProxyModel proxy(nullptr);
+    proxy.setSourceModel(&model);
+    EXPECT_EQ(proxy.addColumn(QStringLiteral("SHORTSTATUS"), QStringLiteral("С")), 1);
+    EXPECT_EQ(proxy.addColumn(QStringLiteral("BOGUS"), QStringLiteral("?")), 1);
+    EXPECT_EQ(proxy.index(0, 0).data().toString(), QStringLiteral("АНН"));
+}
+
+} // namespace
