@@ -10,6 +10,7 @@
 #include "discount/discount.h"
 #include "discount/productfixeddiscount.h"
 #include "discount/productfixedexdiscount.h"
+#include "discount/productmultidiscount.h"
 #include "discount/recrounddiscount.h"
 #include "discount/rectotaldiscount.h"
 #include "exchange/datafilestream.h"
@@ -554,6 +555,8 @@ discount::AbstractDiscount *FileParser::createDiscount(int type, int extended)
     switch (type) {
     case ProductFixedType:
         return extended ? static_cast<AbstractDiscount *>(new ProductFixedExDiscount) : new ProductFixedDiscount;
+    case ProductMultiType:
+        return new ProductMultiDiscount;
     case RecTotalType:
         return new RecTotalDiscount;
     case BarcodeProducerType:
@@ -621,6 +624,9 @@ bool FileParser::readKindPart(DataFileStream &in, discount::AbstractDiscount &d,
     switch (type) {
     case ProductFixedType:
         run(extended ? readPercentGroups : readFixedGoodsEntries);
+        break;
+    case ProductMultiType:
+        run(readMultiEntries);
         break;
     case RecTotalType:
         run(readDiscountTexts);
@@ -708,6 +714,38 @@ bool FileParser::readFixedGoodsEntries(DataFileStream &in, discount::AbstractDis
         if (!in.isOk())
             return false;
         fixed.addEntry(code, CashQuantity(threshold), CashQuantity(limit), step);
+    }
+    return in.isOk();
+}
+
+bool FileParser::readMultiEntries(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &multi = static_cast<discount::ProductMultiDiscount &>(d);
+    const quint32 n = boundedCount(in, CodeBytes + 12 + 2 + 5);
+    for (quint32 i = 0; i < n; ++i) {
+        const QString code = readString(in);
+        const qint32 minimum = in.readInt32();
+        const qint32 maximum = in.readInt32();
+        const qint32 step = in.readInt32();
+        readString(in);
+        readString(in);
+        const qint8 mode = in.readInt8();
+        const qint32 value = in.readInt32();
+        discount::StepData action;
+        if (mode == 2) {
+            action.bonusValue = value;
+            action.flags |= discount::StepData::BonusValid;
+            const QString gift = readString(in);
+            if (!gift.isEmpty()) {
+                action.text = gift;
+                action.flags |= discount::StepData::TextValid;
+            }
+        } else {
+            action.setModeValue(mode, value);
+        }
+        if (!in.isOk())
+            return false;
+        multi.addRecord(code, step, minimum, maximum, action);
     }
     return in.isOk();
 }

@@ -72,6 +72,7 @@ private:
     static bool readDiscountTexts(DataFileStream &in, discount::AbstractDiscount &d);
     static bool readBarcodeData(DataFileStream &in, discount::AbstractDiscount &d);
     static bool readFixedGoodsEntries(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readMultiEntries(DataFileStream &in, discount::AbstractDiscount &d);
     static bool readPercentGroups(DataFileStream &in, discount::AbstractDiscount &d);
     static bool readTotalSteps(DataFileStream &in, discount::AbstractDiscount &d);
     static bool readCouponSteps(DataFileStream &in, discount::AbstractDiscount &d);

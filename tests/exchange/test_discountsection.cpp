@@ -6,6 +6,7 @@
 #include "datafilewriter/datafilewriter.h"
 #include "discount/barcodeconsumerdiscount.h"
 #include "discount/productfixedexdiscount.h"
+#include "discount/productmultidiscount.h"
 #include "discount/recrounddiscount.h"
 #include "discount/rectotaldiscount.h"
 #include "exchange/datafilestream.h"
@@ -202,4 +203,37 @@ TEST_F(DiscountSectionFile, AGoodsFileInstallsItsDiscountsForTheNextSale)
     // A second activation with nothing parsed leaves the list alone.
     parser.activateDiscounts(*r.engine);
     EXPECT_EQ(r.engine->discounts().size(), 4);
+}
+
+TEST(DiscountSection, AQuantityRecordReadsItsGiftCodeOnlyInGiftMode)
+{
+    bool ok = false;
+    const QVariantMap description = jsonParse(QStringLiteral(R"({ "kind": "goods", "discounts": [
+        { "type": 2, "id": 7, "name": "Подарок", "timeRules": [ { "weekDays": 128 } ], "comparison": 3,
+          "multiEntries": [ { "code": "A", "quantityStep": 1000, "mode": 2, "value": 1000, "text": "G" },
+                            { "code": "B", "quantityStep": 1000, "mode": 1, "value": 1000 } ] },
+        { "type": 6, "id": 8, "name": "Итог", "order": 1, "comparison": 3 } ] })"),
+                                              ok)
+                                        .toMap();
+    ASSERT_TRUE(ok);
+    int kind = -1;
+    QString error;
+    const QByteArray payload = DataFileWriter::payload(description, &kind, &error);
+    ASSERT_FALSE(payload.isEmpty()) << error.toStdString();
+    const QByteArray section = payload.mid(8, payload.size() - 8 - 13);
+    DiscountReceipt r;
+    r.receipt.setAllowFullDiscount(true);
+    discount::Discount source(nullptr);
+    ASSERT_TRUE(readSection(section, source));
+    ASSERT_EQ(source.discounts().size(), 2);
+    EXPECT_NE(kindOf<discount::ProductMultiDiscount>(source, 7), nullptr);
+    EXPECT_NE(kindOf<discount::RecTotalDiscount>(source, 8), nullptr);
+    r.engine->setDiscounts(source);
+    ASSERT_TRUE(r.add(QStringLiteral("A"), 10000, 2000));
+    ASSERT_TRUE(r.add(QStringLiteral("G"), 3000, 1000));
+    ASSERT_TRUE(r.add(QStringLiteral("B"), 10000, 1000));
+    QList<int> shares;
+    for (const auto &s : r.lineSums())
+        shares << s.first;
+    EXPECT_EQ(shares, (QList<int>{0, 3000, 1000}));
 }

@@ -197,6 +197,24 @@ bool DataFileWriter::discountRecord(const QVariantMap &d)
             }
         }
         return true;
+    case 2: {
+        const QVariantList entries = listOf(d, "multiEntries");
+        int32(entries.size());
+        for (const QVariant &v : entries) {
+            const QVariantMap e = v.toMap();
+            string(textOf(e, "code"));
+            int32(numberOf(e, "minimumQuantity"));
+            int32(numberOf(e, "maximumQuantity"));
+            int32(numberOf(e, "quantityStep"));
+            string(QString());
+            string(QString());
+            int8(numberOf(e, "mode"));
+            int32(numberOf(e, "value"));
+            if (numberOf(e, "mode") == 2)
+                string(textOf(e, "text"));
+        }
+        return true;
+    }
     case 6:
         texts(d);
         totalSteps(d);

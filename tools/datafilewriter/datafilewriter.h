@@ -26,7 +26,9 @@
 //          "percentGroups": [{"codes", "percent"}], "steps": [{"threshold",
 //          "comparison", "mode", "value"}], "roundSteps": [{"threshold",
 //          "comparison", "roundMode"}], "goodsGroups": [[{"code",
-//          "quantity"}]], "codeGroups": [[code]]}], "categories": [{"id", "caption", "codes": [...]}],
+//          "quantity"}]], "codeGroups": [[code]],
+//          "multiEntries": [{"code", "minimumQuantity", "maximumQuantity",
+//          "quantityStep", "mode", "value", "text"}]}], "categories": [{"id", "caption", "codes": [...]}],
 //          "script", "favorites": [{"group", "code"}]
 // users:   "groups": [{"id", "title", "rights"}], "users": [{"name", "group",
 //          "code", "secondCode", "personalNumber"}]
