@@ -7,8 +7,9 @@
 #include "engine/cashwindow.h"
 #include "fiscal/atol/fp_atol.h"
 #include "fiscal/escpos/fiscal.h"
-#include "fiscal/posprint/fp_posprint.h"
 #include "fiscal/mercury/fp_mercury.h"
+#include "fiscal/pirit/fp_pirit.h"
+#include "fiscal/posprint/fp_posprint.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
@@ -61,6 +62,9 @@ Cash::Cash(QObject *parent)
         return static_cast<AbstractFiscal *>(new FP_Atol(debug, fiscal, own));
     });
     fiscalPrinter_.setDriverCreator(QStringLiteral("POSPRINT"), [](bool debug, const QString &fiscal, const QString &) { return static_cast<AbstractFiscal *>(new FP_Posprint(debug, fiscal)); });
+    fiscalPrinter_.setDriverCreator(QStringLiteral("PIRIT"), [this](bool debug, const QString &fiscal, const QString &) {
+        return static_cast<AbstractFiscal *>(new FP_Pirit(debug, fiscal, fiscalPrinter_.devicePasswordText()));
+    });
 }
 
 Cash::~Cash()

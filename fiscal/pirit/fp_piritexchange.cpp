@@ -3,10 +3,13 @@
 #include "core/logwriter.h"
 #include "core/typedamount.h"
 #include "fiscal/pirit/piritprotocol.h"
+#include "fiscal/registercache.h"
+#include "receipt/paymenttypes.h"
 #include "fiscal/serial/fiscaldebugdump.h"
 #include "fiscal/serial/fiscalportopen.h"
 #include "fiscal/serial/fiscalserialport.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -514,7 +517,15 @@ bool FP_PiritExchange::processQueue()
 bool FP_PiritExchange::makeDecision(int command)
 {
     const Ref_handle<FiscalCommand> &current = m_queue.current();
+    m_checkNoValue = false;
     const bool accepted = current.isBound() && current->check();
+    if (m_checkNoValue) {
+        m_checkNoValue = false;
+        LogWriter::writeLine(LOG_ERRR, src("makeDecision"),
+                             QStringLiteral("CHECK CMD : 0x%1 : no value (%2)").arg(hex2(command), m_checkNoValueText));
+        stopAction(QEC_CHECK_NO_VALUE, queueEndText(QEC_CHECK_NO_VALUE, command));
+        return true;
+    }
     const int failAction = current.isBound() ? current->failAction() : CFA_STOP;
     const CommandQueueRunner::Step step = m_queue.answered(accepted);
     switch (step) {
@@ -613,7 +624,9 @@ bool FP_PiritExchange::parseAnswer(const QByteArray &frame)
             status.documentType = quint8(m_commandBuffer[8] - '0');
         return true;
     case PIRIT_CLOSE_DOCUMENT:
-        if (status.documentType == PDT_SERVICE) {
+        if (status.documentType != PDT_SALE && status.documentType != PDT_RETURN) {
+            // A cash movement or a service document ends no receipt and uses
+            // up no receipt number.
             status.documentType = PDT_NONE;
             return true;
         }
@@ -861,4 +874,123 @@ void FP_PiritExchange::parseStatus(quint32 fatal, quint32 flags, quint32 documen
     if (status.documentOpen && status.documentState == 8)
         finishCloseReceipt(true);
     emit setModeMessage(text, -1);
+}
+
+// Answer checks.
+
+bool FP_PiritExchange::CanAnnulateDocument::operator()() const
+{
+    return driver->status.documentOpen && driver->status.documentState != 8;
+}
+
+bool FP_PiritExchange::IsOpenDocument::operator()() const
+{
+    return driver->status.documentOpen;
+}
+
+bool FP_PiritExchange::IsShiftOpen::operator()() const
+{
+    return !driver->status.shiftOpen;
+}
+
+bool FP_PiritExchange::NeedBeginWork::operator()() const
+{
+    return driver->status.needBeginWork;
+}
+
+bool FP_PiritExchange::HasUnfinishedDocument::operator()() const
+{
+    if (driver->status.documentState != 8)
+        return false;
+    LogWriter::writeLine(LOG_ERRR, QStringLiteral("HasNotUnfinishedDocument"), QStringLiteral("document not finished!"));
+    return true;
+}
+
+bool FP_PiritExchange::IsNeedDateConfirm::operator()() const
+{
+    return QDate::currentDate() != driver->status.deviceDate;
+}
+
+bool FP_PiritExchange::GetDiscountRegister::operator()() const
+{
+    CashCurrency &value = driver->status.registers[0];
+    if (value == CashCurrency(-1))
+        return false;
+    cache->set(value, kind, 0);
+    value = CashCurrency(-1);
+    return true;
+}
+
+// Per payment type: the register of the type's code. Types sharing a code
+// were added up by the device already, so the code counts once.
+static bool takePaymentRegisters(PiritStatus &status, int firstKind, int totalKind, RegisterCache &cache)
+{
+    qint64 sum = 0;
+    bool taken[PiritStatus::kRegisterCount] = {};
+    for (int i = 0; i < paymentTypeCount(); ++i) {
+        const int code = int(paymentTypeCode(i) & 0xFF);
+        if (code >= PiritStatus::kRegisterCount) {
+            LogWriter::writeLine(LOG_WARN, src("takePaymentRegisters"),
+                                 QStringLiteral("payment type %1: code %2 has no register").arg(i).arg(code));
+            continue;
+        }
+        if (taken[code])
+            continue;
+        CashCurrency &value = status.registers[code];
+        if (value == CashCurrency(-1))
+            return false;
+        taken[code] = true;
+        if (i < FP_PiritExchange::kPerTypeTotals)
+            cache.set(value, firstKind + i, 0);
+        else
+            LogWriter::writeLine(LOG_WARN, src("takePaymentRegisters"),
+                                 QStringLiteral("payment type %1: no per-type total, counted in the sum only").arg(i));
+        sum += value.value();
+        value = CashCurrency(-1);
+    }
+    cache.set(CashCurrency(qint32(sum)), totalKind, 0);
+    return true;
+}
+
+bool FP_PiritExchange::GetSalesRegister::operator()() const
+{
+    return takePaymentRegisters(driver->status, firstKind, totalKind, *cache);
+}
+
+bool FP_PiritExchange::GetOperationRegister::operator()() const
+{
+    qint64 *counters = driver->status.operationCounters;
+    if (counters[0] < 0)
+        return false;
+    const qint64 first = counters[0];
+    counters[0] = -1;
+    if (counters[1] < 0)
+        return false;
+    const qint64 second = counters[1];
+    counters[1] = -1;
+    cache->salesCount = int(first);
+    cache->refundsCount = int(second);
+    return true;
+}
+
+bool FP_PiritExchange::IsTotalRegisterWrong::operator()() const
+{
+    const CashCurrency got = driver->status.registers[index];
+    if (got == CashCurrency(-1)) {
+        // No answer value: voiding a receipt on that would lose a good sale.
+        driver->checkWithoutValue(QStringLiteral("register %1").arg(index));
+        return false;
+    }
+    if (got == expected)
+        return false;
+    LogWriter::writeLine(LOG_ERRR, QStringLiteral("FP_PiritExchange::IsRegisterWrong::operator ()"),
+                         QStringLiteral("WRONG CASH REGISTER : EXP:%1 GOT:%2").arg(expected.toString(), got.toString()));
+    driver->emitAutoVoid();
+    return true;
+}
+
+void FP_PiritExchange::checkWithoutValue(const QString &what)
+{
+    m_checkNoValue = true;
+    m_checkNoValueText = what;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 class FiscalSerialPort;
+class RegisterCache;
 
 // The serial exchange with a Pirit fiscal register: the link handshake
 // (the first frame without ENQ, ENQ/ACK/NAK/SYN after a bad answer), one
@@ -26,6 +27,66 @@ class FP_PiritExchange : public AbstractFiscal
     Q_OBJECT
 
 public:
+    // Answer checks of the model driver's commands; each reads the status the
+    // exchange filled from the command's own answer.
+    struct CanAnnulateDocument {
+        const FP_PiritExchange *driver = nullptr;
+        bool operator()() const;
+    };
+    struct IsOpenDocument {
+        const FP_PiritExchange *driver = nullptr;
+        bool operator()() const;
+    };
+    struct IsShiftOpen {
+        const FP_PiritExchange *driver = nullptr;
+        bool operator()() const; // accepts while no shift is open
+    };
+    struct NeedBeginWork {
+        const FP_PiritExchange *driver = nullptr;
+        bool operator()() const;
+    };
+    struct HasUnfinishedDocument {
+        const FP_PiritExchange *driver = nullptr;
+        bool operator()() const;
+    };
+    struct IsNeedDateConfirm {
+        const FP_PiritExchange *driver = nullptr;
+        bool operator()() const;
+    };
+    struct GetDiscountRegister {
+        int kind = 0;
+        RegisterCache *cache = nullptr;
+        FP_PiritExchange *driver = nullptr;
+        bool operator()() const;
+    };
+    struct GetCashAmountRegister : GetDiscountRegister {
+    };
+    struct GetSalesRegister {
+        int firstKind = 0;
+        int totalKind = 0;
+        RegisterCache *cache = nullptr;
+        FP_PiritExchange *driver = nullptr;
+        bool operator()() const;
+    };
+    struct GetRefundsRegister : GetSalesRegister {
+    };
+    struct GetOperationRegister {
+        FP_PiritExchange *driver = nullptr;
+        RegisterCache *cache = nullptr;
+        bool operator()() const;
+    };
+    struct IsTotalRegisterWrong {
+        int index = 0;
+        CashCurrency expected;
+        FP_PiritExchange *driver = nullptr;
+        bool operator()() const;
+    };
+    struct IsDiscountRegisterWrong : IsTotalRegisterWrong {
+    };
+
+    // Payment type indexes whose per-type totals have a register kind.
+    static constexpr int kPerTypeTotals = 4;
+
     // Protocol times, settable so tests run the real machine in short times.
     struct Timings {
         int queueTickMs = 400;
@@ -89,6 +150,10 @@ public slots:
     void readEvent() override;
     void writeEvent(qint64 bytes) override;
     void timeoutEvent();
+
+    // An answer check found no value to test: the list ends with
+    // QEC_CHECK_NO_VALUE instead of taking the check's verdict.
+    void checkWithoutValue(const QString &what);
 
 protected:
     // Takes a good answer into the status; false for an error-free answer
@@ -162,4 +227,6 @@ private:
     int m_shortAnswerBytes = 0;
     QueueEnd m_end;
     int m_modelYear = 2016;
+    bool m_checkNoValue = false;
+    QString m_checkNoValueText;
 };
