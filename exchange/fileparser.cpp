@@ -574,15 +574,17 @@ bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
 {
     source.resetDiscounts();
     source.setMaxPercent(PerCent(in.readInt32()));
+    const auto headerFailed = [] {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка разбора бинарных данных."),
+                   QStringLiteral("%1(line %2)")
+                       .arg(QStringLiteral("FileParser::readDiscounts"))
+                       .arg(int(CheckDiscountHeader)));
+        return false;
+    };
     const quint32 count = boundedCount(in, DiscountRecordBytes);
     for (quint32 r = 0; r <= count; ++r) {
-        if (!in.isOk()) {
-            logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка разбора бинарных данных."),
-                       QStringLiteral("%1(line %2)")
-                           .arg(QStringLiteral("FileParser::readDiscounts"))
-                           .arg(int(CheckDiscountHeader)));
-            return false;
-        }
+        if (!in.isOk())
+            return headerFailed();
         if (r == count)
             break;
         const int type = in.readInt16();
@@ -595,13 +597,8 @@ bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
         const quint32 ruleCount = boundedCount(in, TimeRuleBytes);
         for (quint32 t = 0; t < ruleCount && in.isOk(); ++t)
             rules.append(readTimeRule(in));
-        if (!in.isOk()) {
-            logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка разбора бинарных данных."),
-                       QStringLiteral("%1(line %2)")
-                           .arg(QStringLiteral("FileParser::readDiscounts"))
-                           .arg(int(CheckDiscountHeader)));
-            return false;
-        }
+        if (!in.isOk())
+            return headerFailed();
         std::unique_ptr<discount::AbstractDiscount> d(createDiscount(type, extended));
         if (!d)
             continue;
@@ -808,42 +805,51 @@ bool FileParser::readCouponSteps(DataFileStream &in, discount::AbstractDiscount 
     });
 }
 
-bool FileParser::readCouponGoodsGroups(DataFileStream &in, discount::AbstractDiscount &d)
+namespace {
+
+// Groups of entries: a group count, then per group an entry count and its
+// entries; readEntry reads one entry and hands it on when the stream is Ok.
+template <typename ReadEntry>
+bool readGroups(DataFileStream &in, int entryBytes, ReadEntry readEntry)
 {
-    auto &kind = static_cast<discount::BarcodeConsumerDiscount &>(d);
     const quint32 n = boundedCount(in, GroupBytes);
     for (quint32 i = 0; i < n; ++i) {
-        const quint32 m = boundedCount(in, CodeValueBytes);
-        for (quint32 c = 0; c < m; ++c) {
-            const QString code = readString(in);
-            const qint32 quantity = in.readInt32();
-            if (!in.isOk())
+        const quint32 m = boundedCount(in, entryBytes);
+        for (quint32 c = 0; c < m; ++c)
+            if (!readEntry())
                 return false;
-            kind.addCouponGoods(code, CashQuantity(quantity));
-        }
         if (!in.isOk())
             return false;
     }
     return in.isOk();
 }
 
+} // namespace
+
+bool FileParser::readCouponGoodsGroups(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::BarcodeConsumerDiscount &>(d);
+    return readGroups(in, CodeValueBytes, [&] {
+        const QString code = readString(in);
+        const qint32 quantity = in.readInt32();
+        if (!in.isOk())
+            return false;
+        kind.addCouponGoods(code, CashQuantity(quantity));
+        return true;
+    });
+}
+
 bool FileParser::readCouponCodeGroups(DataFileStream &in, discount::AbstractDiscount &d)
 {
     auto &kind = static_cast<discount::BarcodeConsumerExDiscount &>(d);
-    const quint32 n = boundedCount(in, GroupBytes);
-    for (quint32 i = 0; i < n; ++i) {
-        const quint32 m = boundedCount(in, CodeBytes);
-        for (quint32 c = 0; c < m; ++c) {
-            const QString code = readString(in);
-            if (!in.isOk())
-                return false;
-            if (!code.isEmpty())
-                kind.addDiscountCode(code);
-        }
+    return readGroups(in, CodeBytes, [&] {
+        const QString code = readString(in);
         if (!in.isOk())
             return false;
-    }
-    return in.isOk();
+        if (!code.isEmpty())
+            kind.addDiscountCode(code);
+        return true;
+    });
 }
 
 bool FileParser::readRoundSteps(DataFileStream &in, discount::AbstractDiscount &d)
