@@ -1,5 +1,8 @@
 #include "exchange/fileparser.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/authcodetable.h"
 #include "core/dataactivationqueue.h"
 #include "core/durablefile.h"
@@ -570,6 +573,17 @@ discount::AbstractDiscount *FileParser::createDiscount(int type, int extended)
     }
 }
 
+namespace {
+
+// Kinds whose records carry a part of their own that this build has no reader for.
+bool kindWithUnreadPart(int type)
+{
+    static const int kinds[] = {3, 8, 12, 13, 15, 17, 19, 20, 21, 22, 23, 24, 26, 27};
+    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+}
+
+} // namespace
+
 bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
 {
     source.resetDiscounts();
@@ -600,6 +614,16 @@ bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
         if (!in.isOk())
             return headerFailed();
         std::unique_ptr<discount::AbstractDiscount> d(createDiscount(type, extended));
+        if (!d && kindWithUnreadPart(type)) {
+            // Its part cannot be stepped over, so the records behind it would be
+            // read from the wrong bytes: the file is refused rather than misread.
+            logMessage(kCategory, LOG_ERRR,
+                       QStringLiteral("Discount kind %1 (id %2) is not supported in this build; the goods file is refused")
+                           .arg(type)
+                           .arg(id),
+                       QStringLiteral("FileParser::readDiscounts"));
+            return false;
+        }
         if (!d)
             continue;
         d->setIdentity(id, name, order, loyaltyLimits);

@@ -177,6 +177,20 @@ TEST(DiscountSection, BrokenSectionsEndQuicklyAndKeepNothingHalfRead)
     }
 }
 
+// A kind whose own part has no reader here cannot be stepped over: reading on
+// would take its part for the next record, so the whole file is refused.
+TEST(DiscountSection, AKindWithoutAReaderRefusesTheFileInsteadOfMisreadingIt)
+{
+    const QByteArray rule = hex("01 00 00 00") + kAlways;
+    const QByteArray bonus = hex("0c 00 00 09 00 00 00") + z("Бонус") + hex("00 00 00 00 00") + rule;
+    const QByteArray total = hex("06 00 00 01 00 00 00") + z("T") + hex("00 00 00 00 00") + rule;
+    LogCapture log;
+    discount::Discount source(nullptr);
+    EXPECT_FALSE(readSection(hex("f4 01 00 00 02 00 00 00") + bonus + hex("00 00 00 00 01 02 03 04") + total, source));
+    EXPECT_TRUE(source.discounts().isEmpty());
+    EXPECT_EQ(log.matching({QStringLiteral("Discount kind 12 (id 9) is not supported")}).size(), 1) << log.text().toStdString();
+}
+
 class DiscountSectionFile : public WorkingFolderTest
 {
 };
