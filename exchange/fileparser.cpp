@@ -1,10 +1,21 @@
 #include "exchange/fileparser.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/authcodetable.h"
 #include "core/dataactivationqueue.h"
 #include "core/durablefile.h"
 #include "core/logwriter.h"
 #include "core/percent.h"
+#include "discount/barcodeconsumerexdiscount.h"
+#include "discount/barcodeproducerdiscount.h"
+#include "discount/discount.h"
+#include "discount/productfixeddiscount.h"
+#include "discount/productfixedexdiscount.h"
+#include "discount/productmultidiscount.h"
+#include "discount/recrounddiscount.h"
+#include "discount/rectotaldiscount.h"
 #include "exchange/datafilestream.h"
 #include "receipt/discountengine.h"
 #include "receipt/favoritesstore.h"
@@ -37,6 +48,7 @@ enum ParseCheck {
     CheckCategoryCodes = 972,
     CheckFavouritesEntry = 999,
     CheckBaseDataEnd = 1012,
+    CheckDiscountHeader = 1290,
     CheckRightsGroup = 1052,
     CheckUser = 1088,
     CheckPicture = 1131,
@@ -72,6 +84,40 @@ TimeRule readTimeRule(DataFileStream &in)
     const quint8 weekDays = in.readUInt8();
     return TimeRule(startFlags, startYear, startMonth, startDay, startHour, startMinute, endFlags, endYear, endMonth,
                     endDay, endHour, endMinute, weekDays);
+}
+
+// Fewest bytes an entry of each list of the discount section takes (an
+// empty string is its zero byte).
+enum EntryBytes {
+    DiscountRecordBytes = 17,
+    TimeRuleBytes = 15,
+    CodeValueBytes = 5,
+    CodeBytes = 1,
+    GroupBytes = 4,
+    PercentGroupBytes = 8,
+    TotalStepBytes = 10,
+    RoundStepBytes = 6,
+};
+
+// A count is only a claim of the file: one that the bytes left cannot hold
+// marks the stream corrupt before anything is read or reserved for it.
+quint32 boundedCount(DataFileStream &in, int entryBytes)
+{
+    const quint32 count = in.readCount();
+    if (in.isOk() && qint64(count) * entryBytes > in.bytesLeft()) {
+        in.setStatus(DataFileStream::ReadCorruptData);
+        return 0;
+    }
+    return in.isOk() ? count : 0;
+}
+
+discount::StepData modeValueStep(DataFileStream &in)
+{
+    const qint8 mode = in.readInt8();
+    const qint32 value = in.readInt32();
+    discount::StepData step;
+    step.setModeValue(mode, value);
+    return step;
 }
 
 } // namespace
@@ -192,7 +238,7 @@ bool FileParser::readBaseData(DataFileStream &in)
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
     QMutexLocker lock(&m_mutex);
     m_goods = std::make_unique<GoodsCatalogue>();
-    m_discounts = std::make_unique<PendingDiscounts>();
+    m_discounts = std::make_unique<discount::Discount>(nullptr);
     m_restrictions = std::make_unique<SaleRestrictionStore>();
     m_script = std::make_unique<QString>();
     m_favorites = std::make_unique<FavoritesStore>();
@@ -268,16 +314,8 @@ bool FileParser::readBaseData(DataFileStream &in)
             return parseFailed(source, CheckGoodsBarcodes);
     }
 
-    m_discounts->maxDiscountPercent = PerCent(in.readInt32()).value();
-    const quint32 discountCount = in.readCount();
-    if (discountCount > 0 && in.isOk()) {
-        logMessage(kCategory, LOG_ERRR,
-                   QStringLiteral("Файл содержит записи скидок (%1), которые эта версия кассы не читает; файл "
-                                  "не принят.")
-                       .arg(discountCount),
-                   source);
+    if (!readDiscounts(in, *m_discounts))
         return false;
-    }
 
     const quint32 restrictionCount = in.readCount();
     for (quint32 r = 0; r < restrictionCount && in.isOk(); ++r) {
@@ -494,16 +532,365 @@ void FileParser::activateGoods(GoodsCatalogue &target)
 
 void FileParser::activateDiscounts(DiscountEngine &target)
 {
-    Q_UNUSED(target)
-    // Files with discount records are refused, so nothing is lost here: the
-    // receipt keeps the engine it has.
-    handOver(m_discounts, [](const PendingDiscounts &pending) {
-        logMessage(kCategory, LOG_INFO,
-                   QStringLiteral("the goods data holds no discounts; the receipt keeps its discount engine "
-                                  "(maximum discount %1)")
-                       .arg(PerCent(pending.maxDiscountPercent).toString()),
+    auto *engine = dynamic_cast<discount::Discount *>(&target);
+    if (!engine) {
+        // Only the discount engine takes the list; the slot stays for it.
+        logMessage(kCategory, LOG_WARN, QStringLiteral("the receipt has no discount engine to take the discounts"),
                    QStringLiteral("FileParser::activateDiscounts"));
+        return;
+    }
+    QMutexLocker lock(&m_mutex);
+    if (!m_discounts)
+        return;
+    engine->setMaxPercent(m_discounts->maxPercent());
+    engine->setDiscounts(*m_discounts);
+    m_discounts.reset();
+}
+
+QString FileParser::readString(DataFileStream &in)
+{
+    return in.readString();
+}
+
+discount::AbstractDiscount *FileParser::createDiscount(int type, int extended)
+{
+    using namespace discount;
+    switch (type) {
+    case ProductFixedType:
+        return extended ? static_cast<AbstractDiscount *>(new ProductFixedExDiscount) : new ProductFixedDiscount;
+    case ProductMultiType:
+        return new ProductMultiDiscount;
+    case RecTotalType:
+        return new RecTotalDiscount;
+    case BarcodeProducerType:
+        return new BarcodeProducerDiscount;
+    case BarcodeConsumerType:
+        return extended ? static_cast<AbstractDiscount *>(new BarcodeConsumerExDiscount) : new BarcodeConsumerDiscount;
+    case RecRoundType:
+        return new RecRoundDiscount;
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+// Kinds whose records carry a part of their own that this build has no reader for.
+bool kindWithUnreadPart(int type)
+{
+    static const int kinds[] = {3, 8, 12, 13, 15, 17, 19, 20, 21, 22, 23, 24, 26, 27};
+    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+}
+
+} // namespace
+
+bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
+{
+    source.resetDiscounts();
+    source.setMaxPercent(PerCent(in.readInt32()));
+    const auto headerFailed = [] {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка разбора бинарных данных."),
+                   QStringLiteral("%1(line %2)")
+                       .arg(QStringLiteral("FileParser::readDiscounts"))
+                       .arg(int(CheckDiscountHeader)));
+        return false;
+    };
+    const quint32 count = boundedCount(in, DiscountRecordBytes);
+    for (quint32 r = 0; r <= count; ++r) {
+        if (!in.isOk())
+            return headerFailed();
+        if (r == count)
+            break;
+        const int type = in.readInt16();
+        const int extended = in.readInt8();
+        const qint32 id = in.readInt32();
+        const QString name = readString(in);
+        const qint32 order = in.readInt32();
+        const bool loyaltyLimits = in.readInt8() != 0;
+        QList<TimeRule> rules;
+        const quint32 ruleCount = boundedCount(in, TimeRuleBytes);
+        for (quint32 t = 0; t < ruleCount && in.isOk(); ++t)
+            rules.append(readTimeRule(in));
+        if (!in.isOk())
+            return headerFailed();
+        std::unique_ptr<discount::AbstractDiscount> d(createDiscount(type, extended));
+        if (!d && kindWithUnreadPart(type)) {
+            // Its part cannot be stepped over, so the records behind it would be
+            // read from the wrong bytes: the file is refused rather than misread.
+            logMessage(kCategory, LOG_ERRR,
+                       QStringLiteral("Discount kind %1 (id %2) is not supported in this build; the goods file is refused")
+                           .arg(type)
+                           .arg(id),
+                       QStringLiteral("FileParser::readDiscounts"));
+            return false;
+        }
+        if (!d)
+            continue;
+        d->setIdentity(id, name, order, loyaltyLimits);
+        d->setTimeRules(rules);
+        if (readKindPart(in, *d, type, extended))
+            source.addDiscount(d.release());
+    }
+    return true;
+}
+
+bool FileParser::readKindPart(DataFileStream &in, discount::AbstractDiscount &d, int type, int extended)
+{
+    using namespace discount;
+    // Every block runs even after one failed; the record counts only when all succeeded.
+    bool ok = true;
+    auto run = [&](bool (*reader)(DataFileStream &, AbstractDiscount &)) { ok = reader(in, d) && ok; };
+    run(readDiscountGoodsCodes);
+    run(readDiscountTrigger);
+    switch (type) {
+    case ProductFixedType:
+        run(extended ? readPercentGroups : readFixedGoodsEntries);
+        break;
+    case ProductMultiType:
+        run(readMultiEntries);
+        break;
+    case RecTotalType:
+        run(readDiscountTexts);
+        run(readTotalSteps);
+        break;
+    case BarcodeProducerType:
+        run(readDiscountTexts);
+        run(readBarcodeData);
+        run(readCouponSteps);
+        break;
+    case BarcodeConsumerType:
+        run(readBarcodeData);
+        run(extended ? readCouponCodeGroups : readCouponGoodsGroups);
+        break;
+    case RecRoundType:
+        run(readDiscountTexts);
+        run(readRoundSteps);
+        break;
+    default:
+        return false;
+    }
+    return ok;
+}
+
+bool FileParser::readDiscountGoodsCodes(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    const quint32 n = boundedCount(in, CodeValueBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        const QString code = readString(in);
+        const qint32 value = in.readInt32();
+        if (!in.isOk())
+            return false;
+        d.addDiscountGoodsCode(code, value);
+    }
+    return in.isOk();
+}
+
+bool FileParser::readDiscountTrigger(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    const qint32 threshold = in.readInt32();
+    const qint8 comparison = in.readInt8();
+    if (!in.isOk())
+        return false;
+    d.setTrigger(CashCurrency(threshold), comparison);
+    return true;
+}
+
+bool FileParser::readDiscountTexts(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    QMap<int, QString> texts;
+    const quint32 n = boundedCount(in, CodeValueBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        const qint32 position = in.readInt32();
+        const QString text = readString(in);
+        if (!in.isOk())
+            return false;
+        texts.insertMulti(position, text);
+    }
+    if (!in.isOk())
+        return false;
+    d.appendTexts(texts);
+    return true;
+}
+
+bool FileParser::readBarcodeData(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    const QString prefix = readString(in);
+    const QString dateFormat = readString(in);
+    const qint32 validHours = in.readInt32();
+    if (!in.isOk())
+        return false;
+    d.setBarcodeData(prefix, dateFormat, validHours);
+    return true;
+}
+
+bool FileParser::readFixedGoodsEntries(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &fixed = static_cast<discount::ProductFixedDiscount &>(d);
+    const quint32 n = boundedCount(in, CodeBytes + 8 + 5);
+    for (quint32 i = 0; i < n; ++i) {
+        const QString code = readString(in);
+        const qint32 threshold = in.readInt32();
+        const qint32 limit = in.readInt32();
+        const discount::StepData step = modeValueStep(in);
+        if (!in.isOk())
+            return false;
+        fixed.addEntry(code, CashQuantity(threshold), CashQuantity(limit), step);
+    }
+    return in.isOk();
+}
+
+bool FileParser::readMultiEntries(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &multi = static_cast<discount::ProductMultiDiscount &>(d);
+    const quint32 n = boundedCount(in, CodeBytes + 12 + 2 + 5);
+    for (quint32 i = 0; i < n; ++i) {
+        const QString code = readString(in);
+        const qint32 minimum = in.readInt32();
+        const qint32 maximum = in.readInt32();
+        const qint32 step = in.readInt32();
+        readString(in);
+        readString(in);
+        const qint8 mode = in.readInt8();
+        const qint32 value = in.readInt32();
+        discount::StepData action;
+        if (mode == 2) {
+            action.bonusValue = value;
+            action.flags |= discount::StepData::BonusValid;
+            const QString gift = readString(in);
+            if (!gift.isEmpty()) {
+                action.text = gift;
+                action.flags |= discount::StepData::TextValid;
+            }
+        } else {
+            action.setModeValue(mode, value);
+        }
+        if (!in.isOk())
+            return false;
+        multi.addRecord(code, step, minimum, maximum, action);
+    }
+    return in.isOk();
+}
+
+bool FileParser::readPercentGroups(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &fixed = static_cast<discount::ProductFixedExDiscount &>(d);
+    const quint32 n = boundedCount(in, PercentGroupBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        QStringList codes;
+        const quint32 m = boundedCount(in, CodeBytes);
+        for (quint32 c = 0; c < m && in.isOk(); ++c)
+            codes.append(readString(in));
+        const qint32 percent = in.readInt32();
+        if (!in.isOk())
+            return false;
+        fixed.addPercentGroup(PerCent(percent), codes);
+    }
+    return in.isOk();
+}
+
+namespace {
+
+// A total step list; with percentOnly only mode 1 gives the step a value.
+template <typename Add>
+bool readSteps(DataFileStream &in, bool percentOnly, Add add)
+{
+    const quint32 n = boundedCount(in, TotalStepBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        const qint32 threshold = in.readInt32();
+        const qint8 comparison = in.readInt8();
+        const qint8 mode = in.readInt8();
+        const qint32 value = in.readInt32();
+        if (!in.isOk())
+            return false;
+        discount::StepData step;
+        if (!percentOnly || mode == 1)
+            step.setModeValue(mode, value);
+        add(CashCurrency(threshold), comparison, step);
+    }
+    return in.isOk();
+}
+
+} // namespace
+
+bool FileParser::readTotalSteps(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::RecTotalDiscount &>(d);
+    return readSteps(in, false, [&](const CashCurrency &t, int c, const discount::StepData &s) {
+        kind.addTotalTriggerStep(t, c, s);
     });
+}
+
+bool FileParser::readCouponSteps(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::BarcodeProducerDiscount &>(d);
+    return readSteps(in, true, [&](const CashCurrency &t, int c,
+                                                                      const discount::StepData &s) {
+        kind.addTotalTriggerStep(t, c, s);
+    });
+}
+
+namespace {
+
+// Groups of entries: a group count, then per group an entry count and its
+// entries; readEntry reads one entry and hands it on when the stream is Ok.
+template <typename ReadEntry>
+bool readGroups(DataFileStream &in, int entryBytes, ReadEntry readEntry)
+{
+    const quint32 n = boundedCount(in, GroupBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        const quint32 m = boundedCount(in, entryBytes);
+        for (quint32 c = 0; c < m; ++c)
+            if (!readEntry())
+                return false;
+        if (!in.isOk())
+            return false;
+    }
+    return in.isOk();
+}
+
+} // namespace
+
+bool FileParser::readCouponGoodsGroups(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::BarcodeConsumerDiscount &>(d);
+    return readGroups(in, CodeValueBytes, [&] {
+        const QString code = readString(in);
+        const qint32 quantity = in.readInt32();
+        if (!in.isOk())
+            return false;
+        kind.addCouponGoods(code, CashQuantity(quantity));
+        return true;
+    });
+}
+
+bool FileParser::readCouponCodeGroups(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::BarcodeConsumerExDiscount &>(d);
+    return readGroups(in, CodeBytes, [&] {
+        const QString code = readString(in);
+        if (!in.isOk())
+            return false;
+        if (!code.isEmpty())
+            kind.addDiscountCode(code);
+        return true;
+    });
+}
+
+bool FileParser::readRoundSteps(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::RecRoundDiscount &>(d);
+    const quint32 n = boundedCount(in, RoundStepBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        const qint32 threshold = in.readInt32();
+        const qint8 comparison = in.readInt8();
+        const qint8 roundMode = in.readInt8();
+        if (!in.isOk())
+            return false;
+        discount::StepData step;
+        step.setRoundMode(roundMode);
+        kind.addTotalTriggerStepIfSet(CashCurrency(threshold), comparison, step);
+    }
+    return in.isOk();
 }
 
 void FileParser::activateRestrictions(SaleRestrictionStore &target)

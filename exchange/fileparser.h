@@ -8,6 +8,10 @@
 
 class AuthCodeTable;
 class DataFileStream;
+namespace discount {
+class AbstractDiscount;
+class Discount;
+} // namespace discount
 class DiscountEngine;
 class FavoritesStore;
 class GoodsCatalogue;
@@ -54,11 +58,28 @@ public:
     void activateUpdater(QString &path);
 
 private:
-    // What a goods file says of its discounts; its records are not read yet.
-    struct PendingDiscounts
-    {
-        qint32 maxDiscountPercent = 0;
-    };
+public:
+    // The discount section of a goods file into a source engine; false only
+    // when a record header cannot be read (a failed block drops its record).
+    static bool readDiscounts(DataFileStream &in, discount::Discount &source);
+    // The kind of a type code, with no receipt; none for a code without a kind.
+    static discount::AbstractDiscount *createDiscount(int type, int extended);
+    static QString readString(DataFileStream &in);
+
+private:
+    static bool readDiscountGoodsCodes(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readDiscountTrigger(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readDiscountTexts(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readBarcodeData(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readFixedGoodsEntries(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readMultiEntries(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readPercentGroups(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readTotalSteps(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readCouponSteps(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readCouponGoodsGroups(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readCouponCodeGroups(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readRoundSteps(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readKindPart(DataFileStream &in, discount::AbstractDiscount &d, int type, int extended);
 
     bool readBaseData(DataFileStream &in);
     bool readAuthData(DataFileStream &in);
@@ -74,7 +95,7 @@ private:
     QMutex m_mutex;
     std::unique_ptr<AuthCodeTable> m_users;
     std::unique_ptr<GoodsCatalogue> m_goods;
-    std::unique_ptr<PendingDiscounts> m_discounts;
+    std::unique_ptr<discount::Discount> m_discounts;
     std::unique_ptr<SaleRestrictionStore> m_restrictions;
     std::unique_ptr<QString> m_script;
     std::unique_ptr<FavoritesStore> m_favorites;

@@ -266,7 +266,7 @@ std::vector<CutCase> cutCases()
         {"in a barcode entry", 0, goods, QByteArray("4601234567893"), 5, "readBaseData", 540},
         {"in a mark flag", 0, goods, hex("06 00 00 00 01"), 4, "readBaseData", 540},
         {"in a goods name", 0, goods, QByteArray("Яблоки"), 3, "readBaseData", 551},
-        {"in the discount section", 0, goods, hex("f4 01 00 00"), 2, "readBaseData", 1012},
+        {"in the discount section", 0, goods, hex("f4 01 00 00"), 2, "readDiscounts", 1290},
         {"in a restriction text", 0, goods, QByteArray("Алкоголь"), 4, "readBaseData", 1012},
         {"in a restriction rule", 0, goods, hex("18 00 00 00 00 17 00"), 3, "readBaseData", 918},
         {"in a category code", 0, goods, z("Фрукты") + hex("02 00 00 00"), 16, "readBaseData", 972},
@@ -438,13 +438,13 @@ TEST_F(FileParserTest, OtherVersionsAreRefusedByName)
     }
 }
 
-TEST_F(FileParserTest, AGoodsFileWithDiscountRecordsIsRefusedWithItsReason)
+TEST_F(FileParserTest, AGoodsFileClaimingAMissingDiscountRecordIsRefusedWithItsReason)
 {
     QByteArray payload = emptyGoodsPayload();
     payload.replace(12, 4, hex("01 00 00 00"));
     EXPECT_FALSE(parse(payload, 0));
-    EXPECT_EQ(log.matching({QStringLiteral("; ERRR; FileParser::FileParser:FileParser::readBaseData; "),
-                            QStringLiteral("записи скидок (1)")})
+    EXPECT_EQ(log.matching({QStringLiteral("; ERRR; FileParser::FileParser:FileParser::readDiscounts"),
+                            QStringLiteral("Ошибка разбора бинарных данных.")})
                   .size(),
               1)
         << log.text().toStdString();

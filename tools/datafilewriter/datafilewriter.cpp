@@ -111,14 +111,165 @@ void DataFileWriter::timeRule(const QVariantMap &r)
     int8(numberOf(r, "weekDays"));
 }
 
-bool DataFileWriter::goodsTail(const QVariantMap &file, QString *error)
+void DataFileWriter::goodsCodes(const QVariantMap &d)
 {
-    if (!listOf(file, "discounts").isEmpty()) {
-        *error = QStringLiteral("discount records cannot be written yet");
+    const QVariantList codes = listOf(d, "goodsCodes");
+    int32(codes.size());
+    for (const QVariant &v : codes) {
+        string(textOf(v.toMap(), "code"));
+        int32(numberOf(v.toMap(), "value"));
+    }
+}
+
+void DataFileWriter::texts(const QVariantMap &d)
+{
+    const QVariantList list = listOf(d, "texts");
+    int32(list.size());
+    for (const QVariant &v : list) {
+        int32(numberOf(v.toMap(), "position"));
+        string(textOf(v.toMap(), "text"));
+    }
+}
+
+void DataFileWriter::barcodeData(const QVariantMap &d)
+{
+    const QVariantMap b = d.value(QStringLiteral("barcode")).toMap();
+    string(textOf(b, "prefix"));
+    string(textOf(b, "dateFormat"));
+    int32(numberOf(b, "validHours"));
+}
+
+void DataFileWriter::totalSteps(const QVariantMap &d)
+{
+    const QVariantList steps = listOf(d, "steps");
+    int32(steps.size());
+    for (const QVariant &v : steps) {
+        const QVariantMap s = v.toMap();
+        int32(numberOf(s, "threshold"));
+        int8(numberOf(s, "comparison"));
+        int8(numberOf(s, "mode"));
+        int32(numberOf(s, "value"));
+    }
+}
+
+bool DataFileWriter::discountRecord(const QVariantMap &d)
+{
+    const int type = int(numberOf(d, "type"));
+    const bool extended = numberOf(d, "extended") != 0;
+    int16(type);
+    int8(numberOf(d, "extended"));
+    int32(numberOf(d, "id"));
+    string(textOf(d, "name"));
+    int32(numberOf(d, "order"));
+    int8(numberOf(d, "loyaltyLimits") ? 1 : 0);
+    const QVariantList rules = listOf(d, "timeRules");
+    int32(rules.size());
+    for (const QVariant &rule : rules)
+        timeRule(rule.toMap());
+    // A header alone: the kinds with no part of their own and the codes with no kind.
+    if (numberOf(d, "headerOnly"))
+        return true;
+    goodsCodes(d);
+    int32(numberOf(d, "threshold"));
+    int8(numberOf(d, "comparison"));
+    switch (type) {
+    case 1:
+        if (extended) {
+            const QVariantList groups = listOf(d, "percentGroups");
+            int32(groups.size());
+            for (const QVariant &v : groups) {
+                const QVariantList codes = listOf(v.toMap(), "codes");
+                int32(codes.size());
+                for (const QVariant &code : codes)
+                    string(code.toString());
+                int32(numberOf(v.toMap(), "percent"));
+            }
+        } else {
+            const QVariantList entries = listOf(d, "entries");
+            int32(entries.size());
+            for (const QVariant &v : entries) {
+                const QVariantMap e = v.toMap();
+                string(textOf(e, "code"));
+                int32(numberOf(e, "quantityThreshold"));
+                int32(numberOf(e, "quantityLimit"));
+                int8(numberOf(e, "mode"));
+                int32(numberOf(e, "value"));
+            }
+        }
+        return true;
+    case 2: {
+        const QVariantList entries = listOf(d, "multiEntries");
+        int32(entries.size());
+        for (const QVariant &v : entries) {
+            const QVariantMap e = v.toMap();
+            string(textOf(e, "code"));
+            int32(numberOf(e, "minimumQuantity"));
+            int32(numberOf(e, "maximumQuantity"));
+            int32(numberOf(e, "quantityStep"));
+            string(QString());
+            string(QString());
+            int8(numberOf(e, "mode"));
+            int32(numberOf(e, "value"));
+            if (numberOf(e, "mode") == 2)
+                string(textOf(e, "text"));
+        }
+        return true;
+    }
+    case 6:
+        texts(d);
+        totalSteps(d);
+        return true;
+    case 10:
+        texts(d);
+        barcodeData(d);
+        totalSteps(d);
+        return true;
+    case 11: {
+        barcodeData(d);
+        const QVariantList groups = listOf(d, extended ? "codeGroups" : "goodsGroups");
+        int32(groups.size());
+        for (const QVariant &g : groups) {
+            const QVariantList items = g.toList();
+            int32(items.size());
+            for (const QVariant &item : items) {
+                if (extended) {
+                    string(item.toString());
+                } else {
+                    string(textOf(item.toMap(), "code"));
+                    int32(numberOf(item.toMap(), "quantity"));
+                }
+            }
+        }
+        return true;
+    }
+    case 14: {
+        texts(d);
+        const QVariantList steps = listOf(d, "roundSteps");
+        int32(steps.size());
+        for (const QVariant &v : steps) {
+            const QVariantMap s = v.toMap();
+            int32(numberOf(s, "threshold"));
+            int8(numberOf(s, "comparison"));
+            int8(numberOf(s, "roundMode"));
+        }
+        return true;
+    }
+    default:
         return false;
     }
+}
+
+bool DataFileWriter::goodsTail(const QVariantMap &file, QString *error)
+{
     int32(numberOf(file, "maxDiscountPercent"));
-    int32(0);
+    const QVariantList discounts = listOf(file, "discounts");
+    int32(discounts.size());
+    for (const QVariant &d : discounts) {
+        if (!discountRecord(d.toMap())) {
+            *error = QStringLiteral("discount type %1 has no record layout").arg(numberOf(d.toMap(), "type"));
+            return false;
+        }
+    }
     const QVariantList restrictions = listOf(file, "restrictions");
     int32(restrictions.size());
     for (const QVariant &v : restrictions) {

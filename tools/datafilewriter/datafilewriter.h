@@ -17,7 +17,18 @@
 //          [{"group", "text", "level", "rules": [{"startFlags", "startYear",
 //          "startMonth", "startDay", "startHour", "startMinute", "endFlags",
 //          "endYear", "endMonth", "endDay", "endHour", "endMinute",
-//          "weekDays"}]}], "categories": [{"id", "caption", "codes": [...]}],
+//          "weekDays"}]}], "discounts": [{"type", "extended", "id", "name",
+//          "order", "loyaltyLimits", "timeRules": [rule], "headerOnly",
+//          "goodsCodes": [{"code", "value"}], "threshold", "comparison",
+//          "texts": [{"position", "text"}], "barcode": {"prefix",
+//          "dateFormat", "validHours"}, "entries": [{"code",
+//          "quantityThreshold", "quantityLimit", "mode", "value"}],
+//          "percentGroups": [{"codes", "percent"}], "steps": [{"threshold",
+//          "comparison", "mode", "value"}], "roundSteps": [{"threshold",
+//          "comparison", "roundMode"}], "goodsGroups": [[{"code",
+//          "quantity"}]], "codeGroups": [[code]],
+//          "multiEntries": [{"code", "minimumQuantity", "maximumQuantity",
+//          "quantityStep", "mode", "value", "text"}]}], "categories": [{"id", "caption", "codes": [...]}],
 //          "script", "favorites": [{"group", "code"}]
 // users:   "groups": [{"id", "title", "rights"}], "users": [{"name", "group",
 //          "code", "secondCode", "personalNumber"}]
@@ -38,8 +49,11 @@ public:
 
     void goodsRecord(const QVariantMap &goods);
     void timeRule(const QVariantMap &rule);
+    // One discount record: the header, then the kind part of its "type"
+    // (false for a type with no layout here unless "headerOnly" is set).
+    bool discountRecord(const QVariantMap &discount);
     // Sections behind the goods: discounts, restrictions, categories,
-    // script, favourites. Discount records are refused (error set).
+    // script, favourites.
     bool goodsTail(const QVariantMap &file, QString *error);
 
     const QByteArray &data() const { return m_data; }
@@ -61,5 +75,10 @@ public:
     static qint64 number(const QVariant &value);
 
 private:
+    void goodsCodes(const QVariantMap &discount);
+    void texts(const QVariantMap &discount);
+    void barcodeData(const QVariantMap &discount);
+    void totalSteps(const QVariantMap &discount);
+
     QByteArray m_data;
 };
