@@ -9,6 +9,8 @@
 #include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
 
+#include <QMetaMethod>
+
 #include <functional>
 
 namespace {
@@ -117,7 +119,10 @@ struct ReceiverCount : QObject
 {
     static int of(const FiscalPrinter &printer)
     {
-        return (printer.*(&ReceiverCount::receivers))(SIGNAL(commandDone(int)));
+        // receivers() takes a signature; take it from the signal itself so the compiler checks the name.
+        const QByteArray signal = QByteArray::number(QSIGNAL_CODE)
+                                  + QMetaMethod::fromSignal(&FiscalPrinter::commandDone).methodSignature();
+        return (printer.*(&ReceiverCount::receivers))(signal.constData());
     }
 };
 

@@ -68,7 +68,7 @@ TEST_F(EscposCountersTest, RecordHoldsTheGoldenBytesAndTheirDigest)
     auto zeros = [](int words) { return QByteArray(4 * words, '\0'); };
     const QByteArray expected = hex("00 01")                                  // version
                                 + hex("00 00 30 39")                          // cash in drawer
-                                + hex("00 25 8e da 02 25 51 00 02")           // 27.12.2026 10:00 UTC (time spec byte 2)
+                                + hex("00 25 8e da 02 25 51 00 02")           // 27.12.2026 10:00, last byte 02: UTC
                                 + hex("00 07")                                // document counter
                                 + hex("01")                                   // refund receipt open
                                 + hex("00 00 09 c4 00 00 00 64") + zeros(14)  // receipt departments
