@@ -8,8 +8,10 @@
 //
 // Occurs in the schema map to members like this:
 //   1      a plain member with minOccurs 1
-//   1 nil  a pointer with minOccurs 1 (null writes xsi:nil="true")
+//   1 nil  a nillable pointer with minOccurs 1 (null writes xsi:nil="true",
+//          a nil element reads as null)
 //   0..1   a pointer with minOccurs 0 (null is left out)
+// A result element may be absent or nil: a nillable pointer with minOccurs 0.
 // Every answer type ends in __any, so children the schema does not name are
 // read past even though the input is read strictly.
 
@@ -42,8 +44,8 @@ class ps__VersionDto
 
 class ps__AdditionalInfoDto
 { public:
-    _ps__string *Key 1;
-    _ps__string *Value 1;
+    _ps__string *Key nullptr 1;
+    _ps__string *Value nullptr 1;
 };
 
 class ps__ArrayOfAdditionalInfoDto
@@ -55,23 +57,23 @@ class ps__PosInfoDto
 { public:
     _ps__long Code 1;
     _ps__string *FiscalDriveNumber 0;
-    _ps__string *Platform 1;
-    ps__VersionDto *Version 1;
+    _ps__string *Platform nullptr 1;
+    ps__VersionDto *Version nullptr 1;
 };
 
 class ps__RequestBaseDto
 { public:
     ps__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
-    ps__PosInfoDto *DeviceInfo 1;
+    ps__PosInfoDto *DeviceInfo nullptr 1;
 };
 
 class ps__ServiceDto
 { public:
-    _ps__string *CurrentTime 1;
-    _ps__string *ExceptionMessage 1;
+    _ps__string *CurrentTime nullptr 1;
+    _ps__string *ExceptionMessage nullptr 1;
     _ps__long ResultCode 1;
     ps__VersionDto *ServiceDllVersion 0;
-    ps__VersionDto *Version 1;
+    ps__VersionDto *Version nullptr 1;
 };
 
 class ps__ValidationDto
@@ -79,8 +81,8 @@ class ps__ValidationDto
     _ps__long Code 1;
     _ps__boolean IsCodeExists 1;
     _ps__long Level 1;
-    _ps__string *Note 1;
-    _ps__string *Text 1;
+    _ps__string *Note nullptr 1;
+    _ps__string *Text nullptr 1;
 };
 
 class ps__ArrayOfValidationDto
@@ -91,17 +93,17 @@ class ps__ArrayOfValidationDto
 class ps__ResponseBaseDto
 { public:
     ps__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
-    ps__ServiceDto *Service 1;
+    ps__ServiceDto *Service nullptr 1;
     _ps__boolean *ValidationHasErrors 0;
     _ps__boolean *ValidationHasInfos 0;
     _ps__boolean *ValidationHasWarnings 0;
-    ps__ArrayOfValidationDto *Validations 1;
+    ps__ArrayOfValidationDto *Validations nullptr 1;
 };
 
 class ps__ProductMarkDto
 { public:
     _ps__int GroupCode 1;
-    _ps__string *Mark 1;
+    _ps__string *Mark nullptr 1;
     _ps__int *Qty 0;
 };
 
@@ -114,24 +116,24 @@ class ps__ArrayOfProductMarkDto
 
 class ps__PingRequestDto : public ps__RequestBaseDto
 { public:
-    _ps__string *Message 1;
+    _ps__string *Message nullptr 1;
 };
 
 class ps__RegisterRequestDto : public ps__RequestBaseDto
 { public:
     _ps__string *AddInfoHash 0;
     _ps__string *AuthDataHash 0;
-    ps__VersionDto *AuthDataSerializerVersion 1;
+    ps__VersionDto *AuthDataSerializerVersion nullptr 1;
     _ps__string *BaseDataHash 0;
-    ps__VersionDto *BaseDataSerializerVersion 1;
-    _ps__string *ConnectionString 1;
+    ps__VersionDto *BaseDataSerializerVersion nullptr 1;
+    _ps__string *ConnectionString nullptr 1;
     _ps__string *ImageDataHash 0;
-    ps__VersionDto *ImgDataSerializerVersion 1;
-    _ps__string *PlatformServiceVersion 1;
-    _ps__string *PlatformVersion 1;
+    ps__VersionDto *ImgDataSerializerVersion nullptr 1;
+    _ps__string *PlatformServiceVersion nullptr 1;
+    _ps__string *PlatformVersion nullptr 1;
     _ps__string *PosOptionsHash 0;
-    _ps__string *PosOptionsToken 1;
-    _ps__string *ReferenceOptionsToken 1;
+    _ps__string *PosOptionsToken nullptr 1;
+    _ps__string *ReferenceOptionsToken nullptr 1;
 };
 
 class ps__ConfigureRequestDto : public ps__RequestBaseDto
@@ -144,13 +146,13 @@ class ps__DateTimeRequestDto : public ps__RequestBaseDto
 
 class ps__FileRequestDto : public ps__RequestBaseDto
 { public:
-    _ps__string *Token 1;
+    _ps__string *Token nullptr 1;
 };
 
 class ps__CommandResultRequestDto : public ps__RequestBaseDto
 { public:
-    _ps__string *CommandToken 1;
-    _ps__string *Token 1;
+    _ps__string *CommandToken nullptr 1;
+    _ps__string *Token nullptr 1;
 };
 
 class ps__AlcoMarkCleanupRequestDto : public ps__RequestBaseDto
@@ -160,7 +162,7 @@ class ps__AlcoMarkCleanupRequestDto : public ps__RequestBaseDto
 class ps__AlcoMarkLockRequestDto : public ps__RequestBaseDto
 { public:
     _ps__long *AssortmentCode 0;
-    _ps__string *Mark 1;
+    _ps__string *Mark nullptr 1;
 };
 
 class ps__AlcoMarkFixRequestDto : public ps__RequestBaseDto
@@ -179,9 +181,9 @@ class ps__ProductMarkLockRequestDto : public ps__RequestBaseDto
     _ps__int ChequeType 1;
     _ps__int Code 1;
     _ps__int GroupCode 1;
-    _ps__string *Mark 1;
-    _ps__string *Num 1;
-    _ps__string *NumThrough 1;
+    _ps__string *Mark nullptr 1;
+    _ps__string *Num nullptr 1;
+    _ps__string *NumThrough nullptr 1;
     _ps__int *Qty 0;
     _ps__string *Token 0;
 };
@@ -190,7 +192,7 @@ class ps__ProductMarkUnlockRequestDto : public ps__RequestBaseDto
 { public:
     _ps__int ChequeType 1;
     _ps__int GroupCode 1;
-    _ps__string *Mark 1;
+    _ps__string *Mark nullptr 1;
     _ps__int *Qty 0;
 };
 
@@ -198,21 +200,21 @@ class ps__ProductMarkReceiptEndRequestDto : public ps__RequestBaseDto
 { public:
     _ps__int ChequeType 1;
     _ps__int CloseType 1;
-    ps__ArrayOfProductMarkDto *Marks 1;
-    _ps__string *Num 1;
-    _ps__string *NumThrough 1;
+    ps__ArrayOfProductMarkDto *Marks nullptr 1;
+    _ps__string *Num nullptr 1;
+    _ps__string *NumThrough nullptr 1;
 };
 
 class ps__MAXAgeVerificationRequestDto : public ps__RequestBaseDto
 { public:
-    _ps__string *SessionId 1;
+    _ps__string *SessionId nullptr 1;
 };
 
 // --- answers ---------------------------------------------------------------
 
 class ps__PingResponseDto : public ps__ResponseBaseDto
 { public:
-    _ps__string *Message 1;
+    _ps__string *Message nullptr 1;
     std::vector<xsd__anyType> __any;
 };
 
@@ -223,10 +225,10 @@ class ps__RegisterResponseDto : public ps__ResponseBaseDto
 
 class ps__FileResponseDto : public ps__ResponseBaseDto
 { public:
-    _ps__string *FileHash 1;
+    _ps__string *FileHash nullptr 1;
     _ps__long FileSize 1;
-    _ps__string *FileToken 1;
-    _ps__string *Ip 1;
+    _ps__string *FileToken nullptr 1;
+    _ps__string *Ip nullptr 1;
     _ps__long Port 1;
 };
 
@@ -238,7 +240,7 @@ class ps__ConfigureResponseDto : public ps__FileResponseDto
 
 class ps__DateTimeResponseDto : public ps__ResponseBaseDto
 { public:
-    _ps__string *DateTime 1;
+    _ps__string *DateTime nullptr 1;
     _ps__long TimeZone 1;
     std::vector<xsd__anyType> __any;
 };
@@ -252,10 +254,10 @@ class ps__AlcoMarkLockResponseDto : public ps__ResponseBaseDto
 class ps__ProductMarkLockResponseDto : public ps__ResponseBaseDto
 { public:
     _ps__boolean Allow 1;
-    _ps__string *Error 1;
+    _ps__string *Error nullptr 1;
     _ps__string *Inst 0;
-    _ps__string *ReqId 1;
-    _ps__string *ReqTimestamp 1;
+    _ps__string *ReqId nullptr 1;
+    _ps__string *ReqTimestamp nullptr 1;
     _ps__string *Version 0;
     std::vector<xsd__anyType> __any;
 };
@@ -263,14 +265,14 @@ class ps__ProductMarkLockResponseDto : public ps__ResponseBaseDto
 class ps__ProductMarkUnlockResponseDto : public ps__ResponseBaseDto
 { public:
     _ps__boolean Allow 1;
-    _ps__string *Error 1;
+    _ps__string *Error nullptr 1;
     std::vector<xsd__anyType> __any;
 };
 
 class ps__ProductMarkReceiptEndResponseDto : public ps__ResponseBaseDto
 { public:
     _ps__boolean Allow 1;
-    _ps__string *Error 1;
+    _ps__string *Error nullptr 1;
     std::vector<xsd__anyType> __any;
 };
 
@@ -290,7 +292,7 @@ class _ps__Ping
 
 class _ps__PingResponse
 { public:
-    ps__PingResponseDto *PingResult 0;
+    ps__PingResponseDto *PingResult nullptr 0;
 };
 
 class _ps__Register
@@ -300,7 +302,7 @@ class _ps__Register
 
 class _ps__RegisterResponse
 { public:
-    ps__RegisterResponseDto *RegisterResult 0;
+    ps__RegisterResponseDto *RegisterResult nullptr 0;
 };
 
 class _ps__Configure
@@ -310,7 +312,7 @@ class _ps__Configure
 
 class _ps__ConfigureResponse
 { public:
-    ps__ConfigureResponseDto *ConfigureResult 0;
+    ps__ConfigureResponseDto *ConfigureResult nullptr 0;
 };
 
 class _ps__CurrentDateTime
@@ -320,7 +322,7 @@ class _ps__CurrentDateTime
 
 class _ps__CurrentDateTimeResponse
 { public:
-    ps__DateTimeResponseDto *CurrentDateTimeResult 0;
+    ps__DateTimeResponseDto *CurrentDateTimeResult nullptr 0;
 };
 
 class _ps__DeleteFile
@@ -357,7 +359,7 @@ class _ps__AlcoMarkLock
 
 class _ps__AlcoMarkLockResponse
 { public:
-    ps__AlcoMarkLockResponseDto *AlcoMarkLockResult 0;
+    ps__AlcoMarkLockResponseDto *AlcoMarkLockResult nullptr 0;
 };
 
 class _ps__AlcoMarkFix
@@ -385,7 +387,7 @@ class _ps__ProductMarkLock
 
 class _ps__ProductMarkLockResponse
 { public:
-    ps__ProductMarkLockResponseDto *ProductMarkLockResult 0;
+    ps__ProductMarkLockResponseDto *ProductMarkLockResult nullptr 0;
 };
 
 class _ps__ProductMarkUnlock
@@ -395,7 +397,7 @@ class _ps__ProductMarkUnlock
 
 class _ps__ProductMarkUnlockResponse
 { public:
-    ps__ProductMarkUnlockResponseDto *ProductMarkUnlockResult 0;
+    ps__ProductMarkUnlockResponseDto *ProductMarkUnlockResult nullptr 0;
 };
 
 class _ps__ProductMarkReceiptEnd
@@ -405,7 +407,7 @@ class _ps__ProductMarkReceiptEnd
 
 class _ps__ProductMarkReceiptEndResponse
 { public:
-    ps__ProductMarkReceiptEndResponseDto *ProductMarkReceiptEndResult 0;
+    ps__ProductMarkReceiptEndResponseDto *ProductMarkReceiptEndResult nullptr 0;
 };
 
 class _ps__MAXAgeVerification
@@ -415,7 +417,7 @@ class _ps__MAXAgeVerification
 
 class _ps__MAXAgeVerificationResponse
 { public:
-    ps__MAXAgeVerificationResponseDto *MAXAgeVerificationResult 0;
+    ps__MAXAgeVerificationResponseDto *MAXAgeVerificationResult nullptr 0;
 };
 
 //gsoap ps service method-action: Ping @POS_SERVICE_NAMESPACE@/IPosService/Ping
