@@ -1,6 +1,8 @@
 // File transfer against the fake back office's file server on 127.0.0.1.
 #include "exchange/loader.h"
 
+#include "core/referenceoptions.h"
+
 #include "datafilewriter/datafilewriter.h"
 #include "fileserver.h"
 #include "support/logcapture.h"
@@ -166,6 +168,19 @@ TEST_F(LoaderTest, AnUploadSendsTheSizeWordAndTheContentAndReadsTheToken)
     EXPECT_EQ(server.transfers().at(0).request, exchange::Loader::uploadRequest());
     // 1024 + 1024 + 452 bytes after the size word 2500.
     EXPECT_EQ(server.transfers().at(0).upload, QByteArray::fromHex("c4090000") + content);
+}
+
+TEST_F(LoaderTest, TheOptionCatalogueIsUploadedFromTheResource)
+{
+    const QByteArray catalogue =
+        testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/core/resources/ReferenceOptions.xml"));
+    ASSERT_GT(catalogue.size(), 2 * exchange::Loader::kPieceSize);
+    ASSERT_EQ(referenceOptionsResource(), QStringLiteral(":/resources/ReferenceOptions.xml"));
+    ASSERT_TRUE(loader.threadedDataUpload(kLocal, server.port(), referenceOptionsResource()))
+        << loader.lastError().toStdString();
+    ASSERT_EQ(server.transfers().size(), 1);
+    EXPECT_EQ(server.transfers().at(0).upload, le32(quint32(catalogue.size())) + catalogue);
+    EXPECT_EQ(loader.token(), QStringLiteral("upload-token"));
 }
 
 TEST_F(LoaderTest, AnUploadWhoseAnswerIsNotWholeFails)
