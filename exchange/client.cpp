@@ -61,6 +61,15 @@ int *intValue(struct soap *soap, int value)
     return p;
 }
 
+// A managed request of the operation's type with the base filled in.
+template<class Dto>
+Dto *requestDto(struct soap *soap, const RequestBase &request)
+{
+    auto *dto = static_cast<Dto *>(soap_instantiate(soap, Dto().soap_type(), nullptr, nullptr, nullptr));
+    fillBase(soap, dto, request);
+    return dto;
+}
+
 } // namespace
 
 Client::Client() = default;
@@ -142,12 +151,21 @@ int Client::call(Call &&body)
     return result;
 }
 
+template<class Dto, class Element, class Response>
+int Client::send(int (VendraMainServiceProxy::*operation)(Element *, Response &), Dto *dto, Response &answer)
+{
+    Element element;
+    element.request = dto;
+    if (const int rc = (m_proxy.get()->*operation)(&element, answer))
+        return fail(rc);
+    return SOAP_OK;
+}
+
 int Client::Register(const RegisterRequest &request)
 {
     return call([&](SoapProxy &proxy) {
         struct soap *soap = proxy.soap;
-        auto *dto = soap_new_ps__RegisterRequestDto(soap);
-        fillBase(soap, dto, request);
+        auto *dto = requestDto<ps__RegisterRequestDto>(soap, request);
         dto->AddInfoHash = text(soap, request.addInfoHash);
         dto->AuthDataHash = text(soap, request.authDataHash);
         dto->AuthDataSerializerVersion = versionDto(soap, request.authDataSerializerVersion);
@@ -161,11 +179,9 @@ int Client::Register(const RegisterRequest &request)
         dto->PosOptionsHash = text(soap, request.posOptionsHash);
         dto->PosOptionsToken = text(soap, request.posOptionsToken);
         dto->ReferenceOptionsToken = text(soap, request.referenceOptionsToken);
-        _ps__Register in;
-        in.request = dto;
         _ps__RegisterResponse out;
-        if (const int rc = proxy.Register(&in, out))
-            return fail(rc);
+        if (const int rc = send(&VendraMainServiceProxy::Register, dto, out))
+            return rc;
         if (!out.RegisterResult)
             return noResult();
         // A nil Service or Version counts as version 0.0.0.0.
@@ -191,13 +207,10 @@ int Client::Register(const RegisterRequest &request)
 int Client::Configure(const RequestBase &request)
 {
     return call([&](SoapProxy &proxy) {
-        auto *dto = soap_new_ps__ConfigureRequestDto(proxy.soap);
-        fillBase(proxy.soap, dto, request);
-        _ps__Configure in;
-        in.request = dto;
+        auto *dto = requestDto<ps__ConfigureRequestDto>(proxy.soap, request);
         _ps__ConfigureResponse out;
-        if (const int rc = proxy.Configure(&in, out))
-            return fail(rc);
+        if (const int rc = send(&VendraMainServiceProxy::Configure, dto, out))
+            return rc;
         if (!out.ConfigureResult)
             return noResult();
         const ps__ConfigureResponseDto &r = *out.ConfigureResult;
@@ -209,13 +222,10 @@ int Client::Configure(const RequestBase &request)
 int Client::CurrentDateTime(const RequestBase &request)
 {
     return call([&](SoapProxy &proxy) {
-        auto *dto = soap_new_ps__DateTimeRequestDto(proxy.soap);
-        fillBase(proxy.soap, dto, request);
-        _ps__CurrentDateTime in;
-        in.request = dto;
+        auto *dto = requestDto<ps__DateTimeRequestDto>(proxy.soap, request);
         _ps__CurrentDateTimeResponse out;
-        if (const int rc = proxy.CurrentDateTime(&in, out))
-            return fail(rc);
+        if (const int rc = send(&VendraMainServiceProxy::CurrentDateTime, dto, out))
+            return rc;
         if (!out.CurrentDateTimeResult)
             return noResult();
         // Local time, three-digit milliseconds, no zone; anything else is
@@ -229,29 +239,19 @@ int Client::CurrentDateTime(const RequestBase &request)
 int Client::DeleteFile(const FileRequest &request)
 {
     return call([&](SoapProxy &proxy) {
-        auto *dto = soap_new_ps__FileRequestDto(proxy.soap);
-        fillBase(proxy.soap, dto, request);
+        auto *dto = requestDto<ps__FileRequestDto>(proxy.soap, request);
         dto->Token = text(proxy.soap, request.token);
-        _ps__DeleteFile in;
-        in.request = dto;
         _ps__DeleteFileResponse out;
-        if (const int rc = proxy.DeleteFile(&in, out))
-            return fail(rc);
-        return 0;
+        return send(&VendraMainServiceProxy::DeleteFile, dto, out);
     });
 }
 
 int Client::AlcoMarkCleanup(const RequestBase &request)
 {
     return call([&](SoapProxy &proxy) {
-        auto *dto = soap_new_ps__AlcoMarkCleanupRequestDto(proxy.soap);
-        fillBase(proxy.soap, dto, request);
-        _ps__AlcoMarkCleanup in;
-        in.request = dto;
+        auto *dto = requestDto<ps__AlcoMarkCleanupRequestDto>(proxy.soap, request);
         _ps__AlcoMarkCleanupResponse out;
-        if (const int rc = proxy.AlcoMarkCleanup(&in, out))
-            return fail(rc);
-        return 0;
+        return send(&VendraMainServiceProxy::AlcoMarkCleanup, dto, out);
     });
 }
 
@@ -259,16 +259,13 @@ int Client::AlcoMarkLock(const AlcoMarkLockRequest &request)
 {
     return call([&](SoapProxy &proxy) {
         struct soap *soap = proxy.soap;
-        auto *dto = soap_new_ps__AlcoMarkLockRequestDto(soap);
-        fillBase(soap, dto, request);
+        auto *dto = requestDto<ps__AlcoMarkLockRequestDto>(soap, request);
         dto->AssortmentCode = soap_new_LONG64(soap);
         *dto->AssortmentCode = request.assortmentCode;
         dto->Mark = text(soap, request.mark);
-        _ps__AlcoMarkLock in;
-        in.request = dto;
         _ps__AlcoMarkLockResponse out;
-        if (const int rc = proxy.AlcoMarkLock(&in, out))
-            return fail(rc);
+        if (const int rc = send(&VendraMainServiceProxy::AlcoMarkLock, dto, out))
+            return rc;
         if (!out.AlcoMarkLockResult)
             return noResult();
         m_alcoMarkLockResponse.blockResult = out.AlcoMarkLockResult->BlockResult;
@@ -279,31 +276,21 @@ int Client::AlcoMarkLock(const AlcoMarkLockRequest &request)
 int Client::AlcoMarkFix(const AlcoMarkFixRequest &request)
 {
     return call([&](SoapProxy &proxy) {
-        auto *dto = soap_new_ps__AlcoMarkFixRequestDto(proxy.soap);
-        fillBase(proxy.soap, dto, request);
+        auto *dto = requestDto<ps__AlcoMarkFixRequestDto>(proxy.soap, request);
         dto->FixType = request.receiptClosed ? 0 : 1;
         dto->Marks = stringArray(proxy.soap, request.marks);
-        _ps__AlcoMarkFix in;
-        in.request = dto;
         _ps__AlcoMarkFixResponse out;
-        if (const int rc = proxy.AlcoMarkFix(&in, out))
-            return fail(rc);
-        return 0;
+        return send(&VendraMainServiceProxy::AlcoMarkFix, dto, out);
     });
 }
 
 int Client::AlcoMarkReset(const AlcoMarkResetRequest &request)
 {
     return call([&](SoapProxy &proxy) {
-        auto *dto = soap_new_ps__AlcoMarkResetRequestDto(proxy.soap);
-        fillBase(proxy.soap, dto, request);
+        auto *dto = requestDto<ps__AlcoMarkResetRequestDto>(proxy.soap, request);
         dto->Marks = stringArray(proxy.soap, request.marks);
-        _ps__AlcoMarkReset in;
-        in.request = dto;
         _ps__AlcoMarkResetResponse out;
-        if (const int rc = proxy.AlcoMarkReset(&in, out))
-            return fail(rc);
-        return 0;
+        return send(&VendraMainServiceProxy::AlcoMarkReset, dto, out);
     });
 }
 
@@ -311,8 +298,7 @@ int Client::ProductMarkLock(const ProductMarkLockRequest &request)
 {
     return call([&](SoapProxy &proxy) {
         struct soap *soap = proxy.soap;
-        auto *dto = soap_new_ps__ProductMarkLockRequestDto(soap);
-        fillBase(soap, dto, request);
+        auto *dto = requestDto<ps__ProductMarkLockRequestDto>(soap, request);
         dto->ChequeType = request.chequeType;
         dto->Code = request.code;
         dto->GroupCode = request.groupCode;
@@ -321,11 +307,9 @@ int Client::ProductMarkLock(const ProductMarkLockRequest &request)
         dto->NumThrough = text(soap, request.numThrough);
         dto->Qty = intValue(soap, request.qty);
         dto->Token = text(soap, request.token);
-        _ps__ProductMarkLock in;
-        in.request = dto;
         _ps__ProductMarkLockResponse out;
-        if (const int rc = proxy.ProductMarkLock(&in, out))
-            return fail(rc);
+        if (const int rc = send(&VendraMainServiceProxy::ProductMarkLock, dto, out))
+            return rc;
         if (!out.ProductMarkLockResult)
             return noResult();
         const ps__ProductMarkLockResponseDto &r = *out.ProductMarkLockResult;
@@ -339,17 +323,14 @@ int Client::ProductMarkUnlock(const ProductMarkUnlockRequest &request)
 {
     return call([&](SoapProxy &proxy) {
         struct soap *soap = proxy.soap;
-        auto *dto = soap_new_ps__ProductMarkUnlockRequestDto(soap);
-        fillBase(soap, dto, request);
+        auto *dto = requestDto<ps__ProductMarkUnlockRequestDto>(soap, request);
         dto->ChequeType = request.chequeType;
         dto->GroupCode = request.groupCode;
         dto->Mark = text(soap, request.mark);
         dto->Qty = intValue(soap, request.qty);
-        _ps__ProductMarkUnlock in;
-        in.request = dto;
         _ps__ProductMarkUnlockResponse out;
-        if (const int rc = proxy.ProductMarkUnlock(&in, out))
-            return fail(rc);
+        if (const int rc = send(&VendraMainServiceProxy::ProductMarkUnlock, dto, out))
+            return rc;
         if (!out.ProductMarkUnlockResult)
             return noResult();
         m_productMarkUnlockResponse = {out.ProductMarkUnlockResult->Allow,
@@ -362,8 +343,7 @@ int Client::ProductMarkReceiptEnd(const ProductMarkReceiptEndRequest &request)
 {
     return call([&](SoapProxy &proxy) {
         struct soap *soap = proxy.soap;
-        auto *dto = soap_new_ps__ProductMarkReceiptEndRequestDto(soap);
-        fillBase(soap, dto, request);
+        auto *dto = requestDto<ps__ProductMarkReceiptEndRequestDto>(soap, request);
         dto->ChequeType = request.chequeType;
         dto->CloseType = request.closeType;
         dto->Marks = soap_new_ps__ArrayOfProductMarkDto(soap);
@@ -376,26 +356,19 @@ int Client::ProductMarkReceiptEnd(const ProductMarkReceiptEndRequest &request)
         }
         dto->Num = text(soap, request.num);
         dto->NumThrough = text(soap, request.numThrough);
-        _ps__ProductMarkReceiptEnd in;
-        in.request = dto;
         _ps__ProductMarkReceiptEndResponse out;
-        if (const int rc = proxy.ProductMarkReceiptEnd(&in, out))
-            return fail(rc);
-        return 0;
+        return send(&VendraMainServiceProxy::ProductMarkReceiptEnd, dto, out);
     });
 }
 
 int Client::MAXAgeVerification(const AgeVerificationRequest &request)
 {
     return call([&](SoapProxy &proxy) {
-        auto *dto = soap_new_ps__MAXAgeVerificationRequestDto(proxy.soap);
-        fillBase(proxy.soap, dto, request);
+        auto *dto = requestDto<ps__MAXAgeVerificationRequestDto>(proxy.soap, request);
         dto->SessionId = text(proxy.soap, request.sessionId);
-        _ps__MAXAgeVerification in;
-        in.request = dto;
         _ps__MAXAgeVerificationResponse out;
-        if (const int rc = proxy.MAXAgeVerification(&in, out))
-            return fail(rc);
+        if (const int rc = send(&VendraMainServiceProxy::MAXAgeVerification, dto, out))
+            return rc;
         if (!out.MAXAgeVerificationResult)
             return noResult();
         m_ageVerificationResponse.result = out.MAXAgeVerificationResult->Result;

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class VendraMainServiceProxy;
+
 namespace exchange {
 
 class SoapProxy;
@@ -87,6 +89,9 @@ private:
 
     template<class Call>
     int call(Call &&body);
+    // Sends the request element around dto and reads the answer.
+    template<class Dto, class Element, class Response>
+    int send(int (VendraMainServiceProxy::*operation)(Element *, Response &), Dto *dto, Response &answer);
 };
 
 } // namespace exchange

@@ -97,33 +97,38 @@ bool MulticastServer::setSocketOptions(const QString &interfaceAddress)
         && setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) == 0;
 }
 
-QByteArray MulticastServer::startMessage() const
+namespace {
+
+// One message of the desk: the root with the protocol version, then one text
+// element per child, in order.
+QByteArray message(const QString &root, const QList<QPair<QString, QString>> &children)
 {
     QByteArray xml;
     QXmlStreamWriter writer(&xml);
     writer.writeStartDocument(QStringLiteral("1.0"), true);
-    writer.writeStartElement(QStringLiteral("vendraLocalServiceStarted"));
+    writer.writeStartElement(root);
     writer.writeAttribute(QStringLiteral("version"), kProtocolVersion);
-    writer.writeTextElement(QStringLiteral("connectionString"), exchange::encodeBase64Text(m_connectionString));
-    writer.writeTextElement(QStringLiteral("posNumber"), QString::number(m_posNumber));
-    writer.writeTextElement(QStringLiteral("posVersion"), m_posVersion);
-    writer.writeTextElement(QStringLiteral("platform"), QStringLiteral("Win"));
+    for (const auto &child : children)
+        writer.writeTextElement(child.first, child.second);
     writer.writeEndElement();
     writer.writeEndDocument();
     return xml;
 }
 
+} // namespace
+
+QByteArray MulticastServer::startMessage() const
+{
+    return message(QStringLiteral("vendraLocalServiceStarted"),
+                   {{QStringLiteral("connectionString"), exchange::encodeBase64Text(m_connectionString)},
+                    {QStringLiteral("posNumber"), QString::number(m_posNumber)},
+                    {QStringLiteral("posVersion"), m_posVersion},
+                    {QStringLiteral("platform"), QStringLiteral("Win")}});
+}
+
 QByteArray MulticastServer::stopMessage() const
 {
-    QByteArray xml;
-    QXmlStreamWriter writer(&xml);
-    writer.writeStartDocument(QStringLiteral("1.0"), true);
-    writer.writeStartElement(QStringLiteral("vendraLocalServiceStoped"));
-    writer.writeAttribute(QStringLiteral("version"), kProtocolVersion);
-    writer.writeTextElement(QStringLiteral("posNumber"), QString::number(m_posNumber));
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    return xml;
+    return message(QStringLiteral("vendraLocalServiceStoped"), {{QStringLiteral("posNumber"), QString::number(m_posNumber)}});
 }
 
 bool MulticastServer::sendStartMessage()

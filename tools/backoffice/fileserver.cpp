@@ -2,8 +2,6 @@
 
 #include <QtEndian>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,39 +38,9 @@ QString tokenOf(const QByteArray &message)
 
 } // namespace
 
-FileServer::FileServer() = default;
-
 FileServer::~FileServer()
 {
     stop();
-}
-
-bool FileServer::start()
-{
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (m_listener < 0)
-        return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(m_listener, 10) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return false;
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { serveLoop(); });
-    return true;
-}
-
-void FileServer::stop()
-{
-    m_stopping = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_listener >= 0)
-        ::close(m_listener);
-    m_listener = -1;
 }
 
 void FileServer::serveFile(const QString &token, const QByteArray &content)
@@ -105,24 +73,10 @@ QList<FileServer::Transfer> FileServer::transfers() const
     return m_transfers;
 }
 
-void FileServer::serveLoop()
-{
-    while (!m_stopping) {
-        pollfd listener{m_listener, POLLIN, 0};
-        if (::poll(&listener, 1, 50) <= 0)
-            continue;
-        const int connection = ::accept(m_listener, nullptr, nullptr);
-        if (connection < 0)
-            continue;
-        serve(connection);
-        ::close(connection);
-    }
-}
-
 bool FileServer::readExactly(int connection, QByteArray &into, int count)
 {
     const int target = into.size() + count;
-    while (into.size() < target && !m_stopping) {
+    while (into.size() < target && !stopping()) {
         pollfd in{connection, POLLIN, 0};
         if (::poll(&in, 1, 50) < 0)
             return false;
@@ -194,7 +148,7 @@ void FileServer::sendBlock(int connection, const QByteArray &content, Block bloc
         writeAll(connection, sizeWord(quint32(content.size())) + content + "BEYOND-THE-BLOCK");
         break;
     case Block::Never:
-        while (!m_stopping) {
+        while (!stopping()) {
             pollfd in{connection, POLLIN, 0};
             if (::poll(&in, 1, 50) > 0 && (in.revents & POLLHUP))
                 break;

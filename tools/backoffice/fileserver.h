@@ -1,13 +1,13 @@
 #pragma once
 
+#include "loopbacklistener.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace backoffice {
 
@@ -16,7 +16,7 @@ namespace backoffice {
 // transfer's bytes, serves files by token and answers uploads with a token;
 // its blocks can come whole, short, oversized, with bytes beyond them, or
 // never.
-class FileServer
+class FileServer : public LoopbackListener
 {
 public:
     enum class Block
@@ -35,12 +35,7 @@ public:
         QByteArray upload;  // an upload's size word and content
     };
 
-    FileServer();
-    ~FileServer();
-
-    bool start();
-    void stop();
-    quint16 port() const { return m_port; }
+    ~FileServer() override;
 
     void serveFile(const QString &token, const QByteArray &content);
     void setDownloadBlock(Block block);
@@ -55,13 +50,8 @@ private:
     Block m_uploadAnswer = Block::Whole;
     QByteArray m_uploadToken = "upload-token";
     QList<Transfer> m_transfers;
-    std::atomic<bool> m_stopping{false};
-    int m_listener = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
 
-    void serveLoop();
-    void serve(int connection);
+    void serve(int connection) override;
     bool readExactly(int connection, QByteArray &into, int count);
     void sendBlock(int connection, const QByteArray &content, Block block);
 };

@@ -2,52 +2,19 @@
 
 #include "soap/servicenamespaces.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace backoffice {
-
-RawTcpPeer::RawTcpPeer() = default;
 
 RawTcpPeer::~RawTcpPeer()
 {
     stop();
 }
 
-bool RawTcpPeer::start()
-{
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (m_listener < 0)
-        return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(m_listener, 10) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return false;
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { serveLoop(); });
-    return true;
-}
-
-void RawTcpPeer::stop()
-{
-    m_stopping = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_listener >= 0)
-        ::close(m_listener);
-    m_listener = -1;
-}
-
 QByteArray RawTcpPeer::endpoint() const
 {
-    return "http://127.0.0.1:" + QByteArray::number(m_port) + "/PosService";
+    return "http://127.0.0.1:" + QByteArray::number(port()) + "/PosService";
 }
 
 void RawTcpPeer::setAnswer(const QByteArray &bytes)
@@ -95,39 +62,30 @@ bool complete(const QByteArray &request)
 
 } // namespace
 
-void RawTcpPeer::serveLoop()
+void RawTcpPeer::serve(int connection)
 {
-    while (!m_stopping) {
-        pollfd listener{m_listener, POLLIN, 0};
-        if (::poll(&listener, 1, 50) <= 0)
-            continue;
-        const int connection = ::accept(m_listener, nullptr, nullptr);
-        if (connection < 0)
-            continue;
-        QByteArray request;
-        while (!m_stopping && !complete(request)) {
-            pollfd in{connection, POLLIN, 0};
-            if (::poll(&in, 1, 2000) <= 0)
-                break;
-            char buffer[4096];
-            const ssize_t n = ::read(connection, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            request.append(buffer, int(n));
-        }
-        QByteArray answer;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_received = request;
-            answer = m_answer;
-        }
-        for (int written = 0; written < answer.size();) {
-            const ssize_t n = ::write(connection, answer.constData() + written, size_t(answer.size() - written));
-            if (n <= 0)
-                break;
-            written += int(n);
-        }
-        ::close(connection);
+    QByteArray request;
+    while (!stopping() && !complete(request)) {
+        pollfd in{connection, POLLIN, 0};
+        if (::poll(&in, 1, 2000) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(connection, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        request.append(buffer, int(n));
+    }
+    QByteArray answer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received = request;
+        answer = m_answer;
+    }
+    for (int written = 0; written < answer.size();) {
+        const ssize_t n = ::write(connection, answer.constData() + written, size_t(answer.size() - written));
+        if (n <= 0)
+            break;
+        written += int(n);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "loopbacklistener.h"
+
 #include <QByteArray>
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace backoffice {
 
@@ -12,15 +12,11 @@ namespace backoffice {
 // connections on 127.0.0.1, reads until a whole HTTP request (headers and
 // Content-Length body) or a pause, records it, writes the scripted bytes
 // and closes. Serves on its own thread.
-class RawTcpPeer
+class RawTcpPeer : public LoopbackListener
 {
 public:
-    RawTcpPeer();
-    ~RawTcpPeer();
+    ~RawTcpPeer() override;
 
-    bool start();
-    void stop();
-    quint16 port() const { return m_port; }
     QByteArray endpoint() const;
 
     // Bytes written back; empty closes the connection without a word.
@@ -34,12 +30,8 @@ private:
     mutable std::mutex m_mutex;
     QByteArray m_answer;
     QByteArray m_received;
-    std::atomic<bool> m_stopping{false};
-    int m_listener = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
 
-    void serveLoop();
+    void serve(int connection) override;
 };
 
 } // namespace backoffice
