@@ -1,6 +1,7 @@
 // The PosService client against the fake back office: the generated service
 // for what gSOAP writes, a raw TCP peer for what it never would.
 #include "exchange/client.h"
+#include "exchange/soapproxy.h"
 
 #include "posservicepeer.h"
 #include "rawtcppeer.h"
@@ -378,6 +379,18 @@ TEST_F(ClientTest, ASilentPeerTimesOut)
     EXPECT_NE(client.AlcoMarkLock(withDesk<exchange::AlcoMarkLockRequest>()), 0);
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(client.lastError().isEmpty());
+}
+
+TEST(SoapProxy, ACopyIsItsOwnClassOnAContextOfItsOwn)
+{
+    exchange::SoapProxy proxy("http://127.0.0.1:1/PosService", SOAP_C_UTFSTRING | SOAP_XML_STRICT);
+    proxy.soap->recv_timeout = -1234;
+    std::unique_ptr<exchange::SoapProxy> copy(proxy.copy());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->soap, proxy.soap);
+    EXPECT_STREQ(copy->soap_endpoint, "http://127.0.0.1:1/PosService");
+    EXPECT_EQ(copy->soap->imode & (SOAP_C_UTFSTRING | SOAP_XML_STRICT), unsigned(SOAP_C_UTFSTRING | SOAP_XML_STRICT));
+    EXPECT_EQ(copy->soap->recv_timeout, -1234);
 }
 
 TEST(ClientDefaults, TenSecondLimitsAndNoProxyAtStart)
