@@ -279,7 +279,13 @@ void ReferenceWidget::resizeColumns()
         templates += widths[i];
         stretches += m_proxy->columnStretch(i);
     }
-    const int rowNumbers = m_table->verticalHeader()->isHidden() ? 0 : m_table->verticalHeader()->width();
+    // The row-number column's width as the table will give it, also when
+    // it was only just shown and the table has not laid it out yet.
+    const QHeaderView *numbers = m_table->verticalHeader();
+    const int rowNumbers = numbers->isHidden()
+                               ? 0
+                               : qMin(qMax(numbers->minimumWidth(), numbers->sizeHint().width()),
+                                      numbers->maximumWidth());
     const int free = m_table->width() - rowNumbers - templates;
     const double factor = stretches == 0 ? 1.0 : double(free) / stretches;
     for (int i = 0; i < n; ++i)
