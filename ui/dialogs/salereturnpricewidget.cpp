@@ -51,7 +51,9 @@ SaleReturnPriceWidget::SaleReturnPriceWidget(QWidget *parent, bool touchMode)
     m_priceLine = new QLineEdit(this);
     makeBold(m_priceLine, 20);
     m_priceLine->setFocusPolicy(Qt::StrongFocus);
-    m_validator = new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}[.,]{0,1}\\d{0,2}$")), this);
+    // Fraction digits only after the separator: otherwise an eighth and
+    // ninth digit would pass as "fraction" and be read as whole roubles.
+    m_validator = new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}([.,]\\d{0,2})?$")), this);
     m_priceLine->setValidator(m_validator);
 
     auto *layout = new QVBoxLayout(this);
