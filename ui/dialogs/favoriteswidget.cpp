@@ -67,6 +67,7 @@ bool FavoritesWidget::setProducts(const QList<QPair<QString, QString>> &products
             continue;
         const int position = m_buttons.size();
         DblHTextLabel *button = choicebutton::create(product.second, position, m_container);
+        button->ensurePolished();
         button->setMinimumHeight(button->sizeHint().height());
         button->setProperty("index", position);
         button->setProperty("code", product.first);
