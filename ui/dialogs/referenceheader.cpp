@@ -36,6 +36,9 @@ ReferenceHeader::ReferenceHeader(bool touchMode, QWidget *parent)
     titleFont.setPointSize(16);
     m_title->setFont(titleFont);
     m_caption = new QLabel(tr("Строка поиска"), this);
+    QFont captionFont = m_caption->font();
+    captionFont.setPointSize(12);
+    m_caption->setFont(captionFont);
     m_line = new QLineEdit(this);
     m_line->setFocusPolicy(Qt::StrongFocus);
     QFont lineFont = m_line->font();

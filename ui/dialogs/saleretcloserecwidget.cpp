@@ -2,6 +2,7 @@
 
 #include "core/hotkeys.h"
 #include "ui/dialogs/pageactions.h"
+#include "ui/dialogs/touchbutton.h"
 #include "ui/widgets/dblhtextlabel.h"
 #include "ui/widgets/escapekey.h"
 
@@ -39,12 +40,8 @@ SaleRetCloseRecWidget::SaleRetCloseRecWidget(QWidget *parent, bool)
     m_amount->setHeaderPointSize(20);
     m_amount->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_amount->setMargin(4);
-    m_totalButton = new QPushButton(tr("Итог"), this);
-    m_cancelButton = new QPushButton(tr("Отменить"), this);
-    for (QPushButton *button : {m_totalButton, m_cancelButton}) {
-        button->setMinimumHeight(60);
-        button->setFocusPolicy(Qt::NoFocus);
-    }
+    m_totalButton = makeTouchButton(tr("Итог"), this);
+    m_cancelButton = makeTouchButton(tr("Отменить"), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);

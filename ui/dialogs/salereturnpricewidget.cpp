@@ -69,15 +69,14 @@ SaleReturnPriceWidget::SaleReturnPriceWidget(QWidget *parent, bool touchMode)
     grid->addWidget(m_priceLine, 3, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
+    layout->addStretch();
     if (m_touchMode) {
         m_keypad = new NumPadWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, this);
         m_keypad->setMoneyMode(true);
-        layout->addLayout(m_keypad->buttonLayout(), 1);
+        layout->addLayout(m_keypad->buttonLayout());
         connect(m_keypad, &NumPadWidget::signalDone, this, &SaleReturnPriceWidget::slotEditingFinished);
         connect(m_keypad, &NumPadWidget::signalCurrentNumber, this, &SaleReturnPriceWidget::slotChangeCurrentNumber);
         connect(m_keypad, &NumPadWidget::signalBack, this, &SaleReturnPriceWidget::back);
-    } else {
-        layout->addStretch();
     }
     connect(m_priceLine, &QLineEdit::returnPressed, this, &SaleReturnPriceWidget::slotEditingFinished);
 }
