@@ -1,6 +1,7 @@
 #include "ui/dialogs/agerestrictionwidget.h"
 
 #include "core/hotkeys.h"
+#include "shownpage.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -19,10 +20,7 @@ protected:
     void SetUp() override
     {
         hotkeyDefaults();
-        page.resize(800, 600);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_TRUE(showActive(page, QSize(800, 600)));
     }
 
     QString shownFor(const QDate &today)

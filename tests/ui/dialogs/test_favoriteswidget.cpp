@@ -3,6 +3,7 @@
 #include "core/hotkeys.h"
 #include "ui/escapecounter.h"
 #include "ui/widgets/dblhtextlabel.h"
+#include "shownpage.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -28,10 +29,7 @@ protected:
     void SetUp() override
     {
         hotkeyDefaults();
-        page.resize(600, 500);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_TRUE(showActive(page, QSize(600, 500)));
     }
 
     // Shows a group and lets its new buttons appear.

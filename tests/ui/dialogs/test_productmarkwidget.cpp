@@ -2,6 +2,7 @@
 #include "ui/dialogs/productmarkwidget_touchscreen.h"
 
 #include "ui/escapecounter.h"
+#include "shownpage.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -29,10 +30,7 @@ protected:
             page = std::make_unique<ProductMarkWidget>();
         page->setTitle(QStringLiteral("Продажа маркированного товара"));
         page->setPrompt(kPrompt);
-        page->resize(800, 600);
-        page->show();
-        QApplication::setActiveWindow(page.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        ASSERT_TRUE(showActive(*page, QSize(800, 600)));
         page->grabInput();
         marks = std::make_unique<QSignalSpy>(page.get(), &ProductMarkWidget::signalProductMark);
     }

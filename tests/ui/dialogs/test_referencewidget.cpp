@@ -12,6 +12,7 @@
 #include "ui/models/referencemodel.h"
 #include "ui/models/referenceproxymodel.h"
 #include "ui/widgets/popupadd.h"
+#include "shownpage.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -58,10 +59,7 @@ protected:
         });
         QObject::connect(page.get(), &ReferenceWidget::signalQuantity, page.get(),
                          [this](Quantity q) { pending = q; });
-        page->resize(800, 600);
-        page->show();
-        QApplication::setActiveWindow(page.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        ASSERT_TRUE(showActive(*page, QSize(800, 600)));
         page->initReference(catalogue.size(), CashCurrency(10000));
         page->activate();
     }

@@ -4,6 +4,7 @@
 #include "ui/dialogs/cataloguefixture.h"
 #include "ui/escapecounter.h"
 #include "ui/widgets/dblhtextlabel.h"
+#include "shownpage.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -32,10 +33,7 @@ protected:
     void SetUp() override
     {
         hotkeyDefaults();
-        page.resize(600, 700);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_TRUE(showActive(page, QSize(600, 700)));
     }
 
     QStringList headers() const

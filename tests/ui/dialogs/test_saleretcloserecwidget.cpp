@@ -2,6 +2,7 @@
 
 #include "core/hotkeys.h"
 #include "ui/escapecounter.h"
+#include "shownpage.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -18,10 +19,7 @@ protected:
     void SetUp() override
     {
         hotkeyDefaults();
-        page.resize(800, 600);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_TRUE(showActive(page, QSize(800, 600)));
     }
     void TearDown() override { hotkeyDefaults(); }
 
@@ -55,9 +53,7 @@ TEST_F(RefundClosePage, TheConfiguredTotalKeyConfirmsAndCancelGoesBack)
 {
     setHotkeyText(19, QStringLiteral("F9"));
     SaleRetCloseRecWidget configured;
-    configured.show();
-    QApplication::setActiveWindow(&configured);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&configured));
+    ASSERT_TRUE(showActive(configured));
     configured.setRefund(CashCurrency(5000), QStringLiteral("Печать чека возврата продажи"), true);
     QSignalSpy confirmed(&configured, &SaleRetCloseRecWidget::signalPrintSaleRet);
     QTest::keyClick(&configured, Qt::Key_F9);

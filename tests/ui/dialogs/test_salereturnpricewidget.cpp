@@ -3,6 +3,7 @@
 #include "ui/dialogs/cataloguefixture.h"
 #include "ui/escapecounter.h"
 #include "ui/widgets/numpadwidget.h"
+#include "shownpage.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,10 +22,7 @@ protected:
     void SetUp() override
     {
         qRegisterMetaType<Currency>("Currency");
-        page.resize(800, 600);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_TRUE(showActive(page, QSize(800, 600)));
         page.setProduct(cataloguefixture::cheese());
         page.activate();
     }
