@@ -11,7 +11,9 @@
 #include "typing.h"
 #include "ui/models/referencemodel.h"
 #include "ui/models/referenceproxymodel.h"
+#include "ui/widgets/numpadwidget.h"
 #include "ui/widgets/popupadd.h"
+#include "ui/widgets/popupwidget.h"
 #include "shownpage.h"
 
 #include <QApplication>
@@ -256,6 +258,31 @@ TEST_F(ReferencePage, TheAddTakesTheCodeWhateverColumnComesFirst)
     EXPECT_EQ(adds.count(), 1);
     page->deactivate();
     EXPECT_FALSE(page->popupAdd()->isVisible());
+}
+
+TEST_F(ReferencePage, TheTouchKeypadTypesSearchesAndSetsTheQuantity)
+{
+    build(true);
+    QSignalSpy quantities(page.get(), &ReferenceWidget::signalQuantity);
+    PopupWidget *popup = page->header()->popup();
+    ASSERT_NE(popup, nullptr);
+    line()->setText(QStringLiteral("10"));
+    QTest::mousePress(line(), Qt::LeftButton);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->keypad()->text(), QStringLiteral("10")) << "the keypad starts from the line";
+    popup->keypad()->setText(QStringLiteral("1001"));
+    EXPECT_EQ(line()->text(), QStringLiteral("1001"));
+    EXPECT_TRUE(searches.isEmpty()) << "keypad text is no user edit of the line";
+    popup->keypad()->slotDone();
+    EXPECT_EQ(searches, QStringList({"1001"}));
+    EXPECT_EQ(page->selectedText(), QStringLiteral("1001"));
+
+    popup->keypad()->setText(QStringLiteral("3"));
+    popup->keypad()->slotQuantity();
+    popup->keypad()->slotQuantity();
+    ASSERT_EQ(quantities.count(), 2);
+    EXPECT_EQ(quantities.at(0).at(0).value<Quantity>(), Quantity(3000));
+    EXPECT_EQ(quantities.at(1).at(0).value<Quantity>(), Quantity(1000)) << "an empty keypad is one piece, not zero";
 }
 
 TEST_F(ReferencePage, EnteringAndLeavingTakeAndGiveBackTheKeyboard)
