@@ -74,11 +74,10 @@ DblHTextLabel *ChoicePage::addButton(const QString &text, QWidget *container)
     return button;
 }
 
-void ChoicePage::slotAction()
+DblHTextLabel *ChoicePage::triggeredButton() const
 {
     auto *action = qobject_cast<QAction *>(sender());
-    if (auto *button = action ? qobject_cast<DblHTextLabel *>(action->parent()) : nullptr)
-        choose(button);
+    return action ? qobject_cast<DblHTextLabel *>(action->parent()) : nullptr;
 }
 
 void ChoicePage::select(int i)

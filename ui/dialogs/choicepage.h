@@ -27,8 +27,9 @@ public slots:
     void slotPrevious();
     void slotSelect();
     void slotClicked();
-    // Any trigger of a button's action: its digit, a click or Enter.
-    void slotAction();
+    // Any trigger of a button's action (its digit, a click or Enter): what
+    // each page does with the chosen button.
+    virtual void slotAction() = 0;
     void slotBack();
 
 protected:
@@ -42,8 +43,8 @@ protected:
     DblHTextLabel *addButton(const QString &text, QWidget *container);
     // Moves the frame to button i.
     virtual void select(int i);
-    // What the page does with the button whose action was triggered.
-    virtual void choose(DblHTextLabel *button) = 0;
+    // The button whose action runs the current slotAction, if any.
+    DblHTextLabel *triggeredButton() const;
 
 private:
 

@@ -63,8 +63,11 @@ void FavoritesWidget::select(int i)
         m_scrollArea->ensureWidgetVisible(button, ScrollMargin, ScrollMargin);
 }
 
-void FavoritesWidget::choose(DblHTextLabel *button)
+void FavoritesWidget::slotAction()
 {
+    DblHTextLabel *button = triggeredButton();
+    if (!button)
+        return;
     bool ok = false;
     const int index = button->property("index").toInt(&ok);
     if (ok)

@@ -27,12 +27,14 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public slots:
+    void slotAction() override;
+
 signals:
     void signalProductSelected(QString code);
 
 protected:
     void select(int i) override;
-    void choose(DblHTextLabel *button) override;
 
 private:
     void clear();

@@ -45,8 +45,11 @@ bool SalePriceWidget::setProduct(const GoodsRecord &goods)
     return true;
 }
 
-void SalePriceWidget::choose(DblHTextLabel *button)
+void SalePriceWidget::slotAction()
 {
+    DblHTextLabel *button = triggeredButton();
+    if (!button)
+        return;
     bool ok = false;
     const int index = button->property("index").toInt(&ok);
     if (!ok)

@@ -17,12 +17,12 @@ public:
     // False when no entry of the price table is offered.
     bool setProduct(const GoodsRecord &goods);
 
+public slots:
+    void slotAction() override;
+
 signals:
     // The key of the chosen price-table entry.
     void signalPriceSelected(int key);
-
-protected:
-    void choose(DblHTextLabel *button) override;
 
 private:
     void clear();
