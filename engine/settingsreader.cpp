@@ -222,6 +222,7 @@ bool SettingsReader::setupViews(ConfigFile &config)
     cash_.chequeViewMoveFooterUp_ = config.getBool(chequeView, QStringLiteral("MoveFooterUp"), false);
     cash_.validateChequeInput_ = config.getBool(cash, QStringLiteral("ValidateChequeInput"), true);
     addColumnsFromSettings(config, QStringLiteral("CHEQUEVIEWMODEL"), *cash_.chequeProxyModel_);
+    addColumnsFromSettings(config, QStringLiteral("REFERENCEVIEWMODEL"), *cash_.referenceProxyModel_);
     const QString referenceView = QStringLiteral("REFERENCEVIEW");
     cash_.referenceViewLinesNumShow_ = config.getBool(referenceView, QStringLiteral("LinesNumShow"), false);
     cash_.referenceViewFooterShow_ = config.getBool(referenceView, QStringLiteral("FooterShow"), true);
