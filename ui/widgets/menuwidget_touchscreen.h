@@ -2,6 +2,7 @@
 
 #include "ui/widgets/menuwidget.h"
 
+#include <QVariant>
 #include <QVector>
 
 class QPushButton;
