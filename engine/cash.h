@@ -74,6 +74,7 @@ class ChequeProxyModel;
 class ChequeUserModel;
 class ConfigFile;
 class QDataWidgetMapper;
+class QEvent;
 class QItemSelectionModel;
 class QWidget;
 class Receipt;
@@ -240,6 +241,41 @@ public:
     void showNoSpaceMessage();
     qint64 loymaxBonusAmount() const;
     void attachLoyaltyWidget(QWidget *widget);
+
+    // --- operations the window starts (cash_window.cpp) ---
+    // The device's document counter agrees with the stored documents.
+    bool verifyKktDocnum();
+    void printerBeep();
+    bool openDrawer();
+    bool canChequeVoid();
+    void processReceiptVoid();
+    bool processCashIn(const CashCurrency &amount);
+    bool processCashOut(const CashCurrency &amount);
+    bool prepareSaleRetClose();
+    void confirmCorrectionCheque();
+    // The corrected document's fiscal sign.
+    void setCorrectionParams(const QString &text);
+    // A key seen by a screen, offered to the magnetic-card reader input;
+    // true when it completed a card read the engine handled.
+    bool processCardReaderInput(QEvent *event);
+    // Whether the operator's rights have the operation's bit; no message.
+    bool hasOperationRight(int operation) const;
+
+    // --- the subtotal chain's module steps (cash_modules.cpp) ---
+    QString loyaltyPointsCardText() const;
+    bool loyaltyDialogueDone() const;
+    bool newDiscountBarcodeRequested() const;
+    bool rouletteRequested() const;
+    void requestRouletteSalePercent();
+    void requestAvailablePoints();
+    void requestBarcodeDiscounts();
+    QString manzanaCardNumber() const;
+    int manzanaModuleState() const;
+    bool manzanaDialogueDone() const;
+    bool manzanaCardConfirmed() const;
+    void startManzana();
+    bool startManzanaReturn();
+    void startLoymax();
 
     // --- members tests and tools reach ---
     Receipt *receipt() const { return receipt_; }

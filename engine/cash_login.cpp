@@ -153,8 +153,7 @@ void Cash::externalAuth(const QString &argument)
     const QString token = argument.mid(5);
     bool loggedIn = false;
     if (hasWindow()) {
-        window().tryLogin(token, false);
-        loggedIn = isLoggedIn();
+        loggedIn = window().tryLogin(token, 0);
     } else {
         loggedIn = tryManualLogin(token);
     }

@@ -28,6 +28,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     a.connectWindow = [=](CashWindow &w) {
         if (!arifmetika->isEnabled())
             return;
+        w.addArifmetikaScreen();
         QObject::connect(arifmetika, &arifmetika::Module::signalCloseCheque, c, &Cash::slotCloseArifmetikaCheque);
         QObject::connect(arifmetika, &arifmetika::Module::signalRefund, c, &Cash::slotServiceRefund);
         QObject::connect(arifmetika, &arifmetika::Module::signalFinishProcess, &w,
@@ -43,8 +44,10 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(manzana, &manzana::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
     };
     m.connectWindow = [=](CashWindow &w) {
-        if (manzana->isEnabled())
-            QObject::connect(manzana, &manzana::Module::signalFinishProcess, &w, &CashWindow::slotFinishManzanaProcess);
+        if (!manzana->isEnabled())
+            return;
+        w.addManzanaScreen();
+        QObject::connect(manzana, &manzana::Module::signalFinishProcess, &w, &CashWindow::slotFinishManzanaProcess);
     };
     adapters_.append(m);
 
@@ -65,8 +68,10 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(loyalty, &loyalty::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
     };
     l.connectWindow = [=](CashWindow &w) {
-        if (loyalty->isEnabled())
-            QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
+        if (!loyalty->isEnabled())
+            return;
+        w.addLoyaltyScreen();
+        QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
     };
     l.startReceipt = [=] {
         if (loyalty->isEnabled())
@@ -86,8 +91,10 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(loymax, &loymax::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
     };
     x.connectWindow = [=](CashWindow &w) {
-        if (loymax->isEnabled())
-            QObject::connect(loymax, &loymax::Module::signalFinishProcess, &w, &CashWindow::slotLoymaxCancel);
+        if (!loymax->isEnabled())
+            return;
+        w.addLoymaxScreen();
+        QObject::connect(loymax, &loymax::Module::signalFinishProcess, &w, &CashWindow::slotLoymaxCancel);
     };
     x.startReceipt = [=] {
         if (loymax->isEnabled())
@@ -106,6 +113,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     s.connectWindow = [=](CashWindow &w) {
         if (!supra->isEnabled())
             return;
+        w.addSupraScreen();
         QObject::connect(&w, &CashWindow::signalSupra, c, &Cash::slotStartSupra);
         QObject::connect(supra, &supra::Module::signalFinishProcess, &w, &CashWindow::slotSupraCancel);
     };
