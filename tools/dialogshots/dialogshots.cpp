@@ -6,6 +6,7 @@
 #include "receipt/goodscatalogue.h"
 #include "ui/dialogs/agerestrictionwidget.h"
 #include "ui/dialogs/favoriteswidget.h"
+#include "ui/dialogs/localdate.h"
 #include "ui/dialogs/productmarkwidget.h"
 #include "ui/dialogs/productmarkwidget_touchscreen.h"
 #include "ui/dialogs/referencefooter.h"
@@ -177,7 +178,7 @@ int main(int argc, char **argv)
     }
     {
         AgeRestrictionWidget age;
-        age.setTodaySource([] { return QDate(2026, 12, 28); });
+        LocalDate::setSource([] { return QDate(2026, 12, 28); });
         age.setRequest(QStringLiteral("Вино красное сухое 0,75 л"));
         ok &= camera.shoot(QStringLiteral("agerestriction"), age);
         age.setQrText(QStringLiteral("Возраст не подтверждён.\nСчитайте QR код ещё раз или проверьте документы."));

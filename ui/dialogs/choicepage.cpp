@@ -1,10 +1,10 @@
 #include "ui/dialogs/choicepage.h"
 
 #include "core/hotkeys.h"
+#include "ui/dialogs/dialoglook.h"
 #include "ui/dialogs/pageactions.h"
 #include "ui/widgets/dblhtextlabel.h"
 #include "ui/widgets/escapekey.h"
-#include "ui/widgets/flattextlabel.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -26,10 +26,7 @@ ChoicePage::ChoicePage(const QString &title, QWidget *parent)
     : QWidget(parent)
 {
     m_mainLayout = new QVBoxLayout(this);
-    m_title = new FlatTextLabel(title, this);
-    m_title->setBold(true);
-    m_title->setPointSize(20);
-    m_title->setPaletteRoles(QPalette::Mid, QPalette::WindowText);
+    m_title = dialoglook::titleLine(title, this);
     m_mainLayout->addWidget(m_title);
     addPageAction(this, {QKeySequence(Qt::Key_Down)}, &ChoicePage::slotNext);
     addPageAction(this, {QKeySequence(Qt::Key_Up)}, &ChoicePage::slotPrevious);

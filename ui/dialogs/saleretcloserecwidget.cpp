@@ -1,6 +1,7 @@
 #include "ui/dialogs/saleretcloserecwidget.h"
 
 #include "core/hotkeys.h"
+#include "ui/dialogs/dialoglook.h"
 #include "ui/dialogs/pageactions.h"
 #include "ui/dialogs/touchbutton.h"
 #include "ui/widgets/dblhtextlabel.h"
@@ -21,10 +22,7 @@ SaleRetCloseRecWidget::SaleRetCloseRecWidget(QWidget *parent, bool)
     : QWidget(parent)
 {
     m_title = new QLabel(tr("Закрытие чека возврата"), this);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(20);
-    m_title->setFont(titleFont);
+    m_title->setFont(dialoglook::boldFont(m_title->font(), 20));
     m_title->setAlignment(Qt::AlignCenter);
     m_info = new QLabel(this);
     QFont infoFont = m_info->font();

@@ -1,6 +1,7 @@
 #include "ui/dialogs/salereturnpricewidget.h"
 
 #include "core/typedamount.h"
+#include "ui/dialogs/dialoglook.h"
 #include "ui/widgets/escapekey.h"
 #include "ui/widgets/numpadwidget.h"
 
@@ -14,10 +15,7 @@ namespace {
 
 void makeBold(QWidget *widget, int pointSize)
 {
-    QFont font = widget->font();
-    font.setBold(true);
-    font.setPointSize(pointSize);
-    widget->setFont(font);
+    widget->setFont(dialoglook::boldFont(widget->font(), pointSize));
 }
 
 QLabel *caption(const QString &text, QWidget *parent)

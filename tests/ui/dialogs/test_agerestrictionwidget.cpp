@@ -1,6 +1,7 @@
 #include "ui/dialogs/agerestrictionwidget.h"
 
 #include "core/hotkeys.h"
+#include "ui/dialogs/localdate.h"
 #include "shownpage.h"
 
 #include <QApplication>
@@ -23,9 +24,11 @@ protected:
         ASSERT_TRUE(showActive(page, QSize(800, 600)));
     }
 
+    void TearDown() override { LocalDate::setSource(nullptr); }
+
     QString shownFor(const QDate &today)
     {
-        page.setTodaySource([today] { return today; });
+        LocalDate::setSource([today] { return today; });
         page.setRequest(QStringLiteral("Вино красное сухое 0,75 л"));
         return page.mainText();
     }

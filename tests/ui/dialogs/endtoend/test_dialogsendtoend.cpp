@@ -5,6 +5,7 @@
 #include "ui/dialogs/agerestrictionwidget.h"
 #include "ui/dialogs/cataloguefixture.h"
 #include "ui/dialogs/favoriteswidget.h"
+#include "ui/dialogs/localdate.h"
 #include "ui/dialogs/referencefooter.h"
 #include "ui/dialogs/referenceheader.h"
 #include "ui/dialogs/referencewidget.h"
@@ -41,6 +42,12 @@ protected:
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         QTest::keyClick(target, key, modifiers);
         settle();
+    }
+
+    void TearDown() override
+    {
+        LocalDate::setSource(nullptr);
+        WindowFixture::TearDown();
     }
 
     QVector<ReceiptItem> items() const { return cash->receipt()->items(); }
@@ -130,7 +137,7 @@ TEST_F(DialogsEndToEnd, AProductWithThreePricesIsSoldAtTheChosenEntrysPrice)
 TEST_F(DialogsEndToEnd, AnAgeRestrictedProductIsSoldOnceYesConfirms)
 {
     startWithCatalogue();
-    window->ageRestrictionScreen()->setTodaySource([] { return QDate(2026, 12, 28); });
+    LocalDate::setSource([] { return QDate(2026, 12, 28); });
     window->manualCode(QStringLiteral("4004"));
     settle();
     ASSERT_EQ(state(), FSM_AGERESTRICT);
