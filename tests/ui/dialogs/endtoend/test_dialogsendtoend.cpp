@@ -66,13 +66,14 @@ TEST_F(DialogsEndToEnd, AQuantityTypedInTheReferenceGoesWithTheProductAdded)
     QLineEdit *line = reference->header()->lineEdit();
     EXPECT_EQ(reference->header()->goodsCountText(), QStringLiteral("5"));
 
-    // The quantity first: the timer its typing started empties the list
-    // when it fires, so it goes before the search.
+    // The quantity first: the timer its typing started sends an empty search
+    // when it fires, which drops the selection of a product already found.
     typeText(line, QStringLiteral("2,5"));
     press(Qt::Key_Asterisk);
     EXPECT_EQ(cash->pendingQuantity(), CashQuantity(2500));
     ASSERT_TRUE(testsupport::waitFor([&] { return !reference->liveSearchTimer()->isActive(); }, 2000));
     settle();
+    EXPECT_TRUE(reference->selectedText().isEmpty());
 
     typeText(line, QStringLiteral("Сыр"));
     press(Qt::Key_Return);
