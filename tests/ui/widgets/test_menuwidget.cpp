@@ -1,4 +1,5 @@
 #include "core/hotkeys.h"
+#include "ui/escapecounter.h"
 #include "ui/widgets/dblhtextlabel.h"
 #include "ui/widgets/menuwidget_touchscreen.h"
 #include "ui/widgets/menuwidget_usualscreen.h"
@@ -13,19 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the Escape presses posted to the menu.
-class EscapeCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            ++count;
-        return false;
-    }
-};
 
 QAction *actionWithShortcut(QWidget &menu, const QKeySequence &key)
 {
