@@ -23,16 +23,11 @@ bool Cash::openDrawer()
     return false;
 }
 
-bool Cash::canChequeVoid()
-{
-    logNotAvailable("Cash::canChequeVoid", QStringLiteral("Receipt void"));
-    return false;
-}
+bool Cash::canChequeVoid() { return close_.canChequeVoid(); }
 
-void Cash::processReceiptVoid()
-{
-    logNotAvailable("Cash::processReceiptVoid", QStringLiteral("Receipt void"));
-}
+bool Cash::processReceiptVoid() { return close_.processReceiptVoid(); }
+
+void Cash::confirmVoidAnswer(int answer) { close_.confirmVoidAnswer(answer); }
 
 bool Cash::processCashIn(const CashCurrency &)
 {
