@@ -29,17 +29,9 @@ bool Cash::processReceiptVoid() { return close_.processReceiptVoid(); }
 
 void Cash::confirmVoidAnswer(int answer) { close_.confirmVoidAnswer(answer); }
 
-bool Cash::processCashIn(const CashCurrency &)
-{
-    logNotAvailable("Cash::processCashIn", QStringLiteral("Cash in"));
-    return false;
-}
+bool Cash::processCashIn(const CashCurrency &amount) { return shiftReports_.processCashIn(amount); }
 
-bool Cash::processCashOut(const CashCurrency &)
-{
-    logNotAvailable("Cash::processCashOut", QStringLiteral("Cash out"));
-    return false;
-}
+bool Cash::processCashOut(const CashCurrency &amount) { return shiftReports_.processCashOut(amount); }
 
 bool Cash::prepareSaleRetClose()
 {
