@@ -4,24 +4,11 @@
 
 #include <QEvent>
 
-bool Cash::verifyKktDocnum()
-{
-    if (!verifyFiscalDocNumber_)
-        return true;
-    logNotAvailable("Cash::verifyKktDocnum", QStringLiteral("Fiscal document number check"));
-    return false;
-}
+bool Cash::verifyKktDocnum() { return shiftReports_.verifyKktDocnum(); }
 
-void Cash::printerBeep()
-{
-    logNotAvailable("Cash::printerBeep", QStringLiteral("Printer beep"));
-}
+void Cash::printerBeep() { shiftReports_.printerBeep(); }
 
-bool Cash::openDrawer()
-{
-    logNotAvailable("Cash::openDrawer", QStringLiteral("Drawer opening"));
-    return false;
-}
+bool Cash::openDrawer() { return shiftReports_.openDrawer(); }
 
 bool Cash::canChequeVoid() { return close_.canChequeVoid(); }
 

@@ -38,6 +38,8 @@ const QString kGuardCategory = QStringLiteral("CashModeGuard");
 constexpr int kXReportRight = 6;
 constexpr int kZReportRight = 7;
 constexpr int kFiscalReportRight = 8;
+// "Открытие денежного ящика".
+constexpr int kDrawerRight = 10;
 // Document types of the store.
 constexpr int kCashInType = 2;
 constexpr int kCashOutType = 3;
@@ -178,6 +180,67 @@ void ShiftReports::showPrinterNotReadyMessage(const QString &text)
     if (cash_.receipt_)
         cash_.receipt_->reloadFormatterScript();
     cash_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
+}
+
+bool ShiftReports::openDrawer()
+{
+    const CashierRecord &op = cash_.cashier_.cashier();
+    if (!cash_.checkOperationRights(kDrawerRight)) {
+        journalDrawer(op.id, op.name, false);
+        return false;
+    }
+    if (cash_.shiftCashierLogic_ && shift_.cashier() != op) {
+        cash_.showStandardMessage(QStringLiteral("Внимание"),
+                                  QStringLiteral("Открытие денежного ящика разрешено только кассиру смены"));
+        journalDrawer(op.id, op.name, false);
+        return false;
+    }
+    if (!modeGuard_.isPassive()) {
+        logMessage(kCategory, LOG_INFO, QStringLiteral("Can't open drawer, operation isn't finished"),
+                   QStringLiteral("Cash::openDrawer"));
+        return false;
+    }
+    if (!fiscalPrinter_.openDrawer(0)) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    journalDrawer(op.id, op.name, true);
+    const CashCurrency due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
+    cash_.cashControl_.notifyDrawerOpen(cash_.cashControlContext(), due.toString(), 0);
+    cash_.printerBusy_ = false;
+    return fiscalPrinter_.startTasks();
+}
+
+void ShiftReports::printerBeep()
+{
+    if (!fiscalPrinter_.beep()) {
+        fiscalPrinter_.clearTasks();
+        return;
+    }
+    fiscalPrinter_.progressEnabled = false;
+    cash_.printerBusy_ = false;
+    if (!fiscalPrinter_.startTasks())
+        fiscalPrinter_.clearTasks();
+}
+
+bool ShiftReports::verifyKktDocnum()
+{
+    if (!cash_.verifyFiscalDocNumber_)
+        return true;
+    const int counter = fiscalPrinter_.getDocumentCounter();
+    if (docStorage_.verifyDocnum(counter))
+        return true;
+    const QString text = QStringLiteral("Обнаружено несоответствие номера последнего закрытого документа.\n"
+                                        "Номер по данным кассы: %1\nНомер по данным ККТ: %2")
+                             .arg(docStorage_.lastCashDocnum())
+                             .arg(counter);
+    // The first button keeps what it shows; closing runs no status query.
+    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+                         {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}}, [](bool) {});
+    logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::verifyKktDocnum"));
+    if (cash_.receipt_)
+        cash_.receipt_->setDocNumberMismatch(true);
+    return false;
 }
 
 void ShiftReports::showFiscalNotReadyMessage()

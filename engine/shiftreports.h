@@ -59,6 +59,9 @@ public:
     void showPrinterNotReadyMessage(const QString &text);
     void showFiscalNotReadyMessage();
     bool validateDocNumber(bool repair);
+    bool verifyKktDocnum();
+    bool openDrawer();
+    void printerBeep();
     bool slotSyncFiscalPrinterTime();
 
     // --- X, Z and fiscal reports, cash in and cash out ---

@@ -209,4 +209,71 @@ TEST_F(ReportsTest, NothingMovesForAZeroAmountOrABusyPrinter)
     EXPECT_EQ(window->messages.last().text, QStringLiteral("Дождитесь завершения работы фискального регистратора"));
 }
 
+TEST_F(ReportsTest, OnlyTheShiftCashierWithTheRightOpensTheDrawer)
+{
+    constexpr int kOpenDrawerCommand = 0x28;
+    // No receipt yet: the shift has no cashier, so nobody is its cashier.
+    EXPECT_FALSE(cash->openDrawer());
+    ASSERT_FALSE(window->messages.isEmpty());
+    EXPECT_EQ(window->messages.last().text, QStringLiteral("Открытие денежного ящика разрешено только кассиру смены"));
+    window->answerMessage(false);
+    ASSERT_TRUE(printerIdle());
+
+    openShift();
+    const int before = sim.countReceived(kOpenDrawerCommand);
+    feed.clear();
+    ASSERT_TRUE(cash->openDrawer());
+    ASSERT_TRUE(printerIdle());
+    EXPECT_EQ(sim.countReceived(kOpenDrawerCommand), before + 1);
+    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("DrawerOpen")});
+
+    cash->logOut();
+    ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("654321")));
+    window->messages.clear();
+    EXPECT_FALSE(cash->openDrawer());
+    ASSERT_FALSE(window->messages.isEmpty());
+    EXPECT_TRUE(window->messages.last().text.contains(QStringLiteral("Открытие денежного ящика")));
+    const QStringList lines = journalLines(QStringLiteral("DRAWER"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("FAIL")));
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("SUCC")));
+    EXPECT_TRUE(lines.at(2).contains(QStringLiteral("FAIL")));
+}
+
+TEST_F(ReportsTest, TheDrawerStaysShutWhileAnOperationHoldsTheGuard)
+{
+    openShift();
+    ASSERT_TRUE(cash->modeGuard().enterXReport());
+    EXPECT_FALSE(cash->openDrawer());
+    EXPECT_TRUE(logText().contains(QStringLiteral("Can't open drawer, operation isn't finished")));
+    cash->modeGuard().setPassive();
+}
+
+class DocNumberCheckTest : public ReportsTest
+{
+protected:
+    QByteArray extraConfig() const override { return "[CASH]\nVerifyFiscalDocNumber=1\n"; }
+};
+
+TEST_F(DocNumberCheckTest, ADeviceCounterTheStoreDoesNotKnowIsShownAndMarked)
+{
+    openShift();
+    ASSERT_TRUE(cash->verifyKktDocnum()) << "the counter of the receipt just stored";
+    // A document the store never saw moves the device's counter on.
+    ASSERT_TRUE(cash->fiscalPrinter().printXReport(QStringLiteral("service")));
+    run(cash->fiscalPrinter().startTasks());
+    cash->queryPrinterStatus();
+    ASSERT_TRUE(printerIdle());
+    settle();
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    window->messages.clear();
+    EXPECT_FALSE(cash->verifyKktDocnum());
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_TRUE(window->messages.last().text.startsWith(
+        QStringLiteral("Обнаружено несоответствие номера последнего закрытого документа.")));
+    EXPECT_EQ(window->messages.last().mask, 3);
+    EXPECT_TRUE(receipt().docNumberMismatch());
+}
+
 } // namespace
