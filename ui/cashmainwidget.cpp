@@ -457,7 +457,12 @@ void CashMainWidget::connectScreens()
 
 void CashMainWidget::setCash(Cash *cash)
 {
+    // The reference screen's searches go to the engine that answers them.
+    if (m_cash)
+        disconnect(this, &CashMainWidget::referenceSearch, m_cash, &Cash::referenceSearch);
     m_cash = cash;
+    if (m_cash)
+        connect(this, &CashMainWidget::referenceSearch, m_cash, &Cash::referenceSearch);
     m_controller.setCash(cash);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/agerestrictionwidget.h"
 
 #include "core/hotkeys.h"
+#include "ui/dialogs/localdate.h"
 #include "ui/dialogs/pageactions.h"
 #include "ui/widgets/dblhtextlabel.h"
 
@@ -33,8 +34,7 @@ DblHTextLabel *legend(const QString &text, const QString &header, QWidget *paren
 AgeRestrictionWidget::AgeRestrictionWidget(QWidget *parent)
     : QWidget(parent),
       m_checkText(tr("Убедитесь что покупателю есть 18 лет")),
-      m_qrInstruction(tr("Для подтверждения возраста через МАХ считайте QR код с телефона покупателя.")),
-      m_today([] { return QDate::currentDate(); })
+      m_qrInstruction(tr("Для подтверждения возраста через МАХ считайте QR код с телефона покупателя."))
 {
     m_title = new QLabel(tr("Внимание"), this);
     m_title->setStyleSheet(kTitleStyle.arg(QStringLiteral("grey"), QStringLiteral("black")).arg(20));
@@ -60,16 +60,11 @@ AgeRestrictionWidget::AgeRestrictionWidget(QWidget *parent)
     addPageAction(this, hotkeysForAction(HotkeyYes), &AgeRestrictionWidget::slotAffirm);
 }
 
-void AgeRestrictionWidget::setTodaySource(std::function<QDate()> today)
-{
-    m_today = today ? std::move(today) : [] { return QDate::currentDate(); };
-}
-
 void AgeRestrictionWidget::setRequest(const QString &goodsName)
 {
     // addYears keeps the day unless the month is shorter: 29 February gives
     // 28 February of a year without it.
-    const QDate latest = m_today().addYears(-MinimumAge);
+    const QDate latest = LocalDate::today().addYears(-MinimumAge);
     m_mainLabel->setText(tr("%1\n%2\nДата рождения до %3")
                              .arg(goodsName, m_checkText, latest.toString(QStringLiteral("dd-MM-yyyy"))));
 }

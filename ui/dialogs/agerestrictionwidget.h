@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QDate>
 #include <QWidget>
-
-#include <functional>
 
 class DblHTextLabel;
 class QLabel;
 
 // The age check of a restricted product: the latest birth date that is old
-// enough, the YES key to confirm, and the electronic check by a scanned QR
-// code with its refusal.
+// enough (counted from the dialogs' today, LocalDate), the YES key to
+// confirm, and the electronic check by a scanned QR code with its refusal.
 class AgeRestrictionWidget : public QWidget
 {
     Q_OBJECT
@@ -19,10 +16,6 @@ public:
     enum { MinimumAge = 18 };
 
     explicit AgeRestrictionWidget(QWidget *parent = nullptr);
-
-    // The day the birth date is counted back from; today's date unless a
-    // test gives its own.
-    void setTodaySource(std::function<QDate()> today);
 
     void setRequest(const QString &goodsName);
     void requestVerification(const QString &scanned);
@@ -47,5 +40,4 @@ private:
     QLabel *m_qrLabel = nullptr;
     DblHTextLabel *m_yesLegend = nullptr;
     DblHTextLabel *m_cancelLegend = nullptr;
-    std::function<QDate()> m_today;
 };

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
-#include <QWidget>
+#include "ui/dialogs/choicepage.h"
 
-class DblHTextLabel;
-class FlatTextLabel;
+#include <QPair>
+
 class QScrollArea;
 class QVBoxLayout;
 
-// The goods of one favourites group as big buttons, the first ten with a
-// digit key; the list scrolls to keep the current one in sight.
-class FavoritesWidget : public QWidget
+// The goods of one favourites group as big buttons; the list scrolls to
+// keep the current one in sight.
+class FavoritesWidget : public ChoicePage
 {
     Q_OBJECT
 
@@ -25,32 +23,23 @@ public:
     // empty list. A pair with an empty code or name gets no button.
     bool setProducts(const QList<QPair<QString, QString>> &products);
 
-    QList<DblHTextLabel *> buttons() const { return m_buttons; }
-    int currentButton() const { return m_current; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public slots:
+    void slotAction() override;
+
 signals:
     void signalProductSelected(QString code);
 
-public slots:
-    void slotNext();
-    void slotPrevious();
-    void slotSelect();
-    void slotClicked();
-    void slotAction();
-    void slotBack();
+protected:
+    void select(int i) override;
 
 private:
     void clear();
-    void select(int i);
 
-    QVBoxLayout *m_mainLayout = nullptr;
-    FlatTextLabel *m_title = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_container = nullptr;
     QVBoxLayout *m_containerLayout = nullptr;
-    QList<DblHTextLabel *> m_buttons;
-    int m_current = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/dialogs/productmarkwidget.h"
 
 #include "core/logwriter.h"
+#include "ui/dialogs/dialoglook.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -29,9 +30,7 @@ ProductMarkWidget::ProductMarkWidget(QWidget *parent, Qt::WindowFlags f)
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setMargin(4);
     m_prompt = new QLabel(tr("Считайте табачную марку"), this);
-    QFont promptFont = m_prompt->font();
-    promptFont.setBold(true);
-    promptFont.setPointSize(20);
+    const QFont promptFont = dialoglook::boldFont(m_prompt->font(), 20);
     m_prompt->setFont(promptFont);
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setWordWrap(true);

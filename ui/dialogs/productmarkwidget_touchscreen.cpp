@@ -1,5 +1,6 @@
 #include "ui/dialogs/productmarkwidget_touchscreen.h"
 
+#include "ui/dialogs/touchbutton.h"
 #include "ui/widgets/escapekey.h"
 
 #include <QBoxLayout>
@@ -8,12 +9,8 @@
 ProductMarkWidget_TouchScreen::ProductMarkWidget_TouchScreen(QWidget *parent, Qt::WindowFlags f)
     : ProductMarkWidget(parent, f)
 {
-    m_confirm = new QPushButton(tr("Подтвердить"), this);
-    m_denial = new QPushButton(tr("Отменить"), this);
-    for (QPushButton *button : {m_confirm, m_denial}) {
-        button->setMinimumHeight(60);
-        button->setFocusPolicy(Qt::NoFocus);
-    }
+    m_confirm = makeTouchButton(tr("Подтвердить"), this);
+    m_denial = makeTouchButton(tr("Отменить"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_confirm);
     buttons->addWidget(m_denial);

@@ -36,6 +36,9 @@ ReferenceHeader::ReferenceHeader(bool touchMode, QWidget *parent)
     titleFont.setPointSize(16);
     m_title->setFont(titleFont);
     m_caption = new QLabel(tr("Строка поиска"), this);
+    QFont captionFont = m_caption->font();
+    captionFont.setPointSize(12);
+    m_caption->setFont(captionFont);
     m_line = new QLineEdit(this);
     m_line->setFocusPolicy(Qt::StrongFocus);
     QFont lineFont = m_line->font();
@@ -45,7 +48,7 @@ ReferenceHeader::ReferenceHeader(bool touchMode, QWidget *parent)
     if (m_touchMode) {
         m_popup = new PopupWidget(this, m_line);
         connect(m_popup, &PopupWidget::signalDone, this, &ReferenceHeader::signalEditingFinished);
-        connect(m_popup, &PopupWidget::signalQuantity, this, &ReferenceHeader::signalQuantity);
+        connect(m_popup, &PopupWidget::signalQuantity, this, &ReferenceHeader::takeQuantity);
         connect(m_popup, &PopupWidget::signalChanged, this, &ReferenceHeader::slotTextChanged);
     }
     m_goodsCount = counterLabel(QStringLiteral("0"), tr("объём базы"), this);
@@ -125,15 +128,20 @@ bool ReferenceHeader::isQuantityKey(const QKeyEvent &event) const
     return event.text() == key.toString(QKeySequence::PortableText) || keySequenceFromEvent(event) == key;
 }
 
+void ReferenceHeader::takeQuantity(Quantity quantity)
+{
+    // A zero quantity (an empty or "0" entry, from the line or the keypad)
+    // is one piece: the product is added with what the cashier sees.
+    emit signalQuantity(quantity.value() == 0 ? Quantity(1000) : quantity);
+}
+
 bool ReferenceHeader::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_line) {
         if (event->type() == QEvent::KeyPress && isQuantityKey(*static_cast<QKeyEvent *>(event))) {
-            Quantity quantity = quantityFromText(m_line->text());
+            const Quantity quantity = quantityFromText(m_line->text());
             m_line->clear();
-            if (quantity.value() == 0)
-                quantity = Quantity(1000);
-            emit signalQuantity(quantity);
+            takeQuantity(quantity);
             return true;
         }
         if (m_touchMode && m_popup && event->type() == QEvent::MouseButtonPress) {

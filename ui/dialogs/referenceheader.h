@@ -45,6 +45,7 @@ public slots:
     void slotTextChanged(const QString &text);
 
 private:
+    void takeQuantity(Quantity quantity);
     bool isQuantityKey(const QKeyEvent &event) const;
 
     QLabel *m_title = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/widgets/escapekey.h"
 #include "ui/dialogs/referencefooter.h"
 #include "ui/dialogs/referenceheader.h"
+#include "ui/dialogs/touchbutton.h"
 #include "ui/models/referencemodel.h"
 #include "ui/models/referenceproxymodel.h"
 #include "ui/widgets/edittableeventsdispatcher.h"
@@ -16,18 +17,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-
-namespace {
-
-QPushButton *touchButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setMinimumHeight(60);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-} // namespace
 
 ReferenceWidget::ReferenceWidget(QWidget *parent, bool touchMode)
     : QWidget(parent), m_touchMode(touchMode)
@@ -47,12 +36,12 @@ ReferenceWidget::ReferenceWidget(QWidget *parent, bool touchMode)
     m_layout->addWidget(m_table, 1);
     m_layout->addWidget(m_footer);
     if (m_touchMode) {
-        m_backButton = touchButton(tr("Назад"), this);
-        m_beginButton = touchButton(tr("Начало"), this);
-        m_upButton = touchButton(tr("Вверх"), this);
-        m_downButton = touchButton(tr("Вниз"), this);
-        m_endButton = touchButton(tr("Конец"), this);
-        m_nextButton = touchButton(tr("Далее"), this);
+        m_backButton = makeTouchButton(tr("Назад"), this);
+        m_beginButton = makeTouchButton(tr("Начало"), this);
+        m_upButton = makeTouchButton(tr("Вверх"), this);
+        m_downButton = makeTouchButton(tr("Вниз"), this);
+        m_endButton = makeTouchButton(tr("Конец"), this);
+        m_nextButton = makeTouchButton(tr("Далее"), this);
         m_nextButton->setEnabled(false);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(m_backButton, 2);
@@ -83,6 +72,9 @@ ReferenceWidget::ReferenceWidget(QWidget *parent, bool touchMode)
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->verticalHeader()->setVisible(false);
     m_table->horizontalHeader()->setHighlightSections(false);
+    QFont rows = m_table->font();
+    rows.setPointSize(12);
+    m_table->setFont(rows);
 
     m_dispatcher = new EditTableEventsDispatcher(this);
     m_header->installEventFilter(m_dispatcher);
@@ -279,7 +271,13 @@ void ReferenceWidget::resizeColumns()
         templates += widths[i];
         stretches += m_proxy->columnStretch(i);
     }
-    const int rowNumbers = m_table->verticalHeader()->isHidden() ? 0 : m_table->verticalHeader()->width();
+    // The row-number column's width as the table will give it, also when
+    // it was only just shown and the table has not laid it out yet.
+    const QHeaderView *numbers = m_table->verticalHeader();
+    const int rowNumbers = numbers->isHidden()
+                               ? 0
+                               : qMin(qMax(numbers->minimumWidth(), numbers->sizeHint().width()),
+                                      numbers->maximumWidth());
     const int free = m_table->width() - rowNumbers - templates;
     const double factor = stretches == 0 ? 1.0 : double(free) / stretches;
     for (int i = 0; i < n; ++i)

@@ -1,7 +1,9 @@
 #include "ui/dialogs/saleretcloserecwidget.h"
 
 #include "core/hotkeys.h"
+#include "ui/dialogs/dialoglook.h"
 #include "ui/dialogs/pageactions.h"
+#include "ui/dialogs/touchbutton.h"
 #include "ui/widgets/dblhtextlabel.h"
 #include "ui/widgets/escapekey.h"
 
@@ -20,10 +22,7 @@ SaleRetCloseRecWidget::SaleRetCloseRecWidget(QWidget *parent, bool)
     : QWidget(parent)
 {
     m_title = new QLabel(tr("Закрытие чека возврата"), this);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(20);
-    m_title->setFont(titleFont);
+    m_title->setFont(dialoglook::boldFont(m_title->font(), 20));
     m_title->setAlignment(Qt::AlignCenter);
     m_info = new QLabel(this);
     QFont infoFont = m_info->font();
@@ -39,12 +38,8 @@ SaleRetCloseRecWidget::SaleRetCloseRecWidget(QWidget *parent, bool)
     m_amount->setHeaderPointSize(20);
     m_amount->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_amount->setMargin(4);
-    m_totalButton = new QPushButton(tr("Итог"), this);
-    m_cancelButton = new QPushButton(tr("Отменить"), this);
-    for (QPushButton *button : {m_totalButton, m_cancelButton}) {
-        button->setMinimumHeight(60);
-        button->setFocusPolicy(Qt::NoFocus);
-    }
+    m_totalButton = makeTouchButton(tr("Итог"), this);
+    m_cancelButton = makeTouchButton(tr("Отменить"), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/salereturnpricewidget.h"
 
 #include "core/typedamount.h"
+#include "ui/dialogs/dialoglook.h"
 #include "ui/widgets/escapekey.h"
 #include "ui/widgets/numpadwidget.h"
 
@@ -14,10 +15,7 @@ namespace {
 
 void makeBold(QWidget *widget, int pointSize)
 {
-    QFont font = widget->font();
-    font.setBold(true);
-    font.setPointSize(pointSize);
-    widget->setFont(font);
+    widget->setFont(dialoglook::boldFont(widget->font(), pointSize));
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -51,7 +49,9 @@ SaleReturnPriceWidget::SaleReturnPriceWidget(QWidget *parent, bool touchMode)
     m_priceLine = new QLineEdit(this);
     makeBold(m_priceLine, 20);
     m_priceLine->setFocusPolicy(Qt::StrongFocus);
-    m_validator = new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}[.,]{0,1}\\d{0,2}$")), this);
+    // Fraction digits only after the separator: otherwise an eighth and
+    // ninth digit would pass as "fraction" and be read as whole roubles.
+    m_validator = new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}([.,]\\d{0,2})?$")), this);
     m_priceLine->setValidator(m_validator);
 
     auto *layout = new QVBoxLayout(this);
@@ -67,15 +67,14 @@ SaleReturnPriceWidget::SaleReturnPriceWidget(QWidget *parent, bool touchMode)
     grid->addWidget(m_priceLine, 3, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
+    layout->addStretch();
     if (m_touchMode) {
         m_keypad = new NumPadWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, this);
         m_keypad->setMoneyMode(true);
-        layout->addLayout(m_keypad->buttonLayout(), 1);
+        layout->addLayout(m_keypad->buttonLayout());
         connect(m_keypad, &NumPadWidget::signalDone, this, &SaleReturnPriceWidget::slotEditingFinished);
         connect(m_keypad, &NumPadWidget::signalCurrentNumber, this, &SaleReturnPriceWidget::slotChangeCurrentNumber);
         connect(m_keypad, &NumPadWidget::signalBack, this, &SaleReturnPriceWidget::back);
-    } else {
-        layout->addStretch();
     }
     connect(m_priceLine, &QLineEdit::returnPressed, this, &SaleReturnPriceWidget::slotEditingFinished);
 }
