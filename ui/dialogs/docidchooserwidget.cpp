@@ -31,6 +31,8 @@ DocIdChooserWidget::DocIdChooserWidget(QWidget *parent, Qt::WindowFlags f, bool 
       m_touch(touch),
       m_validator(new QRegExpValidator(QRegExp(QLatin1String(kDigitsOnly), Qt::CaseSensitive), this))
 {
+    // The request may travel through queued connections and signal spies.
+    qRegisterMetaType<DocFacility::DataSource>("DocFacility::DataSource");
     m_message->setPointSize(font().pointSize());
     m_input->setFont(dialoglook::boldFont(m_input->font(), 20));
     m_input->setFocusPolicy(Qt::StrongFocus);
