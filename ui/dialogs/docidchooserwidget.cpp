@@ -25,7 +25,7 @@ DocIdChooserWidget::DocIdChooserWidget(QWidget *parent, Qt::WindowFlags f, bool 
     : QWidget(parent, f),
       m_caption(dialoglook::boldLine(tr("Введите ID чека : "), this)),
       m_title(dialoglook::titleLine(tr("Выберите чек"), this)),
-      m_message(dialoglook::boldLine(QString(), this)),
+      m_message(dialoglook::boldLine(QString(), this, 0)),
       m_chooser(new DocChooseWidget(this)),
       m_input(new QLineEdit(this)),
       m_touch(touch),

@@ -33,11 +33,11 @@ bool isMonth(int field)
 FiscalReportWidget::FiscalReportWidget(QWidget *parent, Qt::WindowFlags f, bool touch)
     : QWidget(parent, f),
       m_title(dialoglook::titleLine(tr("Фискальный отчет"), this)),
-      m_subtitle(dialoglook::boldLine(tr("Выберите диапазон дат"), this)),
+      m_subtitle(dialoglook::boldLine(tr("Выберите диапазон дат"), this, 0)),
       m_fromGroup(new FramedGroupWidget(tr("ДАТА ОТ"), this)),
       m_toGroup(new FramedGroupWidget(tr("ДАТА ДО"), this)),
-      m_error(dialoglook::boldLine(QString(), this)),
-      m_result(dialoglook::boldLine(QString(), this)),
+      m_error(dialoglook::boldLine(QString(), this, 0)),
+      m_result(dialoglook::boldLine(QString(), this, 0)),
       m_touch(touch)
 {
     const QString captions[FieldCount] = {tr("ГОД"), tr("МЕСЯЦ"), tr("ДЕНЬ"), tr("ГОД"), tr("МЕСЯЦ"), tr("ДЕНЬ")};
@@ -77,8 +77,8 @@ FiscalReportWidget::FiscalReportWidget(QWidget *parent, Qt::WindowFlags f, bool 
         fromRow->addWidget(m_fields[i]);
     for (int i = EndYear; i <= EndDay; ++i)
         toRow->addWidget(m_fields[i]);
-    m_fromGroup->addLayout(fromRow);
-    m_toGroup->addLayout(toRow);
+    m_fromGroup->addLayout(fromRow, 1);
+    m_toGroup->addLayout(toRow, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
