@@ -17,7 +17,6 @@
 namespace {
 
 const char kDigitsOnly[] = "^[0-9]{0,13}$";
-constexpr int kButtonHeight = 60;
 
 } // namespace
 
@@ -61,11 +60,8 @@ DocIdChooserWidget::DocIdChooserWidget(QWidget *parent, Qt::WindowFlags f, bool 
 
         auto *buttons = new QHBoxLayout;
         const auto addButton = [&](const QString &text, int stretch, void (DocIdChooserWidget::*slot)()) {
-            auto *button = new QPushButton(text, this);
-            button->setMinimumHeight(kButtonHeight);
-            button->setFocusPolicy(Qt::NoFocus);
+            QPushButton *button = dialoglook::addTouchButton(text, stretch, buttons, this);
             connect(button, &QPushButton::clicked, this, slot);
-            buttons->addWidget(button, stretch);
             return button;
         };
         m_backButton = addButton(tr("Назад"), 2, &DocIdChooserWidget::slotBack);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kButtonHeight = 60;
-
 bool isYear(int field)
 {
     return field == FiscalReportWidget::StartYear || field == FiscalReportWidget::EndYear;
@@ -93,11 +91,7 @@ FiscalReportWidget::FiscalReportWidget(QWidget *parent, Qt::WindowFlags f, bool 
     if (m_touch) {
         auto *buttons = new QHBoxLayout;
         const auto addButton = [&](const QString &text, int stretch, void (FiscalReportWidget::*slot)()) {
-            auto *button = new QPushButton(text, this);
-            button->setMinimumHeight(kButtonHeight);
-            button->setFocusPolicy(Qt::NoFocus);
-            connect(button, &QPushButton::clicked, this, slot);
-            buttons->addWidget(button, stretch);
+            connect(dialoglook::addTouchButton(text, stretch, buttons, this), &QPushButton::clicked, this, slot);
         };
         addButton(tr("Назад"), 2, &FiscalReportWidget::slotBack);
         addButton(tr("Влево"), 1, &FiscalReportWidget::slotLeft);
