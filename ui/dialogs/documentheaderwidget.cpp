@@ -16,11 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-
-} // namespace
-
 DocumentHeaderWidget::DocumentHeaderWidget(QWidget *parent, Qt::WindowFlags f, bool touch)
     : QWidget(parent, f), m_info(new ReceiptHeaderInfoWidget(this)), m_table(new QTableView(this)),
       m_selectAction(new QAction(this)), m_touch(touch)

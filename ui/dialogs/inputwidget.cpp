@@ -8,11 +8,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-
-} // namespace
-
 InputWidget::InputWidget(QWidget *parent, Qt::WindowFlags f, bool)
     : QWidget(parent, f),
       m_title(dialoglook::titleLine(tr("ВВОД ДАННЫХ"), this, 0)),
