@@ -124,16 +124,19 @@ TEST_F(ActionsTest, RepeatOnTheReceiptRegistersTheLineAgainAndElsewhereNothing)
     EXPECT_EQ(cash->receipt()->items().size(), 2);
 }
 
-TEST_F(ActionsTest, VoidStopsWhenTheEngineRefuses)
+TEST_F(ActionsTest, VoidRunsTheEnginesVoidOnlyWhenItAllowsOne)
 {
     startDesk();
     login();
-    addMilk();
-    window->recVoidActionSlot(); // the engine's void is not there yet: refused
+    window->recVoidActionSlot(); // nothing to void
     settle();
     EXPECT_EQ(state(), FSM_CHEQUE);
-    EXPECT_TRUE(logText().contains(QStringLiteral("Receipt void is not available yet")));
     EXPECT_FALSE(logText().contains(QStringLiteral("Cash::processReceiptVoid")));
+
+    addMilk();
+    window->recVoidActionSlot();
+    settle();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Cash::processReceiptVoid"))) << "the engine's void ran";
 }
 
 // --- the subtotal chain ---
@@ -162,17 +165,6 @@ TEST_F(ActionsTest, SubtotalChecksStopTheChainInOrder)
     window->subtotalActionSlot();
     settle();
     EXPECT_NE(state(), FSM_CLOSECHEQUE);
-}
-
-TEST_F(ActionsTest, SubtotalStopsWhileTheDocumentNumberCannotBeVerified)
-{
-    startDesk("VerifyFiscalDocNumber=1\n");
-    login();
-    addMilk();
-    window->subtotalActionSlot();
-    settle();
-    EXPECT_EQ(state(), FSM_CHEQUE);
-    EXPECT_TRUE(logText().contains(QStringLiteral("Fiscal document number check is not available yet")));
 }
 
 TEST_F(ActionsTest, SubtotalOfAReturnWithOnePaymentTypePreparesTheCloseDirectly)
