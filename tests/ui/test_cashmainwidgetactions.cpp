@@ -157,7 +157,7 @@ TEST_F(ActionsTest, SubtotalOfASaleOpensThePaymentScreenWithTheTotals)
     EXPECT_EQ(state(), FSM_CLOSECHEQUE);
 }
 
-TEST_F(ActionsTest, SubtotalChecksStopTheChainInOrder)
+TEST_F(ActionsTest, SubtotalOfAnEmptyReceiptStopsAtTheCloseCheck)
 {
     // An empty receipt cannot be closed.
     startDesk();
