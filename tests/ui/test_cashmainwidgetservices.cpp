@@ -15,6 +15,7 @@
 #include "ui/dialogs/productmarkwidget.h"
 #include "ui/dialogs/referencewidget.h"
 #include "ui/dialogs/salepricewidget.h"
+#include "ui/dialogs/saleretcloserecwidget.h"
 #include "ui/loginwidget.h"
 #include "ui/messagewidget.h"
 #include "ui/statusbar.h"
@@ -25,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -120,9 +122,21 @@ TEST_F(WindowServices, EveryServiceOfTheEngineShowsWhatItSays)
          -1, [](CashMainWidget &m) { return m.favoritesScreen()->buttons().size() == 1; }},
         {"setSalePriceSource", [milk](CashWindow &w) { EXPECT_TRUE(w.setSalePriceSource(milk)); }, -1,
          [](CashMainWidget &m) { return m.salePriceScreen()->buttons().size() == 2; }},
+        {"setRefundChoice", [](CashWindow &w) { w.setRefundChoice(CashCurrency(8990), QStringLiteral("Возврат"), 1); },
+         -1, [](CashMainWidget &m) { return m.saleRetCloseRecScreen()->toCard(); }},
+        {"setGiftCardValue", [](CashWindow &w) { w.setGiftCardValue(QStringLiteral("7788")); }, -1, nullptr},
+        {"clearChequeInput", [](CashWindow &w) {
+             static_cast<CashMainWidget &>(w).chequeScreen()->findChild<QLineEdit *>()->setText(QStringLiteral("46"));
+             w.clearChequeInput(); },
+         -1, [](CashMainWidget &m) { return m.chequeScreen()->findChild<QLineEdit *>()->text().isEmpty(); }},
+        {"initReference", [](CashWindow &w) { w.initReference(2, CashCurrency(8990)); }, -1,
+         [](CashMainWidget &m) { return m.referenceScreen()->quantity() == Quantity(1000); }},
+        {"setReferenceSearchResult", [](CashWindow &w) { w.setReferenceSearchResult(0, CashQuantity(2000)); }, -1,
+         [](CashMainWidget &m) { return m.referenceScreen()->quantity() == Quantity(2000); }},
         {"setIdleTimeout", [](CashWindow &w) { w.setIdleTimeout(30); }, -1,
          [](CashMainWidget &m) { return m.idleTimeout() == 30000 && !m.idleTimerRunning(); }},
     };
+    QSignalSpy giftCards(window.get(), &CashWindow::signalGiftCardCommited);
     for (const StubRow &row : rows) {
         const int before = state();
         row.call(engineWindow());
@@ -132,6 +146,37 @@ TEST_F(WindowServices, EveryServiceOfTheEngineShowsWhatItSays)
         if (row.shown)
             EXPECT_TRUE(row.shown(*window)) << row.name;
     }
+    ASSERT_EQ(giftCards.count(), 1);
+    EXPECT_EQ(giftCards.at(0).at(0).toString(), QStringLiteral("7788"));
+}
+
+TEST_F(WindowServices, EgaisAnswersEndTheWaitAndARefusalIsShown)
+{
+    startDesk();
+    login();
+    window->slotEgaisCancelRequestFinished(false, QStringLiteral("Чек не найден в УТМ"));
+    settle();
+    ASSERT_EQ(state(), FSM_MESSAGE);
+    EXPECT_EQ(window->messageScreen()->captionText(), QStringLiteral("Отрицательный ответ УТМ ЕГАИС!"));
+    EXPECT_EQ(window->messageScreen()->messageText(), QStringLiteral("Чек не найден в УТМ"));
+    EXPECT_EQ(window->messageScreen()->buttons(), int(MessageWidget::SecondButton));
+    window->messageExitRequest();
+    settle();
+    EXPECT_EQ(state(), FSM_CHEQUE);
+
+    // A positive cancel answer starts the void again: nothing to void here.
+    window->slotEgaisCancelRequestFinished(true, QString());
+    settle();
+    EXPECT_EQ(state(), FSM_CHEQUE);
+}
+
+TEST_F(WindowServices, VelmoraResultReachesThePaymentScreensInfoLine)
+{
+    startDesk();
+    login();
+    window->closeChequeScreen()->setInfoText(QStringLiteral("прежний текст"));
+    window->velmoraSendDocumentFinished(); // no client attached: an empty result
+    EXPECT_TRUE(window->closeChequeScreen()->infoLine()->text().isEmpty());
 }
 
 TEST_F(WindowServices, CardTerminalScreenOverThePaymentScreen)
