@@ -98,7 +98,6 @@ int main(int argc, char **argv)
     cash.setSupraWidget(window.supraWidget());
 
     QObject::connect(&cash, qOverload<const QString &, int>(&Cash::setLoginLabel), &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
-    QObject::connect(&window, &CashMainWidget::referenceSearch, &cash, &Cash::referenceSearch, Qt::DirectConnection);
     QObject::connect(&window, &CashMainWidget::signalRestrictChecked, &cash, &Cash::slotRestrictionAnswer,
                      Qt::DirectConnection);
 

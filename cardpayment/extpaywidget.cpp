@@ -18,6 +18,8 @@ ExtPayWidget::ExtPayWidget(QWidget *parent, Qt::WindowFlags flags)
 
     linesLayout = new QVBoxLayout;
     linesLayout->setSpacing(0);
+    // The lines from the top, the spare room below them.
+    linesLayout->addStretch(2);
     menuLayout = new QVBoxLayout;
     menuLayout->setSpacing(0);
     input = new QLineEdit(this);
@@ -51,7 +53,10 @@ void ExtPayWidget::fillLabels(QVBoxLayout *block, QList<QLabel *> &labels, const
             font.setBold(true);
             label->setFont(font);
             label->setWordWrap(true);
-            block->addWidget(label);
+            // Before the block's closing stretch, when it has one.
+            const int end = block->count() > 0 && block->itemAt(block->count() - 1)->spacerItem() ? block->count() - 1
+                                                                                                  : block->count();
+            block->insertWidget(end, label);
             labels.append(label);
         }
         labels.at(shown)->setText(text);

@@ -78,6 +78,7 @@ class QEvent;
 class QItemSelectionModel;
 class QWidget;
 class Receipt;
+class ReceiptDocument;
 class ReportDocument;
 class ReferenceModel;
 class ReferenceProxyModel;
@@ -228,6 +229,13 @@ public:
     void showFiscalNotReadyMessage();
     void fillReportPayments(ReportDocument *report);
     RegisterCache &cashTotals() { return shiftReports_.cashTotals(); }
+    bool processXreport();
+    bool processZreport();
+    void processZreportDone();
+    // Whether the tax inspector's password is configured.
+    bool fetchTaxPassword() const;
+    bool printShiftSummarySlip(int documentNumber);
+    bool printCashSlipHeader(int documentNumber);
 
     // --- DataActivation: received data ---
     void activateUpdatedData();
@@ -248,7 +256,10 @@ public:
     void printerBeep();
     bool openDrawer();
     bool canChequeVoid();
-    void processReceiptVoid();
+    // True when a void was started or done.
+    bool processReceiptVoid();
+    // The answer to the non-cash question of the void check.
+    void confirmVoidAnswer(int answer);
     bool processCashIn(const CashCurrency &amount);
     bool processCashOut(const CashCurrency &amount);
     bool prepareSaleRetClose();
@@ -509,6 +520,11 @@ private:
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);
     unsigned nextFiscalDocNumber() const;
+    // The document lines and totals of the current receipt.
+    void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
+    void reportVoidDocument(int fiscalReceiptCounter, bool cashVoid);
+    // After a void, the shift's cashier (the receipt's) is logged in again.
+    void restoreShiftCashier();
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
     // Printer operations: the finish slot is connected once and the task
@@ -619,8 +635,6 @@ private:
     // --- frame helpers ---
     // Logs at WARN that the operation cannot run yet; nothing is changed.
     void logNotAvailable(const char *source, const QString &operation);
-    // The end of a printer run whose booking is not built yet.
-    void finishUnbookedRun(const char *source, const QString &operation);
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
 };

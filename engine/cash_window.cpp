@@ -4,47 +4,21 @@
 
 #include <QEvent>
 
-bool Cash::verifyKktDocnum()
-{
-    if (!verifyFiscalDocNumber_)
-        return true;
-    logNotAvailable("Cash::verifyKktDocnum", QStringLiteral("Fiscal document number check"));
-    return false;
-}
+bool Cash::verifyKktDocnum() { return shiftReports_.verifyKktDocnum(); }
 
-void Cash::printerBeep()
-{
-    logNotAvailable("Cash::printerBeep", QStringLiteral("Printer beep"));
-}
+void Cash::printerBeep() { shiftReports_.printerBeep(); }
 
-bool Cash::openDrawer()
-{
-    logNotAvailable("Cash::openDrawer", QStringLiteral("Drawer opening"));
-    return false;
-}
+bool Cash::openDrawer() { return shiftReports_.openDrawer(); }
 
-bool Cash::canChequeVoid()
-{
-    logNotAvailable("Cash::canChequeVoid", QStringLiteral("Receipt void"));
-    return false;
-}
+bool Cash::canChequeVoid() { return close_.canChequeVoid(); }
 
-void Cash::processReceiptVoid()
-{
-    logNotAvailable("Cash::processReceiptVoid", QStringLiteral("Receipt void"));
-}
+bool Cash::processReceiptVoid() { return close_.processReceiptVoid(); }
 
-bool Cash::processCashIn(const CashCurrency &)
-{
-    logNotAvailable("Cash::processCashIn", QStringLiteral("Cash in"));
-    return false;
-}
+void Cash::confirmVoidAnswer(int answer) { close_.confirmVoidAnswer(answer); }
 
-bool Cash::processCashOut(const CashCurrency &)
-{
-    logNotAvailable("Cash::processCashOut", QStringLiteral("Cash out"));
-    return false;
-}
+bool Cash::processCashIn(const CashCurrency &amount) { return shiftReports_.processCashIn(amount); }
+
+bool Cash::processCashOut(const CashCurrency &amount) { return shiftReports_.processCashOut(amount); }
 
 bool Cash::prepareSaleRetClose()
 {

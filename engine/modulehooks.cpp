@@ -16,7 +16,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     egais::Module *egais = &cash.egais_;
     VelmoraClient *velmora = &cash.velmora_;
 
-    Adapter a{"arifmetika", {}, {}, {}, {}};
+    Adapter a{"arifmetika", {}, {}, {}, {}, {}};
     a.connectResults = [=] {
         if (!arifmetika->isEnabled())
             return;
@@ -34,9 +34,13 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(arifmetika, &arifmetika::Module::signalFinishProcess, &w,
                          &CashWindow::slotFinishArifmetikaProcess);
     };
+    a.dropReceipt = [=] {
+        if (arifmetika->isEnabled())
+            arifmetika->clearPayments();
+    };
     adapters_.append(a);
 
-    Adapter m{"manzana", {}, {}, {}, {}};
+    Adapter m{"manzana", {}, {}, {}, {}, {}};
     m.connectResults = [=] {
         if (!manzana->isEnabled())
             return;
@@ -49,9 +53,17 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         w.addManzanaScreen();
         QObject::connect(manzana, &manzana::Module::signalFinishProcess, &w, &CashWindow::slotFinishManzanaProcess);
     };
+    m.dropReceipt = [=] {
+        if (manzana->dataSourceFlag())
+            manzana->queueChequeRollback();
+        if (manzana->isEnabled()) {
+            manzana->resetSession();
+            manzana->clearCoupons();
+        }
+    };
     adapters_.append(m);
 
-    Adapter l{"loyalty", {}, {}, {}, {}};
+    Adapter l{"loyalty", {}, {}, {}, {}, {}};
     l.connectResults = [=] {
         if (!loyalty->isEnabled())
             return;
@@ -77,9 +89,10 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         if (loyalty->isEnabled())
             loyalty->reset();
     };
+    l.dropReceipt = l.startReceipt;
     adapters_.append(l);
 
-    Adapter x{"loymax", {}, {}, {}, {}};
+    Adapter x{"loymax", {}, {}, {}, {}, {}};
     x.connectResults = [=] {
         if (!loymax->isEnabled())
             return;
@@ -100,9 +113,15 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         if (loymax->isEnabled())
             loymax->reset();
     };
+    x.dropReceipt = [=] {
+        if (loymax->hasDataSourceItems())
+            loymax->queueRollback();
+        if (loymax->isEnabled())
+            loymax->reset();
+    };
     adapters_.append(x);
 
-    Adapter s{"supra", {}, {}, {}, {}};
+    Adapter s{"supra", {}, {}, {}, {}, {}};
     s.connectResults = [=] {
         if (!supra->isEnabled())
             return;
@@ -121,10 +140,14 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         if (supra->isEnabled())
             supra->reset();
     };
+    s.dropReceipt = [=] {
+        if (supra->dataSourceFlag())
+            supra->rollbackOperation();
+    };
     adapters_.append(s);
 
     // The EGAIS answers reach the window whether or not the module is on.
-    Adapter e{"egais", {}, {}, {}, {}};
+    Adapter e{"egais", {}, {}, {}, {}, {}};
     e.connectWindow = [=](CashWindow &w) {
         w.setEgaisModule(egais);
         QObject::connect(egais, &egais::Module::signalDocumentReplyParsed, &w,
@@ -139,7 +162,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     };
     adapters_.append(e);
 
-    Adapter v{"velmora", {}, {}, {}, {}};
+    Adapter v{"velmora", {}, {}, {}, {}, {}};
     v.connectWindow = [=](CashWindow &w) {
         w.setVelmoraClient(velmora);
         QObject::connect(velmora, &VelmoraClient::requestCardsFinished, &w, &CashWindow::velmoraRequestFinished);
@@ -177,5 +200,13 @@ void ModuleHooks::endReceipt(bool ok)
     for (const Adapter &adapter : qAsConst(adapters_)) {
         if (adapter.endReceipt)
             adapter.endReceipt(ok);
+    }
+}
+
+void ModuleHooks::dropReceipt()
+{
+    for (const Adapter &adapter : qAsConst(adapters_)) {
+        if (adapter.dropReceipt)
+            adapter.dropReceipt();
     }
 }

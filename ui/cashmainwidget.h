@@ -126,6 +126,9 @@ public:
 
     int idleTimeout() const { return idleInterval; }
     bool idleTimerRunning() const { return idleTimerId != 0; }
+    // The two timers' ids, so a test can deliver their expiry.
+    int idleTimer() const { return idleTimerId; }
+    int foregroundTimer() const { return foregroundTimerId; }
     CashCurrency serviceMinimumSumValue() const { return serviceMinimumSum; }
 
     // --- the engine's window interface ---

@@ -9,6 +9,7 @@
 #include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"
 #include "ui/cashmainwidget.h"
+#include "ui/dialogs/salereturnpricewidget.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -47,7 +48,9 @@ protected:
     // config.ini's text, and the screen mode the window is built in.
     void startDesk(const QByteArray &config = QByteArray(), const QString &mode = QStringLiteral("USUAL_SCREEN"))
     {
-        writeConfig("[CASH]\nShiftCashierLogic=1\n" + config);
+        // The plain-paper printer writing into a file stands for the register.
+        writeConfig("[FISCAL_PRINTER]\nType=ESCPOS\nModel=TEST\nDevice=printer.prn\n[CASH]\nShiftCashierLogic=1\n"
+                    + config);
         cash = std::make_unique<Cash>();
         auto goods = std::make_unique<GoodsCatalogue>();
         goods->addProduct(product(QStringLiteral("1001"), QStringLiteral("Молоко"), 8990));
@@ -75,7 +78,18 @@ protected:
     }
     void addMilk()
     {
+        const int before = cash->receipt()->items().size();
         window->manualCode(milkBarcode());
+        settle();
+        ASSERT_EQ(cash->receipt()->items().size(), before + 1);
+    }
+    // A return line: the code, then the price the return screen asks for.
+    void addReturnedMilk()
+    {
+        window->manualCode(milkBarcode());
+        settle();
+        ASSERT_EQ(state(), FSM_SALERETPRICE);
+        emit window->saleReturnPriceScreen()->setProductPrice(Currency(8990));
         settle();
         ASSERT_EQ(cash->receipt()->items().size(), 1);
     }

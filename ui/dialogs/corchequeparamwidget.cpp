@@ -28,6 +28,8 @@ CorChequeParamWidget::CorChequeParamWidget(QWidget *parent)
     m_typeFrame->setHighlighted(true);
     m_typeFrame->setLabelTextAndUpdate(m_type.text());
 
+    // The one-line error text is wider than a small screen; it must not widen the window.
+    m_error->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_input->setFont(dialoglook::boldFont(m_input->font(), 20));
     m_input->setFocusPolicy(Qt::StrongFocus);
     m_input->setMaxLength(FiscalSignLength);

@@ -17,7 +17,6 @@
 namespace {
 
 const char kDigitsOnly[] = "^[0-9]{0,13}$";
-constexpr int kButtonHeight = 60;
 
 } // namespace
 
@@ -25,12 +24,14 @@ DocIdChooserWidget::DocIdChooserWidget(QWidget *parent, Qt::WindowFlags f, bool 
     : QWidget(parent, f),
       m_caption(dialoglook::boldLine(tr("Введите ID чека : "), this)),
       m_title(dialoglook::titleLine(tr("Выберите чек"), this)),
-      m_message(dialoglook::boldLine(QString(), this)),
+      m_message(dialoglook::boldLine(QString(), this, 0)),
       m_chooser(new DocChooseWidget(this)),
       m_input(new QLineEdit(this)),
       m_touch(touch),
       m_validator(new QRegExpValidator(QRegExp(QLatin1String(kDigitsOnly), Qt::CaseSensitive), this))
 {
+    // The request may travel through queued connections and signal spies.
+    qRegisterMetaType<DocFacility::DataSource>("DocFacility::DataSource");
     m_message->setPointSize(font().pointSize());
     m_input->setFont(dialoglook::boldFont(m_input->font(), 20));
     m_input->setFocusPolicy(Qt::StrongFocus);
@@ -59,11 +60,8 @@ DocIdChooserWidget::DocIdChooserWidget(QWidget *parent, Qt::WindowFlags f, bool 
 
         auto *buttons = new QHBoxLayout;
         const auto addButton = [&](const QString &text, int stretch, void (DocIdChooserWidget::*slot)()) {
-            auto *button = new QPushButton(text, this);
-            button->setMinimumHeight(kButtonHeight);
-            button->setFocusPolicy(Qt::NoFocus);
+            QPushButton *button = dialoglook::addTouchButton(text, stretch, buttons, this);
             connect(button, &QPushButton::clicked, this, slot);
-            buttons->addWidget(button, stretch);
             return button;
         };
         m_backButton = addButton(tr("Назад"), 2, &DocIdChooserWidget::slotBack);

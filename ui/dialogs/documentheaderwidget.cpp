@@ -2,6 +2,7 @@
 
 #include "core/columnproxymodel.h"
 #include "core/hotkeys.h"
+#include "ui/dialogs/dialoglook.h"
 #include "ui/dialogs/receiptheaderinfowidget.h"
 #include "ui/widgets/escapekey.h"
 
@@ -14,14 +15,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-// The cashier's code-entry key (KEYBOARD PROD_CODE).
-enum { HotkeyProdCode = 7 };
-constexpr int kButtonHeight = 60;
-
-} // namespace
 
 DocumentHeaderWidget::DocumentHeaderWidget(QWidget *parent, Qt::WindowFlags f, bool touch)
     : QWidget(parent, f), m_info(new ReceiptHeaderInfoWidget(this)), m_table(new QTableView(this)),
@@ -38,7 +31,7 @@ DocumentHeaderWidget::DocumentHeaderWidget(QWidget *parent, Qt::WindowFlags f, b
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setFocusPolicy(Qt::StrongFocus);
 
-    m_selectAction->setShortcuts(hotkeysForAction(HotkeyProdCode));
+    m_selectAction->setShortcuts(hotkeysForAction(dialoglook::HotkeyProdCode));
     m_selectAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(m_selectAction);
     connect(m_selectAction, &QAction::triggered, this, &DocumentHeaderWidget::slotActionSelect);
@@ -51,11 +44,7 @@ DocumentHeaderWidget::DocumentHeaderWidget(QWidget *parent, Qt::WindowFlags f, b
     if (m_touch) {
         auto *buttons = new QHBoxLayout;
         const auto addButton = [&](const QString &text, int stretch) {
-            auto *button = new QPushButton(text, this);
-            button->setMinimumHeight(kButtonHeight);
-            button->setFocusPolicy(Qt::NoFocus);
-            buttons->addWidget(button, stretch);
-            return button;
+            return dialoglook::addTouchButton(text, stretch, buttons, this);
         };
         connect(addButton(tr("Назад"), 3), &QPushButton::clicked, this, &DocumentHeaderWidget::slotBack);
         connect(addButton(tr("Предыдущая страница"), 1), &QPushButton::clicked, this,

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kButtonHeight = 60;
-
 bool isYear(int field)
 {
     return field == FiscalReportWidget::StartYear || field == FiscalReportWidget::EndYear;
@@ -33,11 +31,11 @@ bool isMonth(int field)
 FiscalReportWidget::FiscalReportWidget(QWidget *parent, Qt::WindowFlags f, bool touch)
     : QWidget(parent, f),
       m_title(dialoglook::titleLine(tr("Фискальный отчет"), this)),
-      m_subtitle(dialoglook::boldLine(tr("Выберите диапазон дат"), this)),
+      m_subtitle(dialoglook::boldLine(tr("Выберите диапазон дат"), this, 0)),
       m_fromGroup(new FramedGroupWidget(tr("ДАТА ОТ"), this)),
       m_toGroup(new FramedGroupWidget(tr("ДАТА ДО"), this)),
-      m_error(dialoglook::boldLine(QString(), this)),
-      m_result(dialoglook::boldLine(QString(), this)),
+      m_error(dialoglook::boldLine(QString(), this, 0)),
+      m_result(dialoglook::boldLine(QString(), this, 0)),
       m_touch(touch)
 {
     const QString captions[FieldCount] = {tr("ГОД"), tr("МЕСЯЦ"), tr("ДЕНЬ"), tr("ГОД"), tr("МЕСЯЦ"), tr("ДЕНЬ")};
@@ -77,8 +75,8 @@ FiscalReportWidget::FiscalReportWidget(QWidget *parent, Qt::WindowFlags f, bool 
         fromRow->addWidget(m_fields[i]);
     for (int i = EndYear; i <= EndDay; ++i)
         toRow->addWidget(m_fields[i]);
-    m_fromGroup->addLayout(fromRow);
-    m_toGroup->addLayout(toRow);
+    m_fromGroup->addLayout(fromRow, 1);
+    m_toGroup->addLayout(toRow, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -93,11 +91,7 @@ FiscalReportWidget::FiscalReportWidget(QWidget *parent, Qt::WindowFlags f, bool 
     if (m_touch) {
         auto *buttons = new QHBoxLayout;
         const auto addButton = [&](const QString &text, int stretch, void (FiscalReportWidget::*slot)()) {
-            auto *button = new QPushButton(text, this);
-            button->setMinimumHeight(kButtonHeight);
-            button->setFocusPolicy(Qt::NoFocus);
-            connect(button, &QPushButton::clicked, this, slot);
-            buttons->addWidget(button, stretch);
+            connect(dialoglook::addTouchButton(text, stretch, buttons, this), &QPushButton::clicked, this, slot);
         };
         addButton(tr("Назад"), 2, &FiscalReportWidget::slotBack);
         addButton(tr("Влево"), 1, &FiscalReportWidget::slotLeft);

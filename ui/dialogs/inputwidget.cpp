@@ -8,13 +8,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-// The cashier's code-entry key (KEYBOARD PROD_CODE).
-enum { HotkeyProdCode = 7 };
-
-} // namespace
-
 InputWidget::InputWidget(QWidget *parent, Qt::WindowFlags f, bool)
     : QWidget(parent, f),
       m_title(dialoglook::titleLine(tr("ВВОД ДАННЫХ"), this, 0)),
@@ -27,7 +20,7 @@ InputWidget::InputWidget(QWidget *parent, Qt::WindowFlags f, bool)
     m_caption->setWordWrap(true);
     m_input->setFont(dialoglook::boldFont(m_input->font(), 20));
 
-    m_commitAction->setShortcuts(hotkeysForAction(HotkeyProdCode));
+    m_commitAction->setShortcuts(hotkeysForAction(dialoglook::HotkeyProdCode));
     m_commitAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(m_commitAction);
     connect(m_commitAction, &QAction::triggered, this, &InputWidget::slotCommit);

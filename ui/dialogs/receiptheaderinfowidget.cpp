@@ -31,14 +31,19 @@ const LabelSpec kLabels[ReceiptHeaderInfoWidget::LabelCount] = {
     {QT_TRANSLATE_NOOP("ReceiptHeaderInfoWidget", "ИТОГ"), nullptr, DocumentHeaderModel::TOTAL},
 };
 
+QString placeholder(int which)
+{
+    const char *text = kLabels[which].placeholder;
+    return text ? QString::fromLatin1(text) : CashCurrency().toString();
+}
+
 } // namespace
 
 ReceiptHeaderInfoWidget::ReceiptHeaderInfoWidget(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 {
     for (int i = 0; i < LabelCount; ++i) {
         const LabelSpec &spec = kLabels[i];
-        const QString placeholder = spec.placeholder ? QString::fromUtf8(spec.placeholder) : CashCurrency().toString();
-        m_labels[i] = new DblVTextLabel(placeholder, tr(spec.caption), this);
+        m_labels[i] = new DblVTextLabel(placeholder(i), tr(spec.caption), this);
         m_labels[i]->setOrder(true);
         m_labels[i]->setLabelBold(true);
         if (!spec.placeholder)
@@ -73,6 +78,12 @@ void ReceiptHeaderInfoWidget::setMapper(QDataWidgetMapper *mapper)
         mapper->addMapping(m_labels[i], kLabels[i].column, QByteArrayLiteral("text"));
     mapper->toFirst();
     mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    // Binding writes the empty values of a missing row; the placeholders
+    // stay until there is a row to show.
+    if (mapper->currentIndex() < 0) {
+        for (int i = 0; i < LabelCount; ++i)
+            m_labels[i]->setText(placeholder(i));
+    }
 }
 
 DblVTextLabel *ReceiptHeaderInfoWidget::label(int which) const
