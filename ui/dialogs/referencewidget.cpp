@@ -75,6 +75,9 @@ ReferenceWidget::ReferenceWidget(QWidget *parent, bool touchMode)
     QFont rows = m_table->font();
     rows.setPointSize(12);
     m_table->setFont(rows);
+    // Rows a finger can hit in the touch layouts.
+    if (m_touchMode)
+        m_table->verticalHeader()->setDefaultSectionSize(40);
 
     m_dispatcher = new EditTableEventsDispatcher(this);
     m_header->installEventFilter(m_dispatcher);

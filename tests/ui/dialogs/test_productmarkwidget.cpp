@@ -1,6 +1,7 @@
 #include "ui/dialogs/productmarkwidget.h"
 #include "ui/dialogs/productmarkwidget_touchscreen.h"
 
+#include "support/logcapture.h"
 #include "ui/escapecounter.h"
 #include "shownpage.h"
 
@@ -154,6 +155,23 @@ TEST_P(MarkPage, TheTouchButtonsConfirmAndCancel)
     touch->denialButton()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(escapes.count, 1);
+}
+
+TEST(MarkLog, EachCheckIsLoggedUnderTheMarkCategory)
+{
+    LogCapture log;
+    ProductMarkWidget page;
+    page.setMarkPattern(QStringLiteral("\\d{3}"));
+    page.slotScanner(QStringLiteral(" 123 "));
+    page.slotScanner(QStringLiteral("12"));
+    const QString source = QStringLiteral("; ProductMark:ProductMarkWidget::");
+    EXPECT_EQ(log.matching({source + QStringLiteral("setMarkPattern"), QStringLiteral("mark pattern: \\d{3}")}).size(), 1);
+    EXPECT_EQ(log.matching({source + QStringLiteral("slotScanner"), QStringLiteral("data:  123 ")}).size(), 1);
+    EXPECT_EQ(log.matching({source + QStringLiteral("markEntered"), QStringLiteral("enteredMark: 123")}).size(), 1);
+    EXPECT_EQ(log.matching({source + QStringLiteral("markEntered"), QStringLiteral("mark: 123 matched format")}).size(), 1);
+    EXPECT_EQ(log.matching({source + QStringLiteral("markEntered"), QStringLiteral("product mark: 12 mismatch format")})
+                  .size(),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(UsualAndTouch, MarkPage, ::testing::Bool(),

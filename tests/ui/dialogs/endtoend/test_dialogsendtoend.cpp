@@ -11,8 +11,11 @@
 #include "ui/dialogs/referencewidget.h"
 #include "ui/dialogs/salepricewidget.h"
 #include "ui/dialogs/typing.h"
+#include "ui/widgets/popupadd.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -23,9 +26,10 @@ namespace {
 class DialogsEndToEnd : public WindowFixture
 {
 protected:
-    void startWithCatalogue(const QByteArray &config = QByteArray())
+    void startWithCatalogue(const QByteArray &config = QByteArray(),
+                            const QString &mode = QStringLiteral("USUAL_SCREEN"))
     {
-        startDesk(config);
+        startDesk(config, mode);
         GoodsCatalogue goods;
         cataloguefixture::fill(goods);
         cash->catalogue()->assignFrom(goods);
@@ -62,13 +66,14 @@ TEST_F(DialogsEndToEnd, AQuantityTypedInTheReferenceGoesWithTheProductAdded)
     QLineEdit *line = reference->header()->lineEdit();
     EXPECT_EQ(reference->header()->goodsCountText(), QStringLiteral("5"));
 
-    // The quantity first: the timer its typing started empties the list
-    // when it fires, so it goes before the search.
+    // The quantity first: the timer its typing started sends an empty search
+    // when it fires, which drops the selection of a product already found.
     typeText(line, QStringLiteral("2,5"));
     press(Qt::Key_Asterisk);
     EXPECT_EQ(cash->pendingQuantity(), CashQuantity(2500));
     ASSERT_TRUE(testsupport::waitFor([&] { return !reference->liveSearchTimer()->isActive(); }, 2000));
     settle();
+    EXPECT_TRUE(reference->selectedText().isEmpty());
 
     typeText(line, QStringLiteral("Сыр"));
     press(Qt::Key_Return);
@@ -92,6 +97,29 @@ TEST_F(DialogsEndToEnd, TheAddTakesTheCodeWhenTheNameComesFirst)
     press(Qt::Key_F4);
     ASSERT_EQ(items().size(), 1);
     EXPECT_EQ(items().at(0).goods.code, QStringLiteral("1001"));
+}
+
+TEST_F(DialogsEndToEnd, TheTouchAddPopupAddsTheTappedProduct)
+{
+    startWithCatalogue(QByteArray(), QStringLiteral("TOUCH_SCREEN"));
+    press(Qt::Key_F1);
+    ASSERT_EQ(state(), FSM_REFERENCE);
+    ReferenceWidget *reference = window->referenceScreen();
+    typeText(reference->header()->lineEdit(), QStringLiteral("о"));
+    press(Qt::Key_Return);
+    ASSERT_GT(reference->table()->model()->rowCount(), 1);
+    const int breadRow = 0;
+    ASSERT_EQ(reference->table()->model()->index(breadRow, 0).data().toString(), QStringLiteral("1001"));
+    const QRect cell = reference->table()->visualRect(reference->table()->model()->index(breadRow, 1));
+    QTest::mouseClick(reference->table()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(reference->popupAdd()->isVisible());
+    EXPECT_EQ(reference->popupAdd()->addButton()->text(), QStringLiteral("Добавить 1001 в чек"));
+    reference->popupAdd()->addButton()->click();
+    settle();
+    EXPECT_EQ(state(), FSM_CHEQUE);
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(items().at(0).goods.code, QStringLiteral("1001"));
+    EXPECT_FALSE(reference->popupAdd()->isVisible()) << "leaving the screen hides the popup";
 }
 
 TEST_F(DialogsEndToEnd, AFavouriteIsPickedByItsDigit)
