@@ -64,6 +64,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <initializer_list>
 
 class AuthCodeTable;
@@ -289,6 +290,11 @@ public:
     void startLoymax();
 
     // --- members tests and tools reach ---
+    // The steps of a receipt's booking, as they are done (a seam for the
+    // stop-and-restart tests): 1 counted in the shift, 2 journal line
+    // written, 3 document stored.
+    enum BookingStep { BookedShiftCount = 1, BookedJournalLine = 2, BookedDocument = 3 };
+    void setBookingStepSeam(std::function<void(BookingStep)> seam) { bookingStepSeam_ = std::move(seam); }
     Receipt *receipt() const { return receipt_; }
     GoodsCatalogue *catalogue() const { return catalogue_; }
     AuthCodeTable *userTable() const { return userStorage; }
@@ -523,6 +529,10 @@ private:
     // The document lines and totals of the current receipt.
     void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
     void reportVoidDocument(int fiscalReceiptCounter, bool cashVoid);
+    // A receipt's document is in the store (void or not).
+    bool hasStoredDocument(const QString &receiptUuid) const;
+    // The operations journal holds the RECEND line of that document number.
+    static bool journalHasReceiptEnd(int documentNumber);
     // After a void, the shift's cashier (the receipt's) is logged in again.
     void restoreShiftCashier();
     // Device counter at the hand-over of a close, read back after a restart.
@@ -612,6 +622,12 @@ private:
     ModuleHooks moduleHooks_;
 
     bool printerBusy_ = false;
+    std::function<void(BookingStep)> bookingStepSeam_;
+    void bookingStepDone(BookingStep step)
+    {
+        if (bookingStepSeam_)
+            bookingStepSeam_(step);
+    }
     bool sessionIsShiftCashier_ = false;
 
     CashItemQueue *itemQueue_ = nullptr;

@@ -4,12 +4,16 @@
 
 #include "core/journal.h"
 #include "core/logwriter.h"
+#include "receipt/closedreceiptrecord.h"
 #include "receipt/discountengine.h"
 #include "receipt/journalpayments.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
 #include "reportsystem/receiptdocument.h"
+
+#include <QFile>
+#include <QTextCodec>
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
@@ -21,8 +25,22 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
     if (!receipt_)
         return;
     const unsigned own = docNumber_.value();
-    journalReceiptEnd(int(own), receiptType, fiscalReceiptCounter, receipt_->receiptTotal(0), receipt_->receiptDiscount(),
-                      journalPaymentsText(payments), cashier_.cashier().id, cashier_.cashier().name);
+    // A booking a stop interrupted stored its document (and wrote its
+    // journal line before it) already: neither happens twice.
+    if (hasStoredDocument(receipt_->receiptUuid())) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("the document of receipt %1 is stored already").arg(receipt_->receiptUuid()),
+                   source);
+        return;
+    }
+    ClosedReceiptRecord &record = receipt_->closeRecord();
+    const bool started = record.hasBookingStep(ClosedReceiptRecord::JournalLineStarted);
+    if (!started || !journalHasReceiptEnd(int(own))) {
+        record.noteBookingStep(receipt_->receiptUuid(), ClosedReceiptRecord::JournalLineStarted);
+        journalReceiptEnd(int(own), receiptType, fiscalReceiptCounter, receipt_->receiptTotal(0),
+                          receipt_->receiptDiscount(), journalPaymentsText(payments), cashier_.cashier().id,
+                          cashier_.cashier().name);
+    }
+    bookingStepDone(BookedJournalLine);
 
     char valid = 0;
     int fd = fiscalPrinter_.getModeFlags(valid);
@@ -78,8 +96,34 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
     // The store owns the document once it has it.
     const QString xml = velmora_.isEnabled() ? document->toXmlString() : QString();
     docStorage_.addDocument(document);
+    bookingStepDone(BookedDocument);
     if (velmora_.isEnabled())
         velmora_.sendDocument(xml);
+}
+
+bool Cash::hasStoredDocument(const QString &receiptUuid) const
+{
+    for (int i = docStorage_.documentCount() - 1; i >= 0; --i) {
+        const BaseDocument *document = docStorage_.documentAt(i);
+        if (document && document->guid.value() == receiptUuid)
+            return true;
+    }
+    return false;
+}
+
+bool Cash::journalHasReceiptEnd(int documentNumber)
+{
+    QFile file(journalFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QTextCodec::codecForName("Windows-1251")->toUnicode(file.readAll());
+    const QString number = QStringLiteral("%1").arg(documentNumber, 4, 10, QLatin1Char('0'));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.value(0) == QLatin1String("RECEND") && fields.value(2) == number)
+            return true;
+    }
+    return false;
 }
 
 void Cash::addReceiptLines(ReceiptDocument *document, bool withMarkResults) const

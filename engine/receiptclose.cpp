@@ -325,8 +325,16 @@ void ReceiptClose::processingRecEnd()
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
         cashControl_.notifyReceiptEnd(cash_.cashControlContext());
         const PaymentSet payments = cash_.receipt_->activePaymentSet();
-        cash_.shift_.registerReceipt(payments, cash_.receipt_->receiptTotal(0), cash_.receipt_->receiptDiscount(),
-                                     cash_.receipt_->receiptType(), cash_.receipt_->hasCorrections());
+        // Counted once: the shift's receipt count before this receipt is
+        // noted first, so a stop before Booked finds it counted already.
+        const QString uuid = cash_.receipt_->receiptUuid();
+        const qint32 count = cash_.shift_.currentRecord().totals.receiptCount;
+        const bool noted = record.hasBookingStep(ClosedReceiptRecord::ShiftCountNoted)
+                           || record.noteBookingStep(uuid, ClosedReceiptRecord::ShiftCountNoted, count);
+        if (!noted || count <= record.entry().shiftReceiptCount)
+            cash_.shift_.registerReceipt(payments, cash_.receipt_->receiptTotal(0), cash_.receipt_->receiptDiscount(),
+                                         cash_.receipt_->receiptType(), cash_.receipt_->hasCorrections());
+        cash_.bookingStepDone(Cash::BookedShiftCount);
         cash_.reportDocument(fiscalCounter, payments, nextFiscal, cash_.receipt_->receiptType());
         record.advance(ClosedReceiptRecord::Booked);
     }
