@@ -33,7 +33,8 @@ struct SerialSaleDesk
     int failures = 0;
 
     // Opens the front of the type on the simulator and runs its readiness
-    // check. password: the front's DevicePassword text, empty for none.
+    // check, as at start-up. make: none for a type the front builds itself;
+    // password: the front's DevicePassword text, empty for none.
     bool start(int baud, int answerDelayMs, const QString &type, const QString &model, const MakeDriver &make,
                const QString &password = QString())
     {
@@ -42,10 +43,12 @@ struct SerialSaleDesk
         if (!sim.start())
             return false;
         front = std::make_unique<FiscalPrinter>();
-        const FiscalPrinter *f = front.get();
-        front->setDriverCreator(type, [f, make](bool debug, const QString &folder, const QString &) {
-            return make(*f, debug, folder);
-        });
+        if (make) {
+            const FiscalPrinter *f = front.get();
+            front->setDriverCreator(type, [f, make](bool debug, const QString &folder, const QString &) {
+                return make(*f, debug, folder);
+            });
+        }
         if (!password.isEmpty())
             front->setDevicePasswordText(password);
         if (!front->init(type, model, sim.portName(), baud, false, dir.path()))
@@ -59,6 +62,8 @@ struct SerialSaleDesk
     bool runQueued()
     {
         const int before = done;
+        // The desk's own event loop, as the program runs it: it sleeps
+        // until the port or a timer has something.
         QEventLoop loop;
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         const QMetaObject::Connection ended = QObject::connect(front.get(), &FiscalPrinter::commandDone, &loop, &QEventLoop::quit);
