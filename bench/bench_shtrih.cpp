@@ -87,12 +87,8 @@ bool timedSale(benchmark::State &state, Desk &desk, const QString &cashier, doub
     if (!queueSale(desk, cashier))
         return false;
     const Marks marks(desk.sim);
-    QElapsedTimer clock;
-    state.ResumeTiming();
-    clock.start();
-    const bool ok = desk.runQueued();
-    const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
-    state.PauseTiming();
+    bool ok = false;
+    const double elapsedMs = desk.timedRun(state, &ok);
     if (!ok || desk.sim.fiscalReceipts().size() != receipts + 1
         || desk.sim.fiscalReceipts().last().items.size() != kLines)
         return false;

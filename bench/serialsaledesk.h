@@ -74,6 +74,18 @@ struct SerialSaleDesk
         QObject::disconnect(failed);
         return done > before && failures == 0;
     }
+
+    // runQueued with the benchmark's clock running; the run's time in ms.
+    double timedRun(benchmark::State &state, bool *ok)
+    {
+        QElapsedTimer clock;
+        state.ResumeTiming();
+        clock.start();
+        *ok = runQueued();
+        const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        return elapsedMs;
+    }
 };
 
 // Each iteration on a fresh desk: started and the document queued untimed,
@@ -99,12 +111,8 @@ void measureDocumentRun(benchmark::State &state, const std::function<bool(Desk &
         }
         const double wire = desk.sim.line().wireTimeMs();
         const double answer = desk.sim.line().answerTimeTotalMs();
-        QElapsedTimer clock;
-        state.ResumeTiming();
-        clock.start();
-        const bool ok = desk.runQueued();
-        const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
-        state.PauseTiming();
+        bool ok = false;
+        const double elapsedMs = desk.timedRun(state, &ok);
         if (!ok || documents(desk) != before + 1) {
             state.SkipWithError("the document did not go through");
             return;
