@@ -4,6 +4,7 @@
 // next start; a cash movement ends no receipt.
 
 #include "enginefixture.h"
+#include "printerwaits.h"
 
 #include "fiscal/pirit/fp_pirit.h"
 #include "fiscal/pirit/piritprotocol.h"
@@ -23,13 +24,6 @@ QByteArray piritConfig(const PiritSimulator &sim, QByteArray passwordKey)
            + "[PAYMENT]\nPayment0=Наличными, EMPTY, 0\nSinglePayType=0\n";
 }
 
-bool printerIdle(Cash &cash)
-{
-    return testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return !cash.fiscalPrinter().isBusy() && !cash.fiscalPrinter().isReadinessRunning();
-    }, 20000);
-}
 
 struct PasswordCase {
     const char *key;      // the DevicePassword line, empty for none
@@ -61,8 +55,9 @@ TEST_P(CashPiritTest, ASaleIsRegisteredThroughTheRegisteredDriver)
     auto *driver = dynamic_cast<FP_Pirit *>(cash->fiscalPrinter().driver());
     ASSERT_NE(driver, nullptr) << logText().toStdString();
     EXPECT_EQ(driver->password(), QByteArray(GetParam().used));
-    if (QByteArray(GetParam().key) != GetParam().used && *GetParam().key)
+    if (QByteArray(GetParam().key) != GetParam().used && *GetParam().key) {
         EXPECT_FALSE(logText().contains(QString::fromLatin1(GetParam().key))) << "the bad value is not shown";
+    }
     ASSERT_TRUE(printerIdle());
 
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
@@ -70,10 +65,7 @@ TEST_P(CashPiritTest, ASaleIsRegisteredThroughTheRegisteredDriver)
     PaymentSet paid;
     paid.setAmount(0, CashCurrency(10000));
     cash->prepareReceiptProcessing(paid);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(documentsStored(*cash, 1)) << logText().toStdString();
     ASSERT_TRUE(printerIdle());
     EXPECT_EQ(sim.salesByPayment(0), 8990);
     EXPECT_EQ(sim.executedCount(PIRIT_CLOSE_DOCUMENT), 1);
@@ -131,27 +123,14 @@ protected:
 
     void handOverAndStop(DeviceOutcome outcome)
     {
-        ASSERT_TRUE(printerIdle());
-        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-        ASSERT_TRUE(printerIdle());
         ClosedReceiptRecord::Entry entry;
-        entry.receiptUuid = receipt().receiptUuid();
-        entry.documentNumber = int(cash->docNumber().value());
-        entry.deviceDocumentCounter = cash->fiscalPrinter().getDocumentCounter();
-        entry.stage = ClosedReceiptRecord::HandedToPrinter;
-        ASSERT_TRUE(receipt().closeRecord().write(entry));
+        ASSERT_TRUE(handOverReceipt(*cash, milkBarcode(), &entry));
         uuid = entry.receiptUuid;
-        FiscalPrinter &printer = cash->fiscalPrinter();
         if (outcome == Registered) {
             // A document moves the register's counter past the recorded one.
             ASSERT_TRUE(cashIn(100));
         } else if (outcome == LeftOpen) {
-            // The line reached the register, the payment never did.
-            ASSERT_TRUE(printer.openDocument(FDK_SALE, QStringLiteral("Иванова"), QString()));
-            ASSERT_TRUE(printer.printRecItem(QStringLiteral("Молоко"), CashCurrency(8990), CashQuantity(1000), 1, 1, 1,
-                                             QString(), 0, 0, QString()));
-            ASSERT_TRUE(printer.startTasks());
-            ASSERT_TRUE(printerIdle());
+            ASSERT_TRUE(leaveSaleOpenOnDevice(*cash, FDK_SALE));
             ASSERT_EQ(sim.documentType(), int(PDT_SALE));
         }
         closes = sim.executedCount(PIRIT_CLOSE_DOCUMENT);
@@ -167,22 +146,15 @@ protected:
 TEST_F(PiritRestartTest, ACloseTheRegisterCountedPastIsBookedWithoutPrinting)
 {
     handOverAndStop(Registered);
-    EXPECT_EQ(receipt().itemCount(), 0);
-    ASSERT_EQ(cash->docStorage().documentCount(), 1);
-    EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
+    expectBookedAtStart(*cash, uuid);
     EXPECT_EQ(sim.executedCount(PIRIT_CLOSE_DOCUMENT), closes) << "nothing was closed again";
     EXPECT_EQ(sim.fiscalDocuments(), 0);
-    EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
 }
 
 TEST_F(PiritRestartTest, ACloseTheRegisterDidNotCountLeavesTheReceiptOpen)
 {
     handOverAndStop(NotRegistered);
-    ASSERT_EQ(receipt().itemCount(), 1);
-    EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().documentCount(), 0);
-    EXPECT_TRUE(cash->productCode(QStringLiteral("1001"))) << "registration goes on once the register answered";
-    EXPECT_EQ(receipt().itemCount(), 2);
+    expectOpenAtStart(*cash, uuid);
 }
 
 TEST_F(PiritRestartTest, AReceiptLeftOpenOnTheRegisterIsCancelledAndClosedWholeLater)
@@ -200,10 +172,7 @@ TEST_F(PiritRestartTest, AReceiptLeftOpenOnTheRegisterIsCancelledAndClosedWholeL
     PaymentSet paid;
     paid.setAmount(0, CashCurrency(8990 + 5000));
     cash->prepareReceiptProcessing(paid);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(documentsStored(*cash, 1)) << logText().toStdString();
     ASSERT_TRUE(printerIdle());
     EXPECT_EQ(sim.fiscalDocuments(), 1);
     EXPECT_EQ(sim.salesByPayment(0), 8990 + 5000);

@@ -396,7 +396,8 @@ TEST(FpPiritPassword, FourPrintableCharactersOrTheDefault)
         char buffer[64];
         ASSERT_GT(list.at(0)->getCmdBuffer(buffer, sizeof buffer), 5);
         EXPECT_EQ(QByteArray(buffer + 1, 4), QByteArray(c.used));
-        if (QByteArray(c.configured) != c.used && *c.configured)
+        if (QByteArray(c.configured) != c.used && *c.configured) {
             EXPECT_FALSE(log.text().contains(QString::fromUtf8(c.configured))) << "the bad value is not shown";
+        }
     }
 }
