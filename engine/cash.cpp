@@ -156,19 +156,24 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
         return;
     CashWindow *w = mainWidget_;
     w->setChequeModels(chequeProxyModel_, chequeSelection_, headerMapper_, footerMapper_, userMapper_);
-    w->setChequeViewOptions(chequeViewLinesNumShow_, chequeViewFooterShow_, chequeViewMoveFooterUp_, chequeFontSize_);
-    w->setReferenceModels(referenceModel_, referenceProxyModel_, refEnable_, referenceViewLinesNumShow_,
-                          referenceViewFooterShow_, referenceViewMoveFooterUp_);
-    w->setRestrictionOptions(cancelRestriction_, userStorage);
+    w->setChequeFooterVisible(chequeViewFooterShow_, chequeViewMoveFooterUp_);
+    w->setChequeVerticalHeaderVisible(chequeViewLinesNumShow_);
+    w->setReferenceFooterVisible(referenceViewFooterShow_, referenceViewMoveFooterUp_);
+    w->setRefVerticalHeaderVisible(referenceViewLinesNumShow_);
+    w->setReferenceModel(referenceModel_, referenceProxyModel_);
+    w->setReferenceEnable(refEnable_);
+    w->setRestrictionInputEnabled(cancelRestriction_);
+    w->setRestrictionAuthCodes(userStorage);
+    w->setChequeFontSize(chequeFontSize_);
     for (int i = 0; i < paymentTypeCount(); ++i)
-        w->addPaymentType(i, paymentTypeName(i));
+        w->addRefundPayment(i, paymentTypeName(i));
 
-    w->setValidateChequeInput(validateChequeInput_);
+    w->setChequeEditValidateInput(validateChequeInput_);
     const QSet<QString> patterns = receipt_ ? receipt_->discountCodePatterns() : QSet<QString>();
     w->setChequeEditValidatorPattern(patterns);
     w->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
     w->addChequeEditValidatorPattern(productMarkPatternExpression());
-    w->setDocumentChooserValidatorPattern(patterns);
+    w->setDocChooserValidatorPattern(patterns);
 
     refreshChequeView();
 
@@ -182,9 +187,9 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
     connect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, w, &CashWindow::setStatusTopText);
     connect(&fiscalPrinter_, &FiscalPrinter::setModeMessage, w, &CashWindow::setStatusBottomText);
 
-    w->setInactivityInterval(inactivityInterval_);
+    w->setIdleTimeout(inactivityInterval_);
     connect(w, &CashWindow::signalAnswerReady, this, &Cash::slotPayWidgetFinished);
-    w->setTerminalMenuVisible(!cardPayment_.isEmpty());
+    w->addTerminalFunctionsItem(!cardPayment_.isEmpty());
 
     connect(w, &CashWindow::signalStartFiscalDatesReport, this, &Cash::startPrintFiscalReport);
     connect(w, &CashWindow::signalCustomerAddress, this, &Cash::slotSetCustomerAddress);

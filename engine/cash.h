@@ -74,9 +74,11 @@ class ChequeProxyModel;
 class ChequeUserModel;
 class ConfigFile;
 class QDataWidgetMapper;
+class QEvent;
 class QItemSelectionModel;
 class QWidget;
 class Receipt;
+class ReceiptDocument;
 class ReportDocument;
 class ReferenceModel;
 class ReferenceProxyModel;
@@ -240,6 +242,44 @@ public:
     void showNoSpaceMessage();
     qint64 loymaxBonusAmount() const;
     void attachLoyaltyWidget(QWidget *widget);
+
+    // --- operations the window starts (cash_window.cpp) ---
+    // The device's document counter agrees with the stored documents.
+    bool verifyKktDocnum();
+    void printerBeep();
+    bool openDrawer();
+    bool canChequeVoid();
+    // True when a void was started or done.
+    bool processReceiptVoid();
+    // The answer to the non-cash question of the void check.
+    void confirmVoidAnswer(int answer);
+    bool processCashIn(const CashCurrency &amount);
+    bool processCashOut(const CashCurrency &amount);
+    bool prepareSaleRetClose();
+    void confirmCorrectionCheque();
+    // The corrected document's fiscal sign.
+    void setCorrectionParams(const QString &text);
+    // A key seen by a screen, offered to the magnetic-card reader input;
+    // true when it completed a card read the engine handled.
+    bool processCardReaderInput(QEvent *event);
+    // Whether the operator's rights have the operation's bit; no message.
+    bool hasOperationRight(int operation) const;
+
+    // --- the subtotal chain's module steps (cash_modules.cpp) ---
+    QString loyaltyPointsCardText() const;
+    bool loyaltyDialogueDone() const;
+    bool newDiscountBarcodeRequested() const;
+    bool rouletteRequested() const;
+    void requestRouletteSalePercent();
+    void requestAvailablePoints();
+    void requestBarcodeDiscounts();
+    QString manzanaCardNumber() const;
+    int manzanaModuleState() const;
+    bool manzanaDialogueDone() const;
+    bool manzanaCardConfirmed() const;
+    void startManzana();
+    bool startManzanaReturn();
+    void startLoymax();
 
     // --- members tests and tools reach ---
     Receipt *receipt() const { return receipt_; }
@@ -473,6 +513,11 @@ private:
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);
     unsigned nextFiscalDocNumber() const;
+    // The document lines and totals of the current receipt.
+    void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
+    void reportVoidDocument(int fiscalReceiptCounter, bool cashVoid);
+    // After a void, the shift's cashier (the receipt's) is logged in again.
+    void restoreShiftCashier();
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
     // Printer operations: the finish slot is connected once and the task

@@ -46,31 +46,7 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
         document->addUser(cashier_.cashier().name, cashierEntry_.name, 0, false);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Processing Rec End"), source);
 
-    for (const ReceiptItem &item : receipt_->items()) {
-        if (item.section == 1) {
-            DocReceiptItem line(item.registrationTime, item.goods.code, item.barcode, item.goods.price, item.netPrice(),
-                                item.quantity, item.amount, item.netSum(), item.goods.vatRate, item.vatOfNetSum(),
-                                item.sum(itemsums::discount()), item.sum(itemsums::changeRound()), item.goods.name,
-                                bool(item.flags & ReceiptItem::CorrectionLine), bool(item.flags & ReceiptItem::TakenBack),
-                                item.correctionCashier.name, item.correctionCashier.text, item.exciseMark,
-                                item.sum(itemsums::manzanaCharged()), item.sum(itemsums::manzanaWriteoff()),
-                                item.sum(itemsums::manzanaDiscount()), item.productMark);
-            line.setMarkGroup(item.goods.productType);
-            line.setMarkCheckResult(item.productMark.isEmpty() ? -1 : item.itemAttribute());
-            document->addItem(line);
-        } else {
-            const QStringList parts = item.goods.name.split(QLatin1Char('\n'));
-            const QString operation = parts.value(6);
-            const int colon = operation.indexOf(QLatin1String(": "));
-            document->addService(ReceiptService(item.registrationTime, item.amount, QStringLiteral("ARIFMETIKA"),
-                                                arifmetika_.terminalId(), 2,
-                                                colon < 0 ? operation : operation.mid(colon + 2), parts.value(1),
-                                                parts.value(2), parts.value(3), parts.value(4), parts.value(5),
-                                                parts.value(0)));
-        }
-    }
-    document->setSubTotal(receipt_->sectionTotal(0));
-    document->setDiscountTotal(receipt_->receiptDiscount());
+    addReceiptLines(document, true);
     document->addCards(receipt_->discountCodes());
     for (int type = 0; type < paymentTypeCount(); ++type) {
         const CashCurrency amount = payments.amount(type);
@@ -104,4 +80,54 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
     docStorage_.addDocument(document);
     if (velmora_.isEnabled())
         velmora_.sendDocument(xml);
+}
+
+void Cash::addReceiptLines(ReceiptDocument *document, bool withMarkResults) const
+{
+    for (const ReceiptItem &item : receipt_->items()) {
+        if (item.section == 1) {
+            DocReceiptItem line(item.registrationTime, item.goods.code, item.barcode, item.goods.price, item.netPrice(),
+                                item.quantity, item.amount, item.netSum(), item.goods.vatRate, item.vatOfNetSum(),
+                                item.sum(itemsums::discount()), item.sum(itemsums::changeRound()), item.goods.name,
+                                bool(item.flags & ReceiptItem::CorrectionLine), bool(item.flags & ReceiptItem::TakenBack),
+                                item.correctionCashier.name, item.correctionCashier.text, item.exciseMark,
+                                item.sum(itemsums::manzanaCharged()), item.sum(itemsums::manzanaWriteoff()),
+                                item.sum(itemsums::manzanaDiscount()), item.productMark);
+            if (withMarkResults) {
+                line.setMarkGroup(item.goods.productType);
+                line.setMarkCheckResult(item.productMark.isEmpty() ? -1 : item.itemAttribute());
+            }
+            document->addItem(line);
+        } else {
+            const QStringList parts = item.goods.name.split(QLatin1Char('\n'));
+            const QString operation = parts.value(6);
+            const int colon = operation.indexOf(QLatin1String(": "));
+            document->addService(ReceiptService(item.registrationTime, item.amount, QStringLiteral("ARIFMETIKA"),
+                                                arifmetika_.terminalId(), 2,
+                                                colon < 0 ? operation : operation.mid(colon + 2), parts.value(1),
+                                                parts.value(2), parts.value(3), parts.value(4), parts.value(5),
+                                                parts.value(0)));
+        }
+    }
+    document->setSubTotal(receipt_->sectionTotal(0));
+    document->setDiscountTotal(receipt_->receiptDiscount());
+}
+
+void Cash::reportVoidDocument(int fiscalReceiptCounter, bool cashVoid)
+{
+    const int type = receipt_->receiptType();
+    const bool refund = isReturnReceipt(type) || type == RT_REFUND_CORRECTION;
+    auto *document = new ReceiptDocument(receipt_->shiftId(), cashNumber_, int(docNumber_.value()),
+                                         int(nextFiscalDocNumber()), 0, receipt_->receiptUuid(),
+                                         refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
+                                         fiscalPrinter_.factoryNumberText(), receipt_->startTime(), versionText_);
+    document->setFiscalDocNum(fiscalReceiptCounter);
+    document->setMissedTotalDocNum(receipt_->docNumberMismatch());
+    document->addUser(receipt_->cashierName(), receipt_->cashierCode(), 0, false);
+    document->addUserWithVoid(cashier_.cashier().name, cashierEntry_.name, true, 0, false);
+    document->setCancelled(true);
+    document->setCashCancelled(cashVoid);
+    document->setCorrection(isCorrectionReceipt(type));
+    addReceiptLines(document, false);
+    docStorage_.addDocument(document);
 }

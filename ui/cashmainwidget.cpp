@@ -188,12 +188,13 @@ void CashMainWidget::messageExit()
         m_cash->tryRegisterChequeItem();
 }
 
-void CashMainWidget::tryLogin(const QString &code, bool scanner)
+bool CashMainWidget::tryLogin(const QString &code, int scan)
 {
     if (!m_cash)
-        return;
-    const bool ok = scanner ? m_cash->tryScannerLogin(code) : m_cash->tryManualLogin(code);
+        return false;
+    const bool ok = scan != 0 ? m_cash->tryScannerLogin(code) : m_cash->tryManualLogin(code);
     processEvent(ok ? CashController::CE_LOGINREQUEST : CashController::CE_LOGIN);
+    return ok;
 }
 
 void CashMainWidget::resetDocumentSearch() {}

@@ -50,13 +50,15 @@ public:
     // The engine's window interface.
     void setMsgButton(int button, bool visible, const QString &key, const QString &label) override;
     void setMsgMessage(const QString &title, const QString &text, int mask, MessageHandler handler) override;
+    void messageExitRequest() override {}
     QString messageTitle() const { return m_messageTitle; }
     QString messageText() const { return m_messageText; }
-    void restartIdleTimer() override {}
-    void tryLogin(const QString &code, bool scanner) override;
+    bool isItemEntryScreen() const override { return false; }
+    void restartIddleTimer() override {}
+    bool tryLogin(const QString &code, int scan = 0) override;
     void setExternalAuthMode() override { m_externalAuthMode = true; }
     void setRestrictionScannerData(const QString &) override {}
-    void setDocumentChooserScannerData(const QString &) override {}
+    void setDocIdScannerData(const QString &) override {}
     void setGiftCardValue(const QString &) override {}
     void setTobaccoScannerData(const QString &) override {}
     void setProductMarkScannerData(const QString &) override {}
@@ -68,27 +70,30 @@ public:
     void showProductMarkInput(const QString &, const QString &) override {}
     void setReturnPriceSource(const GoodsRecord &) override {}
     bool setSalePriceSource(const GoodsRecord &) override { return false; }
+    void enterMarkCheck() override {}
     void exitMarkCheck() override {}
     void setReferenceSearchResult(int, const CashQuantity &) override {}
-    void setReferenceInit(int, const CashCurrency &) override {}
-    bool setFavorites(const QList<QPair<QString, QString>> &) override { return false; }
-    void scrollToLastItem() override {}
-    void refreshLayout() override {}
+    void initReference(int, const CashCurrency &) override {}
+    bool setFavoritesList(const QList<QPair<QString, QString>> &) override { return false; }
+    void scrollChequeToLastItem() override {}
+    void refreshChequeLayout() override {}
     void clearChequeInput() override {}
     void clearChequeFooter() override {}
-    void setValidateChequeInput(bool) override {}
+    void setChequeEditValidateInput(bool) override {}
     void setChequeEditValidatorPattern(const QSet<QString> &) override {}
     void addChequeEditValidatorPattern(const QString &) override {}
     void loadChequeCatalog(PictureStore *, GoodsCatalogue *) override {}
     void setPaymentSums(const CashCurrency &, const CashCurrency &, const CashCurrency &, int) override {}
     void clearPaymentEntry() override {}
     void resetPaymentEntry(const QString &) override {}
+    void setCardTerminalInfo(int) override {}
+    void setServiceMinimumSum(const CashCurrency &) override {}
     void closeChequeFinished() override {}
     void setRefundChoice(const CashCurrency &, const QString &, int) override {}
-    void addPaymentType(int, const QString &) override {}
+    void addRefundPayment(int, const QString &) override {}
     bool setExternalControlWidget(const ScrnParams &) override { return false; }
-    void quitExternalControlWidget() override {}
-    void setTerminalMenuVisible(bool) override {}
+    bool quitExternalControlWidget() override { return false; }
+    void addTerminalFunctionsItem(bool) override {}
     void setStatusPrintGoods(bool) override {}
     void setVersionLabel(const QString &) override {}
     void setStatusToolTip(const QString &) override {}
@@ -96,15 +101,20 @@ public:
     void hideCashBusy() override {}
     void setChequeModels(QAbstractItemModel *, QItemSelectionModel *, QDataWidgetMapper *, QDataWidgetMapper *,
                          QDataWidgetMapper *) override {}
-    void setChequeViewOptions(bool, bool, bool, int) override {}
-    void setReferenceModels(QAbstractItemModel *, QAbstractItemModel *, bool, bool, bool, bool) override {}
-    void setRestrictionOptions(bool, AuthCodeTable *) override {}
-    void setAuthCodeTable(AuthCodeTable *) override {}
-    void setInactivityInterval(int) override {}
+    void setChequeFontSize(int) override {}
+    void setReferenceModel(QAbstractItemModel *, ReferenceProxyModel *) override {}
+    void setRestrictionInputEnabled(bool) override {}
+    void setRestrictionAuthCodes(AuthCodeTable *) override {}
+    void setIdleTimeout(int) override {}
     void setDocumentQuery(DocQueryController *) override {}
-    void setDocumentChooserValidatorPattern(const QSet<QString> &) override {}
+    void setDocChooserValidatorPattern(const QSet<QString> &) override {}
     void setEgaisModule(egais::Module *) override {}
     void setVelmoraClient(VelmoraClient *) override {}
+    void addArifmetikaScreen() override {}
+    void addManzanaScreen() override {}
+    void addLoyaltyScreen() override {}
+    void addLoymaxScreen() override {}
+    void addSupraScreen() override {}
 
 signals:
     void referenceSearch(const QString &text);
@@ -112,7 +122,11 @@ signals:
 
 public slots:
     void setDenialLabel(const QString &text, int kind);
-    void setReferenceEnable(bool enabled);
+    void setReferenceEnable(bool enabled) override;
+    void setChequeFooterVisible(bool, bool = false) override {}
+    void setChequeVerticalHeaderVisible(bool = false) override {}
+    void setReferenceFooterVisible(bool, bool = false) override {}
+    void setRefVerticalHeaderVisible(bool = false) override {}
     // Ids without a screen of their own show the login screen.
     void setCurrentIndexNum(CashStateId state) override;
     void restrictionExit() override;
@@ -124,6 +138,7 @@ public slots:
     void ageApprovedSlot() override;
     void MAXAgeVerifyRequest(const QString &sessionId) override;
     void slotFinishArifmetikaProcess(bool) override {}
+    void slotCloseArifmetikaCheque(const Currency &) override {}
     void slotFinishManzanaProcess() override {}
     void slotFinishLoyaltyProcess(bool) override {}
     void slotLoymaxCancel() override {}

@@ -367,7 +367,7 @@ TEST_F(FrameTest, TheCustomerAddressLeavesItsScreenAndStaysWithTheReceipt)
 
 TEST_F(FrameTest, AFinishedPrinterRunWhoseBookingIsNotBuiltEndsCleanly)
 {
-    const char *const kSlotNames[] = {"finishChequeVoid", "finishXreport", "finishZreport", "finishCashIn", "finishCashOut"};
+    const char *const kSlotNames[] = {"finishXreport", "finishZreport", "finishCashIn", "finishCashOut"};
     for (const char *slot : kSlotNames) {
         const QString name = QString::fromLatin1(slot);
         ASSERT_TRUE(cash->modeGuard().enterXReport()) << slot;
