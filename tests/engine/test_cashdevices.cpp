@@ -156,8 +156,9 @@ TEST_P(DeviceSectionTest, TheSectionsDriveTheDevices)
         EXPECT_NE(dynamic_cast<const CAS_ER_jr *>(scales), nullptr);
         break;
     }
-    if (scales)
+    if (scales) {
         EXPECT_EQ(scales->storedBaudRate(), baudRateIndex(c.scalesSpeed));
+    }
     // The scales' answer reaches the entered quantity only when connected.
     emit cash->weightMachine().weightReceived(Quantity(1500));
     EXPECT_EQ(cash->pendingQuantity().value() == 1500, c.scalesConnected);
@@ -166,8 +167,9 @@ TEST_P(DeviceSectionTest, TheSectionsDriveTheDevices)
         const bool expected = c.failure && QByteArray(c.failure) == line;
         EXPECT_EQ(logLines(QString::fromLatin1(line)), expected ? 1 : 0) << line;
     }
-    if (c.failure)
+    if (c.failure) {
         EXPECT_TRUE(logText().contains(QStringLiteral("ERRR")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, DeviceSectionTest, ::testing::ValuesIn(kSections),
