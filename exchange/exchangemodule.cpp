@@ -41,6 +41,7 @@ void Module::setStoragePath(const QString &path)
 {
     m_storagePath = path;
     m_storage.open(path);
+    m_loader.setStoragePath(path);
 }
 
 bool Module::inExchangeFolder(const QString &filename) const
