@@ -337,14 +337,26 @@ void Cash::resetEmptyReceiptView()
 
 void Cash::clearCashTotalsCache()
 {
-    shiftReports_.cashTotals_ = RegisterCache();
+    shiftReports_.cashTotals_.clearReadFlags();
 }
 
 void Cash::startLoyaltyForReceipt() {}
 
-void Cash::prepareCashOut() {}
+void Cash::prepareCashOut() { shiftReports_.prepareCashOut(); }
 
-void Cash::prepareReports() {}
+void Cash::prepareReports() { shiftReports_.prepareReports(); }
+
+bool Cash::processXreport() { return shiftReports_.processXreport(); }
+
+bool Cash::processZreport() { return shiftReports_.processZreport(); }
+
+void Cash::processZreportDone() { shiftReports_.processZreportDone(); }
+
+bool Cash::fetchTaxPassword() const { return shiftReports_.fetchTaxPassword(); }
+
+bool Cash::printShiftSummarySlip(int documentNumber) { return shiftReports_.printShiftSummarySlip(documentNumber); }
+
+bool Cash::printCashSlipHeader(int documentNumber) { return shiftReports_.printCashSlipHeader(documentNumber); }
 
 void Cash::enableArifmetikaLogin(bool enable)
 {
@@ -353,10 +365,7 @@ void Cash::enableArifmetikaLogin(bool enable)
 
 void Cash::finishReference() {}
 
-bool Cash::checkFiscalReportAllowed()
-{
-    return checkOperationRights(8);
-}
+bool Cash::checkFiscalReportAllowed() { return shiftReports_.checkFiscalReportAllowed(); }
 
 bool Cash::isCardPaymentInProcess()
 {

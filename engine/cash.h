@@ -230,6 +230,13 @@ public:
     void showFiscalNotReadyMessage();
     void fillReportPayments(ReportDocument *report);
     RegisterCache &cashTotals() { return shiftReports_.cashTotals(); }
+    bool processXreport();
+    bool processZreport();
+    void processZreportDone();
+    // Whether the tax inspector's password is configured.
+    bool fetchTaxPassword() const;
+    bool printShiftSummarySlip(int documentNumber);
+    bool printCashSlipHeader(int documentNumber);
 
     // --- DataActivation: received data ---
     void activateUpdatedData();
@@ -632,8 +639,6 @@ private:
     // --- frame helpers ---
     // Logs at WARN that the operation cannot run yet; nothing is changed.
     void logNotAvailable(const char *source, const QString &operation);
-    // The end of a printer run whose booking is not built yet.
-    void finishUnbookedRun(const char *source, const QString &operation);
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
 };

@@ -4,24 +4,11 @@
 
 #include <QEvent>
 
-bool Cash::verifyKktDocnum()
-{
-    if (!verifyFiscalDocNumber_)
-        return true;
-    logNotAvailable("Cash::verifyKktDocnum", QStringLiteral("Fiscal document number check"));
-    return false;
-}
+bool Cash::verifyKktDocnum() { return shiftReports_.verifyKktDocnum(); }
 
-void Cash::printerBeep()
-{
-    logNotAvailable("Cash::printerBeep", QStringLiteral("Printer beep"));
-}
+void Cash::printerBeep() { shiftReports_.printerBeep(); }
 
-bool Cash::openDrawer()
-{
-    logNotAvailable("Cash::openDrawer", QStringLiteral("Drawer opening"));
-    return false;
-}
+bool Cash::openDrawer() { return shiftReports_.openDrawer(); }
 
 bool Cash::canChequeVoid() { return close_.canChequeVoid(); }
 
@@ -29,17 +16,9 @@ bool Cash::processReceiptVoid() { return close_.processReceiptVoid(); }
 
 void Cash::confirmVoidAnswer(int answer) { close_.confirmVoidAnswer(answer); }
 
-bool Cash::processCashIn(const CashCurrency &)
-{
-    logNotAvailable("Cash::processCashIn", QStringLiteral("Cash in"));
-    return false;
-}
+bool Cash::processCashIn(const CashCurrency &amount) { return shiftReports_.processCashIn(amount); }
 
-bool Cash::processCashOut(const CashCurrency &)
-{
-    logNotAvailable("Cash::processCashOut", QStringLiteral("Cash out"));
-    return false;
-}
+bool Cash::processCashOut(const CashCurrency &amount) { return shiftReports_.processCashOut(amount); }
 
 bool Cash::prepareSaleRetClose()
 {

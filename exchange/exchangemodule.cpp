@@ -104,6 +104,18 @@ void Module::requestMaxAgeVerification(const QString &id)
     emit signalMAXAgeVeridicationReceived(false);
 }
 
+void Module::requestTimeSync()
+{
+    m_syncTime = true;
+    logMessage(kCategory, LOG_WARN, notReadyText(), QStringLiteral("exchange::Module::requestTimeSync"));
+}
+
+void Module::requestAlcoholMarkCleanup()
+{
+    logMessage(kCategory, LOG_WARN, notReadyText(),
+               QStringLiteral("exchange::Module::requestAlcoholMarkCleanup"));
+}
+
 void Module::requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item)
 {
     Q_UNUSED(request)

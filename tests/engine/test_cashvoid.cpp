@@ -2,51 +2,20 @@
 // when the device has cancelled the receipt, the software void, and the
 // failures that keep the receipt.
 
-#include "enginefixture.h"
-#include "support/fastshtrih.h"
+#include "shtrihenginefixture.h"
 
-#include "fiscal/fp_shtrih.h"
 #include "receipt/shift.h"
 #include "reportsystem/receiptdocument.h"
-#include "shtrihsim/shtrihsimulator.h"
 
 namespace {
 
 constexpr int kCancelCommand = 0x88;
 
-class VoidTest : public EngineFixture
+class VoidTest : public ShtrihEngineFixture
 {
 protected:
-    QByteArray config() const override
-    {
-        return QByteArray("[CASH]\nShiftCashierLogic=1\n[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=")
-               + sim.portName().toUtf8() + "\n[PAYMENT]\nPayment0=Наличными, EMPTY\nPayment1=Банковская карта, EMPTY, 1\n"
-               + extraConfig();
-    }
-    virtual QByteArray extraConfig() const { return QByteArray(); }
-    void SetUp() override
-    {
-        sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
-        ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
-        EngineFixture::SetUp();
-        ASSERT_TRUE(printerIdle());
-    }
-    void beforeInit() override { useFastShtrihDriver(cash->fiscalPrinter()); }
-    bool printerIdle()
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
-        }, 20000);
-    }
-    const ReceiptDocument *lastDocument() const
-    {
-        const int n = cash->docStorage().documentCount();
-        return n ? dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(n - 1)) : nullptr;
-    }
+    const ReceiptDocument *lastDocument() const { return ShtrihEngineFixture::lastDocument<ReceiptDocument>(); }
     int voids() { return cash->shift().dayTotals().voidCount; }
-
-    ShtrihSimulator sim;
 };
 
 TEST_F(VoidTest, AFiscalVoidIsBookedOnceTheDeviceCancelledTheReceipt)
