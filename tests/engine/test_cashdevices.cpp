@@ -2,6 +2,7 @@
 // WEIGHT_MACHINE sections through Cash::init, a code written on the
 // scanner's terminal, a card swiped as keys, and a weight from the scales.
 
+#include "carddiscount.h"
 #include "enginefixture.h"
 
 #include "devices/baudrateindex.h"
@@ -9,8 +10,6 @@
 #include "devices/bs_standardscanner.h"
 #include "devices/cas_er_jr.h"
 #include "devices/mercury_315.h"
-#include "discount/discount.h"
-#include "discountrecords/discountrecordbuilder.h"
 #include "scalessim/scalessimulator.h"
 #include "scannersim/scannersimulator.h"
 
@@ -218,13 +217,7 @@ protected:
     void SetUp() override
     {
         DeviceDeskTest::SetUp();
-        auto *engine = dynamic_cast<discount::Discount *>(receipt().discountEngine());
-        ASSERT_NE(engine, nullptr);
-        discountrecords::RecordBuilder builder;
-        discountrecords::Common card = discountrecords::common(11, 1);
-        card.goodsCodes = {{QStringLiteral("##4000123456789"), 150}};
-        builder.productFixed(card, {{QString(), 0, 0, 1, 500}});
-        builder.install(*engine);
+        ASSERT_TRUE(installCardDiscount(receipt(), QStringLiteral("4000123456789")));
         ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
     }
 };

@@ -4,8 +4,8 @@
 
 #include "ui/windowfixture.h"
 
-#include "discount/discount.h"
-#include "discountrecords/discountrecordbuilder.h"
+#include "carddiscount.h"
+
 #include "ui/chequewidget_usualscreen.h"
 #include "ui/widgets/chequeheader.h"
 
@@ -22,13 +22,7 @@ protected:
         WindowFixture::SetUp();
         startDesk();
         login();
-        auto *engine = dynamic_cast<discount::Discount *>(cash->receipt()->discountEngine());
-        ASSERT_NE(engine, nullptr);
-        discountrecords::RecordBuilder builder;
-        discountrecords::Common card = discountrecords::common(11, 1);
-        card.goodsCodes = {{QStringLiteral("##4000123456789"), 150}};
-        builder.productFixed(card, {{QString(), 0, 0, 1, 500}});
-        builder.install(*engine);
+        ASSERT_TRUE(installCardDiscount(*cash->receipt(), QStringLiteral("4000123456789")));
         addMilk();
     }
     // The usual screen's receipt line, where a keyboard reader types.
