@@ -395,7 +395,9 @@ void NotifyServer::serveLoop()
             destroy();
             continue;
         }
-        if (serve() != SOAP_OK)
+        // A request that is not SOAP is closed unanswered with serve()
+        // still returning success; its code stays in the context.
+        if (serve() != SOAP_OK || soap->error != SOAP_OK)
             logMessage(kCategory, LOG_ERRR, faultText(), source);
         destroy();
     }

@@ -526,6 +526,9 @@ TEST_F(ServeTest, BadPeersNeverEndTheServing)
     ASSERT_EQ(reply.error, SOAP_OK) << "served after the silent peer timed out";
     EXPECT_EQ(reply.message, exchange::PongMessage().toXml());
     EXPECT_TRUE(server.isRunning());
+    // Each bad peer was logged with its fault text.
+    EXPECT_EQ(log.matching({QStringLiteral("ERRR"), QStringLiteral("exchange::NotifyServer::start")}).size(), 5)
+        << log.text().toStdString();
 }
 
 TEST_F(ServeTest, AnUnlistedCallerIsClosedUnserved)
