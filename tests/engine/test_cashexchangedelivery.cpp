@@ -36,6 +36,7 @@ protected:
         exchange.setMulticastListenPort(0);
         exchange.setLocalServerPort(port);
         ASSERT_TRUE(exchange.startListen());
+        ASSERT_TRUE(testsupport::waitFor([&] { return exchange.notifyServer().isRunning(); }, 3000));
     }
     void TearDown() override
     {

@@ -154,6 +154,7 @@ TEST_F(ModuleTest, StartJoinOnAnnouncementAndStop)
     module.setStoragePath(m_dir.file(QStringLiteral("exchange")));
     ASSERT_TRUE(module.startListen()) << log.text().toStdString();
     EXPECT_TRUE(module.isNotifyThreadRunning());
+    ASSERT_TRUE(testsupport::waitFor([&] { return module.notifyServer().isRunning(); }, 3000));
     ASSERT_TRUE(testsupport::waitFor([&] { return !listener.datagrams().isEmpty(); }, 3000));
     EXPECT_TRUE(listener.datagrams().at(0).contains("Started")) << listener.datagrams().at(0).constData();
 
@@ -192,6 +193,7 @@ TEST_F(ModuleTest, AStopWhileTheServiceIsSilentEndsTheThread)
     module.setLocalServerPort(port);
     module.loader().setTimeout(20000);
     ASSERT_TRUE(module.startListen());
+    ASSERT_TRUE(testsupport::waitFor([&] { return module.notifyServer().isRunning(); }, 3000));
     module.slotJoin(QStringLiteral("http://127.0.0.1:1/PosService"), QStringLiteral("127.0.0.1"), files.port());
     ASSERT_TRUE(testsupport::waitFor([&] { return files.transfers().size() == 1; }, 5000));
     QElapsedTimer timer;
