@@ -84,6 +84,24 @@ quint16 portOf(const QString &text)
     return ok ? port : 0;
 }
 
+// The file server and token a delivery message names.
+struct Target
+{
+    QString ip;
+    quint16 port = 0;
+    QString token;
+};
+
+Target readTarget(QXmlStreamReader &xml, bool withToken)
+{
+    QStringList known = {QStringLiteral("ip"), QStringLiteral("port")};
+    if (withToken)
+        known << QStringLiteral("token");
+    const auto children = readChildren(xml, known);
+    return {childText(children, QStringLiteral("ip")), portOf(childText(children, QStringLiteral("port"))),
+            childText(children, QStringLiteral("token"))};
+}
+
 } // namespace
 
 struct NotifyServer::Delivery
@@ -241,6 +259,18 @@ QString NotifyServer::lastError() const
 {
     QMutexLocker lock(&m_mutex);
     return m_lastError;
+}
+
+QString NotifyServer::uploadResult() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_uploadResult;
+}
+
+QString NotifyServer::downloadResult() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_downloadResult;
 }
 
 bool NotifyServer::timeSyncPending() const
@@ -534,17 +564,15 @@ QByteArray NotifyServer::onPosState(QXmlStreamReader &)
 QByteArray NotifyServer::onReferenceOptions(QXmlStreamReader &xml)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос референсных настроек кассы."), kNotifySource);
-    const auto children = readChildren(xml, {QStringLiteral("ip"), QStringLiteral("port")});
-    return uploadReferenceOptions(childText(children, QStringLiteral("ip")),
-                                  portOf(childText(children, QStringLiteral("port"))), referenceOptionsResource());
+    const Target t = readTarget(xml, false);
+    return uploadReferenceOptions(t.ip, t.port, referenceOptionsResource());
 }
 
 QByteArray NotifyServer::onPosOptions(QXmlStreamReader &xml)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос текущих настроек кассы."), kNotifySource);
-    const auto children = readChildren(xml, {QStringLiteral("ip"), QStringLiteral("port")});
-    return uploadPosOptions(childText(children, QStringLiteral("ip")),
-                            portOf(childText(children, QStringLiteral("port"))), QStringLiteral("current.ini"));
+    const Target t = readTarget(xml, false);
+    return uploadPosOptions(t.ip, t.port, QStringLiteral("current.ini"));
 }
 
 QByteArray NotifyServer::onShift(QXmlStreamReader &xml)
@@ -588,43 +616,36 @@ QString NotifyServer::shiftReportFile(const QString &date, bool hasDate, const Q
 QByteArray NotifyServer::onNewData(QXmlStreamReader &xml)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых данных о товарах."), kNotifySource);
-    const auto c = readChildren(xml, {QStringLiteral("ip"), QStringLiteral("port"), QStringLiteral("token")});
-    return downloadBaseData(childText(c, QStringLiteral("ip")), portOf(childText(c, QStringLiteral("port"))),
-                            childText(c, QStringLiteral("token")));
+    const Target t = readTarget(xml, true);
+    return downloadBaseData(t.ip, t.port, t.token);
 }
 
 QByteArray NotifyServer::onNewAuthData(QXmlStreamReader &xml)
 {
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых данных о пользователях."),
-               kNotifySource);
-    const auto c = readChildren(xml, {QStringLiteral("ip"), QStringLiteral("port"), QStringLiteral("token")});
-    return downloadAuthData(childText(c, QStringLiteral("ip")), portOf(childText(c, QStringLiteral("port"))),
-                            childText(c, QStringLiteral("token")));
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых данных о пользователях."), kNotifySource);
+    const Target t = readTarget(xml, true);
+    return downloadAuthData(t.ip, t.port, t.token);
 }
 
 QByteArray NotifyServer::onNewImgData(QXmlStreamReader &xml)
 {
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых изображениях товаров."),
-               kNotifySource);
-    const auto c = readChildren(xml, {QStringLiteral("ip"), QStringLiteral("port"), QStringLiteral("token")});
-    return downloadImgData(childText(c, QStringLiteral("ip")), portOf(childText(c, QStringLiteral("port"))),
-                           childText(c, QStringLiteral("token")));
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых изображениях товаров."), kNotifySource);
+    const Target t = readTarget(xml, true);
+    return downloadImgData(t.ip, t.port, t.token);
 }
 
 QByteArray NotifyServer::onNewPosOptions(QXmlStreamReader &xml)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых настройках."), kNotifySource);
-    const auto c = readChildren(xml, {QStringLiteral("ip"), QStringLiteral("port"), QStringLiteral("token")});
-    return downloadConfiguration(childText(c, QStringLiteral("ip")), portOf(childText(c, QStringLiteral("port"))),
-                                 childText(c, QStringLiteral("token")));
+    const Target t = readTarget(xml, true);
+    return downloadConfiguration(t.ip, t.port, t.token);
 }
 
 QByteArray NotifyServer::onNewPosUpdate(QXmlStreamReader &xml)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление об обновлении."), kNotifySource);
-    const auto c = readChildren(xml, {QStringLiteral("ip"), QStringLiteral("port"), QStringLiteral("token")});
-    return downloadUpdate(childText(c, QStringLiteral("ip")), portOf(childText(c, QStringLiteral("port"))),
-                          childText(c, QStringLiteral("token")));
+    const Target t = readTarget(xml, true);
+    return downloadUpdate(t.ip, t.port, t.token);
 }
 
 // --- transfers ---
@@ -807,11 +828,7 @@ QByteArray NotifyServer::deliver(const Delivery &kind, const QString &ip, quint1
         logMessage(kCategory, LOG_ERRR, kind.failure, source);
         return FailureMessage(lastError()).toXml();
     }
-    QString file;
-    {
-        QMutexLocker lock(&m_mutex);
-        file = m_downloadResult;
-    }
+    const QString file = downloadResult();
     const QString hash = checkIntegrity(file);
     if (hash.isEmpty()) {
         // Never announced and read by nothing: a failed check is removed
@@ -880,12 +897,7 @@ QByteArray NotifyServer::uploadOnRequest(const Upload &kind, const QString &ip, 
         return FailureMessage(lastError()).toXml();
     }
     logMessage(kCategory, LOG_DEBG, kind.success, source);
-    QString token;
-    {
-        QMutexLocker lock(&m_mutex);
-        token = m_uploadResult;
-    }
-    std::unique_ptr<BaseMessage> reply(kind.reply(token));
+    std::unique_ptr<BaseMessage> reply(kind.reply(uploadResult()));
     return reply->toXml();
 }
 
@@ -932,21 +944,17 @@ QByteArray NotifyServer::join(const QString &connectionString, const QString &ip
     request.baseDataSerializerVersion = VersionInfo{m_baseDataSerializerMajor, m_baseDataSerializerMinor, 0, 0};
     request.imgDataSerializerVersion = VersionInfo{m_imgDataSerializerMajor, m_imgDataSerializerMinor, 0, 0};
 
-    const auto uploaded = [this] {
-        QMutexLocker lock(&m_mutex);
-        return m_uploadResult;
-    };
     const auto joinFailure = [this](const QString &text) {
         return FailureMessage(text, QCoreApplication::translate("exchange::NotifyServer", "Can't join the Dark Side"))
             .toXml();
     };
     uploadPosOptions(ip, port, QStringLiteral("current.ini"));
-    request.posOptionsToken = uploaded();
+    request.posOptionsToken = uploadResult();
     if (request.posOptionsToken.isEmpty())
         return joinFailure(lastError());
     if (needReferenceOptions) {
         uploadReferenceOptions(ip, port, referenceOptionsResource());
-        request.referenceOptionsToken = uploaded();
+        request.referenceOptionsToken = uploadResult();
         if (request.referenceOptionsToken.isEmpty())
             return joinFailure(lastError());
     }

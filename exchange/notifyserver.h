@@ -91,6 +91,12 @@ public:
     QString executableHash() const;
     QString lastError() const;
     bool timeSyncPending() const;
+    // A transfer handed to the loader has not ended yet.
+    bool loaderBusy() const { return m_loaderBusy; }
+    // The back office's token of the last good upload, the local name of
+    // the last good download.
+    QString uploadResult() const;
+    QString downloadResult() const;
     QString tokenSeparator() const { return m_tokenSeparator; }
     Client &client() { return m_client; }
 
