@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QThread>
+#include <QUdpSocket>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -147,9 +148,14 @@ TEST_F(ModuleTest, StartJoinOnAnnouncementAndStop)
     const quint16 port = probe.serverPort();
     probe.close();
 
+    QUdpSocket udpProbe; // a free port for the desk's discovery
+    ASSERT_TRUE(udpProbe.bind(QHostAddress(QHostAddress::AnyIPv4), 0));
+    const quint16 discoveryPort = udpProbe.localPort();
+    udpProbe.close();
+
     module.setInterfaceAddresses([] { return QStringList{QStringLiteral("127.0.0.1")}; });
     module.setMulticastOutPort(listener.port());
-    module.setMulticastListenPort(0);
+    module.setMulticastListenPort(discoveryPort);
     module.setLocalServerPort(port);
     module.setStoragePath(m_dir.file(QStringLiteral("exchange")));
     ASSERT_TRUE(module.startListen()) << log.text().toStdString();
@@ -164,10 +170,12 @@ TEST_F(ModuleTest, StartJoinOnAnnouncementAndStop)
     EXPECT_EQ(pong.message, exchange::PongMessage().toXml());
     EXPECT_TRUE(testsupport::waitFor([&] { return notified.size() == 1; }, 2000));
 
-    // An announcement joins from the notify thread; the engine's thread
-    // stays free meanwhile (a silent service would block only that thread).
-    module.slotJoin(QString::fromStdString(pos.endpoint()), QStringLiteral("127.0.0.1"), files.port());
-    EXPECT_TRUE(pos.requests().empty()) << "queued, not run on the caller's thread";
+    // The service's announcement joins from the notify thread; the
+    // engine's thread stays free meanwhile.
+    ASSERT_TRUE(backoffice::MulticastPeer::send(
+        group, discoveryPort, lo,
+        MulticastServer::packet(backoffice::MulticastPeer::serviceStarted(
+            QByteArray::fromStdString(pos.endpoint()), "1.1.0.0", "127.0.0.1", QByteArray::number(files.port())))));
     ASSERT_TRUE(testsupport::waitFor([&] { return pos.requests().size() >= 2; }, 5000)) << log.text().toStdString();
     EXPECT_EQ(pos.requests().at(0).operation, "Register");
     EXPECT_EQ(files.transfers().size(), 1);

@@ -265,6 +265,20 @@ TEST_F(NotifyTest, JoinWithTheCatalogueAndAPendingClockRequest)
               std::string::npos);
 }
 
+TEST_F(NotifyTest, TheCatalogueAskedForArrivesByteForByte)
+{
+    files.setUploadToken("ref-tok");
+    const QByteArray reply = notifyText(
+        server, NotifyCaller::message("getReferenceOptions",
+                                      "<ip>127.0.0.1</ip><port>" + QByteArray::number(files.port()) + "</port>"));
+    EXPECT_EQ(reply, exchange::ReferenceOptionsMessage(QStringLiteral("ref-tok")).toXml());
+    const QByteArray catalogue =
+        testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/core/resources/ReferenceOptions.xml"));
+    ASSERT_FALSE(catalogue.isEmpty());
+    ASSERT_EQ(files.transfers().size(), 1);
+    EXPECT_EQ(files.transfers().at(0).upload.mid(4), catalogue);
+}
+
 TEST_F(NotifyTest, JoinWithoutTheSettingsFileFailsBeforeRegister)
 {
     const QByteArray reply = notifyText(server, joinMessage());
@@ -421,6 +435,11 @@ TEST_F(NotifyTest, TrustedServersRefuseOtherHosts)
     const QString refused = QStringLiteral("Сервер 127.0.0.1 не входит в список доверенных.");
     EXPECT_EQ(notifyText(server, joinMessage()), failure(refused));
     EXPECT_EQ(notifyText(server, NotifyCaller::newFile("newData", "127.0.0.1", files.port(), "t")), failure(refused));
+    EXPECT_EQ(notifyText(server, NotifyCaller::message("disconnect", "<connectionString>"
+                                                                         + QByteArray::fromStdString(pos.endpoint()).toBase64()
+                                                                         + "</connectionString>")),
+              failure(refused));
+    EXPECT_FALSE(server.client().hasProxy()) << "the endpoint is kept";
     EXPECT_TRUE(files.transfers().isEmpty());
     EXPECT_TRUE(pos.requests().empty());
     // A host name counts by its address.
