@@ -486,7 +486,7 @@ void ShiftReports::finishZreport(int errors)
         exchange_.requestAlcoholMarkCleanup();
     cashTotals_.clearReadFlags();
     if (syncTimeWithServer_)
-        exchange_.requestTimeSync();
+        exchange_.syncTimeNow();
     else
         slotSyncFiscalPrinterTime();
     if (cash_.payment_.payJournalUploadOnZreport()) {

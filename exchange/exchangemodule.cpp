@@ -394,12 +394,6 @@ void Module::requestMaxAgeVerification(const QString &id)
     emit signalMAXAgeVeridicationReceived(false);
 }
 
-void Module::requestTimeSync()
-{
-    m_syncTime = true;
-    logMessage(kCategory, LOG_WARN, notReadyText(), QStringLiteral("exchange::Module::requestTimeSync"));
-}
-
 void Module::requestAlcoholMarkCleanup()
 {
     logMessage(kCategory, LOG_WARN, notReadyText(),

@@ -106,9 +106,6 @@ public:
     // The answer comes as signalAlcoholMarkLockReceived.
     void requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods);
     void requestMaxAgeVerification(const QString &id);
-    // Asks the back office for its date and time; signalDateTimeSynchronized
-    // follows once the clock was set.
-    void requestTimeSync();
     // Asks the back office to clean up the alcohol marks held for this desk.
     void requestAlcoholMarkCleanup();
     // Frees a product mark locked for a registration that will not happen;
