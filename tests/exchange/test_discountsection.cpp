@@ -4,7 +4,9 @@
 
 #include "core/json.h"
 #include "datafilewriter/datafilewriter.h"
+#include "discount/barcodebonusproducerdiscount.h"
 #include "discount/barcodeconsumerdiscount.h"
+#include "discount/roulettediscount.h"
 #include "discount/productfixedexdiscount.h"
 #include "discount/productmultidiscount.h"
 #include "discount/recrounddiscount.h"
@@ -108,8 +110,9 @@ TEST(DiscountSection, EveryRecordBuildsItsKindWithItsFieldsInReadOrder)
     QList<int> ids;
     for (const discount::AbstractDiscount *d : source.discounts())
         ids << d->id();
-    // The roulette has no kind here yet and 99 none at all: their headers end them.
-    EXPECT_EQ(ids, (QList<int>{1, 4, 5, 6}));
+    // The roulette is its header alone; 99 has no kind, its header ends it.
+    EXPECT_EQ(ids, (QList<int>{1, 2, 4, 5, 6}));
+    EXPECT_NE(kindOf<discount::RouletteDiscount>(source, 2), nullptr);
 
     const auto *total = kindOf<discount::RecTotalDiscount>(source, 1);
     ASSERT_NE(total, nullptr);
@@ -177,18 +180,29 @@ TEST(DiscountSection, BrokenSectionsEndQuicklyAndKeepNothingHalfRead)
     }
 }
 
-// A kind whose own part has no reader here cannot be stepped over: reading on
-// would take its part for the next record, so the whole file is refused.
-TEST(DiscountSection, AKindWithoutAReaderRefusesTheFileInsteadOfMisreadingIt)
+// A bonus-coupon record is read through its own part, so the record behind
+// it starts at its own header.
+TEST(DiscountSection, ABonusRecordIsReadWholeAndTheNextRecordFollowsIt)
 {
     const QByteArray rule = hex("01 00 00 00") + kAlways;
-    const QByteArray bonus = hex("0c 00 00 09 00 00 00") + z("Бонус") + hex("00 00 00 00 00") + rule;
-    const QByteArray total = hex("06 00 00 01 00 00 00") + z("T") + hex("00 00 00 00 00") + rule;
+    const QByteArray bonus = hex("0c 00 00 09 00 00 00") + z("Бонус") + hex("00 00 00 00 00") + rule + kNoCodesGe0
+                             + hex("00 00 00 00") + z("57") + z("") + hex("30 00 00 00") + hex("02")
+                             + hex("02 00 00 00") + hex("00 00 00 00 03 01 f4 01 00 00")
+                             + hex("10 27 00 00 03 05 01 00 00 00");
+    const QByteArray total = hex("06 00 00 01 00 00 00") + z("T") + hex("00 00 00 00 00") + rule + kNoCodesGe0
+                             + hex("00 00 00 00") + hex("00 00 00 00");
     LogCapture log;
     discount::Discount source(nullptr);
-    EXPECT_FALSE(readSection(hex("f4 01 00 00 02 00 00 00") + bonus + hex("00 00 00 00 01 02 03 04") + total, source));
-    EXPECT_TRUE(source.discounts().isEmpty());
-    EXPECT_EQ(log.matching({QStringLiteral("Discount kind 12 (id 9) is not supported")}).size(), 1) << log.text().toStdString();
+    ASSERT_TRUE(readSection(hex("f4 01 00 00 02 00 00 00") + bonus + total, source));
+    ASSERT_EQ(source.discounts().size(), 2);
+    const auto *producer = kindOf<discount::BarcodeBonusProducerDiscount>(source, 9);
+    ASSERT_NE(producer, nullptr);
+    EXPECT_EQ(producer->prefix(), QStringLiteral("57"));
+    EXPECT_EQ(producer->bonus(), 2);
+    // The mode-5 step has no value and is left out.
+    EXPECT_EQ(producer->steps().otherSteps().size(), 1);
+    EXPECT_NE(kindOf<discount::RecTotalDiscount>(source, 1), nullptr);
+    EXPECT_TRUE(log.matching({QStringLiteral("ERRR")}).isEmpty()) << log.text().toStdString();
 }
 
 class DiscountSectionFile : public WorkingFolderTest
@@ -207,7 +221,7 @@ TEST_F(DiscountSectionFile, AGoodsFileInstallsItsDiscountsForTheNextSale)
     for (const discount::AbstractDiscount *d : r.engine->discounts())
         ids << d->id();
     // By order key, the rounding last.
-    EXPECT_EQ(ids, (QList<int>{4, 6, 1, 5}));
+    EXPECT_EQ(ids, (QList<int>{2, 4, 6, 1, 5}));
     EXPECT_EQ(r.engine->maxPercent().value(), 2500);
 
     // Only the receipt total acts without a card or coupon: 5 % of 3,500.00.
@@ -216,7 +230,7 @@ TEST_F(DiscountSectionFile, AGoodsFileInstallsItsDiscountsForTheNextSale)
 
     // A second activation with nothing parsed leaves the list alone.
     parser.activateDiscounts(*r.engine);
-    EXPECT_EQ(r.engine->discounts().size(), 4);
+    EXPECT_EQ(r.engine->discounts().size(), 5);
 }
 
 TEST(DiscountSection, AQuantityRecordReadsItsGiftCodeOnlyInGiftMode)

@@ -152,6 +152,33 @@ void DataFileWriter::totalSteps(const QVariantMap &d)
     }
 }
 
+void DataFileWriter::percentGroups(const QVariantMap &d)
+{
+    const QVariantList groups = listOf(d, "percentGroups");
+    int32(groups.size());
+    for (const QVariant &v : groups) {
+        const QVariantList codes = listOf(v.toMap(), "codes");
+        int32(codes.size());
+        for (const QVariant &code : codes)
+            string(code.toString());
+        int32(numberOf(v.toMap(), "percent"));
+    }
+}
+
+void DataFileWriter::couponGoodsGroups(const QVariantMap &d)
+{
+    const QVariantList groups = listOf(d, "goodsGroups");
+    int32(groups.size());
+    for (const QVariant &g : groups) {
+        const QVariantList items = g.toList();
+        int32(items.size());
+        for (const QVariant &item : items) {
+            string(textOf(item.toMap(), "code"));
+            int32(numberOf(item.toMap(), "quantity"));
+        }
+    }
+}
+
 bool DataFileWriter::discountRecord(const QVariantMap &d)
 {
     const int type = int(numberOf(d, "type"));
@@ -169,21 +196,70 @@ bool DataFileWriter::discountRecord(const QVariantMap &d)
     // A header alone: the kinds with no part of their own and the codes with no kind.
     if (numberOf(d, "headerOnly"))
         return true;
+    // Kinds without the trigger block: their goods codes and part, or nothing.
+    switch (type) {
+    case 16:
+    case 18:
+        return true;
+    case 15:
+    case 17:
+    case 19:
+    case 20:
+    case 21:
+    case 27:
+        goodsCodes(d);
+        return true;
+    case 22: {
+        goodsCodes(d);
+        const QVariantList codes = listOf(d, "socialCodes");
+        int32(codes.size());
+        for (const QVariant &code : codes)
+            string(code.toString());
+        return true;
+    }
+    case 23: {
+        const QVariantList codes = listOf(d, "freePriceCodes");
+        int32(codes.size());
+        for (const QVariant &v : codes) {
+            string(textOf(v.toMap(), "code"));
+            int32(numberOf(v.toMap(), "value"));
+        }
+        const QVariantList limits = listOf(d, "freePriceLimits");
+        int32(limits.size());
+        for (const QVariant &v : limits) {
+            string(textOf(v.toMap(), "code"));
+            int32(numberOf(v.toMap(), "value"));
+            int32(numberOf(v.toMap(), "percent"));
+        }
+        return true;
+    }
+    case 24:
+        goodsCodes(d);
+        percentGroups(d);
+        return true;
+    case 26: {
+        const QVariantList steps = listOf(d, "messageSteps");
+        int32(steps.size());
+        for (const QVariant &v : steps) {
+            const QVariantMap m = v.toMap();
+            int32(numberOf(m, "threshold"));
+            int8(numberOf(m, "comparison"));
+            string(textOf(m, "receiptText"));
+            string(textOf(m, "screenText"));
+            int32(numberOf(m, "couponCount"));
+        }
+        return true;
+    }
+    default:
+        break;
+    }
     goodsCodes(d);
     int32(numberOf(d, "threshold"));
     int8(numberOf(d, "comparison"));
     switch (type) {
     case 1:
         if (extended) {
-            const QVariantList groups = listOf(d, "percentGroups");
-            int32(groups.size());
-            for (const QVariant &v : groups) {
-                const QVariantList codes = listOf(v.toMap(), "codes");
-                int32(codes.size());
-                for (const QVariant &code : codes)
-                    string(code.toString());
-                int32(numberOf(v.toMap(), "percent"));
-            }
+            percentGroups(d);
         } else {
             const QVariantList entries = listOf(d, "entries");
             int32(entries.size());
@@ -219,6 +295,46 @@ bool DataFileWriter::discountRecord(const QVariantMap &d)
         texts(d);
         totalSteps(d);
         return true;
+    case 3: {
+        const QVariantList sets = listOf(d, "goodsSets");
+        int32(sets.size());
+        for (const QVariant &v : sets) {
+            const QVariantList items = listOf(v.toMap(), "items");
+            int32(items.size());
+            for (const QVariant &item : items) {
+                string(textOf(item.toMap(), "code"));
+                int32(numberOf(item.toMap(), "quantity"));
+            }
+            int8(numberOf(v.toMap(), "mode"));
+            int32(numberOf(v.toMap(), "value"));
+        }
+        return true;
+    }
+    case 8: {
+        texts(d);
+        const QVariantList groups = listOf(d, "advertGroups");
+        int32(groups.size());
+        for (const QVariant &v : groups) {
+            const QVariantList codes = listOf(v.toMap(), "codes");
+            int32(codes.size());
+            for (const QVariant &code : codes)
+                string(code.toString());
+            int8(numberOf(v.toMap(), "mode"));
+            int32(numberOf(v.toMap(), "value"));
+        }
+        return true;
+    }
+    case 12:
+        texts(d);
+        barcodeData(d);
+        int8(numberOf(d, "bonusFlag"));
+        totalSteps(d);
+        return true;
+    case 13:
+        barcodeData(d);
+        int8(numberOf(d, "bonusFlag"));
+        couponGoodsGroups(d);
+        return true;
     case 10:
         texts(d);
         barcodeData(d);
@@ -226,19 +342,17 @@ bool DataFileWriter::discountRecord(const QVariantMap &d)
         return true;
     case 11: {
         barcodeData(d);
-        const QVariantList groups = listOf(d, extended ? "codeGroups" : "goodsGroups");
+        if (!extended) {
+            couponGoodsGroups(d);
+            return true;
+        }
+        const QVariantList groups = listOf(d, "codeGroups");
         int32(groups.size());
         for (const QVariant &g : groups) {
             const QVariantList items = g.toList();
             int32(items.size());
-            for (const QVariant &item : items) {
-                if (extended) {
-                    string(item.toString());
-                } else {
-                    string(textOf(item.toMap(), "code"));
-                    int32(numberOf(item.toMap(), "quantity"));
-                }
-            }
+            for (const QVariant &item : items)
+                string(item.toString());
         }
         return true;
     }

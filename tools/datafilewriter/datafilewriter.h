@@ -28,7 +28,12 @@
 //          "comparison", "roundMode"}], "goodsGroups": [[{"code",
 //          "quantity"}]], "codeGroups": [[code]],
 //          "multiEntries": [{"code", "minimumQuantity", "maximumQuantity",
-//          "quantityStep", "mode", "value", "text"}]}], "categories": [{"id", "caption", "codes": [...]}],
+//          "quantityStep", "mode", "value", "text"}], "goodsSets": [{"items":
+//          [{"code", "quantity"}], "mode", "value"}], "advertGroups":
+//          [{"codes", "mode", "value"}], "bonusFlag", "socialCodes": [code],
+//          "freePriceCodes": [{"code", "value"}], "freePriceLimits": [{"code",
+//          "value", "percent"}], "messageSteps": [{"threshold", "comparison",
+//          "receiptText", "screenText", "couponCount"}]}], "categories": [{"id", "caption", "codes": [...]}],
 //          "script", "favorites": [{"group", "code"}]
 // users:   "groups": [{"id", "title", "rights"}], "users": [{"name", "group",
 //          "code", "secondCode", "personalNumber"}]
@@ -79,6 +84,8 @@ private:
     void texts(const QVariantMap &discount);
     void barcodeData(const QVariantMap &discount);
     void totalSteps(const QVariantMap &discount);
+    void percentGroups(const QVariantMap &discount);
+    void couponGoodsGroups(const QVariantMap &discount);
 
     QByteArray m_data;
 };
