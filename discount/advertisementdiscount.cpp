@@ -16,12 +16,19 @@ bool AdvertisementDiscount::apply(LineView &view, const CashCurrency &base)
         return false;
     qint64 codeCount = 0;
     qint64 quantity = 0;
-    for (const QString &code : view.codes()) {
+    const auto count = [&](const QString &code) {
         const qint64 q = view.totalQuantity(code).value();
-        if (q == 0 || (!advertisedCodes.isEmpty() && !advertisedCodes.contains(code)))
-            continue;
+        if (q == 0)
+            return;
         ++codeCount;
         quantity += q;
+    };
+    if (advertisedCodes.isEmpty()) {
+        for (const QString &code : view.codes())
+            count(code);
+    } else {
+        for (const QString &code : advertisedCodes)
+            count(code);
     }
     if (advertThreshold == 0) {
         publishReceiptTexts();

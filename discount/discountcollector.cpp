@@ -273,6 +273,9 @@ void DiscountCollector::clearItem(int key)
 void DiscountCollector::setTotal(int key, const CashCurrency &amount, int id, qint64 infoValue)
 {
     const QString source = QStringLiteral("discount::DiscountCollector::setTotal");
+    // A pass starts with every share at 0, and a share only ever grows: nothing to spread.
+    if (!isPseudo(key) && amount.value() <= 0)
+        return;
     const auto found = m_items.find(key);
     if (found == m_items.end())
         return;

@@ -31,7 +31,8 @@ bool ExpiredGoodsDiscount::acceptsCode(const QString &code, const CashCurrency &
 
 bool ExpiredGoodsDiscount::check(LineView &view, const CashCurrency &base, int position)
 {
-    lineAmounts.insert(position, qMakePair(CashCurrency(0), CashQuantity(0)));
+    // The line's amount goes back to 0 (a line without one is not kept).
+    lineAmounts.remove(position);
     const QString code = view.lineCode(position);
     if (code.isEmpty() || (!expiryCodes.isEmpty() && !expiryCodes.contains(code))) {
         pendingPosition = -1;

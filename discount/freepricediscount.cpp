@@ -119,7 +119,8 @@ bool FreePriceDiscount::acceptsCode(const QString &code, const CashCurrency &, c
 
 bool FreePriceDiscount::check(LineView &view, const CashCurrency &base, int position)
 {
-    lineAmounts.insert(position, qMakePair(CashCurrency(0), CashQuantity(0)));
+    // The line's amount goes back to 0 (a line without one is not kept).
+    lineAmounts.remove(position);
     if (position >= 0 && pendingPosition != -1) {
         // Only the label's own line takes the amount: the newest line (also
         // while the receipt replays) with the label's code and weight. Any

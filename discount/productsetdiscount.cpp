@@ -131,20 +131,19 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
-    // Per level, per code: the largest amount per unit among the later sets
-    // of positive amount (split / need, as the pair), for the code bound.
+    // Per level, per code of a later set of positive amount: the largest
+    // amount per unit among those sets (split / need, as the pair), for the code bound.
     struct Ratio
     {
+        int code = 0;
         qint64 split = 0;
         qint64 need = 1;
-        bool any = false;
     };
 
     void prepareRatios()
     {
         const size_t m = m_sets.size();
-        size_t codes = m_left.size();
-        m_ratios.assign(m + 1, std::vector<Ratio>(codes));
+        m_ratios.assign(m + 1, std::vector<Ratio>());
         m_codeBoundValid.assign(m + 1, true);
         for (size_t j = m; j-- > 0;) {
             m_ratios[j] = m_ratios[j + 1];
@@ -156,14 +155,27 @@ private:
             for (const Item &item : s.items) {
                 const qint64 split = std::max<qint64>(item.split, 0);
                 splitSum += split;
-                Ratio &r = m_ratios[j][size_t(item.code)];
+                auto r = std::find_if(m_ratios[j].begin(), m_ratios[j].end(),
+                                      [&](const Ratio &known) { return known.code == item.code; });
+                if (r == m_ratios[j].end())
+                    m_ratios[j].push_back(Ratio{item.code, split, item.need});
                 // split / need > r.split / r.need, in 64 bits (both below 2^31).
-                if (!r.any || split * r.need > r.split * item.need)
-                    r = Ratio{split, item.need, true};
+                else if (split * r->need > r->split * item.need)
+                    *r = Ratio{item.code, split, item.need};
             }
             // The code bound holds only when the shares cover the set's amount.
             if (splitSum < s.amount)
                 m_codeBoundValid[j] = false;
+        }
+        // Per level, how much of a code one count of its set takes against the later ratios.
+        m_slopes.assign(m, 0.0);
+        for (size_t j = 0; j < m; ++j) {
+            double slope = double(m_sets[j].amount);
+            for (const Item &item : m_sets[j].items)
+                for (const Ratio &r : m_ratios[j + 1])
+                    if (r.code == item.code)
+                        slope -= double(item.need) * double(r.split) / double(r.need);
+            m_slopes[j] = slope;
         }
     }
 
@@ -189,10 +201,9 @@ private:
         if (!m_codeBoundValid[j])
             return byFit;
         qint64 byCode = 0;
-        const std::vector<Ratio> &ratios = m_ratios[j];
-        for (size_t c = 0; c < ratios.size(); ++c)
-            if (ratios[c].any && m_left[c] > 0)
-                byCode += ceilDiv(m_left[c] * ratios[c].split, ratios[c].need);
+        for (const Ratio &r : m_ratios[j])
+            if (m_left[size_t(r.code)] > 0)
+                byCode += ceilDiv(m_left[size_t(r.code)] * r.split, r.need);
         return std::min(byFit, byCode);
     }
 
@@ -201,25 +212,14 @@ private:
     // code bound, so the counts it rules out are skipped together.
     qint64 nextCount(size_t j, qint64 n, qint64 running) const
     {
-        const Set &s = m_sets[j];
         // g(x) = x * amount + sum over codes of ((L - x * need) * ratio + 1) bounds the branch of count x.
-        double slope = double(s.amount);
+        const double slope = m_slopes[j];
         double constant = 0;
         if (j + 1 < m_sets.size()) {
             if (!m_codeBoundValid[j + 1])
                 return n - 1;
-            const std::vector<Ratio> &ratios = m_ratios[j + 1];
-            for (size_t c = 0; c < ratios.size(); ++c) {
-                if (!ratios[c].any)
-                    continue;
-                const double ratio = double(ratios[c].split) / double(ratios[c].need);
-                constant += double(m_left[c]) * ratio + 1.0;
-            }
-            for (const Item &item : s.items) {
-                const Ratio &r = ratios[size_t(item.code)];
-                if (r.any)
-                    slope -= double(item.need) * double(r.split) / double(r.need);
-            }
+            for (const Ratio &r : m_ratios[j + 1])
+                constant += double(m_left[size_t(r.code)]) * double(r.split) / double(r.need) + 1.0;
         }
         // Some slack against the rounding of the doubles: skipping less is always safe.
         const double margin = 1.0 + 1e-9 * (std::fabs(constant) + std::fabs(double(running)) + double(m_bestTotal));
@@ -283,6 +283,7 @@ private:
     bool m_stopped = false;
     std::vector<std::vector<Ratio>> m_ratios;
     std::vector<bool> m_codeBoundValid;
+    std::vector<double> m_slopes;
 };
 
 ProductSetDiscount::~ProductSetDiscount() = default;
@@ -308,6 +309,9 @@ void ProductSetDiscount::addSet(const QString &key, const QVector<QPair<QString,
             set->items.append(item);
     }
     set->action = action;
+    for (const auto &item : set->items)
+        if (!m_setCodes.contains(item.first))
+            m_setCodes.append(item.first);
     bool numeric = false;
     const int ordinal = key.toInt(&numeric);
     for (auto it = sets.begin(); it != sets.end(); ++it) {
@@ -338,7 +342,8 @@ void ProductSetDiscount::calculate(LineView &view)
     Goods goods;
     QHash<QString, int> codeIndex;
     std::vector<qint64> left;
-    for (const QString &code : view.codes()) {
+    // Only the codes of the sets matter to the search and the hand-out.
+    for (const QString &code : m_setCodes) {
         const CashQuantity q = view.totalQuantity(code);
         if (q.value() == 0)
             continue;

@@ -66,6 +66,8 @@ private:
     LineAmounts m_lineAmounts;
     // By ordinal: the order of the search and of the line hand-out.
     std::map<int, std::pair<QString, std::unique_ptr<GoodsSet>>> sets;
+    // Every code of the sets, once, in the order first listed.
+    QStringList m_setCodes;
     QHash<QString, int> bestCounts;
     CashCurrency bestTotal;
     qint64 m_countsTried = 0;

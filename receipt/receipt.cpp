@@ -261,16 +261,24 @@ CashCurrency Receipt::itemDiscount(int position) const
 QHash<int, CashCurrency> Receipt::manzanaWriteoffByItem() const
 {
     QHash<int, CashCurrency> out;
-    for (int i = 0; i < m_items.size(); ++i)
-        out.insert(i, m_items.at(i).sum(itemsums::manzanaWriteoff()));
+    // Lines without an amount are left out: the value of a missing line is 0.
+    for (int i = 0; i < m_items.size(); ++i) {
+        const CashCurrency amount = m_items.at(i).sum(itemsums::manzanaWriteoff());
+        if (amount.value() != 0)
+            out.insert(i, amount);
+    }
     return out;
 }
 
 QHash<int, CashCurrency> Receipt::manzanaDiscountByItem() const
 {
     QHash<int, CashCurrency> out;
-    for (int i = 0; i < m_items.size(); ++i)
-        out.insert(i, m_items.at(i).sum(itemsums::manzanaDiscount()));
+    // Lines without an amount are left out: the value of a missing line is 0.
+    for (int i = 0; i < m_items.size(); ++i) {
+        const CashCurrency amount = m_items.at(i).sum(itemsums::manzanaDiscount());
+        if (amount.value() != 0)
+            out.insert(i, amount);
+    }
     return out;
 }
 
