@@ -631,11 +631,11 @@ bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
                        .arg(int(CheckDiscountHeader)));
         return false;
     };
-    const quint32 count = boundedCount(in, DiscountRecordBytes);
-    for (quint32 r = 0; r <= count; ++r) {
+    const quint32 discountCount = boundedCount(in, DiscountRecordBytes);
+    for (quint32 r = 0; r <= discountCount; ++r) {
         if (!in.isOk())
             return headerFailed();
-        if (r == count)
+        if (r == discountCount)
             break;
         const int type = in.readInt16();
         const int extended = in.readInt8();
@@ -644,8 +644,8 @@ bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
         const qint32 order = in.readInt32();
         const bool loyaltyLimits = in.readInt8() != 0;
         QList<TimeRule> rules;
-        const quint32 ruleCount = boundedCount(in, TimeRuleBytes);
-        for (quint32 t = 0; t < ruleCount && in.isOk(); ++t)
+        const quint32 timeRuleCount = boundedCount(in, TimeRuleBytes);
+        for (quint32 t = 0; t < timeRuleCount && in.isOk(); ++t)
             rules.append(readTimeRule(in));
         if (!in.isOk())
             return headerFailed();
@@ -745,17 +745,28 @@ bool FileParser::readKindPart(DataFileStream &in, discount::AbstractDiscount &d,
     return ok;
 }
 
-bool FileParser::readDiscountGoodsCodes(DataFileStream &in, discount::AbstractDiscount &d)
+namespace {
+
+// A list of (code string, value qint32) entries, each handed on once read whole.
+template <typename Add>
+bool readCodeValues(DataFileStream &in, Add add)
 {
     const quint32 n = boundedCount(in, CodeValueBytes);
     for (quint32 i = 0; i < n; ++i) {
-        const QString code = readString(in);
+        const QString code = in.readString();
         const qint32 value = in.readInt32();
         if (!in.isOk())
             return false;
-        d.addDiscountGoodsCode(code, value);
+        add(code, value);
     }
     return in.isOk();
+}
+
+} // namespace
+
+bool FileParser::readDiscountGoodsCodes(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    return readCodeValues(in, [&d](const QString &code, qint32 value) { d.addDiscountGoodsCode(code, value); });
 }
 
 bool FileParser::readDiscountTrigger(DataFileStream &in, discount::AbstractDiscount &d)
@@ -1046,15 +1057,7 @@ bool FileParser::readSocialCodes(DataFileStream &in, discount::AbstractDiscount 
 bool FileParser::readFreePriceCodes(DataFileStream &in, discount::AbstractDiscount &d)
 {
     auto &kind = static_cast<discount::FreePriceDiscount &>(d);
-    const quint32 n = boundedCount(in, CodeValueBytes);
-    for (quint32 i = 0; i < n; ++i) {
-        const QString code = readString(in);
-        const qint32 value = in.readInt32();
-        if (!in.isOk())
-            return false;
-        kind.addFreePriceCode(code, value);
-    }
-    return in.isOk();
+    return readCodeValues(in, [&kind](const QString &code, qint32 value) { kind.addFreePriceCode(code, value); });
 }
 
 bool FileParser::readFreePriceLimits(DataFileStream &in, discount::AbstractDiscount &d)

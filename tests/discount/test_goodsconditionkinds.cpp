@@ -2,6 +2,8 @@
 
 #include "discount/freepricediscount.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 using namespace discountrecords;
@@ -109,6 +111,31 @@ TEST_F(FreePriceTest, TheLabelLineKeepsItsAmountThroughAReplayAndIsNotRegistered
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(r.receipt.itemCount(), 2);
     EXPECT_EQ(r.lineSums(), (QList<QPair<int, int>>{{2500, 0}, {0, 0}}));
+}
+
+TEST_F(FreePriceTest, ARestoredReceiptReplaysTheLabelWithoutRegisteringItsGoodsAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/cheque");
+    ASSERT_TRUE(r.receipt.restoreFromFile(path));
+    ASSERT_TRUE(r.receipt.addDiscountCode(label("00123", "01500", "12500")));
+    registerAsked();
+    ASSERT_EQ(r.lineSums().value(0).first, 2500);
+
+    DiscountReceipt restored;
+    restored.receipt.setAllowFullDiscount(true);
+    restored.catalogue.addProduct(r.catalogue.productByCode(QStringLiteral("123")));
+    RecordBuilder b;
+    b.freePrice(common(23, 1), {{QStringLiteral("22CCCCCQQQQQAAAAAZ"), 0}}, {{QStringLiteral("123"), 0, 2000}});
+    b.install(*restored.engine);
+    int registrations = 0;
+    QObject::connect(&restored.receipt, &BaseCheque::signalAddChequeItem, [&](const QString &, const Quantity &, bool) {
+        ++registrations;
+    });
+    ASSERT_TRUE(restored.receipt.restoreFromFile(path));
+    EXPECT_EQ(restored.receipt.itemCount(), 1);
+    EXPECT_EQ(registrations, 0);
+    EXPECT_EQ(restored.lineSums().value(0).first, 2500);
 }
 
 TEST_F(FreePriceTest, ARefusedLabelDiscountsNothingThatFollows)

@@ -137,7 +137,13 @@ TEST(DiscountSection, EveryRecordBuildsItsKindWithItsFieldsInReadOrder)
 
     // Any non-zero extended value takes the extended class and its block.
     EXPECT_NE(kindOf<discount::ProductFixedExDiscount>(source, 4), nullptr);
-    EXPECT_NE(kindOf<discount::RecRoundDiscount>(source, 5), nullptr);
+    const auto *round = kindOf<discount::RecRoundDiscount>(source, 5);
+    ASSERT_NE(round, nullptr);
+    // roundMode 6 gives a multiple of 0, roundMode 0 one of 1 kopeck.
+    ASSERT_EQ(round->steps().otherSteps().size(), 1);
+    ASSERT_EQ(round->steps().belowSteps().size(), 1);
+    EXPECT_EQ(round->steps().otherSteps().first().step.roundingMultiple, 0);
+    EXPECT_EQ(round->steps().belowSteps().first().step.roundingMultiple, 1);
     const auto *coupon = kindOf<discount::BarcodeConsumerDiscount>(source, 6);
     ASSERT_NE(coupon, nullptr);
     EXPECT_TRUE(coupon->loyaltyLimits());
