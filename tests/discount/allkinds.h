@@ -18,8 +18,9 @@ void fillAllKinds(Target &t, QRandomGenerator &random)
     t.recTotal(c(3, 3), {{0, 3, 1, 250}, {50000, 3, 0, 1234}});
     if (random.bounded(2))
         t.recRound(c(4, 4), {{0, 3, 1 + random.bounded(4)}});
-    t.productMulti(c(5, 5), {{QStringLiteral("C2"), {1000, 0, 0, 1, 1000 + random.bounded(2000)}},
-                             {QStringLiteral("C4"), {2000, 0, 0, 2, 1000}}});
+    t.productMulti(c(5, 5), {{QStringLiteral("C2"), 1000, 0, 0, 1, 1000 + random.bounded(2000), QString()},
+                             {QStringLiteral("C4"), 2000, 0, 0, 2, 1000, QString()},
+                             {QStringLiteral("C3"), 1000, 0, 3000, 2, 500, QStringLiteral("C1")}});
     t.productSet(c(6, 6), {{{{QStringLiteral("C1"), 1000}, {QStringLiteral("C3"), 1000}}, 1, 500 + random.bounded(1000)},
                            {{{QStringLiteral("C4"), 500 + random.bounded(1000)}}, 0, 100}});
     Common advert = c(7, 7);

@@ -54,7 +54,8 @@ public:
 
     void goodsRecord(const QVariantMap &goods);
     void timeRule(const QVariantMap &rule);
-    // One discount record: the header, then the kind part of its "type"
+    // One discount record, written by the discount section writer from the
+    // record builder's fields: the header, then the kind part of its "type"
     // (false for a type with no layout here unless "headerOnly" is set).
     bool discountRecord(const QVariantMap &discount);
     // Sections behind the goods: discounts, restrictions, categories,
@@ -80,12 +81,6 @@ public:
     static qint64 number(const QVariant &value);
 
 private:
-    void goodsCodes(const QVariantMap &discount);
-    void texts(const QVariantMap &discount);
-    void barcodeData(const QVariantMap &discount);
-    void totalSteps(const QVariantMap &discount);
-    void percentGroups(const QVariantMap &discount);
-    void couponGoodsGroups(const QVariantMap &discount);
 
     QByteArray m_data;
 };

@@ -40,6 +40,14 @@ discount::StepData stepOf(int mode, qint32 value)
 }
 } // namespace
 
+QMap<int, QString> textsByPosition(const Common &common)
+{
+    QMap<int, QString> out;
+    for (const auto &t : common.texts)
+        out.insertMulti(t.first, t.second);
+    return out;
+}
+
 TimeRule alwaysRule()
 {
     return TimeRule(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, TimeRule::EveryDay);
@@ -72,7 +80,7 @@ RecordBuilder &RecordBuilder::recTotal(const Common &common, const QList<TotalSt
 {
     auto *d = new discount::RecTotalDiscount;
     fillCommon(*d, common);
-    d->appendTexts(common.texts);
+    d->appendTexts(textsByPosition(common));
     for (const TotalStep &s : steps)
         d->addTotalTriggerStep(CashCurrency(s.threshold), s.comparison, stepOf(s.mode, s.value));
     m_source.addDiscount(d);
@@ -83,7 +91,7 @@ RecordBuilder &RecordBuilder::recRound(const Common &common, const QList<RoundSt
 {
     auto *d = new discount::RecRoundDiscount;
     fillCommon(*d, common);
-    d->appendTexts(common.texts);
+    d->appendTexts(textsByPosition(common));
     for (const RoundStep &s : steps) {
         discount::StepData step;
         step.setRoundMode(s.roundMode);
@@ -118,7 +126,7 @@ RecordBuilder &RecordBuilder::couponProducer(const Common &common, const Barcode
 {
     auto *d = new discount::BarcodeProducerDiscount;
     fillCommon(*d, common);
-    d->appendTexts(common.texts);
+    d->appendTexts(textsByPosition(common));
     d->setBarcodeData(barcode.prefix, barcode.dateFormat, barcode.validHours);
     for (const TotalStep &s : steps)
         d->addTotalTriggerStep(CashCurrency(s.threshold), s.comparison,
@@ -153,21 +161,23 @@ RecordBuilder &RecordBuilder::couponConsumerEx(const Common &common, const Barco
     return *this;
 }
 
-RecordBuilder &RecordBuilder::productMulti(const Common &common, const QList<QPair<QString, QList<qint32>>> &entries)
+RecordBuilder &RecordBuilder::productMulti(const Common &common, const QList<MultiEntry> &entries)
 {
-    // Each entry: code, then step, minimum, maximum, mode, value (mode 2: value gift units of the code's own goods).
     auto *d = new discount::ProductMultiDiscount;
     fillCommon(*d, common);
-    for (const auto &e : entries) {
-        const QList<qint32> &f = e.second;
+    for (const MultiEntry &e : entries) {
         discount::StepData action;
-        if (f.value(3) == 2) {
-            action.bonusValue = f.value(4);
+        if (e.mode == 2) {
+            action.bonusValue = e.value;
             action.flags |= discount::StepData::BonusValid;
+            if (!e.gift.isEmpty()) {
+                action.text = e.gift;
+                action.flags |= discount::StepData::TextValid;
+            }
         } else {
-            action.setModeValue(f.value(3), f.value(4));
+            action.setModeValue(e.mode, e.value);
         }
-        d->addRecord(e.first, f.value(0), f.value(1), f.value(2), action);
+        d->addRecord(e.code, e.quantityStep, e.minimumQuantity, e.maximumQuantity, action);
     }
     m_source.addDiscount(d);
     return *this;
@@ -191,7 +201,7 @@ RecordBuilder &RecordBuilder::advertisement(const Common &common, const QList<Ad
 {
     auto *d = new discount::AdvertisementDiscount;
     fillCommon(*d, common);
-    d->appendTexts(common.texts);
+    d->appendTexts(textsByPosition(common));
     for (const AdvertGroup &g : groups)
         d->addAdvertGroup(g.mode, quint32(g.value) / 1000u, g.codes);
     m_source.addDiscount(d);
@@ -203,7 +213,7 @@ RecordBuilder &RecordBuilder::bonusProducer(const Common &common, const BarcodeD
 {
     auto *d = new discount::BarcodeBonusProducerDiscount;
     fillCommon(*d, common);
-    d->appendTexts(common.texts);
+    d->appendTexts(textsByPosition(common));
     d->setBarcodeData(barcode.prefix, barcode.dateFormat, barcode.validHours);
     d->setBonusFlag(bonusFlag);
     for (const TotalStep &s : steps)

@@ -25,7 +25,7 @@ struct Common
     QList<QPair<QString, int>> goodsCodes; // code (or "##" + exact code), value
     qint32 threshold = 0;                  // trigger, kopecks
     int comparison = 3;
-    QMap<int, QString> texts;              // position -> text
+    QList<QPair<int, QString>> texts;      // (position, text) in file order
 };
 
 // A header with the id, its name "Скидка <id>", the order key and a GE trigger.
@@ -60,6 +60,17 @@ struct BarcodeData
     QString prefix = QStringLiteral("39");
     QString dateFormat = QStringLiteral("hhddMMyy");
     qint32 validHours = 24;
+};
+
+struct MultiEntry
+{
+    QString code;
+    qint32 quantityStep; // thousandths
+    qint32 minimumQuantity;
+    qint32 maximumQuantity;
+    int mode; // 0 unit price, 1 percent, 2 gift units
+    qint32 value;
+    QString gift; // mode 2: the gift's goods code, empty for the same goods
 };
 
 struct SetItem
@@ -104,6 +115,10 @@ struct FreePriceLimitRecord
     qint32 maximumPercent;
 };
 
+// The texts block as the reader hands it to a kind: by position, equal
+// positions the one read later first.
+QMap<int, QString> textsByPosition(const Common &common);
+
 // Collects kinds filled record field by record field; install hands them to
 // an engine through a source engine, as the data activation does.
 class RecordBuilder
@@ -122,7 +137,7 @@ public:
                                   const QList<QList<QPair<QString, qint32>>> &goodsGroups);
     RecordBuilder &couponConsumerEx(const Common &common, const BarcodeData &barcode, const QList<QStringList> &codeGroups);
 
-    RecordBuilder &productMulti(const Common &common, const QList<QPair<QString, QList<qint32>>> &entries);
+    RecordBuilder &productMulti(const Common &common, const QList<MultiEntry> &entries);
     RecordBuilder &productSet(const Common &common, const QList<GoodsSetRecord> &sets);
     RecordBuilder &advertisement(const Common &common, const QList<AdvertGroup> &groups);
     RecordBuilder &bonusProducer(const Common &common, const BarcodeData &barcode, int bonusFlag,

@@ -68,9 +68,9 @@ void SectionWriter::trigger(const Common &c)
 void SectionWriter::texts(const Common &c)
 {
     int32(c.texts.size());
-    for (auto it = c.texts.constBegin(); it != c.texts.constEnd(); ++it) {
-        int32(it.key());
-        string(it.value());
+    for (const auto &t : c.texts) {
+        int32(t.first);
+        string(t.second);
     }
 }
 
@@ -162,9 +162,10 @@ SectionWriter &SectionWriter::productFixed(const Common &c, const QList<FixedEnt
     return *this;
 }
 
-SectionWriter &SectionWriter::productFixedEx(const Common &c, const QList<QPair<QStringList, qint32>> &groups)
+SectionWriter &SectionWriter::productFixedEx(const Common &c, const QList<QPair<QStringList, qint32>> &groups,
+                                             int extended)
 {
-    header(discount::ProductFixedType, 1, c);
+    header(discount::ProductFixedType, extended, c);
     goodsCodes(c);
     trigger(c);
     percentGroups(groups);
@@ -193,9 +194,10 @@ SectionWriter &SectionWriter::couponConsumer(const Common &c, const BarcodeData 
     return *this;
 }
 
-SectionWriter &SectionWriter::couponConsumerEx(const Common &c, const BarcodeData &b, const QList<QStringList> &groups)
+SectionWriter &SectionWriter::couponConsumerEx(const Common &c, const BarcodeData &b, const QList<QStringList> &groups,
+                                               int extended)
 {
-    header(discount::BarcodeConsumerType, 1, c);
+    header(discount::BarcodeConsumerType, extended, c);
     goodsCodes(c);
     trigger(c);
     barcode(b);
@@ -208,24 +210,23 @@ SectionWriter &SectionWriter::couponConsumerEx(const Common &c, const BarcodeDat
     return *this;
 }
 
-SectionWriter &SectionWriter::productMulti(const Common &c, const QList<QPair<QString, QList<qint32>>> &entries)
+SectionWriter &SectionWriter::productMulti(const Common &c, const QList<MultiEntry> &entries)
 {
     header(discount::ProductMultiType, 0, c);
     goodsCodes(c);
     trigger(c);
     int32(entries.size());
-    for (const auto &e : entries) {
-        const QList<qint32> &f = e.second;
-        string(e.first);
-        int32(f.value(1));
-        int32(f.value(2));
-        int32(f.value(0));
+    for (const MultiEntry &e : entries) {
+        string(e.code);
+        int32(e.minimumQuantity);
+        int32(e.maximumQuantity);
+        int32(e.quantityStep);
         string(QString());
         string(QString());
-        int8(f.value(3));
-        int32(f.value(4));
-        if (f.value(3) == 2)
-            string(QString());
+        int8(e.mode);
+        int32(e.value);
+        if (e.mode == 2)
+            string(e.gift);
     }
     return *this;
 }
@@ -345,6 +346,12 @@ SectionWriter &SectionWriter::message(const Common &c, const QList<MessageStep> 
         string(s.screenText);
         int32(s.couponCount);
     }
+    return *this;
+}
+
+SectionWriter &SectionWriter::headerOnly(int type, int extended, const Common &c)
+{
+    header(type, extended, c);
     return *this;
 }
 

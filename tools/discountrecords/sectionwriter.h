@@ -16,12 +16,15 @@ public:
     SectionWriter &recTotal(const Common &common, const QList<TotalStep> &steps);
     SectionWriter &recRound(const Common &common, const QList<RoundStep> &steps);
     SectionWriter &productFixed(const Common &common, const QList<FixedEntry> &entries);
-    SectionWriter &productFixedEx(const Common &common, const QList<QPair<QStringList, qint32>> &percentGroups);
+    // extended: the header's byte; any value but 0 selects this layout.
+    SectionWriter &productFixedEx(const Common &common, const QList<QPair<QStringList, qint32>> &percentGroups,
+                                  int extended = 1);
     SectionWriter &couponProducer(const Common &common, const BarcodeData &barcode, const QList<TotalStep> &steps);
     SectionWriter &couponConsumer(const Common &common, const BarcodeData &barcode,
                                   const QList<QList<QPair<QString, qint32>>> &goodsGroups);
-    SectionWriter &couponConsumerEx(const Common &common, const BarcodeData &barcode, const QList<QStringList> &codeGroups);
-    SectionWriter &productMulti(const Common &common, const QList<QPair<QString, QList<qint32>>> &entries);
+    SectionWriter &couponConsumerEx(const Common &common, const BarcodeData &barcode, const QList<QStringList> &codeGroups,
+                                    int extended = 1);
+    SectionWriter &productMulti(const Common &common, const QList<MultiEntry> &entries);
     SectionWriter &productSet(const Common &common, const QList<GoodsSetRecord> &sets);
     SectionWriter &advertisement(const Common &common, const QList<AdvertGroup> &groups);
     SectionWriter &bonusProducer(const Common &common, const BarcodeData &barcode, int bonusFlag,
@@ -35,8 +38,13 @@ public:
     SectionWriter &expiredGoods(const Common &common, const QList<QPair<QStringList, qint32>> &percentGroups);
     SectionWriter &message(const Common &common, const QList<MessageStep> &steps);
 
+    // A record's common header alone (a code without a kind, or a kind without a part).
+    SectionWriter &headerOnly(int type, int extended, const Common &common);
+
     // Maximum percent, record count, records.
     QByteArray section() const;
+    // The records alone.
+    const QByteArray &records() const { return m_records; }
 
 private:
     void int8(qint64 v) { m_records.append(char(v & 0xFF)); }
