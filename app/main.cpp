@@ -1,8 +1,13 @@
+#include "arifmetika/mainwidget.h"
 #include "core/logwriter.h"
 #include "core/filehelpers.h"
 #include "core/singleinstance.h"
 #include "core/startoptions.h"
 #include "engine/cash.h"
+#include "loyalty/mainwidget.h"
+#include "loymax/mainwidget.h"
+#include "manzana/mainwidget.h"
+#include "supra/mainwidget.h"
 #include "ui/cashmainwidget.h"
 
 #include <QApplication>
@@ -37,6 +42,11 @@ void showSecondInstanceMessage()
 
 int main(int argc, char **argv)
 {
+    // The screens grab the keyboard for the program only, as on the desk's
+    // own system: under X no grab reaches the server, so another program
+    // (a second start's message) still gets its keys.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_GRAB_SERVER"))
+        qputenv("QT_XCB_NO_GRAB_SERVER", "1");
     QApplication app(argc, argv);
 
     SingleInstance instance;
@@ -88,7 +98,6 @@ int main(int argc, char **argv)
     cash.setSupraWidget(window.supraWidget());
 
     QObject::connect(&cash, qOverload<const QString &, int>(&Cash::setLoginLabel), &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
-    QObject::connect(&window, &CashMainWidget::referenceSearch, &cash, &Cash::referenceSearch, Qt::DirectConnection);
     QObject::connect(&window, &CashMainWidget::signalRestrictChecked, &cash, &Cash::slotRestrictionAnswer,
                      Qt::DirectConnection);
 

@@ -3,7 +3,8 @@
 //   time to ready and the resident memory it added;
 // - the 100th item of a receipt through the receipt line (lookup, checks,
 //   registration, the receipt's state file on disk, the item models) with
-//   the main window on the offscreen platform; reports the time per item.
+//   the main window's real receipt screen drawn after it on the offscreen
+//   platform; reports the time per item beside the 16 ms of one frame.
 
 #include "core/authcodetable.h"
 #include "core/cashcontroller.h"
@@ -92,14 +93,8 @@ void BM_StartUpWithGoods(benchmark::State &state)
 }
 BENCHMARK(BM_StartUpWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The main window; its receipt screen is not built yet, so the screen it
-// reports is the one its state machine is in.
-class ReceiptScreenWindow : public CashMainWidget
-{
-public:
-    ReceiptScreenWindow() : CashMainWidget(QString()) {}
-    int currentStateId() const override { return controller()->getStateId(); }
-};
+// One frame at 60 Hz: the cashier sees the item before the next frame.
+constexpr double kFrameMs = 16.0;
 
 constexpr int kItemsBefore = 99;
 
@@ -120,16 +115,19 @@ void BM_HundredthItem(benchmark::State &state)
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
 
-        ReceiptScreenWindow window;
+        CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
         window.setCash(&cash);
+        window.resize(1024, 768);
         window.show();
-        window.tryLogin(QStringLiteral("123456"), false);
+        window.tryLogin(QStringLiteral("123456"));
         QCoreApplication::processEvents();
         if (window.currentStateId() != FSM_CHEQUE) {
             state.SkipWithError("the cashier is not on the receipt screen after the login");
         } else {
             Receipt &receipt = *cash.receipt();
             int next = 0;
+            double totalMs = 0;
+            int items = 0;
             for (auto _ : state) {
                 receipt.reset();
                 for (int i = 0; i < kItemsBefore; ++i)
@@ -137,13 +135,22 @@ void BM_HundredthItem(benchmark::State &state)
                 const QString code = barcodeOf(next++ % kGoods);
                 const auto start = std::chrono::steady_clock::now();
                 const bool taken = cash.dispatchCode(code);
-                state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                // The queued view refresh, then the receipt screen painted.
                 QCoreApplication::processEvents();
+                window.repaint();
+                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                state.SetIterationTime(elapsed);
+                totalMs += elapsed * 1000.0;
+                ++items;
                 if (!taken || receipt.itemCount() != kItemsBefore + 1
                     || cash.chequeItemModel()->rowCount() != kItemsBefore + 1 || !QFile::exists(receipt.stateFilePath())) {
                     state.SkipWithError("an item was not registered");
                     break;
                 }
+            }
+            if (items > 0) {
+                state.counters["item_ms"] = totalMs / items;
+                state.counters["frame_ms"] = kFrameMs;
             }
             receipt.reset();
         }

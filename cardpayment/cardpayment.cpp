@@ -97,6 +97,24 @@ bool CardPayment::processVoid(const CashCurrency &amount, int operationNumber, i
     return selectTerminal(terminal, terminal) && current()->processVoid(amount, operationNumber);
 }
 
+bool CardPayment::finishDay(int code)
+{
+    Q_UNUSED(code)
+    logMessage(QStringLiteral("CardPayment"), LOG_WARN, QStringLiteral("the terminal's day close is not available yet"),
+               QStringLiteral("CardPayment::finishDay"));
+    return false;
+}
+
+bool CardPayment::processService(int operation, int code)
+{
+    Q_UNUSED(operation)
+    Q_UNUSED(code)
+    logMessage(QStringLiteral("CardPayment"), LOG_WARN,
+               QStringLiteral("the terminal's service functions are not available yet"),
+               QStringLiteral("CardPayment::processService"));
+    return false;
+}
+
 bool CardPayment::getResult(QString &text, int &code) const
 {
     CardPaymentEngine *engine = current();

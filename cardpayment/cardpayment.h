@@ -38,6 +38,10 @@ public:
     bool processPayment(const CashCurrency &amount, unsigned docNumber, int terminal);
     bool processRefund(const CashCurrency &amount, unsigned docNumber, int terminal);
     bool processVoid(const CashCurrency &amount, int operationNumber, int terminal);
+    // The day close and the service functions of the terminal of a payment
+    // code; false when nothing was started.
+    bool finishDay(int code);
+    bool processService(int operation, int code);
     bool getResult(QString &text, int &code) const;
     bool getReceipts(QStringList &slips) const;
     void reset();

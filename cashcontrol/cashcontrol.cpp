@@ -1,5 +1,7 @@
 #include "cashcontrol/cashcontrol.h"
 
+#include "core/logwriter.h"
+
 CashControl::CashControl() = default;
 CashControl::~CashControl() = default;
 
@@ -122,6 +124,15 @@ void CashControl::notifyCloseReturnCheque(const Context &c, const QString &due)
 void CashControl::notifyReceiptEnd(const Context &c)
 {
     send(QStringLiteral("ReceiptEnd"), c, {});
+}
+
+void CashControl::notifyCashOut(const Context &c, const QString &due, const QString &amount)
+{
+    Q_UNUSED(c)
+    Q_UNUSED(due)
+    logMessage(QStringLiteral("CashControl"), LOG_WARN,
+               QStringLiteral("cash-out event of %1 is not sent: not available yet").arg(amount),
+               QStringLiteral("CashControl::notifyCashOut"));
 }
 
 void CashControl::notifyReceiptVoid(const Context &c, const QString &due)

@@ -55,6 +55,8 @@ public:
     void notifyCloseReturnCheque(const Context &c, const QString &due);
     void notifyReceiptEnd(const Context &c);
     void notifyReceiptVoid(const Context &c, const QString &due);
+    // Not sent yet: only logged.
+    void notifyCashOut(const Context &c, const QString &due, const QString &amount);
     void notifyCashierLogin(const Context &c, const QString &total);
     void notifyAdminLogin(const Context &c);
 

@@ -41,6 +41,8 @@ public:
     QString columnText(int i) const { return m_columns.value(i).text; }
     int columnStretch(int i) const { return m_columns.value(i).stretch; }
     QString columnWidthTemplate(int i) const { return m_columns.value(i).widthTemplate; }
+    // The source column shown at i; -1 when i is not a shown column.
+    int sourceColumn(int i) const { return m_shownToSource.value(i, -1); }
     // The columns shown when the settings have no section for the view.
     QStringList defaultKeywords() const { return m_defaultKeywords; }
 

@@ -43,7 +43,8 @@ Cash::Cash(QObject *parent)
       shiftReports_(*this, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
                     exchange_, egais_),
       settings_(*this),
-      moduleHooks_(*this)
+      moduleHooks_(*this),
+      deviceInput_(*this, cardReader_, arifmetika_)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -156,19 +157,24 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
         return;
     CashWindow *w = mainWidget_;
     w->setChequeModels(chequeProxyModel_, chequeSelection_, headerMapper_, footerMapper_, userMapper_);
-    w->setChequeViewOptions(chequeViewLinesNumShow_, chequeViewFooterShow_, chequeViewMoveFooterUp_, chequeFontSize_);
-    w->setReferenceModels(referenceModel_, referenceProxyModel_, refEnable_, referenceViewLinesNumShow_,
-                          referenceViewFooterShow_, referenceViewMoveFooterUp_);
-    w->setRestrictionOptions(cancelRestriction_, userStorage);
+    w->setChequeFooterVisible(chequeViewFooterShow_, chequeViewMoveFooterUp_);
+    w->setChequeVerticalHeaderVisible(chequeViewLinesNumShow_);
+    w->setReferenceFooterVisible(referenceViewFooterShow_, referenceViewMoveFooterUp_);
+    w->setRefVerticalHeaderVisible(referenceViewLinesNumShow_);
+    w->setReferenceModel(referenceModel_, referenceProxyModel_);
+    w->setReferenceEnable(refEnable_);
+    w->setRestrictionInputEnabled(cancelRestriction_);
+    w->setRestrictionAuthCodes(userStorage);
+    w->setChequeFontSize(chequeFontSize_);
     for (int i = 0; i < paymentTypeCount(); ++i)
-        w->addPaymentType(i, paymentTypeName(i));
+        w->addRefundPayment(i, paymentTypeName(i));
 
-    w->setValidateChequeInput(validateChequeInput_);
+    w->setChequeEditValidateInput(validateChequeInput_);
     const QSet<QString> patterns = receipt_ ? receipt_->discountCodePatterns() : QSet<QString>();
     w->setChequeEditValidatorPattern(patterns);
     w->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
     w->addChequeEditValidatorPattern(productMarkPatternExpression());
-    w->setDocumentChooserValidatorPattern(patterns);
+    w->setDocChooserValidatorPattern(patterns);
 
     refreshChequeView();
 
@@ -182,9 +188,9 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
     connect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, w, &CashWindow::setStatusTopText);
     connect(&fiscalPrinter_, &FiscalPrinter::setModeMessage, w, &CashWindow::setStatusBottomText);
 
-    w->setInactivityInterval(inactivityInterval_);
+    w->setIdleTimeout(inactivityInterval_);
     connect(w, &CashWindow::signalAnswerReady, this, &Cash::slotPayWidgetFinished);
-    w->setTerminalMenuVisible(!cardPayment_.isEmpty());
+    w->addTerminalFunctionsItem(!cardPayment_.isEmpty());
 
     connect(w, &CashWindow::signalStartFiscalDatesReport, this, &Cash::startPrintFiscalReport);
     connect(w, &CashWindow::signalCustomerAddress, this, &Cash::slotSetCustomerAddress);
@@ -331,14 +337,26 @@ void Cash::resetEmptyReceiptView()
 
 void Cash::clearCashTotalsCache()
 {
-    shiftReports_.cashTotals_ = RegisterCache();
+    shiftReports_.cashTotals_.clearReadFlags();
 }
 
 void Cash::startLoyaltyForReceipt() {}
 
-void Cash::prepareCashOut() {}
+void Cash::prepareCashOut() { shiftReports_.prepareCashOut(); }
 
-void Cash::prepareReports() {}
+void Cash::prepareReports() { shiftReports_.prepareReports(); }
+
+bool Cash::processXreport() { return shiftReports_.processXreport(); }
+
+bool Cash::processZreport() { return shiftReports_.processZreport(); }
+
+void Cash::processZreportDone() { shiftReports_.processZreportDone(); }
+
+bool Cash::fetchTaxPassword() const { return shiftReports_.fetchTaxPassword(); }
+
+bool Cash::printShiftSummarySlip(int documentNumber) { return shiftReports_.printShiftSummarySlip(documentNumber); }
+
+bool Cash::printCashSlipHeader(int documentNumber) { return shiftReports_.printCashSlipHeader(documentNumber); }
 
 void Cash::enableArifmetikaLogin(bool enable)
 {
@@ -347,10 +365,7 @@ void Cash::enableArifmetikaLogin(bool enable)
 
 void Cash::finishReference() {}
 
-bool Cash::checkFiscalReportAllowed()
-{
-    return checkOperationRights(8);
-}
+bool Cash::checkFiscalReportAllowed() { return shiftReports_.checkFiscalReportAllowed(); }
 
 bool Cash::isCardPaymentInProcess()
 {

@@ -19,6 +19,7 @@
 #include "engine/changecheck.h"
 #include "engine/dataactivation.h"
 #include "engine/delayedregitem.h"
+#include "engine/deviceinput.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
 #include "engine/modulehooks.h"
@@ -64,6 +65,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <initializer_list>
 
 class AuthCodeTable;
@@ -74,9 +76,11 @@ class ChequeProxyModel;
 class ChequeUserModel;
 class ConfigFile;
 class QDataWidgetMapper;
+class QEvent;
 class QItemSelectionModel;
 class QWidget;
 class Receipt;
+class ReceiptDocument;
 class ReportDocument;
 class ReferenceModel;
 class ReferenceProxyModel;
@@ -227,6 +231,13 @@ public:
     void showFiscalNotReadyMessage();
     void fillReportPayments(ReportDocument *report);
     RegisterCache &cashTotals() { return shiftReports_.cashTotals(); }
+    bool processXreport();
+    bool processZreport();
+    void processZreportDone();
+    // Whether the tax inspector's password is configured.
+    bool fetchTaxPassword() const;
+    bool printShiftSummarySlip(int documentNumber);
+    bool printCashSlipHeader(int documentNumber);
 
     // --- DataActivation: received data ---
     void activateUpdatedData();
@@ -241,12 +252,57 @@ public:
     qint64 loymaxBonusAmount() const;
     void attachLoyaltyWidget(QWidget *widget);
 
+    // --- operations the window starts (cash_window.cpp) ---
+    // The device's document counter agrees with the stored documents.
+    bool verifyKktDocnum();
+    void printerBeep();
+    bool openDrawer();
+    bool canChequeVoid();
+    // True when a void was started or done.
+    bool processReceiptVoid();
+    // The answer to the non-cash question of the void check.
+    void confirmVoidAnswer(int answer);
+    bool processCashIn(const CashCurrency &amount);
+    bool processCashOut(const CashCurrency &amount);
+    bool prepareSaleRetClose();
+    void confirmCorrectionCheque();
+    // The corrected document's fiscal sign.
+    void setCorrectionParams(const QString &text);
+    // A key seen by a screen, offered to the magnetic-card reader input;
+    // true when it completed a card read the engine handled.
+    bool processCardReaderInput(QEvent *event);
+    // Whether the operator's rights have the operation's bit; no message.
+    bool hasOperationRight(int operation) const;
+
+    // --- the subtotal chain's module steps (cash_modules.cpp) ---
+    QString loyaltyPointsCardText() const;
+    bool loyaltyDialogueDone() const;
+    bool newDiscountBarcodeRequested() const;
+    bool rouletteRequested() const;
+    void requestRouletteSalePercent();
+    void requestAvailablePoints();
+    void requestBarcodeDiscounts();
+    QString manzanaCardNumber() const;
+    int manzanaModuleState() const;
+    bool manzanaDialogueDone() const;
+    bool manzanaCardConfirmed() const;
+    void startManzana();
+    bool startManzanaReturn();
+    void startLoymax();
+
     // --- members tests and tools reach ---
+    // The steps of a receipt's booking, as they are done (a seam for the
+    // stop-and-restart tests): 1 counted in the shift, 2 journal line
+    // written, 3 document stored.
+    enum BookingStep { BookedShiftCount = 1, BookedJournalLine = 2, BookedDocument = 3 };
+    void setBookingStepSeam(std::function<void(BookingStep)> seam) { bookingStepSeam_ = std::move(seam); }
     Receipt *receipt() const { return receipt_; }
     GoodsCatalogue *catalogue() const { return catalogue_; }
     AuthCodeTable *userTable() const { return userStorage; }
     FiscalPrinter &fiscalPrinter() { return fiscalPrinter_; }
     Scanner &scanner() { return scanner_; }
+    WeightMachine &weightMachine() { return weightMachine_; }
+    const MsrTrackDecoder &cardReader() const { return cardReader_; }
     LineDisplayHolder &lineDisplay() { return lineDisplay_; }
     CashControl &cashControl() { return cashControl_; }
     CardPayment &cardPayment() { return cardPayment_; }
@@ -473,6 +529,15 @@ private:
     void refreshHeaderView();
     void moduleReceiptEnd(bool ok);
     unsigned nextFiscalDocNumber() const;
+    // The document lines and totals of the current receipt.
+    void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
+    void reportVoidDocument(int fiscalReceiptCounter, bool cashVoid);
+    // A receipt's document is in the store (void or not).
+    bool hasStoredDocument(const QString &receiptUuid) const;
+    // The operations journal holds the RECEND line of that document number.
+    static bool journalHasReceiptEnd(int documentNumber);
+    // After a void, the shift's cashier (the receipt's) is logged in again.
+    void restoreShiftCashier();
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
     // Printer operations: the finish slot is connected once and the task
@@ -558,8 +623,15 @@ private:
     ShiftReports shiftReports_;
     SettingsReader settings_;
     ModuleHooks moduleHooks_;
+    DeviceInput deviceInput_;
 
     bool printerBusy_ = false;
+    std::function<void(BookingStep)> bookingStepSeam_;
+    void bookingStepDone(BookingStep step)
+    {
+        if (bookingStepSeam_)
+            bookingStepSeam_(step);
+    }
     bool sessionIsShiftCashier_ = false;
 
     CashItemQueue *itemQueue_ = nullptr;
@@ -583,8 +655,6 @@ private:
     // --- frame helpers ---
     // Logs at WARN that the operation cannot run yet; nothing is changed.
     void logNotAvailable(const char *source, const QString &operation);
-    // The end of a printer run whose booking is not built yet.
-    void finishUnbookedRun(const char *source, const QString &operation);
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
 };

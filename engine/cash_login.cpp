@@ -88,6 +88,21 @@ void Cash::restoreReceiptCashier()
     refreshUserView();
 }
 
+void Cash::restoreShiftCashier()
+{
+    if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_)
+        return;
+    shift_.switchCashier(shift_.cashier());
+    cashier_.setCashier(shift_.cashier());
+    if (receipt_ && !receipt_->cashier().name.isEmpty())
+        cashier_.setCashier(receipt_->cashier());
+    const CashierRecord &cashier = cashier_.cashier();
+    rights_ = userStorage->lookupValueById(cashier.id);
+    cashierEntry_ = userStorage->lookupById(cashier.id);
+    computeOperatorKey();
+    refreshUserView();
+}
+
 void Cash::computeOperatorKey()
 {
     const CashierRecord &c = cashier_.cashier();
@@ -153,8 +168,7 @@ void Cash::externalAuth(const QString &argument)
     const QString token = argument.mid(5);
     bool loggedIn = false;
     if (hasWindow()) {
-        window().tryLogin(token, false);
-        loggedIn = isLoggedIn();
+        loggedIn = window().tryLogin(token, 0);
     } else {
         loggedIn = tryManualLogin(token);
     }

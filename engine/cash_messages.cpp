@@ -22,7 +22,11 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     Q_UNUSED(ms)
     abandonPrinterOperation();
     window().exitMarkCheck();
-    moduleReceiptEnd(false);
+    // Only a receipt that was ending or being voided has a module end.
+    if (modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid())
+        moduleReceiptEnd(false);
+    if (modeGuard_.isReceiptVoid())
+        close_.endFiscalVoidOnFailure();
     modeGuard_.setPassive();
     if (receipt_)
         receipt_->reloadFormatterScript();

@@ -129,3 +129,52 @@ void Cash::slotUpdatedTerminalInfo()
     logNotAvailable("Cash::slotUpdatedTerminalInfo", QStringLiteral("Service-payment terminal data"));
 }
 
+
+// --- the subtotal chain's module steps ---
+
+QString Cash::loyaltyPointsCardText() const { return QString(); }
+
+bool Cash::loyaltyDialogueDone() const { return loyalty_.isEnabled() && loyalty_.dataSourceFlag(); }
+
+bool Cash::newDiscountBarcodeRequested() const { return false; }
+
+bool Cash::rouletteRequested() const { return false; }
+
+void Cash::requestRouletteSalePercent()
+{
+    logNotAvailable("Cash::requestRouletteSalePercent", QStringLiteral("Roulette discount"));
+}
+
+void Cash::requestAvailablePoints()
+{
+    logNotAvailable("Cash::requestAvailablePoints", QStringLiteral("Loyalty points"));
+}
+
+void Cash::requestBarcodeDiscounts()
+{
+    logNotAvailable("Cash::requestBarcodeDiscounts", QStringLiteral("Barcode discounts"));
+}
+
+QString Cash::manzanaCardNumber() const { return QString(); }
+
+int Cash::manzanaModuleState() const { return 0; }
+
+bool Cash::manzanaDialogueDone() const { return manzana_.isEnabled() && manzana_.dataSourceFlag(); }
+
+bool Cash::manzanaCardConfirmed() const { return false; }
+
+void Cash::startManzana()
+{
+    logNotAvailable("Cash::startManzana", QStringLiteral("Manzana balance"));
+}
+
+bool Cash::startManzanaReturn()
+{
+    logNotAvailable("Cash::startManzanaReturn", QStringLiteral("Manzana return"));
+    return false;
+}
+
+void Cash::startLoymax()
+{
+    logNotAvailable("Cash::startLoymax", QStringLiteral("Loymax calculation"));
+}

@@ -1,13 +1,9 @@
-// The engine's printer operations: the finish slot connected once, the
-// operation abandoned, and a run whose booking is not built yet ended.
+// The engine's printer operations: the finish slot connected once and the
+// operation abandoned.
 
 #include "engine/cash.h"
 
 #include "core/logwriter.h"
-
-namespace {
-const QString kGuardCategory = QStringLiteral("CashModeGuard");
-} // namespace
 
 bool Cash::startPrinterTasks(PrinterFinishSlot finish, bool whenReadyToPrint)
 {
@@ -30,13 +26,4 @@ void Cash::dropPrinterFinishSlot(PrinterFinishSlot finish)
 void Cash::abandonPrinterOperation()
 {
     disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, nullptr, nullptr);
-}
-
-void Cash::finishUnbookedRun(const char *source, const QString &operation)
-{
-    disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, nullptr);
-    logMessage(kGuardCategory, LOG_INFO, QString(), QLatin1String(source));
-    modeGuard_.setPassive();
-    fiscalPrinter_.finishProgress();
-    logNotAvailable(source, operation);
 }

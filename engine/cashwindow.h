@@ -25,6 +25,7 @@ class PictureStore;
 class QAbstractItemModel;
 class QDataWidgetMapper;
 class QItemSelectionModel;
+class ReferenceProxyModel;
 
 // What the engine calls on the main window and what it hears from it. A
 // widget, so the engine can connect to the window by signature.
@@ -47,17 +48,23 @@ public:
     // message was accepted, retries the pending registration.
     virtual void setMsgButton(int button, bool visible, const QString &key, const QString &label) = 0;
     virtual void setMsgMessage(const QString &title, const QString &text, int mask, MessageHandler handler) = 0;
+    // Closes the message screen as cancelled.
+    virtual void messageExitRequest() = 0;
 
     // Screen state machine.
     virtual bool processEvent(int eventId) = 0;
     virtual int currentStateId() const = 0;
-    virtual void restartIdleTimer() = 0;
-    virtual void tryLogin(const QString &code, bool scanner) = 0;
+    // The receipt, reference, document-id or service-payment screen is up.
+    virtual bool isItemEntryScreen() const = 0;
+    virtual void restartIddleTimer() = 0;
+    // scan 1: a scanned cashier card, 0: a typed password or token. True
+    // when the cashier was logged in.
+    virtual bool tryLogin(const QString &text, int scan = 0) = 0;
     virtual void setExternalAuthMode() = 0;
 
     // Codes for the input of the current screen.
     virtual void setRestrictionScannerData(const QString &code) = 0;
-    virtual void setDocumentChooserScannerData(const QString &code) = 0;
+    virtual void setDocIdScannerData(const QString &code) = 0;
     virtual void setGiftCardValue(const QString &code) = 0;
     virtual void setTobaccoScannerData(const QString &code) = 0;
     virtual void setProductMarkScannerData(const QString &code) = 0;
@@ -70,22 +77,23 @@ public:
     virtual void showAgeVerify(const QString &productName) = 0;
     virtual void MAXAgeVerifyResponce(bool verified) = 0;
     virtual void showTobaccoMarkInput() = 0;
-    virtual void showProductMarkInput(const QString &prompt, const QString &title) = 0;
+    virtual void showProductMarkInput(const QString &title, const QString &prompt) = 0;
     virtual void setReturnPriceSource(const GoodsRecord &goods) = 0;
     virtual bool setSalePriceSource(const GoodsRecord &goods) = 0;
+    virtual void enterMarkCheck() = 0;
     virtual void exitMarkCheck() = 0;
 
     // Goods reference and favourites.
     virtual void setReferenceSearchResult(int row, const CashQuantity &quantity) = 0;
-    virtual void setReferenceInit(int value, const CashCurrency &total) = 0;
-    virtual bool setFavorites(const QList<QPair<QString, QString>> &products) = 0;
+    virtual void initReference(int baseSize, const CashCurrency &chequeTotal) = 0;
+    virtual bool setFavoritesList(const QList<QPair<QString, QString>> &products) = 0;
 
     // Receipt screen.
-    virtual void scrollToLastItem() = 0;
-    virtual void refreshLayout() = 0;
+    virtual void scrollChequeToLastItem() = 0;
+    virtual void refreshChequeLayout() = 0;
     virtual void clearChequeInput() = 0;
     virtual void clearChequeFooter() = 0;
-    virtual void setValidateChequeInput(bool on) = 0;
+    virtual void setChequeEditValidateInput(bool on) = 0;
     virtual void setChequeEditValidatorPattern(const QSet<QString> &patterns) = 0;
     virtual void addChequeEditValidatorPattern(const QString &pattern) = 0;
     virtual void loadChequeCatalog(PictureStore *pictures, GoodsCatalogue *catalogue) = 0;
@@ -96,12 +104,17 @@ public:
     virtual void clearPaymentEntry() = 0;
     virtual void resetPaymentEntry(const QString &text) = 0;
     virtual void setCloseChequeLocked(bool locked) = 0;
+    // One integer of the card terminal's information, kept by the close screen.
+    virtual void setCardTerminalInfo(int info) = 0;
+    // The service-payments minimum sum; only stored.
+    virtual void setServiceMinimumSum(const CashCurrency &sum) = 0;
     virtual void closeChequeFinished() = 0;
     virtual void setRefundChoice(const CashCurrency &total, const QString &text, int mode) = 0;
-    virtual void addPaymentType(int index, const QString &name) = 0;
+    virtual void addRefundPayment(int data, const QString &text) = 0;
     virtual bool setExternalControlWidget(const ScrnParams &params) = 0;
-    virtual void quitExternalControlWidget() = 0;
-    virtual void setTerminalMenuVisible(bool visible) = 0;
+    // False when the card-terminal screen could not be left.
+    virtual bool quitExternalControlWidget() = 0;
+    virtual void addTerminalFunctionsItem(bool add) = 0;
 
     // Status line and busy page.
     virtual void setStatusPrintGoods(bool on) = 0;
@@ -113,24 +126,41 @@ public:
     // Set once when the engine attaches.
     virtual void setChequeModels(QAbstractItemModel *proxy, QItemSelectionModel *selection,
                                  QDataWidgetMapper *header, QDataWidgetMapper *footer, QDataWidgetMapper *user) = 0;
-    virtual void setChequeViewOptions(bool linesNumShow, bool footerShow, bool moveFooterUp, int fontSize) = 0;
-    virtual void setReferenceModels(QAbstractItemModel *model, QAbstractItemModel *proxy, bool enabled,
-                                    bool linesNumShow, bool footerShow, bool moveFooterUp) = 0;
-    virtual void setRestrictionOptions(bool cancelRestriction, AuthCodeTable *users) = 0;
-    virtual void setAuthCodeTable(AuthCodeTable *users) = 0;
-    virtual void setInactivityInterval(int seconds) = 0;
+    virtual void setChequeFontSize(int size) = 0;
+    virtual void setReferenceModel(QAbstractItemModel *model, ReferenceProxyModel *proxy) = 0;
+    // The restriction screen's authorization-card input on or off.
+    virtual void setRestrictionInputEnabled(bool enabled) = 0;
+    // The table against which the restriction screen checks bypass codes.
+    virtual void setRestrictionAuthCodes(AuthCodeTable *users) = 0;
+    virtual void setIdleTimeout(int seconds) = 0;
 
     // The document chooser: the search it works with and the code patterns
     // its input accepts.
     virtual void setDocumentQuery(DocQueryController *query) = 0;
-    virtual void setDocumentChooserValidatorPattern(const QSet<QString> &patterns) = 0;
+    virtual void setDocChooserValidatorPattern(const QSet<QString> &patterns) = 0;
     // The EGAIS module and the Velmora client whose answers the window shows.
     virtual void setEgaisModule(egais::Module *module) = 0;
     virtual void setVelmoraClient(VelmoraClient *client) = 0;
 
+    // Module screens, hosted only for the enabled modules.
+    virtual void addArifmetikaScreen() = 0;
+    virtual void addManzanaScreen() = 0;
+    virtual void addLoyaltyScreen() = 0;
+    virtual void addLoymaxScreen() = 0;
+    virtual void addSupraScreen() = 0;
+
 public slots:
+    // --- receipt and reference views ---
+    virtual void setChequeFooterVisible(bool isVisible, bool onTop = false) = 0;
+    virtual void setChequeVerticalHeaderVisible(bool visible = false) = 0;
+    virtual void setReferenceFooterVisible(bool isVisible, bool onTop = false) = 0;
+    virtual void setRefVerticalHeaderVisible(bool visible = false) = 0;
+    virtual void setReferenceEnable(bool enabled) = 0;
+
     // --- ends of the module dialogues and their requests ---
-    virtual void slotFinishArifmetikaProcess(bool ok) = 0;
+    virtual void slotFinishArifmetikaProcess(bool isRefund = false) = 0;
+    // The service-payment module added its change payment: close as paid.
+    virtual void slotCloseArifmetikaCheque(const Currency &total) = 0;
     virtual void slotFinishManzanaProcess() = 0;
     virtual void slotFinishLoyaltyProcess(bool ok) = 0;
     virtual void slotLoymaxCancel() = 0;
@@ -164,6 +194,4 @@ signals:
     void getWeight();
     void signalStartSupra();
     void signalSupra();
-    void signalCloseCheque();
-    void signalRefund();
 };

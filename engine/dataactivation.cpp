@@ -220,7 +220,7 @@ void DataActivation::dataActivationStart(int dataType)
         done = QStringLiteral("Информация о пользователях успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(
-            &cash_, [this] { cash_.window().setAuthCodeTable(cash_.userStorage); }, Qt::QueuedConnection);
+            &cash_, [this] { cash_.window().setRestrictionAuthCodes(cash_.userStorage); }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
         if (cash_.catalogue_)

@@ -15,13 +15,15 @@ public:
 
     void setMsgButton(int, bool, const QString &, const QString &) override {}
     void setMsgMessage(const QString &, const QString &, int, MessageHandler) override {}
+    void messageExitRequest() override {}
     bool processEvent(int) override { return false; }
     int currentStateId() const override { return FSM_LOGIN; }
-    void restartIdleTimer() override {}
-    void tryLogin(const QString &, bool) override {}
+    bool isItemEntryScreen() const override { return false; }
+    void restartIddleTimer() override {}
+    bool tryLogin(const QString &, int) override { return false; }
     void setExternalAuthMode() override {}
     void setRestrictionScannerData(const QString &) override {}
-    void setDocumentChooserScannerData(const QString &) override {}
+    void setDocIdScannerData(const QString &) override {}
     void setGiftCardValue(const QString &) override {}
     void setTobaccoScannerData(const QString &) override {}
     void setProductMarkScannerData(const QString &) override {}
@@ -33,15 +35,16 @@ public:
     void showProductMarkInput(const QString &, const QString &) override {}
     void setReturnPriceSource(const GoodsRecord &) override {}
     bool setSalePriceSource(const GoodsRecord &) override { return false; }
+    void enterMarkCheck() override {}
     void exitMarkCheck() override {}
     void setReferenceSearchResult(int, const CashQuantity &) override {}
-    void setReferenceInit(int, const CashCurrency &) override {}
-    bool setFavorites(const QList<QPair<QString, QString>> &) override { return false; }
-    void scrollToLastItem() override {}
-    void refreshLayout() override {}
+    void initReference(int, const CashCurrency &) override {}
+    bool setFavoritesList(const QList<QPair<QString, QString>> &) override { return false; }
+    void scrollChequeToLastItem() override {}
+    void refreshChequeLayout() override {}
     void clearChequeInput() override {}
     void clearChequeFooter() override {}
-    void setValidateChequeInput(bool) override {}
+    void setChequeEditValidateInput(bool) override {}
     void setChequeEditValidatorPattern(const QSet<QString> &) override {}
     void addChequeEditValidatorPattern(const QString &) override {}
     void loadChequeCatalog(PictureStore *, GoodsCatalogue *) override {}
@@ -49,12 +52,14 @@ public:
     void clearPaymentEntry() override {}
     void resetPaymentEntry(const QString &) override {}
     void setCloseChequeLocked(bool) override {}
+    void setCardTerminalInfo(int) override {}
+    void setServiceMinimumSum(const CashCurrency &) override {}
     void closeChequeFinished() override {}
     void setRefundChoice(const CashCurrency &, const QString &, int) override {}
-    void addPaymentType(int, const QString &) override {}
+    void addRefundPayment(int, const QString &) override {}
     bool setExternalControlWidget(const ScrnParams &) override { return false; }
-    void quitExternalControlWidget() override {}
-    void setTerminalMenuVisible(bool) override {}
+    bool quitExternalControlWidget() override { return false; }
+    void addTerminalFunctionsItem(bool) override {}
     void setStatusPrintGoods(bool) override {}
     void setVersionLabel(const QString &) override {}
     void setStatusToolTip(const QString &) override {}
@@ -64,18 +69,29 @@ public:
                          QDataWidgetMapper *) override
     {
     }
-    void setChequeViewOptions(bool, bool, bool, int) override {}
-    void setReferenceModels(QAbstractItemModel *, QAbstractItemModel *, bool, bool, bool, bool) override {}
-    void setRestrictionOptions(bool, AuthCodeTable *) override {}
-    void setAuthCodeTable(AuthCodeTable *) override {}
-    void setInactivityInterval(int) override {}
+    void setChequeFontSize(int) override {}
+    void setReferenceModel(QAbstractItemModel *, ReferenceProxyModel *) override {}
+    void setRestrictionInputEnabled(bool) override {}
+    void setRestrictionAuthCodes(AuthCodeTable *) override {}
+    void setIdleTimeout(int) override {}
     void setDocumentQuery(DocQueryController *) override {}
-    void setDocumentChooserValidatorPattern(const QSet<QString> &) override {}
+    void setDocChooserValidatorPattern(const QSet<QString> &) override {}
     void setEgaisModule(egais::Module *) override {}
     void setVelmoraClient(VelmoraClient *) override {}
+    void addArifmetikaScreen() override {}
+    void addManzanaScreen() override {}
+    void addLoyaltyScreen() override {}
+    void addLoymaxScreen() override {}
+    void addSupraScreen() override {}
 
 public slots:
+    void setChequeFooterVisible(bool, bool) override {}
+    void setChequeVerticalHeaderVisible(bool) override {}
+    void setReferenceFooterVisible(bool, bool) override {}
+    void setRefVerticalHeaderVisible(bool) override {}
+    void setReferenceEnable(bool) override {}
     void slotFinishArifmetikaProcess(bool) override {}
+    void slotCloseArifmetikaCheque(const Currency &) override {}
     void slotFinishManzanaProcess() override {}
     void slotFinishLoyaltyProcess(bool) override {}
     void slotLoymaxCancel() override {}

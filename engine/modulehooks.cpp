@@ -16,7 +16,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     egais::Module *egais = &cash.egais_;
     VelmoraClient *velmora = &cash.velmora_;
 
-    Adapter a{"arifmetika", {}, {}, {}, {}};
+    Adapter a{"arifmetika", {}, {}, {}, {}, {}};
     a.connectResults = [=] {
         if (!arifmetika->isEnabled())
             return;
@@ -28,14 +28,19 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     a.connectWindow = [=](CashWindow &w) {
         if (!arifmetika->isEnabled())
             return;
+        w.addArifmetikaScreen();
         QObject::connect(arifmetika, &arifmetika::Module::signalCloseCheque, c, &Cash::slotCloseArifmetikaCheque);
         QObject::connect(arifmetika, &arifmetika::Module::signalRefund, c, &Cash::slotServiceRefund);
         QObject::connect(arifmetika, &arifmetika::Module::signalFinishProcess, &w,
                          &CashWindow::slotFinishArifmetikaProcess);
     };
+    a.dropReceipt = [=] {
+        if (arifmetika->isEnabled())
+            arifmetika->clearPayments();
+    };
     adapters_.append(a);
 
-    Adapter m{"manzana", {}, {}, {}, {}};
+    Adapter m{"manzana", {}, {}, {}, {}, {}};
     m.connectResults = [=] {
         if (!manzana->isEnabled())
             return;
@@ -43,12 +48,22 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(manzana, &manzana::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
     };
     m.connectWindow = [=](CashWindow &w) {
-        if (manzana->isEnabled())
-            QObject::connect(manzana, &manzana::Module::signalFinishProcess, &w, &CashWindow::slotFinishManzanaProcess);
+        if (!manzana->isEnabled())
+            return;
+        w.addManzanaScreen();
+        QObject::connect(manzana, &manzana::Module::signalFinishProcess, &w, &CashWindow::slotFinishManzanaProcess);
+    };
+    m.dropReceipt = [=] {
+        if (manzana->dataSourceFlag())
+            manzana->queueChequeRollback();
+        if (manzana->isEnabled()) {
+            manzana->resetSession();
+            manzana->clearCoupons();
+        }
     };
     adapters_.append(m);
 
-    Adapter l{"loyalty", {}, {}, {}, {}};
+    Adapter l{"loyalty", {}, {}, {}, {}, {}};
     l.connectResults = [=] {
         if (!loyalty->isEnabled())
             return;
@@ -65,16 +80,19 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(loyalty, &loyalty::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
     };
     l.connectWindow = [=](CashWindow &w) {
-        if (loyalty->isEnabled())
-            QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
+        if (!loyalty->isEnabled())
+            return;
+        w.addLoyaltyScreen();
+        QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
     };
     l.startReceipt = [=] {
         if (loyalty->isEnabled())
             loyalty->reset();
     };
+    l.dropReceipt = l.startReceipt;
     adapters_.append(l);
 
-    Adapter x{"loymax", {}, {}, {}, {}};
+    Adapter x{"loymax", {}, {}, {}, {}, {}};
     x.connectResults = [=] {
         if (!loymax->isEnabled())
             return;
@@ -86,16 +104,24 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(loymax, &loymax::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
     };
     x.connectWindow = [=](CashWindow &w) {
-        if (loymax->isEnabled())
-            QObject::connect(loymax, &loymax::Module::signalFinishProcess, &w, &CashWindow::slotLoymaxCancel);
+        if (!loymax->isEnabled())
+            return;
+        w.addLoymaxScreen();
+        QObject::connect(loymax, &loymax::Module::signalFinishProcess, &w, &CashWindow::slotLoymaxCancel);
     };
     x.startReceipt = [=] {
         if (loymax->isEnabled())
             loymax->reset();
     };
+    x.dropReceipt = [=] {
+        if (loymax->hasDataSourceItems())
+            loymax->queueRollback();
+        if (loymax->isEnabled())
+            loymax->reset();
+    };
     adapters_.append(x);
 
-    Adapter s{"supra", {}, {}, {}, {}};
+    Adapter s{"supra", {}, {}, {}, {}, {}};
     s.connectResults = [=] {
         if (!supra->isEnabled())
             return;
@@ -106,6 +132,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     s.connectWindow = [=](CashWindow &w) {
         if (!supra->isEnabled())
             return;
+        w.addSupraScreen();
         QObject::connect(&w, &CashWindow::signalSupra, c, &Cash::slotStartSupra);
         QObject::connect(supra, &supra::Module::signalFinishProcess, &w, &CashWindow::slotSupraCancel);
     };
@@ -113,10 +140,14 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         if (supra->isEnabled())
             supra->reset();
     };
+    s.dropReceipt = [=] {
+        if (supra->dataSourceFlag())
+            supra->rollbackOperation();
+    };
     adapters_.append(s);
 
     // The EGAIS answers reach the window whether or not the module is on.
-    Adapter e{"egais", {}, {}, {}, {}};
+    Adapter e{"egais", {}, {}, {}, {}, {}};
     e.connectWindow = [=](CashWindow &w) {
         w.setEgaisModule(egais);
         QObject::connect(egais, &egais::Module::signalDocumentReplyParsed, &w,
@@ -131,7 +162,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     };
     adapters_.append(e);
 
-    Adapter v{"velmora", {}, {}, {}, {}};
+    Adapter v{"velmora", {}, {}, {}, {}, {}};
     v.connectWindow = [=](CashWindow &w) {
         w.setVelmoraClient(velmora);
         QObject::connect(velmora, &VelmoraClient::requestCardsFinished, &w, &CashWindow::velmoraRequestFinished);
@@ -169,5 +200,13 @@ void ModuleHooks::endReceipt(bool ok)
     for (const Adapter &adapter : qAsConst(adapters_)) {
         if (adapter.endReceipt)
             adapter.endReceipt(ok);
+    }
+}
+
+void ModuleHooks::dropReceipt()
+{
+    for (const Adapter &adapter : qAsConst(adapters_)) {
+        if (adapter.dropReceipt)
+            adapter.dropReceipt();
     }
 }

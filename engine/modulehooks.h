@@ -24,6 +24,8 @@ public:
     void startReceipt();
     // The receipt ended (ok: the printer registered it) or its close failed.
     void endReceipt(bool ok);
+    // A voided receipt: each module drops what it holds for it.
+    void dropReceipt();
 
 private:
     struct Adapter
@@ -33,6 +35,7 @@ private:
         std::function<void(CashWindow &)> connectWindow;
         std::function<void()> startReceipt;
         std::function<void(bool ok)> endReceipt;
+        std::function<void()> dropReceipt;
     };
 
     Cash &cash_;

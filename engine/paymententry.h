@@ -57,6 +57,8 @@ public:
     void finishCorrectionCheque(int errors);
 
     int cardOperationMode() const { return cardOperationMode_; }
+    void setCardOperationMode(int mode) { cardOperationMode_ = mode; }
+    bool payJournalUploadOnZreport() const { return payJournalUploadOnZreport_; }
     int cardTerminal() const { return cardTerminal_; }
     const ChangeCheck &changeCheck() const { return changeCheck_; }
     CashCurrency cashPaymentMax() const { return cashPaymentMax_; }

@@ -5,6 +5,7 @@
 
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
+#include "core/journal.h"
 #include "core/logwriter.h"
 #include "engine/cash.h"
 #include "engine/cashwindow.h"
@@ -20,6 +21,9 @@ namespace {
 
 const QString kCategory = QStringLiteral("Cash");
 const QString kGuardCategory = QStringLiteral("CashModeGuard");
+// Rights: "Аннулирование чека" and "Программное аннулирование чека".
+constexpr int kVoidRight = 4;
+constexpr int kSoftVoidRight = 17;
 
 // Text fitted to the display: the head cut to leave room for the tail.
 QString displayLine(const QString &head, const QString &tail, int width)
@@ -321,8 +325,16 @@ void ReceiptClose::processingRecEnd()
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
         cashControl_.notifyReceiptEnd(cash_.cashControlContext());
         const PaymentSet payments = cash_.receipt_->activePaymentSet();
-        cash_.shift_.registerReceipt(payments, cash_.receipt_->receiptTotal(0), cash_.receipt_->receiptDiscount(),
-                                     cash_.receipt_->receiptType(), cash_.receipt_->hasCorrections());
+        // Counted once: the shift's receipt count before this receipt is
+        // noted first, so a stop before Booked finds it counted already.
+        const QString uuid = cash_.receipt_->receiptUuid();
+        const qint32 count = cash_.shift_.currentRecord().totals.receiptCount;
+        const bool noted = record.hasBookingStep(ClosedReceiptRecord::ShiftCountNoted)
+                           || record.noteBookingStep(uuid, ClosedReceiptRecord::ShiftCountNoted, count);
+        if (!noted || count <= record.entry().shiftReceiptCount)
+            cash_.shift_.registerReceipt(payments, cash_.receipt_->receiptTotal(0), cash_.receipt_->receiptDiscount(),
+                                         cash_.receipt_->receiptType(), cash_.receipt_->hasCorrections());
+        cash_.bookingStepDone(Cash::BookedShiftCount);
         cash_.reportDocument(fiscalCounter, payments, nextFiscal, cash_.receipt_->receiptType());
         record.advance(ClosedReceiptRecord::Booked);
     }
@@ -500,26 +512,210 @@ void ReceiptClose::slotReceiptAutoVoid()
                                      "Пожалуйста, закройте чек снова."));
 }
 
+bool ReceiptClose::canChequeVoid()
+{
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || !cash_.checkOperationRights(kVoidRight))
+        return false;
+    if (!cash_.receipt_->hasNonCashPayment())
+        return true;
+    const QString text = QStringLiteral("По данному чеку прошла безналичная оплата на сумму %1. Рекомендуется "
+                                        "закрыть чек обычным способом.")
+                             .arg(cash_.receipt_->approvedPayments().nonCashTotal().toString());
+    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+                         {{1, true, QStringLiteral("ДА"), QStringLiteral("Аннулировать чек")},
+                          {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
+                         [this](bool accepted) { confirmVoidAnswer(accepted ? 1 : 0); });
+    logMessage(kCategory, LOG_INFO, text, QStringLiteral("Cash::canChequeVoid"));
+    return false;
+}
+
+void ReceiptClose::confirmVoidAnswer(int answer)
+{
+    if (answer & 0xFF)
+        processReceiptVoid();
+}
+
+bool ReceiptClose::processReceiptVoid()
+{
+    const QString source = QStringLiteral("Cash::processReceiptVoid");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
+    if (!modeGuard_.enterReceiptVoid())
+        return false;
+    if (alwaysSoftVoid_ || fiscalPrinter_.isShiftOver24h()) {
+        startCashReceiptVoid();
+        return true;
+    }
+    if (!cash_.receipt_ || !cash_.receipt_->cancelCheque(&fiscalPrinter_)) {
+        modeGuard_.setPassive();
+        return false;
+    }
+    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishChequeVoid,
+                     Qt::UniqueConnection);
+    voidFallBack_ = cash_.hasOperationRight(kSoftVoidRight);
+    if (voidFallBack_)
+        replaceNotReadyConnection();
+    // The feed hears of the void once it is booked, with what it was at the start.
+    voidFeed_.pending = true;
+    voidFeed_.context = cash_.cashControlContext();
+    voidFeed_.due = cash_.receipt_->receiptTotal(0);
+    if (fiscalPrinter_.startIfReadyPrint()) {
+        cash_.showCustomerDisplayText(QStringLiteral("АННУЛЯЦИЯ ЧЕКА"), true);
+        return true;
+    }
+    voidFeed_.pending = false;
+    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    restoreNotReadyConnection();
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("cheque->cancelCheque FAILED"), source);
+    fiscalPrinter_.clearTasks();
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    modeGuard_.setPassive();
+    fiscalPrinter_.finishProgress();
+    cash_.receipt_->reloadFormatterScript();
+    return false;
+}
+
+void ReceiptClose::replaceNotReadyConnection()
+{
+    QObject::disconnect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
+                        &Cash::showPrinterNotReadyMessage);
+    QObject::connect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
+                     qOverload<const QString &>(&Cash::slotAnnulationFiscalError), Qt::UniqueConnection);
+    QObject::connect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, &cash_,
+                     qOverload<const QString &, int>(&Cash::slotAnnulationFiscalError), Qt::UniqueConnection);
+}
+
+void ReceiptClose::restoreNotReadyConnection()
+{
+    if (!voidFallBack_)
+        return;
+    voidFallBack_ = false;
+    QObject::disconnect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
+                        qOverload<const QString &>(&Cash::slotAnnulationFiscalError));
+    QObject::disconnect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, &cash_,
+                        qOverload<const QString &, int>(&Cash::slotAnnulationFiscalError));
+    QObject::connect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
+                     &Cash::showPrinterNotReadyMessage, Qt::UniqueConnection);
+}
+
+void ReceiptClose::endFiscalVoidOnFailure()
+{
+    // A device failure ends the void as any failed command: the receipt stays.
+    voidFeed_.pending = false;
+    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    restoreNotReadyConnection();
+}
+
+void ReceiptClose::sendVoidFeed()
+{
+    if (!voidFeed_.pending)
+        return;
+    voidFeed_.pending = false;
+    cashControl_.notifyReceiptVoid(voidFeed_.context, voidFeed_.due.toString());
+}
+
+bool ReceiptClose::startCashReceiptVoid()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::startCashReceiptVoid"));
+    return processCashReceiptVoid();
+}
+
+bool ReceiptClose::processCashReceiptVoid()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::processCashReceiptVoid"));
+    const bool booked = processingRecVoid(true);
+    endCashReceiptVoid(booked);
+    return booked;
+}
+
+bool ReceiptClose::processingRecVoid(bool cashVoid)
+{
+    const QString source = QStringLiteral("Cash::processingRecVoid");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
+    if (modeGuard_.mode() == CashModeGuard::AUTOVOID) {
+        modeGuard_.setPassive();
+        return false;
+    }
+    if (modeGuard_.mode() != CashModeGuard::RECEIPTVOID)
+        return false;
+    modeGuard_.setPassive();
+    Receipt *receipt = cash_.receipt_;
+    if (!receipt || receipt->itemCount() == 0)
+        return false;
+    reportReceiptMarks(true);
+    cash_.validateDocNumber(false);
+    const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
+    const unsigned own = cash_.docNumber_.value();
+    const CashierRecord &voiding = cash_.cashier_.cashier();
+    journalReceiptVoid(int(own), receipt->receiptType(), fiscalCounter, receipt->receiptTotal(0), voiding.id,
+                       voiding.name);
+    cash_.reportVoidDocument(fiscalCounter, cashVoid);
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(cash_.docNumber_.toString()),
+               source);
+    cash_.docNumber_.increment();
+    cash_.moduleHooks_.dropReceipt();
+    fixAlcoholMarks(false);
+    cardPayment_.slipPrintFinished();
+    receipt->reset();
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("finished"), source);
+    return true;
+}
+
+void ReceiptClose::endCashReceiptVoid(bool booked)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), QStringLiteral("Cash::endCashReceiptVoid"));
+    if (booked)
+        cash_.shift_.registerVoid();
+    cash_.resetSaleReturnModeIfEmpty();
+    cash_.clearEntryLine();
+    cash_.restoreShiftCashier();
+    fiscalPrinter_.finishProgress();
+    cash_.activateUpdatedData();
+}
+
 void ReceiptClose::slotAnnulationFiscalError(const QString &message)
 {
     const QString source = QStringLiteral("Cash::slotAnnulationFiscalError");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("message %1").arg(message), source);
-    cash_.logNotAvailable("Cash::slotAnnulationFiscalError", QStringLiteral("Software receipt void"));
+    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    restoreNotReadyConnection();
+    // The printer is not ready: the software void completes the receipt,
+    // and the feed hears of it as of the fiscal void it replaces.
+    fiscalPrinter_.clearTasks();
+    if (startCashReceiptVoid())
+        sendVoidFeed();
+    voidFeed_.pending = false;
 }
 
 void ReceiptClose::slotAnnulationFiscalError(const QString &message, int error)
 {
     Q_UNUSED(message)
     Q_UNUSED(error)
-    slotAnnulationFiscalError(QString());
+    // A command failed on the device: the error slot has ended the run;
+    // the receipt stays and the standard printer messages come back.
+    endFiscalVoidOnFailure();
 }
 
 void ReceiptClose::finishChequeVoid(int errors)
 {
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors),
-               QStringLiteral("Cash::finishChequeVoid"));
-    cash_.finishUnbookedRun("Cash::finishChequeVoid", QStringLiteral("Booking of a receipt void"));
+    const QString source = QStringLiteral("Cash::finishChequeVoid");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors), source);
+    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    restoreNotReadyConnection();
+    const bool booked = processingRecVoid(false);
+    if (booked)
+        sendVoidFeed();
+    voidFeed_.pending = false;
+    if (errors == 0 && booked) {
+        cash_.shift_.registerVoid();
+        cash_.resetSaleReturnModeIfEmpty();
+        cash_.clearEntryLine();
+        cash_.window().closeChequeFinished();
+        cash_.restoreShiftCashier();
+    }
+    fiscalPrinter_.finishProgress();
+    cash_.activateUpdatedData();
 }
 
 void ReceiptClose::slotClearCheque(int error)

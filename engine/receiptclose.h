@@ -53,6 +53,11 @@ public:
     void slotSetCustomerAddress(const QString &address);
 
     // --- receipt void ---
+    bool canChequeVoid();
+    void confirmVoidAnswer(int answer);
+    bool processReceiptVoid();
+    // A device failure during the fiscal void: the receipt stays.
+    void endFiscalVoidOnFailure();
     void cancelReceiptDone();
     void slotReceiptAutoVoid();
     void slotAnnulationFiscalError(const QString &message);
@@ -72,6 +77,17 @@ private:
     friend class SettingsReader;
 
     void sendCloseFeed();
+    void sendVoidFeed();
+    // True when the software void was booked.
+    bool startCashReceiptVoid();
+    bool processCashReceiptVoid();
+    // True when the void was booked (document, number, receipt reset).
+    bool processingRecVoid(bool cashVoid);
+    void endCashReceiptVoid(bool booked);
+    // While a fiscal void runs with the fall-back right, the not-ready
+    // message leads to the software void instead of the standard message.
+    void replaceNotReadyConnection();
+    void restoreNotReadyConnection();
     bool handLoymaxPayments(const PaymentSet &payments);
 
     Cash &cash_;
@@ -103,6 +119,15 @@ private:
         CashControl::Context context;
     };
     CloseFeed closeFeed_;
+    // The void event, taken when the fiscal void started.
+    struct VoidFeed
+    {
+        bool pending = false;
+        CashCurrency due;
+        CashControl::Context context;
+    };
+    VoidFeed voidFeed_;
+    bool voidFallBack_ = false;
     // A receipt whose close was handed to the printer before a restart or a
     // failure waits for the device's answer before anything else is done.
     bool closeResolutionPending_ = false;

@@ -88,9 +88,9 @@ void Registration::slotScanner()
     // Without a window a code has no screen to go to.
     if (!scanner_.getCode(code) || code.isEmpty() || !cash_.hasWindow())
         return;
-    cash_.window().restartIdleTimer();
+    cash_.window().restartIddleTimer();
     if (isLoginBarcode(code) && state != FSM_RESTRICT) {
-        cash_.window().tryLogin(code, true);
+        cash_.window().tryLogin(code, 1);
         return;
     }
     ScannedCode probe;
@@ -109,7 +109,7 @@ void Registration::slotScanner()
         cash_.window().setRestrictionScannerData(normalizeScannedCode(code));
         break;
     case FSM_DOCUMENT_CHOOSER:
-        cash_.window().setDocumentChooserScannerData(normalizeScannedCode(code));
+        cash_.window().setDocIdScannerData(normalizeScannedCode(code));
         break;
     case FSM_GIFT_CARD_INPUT:
         cash_.window().setGiftCardValue(code.trimmed());
@@ -241,7 +241,7 @@ bool Registration::setFavoritesGroup(quint8 group)
         if (!match.goods.code.isEmpty())
             products.append(qMakePair(code, match.goods.name));
     }
-    return cash_.window().setFavorites(products);
+    return cash_.window().setFavoritesList(products);
 }
 
 void Registration::slotSetSalePrice(int index)
@@ -257,7 +257,7 @@ void Registration::slotSetSalePrice(int index)
 void Registration::initReference()
 {
     referenceSearch(QString());
-    cash_.window().setReferenceInit(cash_.catalogue_ ? cash_.catalogue_->size() : 0,
+    cash_.window().initReference(cash_.catalogue_ ? cash_.catalogue_->size() : 0,
                                     cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency(0));
 }
 
@@ -690,7 +690,7 @@ void Registration::resumeRegistration()
         } else if (!mark.isEmpty()) {
             slotProductMarkEntered(mark);
         } else {
-            cash_.window().showProductMarkInput(prompt, QStringLiteral("Маркировка продукции"));
+            cash_.window().showProductMarkInput(QStringLiteral("Маркировка продукции"), prompt);
         }
     };
     if (operation == OT_RETURN || operation == OT_RETURN_CORRECTION) {
@@ -902,7 +902,7 @@ void Registration::chequeItemRegistered()
         cash_.manzana_.resetSession();
         cash_.manzana_.clearCoupons();
     }
-    cash_.window().scrollToLastItem();
+    cash_.window().scrollChequeToLastItem();
     if (!next.code.isEmpty()) {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("Next product from suite code: %1 qty: %2").arg(next.code).arg(next.quantity.value()),
@@ -957,7 +957,7 @@ void Registration::refreshChequeView()
                                                     | QItemSelectionModel::Rows);
     cash_.headerMapper_->toLast();
     cash_.footerMapper_->toLast();
-    cash_.window().refreshLayout();
+    cash_.window().refreshChequeLayout();
     emit cash_.codeAdded();
 }
 

@@ -222,6 +222,7 @@ bool SettingsReader::setupViews(ConfigFile &config)
     cash_.chequeViewMoveFooterUp_ = config.getBool(chequeView, QStringLiteral("MoveFooterUp"), false);
     cash_.validateChequeInput_ = config.getBool(cash, QStringLiteral("ValidateChequeInput"), true);
     addColumnsFromSettings(config, QStringLiteral("CHEQUEVIEWMODEL"), *cash_.chequeProxyModel_);
+    addColumnsFromSettings(config, QStringLiteral("REFERENCEVIEWMODEL"), *cash_.referenceProxyModel_);
     const QString referenceView = QStringLiteral("REFERENCEVIEW");
     cash_.referenceViewLinesNumShow_ = config.getBool(referenceView, QStringLiteral("LinesNumShow"), false);
     cash_.referenceViewFooterShow_ = config.getBool(referenceView, QStringLiteral("FooterShow"), true);
@@ -568,6 +569,7 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     cash_.inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
     cash_.receiptOpenCheck_ = config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true);
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
+    cash_.shiftReports_.syncTimeWithServer_ = syncTimeWithServer_;
     cash_.shiftReports_.taxPassword_ =
         toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
     cash_.registration_.allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);

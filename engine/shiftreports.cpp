@@ -6,14 +6,20 @@
 
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
+#include "core/authcodetable.h"
+#include "core/journal.h"
 #include "core/logwriter.h"
+#include "core/textlayout.h"
 #include "engine/cash.h"
 #include "engine/cashwindow.h"
+#include "fiscal/abstractfiscal.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
+#include "receipt/journalpayments.h"
+#include "reportsystem/cashinoutdocument.h"
 #include "reportsystem/reportdocument.h"
 #include "reportsystem/reportpayments.h"
 
@@ -27,8 +33,18 @@ namespace {
 const QString kCategory = QStringLiteral("Cash");
 
 const QString kGuardCategory = QStringLiteral("CashModeGuard");
-// The X report right decides whether the cash figure is shown.
+// Operations: "Снятие X отчета" (its right also shows the cash figure),
+// "Снятие Z отчета", "Снятие фискального отчета".
 constexpr int kXReportRight = 6;
+constexpr int kZReportRight = 7;
+constexpr int kFiscalReportRight = 8;
+// "Открытие денежного ящика".
+constexpr int kDrawerRight = 10;
+// Document types of the store.
+constexpr int kCashInType = 2;
+constexpr int kCashOutType = 3;
+constexpr int kXReportType = 4;
+constexpr int kZReportType = 5;
 
 const QString kSource = QStringLiteral("Cash::fillReportPayments");
 
@@ -166,6 +182,67 @@ void ShiftReports::showPrinterNotReadyMessage(const QString &text)
     cash_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
 }
 
+bool ShiftReports::openDrawer()
+{
+    const CashierRecord &op = cash_.cashier_.cashier();
+    if (!cash_.checkOperationRights(kDrawerRight)) {
+        journalDrawer(op.id, op.name, false);
+        return false;
+    }
+    if (cash_.shiftCashierLogic_ && shift_.cashier() != op) {
+        cash_.showStandardMessage(QStringLiteral("Внимание"),
+                                  QStringLiteral("Открытие денежного ящика разрешено только кассиру смены"));
+        journalDrawer(op.id, op.name, false);
+        return false;
+    }
+    if (!modeGuard_.isPassive()) {
+        logMessage(kCategory, LOG_INFO, QStringLiteral("Can't open drawer, operation isn't finished"),
+                   QStringLiteral("Cash::openDrawer"));
+        return false;
+    }
+    if (!fiscalPrinter_.openDrawer(0)) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    journalDrawer(op.id, op.name, true);
+    const CashCurrency due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
+    cash_.cashControl_.notifyDrawerOpen(cash_.cashControlContext(), due.toString(), 0);
+    cash_.printerBusy_ = false;
+    return fiscalPrinter_.startTasks();
+}
+
+void ShiftReports::printerBeep()
+{
+    if (!fiscalPrinter_.beep()) {
+        fiscalPrinter_.clearTasks();
+        return;
+    }
+    fiscalPrinter_.progressEnabled = false;
+    cash_.printerBusy_ = false;
+    if (!fiscalPrinter_.startTasks())
+        fiscalPrinter_.clearTasks();
+}
+
+bool ShiftReports::verifyKktDocnum()
+{
+    if (!cash_.verifyFiscalDocNumber_)
+        return true;
+    const int counter = fiscalPrinter_.getDocumentCounter();
+    if (docStorage_.verifyDocnum(counter))
+        return true;
+    const QString text = QStringLiteral("Обнаружено несоответствие номера последнего закрытого документа.\n"
+                                        "Номер по данным кассы: %1\nНомер по данным ККТ: %2")
+                             .arg(docStorage_.lastCashDocnum())
+                             .arg(counter);
+    // The first button keeps what it shows; closing runs no status query.
+    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+                         {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}}, [](bool) {});
+    logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::verifyKktDocnum"));
+    if (cash_.receipt_)
+        cash_.receipt_->setDocNumberMismatch(true);
+    return false;
+}
+
 void ShiftReports::showFiscalNotReadyMessage()
 {
     cash_.showStandardMessage(QStringLiteral("Внимание"),
@@ -209,27 +286,362 @@ bool ShiftReports::slotSyncFiscalPrinterTime()
     return fiscalPrinter_.startTasks();
 }
 
-void ShiftReports::finishCashRead()
+// --- the texts printed around the fiscal documents ---
+
+QString ShiftReports::versionLine(int width) const
 {
-    modeGuard_.setPassive();
+    return cash_.versionText_.rightJustified(width, QLatin1Char('-'));
+}
+
+QStringList ShiftReports::headerBlock(int documentNumber, int width) const
+{
+    const QString a = QStringLiteral("Касса: %1").arg(cash_.cashNumber_, 2, 10, QLatin1Char(' '));
+    const QString b = QStringLiteral("Смена: %1").arg(shift_.shiftId());
+    const QString c = QStringLiteral("Документ: %1").arg(documentNumber, 6, 10, QLatin1Char('0'));
+    const int used = a.size() + b.size() + c.size();
+    if (width < used + 2)
+        return {a, b, c};
+    const QString gap((width - used) / 2, QLatin1Char(' '));
+    return {a + gap + b + gap + c};
+}
+
+QStringList ShiftReports::slipHead(int documentNumber, int width) const
+{
+    QStringList lines;
+    lines << versionLine(width) << headerBlock(documentNumber, width);
+    lines << QStringLiteral("Кассир  : %1").arg(shift_.cashier().name)
+          << QStringLiteral("Оператор: %1").arg(cash_.cashier_.cashier().name) << QString(width, QLatin1Char('-'));
+    return lines;
+}
+
+QString ShiftReports::operatorText() const
+{
+    return QStringLiteral("%1 %2").arg(cash_.cashierEntry_.name, cash_.cashier_.cashier().name);
+}
+
+bool ShiftReports::printShiftSummarySlip(int documentNumber)
+{
+    if (!fiscalPrinter_.printReports())
+        return true;
+    const int width = fiscalPrinter_.getMaxLineWidth();
+    bool ok = fiscalPrinter_.openDocument(4, operatorText(), QString());
+    QStringList lines = slipHead(documentNumber, width);
+    lines << misc::joinJustified(QStringLiteral("СКИДКИ "), QStringLiteral("=%1").arg(cashTotals_.discountLessRounding().toString()), width)
+          << misc::joinJustified(QStringLiteral("ОКРУГЛЕНИЯ "), QStringLiteral("=%1").arg(cashTotals_.changeRoundTotal.toString()), width)
+          << misc::joinJustified(QStringLiteral("СУММА СКИДОК "), QStringLiteral("=%1").arg(cashTotals_.discountTotal.toString()), width);
+    ok = ok && fiscalPrinter_.printMarkupLines(lines, false, 0, QLatin1Char(' '));
+    ok = ok && fiscalPrinter_.closeDocument(false);
+    return ok;
+}
+
+bool ShiftReports::printCashSlipHeader(int documentNumber)
+{
+    const bool cliche = fiscalPrinter_.printCliche(false);
+    const bool lines =
+        fiscalPrinter_.printMarkupLines(slipHead(documentNumber, fiscalPrinter_.getMaxLineWidth()), false, 0, QLatin1Char(' '));
+    return cliche && lines;
+}
+
+// --- X and Z reports ---
+
+ReportDocument *ShiftReports::newReportDocument(int type) const
+{
+    return new ReportDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()),
+                              fiscalPrinter_.getDocumentCounter() + 1, type, fiscalPrinter_.factoryNumberText(),
+                              QDateTime::currentDateTime(), cash_.versionText_);
+}
+
+void ShiftReports::fillReportTotals(ReportDocument *document)
+{
+    document->setDiscountTotal(cashTotals_.discountTotal);
+    document->setChangeRound(cashTotals_.changeRoundTotal);
+    document->setSalesTotal(cashTotals_.salesTotal());
+    document->setRefundTotal(cashTotals_.refundTotal());
+    document->setSalesNumber(cashTotals_.salesCount);
+    document->setRefundsNumber(cashTotals_.refundsCount);
+    fillReportPayments(document);
+}
+
+bool ShiftReports::queueShiftReads(int documentNumber)
+{
+    bool ok = fiscalPrinter_.beginDocument(unsigned(documentNumber));
+    ok &= fiscalPrinter_.getShiftTotalizers(cashTotals_);
+    // The stored sale receipts' discounts since the last Z report stand for the printer's figure.
+    cashTotals_.discountTotal = docStorage_.salesDiscountSinceZreport();
+    cashTotals_.discountRead = true;
+    ok &= fiscalPrinter_.resetPrinter();
+    ok &= printShiftSummarySlip(documentNumber);
+    return ok;
+}
+
+bool ShiftReports::processXreport()
+{
+    if (!modeGuard_.isPassive() || !cash_.checkNoOpenDocument(kXReportRight) || !cash_.checkOperationRights(kXReportRight))
+        return false;
+    validateDocNumber(false);
+    const int d = int(docNumber_.value());
+    const CashierRecord &op = cash_.cashier_.cashier();
+    bool ok = queueShiftReads(d);
+    ok &= fiscalPrinter_.printXReport(QStringLiteral("%3&%1 %2").arg(cash_.cashierEntry_.name, op.name, op.text));
+    ok &= fiscalPrinter_.cutReceipt(false);
+    cash_.printerBusy_ = ok;
+    if (!ok) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    cash_.showCustomerDisplayText(QStringLiteral("X отчет"), true);
+    logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::processXreport"));
+    modeGuard_.enterXReport();
+    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishXreport, Qt::UniqueConnection);
+    return fiscalPrinter_.startIfReadyPrint();
+}
+
+void ShiftReports::finishXreport(int errors)
+{
+    Q_UNUSED(errors)
+    const QString source = QStringLiteral("Cash::finishXreport");
     cash_.abandonPrinterOperation();
-    if (auto *window = dynamic_cast<CashControllerWindow *>(&cash_.window()))
-        window->prepareCashOut(cashTotals_.cashInDrawer, !(cash_.rights_ & (1 << kXReportRight)));
-    logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    modeGuard_.setPassive();
+    validateDocNumber(false);
+    logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN,
+               QStringLiteral("X:%1:%2:%3").arg(cashTotals_.salesTotal().toString(), cashTotals_.discountTotal.toString(),
+                                                cashTotals_.refundTotal().toString()),
+               source);
+    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord shiftCashier = shift_.cashier();
+    journalXReport(int(docNumber_.value()), cashTotals_.salesTotal(), op.id, op.name, shiftCashier.id, shiftCashier.name);
+    ReportDocument *document = newReportDocument(kXReportType);
+    document->addUser(op.name, cash_.cashierEntry_.name, 0, false);
+    fillReportTotals(document);
+    docStorage_.addDocument(document);
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
+    docNumber_.increment();
+    fiscalPrinter_.finishProgress();
+}
+
+bool ShiftReports::processZreport()
+{
+    const QString source = QStringLiteral("Cash::processZreport");
+    if (!modeGuard_.isPassive() || !cash_.checkNoOpenDocument(kZReportRight) || !cash_.checkOperationRights(kZReportRight))
+        return false;
+    validateDocNumber(false);
+    const int d = int(docNumber_.value());
+    logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_CRIT,
+               QStringLiteral("+++++++++TEST IF CAN RESET TOTALIZERS HERE+++++++++"), source);
+    const CashierRecord &op = cash_.cashier_.cashier();
+    bool ok = queueShiftReads(d);
+    ok &= fiscalPrinter_.printZReport(operatorText(), op.text);
+    ok &= fiscalPrinter_.cutReceipt(false);
+    const bool restart = !enableZOnlyIfZeroCash_ && fiscalPrinter_.restartAfterZ() && !cash_.payment_.payJournalUploadOnZreport();
+    if (restart)
+        ok &= fiscalPrinter_.restartKKT();
+    cash_.printerBusy_ = ok;
+    if (!ok) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    modeGuard_.enterZReport();
+    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishZreport, Qt::UniqueConnection);
+    if (enableZOnlyIfZeroCash_) {
+        FiscalPrinter::ConditionalRun run;
+        run.conditionTarget = &cash_;
+        run.conditionMessage = QStringLiteral("Перед снятием Z отчета необходимо сделать выплату имеющейся наличности");
+        run.fillConditionCommands = &AbstractFiscal::requestCashRegister;
+        run.condition = &FiscalPrinter::isCashRegisterAtExpected;
+        run.onConditionMet = &FiscalPrinter::startIfReadyPrint;
+        Cash *cash = &cash_;
+        run.onConditionFailed = [cash](const QString &text) { cash->showMessage(text); };
+        fiscalPrinter_.setExpectedAmount(CashCurrency());
+        fiscalPrinter_.setConditionalRun(run);
+        return fiscalPrinter_.startIfCondition();
+    }
+    if (restart)
+        cash_.showMessageBox(QStringLiteral("Внимание!"),
+                             QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
+                                            "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
+                             2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
+    return fiscalPrinter_.startIfReadyPrint();
 }
 
 void ShiftReports::printZreportDone()
 {
-    cash_.logNotAvailable("Cash::printZreportDone", QStringLiteral("Booking of a Z report"));
+    processZreportDone();
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::printZreportDone"));
     modeGuard_.setPassive();
     fiscalPrinter_.finishProgress();
+}
+
+void ShiftReports::finishZreport(int errors)
+{
+    Q_UNUSED(errors)
+    const QString source = QStringLiteral("Cash::finishZreport");
+    processZreportDone();
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    modeGuard_.setPassive();
+    cash_.abandonPrinterOperation();
+    if (egais_.enableLocalCheck())
+        exchange_.requestAlcoholMarkCleanup();
+    cashTotals_.clearReadFlags();
+    if (syncTimeWithServer_)
+        exchange_.requestTimeSync();
+    else
+        slotSyncFiscalPrinterTime();
+    if (cash_.payment_.payJournalUploadOnZreport()) {
+        cash_.payment_.setCardOperationMode(Cash::MD_CLOSEDAY);
+        // Kept as built: the day close runs on payment type 1's terminal.
+        cash_.cardPayment_.finishDay(paymentTypeCode(1));
+    }
+    cash_.window().setStatusTopText(QString(), -1);
+}
+
+void ShiftReports::processZreportDone()
+{
+    const QString source = QStringLiteral("Cash::processZreportDone");
+    if (!shift_.isOpen())
+        return;
+    logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN,
+               QStringLiteral("Z:%1:%2:%3").arg(cashTotals_.salesTotal().toString(), cashTotals_.discountTotal.toString(),
+                                                cashTotals_.refundTotal().toString()),
+               source);
+    const CashierRecord shiftCashier = shift_.cashier();
+    // The sessions are the shift's: read before the shift closes.
+    const QList<CashierSession> sessions = shift_.sessions();
+    shift_.registerZReport(cashTotals_.salesTotal(), &salesStorage_);
+    validateDocNumber(false);
+    const CashierRecord &op = cash_.cashier_.cashier();
+    const int shiftNumber = fiscalPrinter_.getShiftCounter() + 1;
+    journalZReport(int(docNumber_.value()), op.id, op.name, shiftCashier.id, shiftCashier.name, shiftNumber,
+                   fiscalPrinter_.factoryNumberText(), cashTotals_.discountTotal, cashTotals_.salesTotal(),
+                   cashTotals_.refundTotal(), journalPaymentsText(cashTotals_.salesPaymentSet),
+                   journalPaymentsText(cashTotals_.refundsPaymentSet));
+    ReportDocument *document = newReportDocument(kZReportType);
+    if (cash_.userStorage) {
+        for (const CashierSession &session : sessions) {
+            const CashierRecord &c = session.cashier();
+            document->addUser(c.name, cash_.userStorage->lookupById(c.id).name, session.counter().total(),
+                              cash_.shiftCashierLogic_ && c == shiftCashier);
+        }
+    }
+    document->setReportNumber(shiftNumber);
+    fillReportTotals(document);
+    if (!cash_.disableSalesInfo_)
+        salesStorage_.fillSalesInfo(*document);
+    docStorage_.addDocument(document);
+    logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
+    cashTotals_.reset();
+    fiscalPrinter_.resetAuxValues();
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
+    docNumber_.increment();
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    modeGuard_.setPassive();
+}
+
+// --- the report menu and the cash-out screen: the drawer's cash ---
+
+bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source)
+{
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    if (!modeGuard_.enterPrepareCashDiscount())
+        return false;
+    cashTotals_.clearReadFlags();
+    if (!fiscalPrinter_.getCashDiscountTotals(cashTotals_, 0)) {
+        fiscalPrinter_.clearTasks();
+        logMessage(kGuardCategory, LOG_INFO, QString(), source);
+        modeGuard_.setPassive();
+        return false;
+    }
+    cash_.printerBusy_ = false;
+    if (cash_.startPrinterTasks(finish, false))
+        return true;
+    logMessage(kGuardCategory, LOG_INFO, QString(), source);
+    modeGuard_.setPassive();
+    return false;
+}
+
+bool ShiftReports::prepareReports()
+{
+    const int mode = cash_.payment_.cardOperationMode();
+    if (mode == Cash::MD_CLOSEDAY || mode == Cash::MD_SERVICE)
+        return true;
+    if (cashTotals_.discountRead && cashTotals_.roundingRead && cashTotals_.cashRead) {
+        showDrawerCash();
+        return true;
+    }
+    if (modeGuard_.mode() == CashModeGuard::PREPARE_CASH_DISCOUNT)
+        return true;
+    return startCashRead(&Cash::finishPrepareReports, QStringLiteral("Cash::prepareReports"));
+}
+
+bool ShiftReports::prepareCashOut()
+{
+    if (cashTotals_.cashRead) {
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("cashamount.isActual value = %1").arg(cashTotals_.cashInDrawer.toString()),
+                   QStringLiteral("Cash::prepareCashOut"));
+        showDrawerCash();
+        return true;
+    }
+    if (modeGuard_.mode() == CashModeGuard::PREPARE_CASH_DISCOUNT) {
+        if (auto *window = dynamic_cast<CashControllerWindow *>(&cash_.window()))
+            window->prepareCashOut(CashCurrency(), true);
+        return true;
+    }
+    return startCashRead(&Cash::finishPrepareCashOut, QStringLiteral("Cash::prepareCashOut"));
+}
+
+void ShiftReports::showDrawerCash()
+{
+    if (auto *window = dynamic_cast<CashControllerWindow *>(&cash_.window()))
+        window->prepareCashOut(cashTotals_.cashInDrawer, !cash_.hasOperationRight(kXReportRight));
+}
+
+void ShiftReports::finishCashRead()
+{
+    modeGuard_.setPassive();
+    cash_.abandonPrinterOperation();
+    showDrawerCash();
+    logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }
 
 void ShiftReports::finishPrepareReports(int errors)
 {
     Q_UNUSED(errors)
     finishCashRead();
+}
+
+void ShiftReports::finishPrepareCashOut(int errors)
+{
+    Q_UNUSED(errors)
+    finishCashRead();
+}
+
+// --- the fiscal report by dates ---
+
+bool ShiftReports::fetchTaxPassword() const
+{
+    return taxPassword_ != 0;
+}
+
+bool ShiftReports::checkFiscalReportAllowed()
+{
+    if (!cash_.checkOperationRights(kFiscalReportRight))
+        return false;
+    if (fiscalPrinter_.isShiftOpen()) {
+        cash_.showMessageBox(QStringLiteral("Внимание"),
+                             QStringLiteral("Смена открыта. Операция %1 невозможна")
+                                 .arg(QStringLiteral("Снятие фискального отчета")),
+                             0, {});
+        return false;
+    }
+    if (!fiscalPrinter_.isFiscalized()) {
+        cash_.showMessageBox(QStringLiteral("Внимание"),
+                             QStringLiteral("Регистратор не фискализирован. Снятие фискальных отчетов невозможно"), 0,
+                             {});
+        return false;
+    }
+    return true;
 }
 
 void ShiftReports::finishGetFiscalRange(int errors)
@@ -243,12 +655,27 @@ void ShiftReports::finishGetFiscalRange(int errors)
 
 bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
 {
-    Q_UNUSED(from)
-    Q_UNUSED(to)
     if (taxPassword_ == 0 || fiscalPrinter_.isShiftOpen())
         return false;
-    cash_.logNotAvailable("Cash::startPrintFiscalReport", QStringLiteral("Fiscal report by dates"));
-    return false;
+    const int width = fiscalPrinter_.getMaxLineWidth();
+    const QString date = QStringLiteral("dd.MM.yyyy");
+    const QStringList header = {versionLine(width),
+                                misc::justify(QStringLiteral("ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ"), width),
+                                QStringLiteral("Дата  от : %1").arg(from.toString(date)),
+                                QStringLiteral("Дата  до : %1").arg(to.toString(date)),
+                                QStringLiteral("Касса    : %1").arg(cash_.cashNumber_),
+                                QString(width, QLatin1Char('-'))};
+    bool ok = true;
+    for (const QString &line : header)
+        ok = ok && fiscalPrinter_.printMarkupLine(line, false, 0, QLatin1Char(' '));
+    ok = ok && fiscalPrinter_.printDatePeriodFiscalReport(taxPassword_, from, to, 0);
+    ok = ok && fiscalPrinter_.cutReceipt(false);
+    if (!ok) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    cash_.printerBusy_ = true;
+    return fiscalPrinter_.startIfReadyPrint();
 }
 
 void ShiftReports::finishFiscalReport(int errors)
@@ -257,34 +684,83 @@ void ShiftReports::finishFiscalReport(int errors)
     cash_.dropPrinterFinishSlot(&Cash::finishFiscalReport);
 }
 
-void ShiftReports::finishXreport(int errors)
+// --- cash in and cash out ---
+
+bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
 {
-    Q_UNUSED(errors)
-    cash_.finishUnbookedRun("Cash::finishXreport", QStringLiteral("Booking of an X report"));
+    if (amount.value() == 0)
+        return false;
+    if (cash_.printerBusy_) {
+        showFiscalNotReadyMessage();
+        return false;
+    }
+    const int d = int(docNumber_.value());
+    const CashierRecord &op = cash_.cashier_.cashier();
+    bool ok = fiscalPrinter_.beginDocument(unsigned(d));
+    ok &= fiscalPrinter_.resetPrinter();
+    ok &= fiscalPrinter_.openDrawer(0);
+    ok &= fiscalPrinter_.openDocument(cashIn ? 2 : 3, operatorText(), op.text);
+    ok &= printCashSlipHeader(d);
+    ok &= cashIn ? fiscalPrinter_.printRecCashIn(amount) : fiscalPrinter_.printRecCashOut(amount);
+    ok &= fiscalPrinter_.cutReceipt(false);
+    cash_.printerBusy_ = ok;
+    if (!ok) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    lastCashAmount_ = amount;
+    // The movement's journal line and cash-out event wait for the device;
+    // the drawer opens at the start of the document.
+    pendingMovement_.documentNumber = d;
+    pendingMovement_.cashier = op;
+    pendingMovement_.context = cash_.cashControlContext();
+    pendingMovement_.due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
+    const Cash::PrinterFinishSlot finish = cashIn ? &Cash::finishCashIn : &Cash::finishCashOut;
+    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+    cash_.cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), 0);
+    const bool started = fiscalPrinter_.startIfReadyPrint();
+    return cashIn ? ok && started : started;
 }
 
-void ShiftReports::finishZreport(int errors)
+void ShiftReports::finishCashMovement(bool cashIn)
 {
-    Q_UNUSED(errors)
-    cash_.finishUnbookedRun("Cash::finishZreport", QStringLiteral("Booking of a Z report"));
-}
-
-void ShiftReports::finishPrepareCashOut(int errors)
-{
-    Q_UNUSED(errors)
-    finishCashRead();
+    const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
+    cash_.abandonPrinterOperation();
+    const PendingMovement &m = pendingMovement_;
+    if (cashIn) {
+        journalCashIn(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
+        shift_.registerCashIn(lastCashAmount_);
+    } else {
+        journalCashOut(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
+        cash_.cashControl_.notifyCashOut(m.context, m.due.toString(), lastCashAmount_.toString());
+        shift_.registerCashOut(lastCashAmount_);
+    }
+    validateDocNumber(false);
+    auto *document = new CashInOutDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()),
+                                           fiscalPrinter_.getDocumentCounter() + 1, cashIn ? kCashInType : kCashOutType,
+                                           fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(),
+                                           cash_.versionText_);
+    document->addUser(cash_.cashier_.cashier().name, cash_.cashierEntry_.name, 0, false);
+    document->setAmount(lastCashAmount_);
+    docStorage_.addDocument(document);
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
+    docNumber_.increment();
+    cash_.window().processEvent(CashController::CE_CANCEL);
+    modeGuard_.setPassive();
+    cashTotals_.cashRead = false;
+    lastCashAmount_ = CashCurrency();
 }
 
 void ShiftReports::finishCashIn(int errors)
 {
     Q_UNUSED(errors)
-    cash_.finishUnbookedRun("Cash::finishCashIn", QStringLiteral("Booking of a cash in"));
+    finishCashMovement(true);
 }
 
 void ShiftReports::finishCashOut(int errors)
 {
     Q_UNUSED(errors)
-    cash_.finishUnbookedRun("Cash::finishCashOut", QStringLiteral("Booking of a cash out"));
+    finishCashMovement(false);
 }
 
 void ShiftReports::fillReportPayments(ReportDocument *report)

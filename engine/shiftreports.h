@@ -1,9 +1,12 @@
 #pragma once
 
+#include "cashcontrol/cashcontrol.h"
+#include "core/cashierrecord.h"
 #include "fiscal/registercache.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class Cash;
 class DocumentStorage;
@@ -56,9 +59,24 @@ public:
     void showPrinterNotReadyMessage(const QString &text);
     void showFiscalNotReadyMessage();
     bool validateDocNumber(bool repair);
+    bool verifyKktDocnum();
+    bool openDrawer();
+    void printerBeep();
     bool slotSyncFiscalPrinterTime();
 
     // --- X, Z and fiscal reports, cash in and cash out ---
+    bool processXreport();
+    bool processZreport();
+    // The shift's closing bookkeeping; once per shift.
+    void processZreportDone();
+    bool prepareReports();
+    bool prepareCashOut();
+    bool fetchTaxPassword() const;
+    bool checkFiscalReportAllowed();
+    bool processCashIn(const CashCurrency &amount) { return processCashMovement(true, amount); }
+    bool processCashOut(const CashCurrency &amount) { return processCashMovement(false, amount); }
+    bool printShiftSummarySlip(int documentNumber);
+    bool printCashSlipHeader(int documentNumber);
     void printZreportDone();
     void finishPrepareReports(int errors);
     void finishGetFiscalRange(int errors);
@@ -82,6 +100,21 @@ private:
     // Hands the window the cash in the drawer read for the report menu or
     // the cash-out screen.
     void finishCashRead();
+    void showDrawerCash();
+    using PrinterFinish = void (Cash::*)(int);
+    bool startCashRead(PrinterFinish finish, const QString &source);
+    // The register reads, the discounts since the last Z report, the
+    // reset and the summary slip that open the X and Z reports.
+    bool queueShiftReads(int documentNumber);
+    ReportDocument *newReportDocument(int type) const;
+    void fillReportTotals(ReportDocument *document);
+    bool processCashMovement(bool cashIn, const CashCurrency &amount);
+    void finishCashMovement(bool cashIn);
+    // Texts around the fiscal documents.
+    QString versionLine(int width) const;
+    QStringList headerBlock(int documentNumber, int width) const;
+    QStringList slipHead(int documentNumber, int width) const;
+    QString operatorText() const;
 
     Cash &cash_;
     FiscalPrinter &fiscalPrinter_;
@@ -96,6 +129,17 @@ private:
 
     int taxPassword_ = 0;
     bool enableZOnlyIfZeroCash_ = true;
+    bool syncTimeWithServer_ = false;
+    // The cash movement being printed, and what its booking reports.
+    CashCurrency lastCashAmount_;
+    struct PendingMovement
+    {
+        int documentNumber = 0;
+        CashierRecord cashier;
+        CashControl::Context context;
+        CashCurrency due;
+    };
+    PendingMovement pendingMovement_;
     RegisterCache cashTotals_;
     ShiftSettings shiftSettings_;
 };

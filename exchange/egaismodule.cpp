@@ -33,4 +33,12 @@ bool Module::isGoodsBarcode(const QString &text)
     return QRegExp(QStringLiteral("(\\d{8}|\\d{13}|\\d{12}|\\d{14})")).exactMatch(text);
 }
 
+bool Module::sendRequest(bool cancel)
+{
+    Q_UNUSED(cancel)
+    // Nothing is posted in this build, so no request is ever in flight.
+    logNotAvailable("sendRequest");
+    return false;
+}
+
 } // namespace egais

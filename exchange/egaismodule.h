@@ -35,6 +35,11 @@ public:
     void setDeviceNumber(const QString &number) { m_deviceNumber = number; }
     QString deviceNumber() const { return m_deviceNumber; }
     static bool isGoodsBarcode(const QString &text);
+    // Sends the receipt's EGAIS cheque (cancel false) or asks to cancel the
+    // sent one; true when posted, the answer comes through the signals.
+    bool sendRequest(bool cancel);
+    // A posted request whose answer has not been handled yet.
+    bool isRequestInFlight() const { return m_requestInFlight; }
 
     // Settings of the transport module and of the reported documents.
     struct Settings
@@ -72,6 +77,7 @@ signals:
 private:
     QPointer<Receipt> m_receipt;
     bool m_localCheck = false;
+    bool m_requestInFlight = false;
     Settings m_settings;
     QString m_deviceNumber;
 };

@@ -41,6 +41,7 @@ void Module::setStoragePath(const QString &path)
 {
     m_storagePath = path;
     m_storage.open(path);
+    m_loader.setStoragePath(path);
 }
 
 bool Module::inExchangeFolder(const QString &filename) const
@@ -101,6 +102,18 @@ void Module::requestMaxAgeVerification(const QString &id)
 {
     Q_UNUSED(id)
     emit signalMAXAgeVeridicationReceived(false);
+}
+
+void Module::requestTimeSync()
+{
+    m_syncTime = true;
+    logMessage(kCategory, LOG_WARN, notReadyText(), QStringLiteral("exchange::Module::requestTimeSync"));
+}
+
+void Module::requestAlcoholMarkCleanup()
+{
+    logMessage(kCategory, LOG_WARN, notReadyText(),
+               QStringLiteral("exchange::Module::requestAlcoholMarkCleanup"));
 }
 
 void Module::requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item)

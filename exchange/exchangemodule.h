@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/exchangestorage.h"
+#include "exchange/loader.h"
 #include "exchange/marklockrequest.h"
 #include "receipt/goodsrecord.h"
 
@@ -24,7 +25,8 @@ public:
     explicit Module(QObject *parent = nullptr);
 
     void setCashNumber(int number) { m_cashNumber = number; }
-    // Opens the exchange storage in the folder (created for the owner only).
+    // Opens the exchange storage in the folder (created for the owner only)
+    // and stores downloads there.
     void setStoragePath(const QString &path);
     QString storagePath() const { return m_storagePath; }
     void setReportsPath(const QString &path) { m_reportsPath = path; }
@@ -64,6 +66,11 @@ public:
     // The answer comes as signalAlcoholMarkLockReceived.
     void requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods);
     void requestMaxAgeVerification(const QString &id);
+    // Asks the back office for its date and time; signalDateTimeSynchronized
+    // follows once the clock was set.
+    void requestTimeSync();
+    // Asks the back office to clean up the alcohol marks held for this desk.
+    void requestAlcoholMarkCleanup();
     // Frees a product mark locked for a registration that will not happen;
     // the answer comes as signalProductMarkLockReceived.
     void requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item);
@@ -111,6 +118,8 @@ private:
     QPair<quint16, quint16> m_authDataVersion;
     QPair<quint16, quint16> m_imageDataVersion;
     QList<MarkReport> m_unsentMarkReports;
+    // Last, so it goes first.
+    Loader m_loader;
 
     bool inExchangeFolder(const QString &filename) const;
     void removeReplaced(const QString &oldName, const QString &newName);

@@ -24,6 +24,9 @@ public:
     QString pendingText() const { return QString(); }
     qint64 bonusAmount() const { return 0; }
     void reset() {}
+    // The data source holds entries of the receipt; their roll-back is queued.
+    bool hasDataSourceItems() const { return false; }
+    void queueRollback() {}
 
     // Payments of the receipt {"Card", "Cash", "Loymax"} for the next request.
     void setPayments(const QList<QPair<QString, CashCurrency>> &payments) { m_payments = payments; }

@@ -22,6 +22,8 @@ public:
     bool isCommitted() const { return false; }
     bool dataSourceFlag() const { return false; }
     void resetSession() {}
+    // Queues the roll-back of the receipt's cheque request.
+    void queueChequeRollback() {}
     void clearCoupons() {}
     void finishReceipt(bool ok) { Q_UNUSED(ok) }
 

@@ -11,7 +11,7 @@
 namespace {
 const quint32 kMagic = 0x56435243; // "VCRC"
 // Version 1 had no sales note.
-const quint16 kVersion = 2;
+const quint16 kVersion = 3;
 const int kDigestSize = 16;
 // Two short texts and four numbers; anything far bigger is not ours.
 const qint64 kMaxFileSize = 4096;
@@ -23,7 +23,8 @@ bool operator==(const ClosedReceiptRecord::Entry &a, const ClosedReceiptRecord::
 {
     return a.receiptUuid == b.receiptUuid && a.documentId == b.documentId && a.documentNumber == b.documentNumber
            && a.receiptType == b.receiptType && a.deviceDocumentCounter == b.deviceDocumentCounter
-           && a.stage == b.stage && a.salesNoted == b.salesNoted && a.salesSequence == b.salesSequence;
+           && a.stage == b.stage && a.salesNoted == b.salesNoted && a.salesSequence == b.salesSequence
+           && a.shiftReceiptCount == b.shiftReceiptCount && a.bookingSteps == b.bookingSteps;
 }
 
 QString ClosedReceiptRecord::fileName()
@@ -44,7 +45,8 @@ QByteArray ClosedReceiptRecord::encode(const Entry &entry)
     out.setVersion(QDataStream::Qt_4_6);
     out.setByteOrder(QDataStream::BigEndian);
     out << kMagic << kVersion << entry.receiptUuid << entry.documentId << entry.documentNumber << entry.receiptType
-        << entry.deviceDocumentCounter << entry.stage << entry.salesNoted << entry.salesSequence;
+        << entry.deviceDocumentCounter << entry.stage << entry.salesNoted << entry.salesSequence
+        << entry.shiftReceiptCount << entry.bookingSteps;
     bytes.append(QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
     return bytes;
 }
@@ -68,6 +70,8 @@ bool ClosedReceiptRecord::decode(const QByteArray &bytes, Entry &entry)
     in >> e.receiptUuid >> e.documentId >> e.documentNumber >> e.receiptType >> e.deviceDocumentCounter >> e.stage;
     if (version >= 2)
         in >> e.salesNoted >> e.salesSequence;
+    if (version >= 3)
+        in >> e.shiftReceiptCount >> e.bookingSteps;
     if (in.status() != QDataStream::Ok || !in.atEnd() || e.receiptUuid.isEmpty() || e.stage < HandedToPrinter
         || e.stage > Done)
         return false;
@@ -108,6 +112,17 @@ bool ClosedReceiptRecord::write(const Entry &entry)
     }
     m_entry = entry;
     return true;
+}
+
+bool ClosedReceiptRecord::noteBookingStep(const QString &receiptUuid, BookingStep step, qint32 shiftReceiptCount)
+{
+    if (!isClosed(receiptUuid))
+        return false;
+    Entry next = m_entry;
+    next.bookingSteps |= quint32(step);
+    if (step == ShiftCountNoted)
+        next.shiftReceiptCount = shiftReceiptCount;
+    return write(next);
 }
 
 bool ClosedReceiptRecord::advance(Stage stage)

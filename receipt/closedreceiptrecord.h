@@ -34,6 +34,11 @@ public:
         // saved since holds them already.
         bool salesNoted = false;
         quint32 salesSequence = 0;
+        // The booking's steps, noted as it goes, so a stop before Booked
+        // repeats none of them: the shift's receipt count before the receipt
+        // was counted, and the operations-journal line about to be written.
+        qint32 shiftReceiptCount = -1;
+        quint32 bookingSteps = 0;
 
         friend bool operator==(const Entry &a, const Entry &b);
     };
@@ -49,6 +54,13 @@ public:
     // Replaces the file with the entry (temporary, fsync, rename, fsync of
     // the folder). False leaves the previous file and entry as they were.
     bool write(const Entry &entry);
+    enum BookingStep : quint32 {
+        ShiftCountNoted = 0x1, // shiftReceiptCount holds the count before this receipt
+        JournalLineStarted = 0x2 // the line may be in the journal: look before writing it again
+    };
+    bool noteBookingStep(const QString &receiptUuid, BookingStep step, qint32 shiftReceiptCount = -1);
+    bool hasBookingStep(BookingStep step) const { return (m_entry.bookingSteps & quint32(step)) != 0; }
+
     // Moves the stage forward; a stage that is not ahead changes nothing.
     bool advance(Stage stage);
 

@@ -5,7 +5,8 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
-// The found documents' headers, read in place from the search's vector.
+// The found documents' headers as fifteen columns of display texts, read in
+// place from the search's vector; the search resets the model after each fill.
 class DocumentHeaderModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
         COLUMN_COUNT
     };
 
+    // The headers are not owned and may be null.
     DocumentHeaderModel(const QVector<DocumentHeader> *headers, QObject *parent);
 
     // Called whenever the headers change.
@@ -38,6 +40,7 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     const QVector<DocumentHeader> *m_headers;

@@ -4,22 +4,32 @@
 
 namespace {
 
-QVector<ColumnProxyModel::Keyword> keywords()
+QVector<ColumnProxyModel::Keyword> documentKeywords()
 {
     using M = DocumentHeaderModel;
-    const std::pair<const char *, int> table[] = {
-        {"DATE", M::DATE},           {"TIME", M::TIME},         {"DATETIME", M::DATETIME},
-        {"TYPE", M::TYPE},           {"SHIFT", M::SHIFT},       {"CASH", M::CASH},
-        {"NUMBER", M::NUMBER},       {"ECR", M::ECR},           {"DOCSTATUS", M::DOCSTATUS},
-        {"SHORTSTATUS", M::SHORTSTATUS}, {"REFERENCE", M::REFERENCE}, {"VERSION", M::VERSION},
-        {"SUBTOTAL", M::SUBTOTAL},   {"DISCOUNT", M::DISCOUNT}, {"TOTAL", M::TOTAL},
+    return {
+        {QStringLiteral("DATE"), M::DATE, QStringLiteral("00.00.00"), 1},
+        {QStringLiteral("TIME"), M::TIME, QStringLiteral("00:00:00"), 1},
+        {QStringLiteral("DATETIME"), M::DATETIME, QStringLiteral("00.00.00 00:00:00"), 1},
+        {QStringLiteral("TYPE"), M::TYPE, QStringLiteral("XXXXXXX"), 1},
+        {QStringLiteral("SHIFT"), M::SHIFT, QStringLiteral("000000"), 1},
+        {QStringLiteral("CASH"), M::CASH, QStringLiteral("00"), 1},
+        {QStringLiteral("NUMBER"), M::NUMBER, QStringLiteral("0000"), 1},
+        {QStringLiteral("ECR"), M::ECR, QStringLiteral("0000000000"), 1},
+        {QStringLiteral("DOCSTATUS"), M::DOCSTATUS, QStringLiteral("XXXXXXXXXXX"), 1},
+        {QStringLiteral("SHORTSTATUS"), M::SHORTSTATUS, QStringLiteral("XXXX"), 1},
+        {QStringLiteral("REFERENCE"), M::REFERENCE, QStringLiteral("000000000000"), 1},
+        {QStringLiteral("VERSION"), M::VERSION, QStringLiteral("XXX 00.00.00.0000"), 1},
+        {QStringLiteral("SUBTOTAL"), M::SUBTOTAL, QStringLiteral("00000.00"), 1},
+        {QStringLiteral("DISCOUNT"), M::DISCOUNT, QStringLiteral("0000.00"), 1},
+        {QStringLiteral("TOTAL"), M::TOTAL, QStringLiteral("00000.00"), 1},
     };
-    QVector<ColumnProxyModel::Keyword> out;
-    for (const auto &k : table)
-        out.append({QString::fromLatin1(k.first), k.second, QString(), 1});
-    return out;
 }
 
 } // namespace
 
-DocumentHeaderProxyModel::DocumentHeaderProxyModel(QObject *parent) : ColumnProxyModel(keywords(), {}, parent) {}
+// The list has no settings section; the search adds its columns itself.
+DocumentHeaderProxyModel::DocumentHeaderProxyModel(QObject *parent)
+    : ColumnProxyModel(documentKeywords(), {}, parent)
+{
+}

@@ -11,7 +11,7 @@ PACKAGES=(
   libmongoc-dev libbson-dev
   zlib1g-dev libssl-dev libhidapi-dev libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  socat xvfb xauth xdotool fonts-dejavu-core
+  socat xvfb xauth xdotool fonts-dejavu-core imagemagick
   python3 python3-mockupdb python3-pymongo openssl
 )
 

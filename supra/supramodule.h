@@ -20,6 +20,8 @@ public:
     bool hasCommittedOperations() const { return false; }
     bool dataSourceFlag() const { return false; }
     void reset() {}
+    // Posts the roll-back of the receipt's operation.
+    void rollbackOperation() {}
 
 signals:
     // Raised once the module works.

@@ -1,7 +1,7 @@
 #include "ui/cashinoutwidget.h"
 
 #include "core/typedamount.h"
-#include "ui/escapekey.h"
+#include "ui/widgets/escapekey.h"
 #include "ui/screenlabels.h"
 #include "ui/widgets/flattextlabel.h"
 

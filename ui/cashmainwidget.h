@@ -1,163 +1,447 @@
 #pragma once
 
+#include "cardpayment/scrnparams.h"
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
+#include "core/cashcurrency.h"
+#include "core/cashquantity.h"
 #include "engine/cash.h"
 #include "engine/cashwindow.h"
+#include "receipt/paymentset.h"
+#include "reportsystem/docfacility.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
-class QLabel;
-class QStackedWidget;
+class AgeRestrictionWidget;
+class CashInOutWidget;
+class ChequeWidget;
+class CloseChequeWidget;
+class CorChequeParamWidget;
+class CustomerAddressWidget;
+class DocIdChooserWidget;
+class DocumentHeaderWidget;
+class ExtPayWidget;
+class FavoritesWidget;
+class FiscalReportWidget;
+class InputWidget;
+class LoginWidget;
+class MenuWidget;
+class MessageWidget;
+class ProductMarkWidget;
+class QAction;
+class QSignalMapper;
+class QStackedLayout;
+class ReferenceWidget;
+class SalePriceWidget;
+class SaleRetCloseRecWidget;
+class SaleReturnPriceWidget;
+class StatusBar;
+class VelmoraClient;
+namespace arifmetika {
+class MainWidget;
+}
+namespace egais {
+class MainWidget;
+class Module;
+}
+namespace loyalty {
+class MainWidget;
+}
+namespace loymax {
+class MainWidget;
+}
+namespace manzana {
+class MainWidget;
+}
+namespace supra {
+class MainWidget;
+}
 
-// The main window: the cashier's screens in one stack.
+// The one top-level window of the cash desk: every cashier screen in one
+// stack, one shown at a time, the status bar under it. Its own screen state
+// machine decides which screen is up; the keyboard actions and the screens'
+// signals become engine calls and state-machine events.
 class CashMainWidget : public CashWindow, public CashControllerWindow
 {
     Q_OBJECT
 
 public:
-    explicit CashMainWidget(const QString &cashMode, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit CashMainWidget(const QString &mode, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CashMainWidget() override;
 
+    // The engine; must be set before any event is fed.
     void setCash(Cash *cash);
     Cash *cash() const { return m_cash; }
-    QString cashMode() const { return m_cashMode; }
+    QString cashMode() const { return mode; }
+    CashController *controller() { return &m_controller; }
 
-    QWidget *arifmetikaWidget() const { return m_arifmetikaWidget; }
-    QWidget *manzanaWidget() const { return m_manzanaWidget; }
-    QWidget *loyaltyWidget() const { return m_loyaltyWidget; }
-    QWidget *loymaxWidget() const { return m_loymaxWidget; }
-    QWidget *supraWidget() const { return m_supraWidget; }
+    arifmetika::MainWidget *arifmetikaWidget() const { return m_arifmetikaWidget; }
+    manzana::MainWidget *manzanaWidget() const { return m_manzanaWidget; }
+    loyalty::MainWidget *loyaltyWidget() const { return m_loyaltyWidget; }
+    loymax::MainWidget *loymaxWidget() const { return m_loymaxWidget; }
+    supra::MainWidget *supraWidget() const { return m_supraWidget; }
 
-    // Index of the screen on top of the stack.
+    // The screens, for the engine's sub-screen hand-over and for tests.
+    LoginWidget *loginScreen() const { return loginWidget; }
+    ChequeWidget *chequeScreen() const { return chequeWidget; }
+    CloseChequeWidget *closeChequeScreen() const { return closeChequeWidget; }
+    CashInOutWidget *cashInOutScreen() const { return cashInOutWidget; }
+    MenuWidget *reportMenuScreen() const { return reportMenu; }
+    MenuWidget *exitMenuScreen() const { return exitMenu; }
+    MenuWidget *refundMenuScreen() const { return refundMenu; }
+    MenuWidget *receiptActMenuScreen() const { return receiptActMenu; }
+    MessageWidget *messageScreen() const { return messageWidget; }
+    MessageWidget *restrictionScreen() const { return restrictionWidget; }
+    MessageWidget *busyScreen() const { return busyWidget; }
+    MessageWidget *markCheckScreen() const { return markCheckWidget; }
+    MessageWidget *velmoraScreen() const { return velmoraWidget; }
+    ExtPayWidget *extPayScreen() const { return extPayWidget; }
+    egais::MainWidget *egaisScreen() const { return egaisWidget; }
+    StatusBar *statusBarWidget() const { return statusBar; }
+    ReferenceWidget *referenceScreen() const { return referenceWidget; }
+    FavoritesWidget *favoritesScreen() const { return favoritesWidget; }
+    SalePriceWidget *salePriceScreen() const { return salePriceWidget; }
+    SaleReturnPriceWidget *saleReturnPriceScreen() const { return saleReturnPriceWidget; }
+    SaleRetCloseRecWidget *saleRetCloseRecScreen() const { return saleRetCloseRecWidget; }
+    AgeRestrictionWidget *ageRestrictionScreen() const { return ageRestrictionWidget; }
+    DocIdChooserWidget *docIdChooserScreen() const { return docIdChooserWidget; }
+    DocumentHeaderWidget *documentHeaderScreen() const { return documentHeaderWidget; }
+    FiscalReportWidget *fiscalReportScreen() const { return fiscalReportWidget; }
+    CustomerAddressWidget *customerAddressScreen() const { return customerAddressWidget; }
+    InputWidget *giftCardScreen() const { return giftCardWidget; }
+    CorChequeParamWidget *corChequeParamScreen() const { return corChequeParamWidget; }
+    ProductMarkWidget *tobaccoMarkScreen() const { return tobaccoMarkWidget; }
+    ProductMarkWidget *productMarkScreen() const { return productMarkWidget; }
+
+    // The stack index of a state's screen (module screens: 0 until hosted).
+    int indexOfState(CashStateId state) const;
     int currentIndex() const;
-    // Readies the screen at that index for input.
+    int screenCount() const;
+    // The entry readies the screen shown once the window is up.
     void enterScreen(int index);
 
-    QString denialText() const;
+    int idleTimeout() const { return idleInterval; }
+    bool idleTimerRunning() const { return idleTimerId != 0; }
+    // The two timers' ids, so a test can deliver their expiry.
+    int idleTimer() const { return idleTimerId; }
+    int foregroundTimer() const { return foregroundTimerId; }
+    CashCurrency serviceMinimumSumValue() const { return serviceMinimumSum; }
 
-    // Feeds one event to the screen state machine; true when it was taken.
-    bool processEvent(int eventId);
-    CashController *controller() const { return m_controller; }
-
+    // --- the engine's window interface ---
+    bool processEvent(int eventId) override;
     int currentStateId() const override;
-    bool isExternalAuthMode() const override { return m_externalAuthMode; }
+    bool isItemEntryScreen() const override;
+    bool isExternalAuthMode() const override { return externalAuthMode; }
+    void setExternalAuthMode() override;
+
+    void setMsgButton(int type, bool enable, const QString &buttontext, const QString &text) override;
+    void setMsgMessage(const QString &headertext, const QString &messagetext, int buttons,
+                       MessageHandler exitFunction) override;
+    void messageExitRequest() override;
     void messageExit() override;
+
+    bool tryLogin(const QString &text, int scan = 0) override;
+
+    void setRestrictionScannerData(const QString &code) override;
+    void setDocIdScannerData(const QString &code) override;
+    void setGiftCardValue(const QString &code) override;
+    void setTobaccoScannerData(const QString &code) override;
+    void setProductMarkScannerData(const QString &code) override;
+    void setAgeRestrictScannerData(const QString &code) override;
+
+    void showRestrictionMsg(int action, const QString &msg, int addInfo) override;
+    void showAgeVerify(const QString &productName) override;
+    void MAXAgeVerifyResponce(bool result) override;
+    void showTobaccoMarkInput() override;
+    void showProductMarkInput(const QString &title, const QString &prompt) override;
+    void setReturnPriceSource(const GoodsRecord &goods) override;
+    bool setSalePriceSource(const GoodsRecord &goods) override;
+    void enterMarkCheck() override;
+    void exitMarkCheck() override;
+
+    void setReferenceSearchResult(int index, const CashQuantity &quantity) override;
+    void initReference(int baseSize, const CashCurrency &chequeTotal) override;
+    bool setFavoritesList(const QList<QPair<QString, QString>> &products) override;
+
+    void scrollChequeToLastItem() override;
+    void refreshChequeLayout() override;
+    void clearChequeInput() override;
+    void clearChequeFooter() override;
+    void setChequeEditValidateInput(bool on) override;
+    void setChequeEditValidatorPattern(const QSet<QString> &patterns) override;
+    void addChequeEditValidatorPattern(const QString &pattern) override;
+    void loadChequeCatalog(PictureStore *pictures, GoodsCatalogue *catalogue) override;
+
+    void setPaymentSums(const CashCurrency &gross, const CashCurrency &discount, const CashCurrency &round,
+                        int forcedType) override;
+    void clearPaymentEntry() override;
+    void resetPaymentEntry(const QString &text) override;
+    void setCloseChequeLocked(bool locked) override;
+    void setCardTerminalInfo(int info) override;
+    void setServiceMinimumSum(const CashCurrency &sum) override;
+    void closeChequeFinished() override;
+    void setRefundChoice(const CashCurrency &total, const QString &text, int mode) override;
+    void addRefundPayment(int data, const QString &text) override;
+    bool setExternalControlWidget(const ScrnParams &params) override;
+    bool quitExternalControlWidget() override;
+    void addTerminalFunctionsItem(bool add) override;
+
+    void setStatusPrintGoods(bool on) override;
+    void setVersionLabel(const QString &text) override;
+    void setStatusToolTip(const QString &text) override;
+    void showCashBusy() override;
+    void hideCashBusy() override;
+
+    void setChequeModels(QAbstractItemModel *proxy, QItemSelectionModel *selection, QDataWidgetMapper *header,
+                         QDataWidgetMapper *footer, QDataWidgetMapper *user) override;
+    void setChequeFontSize(int size) override;
+    void setReferenceModel(QAbstractItemModel *model, ReferenceProxyModel *proxy) override;
+    void setRestrictionInputEnabled(bool enabled) override;
+    void setRestrictionAuthCodes(AuthCodeTable *users) override;
+    void setIdleTimeout(int seconds) override;
+    void setDocumentQuery(DocQueryController *query) override;
+    void setDocChooserValidatorPattern(const QSet<QString> &patterns) override;
+    void setEgaisModule(egais::Module *module) override;
+    void setVelmoraClient(VelmoraClient *client) override;
+
+    void addArifmetikaScreen() override;
+    void addManzanaScreen() override;
+    void addLoyaltyScreen() override;
+    void addLoymaxScreen() override;
+    void addSupraScreen() override;
+
+    // --- the screen state machine's window interface ---
+    void restrictionExit() override;
+    void setCashInOutType(int type) override;
+    void prepareCashOut(const CashCurrency &amount, bool hide) override;
     void resetDocumentSearch() override;
 
-    // The engine's window interface.
-    void setMsgButton(int button, bool visible, const QString &key, const QString &label) override;
-    void setMsgMessage(const QString &title, const QString &text, int mask, MessageHandler handler) override;
-    QString messageTitle() const { return m_messageTitle; }
-    QString messageText() const { return m_messageText; }
-    void restartIdleTimer() override {}
-    void tryLogin(const QString &code, bool scanner) override;
-    void setExternalAuthMode() override { m_externalAuthMode = true; }
-    void setRestrictionScannerData(const QString &) override {}
-    void setDocumentChooserScannerData(const QString &) override {}
-    void setGiftCardValue(const QString &) override {}
-    void setTobaccoScannerData(const QString &) override {}
-    void setProductMarkScannerData(const QString &) override {}
-    void setAgeRestrictScannerData(const QString &) override {}
-    void showRestrictionMsg(int, const QString &, int) override {}
-    void showAgeVerify(const QString &) override {}
-    void MAXAgeVerifyResponce(bool verified) override;
-    void showTobaccoMarkInput() override {}
-    void showProductMarkInput(const QString &, const QString &) override {}
-    void setReturnPriceSource(const GoodsRecord &) override {}
-    bool setSalePriceSource(const GoodsRecord &) override { return false; }
-    void exitMarkCheck() override {}
-    void setReferenceSearchResult(int, const CashQuantity &) override {}
-    void setReferenceInit(int, const CashCurrency &) override {}
-    bool setFavorites(const QList<QPair<QString, QString>> &) override { return false; }
-    void scrollToLastItem() override {}
-    void refreshLayout() override {}
-    void clearChequeInput() override {}
-    void clearChequeFooter() override {}
-    void setValidateChequeInput(bool) override {}
-    void setChequeEditValidatorPattern(const QSet<QString> &) override {}
-    void addChequeEditValidatorPattern(const QString &) override {}
-    void loadChequeCatalog(PictureStore *, GoodsCatalogue *) override {}
-    void setPaymentSums(const CashCurrency &, const CashCurrency &, const CashCurrency &, int) override {}
-    void clearPaymentEntry() override {}
-    void resetPaymentEntry(const QString &) override {}
-    void closeChequeFinished() override {}
-    void setRefundChoice(const CashCurrency &, const QString &, int) override {}
-    void addPaymentType(int, const QString &) override {}
-    bool setExternalControlWidget(const ScrnParams &) override { return false; }
-    void quitExternalControlWidget() override {}
-    void setTerminalMenuVisible(bool) override {}
-    void setStatusPrintGoods(bool) override {}
-    void setVersionLabel(const QString &) override {}
-    void setStatusToolTip(const QString &) override {}
-    void showCashBusy() override {}
-    void hideCashBusy() override {}
-    void setChequeModels(QAbstractItemModel *, QItemSelectionModel *, QDataWidgetMapper *, QDataWidgetMapper *,
-                         QDataWidgetMapper *) override {}
-    void setChequeViewOptions(bool, bool, bool, int) override {}
-    void setReferenceModels(QAbstractItemModel *, QAbstractItemModel *, bool, bool, bool, bool) override {}
-    void setRestrictionOptions(bool, AuthCodeTable *) override {}
-    void setAuthCodeTable(AuthCodeTable *) override {}
-    void setInactivityInterval(int) override {}
-    void setDocumentQuery(DocQueryController *) override {}
-    void setDocumentChooserValidatorPattern(const QSet<QString> &) override {}
-    void setEgaisModule(egais::Module *) override {}
-    void setVelmoraClient(VelmoraClient *) override {}
+    // --- the document search's forwarders ---
+    void setDocumentHeaders(QAbstractItemModel *proxy, QItemSelectionModel *selection, QDataWidgetMapper *mapper);
+    void refreshDocumentHeaders();
+    void clearDocIdEntry();
+    void setDocShift(const QString &shift);
+    void setDocCashList(const QStringList &cashNumbers);
 
 signals:
     void referenceSearch(const QString &text);
-    void signalRestrictChecked(bool accepted, const QString &text);
+    void signalSetDocumentOperationMask(int mask, DocFacility::DocOperation operation);
+    void signalGetDocument(QString shift, int cash, int docNumber, int type, QString receiptId,
+                           DocFacility::DataSource dataSource);
+    void signalDocumentHeaderChosen(int row);
+    void signalRestrictDenial();
+    void signalRestrictChecked(bool answer, const QString &alcoholMark);
+    void signalArifmetikaReject();
+    void signalArifmetikaFinish(const Currency &total);
+    void signalManzanaReject();
+    void signalManzanaCommit();
+    void signalLoyaltySubTotal();
+    void signalLoyaltyCancel();
+    void signalLoymaxCancel();
+    void signalSupraCancel();
 
 public slots:
-    void setDenialLabel(const QString &text, int kind);
-    void setReferenceEnable(bool enabled);
-    // Ids without a screen of their own show the login screen.
-    void setCurrentIndexNum(CashStateId state) override;
-    void restrictionExit() override;
-    void setCloseChequeLocked(bool locked) override;
-    void setCashInOutType(int type) override;
-    void prepareCashOut(const Currency &amount, bool clear) override;
-    void setProgressRange(int maximum, int minimum) override;
-    void setProgressValue(int value) override;
+    void setCurrentIndexNum(CashStateId state = FSM_LOGIN) override;
+    void setCurrentIndex(int index);
+
+    // --- receipt and reference views ---
+    void setChequeFooterVisible(bool isVisible, bool onTop = false) override;
+    void setChequeVerticalHeaderVisible(bool visible = false) override;
+    void setReferenceFooterVisible(bool isVisible, bool onTop = false) override;
+    void setRefVerticalHeaderVisible(bool visible = false) override;
+    void setReferenceEnable(bool enabled) override;
+
+    // --- ends of module steps ---
+    void slotFinishArifmetikaProcess(bool isRefund = false) override;
+    void slotCloseArifmetikaCheque(const Currency &total) override;
+    void slotFinishManzanaProcess() override;
+    void slotManzanaCardRejected();
+    void slotFinishLoyaltyProcess(bool subTotal) override;
+    void slotLoymaxCancel() override;
+    void slotLoymaxConfirm();
+    void slotLoymaxRefund();
+    void slotSupraCancel() override;
+    void slotEgaisDocumentRequestFinished(bool success, const QString &message) override;
+    void slotEgaisCancelRequestFinished(bool success, const QString &message) override;
+    void velmoraRequestFinished() override;
+    void velmoraSendDocumentFinished() override;
+
+    // --- age check ---
     void ageApprovedSlot() override;
     void MAXAgeVerifyRequest(const QString &sessionId) override;
-    void slotFinishArifmetikaProcess(bool) override {}
-    void slotFinishManzanaProcess() override {}
-    void slotFinishLoyaltyProcess(bool) override {}
-    void slotLoymaxCancel() override {}
-    void slotSupraCancel() override {}
-    void slotEgaisDocumentRequestFinished(bool, const QString &) override {}
-    void slotEgaisCancelRequestFinished(bool, const QString &) override {}
-    void velmoraRequestFinished() override {}
-    void velmoraSendDocumentFinished() override {}
-    void setStatusTopText(const QString &, int) override {}
-    void setStatusBottomText(const QString &, int) override {}
 
-    // --- sale-return close screen ---
-    // The print action: the return paid to the card, or in cash.
+    // --- status bar ---
+    void setStatusTopText(const QString &text, int duration = -1) override;
+    void setStatusBottomText(const QString &text, int duration = -1) override;
+    void setProgressRange(int maximum, int minimum = 0) override;
+    void setProgressValue(int value) override;
+
+    void setDenialLabel(const QString &text, int showtime);
+    void restartIddleTimer() override;
+
+    // --- screens' answers ---
+    void cashInOut(int type, const Currency &sum);
+    void manualQuantity(const Quantity &quantity);
+    void manualCode(const QString &code);
+    void slotAddItemFromRef(const QString &code);
     void slotPrintSaleRet(bool card = false);
+    void slotCorrChequeParams(int corType, const QString &fp);
+    void slotTobaccoMark(const QString &mark);
+    void slotProductMark(const QString &mark);
+    void restrictionExitRequest();
+    void closeCheque(const Payment &payment);
+    void showDocumentChosen();
+    void documentOperationChosen();
+    void enterSaleRetClose();
+    void setGiftCardText(const QString &text) { setGiftCardValue(text); }
+
+    // --- actions ---
+    void beepActionSlot();
+    void closeActionSlot();
+    void cancelActionSlot();
+    void cashInActionSlot();
+    void cashOutActionSlot();
+    void addGoodsChequeActionSlot();
+    void customerAddressActionSlot();
+    void drawerActionSlot();
+    void loginActionSlot();
+    void recAdjustActionSlot();
+    void recCopyActionSlot();
+    void recVoidActionSlot();
+    void referenceActionSlot();
+    void repeatActionSlot();
+    void reportsActionSlot();
+    void saleRetActionSlot();
+    void statusActionSlot();
+    void yesActionSlot();
+    void favoritesActionSlot(int groupNumber);
+    void subtotalActionSlot();
+    void arifmetikaActionSlot();
+    void slotActivateArifmetika(const Currency &payments = Currency());
+    void manzanaCouponsActionSlot();
+    void manzanaCardChangeActionSlot();
+    void exitMenuSlot(int data);
+    void reportMenuSlot(int data);
+    void refundMenuSlot(int data);
+    void receiptActionSlot1(int data);
+    void slotKeyboardEvent(QEvent *event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    QWidget *addModuleScreen(const QString &name);
-    // The screen of a state, or null when the state has none of its own.
-    QWidget *screenOf(int state) const;
+    void createScreens();
+    int addToStack(QWidget *screen);
+    void addScreensToStack();
+    void installIdleFilter();
+    void buildMenus();
+    void connectScreens();
+    void createActions();
+    QAction *addWindowAction(int hotkey);
+    // Enter and leave actions of the screen at a stack index.
+    void enterIndex(int index);
+    void leaveIndex(int index);
+    QWidget *hostedModuleScreen(int index) const;
+    // Feeds an event; true when the state machine took it.
+    bool post(int eventId) { return processEvent(eventId); }
+    // Button 1 hidden, button 2 "Отмена"/"Продолжить", then the message.
+    void showRefusal(const QString &caption, const QString &text);
+    void egaisAnswer(bool success, const QString &message);
+    bool printerIdle() const;
 
-    QString m_cashMode;
+    bool externalAuthMode = false;
     QPointer<Cash> m_cash;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_loginScreen = nullptr;
-    QLabel *m_denialLabel = nullptr;
-    QWidget *m_arifmetikaWidget = nullptr;
-    QWidget *m_manzanaWidget = nullptr;
-    QWidget *m_loyaltyWidget = nullptr;
-    QWidget *m_loymaxWidget = nullptr;
-    QWidget *m_supraWidget = nullptr;
-    CashController *m_controller = nullptr;
-    bool m_externalAuthMode = false;
-    QString m_messageTitle;
-    QString m_messageText;
-    MessageHandler m_messageHandler;
-    bool m_messageAccepted = false;
+    egais::Module *egaisModule = nullptr;
+    QStackedLayout *stack = nullptr;
+    StatusBar *statusBar = nullptr;
+
+    LoginWidget *loginWidget = nullptr;
+    ChequeWidget *chequeWidget = nullptr;
+    CloseChequeWidget *closeChequeWidget = nullptr;
+    ReferenceWidget *referenceWidget = nullptr;
+    CashInOutWidget *cashInOutWidget = nullptr;
+    MenuWidget *reportMenu = nullptr;
+    MenuWidget *exitMenu = nullptr;
+    MessageWidget *messageWidget = nullptr;
+    MessageWidget *restrictionWidget = nullptr;
+    FavoritesWidget *favoritesWidget = nullptr;
+    SalePriceWidget *salePriceWidget = nullptr;
+    SaleReturnPriceWidget *saleReturnPriceWidget = nullptr;
+    SaleRetCloseRecWidget *saleRetCloseRecWidget = nullptr;
+    AgeRestrictionWidget *ageRestrictionWidget = nullptr;
+    MenuWidget *refundMenu = nullptr;
+    MenuWidget *receiptActMenu = nullptr;
+    DocIdChooserWidget *docIdChooserWidget = nullptr;
+    DocumentHeaderWidget *documentHeaderWidget = nullptr;
+    FiscalReportWidget *fiscalReportWidget = nullptr;
+    CustomerAddressWidget *customerAddressWidget = nullptr;
+    InputWidget *giftCardWidget = nullptr;
+    ExtPayWidget *extPayWidget = nullptr;
+    CorChequeParamWidget *corChequeParamWidget = nullptr;
+    arifmetika::MainWidget *m_arifmetikaWidget = nullptr;
+    manzana::MainWidget *m_manzanaWidget = nullptr;
+    loyalty::MainWidget *m_loyaltyWidget = nullptr;
+    loymax::MainWidget *m_loymaxWidget = nullptr;
+    supra::MainWidget *m_supraWidget = nullptr;
+    egais::MainWidget *egaisWidget = nullptr;
+    MessageWidget *busyWidget = nullptr;
+    ProductMarkWidget *tobaccoMarkWidget = nullptr;
+    ProductMarkWidget *productMarkWidget = nullptr;
+    MessageWidget *markCheckWidget = nullptr;
+    VelmoraClient *velmoraClient = nullptr;
+    MessageWidget *velmoraWidget = nullptr;
+
+    // Stack indexes, in the order of the screen table; module screens 0
+    // until hosted.
+    int loginIndex = 0;
+    int chequeIndex = 0;
+    int closeChequeIndex = 0;
+    int referenceIndex = 0;
+    int cashInOutIndex = 0;
+    int reportMenuIndex = 0;
+    int exitMenuIndex = 0;
+    int messageIndex = 0;
+    int restrictionIndex = 0;
+    int favoritesIndex = 0;
+    int salePriceIndex = 0;
+    int saleReturnPriceIndex = 0;
+    int saleRetCloseRecIndex = 0;
+    int refundMenuIndex = 0;
+    int receiptActMenuIndex = 0;
+    int docIdChooserIndex = 0;
+    int documentHeaderIndex = 0;
+    int fiscalReportIndex = 0;
+    int customerAddressIndex = 0;
+    int giftCardIndex = 0;
+    int egaisIndex = 0;
+    int busyIndex = 0;
+    int corChequeParamIndex = 0;
+    int tobaccoMarkIndex = 0;
+    int productMarkIndex = 0;
+    int markCheckIndex = 0;
+    int velmoraIndex = 0;
+    int ageRestrictionIndex = 0;
+    int extPayIndex = 0;
+    int arifmetikaIndex = 0;
+    int manzanaIndex = 0;
+    int loyaltyIndex = 0;
+    int loymaxIndex = 0;
+    int supraIndex = 0;
+
+    QSignalMapper *favoritesMapper = nullptr;
+
+    CashController m_controller;
+    MessageHandler exitMessageFunction;
+    int idleTimerId = 0;
+    int idleInterval = 120000;
+    int foregroundTimerId = 0;
+    const QString sourceName = QStringLiteral("CashMainWidget");
+    const QString mode;
+    CashCurrency serviceMinimumSum;
 };

@@ -32,6 +32,9 @@ public:
     void clearEdit();
     void setLocked(bool locked) { m_locked = locked; }
     bool isLocked() const { return m_locked; }
+    // One number of the card terminal's information, kept for the payment.
+    void setCardTerminalInfo(int info) { m_cardTerminalInfo = info; }
+    int cardTerminalInfo() const { return m_cardTerminalInfo; }
     void closeArifmetika();
     void closeArifmetikaCheque(const CashCurrency &newDue);
     void setInfoText(const QString &text);
@@ -97,6 +100,7 @@ private:
     int m_index = 0;
     bool m_typeFixed = false;
     bool m_locked = false;
+    int m_cardTerminalInfo = 0;
     PaymentSet m_payment;
     CashCurrency m_receiptSum;
     CashCurrency m_receiptDiscount;

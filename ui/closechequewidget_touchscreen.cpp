@@ -1,6 +1,6 @@
 #include "ui/closechequewidget_touchscreen.h"
 
-#include "ui/escapekey.h"
+#include "ui/widgets/escapekey.h"
 #include "ui/widgets/numpadwidget.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/messagewidget_touchscreen.h"
 
-#include "ui/escapekey.h"
+#include "ui/widgets/escapekey.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -11,3 +11,9 @@ bool VelmoraClient::sendDocument(const QString &xml)
     // The client is always off in this build: nothing is sent.
     return false;
 }
+
+bool VelmoraClient::sendCardsRequest()
+{
+    logNotAvailable("sendCardsRequest");
+    return false;
+}

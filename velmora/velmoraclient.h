@@ -18,6 +18,10 @@ public:
     // Sends a document's XML text to the service; false when it was not
     // handed over (always, while the client is off).
     bool sendDocument(const QString &xml);
+    // Posts the card lookup for the receipt; false when not sent.
+    bool sendCardsRequest();
+    // The text of the last exchange's result, for the close screen.
+    QString resultText() const { return m_resultText; }
 
 signals:
     // Raised once the client works.
@@ -26,4 +30,5 @@ signals:
 
 private:
     int m_exchangeStatus = 0;
+    QString m_resultText;
 };

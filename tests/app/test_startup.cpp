@@ -155,7 +155,14 @@ TEST_F(StartupTest, SecondStartIsHeldAtItsMessageAndTouchesNothing)
 {
     QProcess *first = start({QStringLiteral("test")});
     ASSERT_TRUE(waitForLog(log(), "initialization process finished")) << first->readAll().constData() << first->state();
-    const QByteArray before = readAll(log());
+    // The window's construction still logs after the engine's start-up.
+    QByteArray before = readAll(log());
+    for (int quiet = 0; quiet < 3;) {
+        QTest::qWait(200);
+        const QByteArray now = readAll(log());
+        quiet = now == before ? quiet + 1 : 0;
+        before = now;
+    }
 
     QProcess *second = start({QStringLiteral("test")});
     // The message box waits for the cashier; no window system here to close it.

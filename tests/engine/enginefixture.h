@@ -5,11 +5,14 @@
 
 #include "cashcontrol/cashcontrolengine.h"
 #include "core/authcodetable.h"
+#include "core/journal.h"
 #include "engine/cash.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receipt.h"
 
 #include <QCoreApplication>
+#include <QRegExp>
+#include <QTextCodec>
 #include <QThreadPool>
 
 #include <memory>
@@ -133,6 +136,21 @@ protected:
         for (const CashControlEvent &e : feed)
             kinds << e.kind;
         return kinds;
+    }
+
+    // The journal lines of one kind, without their time stamp.
+    QStringList journalLines(const QString &kind) const
+    {
+        QStringList out;
+        const QString text = QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(journalFilePath()));
+        for (QString line : text.split(QRegExp(QStringLiteral("[\r\n]+")), QString::SkipEmptyParts)) {
+            QStringList fields = line.split(QLatin1Char(';'));
+            if (fields.value(0) != kind)
+                continue;
+            fields.removeAt(1);
+            out << fields.join(QLatin1Char(';'));
+        }
+        return out;
     }
 
     QList<CashControlEvent> feed;

@@ -67,11 +67,12 @@ bool FakeWindow::processEvent(int eventId)
     return true;
 }
 
-void FakeWindow::tryLogin(const QString &code, bool scanner)
+bool FakeWindow::tryLogin(const QString &code, int scan)
 {
-    const bool ok = scanner ? m_cash->tryScannerLogin(code) : m_cash->tryManualLogin(code);
-    calls << (scanner ? QStringLiteral("scannerLogin") : QStringLiteral("manualLogin"));
+    const bool ok = scan != 0 ? m_cash->tryScannerLogin(code) : m_cash->tryManualLogin(code);
+    calls << (scan != 0 ? QStringLiteral("scannerLogin") : QStringLiteral("manualLogin"));
     processEvent(ok ? CashController::CE_LOGINREQUEST : CashController::CE_LOGIN);
+    return ok;
 }
 
 void FakeWindow::showRestrictionMsg(int action, const QString &text, int additionalInput)
@@ -110,7 +111,7 @@ void FakeWindow::showTobaccoMarkInput()
     state = FSM_TOBACCOMARK;
 }
 
-void FakeWindow::showProductMarkInput(const QString &prompt, const QString &)
+void FakeWindow::showProductMarkInput(const QString &, const QString &prompt)
 {
     calls << QStringLiteral("productMark:") + prompt;
     state = FSM_PRODUCTMARK;

@@ -50,13 +50,15 @@ public:
     // CashWindow
     void setMsgButton(int button, bool visible, const QString &key, const QString &label) override;
     void setMsgMessage(const QString &title, const QString &text, int mask, MessageHandler handler) override;
+    void messageExitRequest() override { calls << QStringLiteral("messageExitRequest"); }
     bool processEvent(int eventId) override;
     int currentStateId() const override { return state; }
-    void restartIdleTimer() override {}
-    void tryLogin(const QString &code, bool scanner) override;
+    bool isItemEntryScreen() const override { return itemEntryScreen; }
+    void restartIddleTimer() override {}
+    bool tryLogin(const QString &code, int scan) override;
     void setExternalAuthMode() override { calls << QStringLiteral("externalAuthMode"); }
     void setRestrictionScannerData(const QString &code) override { calls << QStringLiteral("restrictionInput:") + code; }
-    void setDocumentChooserScannerData(const QString &code) override { calls << QStringLiteral("documentInput:") + code; }
+    void setDocIdScannerData(const QString &code) override { calls << QStringLiteral("documentInput:") + code; }
     void setGiftCardValue(const QString &code) override { calls << QStringLiteral("giftCard:") + code; }
     void setTobaccoScannerData(const QString &code) override { calls << QStringLiteral("tobaccoInput:") + code; }
     void setProductMarkScannerData(const QString &code) override { calls << QStringLiteral("markInput:") + code; }
@@ -67,18 +69,19 @@ public:
     void ageApprovedSlot() override;
     void MAXAgeVerifyRequest(const QString &sessionId) override;
     void showTobaccoMarkInput() override;
-    void showProductMarkInput(const QString &prompt, const QString &title) override;
+    void showProductMarkInput(const QString &title, const QString &prompt) override;
     void setReturnPriceSource(const GoodsRecord &) override { calls << QStringLiteral("returnPrice"); }
     bool setSalePriceSource(const GoodsRecord &) override;
+    void enterMarkCheck() override { calls << QStringLiteral("enterMarkCheck"); }
     void exitMarkCheck() override {}
     void setReferenceSearchResult(int row, const CashQuantity &) override { calls << QStringLiteral("referenceRow:%1").arg(row); }
-    void setReferenceInit(int, const CashCurrency &) override {}
-    bool setFavorites(const QList<QPair<QString, QString>> &) override { return true; }
-    void scrollToLastItem() override {}
-    void refreshLayout() override { ++refreshes; }
+    void initReference(int, const CashCurrency &) override {}
+    bool setFavoritesList(const QList<QPair<QString, QString>> &) override { return true; }
+    void scrollChequeToLastItem() override {}
+    void refreshChequeLayout() override { ++refreshes; }
     void clearChequeInput() override {}
     void clearChequeFooter() override {}
-    void setValidateChequeInput(bool) override {}
+    void setChequeEditValidateInput(bool on) override { attachCalls << QStringLiteral("chequeValidateInput:%1").arg(on ? 1 : 0); }
     void setChequeEditValidatorPattern(const QSet<QString> &) override {}
     void addChequeEditValidatorPattern(const QString &) override {}
     void loadChequeCatalog(PictureStore *, GoodsCatalogue *) override {}
@@ -90,6 +93,8 @@ public:
     void clearPaymentEntry() override {}
     void resetPaymentEntry(const QString &) override {}
     void setCloseChequeLocked(bool) override {}
+    void setCardTerminalInfo(int) override {}
+    void setServiceMinimumSum(const CashCurrency &) override {}
     void closeChequeFinished() override
     {
         calls << QStringLiteral("closeChequeFinished");
@@ -99,14 +104,18 @@ public:
     {
         calls << QStringLiteral("refundChoice:%1|%2|%3").arg(total.toString(), text).arg(mode);
     }
-    void addPaymentType(int index, const QString &name) override { paymentTypes << QStringLiteral("%1:%2").arg(index).arg(name); }
+    void addRefundPayment(int index, const QString &name) override { paymentTypes << QStringLiteral("%1:%2").arg(index).arg(name); }
     bool setExternalControlWidget(const ScrnParams &params) override
     {
         calls << QStringLiteral("externalScreen:") + params.title;
         return true;
     }
-    void quitExternalControlWidget() override { calls << QStringLiteral("quitExternalControl"); }
-    void setTerminalMenuVisible(bool) override {}
+    bool quitExternalControlWidget() override
+    {
+        calls << QStringLiteral("quitExternalControl");
+        return true;
+    }
+    void addTerminalFunctionsItem(bool add) override { attachCalls << QStringLiteral("terminalFunctions:%1").arg(add ? 1 : 0); }
     void setStatusPrintGoods(bool) override {}
     void setVersionLabel(const QString &text) override { versionLabel = text; }
     void setStatusToolTip(const QString &text) override { statusToolTip = text; }
@@ -120,15 +129,47 @@ public:
         footerMapper = footer;
         userMapper = user;
     }
-    void setChequeViewOptions(bool, bool, bool, int) override {}
-    void setReferenceModels(QAbstractItemModel *, QAbstractItemModel *, bool, bool, bool, bool) override {}
-    void setRestrictionOptions(bool, AuthCodeTable *) override {}
-    void setAuthCodeTable(AuthCodeTable *) override {}
-    void setInactivityInterval(int) override {}
+    void setChequeFontSize(int size) override { attachCalls << QStringLiteral("chequeFontSize:%1").arg(size); }
+    void setReferenceModel(QAbstractItemModel *model, ReferenceProxyModel *proxy) override
+    {
+        attachCalls << QStringLiteral("referenceModel:%1").arg(model && proxy ? 1 : 0);
+    }
+    void setRestrictionInputEnabled(bool on) override { attachCalls << QStringLiteral("restrictionInput:%1").arg(on ? 1 : 0); }
+    void setRestrictionAuthCodes(AuthCodeTable *users) override
+    {
+        attachCalls << QStringLiteral("restrictionAuthCodes:%1").arg(users ? 1 : 0);
+    }
+    void setIdleTimeout(int seconds) override { attachCalls << QStringLiteral("idleTimeout:%1").arg(seconds); }
     void setDocumentQuery(DocQueryController *query) override { documentQuery = query; }
-    void setDocumentChooserValidatorPattern(const QSet<QString> &patterns) override { documentPatterns = patterns; }
+    void setDocChooserValidatorPattern(const QSet<QString> &patterns) override { documentPatterns = patterns; }
     void setEgaisModule(egais::Module *module) override { egaisModule = module; }
     void setVelmoraClient(VelmoraClient *client) override { velmoraClient = client; }
+    void addArifmetikaScreen() override { hostedScreens << QStringLiteral("arifmetika"); }
+    void addManzanaScreen() override { hostedScreens << QStringLiteral("manzana"); }
+    void addLoyaltyScreen() override { hostedScreens << QStringLiteral("loyalty"); }
+    void addLoymaxScreen() override { hostedScreens << QStringLiteral("loymax"); }
+    void addSupraScreen() override { hostedScreens << QStringLiteral("supra"); }
+    void setChequeFooterVisible(bool visible, bool onTop) override
+    {
+        attachCalls << QStringLiteral("chequeFooter:%1,%2").arg(visible ? 1 : 0).arg(onTop ? 1 : 0);
+    }
+    void setChequeVerticalHeaderVisible(bool visible) override
+    {
+        attachCalls << QStringLiteral("chequeLineNumbers:%1").arg(visible ? 1 : 0);
+    }
+    void setReferenceFooterVisible(bool visible, bool onTop) override
+    {
+        attachCalls << QStringLiteral("referenceFooter:%1,%2").arg(visible ? 1 : 0).arg(onTop ? 1 : 0);
+    }
+    void setRefVerticalHeaderVisible(bool visible) override
+    {
+        attachCalls << QStringLiteral("referenceLineNumbers:%1").arg(visible ? 1 : 0);
+    }
+    void setReferenceEnable(bool on) override { attachCalls << QStringLiteral("referenceEnable:%1").arg(on ? 1 : 0); }
+    void slotCloseArifmetikaCheque(const Currency &total) override
+    {
+        calls << QStringLiteral("closeArifmetikaCheque:") + total.toString();
+    }
     void slotFinishArifmetikaProcess(bool) override {}
     void slotFinishManzanaProcess() override {}
     void slotFinishLoyaltyProcess(bool) override {}
@@ -170,6 +211,9 @@ public:
     QSet<QString> documentPatterns;
     egais::Module *egaisModule = nullptr;
     VelmoraClient *velmoraClient = nullptr;
+    QStringList hostedScreens; // module screens, in hosting order
+    QStringList attachCalls;   // the view settings the engine hands over, in order
+    bool itemEntryScreen = true;
 
 private:
     Cash *m_cash;

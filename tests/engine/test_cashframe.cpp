@@ -365,28 +365,6 @@ TEST_F(FrameTest, TheCustomerAddressLeavesItsScreenAndStaysWithTheReceipt)
     EXPECT_EQ(receipt().customerAddress(), QStringLiteral("buyer@example.org"));
 }
 
-TEST_F(FrameTest, AFinishedPrinterRunWhoseBookingIsNotBuiltEndsCleanly)
-{
-    const char *const kSlotNames[] = {"finishChequeVoid", "finishXreport", "finishZreport", "finishCashIn", "finishCashOut"};
-    for (const char *slot : kSlotNames) {
-        const QString name = QString::fromLatin1(slot);
-        ASSERT_TRUE(cash->modeGuard().enterXReport()) << slot;
-        const QByteArray method = "1" + QByteArray(slot) + "(int)";
-        QObject::connect(&cash->fiscalPrinter(), SIGNAL(commandDone(int)), cash.get(), method.constData());
-        const int before = logText().count(QStringLiteral("is not available yet"));
-
-        emit cash->fiscalPrinter().commandDone(0);
-        EXPECT_TRUE(cash->modeGuard().isPassive()) << slot;
-        EXPECT_EQ(logText().count(QStringLiteral("is not available yet")), before + 1) << slot;
-        EXPECT_TRUE(logText().contains(QStringLiteral("; WARN; Cash:Cash::%1; ").arg(name))) << slot;
-
-        emit cash->fiscalPrinter().commandDone(0);
-        EXPECT_EQ(logText().count(QStringLiteral("is not available yet")), before + 1) << slot << " stays disconnected";
-    }
-    EXPECT_EQ(itemCodes(), QStringList());
-    EXPECT_EQ(cash->docStorage().documentCount(), 0);
-}
-
 TEST_F(FrameTest, TheDrawerCashIsShownOnlyToACashierWithTheXReportRight)
 {
     struct Case

@@ -62,20 +62,6 @@ protected:
     static QString shoesBarcode() { return ean13(QStringLiteral("460555666777")); }
     // A pack mark: the product's GTIN, then its serial.
     static QString markOf(const QString &barcode) { return QLatin1Char('0') + barcode + QStringLiteral("ABCDEFGHIJKLMNO"); }
-    // The journal lines of one kind, without their time stamp.
-    QStringList journalLines(const QString &kind) const
-    {
-        QStringList out;
-        const QString text = QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(journalFilePath()));
-        for (QString line : text.split(QRegExp(QStringLiteral("[\r\n]+")), QString::SkipEmptyParts)) {
-            QStringList fields = line.split(QLatin1Char(';'));
-            if (fields.value(0) != kind)
-                continue;
-            fields.removeAt(1);
-            out << fields.join(QLatin1Char(';'));
-        }
-        return out;
-    }
 };
 
 TEST_F(RegistrationStepsTest, ASocialCardRefusesGoodsItDoesNotAllow)

@@ -30,27 +30,57 @@ TEST(ClosedReceiptRecord, FileLayout)
     ClosedReceiptRecord::Entry entry = sample();
     entry.salesNoted = true;
     entry.salesSequence = 7;
+    entry.shiftReceiptCount = 3;
+    entry.bookingSteps = ClosedReceiptRecord::ShiftCountNoted | ClosedReceiptRecord::JournalLineStarted;
     const QByteArray bytes = ClosedReceiptRecord::encode(entry);
-    // magic "VCRC", version 2, two Qt 4.6 strings, four 32-bit numbers, the
-    // sales note (a byte and a 32-bit number), MD5 of all before it
-    EXPECT_EQ(bytes.left(6), testsupport::hex("56 43 52 43 00 02"));
-    EXPECT_EQ(bytes.right(16 + 21),
-              testsupport::hex("00 00 00 0c 00 00 00 01 00 00 01 59 00 00 00 01 01 00 00 00 07") + bytes.right(16));
+    // magic "VCRC", version 3, two Qt 4.6 strings, four 32-bit numbers, the
+    // sales note (a byte and a 32-bit number), the booking steps (the shift's
+    // receipt count and the step bits, 32 bits each), MD5 of all before it
+    EXPECT_EQ(bytes.left(6), testsupport::hex("56 43 52 43 00 03"));
+    EXPECT_EQ(bytes.right(16 + 29),
+              testsupport::hex("00 00 00 0c 00 00 00 01 00 00 01 59 00 00 00 01 01 00 00 00 07 00 00 00 03 00 00 00 03")
+                  + bytes.right(16));
     ClosedReceiptRecord::Entry back;
     ASSERT_TRUE(ClosedReceiptRecord::decode(bytes, back));
     EXPECT_EQ(back, entry);
 }
 
-TEST(ClosedReceiptRecord, AFileOfTheFirstVersionStillReads)
+TEST(ClosedReceiptRecord, FilesOfTheEarlierVersionsStillRead)
 {
-    QByteArray body = ClosedReceiptRecord::encode(sample());
-    body.chop(16 + 5);
-    body[5] = 0x01;
-    body.append(QCryptographicHash::hash(body, QCryptographicHash::Md5));
-    ClosedReceiptRecord::Entry back;
-    ASSERT_TRUE(ClosedReceiptRecord::decode(body, back));
-    EXPECT_EQ(back, sample());
-    EXPECT_FALSE(back.salesNoted);
+    // Version 2 added the sales note (5 bytes), version 3 the booking steps (8 bytes).
+    struct Case
+    {
+        char version;
+        int chop;
+    };
+    for (const Case c : {Case{0x01, 5 + 8}, Case{0x02, 8}}) {
+        QByteArray body = ClosedReceiptRecord::encode(sample());
+        body.chop(16 + c.chop);
+        body[5] = c.version;
+        body.append(QCryptographicHash::hash(body, QCryptographicHash::Md5));
+        ClosedReceiptRecord::Entry back;
+        ASSERT_TRUE(ClosedReceiptRecord::decode(body, back)) << int(c.version);
+        EXPECT_EQ(back, sample());
+        EXPECT_EQ(back.shiftReceiptCount, -1);
+        EXPECT_EQ(back.bookingSteps, 0u);
+    }
+}
+
+TEST(ClosedReceiptRecord, BookingStepsAreKeptInTheFile)
+{
+    testsupport::ScratchDir dir;
+    ClosedReceiptRecord record;
+    record.setFolder(dir.path());
+    ASSERT_TRUE(record.write(sample()));
+    const QString uuid = sample().receiptUuid;
+    EXPECT_FALSE(record.noteBookingStep(QStringLiteral("another"), ClosedReceiptRecord::ShiftCountNoted, 4));
+    ASSERT_TRUE(record.noteBookingStep(uuid, ClosedReceiptRecord::ShiftCountNoted, 4));
+    ASSERT_TRUE(record.noteBookingStep(uuid, ClosedReceiptRecord::JournalLineStarted));
+    ClosedReceiptRecord reread;
+    reread.setFolder(dir.path());
+    EXPECT_TRUE(reread.hasBookingStep(ClosedReceiptRecord::ShiftCountNoted));
+    EXPECT_TRUE(reread.hasBookingStep(ClosedReceiptRecord::JournalLineStarted));
+    EXPECT_EQ(reread.entry().shiftReceiptCount, 4);
 }
 
 TEST(ClosedReceiptRecord, SalesCountOnlyForTheBookedReceiptOnceTheTableSavedAfterTheNote)

@@ -1,5 +1,16 @@
+#include "arifmetika/mainwidget.h"
 #include "engine/cash.h"
+#include "loyalty/mainwidget.h"
+#include "loymax/mainwidget.h"
+#include "manzana/mainwidget.h"
+#include "supra/mainwidget.h"
 #include "ui/cashmainwidget.h"
+#include "ui/loginwidget.h"
+#include "ui/statusbar.h"
+#include "ui/widgets/flattextlabel.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include <QLabel>
 #include <QPointer>
@@ -14,8 +25,8 @@ TEST(CashMainWidget, OwnsDistinctModuleScreens)
     QPointer<QWidget> screens[5];
     {
         CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
-        QWidget *all[] = {window.arifmetikaWidget(), window.manzanaWidget(), window.loyaltyWidget(), window.loymaxWidget(),
-                          window.supraWidget()};
+        QWidget *all[] = {window.arifmetikaWidget(), window.manzanaWidget(), window.loyaltyWidget(),
+                          window.loymaxWidget(), window.supraWidget()};
         for (int i = 0; i < 5; ++i) {
             ASSERT_NE(all[i], nullptr);
             EXPECT_TRUE(window.isAncestorOf(all[i]));
@@ -37,7 +48,7 @@ TEST(CashMainWidget, EngineSignalsReachTheWindowAndBack)
     EXPECT_EQ(window.cash(), &cash);
     QObject::connect(&cash, qOverload<const QString &, int>(&Cash::setLoginLabel), &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
     emit cash.setLoginLabel(QStringLiteral("Недопустимый код"), 0);
-    EXPECT_EQ(window.denialText(), QStringLiteral("Недопустимый код"));
+    EXPECT_EQ(window.loginScreen()->denialTextLabel()->text(), QStringLiteral("Недопустимый код"));
 
     QSignalSpy search(&window, &CashMainWidget::referenceSearch);
     QSignalSpy restrict(&window, &CashMainWidget::signalRestrictChecked);
@@ -49,16 +60,31 @@ TEST(CashMainWidget, EngineSignalsReachTheWindowAndBack)
     EXPECT_TRUE(restrict.at(0).at(0).toBool());
 }
 
-TEST(CashMainWidget, EnterScreenBringsItToTheTop)
+TEST(CashMainWidget, EnterScreenReadiesTheScreenShown)
 {
     CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
     window.show();
-    const int start = window.currentIndex();
-    EXPECT_GE(start, 0);
-    window.enterScreen(start + 1);
-    EXPECT_EQ(window.currentIndex(), start + 1);
+    window.enterScreen(window.currentIndex());
+    EXPECT_EQ(QWidget::keyboardGrabber(), window.loginScreen()->passwordLine());
     window.enterScreen(999); // no such screen: nothing changes
-    EXPECT_EQ(window.currentIndex(), start + 1);
+    EXPECT_EQ(window.currentIndex(), 0);
+    window.loginScreen()->releaseInput();
+}
+
+// The test mode shows the window at 600 x 440: whatever a screen would
+// like, the stack never asks the window for more.
+TEST(CashMainWidget, EveryModeFitsTheTestModeWindow)
+{
+    for (const char *mode : {"USUAL_SCREEN", "TOUCH_SCREEN", "TOUCH_SCREEN_1", "ZK2W_SCREEN"}) {
+        CashMainWidget window(QString::fromLatin1(mode));
+        window.addArifmetikaScreen();
+        window.addManzanaScreen();
+        window.addLoyaltyScreen();
+        window.addLoymaxScreen();
+        window.addSupraScreen();
+        EXPECT_LE(window.minimumSizeHint().width(), 600) << mode;
+        EXPECT_LE(window.minimumSizeHint().height(), 440) << mode;
+    }
 }
 
 } // namespace

@@ -16,12 +16,16 @@ TEST(SaleScreenshots, EveryScreenIsDrawnIntoAPicture)
     const QString folder = binary + QStringLiteral("/screenshots");
     ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
 
-    const QStringList names = {
+    QStringList names = {
         "login",         "statusbar",    "statusbar_progress", "cheque_usual",    "cheque_touch",
         "cheque_touch_1", "cheque_zk2w", "message_usual",      "message_touch",   "message_zk2w",
         "message_mark",  "message_auth", "close_usual",        "close_touch",     "close_zk2w",
         "cashinout_usual", "cashinout_touch", "cashinout_zk2w",
     };
+    for (const char *mode : {"usual", "touch"}) {
+        for (const char *screen : {"cheque", "reports", "exit", "refund", "receiptact", "egais", "cardpayment", "busy"})
+            names << QStringLiteral("window_%1_%2").arg(QLatin1String(screen), QLatin1String(mode));
+    }
     for (const QString &name : names)
         QFile::remove(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 

@@ -28,7 +28,9 @@ LAYERS = {
     'discount': 6,
     'fiscal': 7, 'devices': 7, 'reportsystem': 7, 'exchange': 7, 'cardpayment': 7,
     'manzana': 8, 'loyalty': 8, 'loymax': 8, 'supra': 8, 'velmora': 8, 'arifmetika': 8, 'cashcontrol': 8,
-    'ui/models': 9, 'ui/dialogs': 9,
+    # The dialogs share the models' layer of the design notes but sit on
+    # the models, never the other way.
+    'ui/models': 9, 'ui/dialogs': 9.5,
     'engine': 10,
     'ui': 11,
     'app': 12,
@@ -149,7 +151,7 @@ def check(root):
             sibling = (listed == dep_listed and folder != listed and dep_folder != listed
                        and not depends_on(libraries, by_target, dep, target))
             if dep_layer >= layer and not inside_parent and not sibling:
-                faults.append('%s: %s (layer %d) depends on %s (layer %d), which is not below it'
+                faults.append('%s: %s (layer %g) depends on %s (layer %g), which is not below it'
                               % (cmake_file, target, layer, dep, dep_layer))
 
     def closure(target, seen):

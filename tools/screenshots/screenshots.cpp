@@ -5,7 +5,9 @@
 #include "core/cashcurrency.h"
 #include "core/hotkeys.h"
 #include "receipt/paymenttypes.h"
+#include "cardpayment/extpaywidget.h"
 #include "ui/cashinoutwidget.h"
+#include "ui/cashmainwidget.h"
 #include "ui/cashinoutwidget_touchscreen.h"
 #include "ui/cashinoutwidget_zk2wscreen.h"
 #include "ui/chequewidget_touchscreen.h"
@@ -16,6 +18,7 @@
 #include "ui/closechequewidget_touchscreen.h"
 #include "ui/closechequewidget_zk2wscreen.h"
 #include "ui/loginwidget.h"
+#include "ui/messagewidget.h"
 #include "ui/messagewidget_touchscreen.h"
 #include "ui/messagewidget_usualscreen.h"
 #include "ui/messagewidget_zk2wscreen.h"
@@ -239,6 +242,47 @@ int main(int argc, char **argv)
         screen->setType(CashInOutWidget::DLG_CASH_OUT);
         screen->prepareCashOut(CashCurrency(1254050), false);
         ok &= camera.shoot(QString::fromLatin1(c.first), *screen);
+    }
+    // The main window around its screens, as the state machine shows them.
+    const std::pair<const char *, const char *> modes[] = {{"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}};
+    for (const auto &m : modes) {
+        CashMainWidget window(QString::fromLatin1(m.second));
+        receipt.attach(*window.chequeScreen());
+        window.setVersionLabel(QStringLiteral("3.1.0"));
+        window.statusBarWidget()->setTimeSource([] { return QDateTime(QDate(2026, 12, 28), QTime(9, 41, 7)); });
+        window.statusBarWidget()->tick();
+        window.setStatusTopText(QStringLiteral("Смена открыта"));
+        window.setStatusBottomText(QStringLiteral("Кассир: Петрова А. С."));
+        window.addRefundPayment(0, QStringLiteral("Наличными"));
+        window.addRefundPayment(1, QStringLiteral("Банковская карта"));
+        window.addTerminalFunctionsItem(true);
+        const QString suffix = QLatin1Char('_') + QString::fromLatin1(m.first);
+        const QSize whole(1024, 768);
+        window.setCurrentIndexNum(FSM_CHEQUE);
+        ok &= camera.shoot(QStringLiteral("window_cheque") + suffix, window, whole);
+        window.setCurrentIndexNum(FSM_REPORTMENU);
+        ok &= camera.shoot(QStringLiteral("window_reports") + suffix, window, whole);
+        window.setCurrentIndexNum(FSM_EXITMENU);
+        ok &= camera.shoot(QStringLiteral("window_exit") + suffix, window, whole);
+        window.setCurrentIndexNum(FSM_REFUND_PAYCHOOSE);
+        ok &= camera.shoot(QStringLiteral("window_refund") + suffix, window, whole);
+        window.setCurrentIndexNum(FSM_CHOOSE_RECEIPT_ACT_1);
+        ok &= camera.shoot(QStringLiteral("window_receiptact") + suffix, window, whole);
+        window.setCurrentIndexNum(FSM_EGAIS);
+        ok &= camera.shoot(QStringLiteral("window_egais") + suffix, window, whole);
+        ScrnParams terminal;
+        terminal.title = QStringLiteral("Оплата банковской картой");
+        terminal.lines = QStringList{QStringLiteral("Сумма: 415.00"), QStringLiteral("Приложите, вставьте или проведите карту")};
+        terminal.menu = QStringList{QStringLiteral("Продолжить"), QStringLiteral("Отменить операцию")};
+        window.extPayScreen()->setScreen(terminal);
+        window.setCurrentIndexNum(FSM_CARDPAYMENT);
+        ok &= camera.shoot(QStringLiteral("window_cardpayment") + suffix, window, whole);
+        window.busyScreen()->setMessage(QStringLiteral("Пожалуйста, подождите..."),
+                                        QStringLiteral("Идёт обновление данных кассы"), 0);
+        window.setCurrentIndexNum(FSM_CASHBUSY);
+        ok &= camera.shoot(QStringLiteral("window_busy") + suffix, window, whole);
+        window.setCurrentIndexNum(FSM_LOGIN);
+        window.loginScreen()->releaseInput();
     }
     return ok ? 0 : 1;
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "enginefixture.h"
+#include "support/fastshtrih.h"
+
+#include "fiscal/fp_shtrih.h"
+#include "shtrihsim/shtrihsimulator.h"
+
+// The engine on the Shtrih-M simulator, with a cash and a card payment type.
+class ShtrihEngineFixture : public EngineFixture
+{
+protected:
+    QByteArray config() const override
+    {
+        return QByteArray("[CASH]\nShiftCashierLogic=1\n[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=")
+               + sim.portName().toUtf8()
+               + "\n[PAYMENT]\nPayment0=Наличными, EMPTY\nPayment1=Банковская карта, EMPTY, 1\n" + extraConfig();
+    }
+    // Further sections; a section named again adds its keys.
+    virtual QByteArray extraConfig() const { return QByteArray(); }
+    void SetUp() override
+    {
+        sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
+        ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
+        EngineFixture::SetUp();
+        ASSERT_TRUE(printerIdle());
+    }
+    void beforeInit() override { useFastShtrihDriver(cash->fiscalPrinter()); }
+    bool printerIdle()
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning()
+                   && !cash->fiscalPrinter().isConditionalRunning();
+        }, 20000);
+    }
+    // The document stored last, as the type asked for (null when it is another).
+    template <class Document>
+    const Document *lastDocument() const
+    {
+        const int n = cash->docStorage().documentCount();
+        return n ? dynamic_cast<const Document *>(cash->docStorage().documentAt(n - 1)) : nullptr;
+    }
+
+    ShtrihSimulator sim;
+};

@@ -1,0 +1,92 @@
+#include "rawtcppeer.h"
+
+#include "soap/servicenamespaces.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace backoffice {
+
+RawTcpPeer::~RawTcpPeer()
+{
+    stop();
+}
+
+QByteArray RawTcpPeer::endpoint() const
+{
+    return "http://127.0.0.1:" + QByteArray::number(port()) + "/PosService";
+}
+
+void RawTcpPeer::setAnswer(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answer = bytes;
+}
+
+QByteArray RawTcpPeer::received() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+QByteArray RawTcpPeer::soapAnswer(const QByteArray &body)
+{
+    const QByteArray envelope =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:ns1=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\" "
+        "xmlns:ps=\"" + QByteArray(soapservices::kPosServiceNamespace) + "\">"
+        "<SOAP-ENV:Body>" + body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: "
+        + QByteArray::number(envelope.size()) + "\r\nConnection: close\r\n\r\n" + envelope;
+}
+
+namespace {
+
+// Whether a whole HTTP request (headers and Content-Length body) is in.
+bool complete(const QByteArray &request)
+{
+    const int end = request.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QByteArray headers = request.left(end).toLower();
+    const int at = headers.indexOf("content-length:");
+    if (at < 0)
+        return true;
+    const int lineEnd = headers.indexOf("\r\n", at);
+    const int length = headers.mid(at + 15, lineEnd < 0 ? -1 : lineEnd - at - 15).trimmed().toInt();
+    return request.size() - (end + 4) >= length;
+}
+
+} // namespace
+
+void RawTcpPeer::serve(int connection)
+{
+    QByteArray request;
+    while (!stopping() && !complete(request)) {
+        pollfd in{connection, POLLIN, 0};
+        if (::poll(&in, 1, 2000) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(connection, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        request.append(buffer, int(n));
+    }
+    QByteArray answer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received = request;
+        answer = m_answer;
+    }
+    for (int written = 0; written < answer.size();) {
+        const ssize_t n = ::write(connection, answer.constData() + written, size_t(answer.size() - written));
+        if (n <= 0)
+            break;
+        written += int(n);
+    }
+}
+
+} // namespace backoffice

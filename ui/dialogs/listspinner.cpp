@@ -1,0 +1,7 @@
+#include "ui/dialogs/listspinner.h"
+
+void ListSpinner::setPlainValues(const QStringList &values)
+{
+    m_plainValues = values;
+    m_plainIndex = 0;
+}
