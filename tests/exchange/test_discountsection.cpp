@@ -407,7 +407,11 @@ TEST(DiscountSection, EveryTypeCodeYieldsItsKindFromAWrittenSection)
     EXPECT_EQ(advert->threshold(), 2000u);
     EXPECT_EQ(advert->mode(), 1);
     EXPECT_EQ(advert->texts(), QStringList{QStringLiteral("Купите кофе")});
-    EXPECT_NE(kindOf<discount::BarcodeProducerDiscount>(source, 108), nullptr);
+    const auto *producer = kindOf<discount::BarcodeProducerDiscount>(source, 108);
+    ASSERT_NE(producer, nullptr);
+    // A coupon step of mode 0 is kept, without an amount.
+    ASSERT_EQ(producer->steps().otherSteps().size(), 1);
+    EXPECT_EQ(producer->steps().otherSteps().first().step.flags, 0);
     EXPECT_NE(kindOf<discount::BarcodeConsumerDiscount>(source, 109), nullptr);
     const auto *codes = kindOf<discount::BarcodeConsumerExDiscount>(source, 110);
     ASSERT_NE(codes, nullptr);
