@@ -432,9 +432,9 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     cash_.docStorage_.startMaintenance();
     // The document search works on the report server only.
     if (useMongo) {
-        cash_.docQuery_.setDatabaseName(databaseName);
+        cash_.docQuery_.setDataBaseName(databaseName);
         cash_.docQuery_.setCollectionName(collectionName);
-        cash_.docQuery_.setMongoHost(mongoHost);
+        cash_.docQuery_.setMongoHostName(mongoHost);
         cash_.docQuery_.setMongoCredentials(mongoCredentials);
         cash_.docQuery_.setOperationTimeout(
             toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
