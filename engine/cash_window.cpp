@@ -36,11 +36,7 @@ void Cash::setCorrectionParams(const QString &)
     logNotAvailable("Cash::setCorrectionParams", QStringLiteral("Correction parameters"));
 }
 
-bool Cash::processCardReaderInput(QEvent *)
-{
-    // The magnetic-card reader on the keyboard comes with the devices.
-    return false;
-}
+bool Cash::processCardReaderInput(QEvent *event) { return deviceInput_.processCardReaderInput(event); }
 
 bool Cash::hasOperationRight(int operation) const
 {
