@@ -167,6 +167,11 @@ public:
     void logIn(const CashierRecord &cashier);
     bool checkReceiptCashier();
     void restoreReceiptCashier();
+    // Correction mode off (the receipt's cashier back when it was on), the
+    // pending quantity 1.000 and the entry flags reset.
+    void endCorrectionMode();
+    // The payment terminal's service functions; needs right 7.
+    bool openTerminalFunctions(int operation);
     bool checkSaleReturnRights() { return checkOperationRights(5); }
 
     // --- Registration: code entry, lookup, the checks and the waiting registration ---
@@ -205,6 +210,8 @@ public:
     bool processCardRefund(int paymentType);
     void finishCardRefund();
     bool printSaleReturn(bool byCard);
+    // The refund payment chosen at the close of a sale return.
+    void chooseRefundPayment(int paymentTypeIndex);
     // The card refund is approved: the refund screen is told and the
     // return receipt is printed with the refunded payments.
     void closeCardRefundedReturn();

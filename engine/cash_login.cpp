@@ -88,6 +88,16 @@ void Cash::restoreReceiptCashier()
     refreshUserView();
 }
 
+void Cash::endCorrectionMode()
+{
+    if (correctionMode_)
+        restoreReceiptCashier();
+    correctionMode_ = false;
+    registration_.pendingQuantity_ = CashQuantity(1000);
+    registration_.qtyTyped_ = false;
+    registration_.codeTyped_ = false;
+}
+
 void Cash::restoreShiftCashier()
 {
     if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_)

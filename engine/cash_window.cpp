@@ -2,6 +2,8 @@
 
 #include "engine/cash.h"
 
+#include "receipt/receipt.h"
+
 #include <QEvent>
 
 bool Cash::verifyKktDocnum() { return shiftReports_.verifyKktDocnum(); }
@@ -20,20 +22,16 @@ bool Cash::processCashIn(const CashCurrency &amount) { return shiftReports_.proc
 
 bool Cash::processCashOut(const CashCurrency &amount) { return shiftReports_.processCashOut(amount); }
 
-bool Cash::prepareSaleRetClose()
-{
-    logNotAvailable("Cash::prepareSaleRetClose", QStringLiteral("Sale-return close"));
-    return false;
-}
+bool Cash::prepareSaleRetClose() { return payment_.prepareSaleRetClose(); }
 
-void Cash::confirmCorrectionCheque()
-{
-    logNotAvailable("Cash::confirmCorrectionCheque", QStringLiteral("Correction receipt"));
-}
+void Cash::chooseRefundPayment(int paymentTypeIndex) { payment_.chooseRefundPayment(paymentTypeIndex); }
 
-void Cash::setCorrectionParams(const QString &)
+void Cash::confirmCorrectionCheque() { payment_.confirmCorrectionCheque(); }
+
+void Cash::setCorrectionParams(const QString &text)
 {
-    logNotAvailable("Cash::setCorrectionParams", QStringLiteral("Correction parameters"));
+    if (receipt_)
+        receipt_->setCorrectedDocumentSign(text);
 }
 
 bool Cash::processCardReaderInput(QEvent *)

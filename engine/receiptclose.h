@@ -73,6 +73,8 @@ public:
 
 private:
     friend class Cash;
+    // Receipts from stored documents set the close's payments.
+    friend class PaymentEntry;
     // Start-up fills in the settings of every area.
     friend class SettingsReader;
 
