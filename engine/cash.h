@@ -223,6 +223,11 @@ public:
     void processingRecEnd();
     void showChangeOnCustomerDisplay(const PaymentSet &payments);
     bool askSkipPaperCheque();
+    void answerPaperReceiptQuestion(bool accepted);
+    // Readies the service-payment module for the amount the cashier gave.
+    bool startServicePaymentDialog(const CashCurrency &given);
+    // The text of the fiscal storage's product-information check result.
+    static QString productInfoCheckResultText(const MarkCheckStatus &status);
     void toggleGoodsCheque();
     void reportReceiptMarks(bool afterVoid);
     void fixAlcoholMarks(bool receiptClosed);

@@ -2,6 +2,7 @@
 
 #include "engine/cash.h"
 
+#include "fiscal/markcheckstatus.h"
 #include "receipt/receipt.h"
 
 #include <QEvent>
@@ -44,3 +45,15 @@ bool Cash::hasOperationRight(int operation) const
 {
     return operation >= 0 && operation < 32 && (quint32(rights_) & (1u << operation));
 }
+
+void Cash::answerPaperReceiptQuestion(bool accepted) { close_.answerPaperReceiptQuestion(accepted); }
+
+bool Cash::startServicePaymentDialog(const CashCurrency &given)
+{
+    if (!receipt_ || !receipt_->hasServicePayments())
+        arifmetika_.reset();
+    arifmetika_.setMode(receipt_ ? receipt_->receiptTotal(0) : CashCurrency(), given);
+    return true;
+}
+
+QString Cash::productInfoCheckResultText(const MarkCheckStatus &status) { return status.resultSummary(); }

@@ -32,6 +32,7 @@ public:
     // --- before the close ---
     bool canChequeClose();
     bool askSkipPaperCheque();
+    void answerPaperReceiptQuestion(bool accepted);
     void toggleGoodsCheque();
     void showTotalOnCustomerDisplay();
     void showChangeOnCustomerDisplay(const PaymentSet &payments);
