@@ -199,6 +199,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
     connect(w, &CashWindow::signalStartSupra, this, &Cash::slotStartSupra);
 
     w->setDocumentQuery(&docQuery_);
+    docQuery_.attachView(w);
     if (!spaceChecker_.check())
         showNoSpaceMessage();
 

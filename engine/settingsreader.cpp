@@ -430,16 +430,17 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     QObject::connect(&cash_.docStorage_, &DocumentStorage::signalZreportSent, &cash_, &Cash::slotZreportSent);
     cash_.validateDocNumber(true);
     cash_.docStorage_.startMaintenance();
-    // The document search works on the report server only.
+    // A search of the shift's report file needs no server, so what it loads
+    // always reaches the engine; only the server side waits for the setting.
+    QObject::connect(&cash_.docQuery_, &DocQueryController::signalLoadDocumentReady, &cash_,
+                     &Cash::slotLoadDocument);
     if (useMongo) {
-        cash_.docQuery_.setDatabaseName(databaseName);
+        cash_.docQuery_.setDataBaseName(databaseName);
         cash_.docQuery_.setCollectionName(collectionName);
-        cash_.docQuery_.setMongoHost(mongoHost);
+        cash_.docQuery_.setMongoHostName(mongoHost);
         cash_.docQuery_.setMongoCredentials(mongoCredentials);
         cash_.docQuery_.setOperationTimeout(
             toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
-        QObject::connect(&cash_.docQuery_, &DocQueryController::signalLoadDocumentReady, &cash_,
-                         &Cash::slotLoadDocument);
         QObject::connect(&cash_.docQuery_, &DocQueryController::signalNoConnectionToMongo, &cash_,
                          &Cash::slotNoConnectionToMongo);
         QObject::connect(&cash_.docQuery_, &DocQueryController::signalProbablyNoConnectionToMongo, &cash_,
