@@ -1533,6 +1533,8 @@ void CashMainWidget::slotCorrChequeParams(int corType, const QString &fp)
     }
     docIdChooserWidget->setShift(QDate::currentDate().toString(QStringLiteral("yyMMdd")), false);
     docIdChooserWidget->setTitle(tr("Выберите чек для создания чека коррекции"));
+    // The receipt to correct is searched in the shift's own report file.
+    docIdChooserWidget->setDataSource(DocFacility::DS_REPORT_FILE);
     emit signalSetDocumentOperationMask(33, corType != 0 ? DocFacility::DO_CORRECTION_REFUND
                                                           : DocFacility::DO_CORRECTION_INCOME);
     post(CashController::CE_YES);

@@ -178,7 +178,7 @@ TEST_F(ActionsTest, SubtotalOfAReturnWithOnePaymentTypePreparesTheCloseDirectly)
     window->subtotalActionSlot();
     settle();
     EXPECT_EQ(state(), FSM_CHEQUE);
-    EXPECT_TRUE(logText().contains(QStringLiteral("Sale-return close is not available yet")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("Cash::prepareSaleRetClose"))) << "the engine prepares the close";
 }
 
 TEST_F(ActionsTest, SubtotalOfAReturnWithSeveralPaymentTypesAsksForTheRefund)
@@ -207,9 +207,13 @@ TEST_F(ActionsTest, SubtotalOfACorrectionAsksTheEngineToConfirmIt)
         cash->receipt()->setReceiptType(type);
         window->subtotalActionSlot();
         settle();
+        // The engine's confirmation of the correction's parameters.
+        EXPECT_EQ(state(), FSM_MESSAGE) << type;
+        EXPECT_EQ(window->messageScreen()->captionText(), QStringLiteral("Чек коррекции")) << type;
+        window->cancelActionSlot();
+        settle();
         EXPECT_EQ(state(), FSM_CHEQUE) << type;
     }
-    EXPECT_EQ(logText().count(QStringLiteral("Correction receipt is not available yet")), 2);
 }
 
 TEST_F(ActionsTest, SubtotalWithAnApprovedCardPaymentGoesStraightToTheClose)
