@@ -193,10 +193,13 @@ protected:
 
 TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenComesBackEmpty)
 {
-    // The login screen first, with the window's status bar.
+    // The login screen first, with the window's status bar telling of the data.
     ASSERT_EQ(screen(), window->loginScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Рабочее место кассира"))) << seen();
+    EXPECT_TRUE(shows(window->statusBarWidget(), QStringLiteral("Информация о товарах успешно обновлена.")))
+        << texts(window->statusBarWidget()).join(QStringLiteral(" / ")).toStdString();
     ASSERT_NO_FATAL_FAILURE(login());
-    EXPECT_TRUE(shows(window.get(), QStringLiteral("Демо Кассир"))) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Демо Кассир"))) << seen();
     EXPECT_TRUE(receiptRows().isEmpty()) << seen();
 
     // Milk by its goods code.
