@@ -12,12 +12,14 @@
 #include "engine/cash.h"
 #include "fiscal/escpos/fiscal.h"
 #include "receipt/receipt.h"
+#include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
 #include "ui/chequewidget.h"
 #include "ui/closechequewidget.h"
 #include "ui/loginwidget.h"
 #include "ui/messagewidget.h"
 #include "ui/statusbar.h"
+#include "ui/widgets/menuwidget.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -289,6 +291,15 @@ TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenCom
     EXPECT_EQ(m_startUp, init);
     EXPECT_EQ(printed(), init + init + expected) << printed().toHex().constData() << "\n"
                                                  << (init + init + expected).toHex().constData();
+
+    // The README's other keys: cash in and back, the exit menu.
+    key(Qt::Key_F6, Qt::ControlModifier);
+    ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Внесение"))) << seen();
+    key(Qt::Key_Escape);
+    ASSERT_EQ(screen(), window->chequeScreen()) << seen();
+    key(Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(screen(), window->exitMenuScreen()) << seen();
 }
 
 struct RefusedStep
