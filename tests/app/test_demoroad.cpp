@@ -198,7 +198,8 @@ TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenCom
     // The login screen first, with the window's status bar telling of the data.
     ASSERT_EQ(screen(), window->loginScreen()) << seen();
     EXPECT_TRUE(shows(screen(), QStringLiteral("Рабочее место кассира"))) << seen();
-    EXPECT_TRUE(shows(window->statusBarWidget(), QStringLiteral("Информация о товарах успешно обновлена.")))
+    // The last of the two activations, whichever finished last.
+    EXPECT_TRUE(shows(window->statusBarWidget(), QStringLiteral("успешно обновлена.")))
         << texts(window->statusBarWidget()).join(QStringLiteral(" / ")).toStdString();
     ASSERT_NO_FATAL_FAILURE(login());
     EXPECT_TRUE(shows(screen(), QStringLiteral("Демо Кассир"))) << seen();
