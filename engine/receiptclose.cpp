@@ -468,7 +468,7 @@ void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
         if (!marks.isEmpty())
             exchange_.requestAlcoholMarkFix(marks, receiptClosed);
     }
-    cash_.egais_.clearStorage();
+    cash_.egais_.resetState();
 }
 
 QString ReceiptClose::loymaxDiscountText() const
