@@ -271,15 +271,18 @@ bool SettingsReader::setupExchange(ConfigFile &config)
 {
     // 30. Back-office exchange.
     cash_.exchange_.setCashNumber(cash_.cashNumber_);
-    cash_.exchange_.setPlatformVersion(2, 99, 9, 9);
+    cash_.exchange_.setVersion(2, 99, 9, 9);
     cash_.exchange_.setExecutableHash(cash_.executableHash_);
     exchangePath_ = storagePath(config, "ExchangePath", "%1/exchange");
     cash_.exchange_.setStoragePath(exchangePath_);
     cash_.exchange_.setReportsPath(cash_.shiftReports_.shiftSettings_.reportsPath);
-    cash_.exchange_.setTextReportsPath(logPath_);
-    cash_.exchange_.setBaseDataVersion(FileParser::baseDataMajorVersion(), FileParser::baseDataMinorVersion());
-    cash_.exchange_.setAuthDataVersion(FileParser::authDataMajorVersion(), FileParser::authDataMinorVersion());
-    cash_.exchange_.setImageDataVersion(FileParser::imgDataMajorVersion(), FileParser::imgDataMinorVersion());
+    cash_.exchange_.setReportsTextPath(logPath_);
+    cash_.exchange_.setBaseDataSerializerMajor(FileParser::baseDataMajorVersion());
+    cash_.exchange_.setBaseDataSerializerMinor(FileParser::baseDataMinorVersion());
+    cash_.exchange_.setAuthDataSerializerMajor(FileParser::authDataMajorVersion());
+    cash_.exchange_.setAuthDataSerializerMinor(FileParser::authDataMinorVersion());
+    cash_.exchange_.setImgDataSerializerMajor(FileParser::imgDataMajorVersion());
+    cash_.exchange_.setImgDataSerializerMinor(FileParser::imgDataMinorVersion());
     cash_.dataActivation_.connectJobEnds();
     QObject::connect(&cash_.exchange_, &exchange::Module::signalDataDownloaded, &cash_, &Cash::slotDataLoaded);
     QObject::connect(&cash_.exchange_, &exchange::Module::signalAlcoholMarkLockReceived, &cash_,
@@ -299,8 +302,9 @@ bool SettingsReader::restoreStoredData(ConfigFile &config)
     // 31. Data stored by the previous run.
     loadStoredData();
     if (syncTimeWithServer_) {
-        cash_.exchange_.setSyncTime(true);
-        cash_.exchange_.setMaxSyncInterval(toInt(config.getInt(cash, QStringLiteral("MaxSyncTimeIntervalSec"), 7200)));
+        cash_.exchange_.setSyncTimeWithServer(true);
+        cash_.exchange_.setMaxSyncTimeInterval(
+            toInt(config.getInt(cash, QStringLiteral("MaxSyncTimeIntervalSec"), 7200)));
         QObject::connect(&cash_.exchange_, &exchange::Module::signalDateTimeSynchronized, &cash_,
                          &Cash::slotSyncFiscalPrinterTime);
     }

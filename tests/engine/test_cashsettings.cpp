@@ -428,7 +428,7 @@ TEST_F(CashSettingsTest, ClockSyncIntervalIsReadOnlyWhenTheClockFollowsTheServer
             EXPECT_EQ(written, QLatin1String(c.written)) << c.config;
         else
             EXPECT_TRUE(written.isNull()) << c.config;
-        EXPECT_EQ(cash.exchangeModule().maxSyncInterval(), c.interval) << c.config;
+        EXPECT_EQ(cash.exchangeModule().maxSyncTimeInterval(), c.interval) << c.config;
     }
 }
 
