@@ -400,7 +400,7 @@ void Module::requestAlcoholMarkCleanup()
                QStringLiteral("exchange::Module::requestAlcoholMarkCleanup"));
 }
 
-void Module::requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item)
+void Module::requestProductMarkUnlock(const MarkReceiptInfo &request, const MarkItemInfo &item)
 {
     Q_UNUSED(request)
     Q_UNUSED(item)
@@ -435,7 +435,7 @@ void Module::requestAlcoholMarkReset(const QStringList &marks)
     keepUnsent(report, QStringLiteral("Ошибка запроса сброса акцизной марки: %1"), source);
 }
 
-void Module::requestProductMarkReceiptEnd(const MarkLockRequest &request, const QList<MarkLockItem> &items,
+void Module::requestProductMarkReceiptEnd(const MarkReceiptInfo &request, const QList<MarkItemInfo> &items,
                                           bool afterVoid)
 {
     const QString source = QStringLiteral("exchange::Module::requestProductMarkReceiptEnd");

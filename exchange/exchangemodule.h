@@ -2,7 +2,7 @@
 
 #include "exchange/exchangestorage.h"
 #include "exchange/loader.h"
-#include "exchange/marklockrequest.h"
+#include "exchange/markreceiptinfo.h"
 #include "exchange/multicastserver.h"
 #include "exchange/notifyserver.h"
 #include "receipt/goodsrecord.h"
@@ -110,7 +110,7 @@ public:
     void requestAlcoholMarkCleanup();
     // Frees a product mark locked for a registration that will not happen;
     // the answer comes as signalProductMarkLockReceived.
-    void requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item);
+    void requestProductMarkUnlock(const MarkReceiptInfo &request, const MarkItemInfo &item);
 
     static QString notReadyText();
 
@@ -124,12 +124,12 @@ public:
         QStringList marks;
         // Fix: the receipt was closed; receipt end: after a void.
         bool flag = false;
-        MarkLockRequest receipt;
-        QList<MarkLockItem> items;
+        MarkReceiptInfo receipt;
+        QList<MarkItemInfo> items;
     };
     void requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed);
     void requestAlcoholMarkReset(const QStringList &marks);
-    void requestProductMarkReceiptEnd(const MarkLockRequest &request, const QList<MarkLockItem> &items, bool afterVoid);
+    void requestProductMarkReceiptEnd(const MarkReceiptInfo &request, const QList<MarkItemInfo> &items, bool afterVoid);
     const QList<MarkReport> &unsentMarkReports() const { return m_unsentMarkReports; }
 
 signals:

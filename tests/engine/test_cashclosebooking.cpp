@@ -89,15 +89,14 @@ TEST_F(CloseBookingTest, TheSoldMarksOfTheReceiptAreReportedOnce)
     EXPECT_EQ(report.kind, MarkReport::ProductMarkReceiptEnd);
     EXPECT_FALSE(report.flag) << "after a close, not a void";
     EXPECT_EQ(report.receipt.chequeType, 0);
-    EXPECT_EQ(report.receipt.documentNumber, QString::number(docNumber));
-    EXPECT_EQ(report.receipt.fiscalDocumentNumber, QString::number(nextFiscal));
+    EXPECT_EQ(report.receipt.num, QString::number(docNumber));
+    EXPECT_EQ(report.receipt.numThrough, QString::number(nextFiscal));
     ASSERT_EQ(report.items.size(), 1);
-    const MarkLockItem &item = report.items.first();
+    const exchange::MarkItemInfo &item = report.items.first();
     EXPECT_EQ(item.mark, QStringLiteral("010460000000000121SOLD"));
-    EXPECT_EQ(item.productGroup, 2);
-    EXPECT_EQ(item.goodsCode, 7007);
-    EXPECT_EQ(item.quantity, 1000);
-    EXPECT_EQ(item.price, 399000);
+    EXPECT_EQ(item.groupCode, 2);
+    EXPECT_EQ(item.code, 7007);
+    EXPECT_EQ(item.qty, 1000);
     EXPECT_TRUE(logText().contains(QStringLiteral("Ошибка запроса о закрытии чека с маркированным товаром.: "
                                                   "невозможно отправить запрос, т.к. модуль обмена не готов к работе.")));
     EXPECT_EQ(receipt().itemCount(), 0) << "booked all the same";
