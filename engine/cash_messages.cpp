@@ -45,12 +45,12 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
         return;
     if (onlineMarkCheck_ && window().currentStateId() == FSM_MARKCHECK) {
         // The mark locked for the registration being checked is freed.
-        MarkLockRequest request;
+        exchange::MarkReceiptInfo request;
         request.chequeType = registration_.delayedRegItem_.chequeOperation() != OT_SALE_CORRECTION ? 1 : 0;
-        MarkLockItem item;
-        item.productGroup = registration_.delayedRegItem_.product().goods.productType;
+        exchange::MarkItemInfo item;
+        item.groupCode = registration_.delayedRegItem_.product().goods.productType;
         item.mark = registration_.delayedRegItem_.productMark();
-        item.quantity = registration_.delayedRegItem_.quantity().value();
+        item.qty = registration_.delayedRegItem_.quantity().value();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Выполняется запрос на разблокировку марки..."),
                    QStringLiteral("Cash::slotFiscalPrinterCriticalError"));
         registration_.delayedRegItem_.reset();

@@ -445,25 +445,24 @@ void ReceiptClose::reportReceiptMarks(bool afterVoid)
 {
     if (!cash_.onlineMarkCheck_ || !cash_.receipt_)
         return;
-    QList<MarkLockItem> items;
+    QList<exchange::MarkItemInfo> items;
     for (const ReceiptItem &item : cash_.receipt_->items()) {
         // A mark whose sale a correction took back was not sold.
         if (item.section != 1 || item.isCorrectionOrTakenBack() || item.productMark.isEmpty())
             continue;
-        MarkLockItem entry;
-        entry.productGroup = item.goods.productType;
+        exchange::MarkItemInfo entry;
+        entry.groupCode = item.goods.productType;
         entry.mark = item.productMark;
-        entry.goodsCode = item.goods.code.toInt();
-        entry.quantity = item.quantity.value();
-        entry.price = item.goods.price.value();
+        entry.code = item.goods.code.toInt();
+        entry.qty = item.quantity.value();
         items.append(entry);
     }
     if (items.isEmpty())
         return;
-    MarkLockRequest request;
+    exchange::MarkReceiptInfo request;
     request.chequeType = cash_.receipt_->receiptType();
-    request.documentNumber = QString::number(cash_.docNumber_.value());
-    request.fiscalDocumentNumber = QString::number(cash_.nextFiscalDocNumber());
+    request.num = QString::number(cash_.docNumber_.value());
+    request.numThrough = QString::number(cash_.nextFiscalDocNumber());
     exchange_.requestProductMarkReceiptEnd(request, items, afterVoid);
 }
 
@@ -474,7 +473,7 @@ void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
         if (!marks.isEmpty())
             exchange_.requestAlcoholMarkFix(marks, receiptClosed);
     }
-    cash_.egais_.clearStorage();
+    cash_.egais_.resetState();
 }
 
 QString ReceiptClose::loymaxDiscountText() const

@@ -367,7 +367,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
          "Attempt to add product with unfinished loymax operations", LogOnly},
         {hasItems && checkLoyalty && cash_.supra_.isEnabled() && cash_.supra_.hasCommittedOperations(),
          "Attempt to add product after committing supra operations", LogOnly},
-        {hasItems && cash_.egais_.isEnabled() && cash_.egais_.isReceiptRegistered(),
+        {hasItems && cash_.egais_.isDocumentRegistered(),
          "Нельзя изменять чек после регистрации в ЕГАИС. Закройте или аннулируйте чек.", Always},
         {cash_.hasNonCashPayment(), "Невозможно именить уже оплаченный чек. Закройте чек.", UnlessSilent},
         {cash_.cardPayment_.inProcess(),

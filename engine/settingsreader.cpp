@@ -494,7 +494,7 @@ bool SettingsReader::setupEgaisAndVelmora(ConfigFile &config)
     if (config.getBool(egais, QStringLiteral("UseFnNumber"), false))
         cash_.egais_.setUseFnNumber();
     if (config.getBool(egais, QStringLiteral("EnableLocalCheck"), false))
-        cash_.egais_.setLocalCheck();
+        cash_.egais_.setEnableLocalCheck();
     if (!config.getBool(egais, QStringLiteral("VoidRollback"), true))
         cash_.egais_.clearVoidRollback();
     cash_.egais_.setStoragePath(QStringLiteral("./storage/egais"));

@@ -159,8 +159,7 @@ void ShiftReports::slotPrinterStatusReceived(int code)
 {
     Q_UNUSED(code)
     cash_.dropPrinterFinishSlot(&Cash::slotPrinterStatusReceived);
-    egais_.setDeviceNumber(egais_.settings().useFnNumber ? fiscalPrinter_.fnNumberText()
-                                                         : fiscalPrinter_.factoryNumberText());
+    egais_.setKassa(egais_.useFnNumber() ? fiscalPrinter_.fnNumberText() : fiscalPrinter_.factoryNumberText());
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
     exchange_.setFiscalDriveNumber(

@@ -1,85 +1,131 @@
 #pragma once
 
-#include "core/integrationmodule.h"
+#include "exchange/egaisstorage.h"
+#include "receipt/receiptitem.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTextCodec;
 class Receipt;
 
 namespace egais {
 
-// The EGAIS client; in its least form it sends no documents. It knows the
-// receipt's alcohol marks and the local-check option.
-class Module : public IntegrationModule
+// The EGAIS client: posts the receipt's alcohol bottles as a ChequeV3
+// document to the shop's transport module (UTM), and a cancelling document
+// when a registered receipt is voided. The answer comes through the signals;
+// at most one post is outstanding. Everything runs on the GUI thread.
+class Module : public QObject
 {
     Q_OBJECT
 
 public:
+    // Sources of the document's identity and time; tests fix them.
+    using UuidSource = std::function<QString()>;
+    using Clock = std::function<QDateTime()>;
+
+    // The UTM request gives up after this long and takes the network-error
+    // path, so the waiting page never stays up for good.
+    static constexpr int kTransferTimeoutMs = 30000;
+
     explicit Module(QObject *parent = nullptr);
+    ~Module() override;
 
-    // The receipt was registered in EGAIS and may no longer change.
-    bool isReceiptRegistered() const { return false; }
-    // The receipt whose alcohol items are reported.
-    void setReceipt(Receipt *receipt);
-    // Excise marks of the receipt's goods lines that carry one and a
-    // quantity, in position order (corrections and corrected lines left out).
-    QStringList alcoholMarks() const;
-    // Alcohol marks are also locked and fixed in the back office.
-    void setLocalCheck() { m_localCheck = true; }
-    bool enableLocalCheck() const { return m_localCheck; }
-    void clearStorage() {}
-    // The cash register number the EGAIS cheques carry.
-    void setDeviceNumber(const QString &number) { m_deviceNumber = number; }
-    QString deviceNumber() const { return m_deviceNumber; }
-    static bool isGoodsBarcode(const QString &text);
-    // Sends the receipt's EGAIS cheque (cancel false) or asks to cancel the
-    // sent one; true when posted, the answer comes through the signals.
+    // Posts the sale (or refund) document, cancel false, or the cancelling
+    // document; true when a document was posted.
     bool sendRequest(bool cancel);
-    // A posted request whose answer has not been handled yet.
-    bool isRequestInFlight() const { return m_requestInFlight; }
+    bool sendDocument() { return sendRequest(false); }
+    bool sendCancel() { return sendRequest(true); }
 
-    // Settings of the transport module and of the reported documents.
-    struct Settings
-    {
-        bool useFnNumber = false;
-        bool voidRollback = true;
-        QString storagePath;
-        QString host;
-        int port = 0;
-        QString inn;
-        QString kpp;
-        QString shopAddress;
-        QString shopName;
-        QString organization;
-        QString fsrarId;
-    };
-    void setUseFnNumber() { m_settings.useFnNumber = true; }
-    void clearVoidRollback() { m_settings.voidRollback = false; }
-    void setStoragePath(const QString &path) { m_settings.storagePath = path; }
-    void setHost(const QString &host) { m_settings.host = host; }
-    void setPort(int port) { m_settings.port = port; }
-    void setInn(const QString &inn) { m_settings.inn = inn; }
-    void setKpp(const QString &kpp) { m_settings.kpp = kpp; }
-    void setShopAddress(const QString &address) { m_settings.shopAddress = address; }
-    void setShopName(const QString &name) { m_settings.shopName = name; }
-    void setOrganization(const QString &organization) { m_settings.organization = organization; }
-    void setFsrarId(const QString &id) { m_settings.fsrarId = id; }
-    const Settings &settings() const { return m_settings; }
+    // The receipt's goods lines in position order (corrections and the lines
+    // they took back left out) with an excise mark and a quantity, each at
+    // its price after discounts.
+    QList<ReceiptItem> alcoholItems() const;
+    // The excise marks of alcoholItems(), in the same order.
+    QStringList alcoholMarks() const;
+
+    bool isWaitingForAnswer() const { return m_waitingForAnswer; }
+    bool voidRollback() const { return m_voidRollback; }
+    bool useFnNumber() const { return m_useFnNumber; }
+    bool enableLocalCheck() const { return m_enableLocalCheck; }
+    // A document of the current receipt is registered (or being cancelled),
+    // so the receipt may no longer change.
+    bool isDocumentRegistered() const { return m_storage.status() != Storage::NotRegistered; }
+    static bool isManufacturerBarcode(const QString &text);
+    // Forgets the current receipt's document and slip.
+    void resetState();
+
+    // Each pushes the stored slip text into the receipt.
+    void setReceipt(Receipt *receipt);
+    void setStoragePath(const QString &path);
+
+    void setHost(const QString &host);
+    void setPort(int port);
+    void setUseFnNumber() { m_useFnNumber = true; }
+    void setEnableLocalCheck() { m_enableLocalCheck = true; }
+    void clearVoidRollback() { m_voidRollback = false; }
+    void setKassa(const QString &kassa) { m_kassa = kassa; }
+    void setInn(const QString &inn) { m_inn = inn; }
+    void setKpp(const QString &kpp) { m_kpp = kpp; }
+    void setShopAddress(const QString &address) { m_shopAddress = address; }
+    void setShopName(const QString &name) { m_shopName = name; }
+    void setOrganization(const QString &organization) { m_organization = organization; }
+    void setFsrarId(const QString &id) { m_fsrarId = id; }
+
+    QString kassa() const { return m_kassa; }
+    QUrl url() const { return m_url; }
+    const Storage &storage() const { return m_storage; }
+
+    // Test seams.
+    void setUuidSource(UuidSource source) { m_uuid = std::move(source); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
 
 signals:
-    // Answers of the transport module (raised once documents are sent).
-    void signalDocumentReplyParsed(bool ok, const QString &text);
-    void signalCancelReplyParsed(bool ok, const QString &text);
+    void signalDocumentReplyParsed(bool success, const QString &message);
+    void signalCancelReplyParsed(bool success, const QString &message);
+
+private slots:
+    void slotRequestFinished(QNetworkReply *reply);
 
 private:
+    QByteArray chequeDocument(const QList<ReceiptItem> &items, bool cancel) const;
+    QString slipText() const;
+    void pushSlip();
+    void log(int level, const QString &message, const char *function) const;
+
+    QString m_logCategory = QStringLiteral("EGAISModule");
+    QTextCodec *m_logCodec = nullptr;
+    Storage m_storage;
     QPointer<Receipt> m_receipt;
-    bool m_localCheck = false;
-    bool m_requestInFlight = false;
-    Settings m_settings;
-    QString m_deviceNumber;
+    QNetworkAccessManager *m_network = nullptr;
+    QUrl m_url;
+    bool m_useFnNumber = false;
+    bool m_enableLocalCheck = false;
+    bool m_voidRollback = true;
+    bool m_waitingForAnswer = false;
+    QString m_kassa;
+    QString m_inn;
+    QString m_kpp;
+    QString m_shopAddress;
+    QString m_shopName;
+    QString m_organization;
+    QString m_fsrarId;
+    QString m_urlText;
+    QString m_sign;
+
+    UuidSource m_uuid;
+    Clock m_clock;
+    int m_transferTimeoutMs = kTransferTimeoutMs;
 };
 
 } // namespace egais

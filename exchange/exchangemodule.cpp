@@ -378,74 +378,68 @@ void Module::setDataFilename(const QString &filename, int dataType)
 
 QString Module::notReadyText()
 {
-    return QStringLiteral("невозможно отправить запрос, т.к. модуль обмена не готов к работе.");
-}
-
-void Module::requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods)
-{
-    Q_UNUSED(mark)
-    Q_UNUSED(goods)
-    emit signalAlcoholMarkLockReceived(false, notReadyText());
-}
-
-void Module::requestMaxAgeVerification(const QString &id)
-{
-    Q_UNUSED(id)
-    emit signalMAXAgeVeridicationReceived(false);
+    return NotifyServer::notReadyText();
 }
 
 void Module::requestAlcoholMarkCleanup()
 {
-    logMessage(kCategory, LOG_WARN, notReadyText(),
-               QStringLiteral("exchange::Module::requestAlcoholMarkCleanup"));
+    m_notifyServer.requestAlcoholMarkCleanup();
 }
 
-void Module::requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item)
+void Module::requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods)
 {
-    Q_UNUSED(request)
-    Q_UNUSED(item)
-    emit signalProductMarkLockReceived(false, notReadyText());
-}
-
-void Module::keepUnsent(const MarkReport &report, const QString &failureText, const QString &source)
-{
-    m_unsentMarkReports.append(report);
-    logMessage(kCategory, LOG_ERRR, failureText.arg(notReadyText()), source);
-    logMessage(kCategory, LOG_WARN, QStringLiteral("kept unsent (%1 waiting)").arg(m_unsentMarkReports.size()), source);
-}
-
-void Module::requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed)
-{
-    const QString source = QStringLiteral("exchange::Module::requestAlcoholMarkFix");
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Попытка запроса фиксации акцизной марки."), source);
-    MarkReport report;
-    report.kind = MarkReport::AlcoholMarkFix;
-    report.marks = marks;
-    report.flag = receiptClosed;
-    keepUnsent(report, QStringLiteral("Ошибка запроса фиксации акцизной марки: %1"), source);
+    m_notifyServer.requestAlcoholMarkLock(mark, goods.code);
 }
 
 void Module::requestAlcoholMarkReset(const QStringList &marks)
 {
-    const QString source = QStringLiteral("exchange::Module::requestAlcoholMarkReset");
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Попытка запроса сброса акцизной марки."), source);
-    MarkReport report;
-    report.kind = MarkReport::AlcoholMarkReset;
-    report.marks = marks;
-    keepUnsent(report, QStringLiteral("Ошибка запроса сброса акцизной марки: %1"), source);
+    m_notifyServer.requestAlcoholMarkReset(marks);
 }
 
-void Module::requestProductMarkReceiptEnd(const MarkLockRequest &request, const QList<MarkLockItem> &items,
+void Module::requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed)
+{
+    m_notifyServer.requestAlcoholMarkFix(marks, receiptClosed);
+}
+
+void Module::requestProductMarkLock(const MarkReceiptInfo &receipt, const MarkItemInfo &item)
+{
+    m_notifyServer.requestProductMarkLock(receipt, item);
+}
+
+void Module::requestProductMarkUnlock(const MarkReceiptInfo &receipt, const MarkItemInfo &item)
+{
+    m_notifyServer.requestProductMarkUnlock(receipt, item);
+}
+
+void Module::requestProductMarkReceiptEnd(const MarkReceiptInfo &receipt, const QList<MarkItemInfo> &items,
                                           bool afterVoid)
 {
-    const QString source = QStringLiteral("exchange::Module::requestProductMarkReceiptEnd");
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("отправка запроса о закрытии чека с маркированным товаром."), source);
-    MarkReport report;
-    report.kind = MarkReport::ProductMarkReceiptEnd;
-    report.flag = afterVoid;
-    report.receipt = request;
-    report.items = items;
-    keepUnsent(report, QStringLiteral("Ошибка запроса о закрытии чека с маркированным товаром.: %1"), source);
+    m_notifyServer.requestProductMarkReceiptEnd(receipt, items, afterVoid);
+}
+
+void Module::requestMaxAgeVerification(const QString &id)
+{
+    m_notifyServer.requestMaxAgeVerification(id);
+}
+
+QString Module::productMarkReqId()
+{
+    return m_notifyServer.productMarkReqId();
+}
+
+QString Module::productMarkReqTimestamp()
+{
+    return m_notifyServer.productMarkReqTimestamp();
+}
+
+QString Module::productMarkInst()
+{
+    return m_notifyServer.productMarkInst();
+}
+
+QString Module::productMarkVersion()
+{
+    return m_notifyServer.productMarkVersion();
 }
 
 } // namespace exchange

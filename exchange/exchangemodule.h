@@ -2,7 +2,7 @@
 
 #include "exchange/exchangestorage.h"
 #include "exchange/loader.h"
-#include "exchange/marklockrequest.h"
+#include "exchange/markreceiptinfo.h"
 #include "exchange/multicastserver.h"
 #include "exchange/notifyserver.h"
 #include "receipt/goodsrecord.h"
@@ -103,34 +103,25 @@ public:
     QString imgDataFilename() const { return m_storage.imgDataFilename(); }
     const Storage &storage() const { return m_storage; }
 
-    // The answer comes as signalAlcoholMarkLockReceived.
-    void requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods);
-    void requestMaxAgeVerification(const QString &id);
-    // Asks the back office to clean up the alcohol marks held for this desk.
+    // --- mark and age requests, forwarded to the notify server; each runs
+    // on the caller's thread and its answer signal has come when it returns ---
     void requestAlcoholMarkCleanup();
+    // The assortment code sent is the goods code.
+    void requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods);
+    void requestAlcoholMarkReset(const QStringList &marks);
+    void requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed);
+    void requestProductMarkLock(const MarkReceiptInfo &receipt, const MarkItemInfo &item);
     // Frees a product mark locked for a registration that will not happen;
     // the answer comes as signalProductMarkLockReceived.
-    void requestProductMarkUnlock(const MarkLockRequest &request, const MarkLockItem &item);
+    void requestProductMarkUnlock(const MarkReceiptInfo &receipt, const MarkItemInfo &item);
+    void requestProductMarkReceiptEnd(const MarkReceiptInfo &receipt, const QList<MarkItemInfo> &items, bool afterVoid);
+    void requestMaxAgeVerification(const QString &id);
+    QString productMarkReqId();
+    QString productMarkReqTimestamp();
+    QString productMarkInst();
+    QString productMarkVersion();
 
     static QString notReadyText();
-
-    // --- reports on marks of a finished receipt ---
-    // They carry no answer. Until the exchange is ready they are kept here,
-    // in order, and logged as not sent: none is dropped unseen.
-    struct MarkReport
-    {
-        enum Kind { AlcoholMarkFix, AlcoholMarkReset, ProductMarkReceiptEnd };
-        Kind kind = AlcoholMarkFix;
-        QStringList marks;
-        // Fix: the receipt was closed; receipt end: after a void.
-        bool flag = false;
-        MarkLockRequest receipt;
-        QList<MarkLockItem> items;
-    };
-    void requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed);
-    void requestAlcoholMarkReset(const QStringList &marks);
-    void requestProductMarkReceiptEnd(const MarkLockRequest &request, const QList<MarkLockItem> &items, bool afterVoid);
-    const QList<MarkReport> &unsentMarkReports() const { return m_unsentMarkReports; }
 
 signals:
     void signalDataDownloaded(const QString &filename, int dataType);
@@ -159,7 +150,6 @@ private:
     Loader m_loader;
     QThread *m_notifyThread = nullptr;
     QString m_storagePath;
-    QList<MarkReport> m_unsentMarkReports;
     std::function<QStringList()> m_interfaceAddresses;
     std::function<bool(const QDateTime &)> m_setClock;
     std::function<QDateTime()> m_now;
@@ -169,7 +159,6 @@ private:
 
     bool inExchangeFolder(const QString &filename) const;
     void removeReplaced(const QString &oldName, const QString &newName);
-    void keepUnsent(const MarkReport &report, const QString &failureText, const QString &source);
 };
 
 } // namespace exchange

@@ -1044,3 +1044,242 @@ void NotifyServer::deleteFile(const QString &token)
 }
 
 } // namespace exchange
+
+namespace exchange {
+
+namespace {
+
+// Product marks travel as the Base64 text of their ASCII bytes.
+QString markText(const QString &mark)
+{
+    return QString::fromLatin1(mark.toLatin1().toBase64());
+}
+
+} // namespace
+
+QString NotifyServer::notReadyText()
+{
+    return QStringLiteral("невозможно отправить запрос, т.к. модуль обмена не готов к работе.");
+}
+
+QString NotifyServer::blockResultText(qint64 blockResult)
+{
+    static const char *const texts[] = {
+        "",
+        "акцизная марка уже заблокирована этой кассой для продажи.",
+        "акцизная марка уже заблокирована другой кассой для продажи.",
+        "акцизная марка помечена как проданная.",
+        "акцизная марка не допущена к продаже.",
+        "акцизная марка допущена к продаже, но для другого товара.",
+    };
+    // Unsigned over all 64 bits: negative values are unknown too.
+    if (quint64(blockResult) <= 5)
+        return QString::fromUtf8(texts[blockResult]);
+    return QStringLiteral("неизвестный статус акцизной марки.");
+}
+
+bool NotifyServer::markCall(const QString &source, const QString &attempt, const QString &failure,
+                            const QString &success, const std::function<int()> &call)
+{
+    logMessage(kCategory, LOG_DEBG, attempt, source);
+    if (call() != 0) {
+        logMessage(kCategory, LOG_ERRR, failure.arg(m_client.lastError()), source);
+        return false;
+    }
+    logMessage(kCategory, LOG_DEBG, success, source);
+    return true;
+}
+
+void NotifyServer::requestAlcoholMarkCleanup()
+{
+    const QString source = fn("requestAlcoholMarkCleanup");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy())
+        return;
+    const RequestBase request = requestBase();
+    markCall(source, QStringLiteral("Попытка запроса очистки списка заблокированных акцизных марок."),
+             QStringLiteral("Ошибка запроса очистки списка заблокированных акцизных марок: %1"),
+             QStringLiteral("Запрос очистки списка заблокированных акцизных марок успешно выполнен."),
+             [&] { return m_client.AlcoMarkCleanup(request); });
+}
+
+void NotifyServer::requestAlcoholMarkLock(const QString &mark, const QString &assortmentCode)
+{
+    const QString source = fn("requestAlcoholMarkLock");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy()) {
+        emit signalAlcoholMarkLockReceived(false, notReadyText());
+        return;
+    }
+    AlcoMarkLockRequest request;
+    static_cast<RequestBase &>(request) = requestBase();
+    request.mark = mark;
+    bool number = false;
+    const qint64 code = assortmentCode.toLongLong(&number, 10);
+    request.assortmentCode = number ? code : 0;
+    if (!markCall(source, QStringLiteral("Попытка запроса на блокировку акцизной марки."),
+                  QStringLiteral("Ошибка запроса на блокировку акцизной марки: %1"),
+                  QStringLiteral("Запрос на блокировку акцизной марки успешно выполнен."),
+                  [&] { return m_client.AlcoMarkLock(request); })) {
+        emit signalAlcoholMarkLockReceived(false, m_client.lastError());
+        return;
+    }
+    const qint64 blockResult = m_client.alcoMarkLockResponse().blockResult;
+    emit signalAlcoholMarkLockReceived(blockResult == 0, blockResultText(blockResult));
+}
+
+void NotifyServer::requestAlcoholMarkReset(const QStringList &marks)
+{
+    const QString source = fn("requestAlcoholMarkReset");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy())
+        return;
+    AlcoMarkResetRequest request;
+    static_cast<RequestBase &>(request) = requestBase();
+    request.marks = marks;
+    markCall(source, QStringLiteral("Попытка запроса сброса акцизной марки."),
+             QStringLiteral("Ошибка запроса сброса акцизной марки: %1"),
+             QStringLiteral("Запрос сброса акцизной марки успешно выполнен."),
+             [&] { return m_client.AlcoMarkReset(request); });
+}
+
+void NotifyServer::requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed)
+{
+    const QString source = fn("requestAlcoholMarkFix");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy())
+        return;
+    AlcoMarkFixRequest request;
+    static_cast<RequestBase &>(request) = requestBase();
+    request.receiptClosed = receiptClosed;
+    request.marks = marks;
+    markCall(source, QStringLiteral("Попытка запроса фиксации акцизной марки."),
+             QStringLiteral("Ошибка запроса фиксации акцизной марки: %1"),
+             QStringLiteral("Запрос фиксации акцизной марки успешно выполнен."),
+             [&] { return m_client.AlcoMarkFix(request); });
+}
+
+void NotifyServer::requestProductMarkLock(const MarkReceiptInfo &receipt, const MarkItemInfo &item)
+{
+    const QString source = fn("requestProductMarkLock");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy()) {
+        emit signalProductMarkLockReceived(false, notReadyText());
+        return;
+    }
+    ProductMarkLockRequest request;
+    static_cast<RequestBase &>(request) = requestBase();
+    request.chequeType = receipt.chequeType;
+    request.num = receipt.num;
+    request.numThrough = receipt.numThrough;
+    request.groupCode = item.groupCode;
+    request.code = item.code;
+    request.qty = item.qty;
+    request.mark = markText(item.mark);
+    request.token = QStringLiteral("%1%2%3").arg(executableHash(), m_tokenSeparator, QString::number(item.tokenNumber));
+    if (!markCall(source, QStringLiteral("Попытка запроса на блокировку марки товара."),
+                  QStringLiteral("Ошибка запроса на блокировку марки товара: %1"),
+                  QStringLiteral("Запрос на блокировку марки товара успешно выполнен."),
+                  [&] { return m_client.ProductMarkLock(request); })) {
+        emit signalProductMarkLockReceived(false, m_client.lastError());
+        return;
+    }
+    const ProductMarkLockResponse answer = m_client.productMarkLockResponse();
+    emit signalProductMarkLockReceived(answer.allow, answer.error);
+}
+
+void NotifyServer::requestProductMarkUnlock(const MarkReceiptInfo &receipt, const MarkItemInfo &item)
+{
+    const QString source = fn("requestProductMarkUnlock");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy()) {
+        emit signalProductMarkLockReceived(false, notReadyText());
+        return;
+    }
+    ProductMarkUnlockRequest request;
+    static_cast<RequestBase &>(request) = requestBase();
+    request.chequeType = receipt.chequeType;
+    request.groupCode = item.groupCode;
+    request.mark = markText(item.mark);
+    request.qty = item.qty;
+    if (!markCall(source, QStringLiteral("Попытка запроса на разблокировку марки товара."),
+                  QStringLiteral("Ошибка запроса на разблокировку марки товара: %1"),
+                  QStringLiteral("Запрос на разблокировку марки товара успешно выполнен."),
+                  [&] { return m_client.ProductMarkUnlock(request); })) {
+        emit signalProductMarkLockReceived(false, m_client.lastError());
+        return;
+    }
+    const ProductMarkResponse answer = m_client.productMarkUnlockResponse();
+    emit signalProductMarkLockReceived(answer.allow, answer.error);
+}
+
+void NotifyServer::requestProductMarkReceiptEnd(const MarkReceiptInfo &receipt, const QList<MarkItemInfo> &items,
+                                                bool closed)
+{
+    const QString source = fn("requestProductMarkReceiptEnd");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy()) {
+        logMessage(kCategory, LOG_DEBG, notReadyText(), source);
+        return;
+    }
+    ProductMarkReceiptEndRequest request;
+    static_cast<RequestBase &>(request) = requestBase();
+    request.chequeType = receipt.chequeType;
+    request.closeType = closed ? 1 : 0;
+    request.num = receipt.num;
+    request.numThrough = receipt.numThrough;
+    for (const MarkItemInfo &item : items) {
+        ProductMarkReceiptEndRequest::Item mark;
+        mark.groupCode = item.groupCode;
+        mark.mark = markText(item.mark);
+        mark.qty = item.qty;
+        request.marks.append(mark);
+    }
+    markCall(source, QStringLiteral("отправка запроса о закрытии чека с маркированным товаром."),
+             QStringLiteral("Ошибка запроса о закрытии чека с маркированным товаром.: %1"),
+             QStringLiteral("Запрос о закрытии чека с маркированным товаром успешно выполнен."),
+             [&] { return m_client.ProductMarkReceiptEnd(request); });
+}
+
+void NotifyServer::requestMaxAgeVerification(const QString &sessionId)
+{
+    const QString source = fn("requestMaxAgeVerification");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy()) {
+        logMessage(kCategory, LOG_DEBG, notReadyText(), source);
+        return;
+    }
+    AgeVerificationRequest request;
+    static_cast<RequestBase &>(request) = requestBase();
+    request.sessionId = sessionId;
+    if (!markCall(source, QStringLiteral("отправка запроса о проверке возраста в МАХ."),
+                  QStringLiteral("Ошибка запроса о проверке возраста в МАХ: %1"),
+                  QStringLiteral("Запрос о проверке возраста в МАХ успешно выполнен."),
+                  [&] { return m_client.MAXAgeVerification(request); })) {
+        emit signalMAXAgeVeridicationReceived(false);
+        return;
+    }
+    emit signalMAXAgeVeridicationReceived(m_client.ageVerificationResponse().result);
+}
+
+QString NotifyServer::productMarkReqId()
+{
+    return m_client.productMarkLockResponse().reqId;
+}
+
+QString NotifyServer::productMarkReqTimestamp()
+{
+    return m_client.productMarkLockResponse().reqTimestamp;
+}
+
+QString NotifyServer::productMarkInst()
+{
+    return m_client.productMarkLockResponse().inst;
+}
+
+QString NotifyServer::productMarkVersion()
+{
+    return m_client.productMarkLockResponse().version;
+}
+
+} // namespace exchange

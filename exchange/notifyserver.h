@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/client.h"
+#include "exchange/markreceiptinfo.h"
 #include "exchange/posinfo.h"
 
 #include "soapVendraLocalServiceBindingService.h"
@@ -134,6 +135,26 @@ public:
 
     static QString refusedServerText();
 
+    // --- mark and age requests of a sale, on the caller's (the engine's)
+    // thread; each returns once its PosService call has ended, and its
+    // answer signal, where it has one, has been emitted by then ---
+    void requestAlcoholMarkCleanup();
+    void requestAlcoholMarkLock(const QString &mark, const QString &assortmentCode);
+    void requestAlcoholMarkReset(const QStringList &marks);
+    void requestAlcoholMarkFix(const QStringList &marks, bool receiptClosed);
+    void requestProductMarkLock(const MarkReceiptInfo &receipt, const MarkItemInfo &item);
+    void requestProductMarkUnlock(const MarkReceiptInfo &receipt, const MarkItemInfo &item);
+    void requestProductMarkReceiptEnd(const MarkReceiptInfo &receipt, const QList<MarkItemInfo> &items, bool closed);
+    void requestMaxAgeVerification(const QString &sessionId);
+    // The answer the latest successful product-mark lock stored.
+    QString productMarkReqId();
+    QString productMarkReqTimestamp();
+    QString productMarkInst();
+    QString productMarkVersion();
+    // What an alcohol-mark lock's blockResult means (empty for 0).
+    static QString blockResultText(qint64 blockResult);
+    static QString notReadyText();
+
 public slots:
     // Serves until stop(); false when the port cannot be bound.
     bool start();
@@ -187,6 +208,10 @@ private:
     const QString m_tokenSeparator = QStringLiteral("$");
 
     void setLastError(const QString &text);
+    // One mark or age call with its attempt, failure and success lines;
+    // true when the call succeeded.
+    bool markCall(const QString &source, const QString &attempt, const QString &failure, const QString &success,
+                  const std::function<int()> &call);
     void setStopped(bool stopped);
     RequestBase requestBase() const;
     bool isTrustedHost(const QString &host) const;

@@ -221,6 +221,7 @@ public:
     void setCorrectionReasonDate(const QDate &date) { m_correctionReasonDate = date; }
     void setPrintRecCopyBarcode(bool on) { printRecCopyBarcode = on; }
     void setPrintEgaisSlip(bool on) { printEgaisSlipEnabled = on; }
+    QString egaisSlipText() const { return egaisSlip; }
     void setCustomerInn(const QString &inn) { m_customerInn = inn; }
     QString manzanaUserStatus() const { return m_manzanaUserStatus; }
     void setManzanaUserStatus(const QString &status);

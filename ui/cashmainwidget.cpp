@@ -1607,12 +1607,12 @@ void CashMainWidget::recVoidActionSlot()
 {
     if (!m_cash || !m_cash->canChequeVoid())
         return;
-    if (egaisModule && egaisModule->settings().voidRollback && egaisModule->sendRequest(true)) {
+    if (egaisModule && egaisModule->voidRollback() && egaisModule->sendCancel()) {
         post(CashController::CE_EGAIS);
         return;
     }
     post(CashController::CE_RECVOID);
-    if (!egaisModule || !egaisModule->isRequestInFlight())
+    if (!egaisModule || !egaisModule->isWaitingForAnswer())
         m_cash->processReceiptVoid();
 }
 
@@ -1700,7 +1700,7 @@ void CashMainWidget::subtotalActionSlot()
         }
         if (state != FSM_MANZANA && m_cash->startManzanaReturn())
             post(CashController::CE_MANZANA);
-        if (egaisModule && egaisModule->sendRequest(false)) {
+        if (egaisModule && egaisModule->sendDocument()) {
             post(CashController::CE_EGAIS);
             return;
         }
@@ -1764,7 +1764,7 @@ void CashMainWidget::subtotalActionSlot()
             return;
     }
 
-    if (egaisModule && egaisModule->sendRequest(false)) {
+    if (egaisModule && egaisModule->sendDocument()) {
         post(CashController::CE_EGAIS);
         return;
     }

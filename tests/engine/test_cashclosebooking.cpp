@@ -7,14 +7,74 @@
 #include "recordingdisplay.h"
 
 #include "exchange/exchangemodule.h"
+#include "exchange/markreceiptinfo.h"
+#include "exchange/notifyserver.h"
+#include "posservicepeer.h"
 #include "receipt/nodiscountengine.h"
 #include "reportsystem/receiptdocument.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
 
-using MarkReport = exchange::Module::MarkReport;
+// A mark report as the fake back office received it.
+struct MarkReport
+{
+    enum Kind { AlcoholMarkFix, AlcoholMarkReset, ProductMarkReceiptEnd };
+    Kind kind = AlcoholMarkFix;
+    // Alcohol marks as sent; product marks decoded from their Base64.
+    QStringList marks;
+    // Fix: the receipt was closed (FixType 0); receipt end: CloseType 1.
+    bool flag = false;
+    exchange::MarkReceiptInfo receipt;
+    QList<exchange::MarkItemInfo> items;
+};
+
+// The reports among the requests the fake recorded, in order.
+QList<MarkReport> reportsAt(const backoffice::PosServicePeer &pos)
+{
+    QList<MarkReport> out;
+    const QRegularExpression leaf(QStringLiteral("<(?:ps|ns1):(\\w+)(?: [^>]*)?>([^<]*)</(?:ps|ns1):\\1>"));
+    for (const auto &request : pos.requests()) {
+        MarkReport report;
+        if (request.operation == "AlcoMarkFix")
+            report.kind = MarkReport::AlcoholMarkFix;
+        else if (request.operation == "AlcoMarkReset")
+            report.kind = MarkReport::AlcoholMarkReset;
+        else if (request.operation == "ProductMarkReceiptEnd")
+            report.kind = MarkReport::ProductMarkReceiptEnd;
+        else
+            continue;
+        const QString body = QString::fromStdString(request.body());
+        auto it = leaf.globalMatch(body.mid(body.indexOf(QLatin1String("</ps:DeviceInfo>"))));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const QString name = m.captured(1);
+            const QString value = m.captured(2);
+            if (name == QLatin1String("string"))
+                report.marks << value;
+            else if (name == QLatin1String("FixType"))
+                report.flag = value == QLatin1String("0");
+            else if (name == QLatin1String("CloseType"))
+                report.flag = value == QLatin1String("1");
+            else if (name == QLatin1String("ChequeType"))
+                report.receipt.chequeType = value.toInt();
+            else if (name == QLatin1String("Num"))
+                report.receipt.num = value;
+            else if (name == QLatin1String("NumThrough"))
+                report.receipt.numThrough = value;
+            else if (name == QLatin1String("GroupCode"))
+                report.items.append(exchange::MarkItemInfo{value.toInt(), QString(), 0, 0, 0});
+            else if (name == QLatin1String("Mark") && !report.items.isEmpty())
+                report.items.last().mark = QString::fromLatin1(QByteArray::fromBase64(value.toLatin1()));
+            else if (name == QLatin1String("Qty") && !report.items.isEmpty())
+                report.items.last().qty = value.toInt();
+        }
+        out << report;
+    }
+    return out;
+}
 
 class CloseBookingTest : public EngineFixture
 {
@@ -67,7 +127,17 @@ protected:
     // What the printer's end of the fiscal document sets off.
     void deviceClosedTheReceipt() { cash->endReceiptDone(); }
 
-    const QList<MarkReport> &reports() { return cash->exchangeModule().unsentMarkReports(); }
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        // The desk has joined the fake back office.
+        ASSERT_TRUE(pos.start());
+        cash->exchangeModule().notifyServer().client().resetEndpoint(QString::fromStdString(pos.endpoint()));
+    }
+
+    QList<MarkReport> reports() const { return reportsAt(pos); }
+
+    backoffice::PosServicePeer pos;
 };
 
 TEST_F(CloseBookingTest, TheSoldMarksOfTheReceiptAreReportedOnce)
@@ -85,21 +155,18 @@ TEST_F(CloseBookingTest, TheSoldMarksOfTheReceiptAreReportedOnce)
     deviceClosedTheReceipt();
 
     ASSERT_EQ(reports().size(), 1);
-    const MarkReport &report = reports().first();
+    const MarkReport report = reports().first();
     EXPECT_EQ(report.kind, MarkReport::ProductMarkReceiptEnd);
     EXPECT_FALSE(report.flag) << "after a close, not a void";
     EXPECT_EQ(report.receipt.chequeType, 0);
-    EXPECT_EQ(report.receipt.documentNumber, QString::number(docNumber));
-    EXPECT_EQ(report.receipt.fiscalDocumentNumber, QString::number(nextFiscal));
+    EXPECT_EQ(report.receipt.num, QString::number(docNumber));
+    EXPECT_EQ(report.receipt.numThrough, QString::number(nextFiscal));
     ASSERT_EQ(report.items.size(), 1);
-    const MarkLockItem &item = report.items.first();
+    const exchange::MarkItemInfo item = report.items.first();
     EXPECT_EQ(item.mark, QStringLiteral("010460000000000121SOLD"));
-    EXPECT_EQ(item.productGroup, 2);
-    EXPECT_EQ(item.goodsCode, 7007);
-    EXPECT_EQ(item.quantity, 1000);
-    EXPECT_EQ(item.price, 399000);
-    EXPECT_TRUE(logText().contains(QStringLiteral("Ошибка запроса о закрытии чека с маркированным товаром.: "
-                                                  "невозможно отправить запрос, т.к. модуль обмена не готов к работе.")));
+    EXPECT_EQ(item.groupCode, 2);
+    EXPECT_EQ(item.qty, 1000);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Запрос о закрытии чека с маркированным товаром успешно выполнен.")));
     EXPECT_EQ(receipt().itemCount(), 0) << "booked all the same";
     EXPECT_EQ(cash->docNumber().value(), docNumber + 1);
 }
@@ -133,7 +200,7 @@ TEST_F(CloseBookingTest, ASaleFixesItsAlcoholMarksAndAReturnResetsThem)
         receipt().setReceiptType(c.receiptType);
         deviceClosedTheReceipt();
         ASSERT_EQ(reports().size(), seen + 1) << "one request, reset or fix, never both";
-        const MarkReport &report = reports().at(seen);
+        const MarkReport report = reports().at(seen);
         EXPECT_EQ(report.kind, c.kind);
         EXPECT_EQ(report.marks, QStringList(mark));
         EXPECT_EQ(report.flag, c.flag);
@@ -144,6 +211,9 @@ TEST_F(CloseBookingTest, ASaleFixesItsAlcoholMarksAndAReturnResetsThem)
 
 TEST_F(CloseBookingTest, ASaleLocksItsExciseMarkFirstAndARefusalRegistersNothing)
 {
+    backoffice::PosServicePeer::Script lockedElsewhere;
+    lockedElsewhere.blockResult = 2;
+    pos.setScript(lockedElsewhere);
     ASSERT_TRUE(cash->productCode(vodkaBarcode()));
     window->state = FSM_CHEQUE;
     QSignalSpy released(cash.get(), &Cash::codeAdded);
@@ -151,7 +221,9 @@ TEST_F(CloseBookingTest, ASaleLocksItsExciseMarkFirstAndARefusalRegistersNothing
     ASSERT_EQ(window->messages.size(), 2);
     EXPECT_EQ(window->messages.at(0).text, QStringLiteral("Выполняется запрос на блокировку акцизной марки..."));
     EXPECT_EQ(window->messages.at(1).text, QStringLiteral("Ошибка в процессе запроса на блокировку акцизной марки:\n"
-                                                          "невозможно отправить запрос, т.к. модуль обмена не готов к работе."));
+                                                          "акцизная марка уже заблокирована другой кассой для продажи."));
+    ASSERT_EQ(pos.requests().size(), 1u);
+    EXPECT_EQ(pos.requests().front().operation, "AlcoMarkLock");
     EXPECT_EQ(receipt().itemCount(), 0);
     EXPECT_TRUE(cash->delayedRegItem().isEmpty());
     EXPECT_GE(released.count(), 1);

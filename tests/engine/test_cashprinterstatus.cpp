@@ -56,7 +56,7 @@ TEST_F(PrinterStatusTest, TheStatusAnswerNumbersTheShiftAndTheDevice)
     EXPECT_EQ(cash->shift().shiftNumber(), sim.lastShiftNumber() + 1);
     EXPECT_EQ(cash->shift().documentNumber(), sim.documentNumber() + 1);
     EXPECT_EQ(cash->exchangeModule().fiscalDriveNumber(), QStringLiteral("0000000000123456"));
-    EXPECT_EQ(cash->egaisModule().deviceNumber(), QStringLiteral("00000000000000123456")) << "the factory number";
+    EXPECT_EQ(cash->egaisModule().kassa(), QStringLiteral("00000000000000123456")) << "the factory number";
 }
 
 class FnNumberStatusTest : public PrinterStatusTest
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(FnNumberStatusTest, EgaisChequesCarryTheFiscalStorageNumberWhenAskedTo)
 {
-    EXPECT_EQ(cash->egaisModule().deviceNumber(), QStringLiteral("9999078900012345"));
+    EXPECT_EQ(cash->egaisModule().kassa(), QStringLiteral("9999078900012345"));
     EXPECT_EQ(cash->exchangeModule().fiscalDriveNumber(), QStringLiteral("0000000000123456"));
 }
 

@@ -129,10 +129,10 @@ TEST_F(CashSettingsTest, EgaisAndDocumentStoreKeysWithTheirDefaults)
         {"REPORT_SYSTEM", "MongoOperationTimeout", "3000"},
     };
     expectEffective(ini, defaults);
-    const egais::Module::Settings &egais = cash.egaisModule().settings();
-    EXPECT_TRUE(egais.voidRollback);
-    EXPECT_EQ(egais.storagePath, QStringLiteral("./storage/egais"));
-    EXPECT_EQ(egais.port, 8080);
+    const egais::Module &egais = cash.egaisModule();
+    EXPECT_TRUE(egais.voidRollback());
+    EXPECT_EQ(egais.storage().path(), QStringLiteral("./storage/egais"));
+    EXPECT_EQ(egais.url().port(), 8080);
     EXPECT_EQ(cash.docStorage().reserveReportKeepDays(), 14);
     EXPECT_EQ(cash.docStorage().unsentPath(), QStringLiteral("./unsent"));
 }
@@ -156,7 +156,7 @@ TEST_F(CashSettingsTest, EgaisAndDocumentStoreValuesReachTheirReceivers)
         ASSERT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
         EXPECT_EQ(cash.docStorage().reserveReportKeepDays(), c.keepDays) << c.config;
         EXPECT_DOUBLE_EQ(cash.docQuery().operationTimeout(), c.timeout) << c.config;
-        EXPECT_EQ(cash.egaisModule().settings().voidRollback, c.voidRollback) << c.config;
+        EXPECT_EQ(cash.egaisModule().voidRollback(), c.voidRollback) << c.config;
     }
 }
 

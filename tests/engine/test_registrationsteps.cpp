@@ -9,6 +9,9 @@
 #include "core/cashcontroller.h"
 #include "core/journal.h"
 #include "engine/permitmodedata.h"
+#include "exchange/exchangemodule.h"
+#include "exchange/notifyserver.h"
+#include "posservicepeer.h"
 #include "receipt/nodiscountengine.h"
 #include "shtrihsim/shtrihsimulator.h"
 
@@ -271,9 +274,24 @@ TEST_F(RegistrationStepsTest, TheAgeScreenConfirmsOrAsksTheBackOffice)
 {
     EXPECT_TRUE(cash->productCode(QStringLiteral("5005")));
     ASSERT_EQ(window->state, int(FSM_AGERESTRICT));
-    // The back office cannot answer yet: refused, the age screen stays.
+    // Before any join nothing is asked and nothing answers: the age page
+    // keeps its YES and cancel.
+    window->MAXAgeVerifyRequest(QStringLiteral("qr-session-0"));
+    EXPECT_FALSE(window->calls.contains(QStringLiteral("ageVerified:0")));
+    EXPECT_EQ(window->state, int(FSM_AGERESTRICT));
+
+    // The joined back office refuses the age: the answer has come when the
+    // request returns, and the age screen stays.
+    backoffice::PosServicePeer pos;
+    ASSERT_TRUE(pos.start());
+    backoffice::PosServicePeer::Script refused;
+    refused.ageResult = false;
+    pos.setScript(refused);
+    cash->exchangeModule().notifyServer().client().resetEndpoint(QString::fromStdString(pos.endpoint()));
     window->MAXAgeVerifyRequest(QStringLiteral("qr-session-1"));
     EXPECT_TRUE(window->calls.contains(QStringLiteral("ageVerified:0")));
+    ASSERT_EQ(pos.requests().size(), 1u);
+    EXPECT_NE(pos.requests().front().body().find("<ps:SessionId>qr-session-1</ps:SessionId>"), std::string::npos);
     EXPECT_EQ(window->state, int(FSM_AGERESTRICT));
     EXPECT_EQ(receipt().itemCount(), 0);
     EXPECT_FALSE(cash->delayedRegItem().isEmpty()) << "the bottle still waits for the age";

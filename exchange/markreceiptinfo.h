@@ -2,26 +2,32 @@
 
 #include <QString>
 
+namespace exchange {
+
 // The receipt part of a product-mark request to the back office.
-struct MarkLockRequest
+struct MarkReceiptInfo
 {
     // Lock: 1 for anything but a sale; unlock: 1 for anything but a
     // correction; the end of a receipt: the receipt type.
     int chequeType = 0;
     // The engine's own document number, decimal (empty for an unlock).
-    QString documentNumber;
+    QString num;
     // The printer's next fiscal document number, decimal (empty for an unlock).
-    QString fiscalDocumentNumber;
+    QString numThrough;
 };
 
 // One marked item of a product-mark request.
-struct MarkLockItem
+struct MarkItemInfo
 {
-    int productGroup = 0;
+    int groupCode = 0;
+    // As read (ASCII); the requests send it in Base64.
     QString mark;
-    int goodsCode = 0;
+    int code = 0;
     // Thousandths.
-    int quantity = 0;
-    // Hundredths; 0 for an unlock.
-    int price = 0;
+    int qty = 0;
+    // Ends the lock request's token; the engine gives the receipt position
+    // the marked line takes, so two locks of one receipt differ.
+    int tokenNumber = 0;
 };
+
+} // namespace exchange
