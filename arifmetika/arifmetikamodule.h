@@ -26,6 +26,8 @@ public:
     void closeCheque() {}
     void reset() {}
     void clearPayments() {}
+    // Payment mode for the receipt's amount due and the amount given.
+    void setMode(const CashCurrency &due, const CashCurrency &given) { Q_UNUSED(due) Q_UNUSED(given) }
     void slotLogin(const QString &code, int kind) { Q_UNUSED(code) Q_UNUSED(kind) }
     // Removes the service payment of that receipt line and tells so by
     // signalPaymentRemoved; the module holds none while it is not available.

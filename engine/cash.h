@@ -167,6 +167,11 @@ public:
     void logIn(const CashierRecord &cashier);
     bool checkReceiptCashier();
     void restoreReceiptCashier();
+    // Correction mode off (the receipt's cashier back when it was on), the
+    // pending quantity 1.000 and the entry flags reset.
+    void endCorrectionMode();
+    // The payment terminal's service functions; needs right 7.
+    bool openTerminalFunctions(int operation);
     bool checkSaleReturnRights() { return checkOperationRights(5); }
 
     // --- Registration: code entry, lookup, the checks and the waiting registration ---
@@ -205,6 +210,8 @@ public:
     bool processCardRefund(int paymentType);
     void finishCardRefund();
     bool printSaleReturn(bool byCard);
+    // The refund payment chosen at the close of a sale return.
+    void chooseRefundPayment(int paymentTypeIndex);
     // The card refund is approved: the refund screen is told and the
     // return receipt is printed with the refunded payments.
     void closeCardRefundedReturn();
@@ -216,6 +223,11 @@ public:
     void processingRecEnd();
     void showChangeOnCustomerDisplay(const PaymentSet &payments);
     bool askSkipPaperCheque();
+    void answerPaperReceiptQuestion(bool accepted);
+    // Readies the service-payment module for the amount the cashier gave.
+    bool startServicePaymentDialog(const CashCurrency &given);
+    // The text of the fiscal storage's product-information check result.
+    static QString productInfoCheckResultText(const MarkCheckStatus &status);
     void toggleGoodsCheque();
     void reportReceiptMarks(bool afterVoid);
     void fixAlcoholMarks(bool receiptClosed);

@@ -4,6 +4,7 @@
 
 #include "core/authcodetable.h"
 #include "core/journal.h"
+#include "receipt/paymenttypes.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "receipt/receipt.h"
@@ -88,6 +89,16 @@ void Cash::restoreReceiptCashier()
     refreshUserView();
 }
 
+void Cash::endCorrectionMode()
+{
+    if (correctionMode_)
+        restoreReceiptCashier();
+    correctionMode_ = false;
+    registration_.pendingQuantity_ = CashQuantity(1000);
+    registration_.qtyTyped_ = false;
+    registration_.codeTyped_ = false;
+}
+
 void Cash::restoreShiftCashier()
 {
     if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_)
@@ -103,10 +114,42 @@ void Cash::restoreShiftCashier()
     refreshUserView();
 }
 
+namespace {
+
+// The string hash of Qt 4, which the cash-control feed has always been
+// given: the key must not change with the Qt version.
+uint qt4StringHash(const QString &text)
+{
+    uint h = 0;
+    for (const QChar c : text) {
+        h = (h << 4) + c.unicode();
+        h ^= (h & 0xF0000000u) >> 23;
+        h &= 0x0FFFFFFFu;
+    }
+    return h;
+}
+
+} // namespace
+
 void Cash::computeOperatorKey()
 {
     const CashierRecord &c = cashier_.cashier();
-    operatorKey_ = int(qHash(cashierEntry_.name) ^ qHash(c.name) ^ uint(c.id));
+    operatorKey_ = int(qt4StringHash(cashierEntry_.name) ^ qt4StringHash(c.name) ^ uint(c.id));
+}
+
+bool Cash::openTerminalFunctions(int operation)
+{
+    constexpr int kTerminalRight = 7;
+    if (!hasOperationRight(kTerminalRight)) {
+        showStandardMessage(QStringLiteral("Внимание"),
+                            QStringLiteral("Вы не имеете полномочий для выполнения данной операции"));
+        return false;
+    }
+    // Kept as built: the service functions run on payment type 1's terminal.
+    if (!cardPayment_.processService(operation, paymentTypeCode(1)))
+        return false;
+    payment_.setCardOperationMode(MD_SERVICE);
+    return true;
 }
 
 bool Cash::tryScannerLogin(const QString &code)

@@ -2,6 +2,9 @@
 
 #include "engine/cash.h"
 
+#include "fiscal/markcheckstatus.h"
+#include "receipt/receipt.h"
+
 #include <QEvent>
 
 bool Cash::verifyKktDocnum() { return shiftReports_.verifyKktDocnum(); }
@@ -20,20 +23,16 @@ bool Cash::processCashIn(const CashCurrency &amount) { return shiftReports_.proc
 
 bool Cash::processCashOut(const CashCurrency &amount) { return shiftReports_.processCashOut(amount); }
 
-bool Cash::prepareSaleRetClose()
-{
-    logNotAvailable("Cash::prepareSaleRetClose", QStringLiteral("Sale-return close"));
-    return false;
-}
+bool Cash::prepareSaleRetClose() { return payment_.prepareSaleRetClose(); }
 
-void Cash::confirmCorrectionCheque()
-{
-    logNotAvailable("Cash::confirmCorrectionCheque", QStringLiteral("Correction receipt"));
-}
+void Cash::chooseRefundPayment(int paymentTypeIndex) { payment_.chooseRefundPayment(paymentTypeIndex); }
 
-void Cash::setCorrectionParams(const QString &)
+void Cash::confirmCorrectionCheque() { payment_.confirmCorrectionCheque(); }
+
+void Cash::setCorrectionParams(const QString &text)
 {
-    logNotAvailable("Cash::setCorrectionParams", QStringLiteral("Correction parameters"));
+    if (receipt_)
+        receipt_->setCorrectedDocumentSign(text);
 }
 
 bool Cash::processCardReaderInput(QEvent *)
@@ -46,3 +45,15 @@ bool Cash::hasOperationRight(int operation) const
 {
     return operation >= 0 && operation < 32 && (quint32(rights_) & (1u << operation));
 }
+
+void Cash::answerPaperReceiptQuestion(bool accepted) { close_.answerPaperReceiptQuestion(accepted); }
+
+bool Cash::startServicePaymentDialog(const CashCurrency &given)
+{
+    if (!receipt_ || !receipt_->hasServicePayments())
+        arifmetika_.reset();
+    arifmetika_.setMode(receipt_ ? receipt_->receiptTotal(0) : CashCurrency(), given);
+    return true;
+}
+
+QString Cash::productInfoCheckResultText(const MarkCheckStatus &status) { return status.resultSummary(); }

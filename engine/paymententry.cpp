@@ -472,8 +472,254 @@ void PaymentEntry::slotApprovedOperation(int amount)
 
 void PaymentEntry::slotLoadDocument(DocFacility::DocOperation operation)
 {
-    cash_.logNotAvailable("Cash::slotLoadDocument",
-                          QStringLiteral("Receipt from a stored document (operation %1)").arg(int(operation)));
+    const int op = int(operation);
+    if (op == 1 || op == 2)
+        loadReceiptRefund(op);
+    else if (op == 4 || op == 5)
+        loadReceiptCorrection(op);
+    else
+        loadReceiptNonFiscal(op);
+}
+
+PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &line, int format) const
+{
+    LoadedLine built;
+    ProductMatch known;
+    if (cash_.catalogue_) {
+        known = cash_.catalogue_->productByBarcode(line.barcode());
+        if (known.goods.code.isEmpty())
+            known = cash_.catalogue_->productByCode(line.keyCode());
+    }
+    GoodsRecord &goods = built.product.goods;
+    goods.code = line.keyCode();
+    goods.name = line.name();
+    goods.price = format > 0 ? line.priceDiscounted() : line.price();
+    if (!known.goods.code.isEmpty()) {
+        goods.vatRate = known.goods.vatRate;
+        goods.flags = known.goods.flags;
+        goods.restrictionMask = known.goods.restrictionMask;
+    } else {
+        goods.vatRate = line.vatRate();
+    }
+    built.product.quantity = CashQuantity(1000);
+    built.code = line.barcode().isEmpty() ? line.keyCode() : line.barcode();
+    return built;
+}
+
+bool PaymentEntry::registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
+                                      const DocReceiptItem &stored)
+{
+    return cash_.receipt_->registerItem(line.code, line.product.goods, quantity, cash_.cashier_.cashier(),
+                                        cash_.cashierEntry_, operation, false, true, stored.alcoholMark(),
+                                        stored.productMark(), 255, 0, QString());
+}
+
+void PaymentEntry::finishLoad(int receiptType)
+{
+    cash_.window().messageExitRequest();
+    cash_.receipt_->rebuildItemIndex();
+    cash_.endCorrectionMode();
+    cash_.refreshChequeView();
+    if (receiptType >= 0)
+        cash_.receipt_->setReceiptType(receiptType);
+}
+
+void PaymentEntry::loadReceiptRefund(int operation)
+{
+    DocQueryController &query = cash_.docQuery_;
+    if (!cash_.receipt_)
+        return;
+    const ReceiptLoymax loymax = query.loadedReceiptLoymax();
+    const quint64 discountId = loymax.discountTransactionId().toULongLong();
+    const quint64 paymentId = loymax.paymentTransactionId().toULongLong();
+    if (discountId != 0)
+        cash_.loymax_.setReturnTransactionId(discountId);
+    else if (paymentId != 0)
+        cash_.loymax_.setReturnTransactionId(paymentId);
+    if (!cash_.checkShiftBeforeReceipt(nullptr))
+        return;
+    cash_.saleReturnMode_ = true;
+    cash_.infoText_ = QStringLiteral("Возврат продажи");
+    cash_.refreshHeaderView();
+    cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
+    const int format = query.loadedDocumentFormat();
+    bool ok = true;
+    int position = 0;
+    for (const DocReceiptItem &line : query.loadedReceiptItems()) {
+        if (line.isAdjust() || line.isAdjusted())
+            continue;
+        const LoadedLine built = buildLoadedLine(line, format);
+        const bool marked = !line.alcoholMark().isEmpty() || !line.productMark().isEmpty();
+        const CashQuantity quantity = operation == 1 && !marked ? line.qty() : CashQuantity(0);
+        const QString mark = line.alcoholMark().isEmpty() ? line.productMark() : line.alcoholMark();
+        cash_.receipt_->addRefundSourceLine(
+            RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(line.qty().value()), mark));
+        ok &= registerLoadedLine(built, quantity, OT_RETURN, line);
+    }
+    if (cash_.supra_.isEnabled())
+        cash_.supra_.reset();
+    query.releaseLoadedDocument();
+    if (!ok)
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Document REFUND loading failed."),
+                   QStringLiteral("Cash::loadReceiptRefund"));
+    finishLoad(operation == 1 ? RT_FULL_RETURN : RT_PARTIAL_RETURN);
+}
+
+void PaymentEntry::loadReceiptCorrection(int operation)
+{
+    DocQueryController &query = cash_.docQuery_;
+    if (!cash_.receipt_ || !cash_.checkShiftBeforeReceipt(nullptr))
+        return;
+    const bool income = operation == 4;
+    cash_.receipt_->setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
+    cash_.infoText_ = income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода");
+    cash_.refreshHeaderView();
+    cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
+    cash_.receipt_->setCorrectionReasonDate(query.loadedDocumentTimeStamp().date());
+    PaymentSet &payments = cash_.close_.closePayments_;
+    payments.clear();
+    const DocPaymentList stored = query.loadedReceiptPayments();
+    if (stored.count() > 0) {
+        for (int type = 0; type < paymentTypeCount(); ++type) {
+            if (paymentTypeCode(type) == stored.indexAt(0))
+                payments.setAmount(type, query.loadedReceiptSubTotal() - query.loadedReceiptDiscountTotal());
+        }
+    }
+    const int format = query.loadedDocumentFormat();
+    bool ok = true;
+    for (const DocReceiptItem &line : query.loadedReceiptItems())
+        ok &= registerLoadedLine(buildLoadedLine(line, format), line.qty(), income ? OT_INCOME_CORRECTION_LINE : OT_REFUND_CORRECTION_LINE, line);
+    query.releaseLoadedDocument();
+    if (!ok)
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Document CORRECTION loading failed."),
+                   QStringLiteral("Cash::loadReceiptCorrection"));
+    finishLoad(-1);
+}
+
+void PaymentEntry::loadReceiptNonFiscal(int operation)
+{
+    DocQueryController &query = cash_.docQuery_;
+    Receipt *receipt = cash_.receipt_;
+    if (!receipt)
+        return;
+    const int returnMode = cash_.saleReturnMode_ ? 2 : 0;
+    const int format = query.loadedDocumentFormat();
+    for (const DocReceiptItem &line : query.loadedReceiptItems()) {
+        const LoadedLine built = buildLoadedLine(line, format);
+        ReceiptItem item(built.product.goods, line.barcode(), line.alcoholMark(), line.qty(),
+                         returnMode + (line.isAdjust() ? 1 : 0), 1, QDateTime::currentDateTime(), QString());
+        item.setSum(itemsums::discount(), line.discount());
+        item.setSum(itemsums::changeRound(), line.changeRound());
+        receipt->appendItem(item);
+    }
+    for (const ReceiptService &service : query.loadedReceiptServices()) {
+        GoodsRecord goods;
+        goods.code = QStringLiteral("arifmetika");
+        goods.name = QStringLiteral("\n№ операции: %1\n%2").arg(service.operationId(), service.name());
+        goods.price = service.sum();
+        receipt->appendItem(ReceiptItem(goods, QString(), QString(), CashQuantity(1000), returnMode, 2,
+                                        QDateTime::currentDateTime(), QString()));
+    }
+    GoodsChequeHeader header;
+    header.shiftId = query.loadedDocumentShiftId();
+    header.cashNumber = query.loadedDocumentCashNumber();
+    header.documentNumber = query.loadedDocumentNumber();
+    header.cashierName = query.loadedDocumentUserName();
+    header.secondText = query.loadedDocumentUserCategory();
+    header.title = query.loadedReceiptTypeText();
+    header.dateTime = query.loadedDocumentTimeStamp();
+    header.deviceDocumentNumber = query.hasLoadedDocument() ? query.loadedDocumentTotalDocNum() : -1;
+    QList<GoodsChequeTotals::PaymentLine> paid;
+    const DocPaymentList payments = query.loadedReceiptPayments();
+    for (int i = 0; i < payments.count(); ++i) {
+        if (!payments.nameAt(i).isEmpty() && payments.amountAt(i).value() != 0)
+            paid.append(qMakePair(qint32(payments.amountAt(i).value()), payments.nameAt(i).toUpper()));
+    }
+    const GoodsChequeTotals totals(query.loadedReceiptSubTotal(), query.loadedReceiptDiscountTotal(),
+                                   query.loadedReceiptChangeRound(), paid);
+    query.releaseLoadedDocument();
+    bool queued = false;
+    if (operation == 3) {
+        queued = receipt->printGoodsCheque(header, totals, &fiscalPrinter_, cash_.close_.goodsChequeHeader_);
+    } else {
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("Load receipt copy. DocShift: %1 DocCash: %2 DocNumber: %3")
+                       .arg(header.shiftId)
+                       .arg(header.cashNumber)
+                       .arg(header.documentNumber),
+                   QStringLiteral("Cash::loadReceiptNonFiscal"));
+        queued = receipt->printChequeCopy(header, totals, &fiscalPrinter_);
+    }
+    if (queued) {
+        fiscalPrinter_.startIfReadyPrint();
+        fiscalPrinter_.progressEnabled = true;
+    } else {
+        fiscalPrinter_.clearTasks();
+    }
+    receipt->reset();
+    cash_.window().messageExitRequest();
+    cash_.endCorrectionMode();
+    cash_.refreshChequeView();
+}
+
+void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
+{
+    const int code = paymentTypeCode(paymentTypeIndex);
+    if (code == 0) {
+        prepareSaleRetClose();
+        return;
+    }
+    if (cardPayment_.selectTerminal(code, code)) {
+        processCardRefund(paymentTypeIndex);
+        return;
+    }
+    const CashCurrency total = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
+    paymentEntry_.clear();
+    paymentEntry_.setAmount(paymentTypeIndex, total);
+    cash_.window().setRefundChoice(total, QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"), 1);
+    cash_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
+}
+
+bool PaymentEntry::prepareSaleRetClose()
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareSaleRetClose"));
+    cash_.clearCashTotalsCache();
+    if (!fiscalPrinter_.getCashDiscountTotals(cash_.cashTotals(), 0)) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    fiscalPrinter_.progressEnabled = false;
+    cash_.printerBusy_ = true;
+    if (!cash_.startPrinterTasks(&Cash::finishPrepareSaleRetClose, false))
+        return false;
+    cash_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
+    return true;
+}
+
+void PaymentEntry::confirmCorrectionCheque()
+{
+    Receipt *receipt = cash_.receipt_;
+    if (!receipt)
+        return;
+    QString rates;
+    const QMap<PerCent, CashCurrency> sums = receipt->vatSumsByRate();
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        rates += QStringLiteral("ставка: %1% сумма: %2\n").arg(it.key().toString(), it.value().toString());
+    const PaymentSet &payments = cash_.close_.closePayments_;
+    const QString text = QStringLiteral("Параметры чека коррекции:\nИтог: %1\nТип оплаты: %2\nТип: %3\nФискальный "
+                                        "признак: %4\nДата основания коррекции: %5\nСуммы налогов по ставкам:\n%6")
+                             .arg(receipt->receiptTotal(0).toString(),
+                                  payments.amount(0).value() != 0 ? QStringLiteral("Наличные")
+                                                                  : QStringLiteral("Безналичный"),
+                                  receipt->documentTypeName(), receipt->correctedDocumentSign(),
+                                  receipt->correctionReasonDate().toString(Qt::DefaultLocaleShortDate), rates);
+    cash_.showMessageBox(QStringLiteral("Чек коррекции"), text, 3,
+                         {{1, true, QStringLiteral("Да"), QStringLiteral("Закрыть чек")},
+                          {2, true, QStringLiteral("Отмена"), QStringLiteral("Вернуться")}},
+                         [this](bool accepted) {
+                             if (accepted)
+                                 cash_.processCloseCheque(cash_.close_.closePayments_);
+                         });
 }
 
 void PaymentEntry::toggleSaleRet()

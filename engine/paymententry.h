@@ -4,7 +4,9 @@
 #include "core/cashcurrency.h"
 #include "engine/changecheck.h"
 #include "receipt/paymentset.h"
+#include "receipt/goodscatalogue.h"
 #include "reportsystem/docfacility.h"
+#include "reportsystem/fields/docreceiptitem.h"
 
 #include <QString>
 
@@ -42,6 +44,13 @@ public:
 
     // --- card refund and sale-return print ---
     bool processCardRefund(int paymentType);
+    // --- receipts from stored documents and the sale-return close ---
+    void loadReceiptRefund(int operation);
+    void loadReceiptCorrection(int operation);
+    void loadReceiptNonFiscal(int operation);
+    void chooseRefundPayment(int paymentTypeIndex);
+    bool prepareSaleRetClose();
+    void confirmCorrectionCheque();
     void finishCardRefund();
     void closeCardRefundedReturn();
     bool printSaleReturn(bool byCard);
@@ -83,6 +92,17 @@ private:
     CashCurrency cashPaymentMax_;
     ChangeCheck changeCheck_;
     PaymentSet paymentEntry_;
+
+    // A stored line made ready for registration: its goods and the code.
+    struct LoadedLine
+    {
+        ProductMatch product;
+        QString code;
+    };
+    LoadedLine buildLoadedLine(const DocReceiptItem &line, int format) const;
+    bool registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
+                            const DocReceiptItem &stored);
+    void finishLoad(int receiptType);
     bool payJournalUploadOnZreport_ = false;
     int cardOperationMode_ = 0; // Cash::MD_PASSIVE
     // The terminal of the card operation the engine started.

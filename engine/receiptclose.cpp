@@ -96,11 +96,15 @@ bool ReceiptClose::askSkipPaperCheque()
     cash_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать")}},
-                         [this](bool accepted) {
-                             if (cash_.receipt_)
-                                 cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
-                         });
+                         [this](bool accepted) { answerPaperReceiptQuestion(accepted); });
     return false;
+}
+
+void ReceiptClose::answerPaperReceiptQuestion(bool accepted)
+{
+    // Accepted: no paper receipt (2); refused: print it (1).
+    if (cash_.receipt_)
+        cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
 }
 
 void ReceiptClose::toggleGoodsCheque()

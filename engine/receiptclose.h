@@ -32,6 +32,7 @@ public:
     // --- before the close ---
     bool canChequeClose();
     bool askSkipPaperCheque();
+    void answerPaperReceiptQuestion(bool accepted);
     void toggleGoodsCheque();
     void showTotalOnCustomerDisplay();
     void showChangeOnCustomerDisplay(const PaymentSet &payments);
@@ -73,6 +74,8 @@ public:
 
 private:
     friend class Cash;
+    // Receipts from stored documents set the close's payments.
+    friend class PaymentEntry;
     // Start-up fills in the settings of every area.
     friend class SettingsReader;
 

@@ -885,13 +885,7 @@ void Registration::chequeItemRegistered()
     const ProductSuiteItem next = ProductSuiteModule::nextUnregistered();
     delayedRegItem_.reset();
     clearLastScannedMark();
-    if (cash_.correctionMode_) {
-        cash_.restoreReceiptCashier();
-        cash_.correctionMode_ = false;
-    }
-    pendingQuantity_ = CashQuantity(1000);
-    qtyTyped_ = false;
-    codeTyped_ = false;
+    cash_.endCorrectionMode();
     refreshChequeView();
     if (cash_.receipt_ && cash_.receipt_->discountEngine())
         cash_.receipt_->discountEngine()->clearExclusions();
@@ -1222,8 +1216,5 @@ void Registration::showReceiptCheckRefusal()
         cash_.showRefusal(QStringLiteral("Ошибка"), text);
         passOnNextCode();
     }
-    if (cash_.correctionMode_) {
-        cash_.restoreReceiptCashier();
-        cash_.correctionMode_ = false;
-    }
+    cash_.endCorrectionMode();
 }

@@ -24,6 +24,9 @@ public:
     QString pendingText() const { return QString(); }
     qint64 bonusAmount() const { return 0; }
     void reset() {}
+    // The Loymax transaction the coming return refers to.
+    void setReturnTransactionId(quint64 id) { m_returnTransactionId = id; }
+    quint64 returnTransactionId() const { return m_returnTransactionId; }
     // The data source holds entries of the receipt; their roll-back is queued.
     bool hasDataSourceItems() const { return false; }
     void queueRollback() {}
@@ -46,6 +49,7 @@ signals:
 
 private:
     QList<QPair<QString, CashCurrency>> m_payments;
+    quint64 m_returnTransactionId = 0;
 };
 
 } // namespace loymax

@@ -395,6 +395,13 @@ void DocQueryController::readReportDocuments(QXmlStreamReader &reader, int numbe
     }
 }
 
+void DocQueryController::setLoadedDocument(BaseDocument *document)
+{
+    m_loaded.release();
+    if (document)
+        m_loaded = Ref_handle<BaseDocument>(document);
+}
+
 bool DocQueryController::loadChosenDocument(int row)
 {
     m_loaded.release();

@@ -94,6 +94,8 @@ public:
     QString loadedReceiptManzanaCard() const;
     int loadedReceiptServiceCount() const { return loadedReceiptServices().size(); }
     void releaseLoadedDocument();
+    // Holds the document as loaded (a seam for tests); takes ownership.
+    void setLoadedDocument(BaseDocument *document);
 
 signals:
     void signalLoadDocumentReady(DocFacility::DocOperation operation);

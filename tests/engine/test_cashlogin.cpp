@@ -68,6 +68,38 @@ TEST_F(LoginTest, LoginIsReportedToTheFeedAndLogoutClearsTheRights)
 }
 
 // A receipt begun by one cashier and continued by another.
+TEST_F(LoginTest, TheOperatorKeyIsTheOneTheFeedHasAlwaysKnown)
+{
+    // Qt 4's string hashes of "Кассир" (102275136) and "Иванова" (261643760),
+    // XOR the cashier id: the key must not follow the Qt version.
+    ASSERT_EQ(cash->cashier().cashier().name, QStringLiteral("Иванова"));
+    EXPECT_EQ(cash->operatorKey(), int(102275136u ^ 261643760u ^ uint(cash->cashier().cashier().id)));
+}
+
+TEST_F(LoginTest, TerminalFunctionsNeedTheRightAndATerminalThatTakesThem)
+{
+    // No terminal takes the service request in this build.
+    EXPECT_FALSE(cash->openTerminalFunctions(0));
+    EXPECT_TRUE(window->messages.isEmpty());
+    cash->logOut();
+    ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("654321")));
+    window->messages.clear();
+    EXPECT_FALSE(cash->openTerminalFunctions(0));
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.last().text, QStringLiteral("Вы не имеете полномочий для выполнения данной операции"));
+    EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_PASSIVE));
+}
+
+TEST(ProductInfoCheck, TheResultTextNamesKnownAndUnknownCodes)
+{
+    EXPECT_EQ(Cash::productInfoCheckResultText(MarkCheckStatus(0, 0, 0, 0, 15)),
+              QStringLiteral("Результат проверки сведений о товаре:\n0x0f - Проверка КП КМ выполнена с положительным "
+                             "результатом, статус товара ОИСМ корректен"));
+    EXPECT_EQ(Cash::productInfoCheckResultText(MarkCheckStatus(0, 0, 0, 0, 31)),
+              QStringLiteral("Результат проверки сведений о товаре:\n0x1f - Нераспознанный результат проверки сведений "
+                             "о товаре"));
+}
+
 class ReceiptCashierTest : public LoginTest, public ::testing::WithParamInterface<bool>
 {
 protected:
