@@ -62,6 +62,7 @@ protected:
         users->addUser(QStringLiteral("Иванова"), QStringLiteral("123456"), QString(), 1, QString());
         users->addRights(2, QStringLiteral("Стажёр"), kTraineeRights);
         users->addUser(QStringLiteral("Петров"), QStringLiteral("654321"), QString(), 2, QString());
+        addUsers(*users);
         cash->fileParser().holdAuthData(std::move(users));
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QString(), QString()));
         settle();
@@ -69,6 +70,8 @@ protected:
         window->setCash(cash.get());
         settle();
     }
+    // Further cashiers a test needs, added before the engine starts.
+    virtual void addUsers(AuthCodeTable &) {}
     // Logs the cashier in through the login screen's path.
     void login(const QString &password = QStringLiteral("123456"))
     {
