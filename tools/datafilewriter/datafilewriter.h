@@ -28,7 +28,7 @@
 //          "comparison", "roundMode"}], "goodsGroups": [[{"code",
 //          "quantity"}]], "codeGroups": [[code]],
 //          "multiEntries": [{"code", "minimumQuantity", "maximumQuantity",
-//          "quantityStep", "mode", "value", "text"}]}], "categories": [{"id", "caption", "codes": [...]}],
+//          "quantityStep", "mode", "value", "text"}]}], "categories": [{"caption", "picture", "codes": [...]}],
 //          "script", "favorites": [{"group", "code"}]
 // users:   "groups": [{"id", "title", "rights"}], "users": [{"name", "group",
 //          "code", "secondCode", "personalNumber"}]
