@@ -57,7 +57,10 @@ Cash::Cash(QObject *parent)
     referenceProxyModel_ = new ReferenceProxyModel(this);
     referenceModel_ = new ReferenceModel(this);
 
-    ipcChannel_.registerHandler(1, &Cash::closeApplicationHandler);
+    ipcChannel_.registerHandler(1, &Cash::ipcCloseApplication);
+    ipcChannel_.registerHandler(2, &Cash::ipcSyncPrinterClock);
+    ipcChannel_.registerHandler(3, &Cash::ipcTimeSyncWarning);
+    ipcChannel_.registerHandler(5, &Cash::ipcCloseViaPeer);
 
     // Drivers that live above the fiscal front, one line per driver library.
     fiscalPrinter_.setDriverCreator(QStringLiteral("ESCPOS"), [](bool debug, const QString &fiscal, const QString &own) {
@@ -271,10 +274,55 @@ int Cash::closeApplication()
     return 0;
 }
 
-bool Cash::closeApplicationHandler(const QByteArray &)
+// --- the interprocess channel ---
+
+namespace {
+// Commands sent to the companion service.
+enum PeerCommand : quint16 { PeerRestart = 0, PeerReboot = 1, PeerShutdown = 2, PeerCloseCash = 3, PeerUpdate = 4 };
+} // namespace
+
+bool Cash::ipcCloseApplication(const QByteArray &)
 {
     closeApplication();
     return true;
+}
+
+bool Cash::ipcSyncPrinterClock(const QByteArray &)
+{
+    // Kept as built: answered done whatever the clock setting did.
+    slotSyncFiscalPrinterTime();
+    return true;
+}
+
+bool Cash::ipcTimeSyncWarning(const QByteArray &)
+{
+    if (hasWindow())
+        window().setMsgMessage(QStringLiteral("Внимание"),
+                               QStringLiteral("Ошибка при выполнении синхронизации времени. Слишком большая разница по "
+                                              "времени. Обратитесь к обслуживающему персоналу"),
+                               0, nullptr);
+    return true;
+}
+
+bool Cash::ipcCloseViaPeer(const QByteArray &) { return sendPeerCommand(PeerCloseCash, QByteArray()); }
+
+bool Cash::sendPeerCommand(quint16 command, const QByteArray &payload)
+{
+    if (!ipcChannel_.processCommand(command, payload))
+        return false;
+    closeApplication();
+    return true;
+}
+
+bool Cash::requestApplicationRestart() { return sendPeerCommand(PeerRestart, QByteArray()); }
+
+bool Cash::requestComputerReboot() { return sendPeerCommand(PeerReboot, QByteArray()); }
+
+bool Cash::requestComputerShutdown() { return sendPeerCommand(PeerShutdown, QByteArray()); }
+
+bool Cash::requestUpdateFromPeer(const QString &updaterPath)
+{
+    return sendPeerCommand(PeerUpdate, updaterPath.toLocal8Bit());
 }
 
 void Cash::showCustomerDisplayText(const QString &text, bool centred)

@@ -353,6 +353,14 @@ public:
     bool hasWindow() const { return !mainWidget_.isNull(); }
     bool hasInterprocessCommand(int command) const { return ipcChannel_.hasHandler(command); }
     quint16 interprocessPort() const { return ipcChannel_.localPort(); }
+    InterProcessChannel<Cash> &interprocessChannel() { return ipcChannel_; }
+
+    // --- requests to the companion service ---
+    bool requestApplicationRestart();
+    bool requestComputerReboot();
+    bool requestComputerShutdown();
+    // Hands the service the received program update to install.
+    bool requestUpdateFromPeer(const QString &updaterPath);
 
     // Reads the printer's cash before a service payment is refunded.
     bool prepareServiceRetClose();
@@ -658,7 +666,14 @@ private:
     QPointer<QWidget> loymaxWidget_;
     QPointer<QWidget> supraWidget_;
 
-    bool closeApplicationHandler(const QByteArray &payload);
+    // Commands the companion service sends; each answers done (true) or failed.
+    bool ipcCloseApplication(const QByteArray &payload);
+    bool ipcSyncPrinterClock(const QByteArray &payload);
+    bool ipcTimeSyncWarning(const QByteArray &payload);
+    bool ipcCloseViaPeer(const QByteArray &payload);
+    // Sends a command to the companion service; on its done answer the
+    // application closes and the result is true.
+    bool sendPeerCommand(quint16 command, const QByteArray &payload);
 
     // --- frame helpers ---
     // Logs at WARN that the operation cannot run yet; nothing is changed.

@@ -1,34 +1,34 @@
 #pragma once
 
 #include "core/ipcchannel.h"
+#include "core/logwriter.h"
 #include "core/udp.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QDataStream>
 #include <QHostAddress>
+#include <QIODevice>
+#include <QMap>
 
 // The owner's channel to the local companion service: one UDP socket bound
 // to the configured local address, with an owner member per command number.
-//
-// Least form: handlers are registered and the socket is bound, but the
-// datagram format is not read yet, so no command reaches a handler.
+// A datagram is a 16-bit kind (0 command, 1 done, 2 failed) and a 16-bit
+// command number, big-endian, then for a command its raw payload.
 template <class Owner>
 class InterProcessChannel : public IpcChannel
 {
 public:
     using Handler = bool (Owner::*)(const QByteArray &payload);
 
-    explicit InterProcessChannel(Owner *owner) : m_owner(owner), udp(this) {}
+    enum Kind : quint16 { Command = 0, Done = 1, Failed = 2 };
+    enum AnswerStatus { Unknown = -1, Success = 0, Fail = 1, Timeout = 2 };
+
+    explicit InterProcessChannel(Owner *owner) : owner(owner), udp(this) {}
     ~InterProcessChannel() override = default;
 
-    void registerHandler(int command, Handler handler) { m_handlers.insert(command, handler); }
-    bool hasHandler(int command) const { return m_handlers.contains(command); }
-    // Runs the handler of a command; false when none is registered.
-    bool dispatch(int command, const QByteArray &payload)
-    {
-        const Handler handler = m_handlers.value(command, nullptr);
-        return handler && (m_owner->*handler)(payload);
-    }
+    // A second handler for the same number replaces the first.
+    void registerHandler(int command, Handler handler) { handlers.insert(command, handler); }
+    bool hasHandler(int command) const { return handlers.contains(command); }
 
     void setLocalAddress(const QHostAddress &address) { m_localAddress = address; }
     void setPeer(const QHostAddress &address, quint16 port)
@@ -44,16 +44,97 @@ public:
         return udp.bindPort(m_localAddress, port, QAbstractSocket::DefaultForPlatform);
     }
     quint16 localPort() const { return udp.localPort(); }
+    // How long a sent command waits for its answer (3000 ms; tests shorten it).
+    void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
+    int answerStatus() const { return m_answerStatus; }
+    int awaitedCommand() const { return m_awaitedCommand; }
+
+    static QByteArray header(quint16 kind, quint16 command)
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_7);
+        out << kind << command;
+        return bytes;
+    }
+
+    // Sends a command and waits for its answer without running the event
+    // loop; true only for a done answer to this very command.
+    bool processCommand(quint16 command, const QByteArray &payload)
+    {
+        const QString source = QStringLiteral("IPC:InterProcessChannel<class Cash>::processCommand");
+        if (!udp.send(header(Command, command) + payload)) {
+            logMessage(QStringLiteral("IPC"), LOG_WARN, QStringLiteral("Send Command ERROR"), source);
+            m_awaitedCommand = -1;
+            return false;
+        }
+        logMessage(QStringLiteral("IPC"), LOG_DEBG, QStringLiteral("Send Command"), source);
+        m_answerStatus = Unknown;
+        m_awaitedCommand = command;
+        if (!udp.waitForReadyRead(m_answerTimeoutMs)) {
+            logMessage(QStringLiteral("IPC"), LOG_WARN, QStringLiteral("Command send TIMEOUT"), source);
+            m_answerStatus = Timeout;
+            logMessage(QStringLiteral("IPC"), LOG_WARN, QStringLiteral("Send Command ERROR"), source);
+            m_awaitedCommand = -1;
+            return false;
+        }
+        udp.processRead();
+        logMessage(QStringLiteral("IPC"), LOG_DEBG,
+                   QStringLiteral("Cmd ans: [%1] %2").arg(m_answerStatus).arg(statusName(m_answerStatus)), source);
+        return m_answerStatus == Success;
+    }
 
     bool ipcDatagramReceived(const QByteArray &datagram) override
     {
-        Q_UNUSED(datagram)
-        return false;
+        QDataStream in(datagram);
+        in.setVersion(QDataStream::Qt_4_7);
+        quint16 kind = 0xFFFF;
+        quint16 command = 0xFFFF;
+        in >> kind;
+        if (in.status() != QDataStream::Ok)
+            kind = 0xFFFF;
+        in >> command;
+        if (in.status() != QDataStream::Ok)
+            command = 0xFFFF;
+        switch (kind) {
+        case Done: {
+            const bool matched = int(command) == m_awaitedCommand;
+            m_answerStatus = matched ? Success : Fail;
+            m_awaitedCommand = -1;
+            return matched;
+        }
+        case Failed:
+            m_answerStatus = Fail;
+            m_awaitedCommand = -1;
+            return false;
+        case Command: {
+            m_answerStatus = Unknown;
+            const QByteArray payload = datagram.mid(4);
+            const Handler handler = handlers.value(int(command), nullptr);
+            const bool result = owner && handler && (owner->*handler)(payload);
+            return udp.reply(header(result ? Done : Failed, command));
+        }
+        default:
+            return false;
+        }
     }
 
 private:
-    Owner *m_owner;
+    static QString statusName(int status)
+    {
+        switch (status) {
+        case Success: return QStringLiteral("SUCCESS");
+        case Fail: return QStringLiteral("FAIL");
+        case Timeout: return QStringLiteral("TIMEOUT");
+        default: return QStringLiteral("UNKNOWN");
+        }
+    }
+
+    Owner *owner;
+    QMap<int, Handler> handlers;
     UDP udp;
+    int m_answerStatus = Unknown;
+    int m_awaitedCommand = -1;
+    int m_answerTimeoutMs = 3000;
     QHostAddress m_localAddress = QHostAddress(QHostAddress::LocalHost);
-    QHash<int, Handler> m_handlers;
 };

@@ -146,7 +146,7 @@ bool SettingsReader::setupCashControl(ConfigFile &config)
     cash_.cashControl_.createEngine(config.getString(control, QStringLiteral("Type"), QStringLiteral("NONE")));
     const QString controlAddress =
         config.getString(control, QStringLiteral("ServerAddress"), QStringLiteral("127.0.0.1"));
-    const quint16 controlPort = quint16(config.getUInt(control, QStringLiteral("ServerPort"), 21845));
+    const quint16 controlPort = readPort(config, control, QStringLiteral("ServerPort"), 21845);
     cash_.cashControl_.setServer(controlAddress, controlPort);
     cash_.cashControl_.setCashNumber(cash_.cashNumber_);
     cash_.cashControl_.setUseFrNumber(config.getBool(control, QStringLiteral("UseFRNumber"), true));
@@ -334,19 +334,30 @@ bool SettingsReader::setupModules(ConfigFile &config)
     return true;
 }
 
+quint16 SettingsReader::readPort(ConfigFile &config, const QString &section, const QString &key, quint16 defaultPort)
+{
+    // A port outside 0-65535 would wrap to another port: the default stays.
+    const qint64 value = config.getInt(section, key, defaultPort);
+    if (value >= 0 && value <= 65535)
+        return quint16(value);
+    logMessage(kCategory, LOG_WARN,
+               QStringLiteral("%1/%2 = %3 is no port; %4 is used").arg(section, key).arg(value).arg(defaultPort), kInit);
+    return defaultPort;
+}
+
 bool SettingsReader::setupInterprocess(ConfigFile &config)
 {
     // 38. Interprocess channel.
     const QString ipc = QStringLiteral("INTERPROCESS");
     const QString peerAddress =
         config.getString(ipc, QStringLiteral("LocalserverAddress"), QStringLiteral("127.0.0.1"));
-    const quint16 peerPort = quint16(config.getUInt(ipc, QStringLiteral("LocalServerPort"), 55005));
+    const quint16 peerPort = readPort(config, ipc, QStringLiteral("LocalServerPort"), 55005);
     cash_.ipcChannel_.setPeer(QHostAddress(peerAddress), peerPort);
     // The companion runs on this machine: the channel listens on that
     // configured address only (loopback by default), never on every address.
     cash_.ipcChannel_.setLocalAddress(QHostAddress(peerAddress));
     cash_.ipcChannel_.setPeerFilter(config.getBool(ipc, QStringLiteral("CashFilterAddress"), true));
-    const quint16 cashPort = quint16(config.getUInt(ipc, QStringLiteral("CashPort"), 55006));
+    const quint16 cashPort = readPort(config, ipc, QStringLiteral("CashPort"), 55006);
     if (!cash_.ipcChannel_.bindLocalPort(cashPort))
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Interprocess channel init failed."), kInit);
     return true;

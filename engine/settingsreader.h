@@ -17,6 +17,8 @@ public:
     bool init(const QString &firstFile, const QString &secondFile, const QString &thirdFile);
 
 private:
+    // A port setting; a value outside 0-65535 keeps the default, with a warning.
+    static quint16 readPort(ConfigFile &config, const QString &section, const QString &key, quint16 defaultPort);
     // The steps, in their order.
     bool readLogLevelAndNumber(ConfigFile &config);
     bool setupCashControl(ConfigFile &config);
