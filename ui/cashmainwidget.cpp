@@ -324,9 +324,9 @@ void CashMainWidget::installIdleFilter()
 void CashMainWidget::buildMenus()
 {
     exitMenu->setTitle(tr("Выход"));
-    addMenuItem(exitMenu, exitHandlers, tr("Перезапуск кассы"), [this] { systemCommand(kRightRestart, nullptr); });
-    addMenuItem(exitMenu, exitHandlers, tr("Перезагрузка компьютера"), [this] { systemCommand(kRightReboot, nullptr); });
-    addMenuItem(exitMenu, exitHandlers, tr("Выключение компьютера"), [this] { systemCommand(kRightPowerOff, nullptr); });
+    addMenuItem(exitMenu, exitHandlers, tr("Перезапуск кассы"), [this] { systemCommand(kRightRestart, &Cash::requestApplicationRestart); });
+    addMenuItem(exitMenu, exitHandlers, tr("Перезагрузка компьютера"), [this] { systemCommand(kRightReboot, &Cash::requestComputerReboot); });
+    addMenuItem(exitMenu, exitHandlers, tr("Выключение компьютера"), [this] { systemCommand(kRightPowerOff, &Cash::requestComputerShutdown); });
     addMenuItem(exitMenu, exitHandlers, tr("Выход"), [this] {
         if (m_cash && (externalAuthMode || m_cash->hasOperationRight(kRightExit)))
             m_cash->closeApplication();
@@ -396,8 +396,7 @@ void CashMainWidget::systemCommand(int right, bool (Cash::*command)())
         return;
     if (!externalAuthMode && !m_cash->checkOperationRights(right))
         return;
-    if (command)
-        (m_cash.data()->*command)();
+    (m_cash.data()->*command)();
 }
 
 void CashMainWidget::documentOperation(DocFacility::DocOperation operation)

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QUdpSocket>
 
 namespace {
 
@@ -160,6 +161,32 @@ TEST_F(MenusTest, SystemCommandsNeedTheirRights)
         settle();
     }
     EXPECT_FALSE(exitLogged());
+}
+
+// With the right each sends its command to the companion service (which
+// does not answer here, so the desk stays).
+TEST_F(MenusTest, SystemCommandsWithTheRightGoToTheCompanionService)
+{
+    QUdpSocket service;
+    ASSERT_TRUE(service.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    startDesk("[INTERPROCESS]\nLocalserverAddress=127.0.0.1\nCashPort=0\nLocalServerPort="
+              + QByteArray::number(service.localPort()) + "\n");
+    cash->interprocessChannel().setAnswerTimeout(50);
+    login();
+    const struct { const char *item; const char *command; } cases[] = {
+        {"Перезапуск кассы", "00000000"},
+        {"Перезагрузка компьютера", "00000001"},
+        {"Выключение компьютера", "00000002"},
+    };
+    for (const auto &c : cases) {
+        window->setCurrentIndexNum(FSM_EXITMENU);
+        choose(window->exitMenuScreen(), QString::fromUtf8(c.item));
+        ASSERT_TRUE(service.waitForReadyRead(1000)) << c.item;
+        QByteArray datagram(int(service.pendingDatagramSize()), '\0');
+        service.readDatagram(datagram.data(), datagram.size());
+        EXPECT_EQ(datagram.toHex(), QByteArray(c.command)) << c.item;
+    }
+    EXPECT_FALSE(exitLogged()) << "no answer: the desk stays";
 }
 
 TEST_F(MenusTest, ReturnsByReceiptNeedTheReturnRight)
