@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 #include <QAction>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QUdpSocket>
 
@@ -293,6 +294,37 @@ TEST_F(MenusTest, ServicePaymentFromThePaymentScreenEntersWithTheSumPaid)
     ASSERT_EQ(enter.count(), 1);
     EXPECT_EQ(enter.at(0).at(0).value<Currency>(), Currency(10000));
     EXPECT_EQ(state(), FSM_ARIFMETIKA);
+}
+
+} // namespace
+
+namespace {
+
+class TouchMenusTest : public MenusTest
+{
+};
+
+// "Назад" chooses nothing and leaves the menu as the cancel key does.
+TEST_F(TouchMenusTest, BackLeavesTheMenuLikeTheCancelKey)
+{
+    for (const char *mode : {"TOUCH_SCREEN", "ZK2W_SCREEN"}) {
+        startDesk(QByteArray(), QString::fromLatin1(mode));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        login();
+        openMenu(15, FSM_REPORTMENU);
+        QSignalSpy chosen(window->reportMenuScreen(), &MenuWidget::menuWidgetSignal);
+        auto *back = window->reportMenuScreen()->findChild<QPushButton *>();
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->text(), QStringLiteral("Назад"));
+        back->click();
+        settle();
+        EXPECT_EQ(chosen.count(), 0) << mode;
+        EXPECT_EQ(state(), FSM_CHEQUE) << mode;
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        cash.reset();
+    }
 }
 
 } // namespace
