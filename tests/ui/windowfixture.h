@@ -56,6 +56,7 @@ protected:
         goods->addProduct(product(QStringLiteral("1001"), QStringLiteral("Молоко"), 8990));
         goods->addBarcode(QStringLiteral("1001"), milkBarcode(), 1, false);
         goods->addProduct(product(QStringLiteral("3003"), QStringLiteral("Хлеб"), 4590));
+        addGoods(*goods);
         cash->fileParser().holdBaseData(std::move(goods));
         auto users = std::make_unique<AuthCodeTable>();
         users->addRights(1, QStringLiteral("Кассир"), kAllRights);
@@ -70,6 +71,8 @@ protected:
         window->setCash(cash.get());
         settle();
     }
+    // Further goods or categories a test needs.
+    virtual void addGoods(GoodsCatalogue &) {}
     // Further cashiers a test needs, added before the engine starts.
     virtual void addUsers(AuthCodeTable &) {}
     // Logs the cashier in through the login screen's path.
