@@ -307,6 +307,8 @@ public:
     // written, 3 document stored.
     enum BookingStep { BookedShiftCount = 1, BookedJournalLine = 2, BookedDocument = 3 };
     void setBookingStepSeam(std::function<void(BookingStep)> seam) { bookingStepSeam_ = std::move(seam); }
+    // The wait for the printer restart after the terminal's day close (30000 ms).
+    void setPrinterRestartWait(int ms) { payment_.setPrinterRestartWait(ms); }
     Receipt *receipt() const { return receipt_; }
     GoodsCatalogue *catalogue() const { return catalogue_; }
     AuthCodeTable *userTable() const { return userStorage; }

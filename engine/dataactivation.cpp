@@ -115,7 +115,13 @@ void DataActivation::activateUpdatedData()
             file.triedOutOfTurn = true;
             logMessage(kCategory, LOG_DEBG, QStringLiteral("found authData in dataFilesQueue_: %1").arg(file.filename),
                        source);
-            fileParser_.parseFile(file.filename, 1);
+            // Only a users file that parsed is applied: a failed one would
+            // report the users as updated while the table stays empty.
+            if (!fileParser_.parseFile(file.filename, 1)) {
+                logMessage(kCategory, LOG_ERRR, QStringLiteral("Проверка полученной информации завершилась ошибкой."),
+                           source);
+                continue;
+            }
             dataActivationQueue_.enqueue(ActivateUsers);
             logMessage(kCategory, LOG_WARN,
                        QStringLiteral("Будет выполнено внеочередное применение полученных данных, т.к. отсутствуют "
@@ -153,22 +159,22 @@ void DataActivation::dataParsingStart(const QString &filename, int dataType)
     QString status;
     QList<int> kinds;
     switch (dataType) {
-    case 0:
+    case ExchangeGoods:
         status = QStringLiteral("Информация о товарах успешно проверена.");
         kinds = {ActivateFormatScript, ActivateRestrictions, ActivateDiscounts, ActivateGoods, ActivateFavourites};
         break;
-    case 1:
+    case ExchangeUsers:
         status = QStringLiteral("Информация о пользователях успешно проверена.");
         kinds = {ActivateUsers};
         break;
-    case 2:
+    case ExchangePictures:
         status = QStringLiteral("Информация об изображениях успешно проверена.");
         kinds = {ActivatePictures};
         break;
-    case 3:
+    case ExchangeConfiguration:
         status = QStringLiteral("Информация о настройках успешно проверена.");
         break;
-    case 4:
+    case ExchangeUpdate:
         status = QStringLiteral("Информация об обновлении успешно проверена.");
         kinds = {ActivateUpdate};
         break;
@@ -241,8 +247,14 @@ void DataActivation::dataActivationStart(int dataType)
             Qt::QueuedConnection);
         break;
     case ActivateDiscounts:
-        if (cash_.receipt_ && cash_.receipt_->discountEngine())
-            fileParser_.activateDiscounts(*cash_.receipt_->discountEngine());
+        // The receipt's discount engine belongs to the GUI thread.
+        QMetaObject::invokeMethod(
+            &cash_,
+            [this] {
+                if (cash_.receipt_ && cash_.receipt_->discountEngine())
+                    fileParser_.activateDiscounts(*cash_.receipt_->discountEngine());
+            },
+            Qt::QueuedConnection);
         done = QStringLiteral("Информация о скидках успешно обновлена.");
         break;
     case ActivateRestrictions:
@@ -278,6 +290,16 @@ void DataActivation::dataActivationStart(int dataType)
                 Qt::QueuedConnection);
         }
         break;
+    case ActivateUpdate: {
+        QString path;
+        fileParser_.activateUpdater(path);
+        // The companion service installs it; the exchange and the close run
+        // on the GUI thread.
+        if (!path.isEmpty())
+            QMetaObject::invokeMethod(
+                &cash_, [this, path] { cash_.requestUpdateFromPeer(path); }, Qt::QueuedConnection);
+        break;
+    }
     default:
         break;
     }

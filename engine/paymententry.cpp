@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -316,10 +317,21 @@ void PaymentEntry::finishPrintNonFiscalDoc(int errors)
                              QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
                                             "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
                              2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
-        QCoreApplication::processEvents();
-        QThread::msleep(30000);
-        fiscalPrinter_.startTasks();
+        // The device takes its time to come back: the rest follows once the
+        // wait is over, the printer counting as busy meanwhile.
+        cash_.printerBusy_ = true;
+        QTimer::singleShot(restartWaitMs_, &cash_, [this] {
+            fiscalPrinter_.startTasks();
+            endNonFiscalDoc();
+        });
+        return;
     }
+    endNonFiscalDoc();
+}
+
+void PaymentEntry::endNonFiscalDoc()
+{
+    const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
     cash_.window().setProgressRange(1, 0);
     cash_.window().setProgressValue(1);
     cardPayment_.slipPrintFinished();

@@ -51,6 +51,8 @@ public:
     void chooseRefundPayment(int paymentTypeIndex);
     bool prepareSaleRetClose();
     void confirmCorrectionCheque();
+    // How long the printer restart after the day close is waited for.
+    void setPrinterRestartWait(int ms) { restartWaitMs_ = ms; }
     void finishCardRefund();
     void closeCardRefundedReturn();
     bool printSaleReturn(bool byCard);
@@ -103,6 +105,9 @@ private:
     bool registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
                             const DocReceiptItem &stored);
     void finishLoad(int receiptType);
+    // The end of a printed slip: progress off, the card engine told.
+    void endNonFiscalDoc();
+    int restartWaitMs_ = 30000;
     bool payJournalUploadOnZreport_ = false;
     int cardOperationMode_ = 0; // Cash::MD_PASSIVE
     // The terminal of the card operation the engine started.

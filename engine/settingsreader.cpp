@@ -270,6 +270,14 @@ bool SettingsReader::connectReceipt(ConfigFile &)
 bool SettingsReader::setupExchange(ConfigFile &config)
 {
     // 30. Back-office exchange.
+    const QString network = QStringLiteral("NETWORK");
+    cash_.exchange_.setMulticastAddress(
+        config.getString(network, QStringLiteral("MulticastAddress"), QStringLiteral("239.0.0.222")));
+    cash_.exchange_.setMulticastListenPort(readPort(config, network, QStringLiteral("MulticastListenPort"), 1941));
+    cash_.exchange_.setMulticastOutPort(readPort(config, network, QStringLiteral("MulticastOutPort"), 1945));
+    cash_.exchange_.setLocalServerAddress(
+        config.getString(network, QStringLiteral("LocalServerAddress"), QStringLiteral("127.0.0.1")));
+    cash_.exchange_.setLocalServerPort(readPort(config, network, QStringLiteral("LocalServerPort"), 9997));
     cash_.exchange_.setCashNumber(cash_.cashNumber_);
     cash_.exchange_.setPlatformVersion(2, 99, 9, 9);
     cash_.exchange_.setExecutableHash(cash_.executableHash_);

@@ -5,6 +5,7 @@
 #include "exchange/marklockrequest.h"
 #include "receipt/goodsrecord.h"
 
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -25,6 +26,18 @@ public:
     explicit Module(QObject *parent = nullptr);
 
     void setCashNumber(int number) { m_cashNumber = number; }
+    // The discovery group and the local notify service (kept until the
+    // exchange runs).
+    void setMulticastAddress(const QString &address) { m_multicastAddress = QHostAddress(address); }
+    void setMulticastListenPort(int port) { m_multicastListenPort = port; }
+    void setMulticastOutPort(int port) { m_multicastOutPort = port; }
+    void setLocalServerAddress(const QString &address) { m_localServerAddress = address; }
+    void setLocalServerPort(int port) { m_localServerPort = port; }
+    QHostAddress multicastAddress() const { return m_multicastAddress; }
+    int multicastListenPort() const { return m_multicastListenPort; }
+    int multicastOutPort() const { return m_multicastOutPort; }
+    QString localServerAddress() const { return m_localServerAddress; }
+    int localServerPort() const { return m_localServerPort; }
     // Opens the exchange storage in the folder (created for the owner only)
     // and stores downloads there.
     void setStoragePath(const QString &path);
@@ -106,6 +119,11 @@ signals:
 private:
     Storage m_storage;
     int m_cashNumber = 1;
+    QHostAddress m_multicastAddress;
+    int m_multicastListenPort = 0;
+    int m_multicastOutPort = 0;
+    QString m_localServerAddress;
+    int m_localServerPort = 0;
     QString m_storagePath;
     QString m_reportsPath;
     QString m_textReportsPath;

@@ -4,6 +4,8 @@
 
 #include "shtrihenginefixture.h"
 
+#include "quietterminal.h"
+
 #include "core/cashcontroller.h"
 #include "core/textlayout.h"
 #include "receipt/shift.h"
@@ -274,6 +276,41 @@ TEST_F(DocNumberCheckTest, ADeviceCounterTheStoreDoesNotKnowIsShownAndMarked)
         QStringLiteral("Обнаружено несоответствие номера последнего закрытого документа.")));
     EXPECT_EQ(window->messages.last().mask, 3);
     EXPECT_TRUE(receipt().docNumberMismatch());
+}
+
+class DayCloseRestartTest : public ReportsTest
+{
+protected:
+    QByteArray extraConfig() const override
+    {
+        return "[FISCAL_PRINTER]\nRestartAfterZ=1\n[CASH]\nPayJournalUploadOnZreport=1\n";
+    }
+    void beforeInit() override
+    {
+        ReportsTest::beforeInit();
+        cash->cardPayment().addEngine(1, new QuietTerminal);
+    }
+};
+
+TEST_F(DayCloseRestartTest, ThePrinterRestartAfterTheDayCloseWaitsOnATimer)
+{
+    openShift();
+    sim.setMoneyRegister(kCashRegister, 0);
+    run(cash->processZreport());
+    ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_CLOSEDAY));
+    cash->setPrinterRestartWait(300);
+    const QString exitLine = QStringLiteral("; DEBG; Cash:Cash::finishPrintNonFiscalDoc; exit");
+
+    cash->finishPrintNonFiscalDoc(0);
+    ASSERT_FALSE(window->messages.isEmpty());
+    EXPECT_TRUE(window->messages.last().text.startsWith(QStringLiteral("ККТ будет перезагружен!")));
+    EXPECT_FALSE(logText().contains(exitLine)) << "the rest waits for the timer";
+    EXPECT_FALSE(cash->isFiscalPrinterIdle());
+
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return logText().contains(exitLine);
+    }, 5000));
 }
 
 } // namespace

@@ -188,6 +188,35 @@ TEST_F(CashSettingsTest, BadValuesKeepTheDefaults)
                                                   "округления суммы чека. Будет использовано значение по-умолчанию (0.01).\n")));
 }
 
+TEST_F(CashSettingsTest, NetworkKeysReachTheExchange)
+{
+    struct Case
+    {
+        QByteArray config;
+        QString group;
+        int listen;
+        int out;
+        QString local;
+        int localPort;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral("239.0.0.222"), 1941, 1945, QStringLiteral("127.0.0.1"), 9997},
+        {"[NETWORK]\nMulticastAddress=239.1.2.3\nMulticastListenPort=2000\nMulticastOutPort=2001\n"
+         "LocalServerAddress=10.0.0.5\nLocalServerPort=70000\n",
+         QStringLiteral("239.1.2.3"), 2000, 2001, QStringLiteral("10.0.0.5"), 9997},
+    };
+    for (const Case &c : cases) {
+        writeConfig(c.config);
+        Cash cash;
+        cash.init(QStringLiteral("config.ini"), QString(), QString());
+        EXPECT_EQ(cash.exchangeModule().multicastAddress().toString(), c.group);
+        EXPECT_EQ(cash.exchangeModule().multicastListenPort(), c.listen);
+        EXPECT_EQ(cash.exchangeModule().multicastOutPort(), c.out);
+        EXPECT_EQ(cash.exchangeModule().localServerAddress(), c.local);
+        EXPECT_EQ(cash.exchangeModule().localServerPort(), c.localPort) << "a port above 65535 keeps the default";
+    }
+}
+
 TEST_F(CashSettingsTest, ConfiguredValuesReachTheirReceivers)
 {
     writeConfig("[CASH]\nNumber=7\nMinSpaceAvail=0\nChangeLimit=300,00\nChangeRatio=0\nCashPaymentMax=5000.00\n"
