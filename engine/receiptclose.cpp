@@ -289,6 +289,8 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
     // The window leaves the close screen before a data activation below can
     // put up its busy screen.
     if (fromPrinter) {
+        // The document is closed: the cashier may leave the close screen.
+        cash_.printerBusy_ = false;
         if (retBackChequeOnReceiptPrint_ || noCash)
             cash_.window().closeChequeFinished();
         cash_.window().setCloseChequeLocked(true);

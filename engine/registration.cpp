@@ -162,7 +162,8 @@ bool Registration::dispatchCode(const QString &code)
         return false;
     }
 
-    if (looksLikeGoodsCode(code))
+    // Only a whole goods code: one digit is neither goods nor card.
+    if (isWholeGoodsCode(code))
         return productCode(code, CashCurrency(0), false);
 
     const QString gtin = goodsCodeFromMark(code);

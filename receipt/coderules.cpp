@@ -113,10 +113,22 @@ bool hasValidCheckDigit(const QString &text)
     return text.at(n - 1).digitValue() == expected;
 }
 
+namespace {
+bool goodsCodePatternAccepts(const QString &text, bool allowIntermediate)
+{
+    return validatorAccepts(QStringLiteral("^F{0,2}\\d{2,14}$"), text, allowIntermediate)
+        || validatorAccepts(QStringLiteral("^i{0,1}\\d{2,32}$"), text, allowIntermediate);
+}
+} // namespace
+
 bool looksLikeGoodsCode(const QString &text)
 {
-    return validatorAccepts(QStringLiteral("^F{0,2}\\d{2,14}$"), text, true)
-        || validatorAccepts(QStringLiteral("^i{0,1}\\d{2,32}$"), text, true);
+    return goodsCodePatternAccepts(text, true);
+}
+
+bool isWholeGoodsCode(const QString &text)
+{
+    return goodsCodePatternAccepts(text, false);
 }
 
 bool isValidGoodsBarcode(const QString &text)

@@ -38,6 +38,8 @@ bool isBarcodeTemplate(const QString &text);
 bool hasValidCheckDigit(const QString &text);
 // A goods code or barcode, or a beginning of one.
 bool looksLikeGoodsCode(const QString &text);
+// A goods code or barcode whole: a beginning (one digit, "F") is none.
+bool isWholeGoodsCode(const QString &text);
 bool isValidGoodsBarcode(const QString &text);
 // Reads a code through one template. False, with the match untouched, when the
 // code is shorter, a literal digit differs, or the template has both C and S

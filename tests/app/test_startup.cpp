@@ -129,28 +129,6 @@ TEST_F(StartupTest, FirstStartWritesItsStartLinesAndSettings)
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
-TEST_F(StartupTest, DemoConfigurationStartsOnTheTestPrinter)
-{
-    const QString config = desk() + QStringLiteral("/config.ini");
-    QFile::remove(config);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"), config));
-    const QString paper = desk() + QStringLiteral("/printer.prn");
-    ASSERT_TRUE(writeAll(paper, "left from the last run"));
-    QProcess *p = start({QStringLiteral("test")});
-    ASSERT_TRUE(waitForLog(log(), "initialization process finished")) << outputs();
-    // The start-up status query has reached the paper: initialisations only.
-    ASSERT_TRUE(waitFor([&] { return readAll(paper).startsWith("\x1b@"); }, 10000)) << outputs();
-    QTest::qWait(300);
-    QByteArray printed = readAll(paper);
-    EXPECT_FALSE(printed.isEmpty());
-    EXPECT_TRUE(printed.replace("\x1b@", "").isEmpty()) << readAll(paper).toHex().constData();
-
-    const QByteArray text = readAll(log());
-    EXPECT_FALSE(text.contains("Fiscal printer driver ESCPOS is not available")) << outputs();
-    EXPECT_FALSE(text.contains("Fiscal printer init failed.")) << outputs();
-    EXPECT_EQ(p->state(), QProcess::Running);
-}
-
 TEST_F(StartupTest, SecondStartIsHeldAtItsMessageAndTouchesNothing)
 {
     QProcess *first = start({QStringLiteral("test")});
@@ -225,8 +203,21 @@ TEST_F(StartupTest, ExternalLoginFailureIsLogged)
 }
 
 // The folder as scripts/run-demo.sh prepares it: the demo config and the
-// demo's data files written into exchange/ by the data-file writer.
-TEST_F(StartupTest, TheDemoDeskStartsWithItsGoodsAndItsCashierLoggedIn)
+// demo's data files written into exchange/ by the data-file writer, a paper
+// file left from the last run; then the desk started with the script's
+// arguments.
+struct DemoStart
+{
+    const char *name;
+    QStringList arguments;
+    bool loggedIn;
+};
+
+class DemoStartupTest : public StartupTest, public ::testing::WithParamInterface<DemoStart>
+{
+};
+
+TEST_P(DemoStartupTest, TheDemoDeskStartsOnItsDataAndTheTestPrinterWithNothingMissing)
 {
     const QString source = QStringLiteral(VENDRA_SOURCE_DIR);
     ASSERT_TRUE(writeAll(desk() + QStringLiteral("/config.ini"), readAll(source + QStringLiteral("/demo/config.ini"))));
@@ -237,17 +228,46 @@ TEST_F(StartupTest, TheDemoDeskStartsWithItsGoodsAndItsCashierLoggedIn)
                   source + QStringLiteral("/demo/data/users.json")});
     ASSERT_TRUE(writer.waitForFinished(30000));
     ASSERT_EQ(writer.exitCode(), 0) << writer.readAll().constData();
+    const QString paper = desk() + QStringLiteral("/printer.prn");
+    ASSERT_TRUE(writeAll(paper, "left from the last run"));
 
-    start({QStringLiteral("test"), QStringLiteral("auth=123456")});
-    QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
-    const QByteArray loggedIn = codec->fromUnicode(QStringLiteral("; DEBG; Cash:Cash::logIn; Демо Кассир"));
-    ASSERT_TRUE(waitForLog(log(), loggedIn)) << outputs();
+    QProcess *p = start(QStringList{QStringLiteral("test")} + GetParam().arguments);
     ASSERT_TRUE(waitForLog(log(), "initialization process finished")) << outputs();
-    const QByteArray text = readAll(log());
+    // The start-up status query has reached the paper.
+    ASSERT_TRUE(waitFor([&] { return readAll(paper).startsWith("\x1b@"); }, 10000)) << outputs();
+    // The window's construction and the login still log after the engine's start-up.
+    QByteArray text = readAll(log());
+    for (int quiet = 0; quiet < 3;) {
+        QTest::qWait(200);
+        const QByteArray now = readAll(log());
+        quiet = now == text ? quiet + 1 : 0;
+        text = now;
+    }
+
+    QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
     EXPECT_TRUE(text.contains(codec->fromUnicode(QStringLiteral("Информация о пользователях успешно обновлена."))));
     EXPECT_TRUE(text.contains(codec->fromUnicode(QStringLiteral("Информация о товарах успешно обновлена."))));
+    EXPECT_FALSE(text.contains("Fiscal printer init failed.")) << outputs();
+    // Only the back-office exchange is a least form that says so.
+    for (const QByteArray &line : text.split('\n'))
+        if (line.contains("not available"))
+            EXPECT_TRUE(line.contains("; exchange:exchange::Module::")) << line.constData();
+    const QByteArray loggedIn = codec->fromUnicode(QStringLiteral("; DEBG; Cash:Cash::logIn; Демо Кассир"));
+    EXPECT_EQ(text.contains(loggedIn), GetParam().loggedIn) << outputs();
     EXPECT_FALSE(text.contains("External auth failed.")) << outputs();
+
+    // Initialisations only: nothing printed, the last run's paper gone.
+    QByteArray printed = readAll(paper);
+    EXPECT_FALSE(printed.isEmpty());
+    EXPECT_TRUE(printed.replace("\x1b@", "").isEmpty()) << readAll(paper).toHex().constData();
+    EXPECT_EQ(p->state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DemoStartupTest,
+    ::testing::Values(DemoStart{"AtTheLoginScreen", {}, false},
+                      DemoStart{"LoggedInByItsArgument", {QStringLiteral("auth=123456")}, true}),
+    [](const ::testing::TestParamInfo<DemoStart> &info) { return std::string(info.param.name); });
 
 // Under a private X server the message can be answered and the windows measured.
 class XStartupTest : public StartupTest

@@ -92,9 +92,15 @@ TEST_F(CodeEntryTest, UnknownCodeIsReportedAndShown)
 
 TEST_F(CodeEntryTest, TextThatIsNeitherProductNorCardIsRefusedWithItsMessage)
 {
-    EXPECT_FALSE(cash->dispatchCode(QStringLiteral("abc")));
-    ASSERT_EQ(window->messages.size(), 1);
-    EXPECT_EQ(window->messages.first().text, QStringLiteral("По коду abc не найдены ни товар ни скидочная карта"));
+    // One digit is only the beginning of a goods code, no product to look up.
+    for (const QString code : {QStringLiteral("abc"), QStringLiteral("7")}) {
+        SCOPED_TRACE(code.toStdString());
+        window->messages.clear();
+        EXPECT_FALSE(cash->dispatchCode(code));
+        ASSERT_EQ(window->messages.size(), 1);
+        EXPECT_EQ(window->messages.first().text,
+                  QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(code));
+    }
 }
 
 TEST_F(CodeEntryTest, ASuiteBarcodeRegistersItsPartsOrNoneOfThem)

@@ -89,6 +89,8 @@ TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAfte
     EXPECT_EQ(c.shiftSalesByPayment[0].value(), total);
     EXPECT_EQ(c.receiptState, EscposCounters::NoReceipt);
     EXPECT_TRUE(c.isShiftOpen());
+    // The closed document no longer holds the window on the close screen.
+    EXPECT_TRUE(cash->isFiscalPrinterIdle());
 
     // Start-up asked the printer's state: initialisations only.
     EXPECT_EQ(startUp, QByteArray("\x1b@\x1b@"));

@@ -64,25 +64,26 @@ TEST(CodeRules, Gs1CheckDigit)
 TEST(CodeRules, LooksLikeGoodsCode)
 {
     const QString digits32(32, QLatin1Char('7'));
-    const struct { QString text; bool looks; bool validBarcode; } cases[] = {
-        {QString(), true, false},
-        {QStringLiteral("5"), true, false},
-        {QStringLiteral("F"), true, false},
-        {QStringLiteral("FF"), true, false},
-        {QStringLiteral("i"), true, false},
-        {QStringLiteral("4601234567893"), true, true},
-        {QStringLiteral("FF4601234567893"), true, false},
-        {QStringLiteral("i4601234567893"), true, false},
-        {QStringLiteral("123456789012345"), true, false}, // 15 digits: second form only
-        {digits32, true, false},
-        {digits32 + QLatin1Char('7'), false, false},
-        {QStringLiteral("FFF12"), false, false},
-        {QStringLiteral("A12"), false, false},
-        {QStringLiteral("12 34"), false, false},
+    const struct { QString text; bool looks; bool validBarcode; bool whole; } cases[] = {
+        {QString(), true, false, false},
+        {QStringLiteral("5"), true, false, false},
+        {QStringLiteral("F"), true, false, false},
+        {QStringLiteral("FF"), true, false, false},
+        {QStringLiteral("i"), true, false, false},
+        {QStringLiteral("4601234567893"), true, true, true},
+        {QStringLiteral("FF4601234567893"), true, false, true},
+        {QStringLiteral("i4601234567893"), true, false, true},
+        {QStringLiteral("123456789012345"), true, false, true}, // 15 digits: second form only
+        {digits32, true, false, true},
+        {digits32 + QLatin1Char('7'), false, false, false},
+        {QStringLiteral("FFF12"), false, false, false},
+        {QStringLiteral("A12"), false, false, false},
+        {QStringLiteral("12 34"), false, false, false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(looksLikeGoodsCode(c.text), c.looks) << qPrintable(c.text);
         EXPECT_EQ(isValidGoodsBarcode(c.text), c.validBarcode) << qPrintable(c.text);
+        EXPECT_EQ(isWholeGoodsCode(c.text), c.whole) << qPrintable(c.text);
     }
 }
 

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs scripts/screenshots.sh into a fresh folder and checks that each main
+# screen's picture was written and shows a screen: at least 16 colours and
+# no colour over 95 % of the window. Nobody compares pixels.
+#   bash tests/app/checkscreenshots.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+SOURCE="$1"
+BUILD="$2"
+OUT="$BUILD/screenshots"
+rm -rf "$OUT"
+bash "$SOURCE/scripts/screenshots.sh" "$BUILD" "$OUT"
+status=0
+for name in login receipt message closereceipt cashinout; do
+    file="$OUT/$name.png"
+    if [ ! -s "$file" ]; then
+        echo "$name: no picture" >&2
+        status=1
+        continue
+    fi
+    # "count: colour" per line, the largest first.
+    histogram="$(convert "$file" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):.*/\1/' | sort -rn)"
+    colours="$(echo "$histogram" | wc -l)"
+    largest="$(echo "$histogram" | head -n 1)"
+    pixels="$(identify -format '%[fx:w*h]' "$file")"
+    echo "$name: $colours colours, the largest on $largest of $pixels pixels"
+    if [ "$colours" -lt 16 ]; then
+        echo "$name: fewer than 16 colours" >&2
+        status=1
+    fi
+    if [ $((largest * 100)) -gt $((pixels * 95)) ]; then
+        echo "$name: one colour covers over 95 %" >&2
+        status=1
+    fi
+done
+exit "$status"

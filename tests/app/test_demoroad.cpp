@@ -1,0 +1,354 @@
+// The demo road a newcomer walks: the demo configuration and the demo's data
+// files as scripts/run-demo.sh prepares them, the real main window on the
+// engine, and nothing but keys: login, goods by code, by barcode after the
+// quantity key and by weight barcode, the close-receipt screen and cash.
+
+#include "engine/cashfixture.h"
+
+#include "core/hotkeys.h"
+#include "core/journal.h"
+#include "core/utcclock.h"
+#include "datafilewriter/datafilewriter.h"
+#include "engine/cash.h"
+#include "fiscal/escpos/fiscal.h"
+#include "receipt/receipt.h"
+#include "ui/cashmainwidget.h"
+#include "ui/chequewidget.h"
+#include "ui/closechequewidget.h"
+#include "ui/loginwidget.h"
+#include "ui/messagewidget.h"
+#include "ui/statusbar.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDateTime>
+#include <QRegExp>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QTest>
+#include <QTextCodec>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kNow = 1798365600;
+
+class DemoRoadTest : public CashFixture
+{
+protected:
+    void SetUp() override
+    {
+        UtcClock::setSource([] { return kNow; });
+        CashFixture::SetUp();
+        hotkeyDefaults();
+        ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")),
+                                          testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"))));
+        for (const char *json : {"goods.json", "users.json"}) {
+            QString written;
+            QString error;
+            ASSERT_TRUE(DataFileWriter::writeToFolder(
+                QStringLiteral("exchange"), QStringLiteral(VENDRA_SOURCE_DIR "/demo/data/") + QLatin1String(json),
+                &written, &error))
+                << error.toStdString();
+        }
+        // As the program's entry starts the desk.
+        cash = std::make_unique<Cash>();
+        ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
+        window = std::make_unique<CashMainWidget>(cash->cashMode());
+        window->setCash(cash.get());
+        window->resize(600, 440);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
+        window->setFocus();
+        window->enterScreen(window->currentIndex());
+        ASSERT_TRUE(printerIdle());
+        settle();
+        m_startUp = printed();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        cash.reset();
+        hotkeyDefaults();
+        CashFixture::TearDown();
+        UtcClock::setSource(nullptr);
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        }
+    }
+    bool printerIdle()
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
+        }, 20000);
+    }
+    QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
+    escpos::Fiscal *driver() { return static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver()); }
+
+    // Keys go where the cashier's keyboard sends them: the focused widget.
+    QWidget *target() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus : window.get();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(target(), k, modifiers);
+        settle();
+    }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(target(), c.toLatin1());
+        settle();
+    }
+    void enter()
+    {
+        key(Qt::Key_Return);
+        ASSERT_TRUE(printerIdle());
+        settle();
+    }
+    // The screen the window's stack shows.
+    QWidget *screen() const
+    {
+        for (QStackedLayout *stack : window->findChildren<QStackedLayout *>())
+            if (stack->indexOf(window->loginScreen()) >= 0)
+                return stack->currentWidget();
+        return nullptr;
+    }
+
+    // Every text the screen shows: labels, input lines and table cells.
+    static QStringList texts(QWidget *root)
+    {
+        QStringList out;
+        for (QWidget *w : root->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(root))
+                continue;
+            // Labels, the two-text labels' headers and input lines.
+            for (const char *name : {"text", "header"}) {
+                const QVariant value = w->property(name);
+                if (value.type() == QVariant::String)
+                    out << value.toString();
+            }
+        }
+        out.removeAll(QString());
+        return out;
+    }
+    static bool shows(QWidget *root, const QString &text)
+    {
+        for (const QString &t : texts(root))
+            if (t.contains(text))
+                return true;
+        return false;
+    }
+    // The receipt table as the cashier reads it, row by row.
+    QStringList receiptRows() const
+    {
+        QStringList rows;
+        QTableView *table = window->chequeScreen()->findChild<QTableView *>();
+        if (!table || !table->model())
+            return rows;
+        const QAbstractItemModel *m = table->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (!table->isColumnHidden(c))
+                    cells << m->index(r, c).data(Qt::DisplayRole).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    std::string seen() const
+    {
+        return (QStringLiteral("state %1; screen: ").arg(window->currentStateId()) + (screen() ? texts(screen()).join(QStringLiteral(" / ")) : QStringLiteral("none"))
+                + QStringLiteral("\nrows: ") + receiptRows().join(QStringLiteral(" / ")) + QStringLiteral("\nlog: ")
+                + logText().right(2500))
+            .toStdString();
+    }
+    QStringList journalLines(const QString &kind) const
+    {
+        QStringList out;
+        const QString text = QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(journalFilePath()));
+        for (const QString &line : text.split(QRegExp(QStringLiteral("[\r\n]+")), QString::SkipEmptyParts))
+            if (line.section(QLatin1Char(';'), 0, 0) == kind)
+                out << line;
+        return out;
+    }
+
+    void login()
+    {
+        ASSERT_EQ(screen(), window->loginScreen()) << seen();
+        type(QStringLiteral("123456"));
+        enter();
+        ASSERT_EQ(screen(), window->chequeScreen()) << seen();
+        EXPECT_TRUE(cash->isLoggedIn());
+    }
+
+    std::unique_ptr<Cash> cash;
+    std::unique_ptr<CashMainWidget> window;
+    QByteArray m_startUp;
+};
+
+TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenComesBackEmpty)
+{
+    // The login screen first, with the window's status bar.
+    ASSERT_EQ(screen(), window->loginScreen()) << seen();
+    ASSERT_NO_FATAL_FAILURE(login());
+    EXPECT_TRUE(shows(window.get(), QStringLiteral("Демо Кассир"))) << seen();
+    EXPECT_TRUE(receiptRows().isEmpty()) << seen();
+
+    // Milk by its goods code.
+    type(QStringLiteral("1001"));
+    enter();
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+    ASSERT_EQ(receiptRows().size(), 1) << seen();
+    EXPECT_TRUE(receiptRows().at(0).contains(QStringLiteral("Молоко 3,2% 1 л"))) << seen();
+    EXPECT_TRUE(receiptRows().at(0).contains(QStringLiteral("89.90"))) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("89.90"))) << seen();
+
+    // Three loaves of bread: the quantity, its key, the barcode.
+    type(QStringLiteral("3"));
+    key(Qt::Key_Asterisk);
+    type(QStringLiteral("4602000000118"));
+    enter();
+    ASSERT_EQ(cash->receipt()->itemCount(), 2) << seen();
+    ASSERT_EQ(receiptRows().size(), 2) << seen();
+    EXPECT_TRUE(receiptRows().at(1).contains(QStringLiteral("Хлеб Бородинский 400 г"))) << seen();
+    EXPECT_TRUE(receiptRows().at(1).contains(QStringLiteral("164.70"))) << seen();
+    EXPECT_EQ(cash->receipt()->itemAt(1).quantity.value(), 3000);
+
+    // Apples by the scale's label: goods 2001, 1.234 kg, 197.32 rounded half up.
+    type(QStringLiteral("2202001012343"));
+    enter();
+    ASSERT_EQ(cash->receipt()->itemCount(), 3) << seen();
+    EXPECT_EQ(cash->receipt()->itemAt(2).goods.code, QStringLiteral("2001"));
+    EXPECT_EQ(cash->receipt()->itemAt(2).quantity.value(), 1234);
+    ASSERT_EQ(receiptRows().size(), 3) << seen();
+    EXPECT_TRUE(receiptRows().at(2).contains(QStringLiteral("Яблоки Гала, кг"))) << seen();
+    EXPECT_TRUE(receiptRows().at(2).contains(QStringLiteral("197.32"))) << seen();
+    const int total = 8990 + 3 * 5490 + 19732;
+    EXPECT_EQ(cash->receipt()->receiptTotal(0).value(), total);
+    EXPECT_TRUE(shows(screen(), QStringLiteral("451.92"))) << seen();
+
+    // F5: the close-receipt screen with the sum to pay.
+    key(Qt::Key_F5);
+    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("451.92"))) << seen();
+
+    const QString shift = cash->receipt()->shiftId();
+    type(QStringLiteral("500"));
+    enter();
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1;
+    }, 20000)) << seen();
+    settle();
+    ASSERT_TRUE(printerIdle());
+    // The close screen stays with the change until the cashier leaves it.
+    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Всего получено : 500.00;  сдача : 48.08"))) << seen();
+    key(Qt::Key_Escape);
+
+    // The empty receipt screen is back.
+    EXPECT_EQ(screen(), window->chequeScreen()) << seen();
+    EXPECT_EQ(cash->receipt()->itemCount(), 0);
+    EXPECT_TRUE(receiptRows().isEmpty()) << seen();
+
+    // The emulated register booked the receipt once.
+    const EscposCounters &c = driver()->counters();
+    EXPECT_EQ(c.totalSaleReceipts, 1);
+    EXPECT_EQ(c.documentCounter, 1);
+    EXPECT_EQ(c.cashInDrawer.value(), total);
+    EXPECT_EQ(c.shiftSalesByPayment[0].value(), total);
+    EXPECT_EQ(c.receiptState, EscposCounters::NoReceipt);
+
+    // The desk's shift, journal and store.
+    EXPECT_EQ(cash->shift().currentRecord().totals.receiptCount, 1);
+    EXPECT_EQ(cash->shift().dayTotals().saleSum, CashCurrency(total));
+    EXPECT_EQ(journalLines(QStringLiteral("RECEND")).size(), 1) << testsupport::readAll(journalFilePath()).constData();
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
+
+    // The paper: header, the three lines, total, cash and change, the cut.
+    const QByteArray init("\x1b@");
+    auto line = [](const char *text) { return QByteArray(text) + '\n'; };
+    const QByteArray barcodeDigits = (shift + QStringLiteral("010001")).toLatin1();
+    const QByteArray expected =
+        init + init + init + init + QByteArray("\x1b\x70\x00\x3c\x78", 5) // reset, drawer
+        + init + "\n" + init                                               // header
+        + line("--------------------------------") + line("Касса:  1")
+        + QStringLiteral("Смена: %1\n").arg(shift).toUtf8() + line("Чек №: 000001") + line("Кассир: Демо Кассир")
+        + QByteArray("\x1b\x61\x01\x1d\x68\x51\x1d\x6b\x02") + barcodeDigits + '\0' + barcodeDigits + '\n'
+        + line("--------------------------------")
+        + line("Молоко 3,2% 1 л") + line("                       1 X 89.90") + line("                           89.90")
+        + line("Ставка НДС 10%              8.17")
+        + line("Хлеб Бородинский 400 г") + line("                       3 X 54.90") + line("                          164.70")
+        + line("Ставка НДС 10%             14.97")
+        + line("Яблоки Гала, кг") + line("                  1.234 X 159.90") + line("                          197.32")
+        + line("Ставка НДС 10%             17.94")
+        + line("ПОДЫТОГ                  =451.92")
+        + init + init
+        + QByteArray("\x1b!\x30") + line("ИТОГ     =451.92") + QByteArray("\x1b!\x00", 3)
+        + line(" НАЛИЧНЫМИ               =500.00") + line("СДАЧА                     =48.08")
+        + QStringLiteral("%1           #0001\n")
+              .arg(QDateTime::fromSecsSinceEpoch(kNow).toString(QStringLiteral("dd.MM.yyyy hh:mm")))
+              .toUtf8()
+        + line("ПРОДАЖА                    №0001")
+        + init + QByteArray("\x1d\x56\x42\x00", 4) + init;
+    // Before the sale: the start-up's and the login's status queries.
+    EXPECT_EQ(m_startUp, init);
+    EXPECT_EQ(printed(), init + init + expected) << printed().toHex().constData() << "\n"
+                                                 << (init + init + expected).toHex().constData();
+}
+
+struct RefusedStep
+{
+    const char *name;
+    const char *typed;
+    const char *title;
+    const char *message;
+};
+
+class DemoRoadRefusalTest : public DemoRoadTest, public ::testing::WithParamInterface<RefusedStep>
+{
+};
+
+TEST_P(DemoRoadRefusalTest, TheMessageShowsAndTheReceiptStaysAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    type(QStringLiteral("1001"));
+    enter();
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+    const QStringList before = receiptRows();
+
+    const QString typed = QString::fromLatin1(GetParam().typed);
+    type(typed);
+    enter();
+    ASSERT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QString::fromUtf8(GetParam().title))) << seen();
+    EXPECT_TRUE(shows(screen(), QString::fromUtf8(GetParam().message).arg(typed))) << seen();
+    EXPECT_EQ(cash->receipt()->itemCount(), 1);
+
+    // The refusal's one key is Escape ("Отмена", "Продолжить"); the receipt is as it was.
+    key(Qt::Key_Escape);
+    ASSERT_EQ(screen(), window->chequeScreen()) << seen();
+    EXPECT_EQ(receiptRows(), before);
+    EXPECT_EQ(cash->receipt()->itemCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DemoRoadRefusalTest,
+    ::testing::Values(RefusedStep{"UnknownCode", "9999", "Ошибка", "Товар с кодом %1 не найден"},
+                      RefusedStep{"UnknownBarcode", "4600000000007", "Ошибка", "Товар с кодом %1 не найден"},
+                      RefusedStep{"OneDigitCode", "7", "Внимание", "По коду %1 не найдены ни товар ни скидочная карта"}),
+    [](const ::testing::TestParamInfo<RefusedStep> &info) { return std::string(info.param.name); });
+
+} // namespace
