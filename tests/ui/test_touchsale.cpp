@@ -37,6 +37,15 @@ protected:
             keypad->numPad()->slotNumClicked(digit);
     }
     // The printed text; the printer commands hold NUL bytes, so the whole file.
+    bool printerIdle()
+    {
+        return testsupport::waitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
+            },
+            20000);
+    }
     QString printed() const
     {
         const QByteArray bytes = testsupport::readAll(m_dir.file(QStringLiteral("printer.prn")));
@@ -49,7 +58,9 @@ TEST_F(TouchSaleTest, ASaleByTouchIsPrintedAndStoredOnce)
     startDesk("[PAYMENT]\nPayment0=Наличными, EMPTY, 0\nSinglePayType=0\n", QStringLiteral("TOUCH_SCREEN_1"));
     window->resize(1024, 768);
     window->show();
+    ASSERT_TRUE(printerIdle());
     login();
+    ASSERT_TRUE(printerIdle());
     auto *screen = qobject_cast<ChequeWidget_TouchScreen_1 *>(window->chequeScreen());
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->categories()->count(), 2) << "the engine handed over the catalogue";
@@ -62,11 +73,13 @@ TEST_F(TouchSaleTest, ASaleByTouchIsPrintedAndStoredOnce)
     emit screen->categories()->itemClicked(screen->categories()->item(0));
     ASSERT_EQ(screen->products()->count(), 1);
     emit screen->products()->itemClicked(screen->products()->item(0));
+    ASSERT_TRUE(printerIdle());
     settle();
     ASSERT_EQ(cash->receipt()->items().size(), 1);
     EXPECT_EQ(cash->receipt()->receiptTotal(0), CashCurrency(2 * 8990));
 
     screen->functionButton(QStringLiteral("Подытог"))->click();
+    ASSERT_TRUE(printerIdle());
     settle();
     ASSERT_EQ(state(), FSM_CLOSECHEQUE);
     auto *payment = qobject_cast<CloseChequeWidget_TouchScreen *>(window->closeChequeScreen());
@@ -80,7 +93,7 @@ TEST_F(TouchSaleTest, ASaleByTouchIsPrintedAndStoredOnce)
                    && printed().contains(QStringLiteral("СДАЧА"));
         },
         20000))
-        << logText().toStdString();
+        << logText().right(3000).toStdString();
     settle();
 
     const QString receipt = printed();
