@@ -9,22 +9,15 @@
 // reported apart. The close books the receipt into the register store, which
 // syncs its file: on a busy disk that sync alone can take a few hundred
 // milliseconds and shows as an outlier.
-#include "fiscal/fiscalprinter.h"
+#include "serialsaledesk.h"
+
 #include "fiscal/fp_shtrih.h"
-#include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
 #include "shtrihsim/shtrihsimulator.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -37,60 +30,27 @@ double g_worstNewCashier = 0;
 
 // The printer front and its Shtrih-M driver on one end of a pseudo-terminal,
 // the simulated register on the other.
-struct Desk
+using Desk = SerialSaleDesk<ShtrihSimulator>;
+
+bool startDesk(Desk &desk, int answerDelayMs)
 {
-    QTemporaryDir dir;
-    ShtrihSimulator sim;
-    std::unique_ptr<FiscalPrinter> front;
-    int done = 0;
-    int failures = 0;
+    desk.sim.setShiftOpen(true);
+    return desk.start(kBaud, answerDelayMs, QStringLiteral("SHTRIHM"), QStringLiteral("SHTRIH_M_01F"), {});
+}
 
-    bool start(int answerDelayMs)
-    {
-        sim.setBaudRate(kBaud);
-        sim.setAnswerDelayMs(answerDelayMs);
-        sim.setShiftOpen(true);
-        if (!sim.start())
-            return false;
-        front = std::make_unique<FiscalPrinter>();
-        if (!front->init(QStringLiteral("SHTRIHM"), QStringLiteral("SHTRIH_M_01F"), sim.portName(), kBaud, false,
-                         dir.path()))
-            return false;
-        QObject::connect(front.get(), &FiscalPrinter::commandDone, [this](int) { ++done; });
-        QObject::connect(front.get(), &FiscalPrinter::setErrMessage, [this](const QString &, int) { ++failures; });
-        // As at start-up: the readiness check learns the model and the line widths.
-        return front->getPrinterReady() && runQueued();
+bool queueSale(Desk &desk, const QString &cashier)
+{
+    FiscalPrinter &front = *desk.front;
+    bool ok = front.openDocument(FDK_SALE, cashier, QString());
+    for (int i = 0; i < kLines; ++i) {
+        ok = front.printRecItem(QStringLiteral("Goods item number %1 with a long name").arg(i), CashCurrency(kPrice),
+                                CashQuantity(1000), 1, 1, 1, QString(), 0, 0, QString())
+             && ok;
     }
-
-    bool runQueued()
-    {
-        const int before = done;
-        // The desk's own event loop, as the program runs it: it sleeps
-        // until the port or a timer has something.
-        QEventLoop loop;
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        const QMetaObject::Connection ended = QObject::connect(front.get(), &FiscalPrinter::commandDone, &loop, &QEventLoop::quit);
-        const QMetaObject::Connection failed = QObject::connect(front.get(), &FiscalPrinter::setErrMessage, &loop, &QEventLoop::quit);
-        if (front->startIfReadyPrint() && done == before && failures == 0)
-            loop.exec();
-        QObject::disconnect(ended);
-        QObject::disconnect(failed);
-        return done > before && failures == 0;
-    }
-
-    bool queueSale(const QString &cashier)
-    {
-        bool ok = front->openDocument(FDK_SALE, cashier, QString());
-        for (int i = 0; i < kLines; ++i) {
-            ok = front->printRecItem(QStringLiteral("Goods item number %1 with a long name").arg(i),
-                                     CashCurrency(kPrice), CashQuantity(1000), 1, 1, 1, QString(), 0, 0, QString())
-                 && ok;
-        }
-        PaymentSet paid;
-        paid.setAmount(0, CashCurrency(kPrice * kLines));
-        return front->endFiscalDocument(paid, CashCurrency(), QString(), QString()) && ok;
-    }
-};
+    PaymentSet paid;
+    paid.setAmount(0, CashCurrency(kPrice * kLines));
+    return front.endFiscalDocument(paid, CashCurrency(), QString(), QString()) && ok;
+}
 
 // What the device and the line need for the traffic since the marks.
 struct Marks
@@ -124,15 +84,11 @@ struct Marks
 bool timedSale(benchmark::State &state, Desk &desk, const QString &cashier, double *ratio)
 {
     const int receipts = desk.sim.fiscalReceipts().size();
-    if (!desk.queueSale(cashier))
+    if (!queueSale(desk, cashier))
         return false;
     const Marks marks(desk.sim);
-    QElapsedTimer clock;
-    state.ResumeTiming();
-    clock.start();
-    const bool ok = desk.runQueued();
-    const double elapsedMs = double(clock.nsecsElapsed()) / 1e6;
-    state.PauseTiming();
+    bool ok = false;
+    const double elapsedMs = desk.timedRun(state, &ok);
     if (!ok || desk.sim.fiscalReceipts().size() != receipts + 1
         || desk.sim.fiscalReceipts().last().items.size() != kLines)
         return false;
@@ -150,13 +106,13 @@ void BM_ShtrihSaleCashierWritten(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Desk desk;
-        if (!desk.start(int(state.range(0)))) {
+        if (!startDesk(desk, int(state.range(0)))) {
             state.SkipWithError("the desk did not start");
             return;
         }
         // The first sale writes the cashier into the device.
         double ratio = 0;
-        if (!desk.queueSale(QStringLiteral("Ivanova I.I.")) || !desk.runQueued()
+        if (!queueSale(desk, QStringLiteral("Ivanova I.I.")) || !desk.runQueued()
             || !timedSale(state, desk, QStringLiteral("Ivanova I.I."), &ratio)) {
             state.SkipWithError("the sale did not go through");
             return;
@@ -173,7 +129,7 @@ void BM_ShtrihSaleNewCashier(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Desk desk;
-        if (!desk.start(int(state.range(0)))) {
+        if (!startDesk(desk, int(state.range(0)))) {
             state.SkipWithError("the desk did not start");
             return;
         }

@@ -23,7 +23,7 @@ Scanner::Scanner(QObject *parent)
     m_reopenTimer.setInterval(kReopenMs);
     connect(&m_reopenTimer, &QTimer::timeout, this, &Scanner::tryReopen);
     connect(&m_port, &QSerialPort::readyRead, this, &Scanner::read);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &Scanner::onPortError);
+    connect(&m_lineWatch, &platform::SerialLineWatch::lineLost, this, &Scanner::portLost);
 }
 
 Scanner::~Scanner()
@@ -223,23 +223,13 @@ bool Scanner::getCode(QString &code)
     return true;
 }
 
-void Scanner::onPortError(QSerialPort::SerialPortError error)
+void Scanner::portLost(const QString &errorText)
 {
-    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
-        return;
-    if (m_closing || !m_port.isOpen())
-        return;
-    m_closing = true;
-    logMessage(kCategory, LOG_ERRR, QStringLiteral("%1 is lost: %2").arg(m_device, m_port.errorString()),
-               QStringLiteral("Scanner::read"));
-    // A hung-up terminal reports readable for ever: closing it stops the polling.
-    QMetaObject::invokeMethod(this, [this] {
-        m_closing = false;
-        m_port.close();
-        m_buffer.clear();
-        if (m_enabled && m_portUsable)
-            m_reopenTimer.start();
-    }, Qt::QueuedConnection);
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("%1 is lost: %2").arg(m_device, errorText), QStringLiteral("Scanner::read"));
+    m_port.close();
+    m_buffer.clear();
+    if (m_enabled && m_portUsable)
+        m_reopenTimer.start();
 }
 
 void Scanner::tryReopen()

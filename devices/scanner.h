@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/abstractscanner.h"
+#include "platform/seriallinewatch.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -63,10 +64,11 @@ private:
     bool openPort();
     void applySettings();
     void deliver(const QByteArray &raw);
-    void onPortError(QSerialPort::SerialPortError error);
+    void portLost(const QString &errorText);
     void tryReopen();
 
     QSerialPort m_port;
+    platform::SerialLineWatch m_lineWatch{m_port};
     std::unique_ptr<AbstractScanner> m_decoder;
     QString m_device;
     bool m_enabled = true;
@@ -75,7 +77,6 @@ private:
     // Set up with a decoder on a port that opened: a lost port is worth reopening.
     bool m_portUsable = false;
     bool m_rtsRefusalLogged = false;
-    bool m_closing = false;
     QByteArray m_buffer;
     QQueue<QString> m_codes;
     QTimer m_reopenTimer;

@@ -16,7 +16,7 @@ constexpr int kReadChunk = 32;
 WeightMachine::WeightMachine(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_port, &QSerialPort::errorOccurred, this, &WeightMachine::onPortError);
+    connect(&m_lineWatch, &platform::SerialLineWatch::lineLost, this, &WeightMachine::portLost);
 }
 
 WeightMachine::~WeightMachine()
@@ -132,20 +132,11 @@ void WeightMachine::read()
     }
 }
 
-void WeightMachine::onPortError(QSerialPort::SerialPortError error)
+void WeightMachine::portLost(const QString &errorText)
 {
-    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError && error != QSerialPort::WriteError)
-        return;
-    if (m_closing || !m_port.isOpen())
-        return;
-    m_closing = true;
-    logMessage(kCategory, LOG_ERRR, QStringLiteral("%1 is lost: %2").arg(m_device, m_port.errorString()),
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("%1 is lost: %2").arg(m_device, errorText),
                QStringLiteral("WeightMachine::read"));
-    // A hung-up terminal reports readable for ever: closing it stops the
-    // polling; the next request opens it again.
-    QMetaObject::invokeMethod(this, [this] {
-        m_closing = false;
-        stopReplyTimer();
-        m_port.close();
-    }, Qt::QueuedConnection);
+    // The next request opens the port again.
+    stopReplyTimer();
+    m_port.close();
 }

@@ -2,6 +2,7 @@
 
 #include "core/cashquantity.h"
 #include "devices/abstractweightmachine.h"
+#include "platform/seriallinewatch.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -41,12 +42,12 @@ protected:
 private:
     bool openPort();
     void stopReplyTimer();
-    void onPortError(QSerialPort::SerialPortError error);
+    void portLost(const QString &errorText);
 
     std::unique_ptr<AbstractWeightMachine> m_driver;
     QSerialPort m_port;
+    platform::SerialLineWatch m_lineWatch{m_port};
     QString m_device;
     Quantity m_weight;
     int m_timerId = 0;
-    bool m_closing = false;
 };

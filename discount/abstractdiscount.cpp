@@ -115,4 +115,18 @@ bool AbstractDiscount::commonCheck(LineView &view, const CashCurrency &base)
     return apply(view, base);
 }
 
+bool AbstractDiscount::goodsAndTriggerCheck(LineView &view, const CashCurrency &base)
+{
+    if (!m_goodsCodes.isActive() || !m_trigger.holds(base))
+        return false;
+    return apply(view, CashCurrency(0));
+}
+
+bool AbstractDiscount::triggerOnlyCheck(LineView &view, const CashCurrency &base)
+{
+    if (!m_trigger.holds(base))
+        return false;
+    return apply(view, CashCurrency(0));
+}
+
 } // namespace discount

@@ -25,9 +25,18 @@ enum DiscountType {
     BarcodeBonusProducerType = 12,
     BarcodeBonusConsumerType = 13,
     RecRoundType = 14,
+    ManzanaType = 15,
     RouletteType = 16,
+    LoymaxType = 17,
+    SupraType = 18,
+    LoymaxDirectType = 19,
+    PayByPointsType = 20,
+    ManzanaPayType = 21,
     SocialGoodsType = 22,
+    FreePriceType = 23,
+    ExpiredGoodsType = 24,
     MessageType = 26,
+    ManzanaIdentType = 27,
 };
 
 // The common base of the discount kinds: identity, order, activating codes,
@@ -80,6 +89,10 @@ public:
     // The key this discount's texts are filed under on the receipt (set by the engine).
     void setTextKey(const ReceiptMessageKey &key) { m_textKey = key; }
     ReceiptMessageKey textKey() const { return m_textKey; }
+    // The text key as one 64-bit value: the key of requests filed by this object.
+    qint64 identityKey() const { return (qint64(m_textKey.first) << 32) | quint32(m_textKey.second); }
+    // The key of what is filed under the discount's id.
+    ReceiptMessageKey idKey() const { return ReceiptMessageKey(m_id, 0); }
     void publishReceiptTexts();
     void setReceiptTexts(const ReceiptMessageKey &key, const QStringList &lines);
     void setScreenTexts(const ReceiptMessageKey &key, const QStringList &lines);
@@ -89,6 +102,10 @@ public:
 protected:
     // The code condition and the trigger; then apply.
     bool commonCheck(LineView &view, const CashCurrency &base);
+    // The same conditions, apply given a zero amount.
+    bool goodsAndTriggerCheck(LineView &view, const CashCurrency &base);
+    // The trigger alone (the goods codes not consulted), apply given a zero amount.
+    bool triggerOnlyCheck(LineView &view, const CashCurrency &base);
     GoodsCodeSet &goodsCodes() { return m_goodsCodes; }
     const MoneyTrigger &trigger() const { return m_trigger; }
     QList<DocAdditionalInfo> &additionalInfoList() { return m_additionalInfos; }

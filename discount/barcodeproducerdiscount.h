@@ -17,6 +17,7 @@ public:
     bool apply(LineView &view, const CashCurrency &base) override;
 
     void addTotalTriggerStep(const CashCurrency &threshold, int comparison, const StepData &value);
+    const StepList &steps() const { return m_steps; }
     // The twelve characters before the check digit.
     QString makeCouponCode(const PerCent &percent, const QDateTime &now) const;
     static QDateTime addValidity(const QDateTime &now, int hours);

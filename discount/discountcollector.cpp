@@ -149,6 +149,9 @@ void DiscountCollector::takeSpreadWise(int position, qint64 amount)
 void DiscountCollector::takeQuantityWise(int position, qint64 amount, qint64 quantity)
 {
     std::vector<PriceGroup> &groups = m_groups[size_t(position)];
+    qint64 roomBefore = 0;
+    for (const PriceGroup &g : groups)
+        roomBefore += g.amount.value();
     std::vector<PriceGroup> out;
     double a = double(amount);
     qint64 q = quantity;
@@ -183,6 +186,22 @@ void DiscountCollector::takeQuantityWise(int position, qint64 amount, qint64 qua
     }
     for (; i < groups.size(); ++i)
         out.push_back(groups[i]);
+    // What a group could not give (its units' room was taken already) comes
+    // off the others: the line's room must fall by all the line was given,
+    // or the discounts after this one would find room that is gone.
+    qint64 roomAfter = 0;
+    for (const PriceGroup &g : out)
+        roomAfter += g.amount.value();
+    qint64 missing = std::min(amount, roomBefore) - (roomBefore - roomAfter);
+    for (PriceGroup &g : out) {
+        if (missing <= 0)
+            break;
+        const qint64 take = std::min<qint64>(missing, g.amount.value());
+        if (take > 0) {
+            g.amount -= CashCurrency(qint32(take));
+            missing -= take;
+        }
+    }
     groups.swap(out);
     sortGroups(groups);
 }
@@ -273,6 +292,9 @@ void DiscountCollector::clearItem(int key)
 void DiscountCollector::setTotal(int key, const CashCurrency &amount, int id, qint64 infoValue)
 {
     const QString source = QStringLiteral("discount::DiscountCollector::setTotal");
+    // A pass starts with every share at 0, and a share only ever grows: nothing to spread.
+    if (!isPseudo(key) && amount.value() <= 0)
+        return;
     const auto found = m_items.find(key);
     if (found == m_items.end())
         return;

@@ -2,6 +2,8 @@
 
 #include "discount/percentof.h"
 
+#include <algorithm>
+
 namespace discount {
 
 namespace {
@@ -53,12 +55,21 @@ void ProductMultiDiscount::walkLines(LineView &view, const QString &code, qint64
 
 void ProductMultiDiscount::calculate(LineView &view)
 {
-    for (auto it = m_lineAmounts.begin(); it != m_lineAmounts.end(); ++it)
-        it.value() = qMakePair(CashCurrency(0), CashQuantity(0));
-    const QStringList codes = view.codes();
-    for (const QString &code : codes) {
+    // Lines without an amount are not kept: they hand nothing over.
+    m_lineAmounts.clear();
+    // The codes with an entry, in the order of their first line: a pass costs
+    // the entries, not every code of the receipt.
+    QVector<QPair<int, QString>> present;
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        const QVector<int> positions = view.linePositions(it.key());
+        if (!positions.isEmpty())
+            present.append(qMakePair(positions.first(), it.key()));
+    }
+    std::sort(present.begin(), present.end());
+    for (const auto &p : present) {
+        const QString &code = p.second;
         const auto entryIt = m_entries.constFind(code);
-        if (entryIt == m_entries.constEnd() || !entryIt->rules.contains(code))
+        if (!entryIt->rules.contains(code))
             continue;
         const QuantityRule rule = entryIt->rules.value(code);
         const StepData &action = entryIt->action;
@@ -77,7 +88,7 @@ void ProductMultiDiscount::calculate(LineView &view)
             walkLines(view, code, qint64(rule.quantityStep) * steps,
                       [&](const CashQuantity &q) { return reduction * q; });
         } else if (action.flags & StepData::TextValid) {
-            if (!(action.flags & StepData::BonusValid) || !codes.contains(action.text))
+            if (!(action.flags & StepData::BonusValid) || view.linePositions(action.text).isEmpty())
                 continue;
             const CashCurrency giftPrice = view.unitPrice(action.text);
             walkLines(view, action.text, qint64(action.bonusValue) * steps,
@@ -96,9 +107,8 @@ void ProductMultiDiscount::calculate(LineView &view)
     }
 }
 
-bool ProductMultiDiscount::check(LineView &view, const CashCurrency &base, int position)
+bool ProductMultiDiscount::check(LineView &view, const CashCurrency &base, int)
 {
-    m_lineAmounts.insert(position, qMakePair(CashCurrency(0), CashQuantity(0)));
     calculate(view);
     if (!goodsCodes().isActive() || !trigger().holds(base))
         return false;

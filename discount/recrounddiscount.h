@@ -19,6 +19,7 @@ public:
 
     // Steps without a value are skipped.
     void addTotalTriggerStepIfSet(const CashCurrency &threshold, int comparison, const StepData &value);
+    const StepList &steps() const { return m_steps; }
 
 private:
     StepList m_steps;

@@ -43,7 +43,8 @@ Cash::Cash(QObject *parent)
       shiftReports_(*this, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
                     exchange_, egais_),
       settings_(*this),
-      moduleHooks_(*this)
+      moduleHooks_(*this),
+      deviceInput_(*this, cardReader_, arifmetika_)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -201,6 +202,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
     connect(w, &CashWindow::signalStartSupra, this, &Cash::slotStartSupra);
 
     w->setDocumentQuery(&docQuery_);
+    docQuery_.attachView(w);
     if (!spaceChecker_.check())
         showNoSpaceMessage();
 

@@ -19,6 +19,7 @@
 #include "engine/changecheck.h"
 #include "engine/dataactivation.h"
 #include "engine/delayedregitem.h"
+#include "engine/deviceinput.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
 #include "engine/modulehooks.h"
@@ -314,6 +315,8 @@ public:
     AuthCodeTable *userTable() const { return userStorage; }
     FiscalPrinter &fiscalPrinter() { return fiscalPrinter_; }
     Scanner &scanner() { return scanner_; }
+    WeightMachine &weightMachine() { return weightMachine_; }
+    const MsrTrackDecoder &cardReader() const { return cardReader_; }
     LineDisplayHolder &lineDisplay() { return lineDisplay_; }
     CashControl &cashControl() { return cashControl_; }
     CardPayment &cardPayment() { return cardPayment_; }
@@ -642,6 +645,7 @@ private:
     ShiftReports shiftReports_;
     SettingsReader settings_;
     ModuleHooks moduleHooks_;
+    DeviceInput deviceInput_;
 
     bool printerBusy_ = false;
     std::function<void(BookingStep)> bookingStepSeam_;

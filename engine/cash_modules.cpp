@@ -4,6 +4,7 @@
 // logs at WARN that the operation is not available and changes nothing.
 
 #include "engine/cash.h"
+#include "receipt/receipt.h"
 
 // --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks ---
 
@@ -114,9 +115,13 @@ void Cash::registerServicePayment(const QString &, const Currency &, bool)
     logNotAvailable("Cash::registerServicePayment", QStringLiteral("Service payment"));
 }
 
-void Cash::removeServicePayment(const QString &)
+void Cash::removeServicePayment(const QString &description)
 {
-    logNotAvailable("Cash::removeServicePayment", QStringLiteral("Service payment removal"));
+    if (!receipt_ || !receipt_->removeServicePaymentItem(description))
+        return;
+    // Goods are taken again once the last service payment is gone.
+    if (!receipt_->hasServicePayments())
+        receipt_->setSocialState(-1);
 }
 
 void Cash::slotUpdatedTerminalInfo()

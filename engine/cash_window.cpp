@@ -35,11 +35,7 @@ void Cash::setCorrectionParams(const QString &text)
         receipt_->setCorrectedDocumentSign(text);
 }
 
-bool Cash::processCardReaderInput(QEvent *)
-{
-    // The magnetic-card reader on the keyboard comes with the devices.
-    return false;
-}
+bool Cash::processCardReaderInput(QEvent *event) { return deviceInput_.processCardReaderInput(event); }
 
 bool Cash::hasOperationRight(int operation) const
 {

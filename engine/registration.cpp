@@ -870,8 +870,11 @@ void Registration::tryRegisterChequeItem()
 
 void Registration::chequeItemRegistered()
 {
-    if (cash_.receipt_ && cash_.receipt_->hasServicePayments())
+    if (cash_.receipt_ && cash_.receipt_->hasServicePayments()) {
         cash_.receipt_->setServicePaymentPosition(0);
+        // No goods may join a receipt that holds a service payment.
+        cash_.receipt_->setSocialState(0);
+    }
     const QString code = delayedRegItem_.code();
     const ProductMatch product = delayedRegItem_.product();
     if (!code.isEmpty() && !product.goods.code.isEmpty() && cash_.receipt_) {

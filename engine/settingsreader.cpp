@@ -278,16 +278,22 @@ bool SettingsReader::setupExchange(ConfigFile &config)
     cash_.exchange_.setLocalServerAddress(
         config.getString(network, QStringLiteral("LocalServerAddress"), QStringLiteral("127.0.0.1")));
     cash_.exchange_.setLocalServerPort(readPort(config, network, QStringLiteral("LocalServerPort"), 9997));
+    // The protocol carries no credential: only listed back offices are served.
+    cash_.exchange_.setTrustedServerAddresses(
+        config.getString(network, QStringLiteral("TrustedServerAddresses"), QString()));
     cash_.exchange_.setCashNumber(cash_.cashNumber_);
-    cash_.exchange_.setPlatformVersion(2, 99, 9, 9);
+    cash_.exchange_.setVersion(2, 99, 9, 9);
     cash_.exchange_.setExecutableHash(cash_.executableHash_);
     exchangePath_ = storagePath(config, "ExchangePath", "%1/exchange");
     cash_.exchange_.setStoragePath(exchangePath_);
     cash_.exchange_.setReportsPath(cash_.shiftReports_.shiftSettings_.reportsPath);
-    cash_.exchange_.setTextReportsPath(logPath_);
-    cash_.exchange_.setBaseDataVersion(FileParser::baseDataMajorVersion(), FileParser::baseDataMinorVersion());
-    cash_.exchange_.setAuthDataVersion(FileParser::authDataMajorVersion(), FileParser::authDataMinorVersion());
-    cash_.exchange_.setImageDataVersion(FileParser::imgDataMajorVersion(), FileParser::imgDataMinorVersion());
+    cash_.exchange_.setReportsTextPath(logPath_);
+    cash_.exchange_.setBaseDataSerializerMajor(FileParser::baseDataMajorVersion());
+    cash_.exchange_.setBaseDataSerializerMinor(FileParser::baseDataMinorVersion());
+    cash_.exchange_.setAuthDataSerializerMajor(FileParser::authDataMajorVersion());
+    cash_.exchange_.setAuthDataSerializerMinor(FileParser::authDataMinorVersion());
+    cash_.exchange_.setImgDataSerializerMajor(FileParser::imgDataMajorVersion());
+    cash_.exchange_.setImgDataSerializerMinor(FileParser::imgDataMinorVersion());
     cash_.dataActivation_.connectJobEnds();
     QObject::connect(&cash_.exchange_, &exchange::Module::signalDataDownloaded, &cash_, &Cash::slotDataLoaded);
     QObject::connect(&cash_.exchange_, &exchange::Module::signalAlcoholMarkLockReceived, &cash_,
@@ -307,8 +313,9 @@ bool SettingsReader::restoreStoredData(ConfigFile &config)
     // 31. Data stored by the previous run.
     loadStoredData();
     if (syncTimeWithServer_) {
-        cash_.exchange_.setSyncTime(true);
-        cash_.exchange_.setMaxSyncInterval(toInt(config.getInt(cash, QStringLiteral("MaxSyncTimeIntervalSec"), 7200)));
+        cash_.exchange_.setSyncTimeWithServer(true);
+        cash_.exchange_.setMaxSyncTimeInterval(
+            toInt(config.getInt(cash, QStringLiteral("MaxSyncTimeIntervalSec"), 7200)));
         QObject::connect(&cash_.exchange_, &exchange::Module::signalDateTimeSynchronized, &cash_,
                          &Cash::slotSyncFiscalPrinterTime);
     }
@@ -449,16 +456,17 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     QObject::connect(&cash_.docStorage_, &DocumentStorage::signalZreportSent, &cash_, &Cash::slotZreportSent);
     cash_.validateDocNumber(true);
     cash_.docStorage_.startMaintenance();
-    // The document search works on the report server only.
+    // A search of the shift's report file needs no server, so what it loads
+    // always reaches the engine; only the server side waits for the setting.
+    QObject::connect(&cash_.docQuery_, &DocQueryController::signalLoadDocumentReady, &cash_,
+                     &Cash::slotLoadDocument);
     if (useMongo) {
-        cash_.docQuery_.setDatabaseName(databaseName);
+        cash_.docQuery_.setDataBaseName(databaseName);
         cash_.docQuery_.setCollectionName(collectionName);
-        cash_.docQuery_.setMongoHost(mongoHost);
+        cash_.docQuery_.setMongoHostName(mongoHost);
         cash_.docQuery_.setMongoCredentials(mongoCredentials);
         cash_.docQuery_.setOperationTimeout(
             toInt(config.getInt(reportSystem, QStringLiteral("MongoOperationTimeout"), 3000)));
-        QObject::connect(&cash_.docQuery_, &DocQueryController::signalLoadDocumentReady, &cash_,
-                         &Cash::slotLoadDocument);
         QObject::connect(&cash_.docQuery_, &DocQueryController::signalNoConnectionToMongo, &cash_,
                          &Cash::slotNoConnectionToMongo);
         QObject::connect(&cash_.docQuery_, &DocQueryController::signalProbablyNoConnectionToMongo, &cash_,

@@ -163,7 +163,8 @@ void ShiftReports::slotPrinterStatusReceived(int code)
                                                          : fiscalPrinter_.factoryNumberText());
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
-    exchange_.setDeviceNumber(QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
+    exchange_.setFiscalDriveNumber(
+        QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
     const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!parts.isEmpty())
         cash_.window().setStatusTopText(parts.first(), -1);
@@ -485,7 +486,7 @@ void ShiftReports::finishZreport(int errors)
         exchange_.requestAlcoholMarkCleanup();
     cashTotals_.clearReadFlags();
     if (syncTimeWithServer_)
-        exchange_.requestTimeSync();
+        exchange_.syncTimeNow();
     else
         slotSyncFiscalPrinterTime();
     if (cash_.payment_.payJournalUploadOnZreport()) {

@@ -3,67 +3,94 @@
 #include "exchange/exchangestorage.h"
 #include "exchange/loader.h"
 #include "exchange/marklockrequest.h"
+#include "exchange/multicastserver.h"
+#include "exchange/notifyserver.h"
 #include "receipt/goodsrecord.h"
 
-#include <QHostAddress>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QThread;
+
 namespace exchange {
 
-// The back-office exchange. In its least form it never becomes ready: it
-// keeps its settings and, in its storage, the names of the data files
-// received last; it starts no listener and answers every request at once
-// with a refusal.
+// The engine's single entry to the back office: it owns the exchange
+// storage, the discovery, the notify server (on a thread of its own once
+// started) and the file-transfer loader, wires them together, starts and
+// stops them and keeps the system clock in step with the back office.
 class Module : public QObject
 {
     Q_OBJECT
 
 public:
     explicit Module(QObject *parent = nullptr);
+    ~Module() override;
 
-    void setCashNumber(int number) { m_cashNumber = number; }
-    // The discovery group and the local notify service (kept until the
-    // exchange runs).
-    void setMulticastAddress(const QString &address) { m_multicastAddress = QHostAddress(address); }
-    void setMulticastListenPort(int port) { m_multicastListenPort = port; }
-    void setMulticastOutPort(int port) { m_multicastOutPort = port; }
-    void setLocalServerAddress(const QString &address) { m_localServerAddress = address; }
-    void setLocalServerPort(int port) { m_localServerPort = port; }
-    QHostAddress multicastAddress() const { return m_multicastAddress; }
-    int multicastListenPort() const { return m_multicastListenPort; }
-    int multicastOutPort() const { return m_multicastOutPort; }
+    void setMulticastAddress(const QString &address);
+    void setMulticastListenPort(quint16 port);
+    void setMulticastOutPort(quint16 port);
+    void setLocalServerAddress(const QString &address);
+    void setLocalServerPort(quint16 port);
     QString localServerAddress() const { return m_localServerAddress; }
-    int localServerPort() const { return m_localServerPort; }
+    quint16 localServerPort() const { return m_localServerPort; }
+    QString connectionString() const { return m_connectionString; }
+    // IPv4 addresses separated by ','; others are dropped with a warning.
+    // Empty trusts any host; a text naming none trusts no host.
+    void setTrustedServerAddresses(const QString &text);
+
+    void setCashNumber(int number);
+    void setVersion(int major, int minor, int build, int revision);
+    void setExecutableHash(const QString &hash);
     // Opens the exchange storage in the folder (created for the owner only)
     // and stores downloads there.
     void setStoragePath(const QString &path);
     QString storagePath() const { return m_storagePath; }
-    void setReportsPath(const QString &path) { m_reportsPath = path; }
-    void setTextReportsPath(const QString &path) { m_textReportsPath = path; }
-    void setExecutableHash(const QString &hash) { m_executableHash = hash; }
-    void setPlatformVersion(int major, int minor, int build, int revision);
-    // Serializer versions of the base, users and pictures data, reported at
-    // registration.
-    void setBaseDataVersion(quint16 major, quint16 minor) { m_baseDataVersion = {major, minor}; }
-    void setAuthDataVersion(quint16 major, quint16 minor) { m_authDataVersion = {major, minor}; }
-    void setImageDataVersion(quint16 major, quint16 minor) { m_imageDataVersion = {major, minor}; }
-    QPair<quint16, quint16> baseDataVersion() const { return m_baseDataVersion; }
-    QPair<quint16, quint16> authDataVersion() const { return m_authDataVersion; }
-    QPair<quint16, quint16> imageDataVersion() const { return m_imageDataVersion; }
-    void setSyncTime(bool on) { m_syncTime = on; }
-    // Values above 43200 seconds become 7200.
-    void setMaxSyncInterval(int seconds);
-    int maxSyncInterval() const { return m_maxSyncInterval; }
-    void setDeviceNumber(const QString &number) { m_deviceNumber = number; }
-    QString deviceNumber() const { return m_deviceNumber; }
+    void setReportsPath(const QString &path);
+    void setReportsTextPath(const QString &path);
+    // Payload versions reported at registration.
+    void setBaseDataSerializerMajor(quint16 value);
+    void setBaseDataSerializerMinor(quint16 value);
+    void setAuthDataSerializerMajor(quint16 value);
+    void setAuthDataSerializerMinor(quint16 value);
+    void setImgDataSerializerMajor(quint16 value);
+    void setImgDataSerializerMinor(quint16 value);
 
+    void setSyncTimeWithServer(bool on);
+    bool syncTimeWithServer() const { return m_syncTimeWithServer; }
+    // Values above 43200 seconds become 7200.
+    void setMaxSyncTimeInterval(int seconds);
+    int maxSyncTimeInterval() const { return m_maxSyncTimeInterval; }
+    void setFiscalDriveNumber(const QString &number);
+    QString fiscalDriveNumber() const;
+    // Switches the clock synchronisation on and asks for the time at once.
+    void syncTimeNow();
+    QString tokenSeparator() const;
+
+    // Starts the discovery and the notify server on LocalServerAddress,
+    // which must be an address of an interface that is up, running and
+    // multicast-capable.
     bool startListen();
+    bool startNotifyServer();
+    // Announces the stop, ends the notify server and waits for its thread.
     void stop();
-    bool isReady() const { return false; }
+    bool isNotifyThreadRunning() const;
+
+    // The IPv4 addresses of the interfaces that are up, running and able
+    // to multicast; tests put a list of their own in its place.
+    static QStringList usableInterfaceAddresses();
+    void setInterfaceAddresses(std::function<QStringList()> addresses) { m_interfaceAddresses = std::move(addresses); }
+    // The clock setter (tests put a fake in its place) and the local now.
+    void setClockSetter(std::function<bool(const QDateTime &)> setter) { m_setClock = std::move(setter); }
+    void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+    NotifyServer &notifyServer() { return m_notifyServer; }
+    MulticastServer &multicast() { return m_multicast; }
+    Loader &loader() { return m_loader; }
 
     // Records the parsed file of an ExchangeDataKind: goods, users, pictures
     // and configuration names are stored; an update keeps nothing. The
@@ -79,9 +106,6 @@ public:
     // The answer comes as signalAlcoholMarkLockReceived.
     void requestAlcoholMarkLock(const QString &mark, const GoodsRecord &goods);
     void requestMaxAgeVerification(const QString &id);
-    // Asks the back office for its date and time; signalDateTimeSynchronized
-    // follows once the clock was set.
-    void requestTimeSync();
     // Asks the back office to clean up the alcohol marks held for this desk.
     void requestAlcoholMarkCleanup();
     // Frees a product mark locked for a registration that will not happen;
@@ -116,28 +140,32 @@ signals:
     void signalMAXAgeVeridicationReceived(bool verified);
     void signalDateTimeSynchronized();
 
+public slots:
+    // Queued to the notify thread, which runs it between connections.
+    void slotJoin(const QString &serverConnectionString, const QString &host, quint16 port);
+    void slotDateTimeReceived(const QDateTime &timestamp);
+    void slotUploadFinished(bool result, const QString &info);
+    void slotDownloadFinished(bool result, const QString &info);
+
 private:
     Storage m_storage;
-    int m_cashNumber = 1;
-    QHostAddress m_multicastAddress;
-    int m_multicastListenPort = 0;
-    int m_multicastOutPort = 0;
-    QString m_localServerAddress;
-    int m_localServerPort = 0;
-    QString m_storagePath;
-    QString m_reportsPath;
-    QString m_textReportsPath;
-    QString m_executableHash;
-    QString m_platformVersion;
-    QString m_deviceNumber;
-    bool m_syncTime = false;
-    int m_maxSyncInterval = 7200;
-    QPair<quint16, quint16> m_baseDataVersion;
-    QPair<quint16, quint16> m_authDataVersion;
-    QPair<quint16, quint16> m_imageDataVersion;
-    QList<MarkReport> m_unsentMarkReports;
-    // Last, so it goes first.
+    bool m_syncTimeWithServer = false;
+    int m_maxSyncTimeInterval = 7200;
+    QString m_localServerAddress = QStringLiteral("127.0.0.1");
+    quint16 m_localServerPort = 9997;
+    QString m_connectionString;
+    MulticastServer m_multicast;
+    NotifyServer m_notifyServer;
     Loader m_loader;
+    QThread *m_notifyThread = nullptr;
+    QString m_storagePath;
+    QList<MarkReport> m_unsentMarkReports;
+    std::function<QStringList()> m_interfaceAddresses;
+    std::function<bool(const QDateTime &)> m_setClock;
+    std::function<QDateTime()> m_now;
+
+    void rebuildConnectionString();
+    void wakeNotifyServer();
 
     bool inExchangeFolder(const QString &filename) const;
     void removeReplaced(const QString &oldName, const QString &newName);

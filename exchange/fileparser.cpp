@@ -8,14 +8,25 @@
 #include "core/durablefile.h"
 #include "core/logwriter.h"
 #include "core/percent.h"
+#include "discount/advertisementdiscount.h"
+#include "discount/barcodebonusconsumerdiscount.h"
+#include "discount/barcodebonusproducerdiscount.h"
 #include "discount/barcodeconsumerexdiscount.h"
 #include "discount/barcodeproducerdiscount.h"
 #include "discount/discount.h"
+#include "discount/expiredgoodsdiscount.h"
+#include "discount/freepricediscount.h"
+#include "discount/manzanadiscount.h"
+#include "discount/messagediscount.h"
 #include "discount/productfixeddiscount.h"
 #include "discount/productfixedexdiscount.h"
 #include "discount/productmultidiscount.h"
+#include "discount/productsetdiscount.h"
 #include "discount/recrounddiscount.h"
 #include "discount/rectotaldiscount.h"
+#include "discount/roulettediscount.h"
+#include "discount/socialgoodsdiscount.h"
+#include "discount/wholeamountdiscount.h"
 #include "exchange/datafilestream.h"
 #include "receipt/discountengine.h"
 #include "receipt/favoritesstore.h"
@@ -97,6 +108,10 @@ enum EntryBytes {
     PercentGroupBytes = 8,
     TotalStepBytes = 10,
     RoundStepBytes = 6,
+    GoodsSetBytes = 9,
+    AdvertGroupBytes = 9,
+    FreePriceLimitBytes = 9,
+    MessageStepBytes = 11,
 };
 
 // A count is only a claim of the file: one that the bytes left cannot hold
@@ -568,21 +583,42 @@ discount::AbstractDiscount *FileParser::createDiscount(int type, int extended)
         return extended ? static_cast<AbstractDiscount *>(new BarcodeConsumerExDiscount) : new BarcodeConsumerDiscount;
     case RecRoundType:
         return new RecRoundDiscount;
+    case ProductSetType:
+        return new ProductSetDiscount;
+    case AdvertisementType:
+        return new AdvertisementDiscount;
+    case BarcodeBonusProducerType:
+        return new BarcodeBonusProducerDiscount;
+    case BarcodeBonusConsumerType:
+        return new BarcodeBonusConsumerDiscount;
+    case ManzanaType:
+        return new ManzanaDiscount;
+    case RouletteType:
+        return new RouletteDiscount;
+    case LoymaxType:
+        return new LoymaxDiscount;
+    case SupraType:
+        return new SupraDiscount;
+    case LoymaxDirectType:
+        return new LoymaxDirectDiscount;
+    case PayByPointsType:
+        return new PayByPointsDiscount;
+    case ManzanaPayType:
+        return new ManzanaPayDiscount;
+    case SocialGoodsType:
+        return new SocialGoodsDiscount;
+    case FreePriceType:
+        return new FreePriceDiscount;
+    case ExpiredGoodsType:
+        return new ExpiredGoodsDiscount;
+    case MessageType:
+        return new MessageDiscount;
+    case ManzanaIdentType:
+        return new ManzanaIdentDiscount;
     default:
         return nullptr;
     }
 }
-
-namespace {
-
-// Kinds whose records carry a part of their own that this build has no reader for.
-bool kindWithUnreadPart(int type)
-{
-    static const int kinds[] = {3, 8, 12, 13, 15, 17, 19, 20, 21, 22, 23, 24, 26, 27};
-    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
-}
-
-} // namespace
 
 bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
 {
@@ -595,11 +631,11 @@ bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
                        .arg(int(CheckDiscountHeader)));
         return false;
     };
-    const quint32 count = boundedCount(in, DiscountRecordBytes);
-    for (quint32 r = 0; r <= count; ++r) {
+    const quint32 discountCount = boundedCount(in, DiscountRecordBytes);
+    for (quint32 r = 0; r <= discountCount; ++r) {
         if (!in.isOk())
             return headerFailed();
-        if (r == count)
+        if (r == discountCount)
             break;
         const int type = in.readInt16();
         const int extended = in.readInt8();
@@ -608,25 +644,15 @@ bool FileParser::readDiscounts(DataFileStream &in, discount::Discount &source)
         const qint32 order = in.readInt32();
         const bool loyaltyLimits = in.readInt8() != 0;
         QList<TimeRule> rules;
-        const quint32 ruleCount = boundedCount(in, TimeRuleBytes);
-        for (quint32 t = 0; t < ruleCount && in.isOk(); ++t)
+        const quint32 timeRuleCount = boundedCount(in, TimeRuleBytes);
+        for (quint32 t = 0; t < timeRuleCount && in.isOk(); ++t)
             rules.append(readTimeRule(in));
         if (!in.isOk())
             return headerFailed();
         std::unique_ptr<discount::AbstractDiscount> d(createDiscount(type, extended));
-        if (!d && kindWithUnreadPart(type)) {
-            // Its part cannot be stepped over, so the records behind it would be
-            // read from the wrong bytes: the file is refused rather than misread.
-            logMessage(kCategory, LOG_ERRR,
-                       QStringLiteral("Discount kind %1 (id %2) is not supported in this build; the goods file is refused")
-                           .arg(type)
-                           .arg(id),
-                       QStringLiteral("FileParser::readDiscounts"));
-            return false;
-        }
         if (!d)
             continue;
-        d->setIdentity(id, name, order, loyaltyLimits);
+        d->setIdentity(id, name, type == discount::MessageType ? -2 : order, loyaltyLimits);
         d->setTimeRules(rules);
         if (readKindPart(in, *d, type, extended))
             source.addDiscount(d.release());
@@ -640,6 +666,35 @@ bool FileParser::readKindPart(DataFileStream &in, discount::AbstractDiscount &d,
     // Every block runs even after one failed; the record counts only when all succeeded.
     bool ok = true;
     auto run = [&](bool (*reader)(DataFileStream &, AbstractDiscount &)) { ok = reader(in, d) && ok; };
+    // Kinds that carry no trigger, or only their goods codes, or nothing.
+    switch (type) {
+    case RouletteType:
+    case SupraType:
+        return true;
+    case ManzanaType:
+    case LoymaxType:
+    case LoymaxDirectType:
+    case PayByPointsType:
+    case ManzanaPayType:
+    case ManzanaIdentType:
+        return readDiscountGoodsCodes(in, d);
+    case SocialGoodsType:
+        run(readDiscountGoodsCodes);
+        run(readSocialCodes);
+        return ok;
+    case FreePriceType:
+        run(readFreePriceCodes);
+        run(readFreePriceLimits);
+        return ok;
+    case ExpiredGoodsType:
+        run(readDiscountGoodsCodes);
+        run(readPercentGroups);
+        return ok;
+    case MessageType:
+        return readMessageSteps(in, d);
+    default:
+        break;
+    }
     run(readDiscountGoodsCodes);
     run(readDiscountTrigger);
     switch (type) {
@@ -666,23 +721,52 @@ bool FileParser::readKindPart(DataFileStream &in, discount::AbstractDiscount &d,
         run(readDiscountTexts);
         run(readRoundSteps);
         break;
+    case ProductSetType:
+        run(readGoodsSets);
+        break;
+    case AdvertisementType:
+        run(readDiscountTexts);
+        run(readAdvertGroups);
+        break;
+    case BarcodeBonusProducerType:
+        run(readDiscountTexts);
+        run(readBarcodeData);
+        run(readBonusFlag);
+        run(readBonusSteps);
+        break;
+    case BarcodeBonusConsumerType:
+        run(readBarcodeData);
+        run(readBonusFlag);
+        run(readCouponGoodsGroups);
+        break;
     default:
         return false;
     }
     return ok;
 }
 
-bool FileParser::readDiscountGoodsCodes(DataFileStream &in, discount::AbstractDiscount &d)
+namespace {
+
+// A list of (code string, value qint32) entries, each handed on once read whole.
+template <typename Add>
+bool readCodeValues(DataFileStream &in, Add add)
 {
     const quint32 n = boundedCount(in, CodeValueBytes);
     for (quint32 i = 0; i < n; ++i) {
-        const QString code = readString(in);
+        const QString code = in.readString();
         const qint32 value = in.readInt32();
         if (!in.isOk())
             return false;
-        d.addDiscountGoodsCode(code, value);
+        add(code, value);
     }
     return in.isOk();
+}
+
+} // namespace
+
+bool FileParser::readDiscountGoodsCodes(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    return readCodeValues(in, [&d](const QString &code, qint32 value) { d.addDiscountGoodsCode(code, value); });
 }
 
 bool FileParser::readDiscountTrigger(DataFileStream &in, discount::AbstractDiscount &d)
@@ -773,7 +857,7 @@ bool FileParser::readMultiEntries(DataFileStream &in, discount::AbstractDiscount
 
 bool FileParser::readPercentGroups(DataFileStream &in, discount::AbstractDiscount &d)
 {
-    auto &fixed = static_cast<discount::ProductFixedExDiscount &>(d);
+    auto *expired = dynamic_cast<discount::ExpiredGoodsDiscount *>(&d);
     const quint32 n = boundedCount(in, PercentGroupBytes);
     for (quint32 i = 0; i < n; ++i) {
         QStringList codes;
@@ -783,7 +867,10 @@ bool FileParser::readPercentGroups(DataFileStream &in, discount::AbstractDiscoun
         const qint32 percent = in.readInt32();
         if (!in.isOk())
             return false;
-        fixed.addPercentGroup(PerCent(percent), codes);
+        if (expired)
+            expired->addExpiryGroup(codes, PerCent(percent));
+        else
+            static_cast<discount::ProductFixedExDiscount &>(d).addPercentGroup(PerCent(percent), codes);
     }
     return in.isOk();
 }
@@ -852,13 +939,16 @@ bool readGroups(DataFileStream &in, int entryBytes, ReadEntry readEntry)
 
 bool FileParser::readCouponGoodsGroups(DataFileStream &in, discount::AbstractDiscount &d)
 {
-    auto &kind = static_cast<discount::BarcodeConsumerDiscount &>(d);
+    auto *bonus = dynamic_cast<discount::BarcodeBonusConsumerDiscount *>(&d);
     return readGroups(in, CodeValueBytes, [&] {
         const QString code = readString(in);
         const qint32 quantity = in.readInt32();
         if (!in.isOk())
             return false;
-        kind.addCouponGoods(code, CashQuantity(quantity));
+        if (bonus)
+            bonus->addCouponGoods(code, CashQuantity(quantity));
+        else
+            static_cast<discount::BarcodeConsumerDiscount &>(d).addCouponGoods(code, CashQuantity(quantity));
         return true;
     });
 }
@@ -889,6 +979,116 @@ bool FileParser::readRoundSteps(DataFileStream &in, discount::AbstractDiscount &
         discount::StepData step;
         step.setRoundMode(roundMode);
         kind.addTotalTriggerStepIfSet(CashCurrency(threshold), comparison, step);
+    }
+    return in.isOk();
+}
+
+bool FileParser::readGoodsSets(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::ProductSetDiscount &>(d);
+    const quint32 n = boundedCount(in, GoodsSetBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        QVector<QPair<QString, CashQuantity>> items;
+        const quint32 m = boundedCount(in, CodeValueBytes);
+        for (quint32 c = 0; c < m && in.isOk(); ++c) {
+            const QString code = readString(in);
+            const qint32 quantity = in.readInt32();
+            items.append(qMakePair(code, CashQuantity(quantity)));
+        }
+        const discount::StepData action = modeValueStep(in);
+        if (!in.isOk())
+            return false;
+        kind.addSet(QString::number(i), items, action);
+    }
+    return in.isOk();
+}
+
+bool FileParser::readAdvertGroups(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::AdvertisementDiscount &>(d);
+    const quint32 n = boundedCount(in, AdvertGroupBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        QStringList codes;
+        const quint32 m = boundedCount(in, CodeBytes);
+        for (quint32 c = 0; c < m && in.isOk(); ++c)
+            codes.append(readString(in));
+        const qint8 mode = in.readInt8();
+        const quint32 value = quint32(in.readInt32());
+        if (!in.isOk())
+            return false;
+        kind.addAdvertGroup(mode, value / 1000u, codes);
+    }
+    return in.isOk();
+}
+
+bool FileParser::readBonusFlag(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    const qint8 flag = in.readInt8();
+    if (!in.isOk())
+        return false;
+    if (auto *producer = dynamic_cast<discount::BarcodeBonusProducerDiscount *>(&d))
+        producer->setBonusFlag(flag);
+    else
+        static_cast<discount::BarcodeBonusConsumerDiscount &>(d).setBonusFlag(flag);
+    return true;
+}
+
+bool FileParser::readBonusSteps(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::BarcodeBonusProducerDiscount &>(d);
+    return readSteps(in, false, [&](const CashCurrency &t, int c, const discount::StepData &s) {
+        kind.addTotalTriggerStepIfSet(t, c, s);
+    });
+}
+
+bool FileParser::readSocialCodes(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::SocialGoodsDiscount &>(d);
+    const quint32 n = boundedCount(in, CodeBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        const QString code = readString(in);
+        if (!in.isOk())
+            return false;
+        kind.addSocialCode(code);
+    }
+    return in.isOk();
+}
+
+bool FileParser::readFreePriceCodes(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::FreePriceDiscount &>(d);
+    return readCodeValues(in, [&kind](const QString &code, qint32 value) { kind.addFreePriceCode(code, value); });
+}
+
+bool FileParser::readFreePriceLimits(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::FreePriceDiscount &>(d);
+    const quint32 n = boundedCount(in, FreePriceLimitBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        const QString code = readString(in);
+        const qint32 value = in.readInt32();
+        const qint32 percent = in.readInt32();
+        if (!in.isOk())
+            return false;
+        kind.addFreePriceLimit(code, CashCurrency(value), PerCent(percent));
+    }
+    return in.isOk();
+}
+
+bool FileParser::readMessageSteps(DataFileStream &in, discount::AbstractDiscount &d)
+{
+    auto &kind = static_cast<discount::MessageDiscount &>(d);
+    const quint32 n = boundedCount(in, MessageStepBytes);
+    for (quint32 i = 0; i < n; ++i) {
+        const qint32 threshold = in.readInt32();
+        const qint8 comparison = in.readInt8();
+        discount::StepData step;
+        step.receiptText = readString(in);
+        step.screenText = readString(in);
+        step.couponCount = in.readInt32();
+        if (!in.isOk())
+            return false;
+        kind.addTotalTriggerStep(CashCurrency(threshold), comparison, step);
     }
     return in.isOk();
 }

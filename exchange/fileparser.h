@@ -79,6 +79,14 @@ private:
     static bool readCouponGoodsGroups(DataFileStream &in, discount::AbstractDiscount &d);
     static bool readCouponCodeGroups(DataFileStream &in, discount::AbstractDiscount &d);
     static bool readRoundSteps(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readGoodsSets(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readAdvertGroups(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readBonusFlag(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readBonusSteps(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readSocialCodes(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readFreePriceCodes(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readFreePriceLimits(DataFileStream &in, discount::AbstractDiscount &d);
+    static bool readMessageSteps(DataFileStream &in, discount::AbstractDiscount &d);
     static bool readKindPart(DataFileStream &in, discount::AbstractDiscount &d, int type, int extended);
 
     bool readBaseData(DataFileStream &in);

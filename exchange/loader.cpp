@@ -73,6 +73,12 @@ Loader::Loader(QObject *parent)
     QObject::connect(&m_uploadWatcher, &QFutureWatcher<bool>::finished, this, &Loader::slotDataUploadFinished);
 }
 
+Loader::~Loader()
+{
+    m_downloadWatcher.waitForFinished();
+    m_uploadWatcher.waitForFinished();
+}
+
 void Loader::setStoragePath(const QString &folder)
 {
     const QString source = QStringLiteral("exchange::Loader::setStoragePath");
@@ -207,12 +213,18 @@ QHostAddress Loader::resolveIPv4Address(const QString &host)
     return QHostAddress();
 }
 
-bool Loader::connect(QTcpSocket &socket, const QString &host, quint16 port)
+QHostAddress Loader::hostAddress(const QString &host)
 {
-    const QString source = QStringLiteral("exchange::Loader::connect");
     QHostAddress address;
     if (!address.setAddress(host))
         address = resolveIPv4Address(host);
+    return address;
+}
+
+bool Loader::connect(QTcpSocket &socket, const QString &host, quint16 port)
+{
+    const QString source = QStringLiteral("exchange::Loader::connect");
+    const QHostAddress address = hostAddress(host);
     if (address.isNull()) {
         fail(QStringLiteral("Некорректный адрес сервера загрузки данных: %1").arg(host), source);
         return false;

@@ -32,6 +32,8 @@ public:
     static constexpr quint32 kMaxUploadAnswer = 64 * 1024;
 
     explicit Loader(QObject *parent = nullptr);
+    // Waits for a running transfer: its job uses this object.
+    ~Loader() override;
 
     void setStoragePath(const QString &folder);
     QString storagePath() const;
@@ -47,6 +49,10 @@ public:
     void setHostLookup(std::function<QHostInfo(const QString &)> lookup) { m_lookup = std::move(lookup); }
     // Free bytes of a folder; a download never grows beyond them.
     void setFreeSpace(std::function<qint64(const QString &)> query) { m_freeSpace = std::move(query); }
+
+    // An address text as it is, else the host name's first IPv4 address by
+    // the look-up; null when there is none.
+    QHostAddress hostAddress(const QString &host);
 
     // The job bodies; they block.
     bool threadedDataLoad(const QString &host, quint16 port, const QString &token);

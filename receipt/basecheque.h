@@ -189,6 +189,12 @@ public:
     // The lines the discounts want shown on the cashier's screen, filed like
     // the receipt's discount texts; emptied when the receipt is reset.
     virtual void setDiscountScreenTexts(const ReceiptMessageKey &key, const QStringList &lines) = 0;
+    // True when a goods item (section 1) is in the receipt.
+    virtual bool hasGoodsItems() const = 0;
+    // The social-goods state: -1 for a new receipt, 0 while a service payment
+    // is in it, 2 once a social goods line was accepted.
+    virtual void setSocialState(int state) = 0;
+    virtual int socialState() const = 0;
 
     // A layout script delivered while a receipt prints waits for the end of
     // the print job (or the reset); otherwise it is loaded at once.

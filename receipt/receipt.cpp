@@ -1,4 +1,5 @@
 #include "receipt/receipt.h"
+
 #include "receipt/salesstorage.h"
 
 #include "core/basestoring.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QDir>
 #include <QRegExp>
+#include <QScopedValueRollback>
 
 #include <limits>
 
@@ -259,16 +261,24 @@ CashCurrency Receipt::itemDiscount(int position) const
 QHash<int, CashCurrency> Receipt::manzanaWriteoffByItem() const
 {
     QHash<int, CashCurrency> out;
-    for (int i = 0; i < m_items.size(); ++i)
-        out.insert(i, m_items.at(i).sum(itemsums::manzanaWriteoff()));
+    // Lines without an amount are left out: the value of a missing line is 0.
+    for (int i = 0; i < m_items.size(); ++i) {
+        const CashCurrency amount = m_items.at(i).sum(itemsums::manzanaWriteoff());
+        if (amount.value() != 0)
+            out.insert(i, amount);
+    }
     return out;
 }
 
 QHash<int, CashCurrency> Receipt::manzanaDiscountByItem() const
 {
     QHash<int, CashCurrency> out;
-    for (int i = 0; i < m_items.size(); ++i)
-        out.insert(i, m_items.at(i).sum(itemsums::manzanaDiscount()));
+    // Lines without an amount are left out: the value of a missing line is 0.
+    for (int i = 0; i < m_items.size(); ++i) {
+        const CashCurrency amount = m_items.at(i).sum(itemsums::manzanaDiscount());
+        if (amount.value() != 0)
+            out.insert(i, amount);
+    }
     return out;
 }
 
@@ -550,6 +560,7 @@ void Receipt::resetContent()
     m_rouletteBase = CashCurrency(0);
     m_roulettePercent = 0;
     m_rouletteLines.clear();
+    m_socialState = -1;
     maxQtyPending = false;
     m_maxQtyFixed.clear();
     m_maxQtyCommitted.clear();
@@ -835,6 +846,14 @@ bool Receipt::hasPlainGoodsItems() const
     return !itemsByPosition(false).isEmpty();
 }
 
+bool Receipt::hasGoodsItems() const
+{
+    for (const ReceiptItem &item : m_items)
+        if (item.section == 1)
+            return true;
+    return false;
+}
+
 bool Receipt::hasServicePayments() const
 {
     for (const ReceiptItem &item : m_items)
@@ -1040,12 +1059,14 @@ int Receipt::servicePaymentPosition() const { return m_servicePaymentPosition; }
 
 void Receipt::showMessage(const QString &message)
 {
-    emit signalShowMessage(message);
+    if (!m_replayingDiscounts)
+        emit signalShowMessage(message);
 }
 
 void Receipt::emitAddChequeItem(const QString &code, const CashQuantity &quantity)
 {
-    emit signalAddChequeItem(code, quantity, true);
+    if (!m_replayingDiscounts)
+        emit signalAddChequeItem(code, quantity, true);
 }
 
 void Receipt::setFixedChangeRound(bool on) { fixedChangeRound = on; }
@@ -1341,6 +1362,7 @@ void Receipt::reapplyDiscounts()
 {
     if (m_receiptType != RT_SALE)
         return;
+    QScopedValueRollback<bool> replaying(m_replayingDiscounts, true);
     m_discountEngine->resetDiscounts();
     offerCodesOf(0, m_startTime, QString());
     if (m_items.isEmpty()) {
@@ -1612,6 +1634,7 @@ bool Receipt::writeStateFile()
 void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
 {
     static const char *const src = "Receipt::restoreCheque";
+    QScopedValueRollback<bool> replaying(m_replayingDiscounts, true);
     m_startTime = rec.startTime;
     m_receiptType = rec.receiptType;
     m_reservedInt = rec.reservedInt;

@@ -194,6 +194,9 @@ public:
     void setLoymaxPrintSlip(bool on) override;
     DiscountEngine *discountEngine() const override;
     void setDiscountScreenTexts(const ReceiptMessageKey &key, const QStringList &lines) override;
+    bool hasGoodsItems() const override;
+    void setSocialState(int state) override { m_socialState = state; }
+    int socialState() const override { return m_socialState; }
     QMap<ReceiptMessageKey, QStringList> discountScreenTexts() const;
     QString cardNumber() const { return m_cardNumber; }
 
@@ -453,6 +456,10 @@ private:
     QHash<int, LoyaltyGoodsEntries> m_maxQtyCommitted;
     QString m_maxQtyRequestText;
     bool m_allowFullDiscount = false;
+    int m_socialState = -1;
+    // While the discounts run again over lines already registered, what they
+    // ask of the cash desk (register goods, show a message) was done the first time.
+    bool m_replayingDiscounts = false;
     int m_refundSourceNumber = 0;
     int m_servicePaymentPosition = -1;
     bool m_docNumberMismatch = false;

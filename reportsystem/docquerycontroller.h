@@ -45,9 +45,6 @@ public:
     void setMongoCredentials(const MongoCredentials &credentials);
     // Given in ms, kept in seconds.
     void setOperationTimeout(int ms);
-    // The engine's present names for the setters above.
-    void setDatabaseName(const QString &name) { setDataBaseName(name); }
-    void setMongoHost(const QString &host) { setMongoHostName(host); }
 
     QString reportsPath() const { return m_reportsPath; }
     QString databaseName() const { return m_databaseName; }

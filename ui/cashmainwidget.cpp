@@ -12,6 +12,7 @@
 #include "platform/windowfocus.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
+#include "reportsystem/docquerycontroller.h"
 #include "supra/mainwidget.h"
 #include "ui/cashinoutwidget.h"
 #include "ui/cashinoutwidget_touchscreen.h"
@@ -949,6 +950,14 @@ void CashMainWidget::setVelmoraClient(VelmoraClient *client)
 
 void CashMainWidget::setDocumentQuery(DocQueryController *) {}
 
+void CashMainWidget::connectDocumentSearch(DocQueryController *query)
+{
+    connect(this, &CashMainWidget::signalSetDocumentOperationMask, query,
+            &DocQueryController::slotSetDocumentOperationMask);
+    connect(this, &CashMainWidget::signalGetDocument, query, &DocQueryController::slotGetDocument);
+    connect(this, &CashMainWidget::signalDocumentHeaderChosen, query, &DocQueryController::slotDocumentHeaderChosen);
+}
+
 // --- forwarders used while the engine works ---
 
 void CashMainWidget::setPaymentSums(const CashCurrency &gross, const CashCurrency &discount,
@@ -1091,6 +1100,11 @@ void CashMainWidget::setMsgMessage(const QString &headertext, const QString &mes
     messageWidget->setMessage(headertext, messagetext, buttons);
     messageWidget->setAuthInputVisible(false);
     post(CashController::CE_MESSAGE);
+}
+
+void CashMainWidget::setMsgMessage(const QString &headertext, const QString &messagetext)
+{
+    setMsgMessage(headertext, messagetext, 0, nullptr);
 }
 
 void CashMainWidget::showRefusal(const QString &caption, const QString &text)
@@ -1590,6 +1604,8 @@ void CashMainWidget::slotCorrChequeParams(int corType, const QString &fp)
     }
     docIdChooserWidget->setShift(QDate::currentDate().toString(QStringLiteral("yyMMdd")), false);
     docIdChooserWidget->setTitle(tr("Выберите чек для создания чека коррекции"));
+    // The receipt to correct is searched in the shift's own report file.
+    docIdChooserWidget->setDataSource(DocFacility::DS_REPORT_FILE);
     emit signalSetDocumentOperationMask(33, corType != 0 ? DocFacility::DO_CORRECTION_REFUND
                                                           : DocFacility::DO_CORRECTION_INCOME);
     post(CashController::CE_YES);

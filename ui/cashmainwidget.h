@@ -9,6 +9,7 @@
 #include "engine/cashwindow.h"
 #include "receipt/paymentset.h"
 #include "reportsystem/docfacility.h"
+#include "reportsystem/docsearchview.h"
 
 #include <QDate>
 #include <QMap>
@@ -68,9 +69,10 @@ class MainWidget;
 // stack, one shown at a time, the status bar under it. Its own screen state
 // machine decides which screen is up; the keyboard actions and the screens'
 // signals become engine calls and state-machine events.
-class CashMainWidget : public CashWindow, public CashControllerWindow
+class CashMainWidget : public CashWindow, public CashControllerWindow, public DocSearchView
 {
     Q_OBJECT
+    Q_INTERFACES(DocSearchView)
 
 public:
     explicit CashMainWidget(const QString &mode, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -224,11 +226,15 @@ public:
     void resetDocumentSearch() override;
 
     // --- the document search's forwarders ---
-    void setDocumentHeaders(QAbstractItemModel *proxy, QItemSelectionModel *selection, QDataWidgetMapper *mapper);
-    void refreshDocumentHeaders();
+    void setDocumentHeaders(QAbstractItemModel *proxy, QItemSelectionModel *selection,
+                            QDataWidgetMapper *mapper) override;
+    void refreshDocumentHeaders() override;
     void clearDocIdEntry();
-    void setDocShift(const QString &shift);
-    void setDocCashList(const QStringList &cashNumbers);
+    void setDocShift(const QString &shift) override;
+    void setDocCashList(const QStringList &cashNumbers) override;
+    // A search's failure: no buttons, and no exit function of the engine's.
+    void setMsgMessage(const QString &headertext, const QString &messagetext) override;
+    void connectDocumentSearch(DocQueryController *query) override;
 
 signals:
     void referenceSearch(const QString &text);
@@ -297,7 +303,7 @@ public slots:
     void slotProductMark(const QString &mark);
     void restrictionExitRequest();
     void closeCheque(const Payment &payment);
-    void showDocumentChosen();
+    void showDocumentChosen() override;
     void documentOperationChosen();
     void enterSaleRetClose();
     void setGiftCardText(const QString &text) { setGiftCardValue(text); }

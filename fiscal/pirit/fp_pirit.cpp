@@ -216,18 +216,20 @@ bool FP_Pirit::requestMoneyRegister(FiscalCommandList &list, int, bool flag)
 
 bool FP_Pirit::getShiftTotalizers(FiscalCommandList &list, RegisterCache &totals)
 {
+    // The register's discount total holds only the 0x45 discounts this driver
+    // sends, which are the change rounding: it is the shift's rounding total.
     GetDiscountRegister discount;
-    discount.kind = 1;
+    discount.kind = RegisterCache::KindChangeRound;
     discount.cache = &totals;
     discount.driver = this;
     GetSalesRegister sales;
-    sales.firstKind = 5;
-    sales.totalKind = 2;
+    sales.firstKind = RegisterCache::KindSalesPayment;
+    sales.totalKind = RegisterCache::KindSalesRegister;
     sales.cache = &totals;
     sales.driver = this;
     GetRefundsRegister refunds;
-    refunds.firstKind = 9;
-    refunds.totalKind = 3;
+    refunds.firstKind = RegisterCache::KindRefundsPayment;
+    refunds.totalKind = RegisterCache::KindRefundRegister;
     refunds.cache = &totals;
     refunds.driver = this;
     GetOperationRegister operations;
@@ -242,11 +244,11 @@ bool FP_Pirit::getShiftTotalizers(FiscalCommandList &list, RegisterCache &totals
 bool FP_Pirit::getCashDiscountTotals(FiscalCommandList &list, RegisterCache &totals, int)
 {
     GetCashAmountRegister cash;
-    cash.kind = 4;
+    cash.kind = RegisterCache::KindCashInDrawer;
     cash.cache = &totals;
     cash.driver = this;
     GetDiscountRegister discount;
-    discount.kind = 1;
+    discount.kind = RegisterCache::KindChangeRound;
     discount.cache = &totals;
     discount.driver = this;
     return append(list, piritDeviceInfoRequest(m_password, 7), CFA_CONTINUE, cash)

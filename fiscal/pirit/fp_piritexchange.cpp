@@ -482,7 +482,10 @@ bool FP_PiritExchange::processQueue()
         if (error != PE_OK) {
             const QString text = piritErrorText(error);
             LogWriter::writeLine(LOG_ERRR, src("processQueue"), QStringLiteral("ERROR ANSW : 0x%1 : %2").arg(hex2(command), text));
-            if (error == PE_PAPER_OUT || error == PE_PRINTER_NOT_READY) {
+            // A close can be registered before its printing stops (the status
+            // then shows state 8 and the close is repeated): its sums stay
+            // pending until the repeated close books them or a cancel drops them.
+            if ((error == PE_PAPER_OUT || error == PE_PRINTER_NOT_READY) && command != PIRIT_CLOSE_DOCUMENT) {
                 registers().dropPending();
                 setPendingDropped(true);
             }

@@ -1,12 +1,10 @@
 #include "fiscal/serial/fiscalserialport.h"
 
-#include <QTimer>
-
 FiscalSerialPort::FiscalSerialPort(QObject *parent) : QObject(parent)
 {
     connect(&m_port, &QSerialPort::bytesWritten, this, &FiscalSerialPort::bytesWritten);
     connect(&m_port, &QSerialPort::readyRead, this, &FiscalSerialPort::readyRead);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &FiscalSerialPort::onError);
+    connect(&m_lineWatch, &platform::SerialLineWatch::lineLost, this, &FiscalSerialPort::giveUp);
 }
 
 FiscalSerialPort::~FiscalSerialPort()
@@ -52,7 +50,8 @@ bool FiscalSerialPort::open(QIODevice::OpenMode mode)
 
 bool FiscalSerialPort::isOpen() const
 {
-    return m_port.isOpen() && !m_givingUp;
+    // A line being given up takes nothing more.
+    return m_port.isOpen() && !m_lineWatch.isLosing();
 }
 
 qint64 FiscalSerialPort::write(const char *bytes, qint64 count)
@@ -83,6 +82,8 @@ qint64 FiscalSerialPort::bytesToWrite() const
 
 QString FiscalSerialPort::errorString() const
 {
+    if (m_lineWatch.isLosing())
+        return m_lineWatch.errorText();
     return m_failure.isEmpty() ? m_port.errorString() : m_failure;
 }
 
@@ -94,25 +95,9 @@ void FiscalSerialPort::abandon()
     }
 }
 
-void FiscalSerialPort::onError(QSerialPort::SerialPortError error)
+void FiscalSerialPort::giveUp(const QString &errorText)
 {
-    // A read that fails is the same dead line: a terminal whose other end
-    // went away reports it on every read notification.
-    if (error != QSerialPort::ResourceError && error != QSerialPort::WriteError && error != QSerialPort::ReadError)
-        return;
-    if (m_givingUp || !m_port.isOpen())
-        return;
-    m_failure = m_port.errorString();
-    m_givingUp = true;
-    // The port is inside its own write path here: close it once that returned.
-    QTimer::singleShot(0, this, &FiscalSerialPort::giveUp);
-}
-
-void FiscalSerialPort::giveUp()
-{
-    m_givingUp = false;
-    if (!m_port.isOpen())
-        return; // the owner gave the line up meanwhile
+    m_failure = errorText;
     abandon();
     emit hungUp(m_failure);
 }

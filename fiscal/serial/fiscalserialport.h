@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seriallinewatch.h"
+
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -42,11 +44,10 @@ signals:
     void hungUp(const QString &errorText);
 
 private:
-    void onError(QSerialPort::SerialPortError error);
-    void giveUp();
+    void giveUp(const QString &errorText);
 
     QSerialPort m_port;
+    platform::SerialLineWatch m_lineWatch{m_port};
     int m_baud = 115200;
-    bool m_givingUp = false;
     QString m_failure;
 };

@@ -4,14 +4,15 @@
 // quantity key and by weight barcode, the close-receipt screen and cash.
 
 #include "engine/cashfixture.h"
+#include "support/demodesk.h"
 
 #include "core/hotkeys.h"
 #include "core/journal.h"
 #include "core/utcclock.h"
-#include "datafilewriter/datafilewriter.h"
 #include "engine/cash.h"
 #include "fiscal/escpos/fiscal.h"
 #include "receipt/receipt.h"
+#include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
 #include "ui/chequewidget.h"
 #include "ui/chequewidget_touchscreen_1.h"
@@ -22,6 +23,7 @@
 #include "ui/statusbar.h"
 #include "ui/widgets/numpad.h"
 #include "ui/widgets/numpadwidget.h"
+#include "ui/widgets/menuwidget.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -51,14 +53,7 @@ protected:
         CashFixture::SetUp();
         hotkeyDefaults();
         ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), demoConfig()));
-        for (const char *json : {"goods.json", "users.json"}) {
-            QString written;
-            QString error;
-            ASSERT_TRUE(DataFileWriter::writeToFolder(
-                QStringLiteral("exchange"), QStringLiteral(VENDRA_SOURCE_DIR "/demo/data/") + QLatin1String(json),
-                &written, &error))
-                << error.toStdString();
-        }
+        ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
         // As the program's entry starts the desk.
         cash = std::make_unique<Cash>();
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
@@ -211,10 +206,14 @@ protected:
 
 TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenComesBackEmpty)
 {
-    // The login screen first, with the window's status bar.
+    // The login screen first, with the window's status bar telling of the data.
     ASSERT_EQ(screen(), window->loginScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Рабочее место кассира"))) << seen();
+    // The last of the two activations, whichever finished last.
+    EXPECT_TRUE(shows(window->statusBarWidget(), QStringLiteral("успешно обновлена.")))
+        << texts(window->statusBarWidget()).join(QStringLiteral(" / ")).toStdString();
     ASSERT_NO_FATAL_FAILURE(login());
-    EXPECT_TRUE(shows(window.get(), QStringLiteral("Демо Кассир"))) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Демо Кассир"))) << seen();
     EXPECT_TRUE(receiptRows().isEmpty()) << seen();
 
     // Milk by its goods code.
@@ -289,35 +288,30 @@ TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenCom
     ASSERT_EQ(cash->docStorage().documentCount(), 1);
 
     // The paper: header, the three lines, total, cash and change, the cut.
+    using demodesk::paperLine;
     const QByteArray init("\x1b@");
-    auto line = [](const char *text) { return QByteArray(text) + '\n'; };
-    const QByteArray barcodeDigits = (shift + QStringLiteral("010001")).toLatin1();
-    const QByteArray expected =
-        init + init + init + init + QByteArray("\x1b\x70\x00\x3c\x78", 5) // reset, drawer
-        + init + "\n" + init                                               // header
-        + line("--------------------------------") + line("Касса:  1")
-        + QStringLiteral("Смена: %1\n").arg(shift).toUtf8() + line("Чек №: 000001") + line("Кассир: Демо Кассир")
-        + QByteArray("\x1b\x61\x01\x1d\x68\x51\x1d\x6b\x02") + barcodeDigits + '\0' + barcodeDigits + '\n'
-        + line("--------------------------------")
-        + line("Молоко 3,2% 1 л") + line("                       1 X 89.90") + line("                           89.90")
-        + line("Ставка НДС 10%              8.17")
-        + line("Хлеб Бородинский 400 г") + line("                       3 X 54.90") + line("                          164.70")
-        + line("Ставка НДС 10%             14.97")
-        + line("Яблоки Гала, кг") + line("                  1.234 X 159.90") + line("                          197.32")
-        + line("Ставка НДС 10%             17.94")
-        + line("ПОДЫТОГ                  =451.92")
-        + init + init
-        + QByteArray("\x1b!\x30") + line("ИТОГ     =451.92") + QByteArray("\x1b!\x00", 3)
-        + line(" НАЛИЧНЫМИ               =500.00") + line("СДАЧА                     =48.08")
-        + QStringLiteral("%1           #0001\n")
-              .arg(QDateTime::fromSecsSinceEpoch(kNow).toString(QStringLiteral("dd.MM.yyyy hh:mm")))
-              .toUtf8()
-        + line("ПРОДАЖА                    №0001")
-        + init + QByteArray("\x1d\x56\x42\x00", 4) + init;
+    const QByteArray expected = demodesk::firstCashSale(
+        shift, "Демо Кассир",
+        paperLine("Молоко 3,2% 1 л") + paperLine("                       1 X 89.90")
+            + paperLine("                           89.90") + paperLine("Ставка НДС 10%              8.17")
+            + paperLine("Хлеб Бородинский 400 г") + paperLine("                       3 X 54.90")
+            + paperLine("                          164.70") + paperLine("Ставка НДС 10%             14.97")
+            + paperLine("Яблоки Гала, кг") + paperLine("                  1.234 X 159.90")
+            + paperLine("                          197.32") + paperLine("Ставка НДС 10%             17.94"),
+        "451.92", paperLine(" НАЛИЧНЫМИ               =500.00") + paperLine("СДАЧА                     =48.08"), kNow);
     // Before the sale: the start-up's and the login's status queries.
     EXPECT_EQ(m_startUp, init);
     EXPECT_EQ(printed(), init + init + expected) << printed().toHex().constData() << "\n"
                                                  << (init + init + expected).toHex().constData();
+
+    // The README's other keys: cash in and back, the exit menu.
+    key(Qt::Key_F6, Qt::ControlModifier);
+    ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Внесение"))) << seen();
+    key(Qt::Key_Escape);
+    ASSERT_EQ(screen(), window->chequeScreen()) << seen();
+    key(Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(screen(), window->exitMenuScreen()) << seen();
 }
 
 struct RefusedStep

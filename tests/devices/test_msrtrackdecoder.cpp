@@ -12,7 +12,7 @@ int typeText(MsrTrackDecoder &decoder, const QString &text, bool releasesToo = t
 {
     int completed = 0;
     for (QChar c : text) {
-        const int key = c == QLatin1Char('\n') ? Qt::Key_Return : c.toUpper().unicode();
+        const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : int(c.toUpper().unicode());
         const QString typed = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         completed += decoder.feedKey(&press) ? 1 : 0;
@@ -73,8 +73,9 @@ TEST_P(SwipeTest, TypedKeysGiveTheCardNumber)
     decoder.setSuffix(c.suffix ? QString::fromUtf8(c.suffix) : QStringLiteral("\\?"));
     decoder.setSeparator(QStringLiteral("="));
     EXPECT_EQ(typeText(decoder, typed), c.tracks);
-    if (c.tracks)
+    if (c.tracks) {
         EXPECT_EQ(decoder.cardNumber(), card);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeTest, ::testing::ValuesIn(kSwipes),

@@ -3,6 +3,7 @@
 #include "core/roundmethod.h"
 #include "discount/discount.h"
 #include "discountrecords/discountrecordbuilder.h"
+#include "receipt/goodscatalogue.h"
 #include "receipt/receipt.h"
 #include "support/testsupport.h"
 
@@ -47,6 +48,8 @@ public:
         return out;
     }
 
-    Receipt receipt{nullptr, 0, nullptr};
+    // Prices of goods not yet in the receipt (free-price labels look them up).
+    GoodsCatalogue catalogue;
+    Receipt receipt{nullptr, 0, &catalogue};
     discount::Discount *engine = nullptr;
 };

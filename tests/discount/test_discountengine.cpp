@@ -1,3 +1,4 @@
+#include "allkinds.h"
 #include "discountfixture.h"
 
 #include "discount/percentof.h"
@@ -269,7 +270,11 @@ TEST_F(EngineTest, TheDocumentGetsEveryLineShareThenTheDiscountsThenTheRounding)
 // to the receipt's discount less its change rounding, every line's net sum
 // is a whole-kopeck unit price times its quantity, never below its minimum,
 // and a replay gives the shares the incremental passes gave.
-TEST(DiscountInvariants, GeneratedReceipts)
+// With allKinds every kind is installed, the loyalty amounts set and an
+// expiry marker scanned now and then; the minimum is then the Part's room,
+// (price - minimum) x quantity rounded once, which may differ from the
+// minimum's own rounded sum by a kopeck.
+void checkGeneratedReceipts(bool allKinds)
 {
     QRandomGenerator random(20261225);
     for (int round = 0; round < 300; ++round) {
@@ -280,11 +285,20 @@ TEST(DiscountInvariants, GeneratedReceipts)
         r.engine->setSmartRound(random.bounded(2));
         r.receipt.setAllowFullDiscount(random.bounded(2));
         b.maxPercent(QList<int>{0, 0, 3000, 5000}.at(random.bounded(4)));
-        b.productFixed(common(1, 1), {{QStringLiteral("C1"), 0, 2000, 0, 7777}, {QStringLiteral("C2"), 1000, 0, 1, 1500}});
-        b.productFixedEx(common(2, 2), {{{QStringLiteral("C3")}, 333}});
-        b.recTotal(common(3, 3), {{0, 3, 1, 250}, {50000, 3, 0, 1234}});
-        if (random.bounded(2))
-            b.recRound(common(4, 4), {{0, 3, 1 + random.bounded(4)}});
+        if (allKinds) {
+            fillAllKinds(b, random);
+            // The loyalty programmes' amounts as their clients would set them.
+            r.receipt.setLoymaxPayment(CashCurrency(random.bounded(3000)));
+            r.receipt.setSupraPayment(CashCurrency(random.bounded(2) * random.bounded(2000)));
+            r.receipt.setRouletteBase(CashCurrency(random.bounded(2)));
+            r.receipt.setRouletteResult(true, random.bounded(1500), QString());
+        } else {
+            b.productFixed(common(1, 1), {{QStringLiteral("C1"), 0, 2000, 0, 7777}, {QStringLiteral("C2"), 1000, 0, 1, 1500}});
+            b.productFixedEx(common(2, 2), {{{QStringLiteral("C3")}, 333}});
+            b.recTotal(common(3, 3), {{0, 3, 1, 250}, {50000, 3, 0, 1234}});
+            if (random.bounded(2))
+                b.recRound(common(4, 4), {{0, 3, 1 + random.bounded(4)}});
+        }
         b.install(*r.engine);
         const int lineCount = 1 + random.bounded(12);
         for (int i = 0; i < lineCount; ++i) {
@@ -308,6 +322,8 @@ TEST(DiscountInvariants, GeneratedReceipts)
         }
         if (r.receipt.itemCount() == 0)
             continue;
+        if (allKinds && random.bounded(3) == 0)
+            r.receipt.addDiscountCode(QStringLiteral("SROK"));
         r.engine->process(r.receipt.startTime(), -1, false);
         const QList<QPair<int, int>> incremental = r.lineSums();
         r.receipt.reapplyDiscounts();
@@ -326,8 +342,10 @@ TEST(DiscountInvariants, GeneratedReceipts)
             const int unit = misc::roundToInt(double(net) / item.quantity.value() * 1000.0);
             EXPECT_EQ((CashCurrency(unit) * item.quantity).value(), net)
                 << "receipt " << round << ": " << item.goods.price.value() << " x " << item.quantity.value();
-            EXPECT_GE(net, (qBound(CashCurrency(0), item.goods.minimumPrice, item.goods.price) * item.quantity).value())
-                << "receipt " << round;
+            const CashCurrency minimum = qBound(CashCurrency(0), item.goods.minimumPrice, item.goods.price);
+            const qint32 lowest = allKinds ? (item.goods.price * item.quantity - (item.goods.price - minimum) * item.quantity).value()
+                                           : (minimum * item.quantity).value();
+            EXPECT_GE(net, lowest) << "receipt " << round;
         }
         EXPECT_EQ(shares, r.receipt.receiptDiscount().value() - r.engine->changeRound().value()) << "receipt " << round;
         if (::testing::Test::HasFailure() && qEnvironmentVariableIsSet("DUMP")) {
@@ -340,6 +358,16 @@ TEST(DiscountInvariants, GeneratedReceipts)
             return;
         }
     }
+}
+
+TEST(DiscountInvariants, GeneratedReceipts)
+{
+    checkGeneratedReceipts(false);
+}
+
+TEST(DiscountInvariants, GeneratedReceiptsWithEveryKind)
+{
+    checkGeneratedReceipts(true);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/cashcontroller.h"
 #include "engine/cash.h"
+#include "reportsystem/docquerycontroller.h"
 
 FakeWindow::FakeWindow(Cash *cash)
     : m_cash(cash)
@@ -121,4 +122,18 @@ bool FakeWindow::setSalePriceSource(const GoodsRecord &)
 {
     calls << QStringLiteral("salePrice");
     return salePriceScreenOpens;
+}
+
+void FakeWindow::setDocIdScannerData(const QString &code)
+{
+    calls << QStringLiteral("documentInput:") + code;
+    if (scannedDocumentSource >= 0)
+        emit signalGetDocument(QString(), -1, -1, 0, code, DocFacility::DataSource(scannedDocumentSource));
+}
+
+void FakeWindow::connectDocumentSearch(DocQueryController *query)
+{
+    connect(this, &FakeWindow::signalSetDocumentOperationMask, query, &DocQueryController::slotSetDocumentOperationMask);
+    connect(this, &FakeWindow::signalGetDocument, query, &DocQueryController::slotGetDocument);
+    connect(this, &FakeWindow::signalDocumentHeaderChosen, query, &DocQueryController::slotDocumentHeaderChosen);
 }

@@ -2,6 +2,8 @@
 
 #include "core/cashcontrollerwindow.h"
 #include "engine/cashwindow.h"
+#include "reportsystem/docfacility.h"
+#include "reportsystem/docsearchview.h"
 
 #include <QStringList>
 
@@ -9,9 +11,10 @@ class Cash;
 
 // A main window that records what the engine asks of it and follows the
 // screen state the way the real window's state machine would.
-class FakeWindow : public CashWindow, public CashControllerWindow
+class FakeWindow : public CashWindow, public CashControllerWindow, public DocSearchView
 {
     Q_OBJECT
+    Q_INTERFACES(DocSearchView)
 
 public:
     struct Message
@@ -58,7 +61,7 @@ public:
     bool tryLogin(const QString &code, int scan) override;
     void setExternalAuthMode() override { calls << QStringLiteral("externalAuthMode"); }
     void setRestrictionScannerData(const QString &code) override { calls << QStringLiteral("restrictionInput:") + code; }
-    void setDocIdScannerData(const QString &code) override { calls << QStringLiteral("documentInput:") + code; }
+    void setDocIdScannerData(const QString &code) override;
     void setGiftCardValue(const QString &code) override { calls << QStringLiteral("giftCard:") + code; }
     void setTobaccoScannerData(const QString &code) override { calls << QStringLiteral("tobaccoInput:") + code; }
     void setProductMarkScannerData(const QString &code) override { calls << QStringLiteral("markInput:") + code; }
@@ -214,6 +217,30 @@ public:
     QStringList hostedScreens; // module screens, in hosting order
     QStringList attachCalls;   // the view settings the engine hands over, in order
     bool itemEntryScreen = true;
+
+    // DocSearchView
+    void setDocumentHeaders(QAbstractItemModel *model, QItemSelectionModel *, QDataWidgetMapper *) override
+    {
+        documentHeaders = model;
+    }
+    void setDocCashList(const QStringList &list) override { documentCashList = list; }
+    void setDocShift(const QString &shift) override { documentShift = shift; }
+    void setMsgMessage(const QString &title, const QString &text) override { setMsgMessage(title, text, 0, nullptr); }
+    void showDocumentChosen() override { calls << QStringLiteral("documentList"); }
+    void refreshDocumentHeaders() override {}
+    void connectDocumentSearch(DocQueryController *query) override;
+    QAbstractItemModel *documentHeaders = nullptr;
+    QStringList documentCashList;
+    QString documentShift;
+    // Where a scanned document id is searched, as the document-id screen
+    // would ask; -1 keeps the scan to itself.
+    int scannedDocumentSource = -1;
+
+signals:
+    void signalSetDocumentOperationMask(int mask, DocFacility::DocOperation operation);
+    void signalGetDocument(const QString &shift, int cash, int docNumber, int, const QString &receiptId,
+                           DocFacility::DataSource source);
+    void signalDocumentHeaderChosen(int row);
 
 private:
     Cash *m_cash;

@@ -4,6 +4,7 @@
 
 #include "approvingterminal.h"
 #include "enginefixture.h"
+#include "printerwaits.h"
 
 #include "fiscal/atol/fp_atol.h"
 #include "platform/fptr10/fptr10control.h"
@@ -45,20 +46,8 @@ protected:
         terminal = new ApprovingTerminal;
         cash->cardPayment().addEngine(1, terminal);
     }
-    bool printerIdle()
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
-        }, 20000);
-    }
-    bool booked(int documents)
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return cash->docStorage().documentCount() == documents;
-        }, 20000);
-    }
+    bool printerIdle() { return ::printerIdle(*cash); }
+    bool booked(int documents) { return documentsStored(*cash, documents); }
     static PaymentSet pay(int cash, int card)
     {
         PaymentSet set;
@@ -118,15 +107,8 @@ protected:
 
     void handOverAndStop(DeviceOutcome outcome)
     {
-        ASSERT_TRUE(printerIdle());
-        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-        ASSERT_TRUE(printerIdle());
         ClosedReceiptRecord::Entry entry;
-        entry.receiptUuid = receipt().receiptUuid();
-        entry.documentNumber = int(cash->docNumber().value());
-        entry.deviceDocumentCounter = cash->fiscalPrinter().getDocumentCounter();
-        entry.stage = ClosedReceiptRecord::HandedToPrinter;
-        ASSERT_TRUE(receipt().closeRecord().write(entry));
+        ASSERT_TRUE(handOverReceipt(*cash, milkBarcode(), &entry));
         uuid = entry.receiptUuid;
         FiscalPrinter &printer = cash->fiscalPrinter();
         if (outcome == Registered) {
@@ -136,12 +118,7 @@ protected:
             ASSERT_TRUE(printer.startTasks());
             ASSERT_TRUE(printerIdle());
         } else if (outcome == LeftOpen) {
-            // The line reached the register, the payment never did.
-            ASSERT_TRUE(printer.openDocument(0, QStringLiteral("Иванова"), QString()));
-            ASSERT_TRUE(printer.printRecItem(QStringLiteral("Молоко"), CashCurrency(8990), CashQuantity(1000), 1, 1, 1,
-                                             QString(), 0, 0, QString()));
-            ASSERT_TRUE(printer.startTasks());
-            ASSERT_TRUE(printerIdle());
+            ASSERT_TRUE(leaveSaleOpenOnDevice(*cash, 0));
             ASSERT_EQ(fptr10sim::deviceState().documentType, 1);
         }
         fiscalReceipts = fptr10sim::deviceState().fnCounts[1];
@@ -158,21 +135,14 @@ protected:
 TEST_F(AtolRestartTest, ACloseTheRegisterCountedPastIsBookedWithoutPrinting)
 {
     handOverAndStop(Registered);
-    EXPECT_EQ(receipt().itemCount(), 0);
-    ASSERT_EQ(cash->docStorage().documentCount(), 1);
-    EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
+    expectBookedAtStart(*cash, uuid);
     EXPECT_EQ(receiptsNow(), fiscalReceipts) << "nothing was registered again";
-    EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
 }
 
 TEST_F(AtolRestartTest, ACloseTheRegisterDidNotCountLeavesTheReceiptOpen)
 {
     handOverAndStop(NotRegistered);
-    ASSERT_EQ(receipt().itemCount(), 1);
-    EXPECT_EQ(receipt().receiptUuid(), uuid);
-    EXPECT_EQ(cash->docStorage().documentCount(), 0);
-    EXPECT_TRUE(cash->productCode(QStringLiteral("1001"))) << "registration goes on once the register answered";
-    EXPECT_EQ(receipt().itemCount(), 2);
+    expectOpenAtStart(*cash, uuid);
 }
 
 TEST_F(AtolRestartTest, AReceiptLeftOpenOnTheRegisterIsCancelledAndClosedWholeLater)

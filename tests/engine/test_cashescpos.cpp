@@ -3,6 +3,7 @@
 // change, printed into the file and booked after the cut.
 
 #include "enginefixture.h"
+#include "support/demodesk.h"
 
 #include "core/utcclock.h"
 #include "fiscal/escpos/fiscal.h"
@@ -95,29 +96,14 @@ TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAfte
     // Start-up asked the printer's state: initialisations only.
     EXPECT_EQ(startUp, QByteArray("\x1b@\x1b@"));
 
-    const QByteArray init("\x1b@");
-    auto line = [](const char *text) { return QByteArray(text) + '\n'; };
-    const QByteArray barcodeDigits = (shift + QStringLiteral("010001")).toLatin1();
-    const QByteArray expected =
-        init + init + init + init + QByteArray("\x1b\x70\x00\x3c\x78", 5) // reset, drawer
-        + init + "\n" + init                                               // header
-        + line("--------------------------------") + line("Касса:  1")
-        + QStringLiteral("Смена: %1\n").arg(shift).toUtf8() + line("Чек №: 000001") + line("Кассир: Иванова")
-        + QByteArray("\x1b\x61\x01\x1d\x68\x51\x1d\x6b\x02") + barcodeDigits + '\0' + barcodeDigits + '\n'
-        + line("--------------------------------")
-        + line("Молоко") + line("                       1 X 89.90") + line("                           89.90")
-        + line("Ставка НДС 22%             16.21")
-        + line("Вода 6 шт") + line("                       6 X 50.00") + line("                          300.00")
-        + line("Ставка НДС 22%             54.10")
-        + line("ПОДЫТОГ                  =389.90")
-        + init + init                                                      // total check, receipt number
-        + QByteArray("\x1b!\x30") + line("ИТОГ     =389.90") + QByteArray("\x1b!\x00", 3)
-        + line(" НАЛИЧНЫМИ               =500.00") + line("СДАЧА                    =110.10")
-        + QStringLiteral("%1           #0001\n")
-              .arg(QDateTime::fromSecsSinceEpoch(kNow).toString(QStringLiteral("dd.MM.yyyy hh:mm")))
-              .toUtf8()
-        + line("ПРОДАЖА                    №0001")
-        + init + QByteArray("\x1d\x56\x42\x00", 4) + init; // close, cut, print switch
+    using demodesk::paperLine;
+    const QByteArray expected = demodesk::firstCashSale(
+        shift, "Иванова",
+        paperLine("Молоко") + paperLine("                       1 X 89.90") + paperLine("                           89.90")
+            + paperLine("Ставка НДС 22%             16.21") + paperLine("Вода 6 шт")
+            + paperLine("                       6 X 50.00") + paperLine("                          300.00")
+            + paperLine("Ставка НДС 22%             54.10"),
+        "389.90", paperLine(" НАЛИЧНЫМИ               =500.00") + paperLine("СДАЧА                    =110.10"), kNow);
     EXPECT_EQ(printed().mid(startUp.size()), expected);
 }
 

@@ -223,9 +223,10 @@ TEST_F(FrameTest, StartUpAndTheWindowAttachmentConnectEverythingWithoutAWarning)
 {
     EXPECT_TRUE(connectWarnings().isEmpty()) << connectWarnings().join(QLatin1Char('\n')).toStdString();
     // The start-up data versions reported to the back office.
-    EXPECT_EQ(cash->exchangeModule().baseDataVersion(), qMakePair(quint16(1), quint16(7)));
-    EXPECT_EQ(cash->exchangeModule().authDataVersion(), qMakePair(quint16(1), quint16(1)));
-    EXPECT_EQ(cash->exchangeModule().imageDataVersion(), qMakePair(quint16(1), quint16(0)));
+    const exchange::NotifyServer &notify = cash->exchangeModule().notifyServer();
+    EXPECT_EQ(qMakePair(notify.baseDataSerializerMajor(), notify.baseDataSerializerMinor()), qMakePair(quint16(1), quint16(7)));
+    EXPECT_EQ(qMakePair(notify.authDataSerializerMajor(), notify.authDataSerializerMinor()), qMakePair(quint16(1), quint16(1)));
+    EXPECT_EQ(qMakePair(notify.imgDataSerializerMajor(), notify.imgDataSerializerMinor()), qMakePair(quint16(1), quint16(0)));
     // The document chooser works with the engine's search.
     EXPECT_EQ(window->documentQuery, &cash->docQuery());
     EXPECT_DOUBLE_EQ(cash->docQuery().operationTimeout(), 3.0);

@@ -55,7 +55,7 @@ TEST_F(PrinterStatusTest, TheStatusAnswerNumbersTheShiftAndTheDevice)
 {
     EXPECT_EQ(cash->shift().shiftNumber(), sim.lastShiftNumber() + 1);
     EXPECT_EQ(cash->shift().documentNumber(), sim.documentNumber() + 1);
-    EXPECT_EQ(cash->exchangeModule().deviceNumber(), QStringLiteral("0000000000123456"));
+    EXPECT_EQ(cash->exchangeModule().fiscalDriveNumber(), QStringLiteral("0000000000123456"));
     EXPECT_EQ(cash->egaisModule().deviceNumber(), QStringLiteral("00000000000000123456")) << "the factory number";
 }
 
@@ -68,7 +68,7 @@ protected:
 TEST_F(FnNumberStatusTest, EgaisChequesCarryTheFiscalStorageNumberWhenAskedTo)
 {
     EXPECT_EQ(cash->egaisModule().deviceNumber(), QStringLiteral("9999078900012345"));
-    EXPECT_EQ(cash->exchangeModule().deviceNumber(), QStringLiteral("0000000000123456"));
+    EXPECT_EQ(cash->exchangeModule().fiscalDriveNumber(), QStringLiteral("0000000000123456"));
 }
 
 TEST_F(PrinterStatusTest, APrinterWithoutPaperStopsTheCloseAndItsFirstLineReachesTheStatusLine)
@@ -155,9 +155,9 @@ TEST_F(PrinterStatusTest, AfterAMessageAbandonsAnOperationItsFinishSlotNeverRuns
     ASSERT_TRUE(printerIdle());
 
     // The status slot would number the device for the back office again.
-    cash->exchangeModule().setDeviceNumber(QStringLiteral("abandoned"));
+    cash->exchangeModule().setFiscalDriveNumber(QStringLiteral("abandoned"));
     emit cash->fiscalPrinter().commandDone(0);
-    EXPECT_EQ(cash->exchangeModule().deviceNumber(), QStringLiteral("abandoned"));
+    EXPECT_EQ(cash->exchangeModule().fiscalDriveNumber(), QStringLiteral("abandoned"));
 }
 
 TEST_F(PrinterStatusTest, TheFirstItemOfAShiftRecordsThePrintersFactoryNumber)

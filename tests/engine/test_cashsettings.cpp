@@ -209,12 +209,23 @@ TEST_F(CashSettingsTest, NetworkKeysReachTheExchange)
         writeConfig(c.config);
         Cash cash;
         cash.init(QStringLiteral("config.ini"), QString(), QString());
-        EXPECT_EQ(cash.exchangeModule().multicastAddress().toString(), c.group);
-        EXPECT_EQ(cash.exchangeModule().multicastListenPort(), c.listen);
-        EXPECT_EQ(cash.exchangeModule().multicastOutPort(), c.out);
+        EXPECT_EQ(cash.exchangeModule().multicast().groupAddress().toString(), c.group);
+        EXPECT_EQ(cash.exchangeModule().multicast().listenPort(), c.listen);
+        EXPECT_EQ(cash.exchangeModule().multicast().outPort(), c.out);
         EXPECT_EQ(cash.exchangeModule().localServerAddress(), c.local);
         EXPECT_EQ(cash.exchangeModule().localServerPort(), c.localPort) << "a port above 65535 keeps the default";
     }
+}
+
+TEST_F(CashSettingsTest, TrustedBackOfficesReachTheNotifyServer)
+{
+    writeConfig("[NETWORK]\nTrustedServerAddresses=10.0.0.7,not-an-address,10.0.0.8\n");
+    Cash cash;
+    cash.init(QStringLiteral("config.ini"), QString(), QString());
+    const QList<QHostAddress> trusted = cash.exchangeModule().notifyServer().trustedServers();
+    ASSERT_EQ(trusted.size(), 2);
+    EXPECT_EQ(trusted.at(0).toString(), QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(trusted.at(1).toString(), QStringLiteral("10.0.0.8"));
 }
 
 TEST_F(CashSettingsTest, ConfiguredValuesReachTheirReceivers)
@@ -457,7 +468,7 @@ TEST_F(CashSettingsTest, ClockSyncIntervalIsReadOnlyWhenTheClockFollowsTheServer
             EXPECT_EQ(written, QLatin1String(c.written)) << c.config;
         else
             EXPECT_TRUE(written.isNull()) << c.config;
-        EXPECT_EQ(cash.exchangeModule().maxSyncInterval(), c.interval) << c.config;
+        EXPECT_EQ(cash.exchangeModule().maxSyncTimeInterval(), c.interval) << c.config;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "cashfixture.h"
 #include "fakewindow.h"
 
-#include "datafilewriter/datafilewriter.h"
+#include "support/demodesk.h"
 #include "engine/cash.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receipt.h"
@@ -23,14 +23,7 @@ protected:
     {
         CashFixture::SetUp();
         writeConfig(testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini")));
-        for (const char *json : {"users.json", "goods.json"}) {
-            QString written;
-            QString error;
-            ASSERT_TRUE(DataFileWriter::writeToFolder(
-                QStringLiteral("exchange"), QStringLiteral(VENDRA_SOURCE_DIR "/demo/data/") + QLatin1String(json),
-                &written, &error))
-                << error.toStdString();
-        }
+        ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
     }
     void TearDown() override
     {

@@ -123,4 +123,16 @@ std::unique_ptr<Document> readBson(const QByteArray &bytes)
     return document;
 }
 
+// A cash sale of one line, as a shift's store keeps one.
+inline ReceiptDocument *oneLineSale(const QString &shift, int cash, int number, const QString &barcode, int kopecks)
+{
+    auto *sale = new ReceiptDocument(shift, cash, number, number, 0, QStringLiteral("guid-%1").arg(number),
+                                     ReportSystem::DK_SALE, QString(), QDateTime(QDate(2026, 1, 1), QTime(10, number)),
+                                     QString());
+    sale->addItem(line(QStringLiteral("1001"), barcode, kopecks, 1000, kopecks, 0));
+    sale->setSubTotal(CashCurrency(kopecks));
+    sale->addPayment(QStringLiteral("Наличными"), CashCurrency(kopecks), 0, QString(), QString(), QString(), QString());
+    return sale;
+}
+
 } // namespace documentcases

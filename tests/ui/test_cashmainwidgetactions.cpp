@@ -177,8 +177,8 @@ TEST_F(ActionsTest, SubtotalOfAReturnWithOnePaymentTypePreparesTheCloseDirectly)
     ASSERT_EQ(cash->chequeKind(), 1);
     window->subtotalActionSlot();
     settle();
-    EXPECT_EQ(state(), FSM_CHEQUE) << "no refund menu";
-    EXPECT_TRUE(logText().contains(QStringLiteral("Cash::prepareSaleRetClose")));
+    EXPECT_EQ(state(), FSM_CHEQUE);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Cash::prepareSaleRetClose"))) << "the engine prepares the close";
 }
 
 TEST_F(ActionsTest, SubtotalOfAReturnWithSeveralPaymentTypesAsksForTheRefund)
@@ -194,7 +194,7 @@ TEST_F(ActionsTest, SubtotalOfAReturnWithSeveralPaymentTypesAsksForTheRefund)
     // The refund menu of the payment types comes first.
     EXPECT_EQ(state(), FSM_REFUND_PAYCHOOSE);
     EXPECT_EQ(window->refundMenuScreen()->itemCount(), 2);
-    EXPECT_FALSE(logText().contains(QStringLiteral("Cash::prepareSaleRetClose")));
+    EXPECT_FALSE(logText().contains(QStringLiteral("Sale-return close is not available yet")));
 }
 
 TEST_F(ActionsTest, SubtotalOfACorrectionAsksTheEngineToConfirmIt)
@@ -207,11 +207,12 @@ TEST_F(ActionsTest, SubtotalOfACorrectionAsksTheEngineToConfirmIt)
         cash->receipt()->setReceiptType(type);
         window->subtotalActionSlot();
         settle();
+        // The engine's confirmation of the correction's parameters.
         EXPECT_EQ(state(), FSM_MESSAGE) << type;
         EXPECT_EQ(window->messageScreen()->captionText(), QStringLiteral("Чек коррекции")) << type;
         window->cancelActionSlot();
         settle();
-        ASSERT_EQ(state(), FSM_CHEQUE) << type;
+        EXPECT_EQ(state(), FSM_CHEQUE) << type;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/dataactivationqueue.h"
 #include "core/durablefile.h"
 #include "core/json.h"
+#include "discount/abstractdiscount.h"
+#include "discountrecords/sectionwriter.h"
 #include "exchange/exchangemodule.h"
 
 #include <QCryptographicHash>
@@ -111,152 +113,215 @@ void DataFileWriter::timeRule(const QVariantMap &r)
     int8(numberOf(r, "weekDays"));
 }
 
-void DataFileWriter::goodsCodes(const QVariantMap &d)
+namespace {
+
+using namespace discountrecords;
+
+TimeRule timeRuleOf(const QVariantMap &r)
 {
-    const QVariantList codes = listOf(d, "goodsCodes");
-    int32(codes.size());
-    for (const QVariant &v : codes) {
-        string(textOf(v.toMap(), "code"));
-        int32(numberOf(v.toMap(), "value"));
-    }
+    return TimeRule(quint32(numberOf(r, "startFlags")), quint32(numberOf(r, "startYear")),
+                    quint32(numberOf(r, "startMonth")), quint32(numberOf(r, "startDay")),
+                    quint32(numberOf(r, "startHour")), quint32(numberOf(r, "startMinute")),
+                    quint32(numberOf(r, "endFlags")), quint32(numberOf(r, "endYear")), quint32(numberOf(r, "endMonth")),
+                    quint32(numberOf(r, "endDay")), quint32(numberOf(r, "endHour")), quint32(numberOf(r, "endMinute")),
+                    quint32(numberOf(r, "weekDays")));
 }
 
-void DataFileWriter::texts(const QVariantMap &d)
+Common commonOf(const QVariantMap &d)
 {
-    const QVariantList list = listOf(d, "texts");
-    int32(list.size());
-    for (const QVariant &v : list) {
-        int32(numberOf(v.toMap(), "position"));
-        string(textOf(v.toMap(), "text"));
-    }
+    Common c;
+    c.id = int(numberOf(d, "id"));
+    c.name = textOf(d, "name");
+    c.order = int(numberOf(d, "order"));
+    c.loyaltyLimits = numberOf(d, "loyaltyLimits") != 0;
+    c.timeRules.clear();
+    for (const QVariant &rule : listOf(d, "timeRules"))
+        c.timeRules.append(timeRuleOf(rule.toMap()));
+    for (const QVariant &v : listOf(d, "goodsCodes"))
+        c.goodsCodes.append(qMakePair(textOf(v.toMap(), "code"), int(numberOf(v.toMap(), "value"))));
+    c.threshold = qint32(numberOf(d, "threshold"));
+    c.comparison = int(numberOf(d, "comparison"));
+    for (const QVariant &v : listOf(d, "texts"))
+        c.texts.append(qMakePair(int(numberOf(v.toMap(), "position")), textOf(v.toMap(), "text")));
+    return c;
 }
 
-void DataFileWriter::barcodeData(const QVariantMap &d)
+BarcodeData barcodeOf(const QVariantMap &d)
 {
     const QVariantMap b = d.value(QStringLiteral("barcode")).toMap();
-    string(textOf(b, "prefix"));
-    string(textOf(b, "dateFormat"));
-    int32(numberOf(b, "validHours"));
+    return BarcodeData{textOf(b, "prefix"), textOf(b, "dateFormat"), qint32(numberOf(b, "validHours"))};
 }
 
-void DataFileWriter::totalSteps(const QVariantMap &d)
+QList<TotalStep> stepsOf(const QVariantMap &d)
 {
-    const QVariantList steps = listOf(d, "steps");
-    int32(steps.size());
-    for (const QVariant &v : steps) {
+    QList<TotalStep> out;
+    for (const QVariant &v : listOf(d, "steps")) {
         const QVariantMap s = v.toMap();
-        int32(numberOf(s, "threshold"));
-        int8(numberOf(s, "comparison"));
-        int8(numberOf(s, "mode"));
-        int32(numberOf(s, "value"));
+        out.append({qint32(numberOf(s, "threshold")), int(numberOf(s, "comparison")), int(numberOf(s, "mode")),
+                    qint32(numberOf(s, "value"))});
     }
+    return out;
 }
+
+QStringList textsIn(const QVariantList &list)
+{
+    QStringList out;
+    for (const QVariant &v : list)
+        out.append(v.toString());
+    return out;
+}
+
+QList<QPair<QStringList, qint32>> percentGroupsOf(const QVariantMap &d)
+{
+    QList<QPair<QStringList, qint32>> out;
+    for (const QVariant &v : listOf(d, "percentGroups"))
+        out.append(qMakePair(textsIn(listOf(v.toMap(), "codes")), qint32(numberOf(v.toMap(), "percent"))));
+    return out;
+}
+
+QList<QList<QPair<QString, qint32>>> goodsGroupsOf(const QVariantMap &d)
+{
+    QList<QList<QPair<QString, qint32>>> out;
+    for (const QVariant &g : listOf(d, "goodsGroups")) {
+        QList<QPair<QString, qint32>> group;
+        for (const QVariant &item : g.toList())
+            group.append(qMakePair(textOf(item.toMap(), "code"), qint32(numberOf(item.toMap(), "quantity"))));
+        out.append(group);
+    }
+    return out;
+}
+
+} // namespace
 
 bool DataFileWriter::discountRecord(const QVariantMap &d)
 {
     const int type = int(numberOf(d, "type"));
-    const bool extended = numberOf(d, "extended") != 0;
-    int16(type);
-    int8(numberOf(d, "extended"));
-    int32(numberOf(d, "id"));
-    string(textOf(d, "name"));
-    int32(numberOf(d, "order"));
-    int8(numberOf(d, "loyaltyLimits") ? 1 : 0);
-    const QVariantList rules = listOf(d, "timeRules");
-    int32(rules.size());
-    for (const QVariant &rule : rules)
-        timeRule(rule.toMap());
+    const int extended = int(numberOf(d, "extended"));
+    const Common c = commonOf(d);
+    SectionWriter w;
     // A header alone: the kinds with no part of their own and the codes with no kind.
-    if (numberOf(d, "headerOnly"))
+    if (numberOf(d, "headerOnly")) {
+        w.headerOnly(type, extended, c);
+        m_data.append(w.records());
         return true;
-    goodsCodes(d);
-    int32(numberOf(d, "threshold"));
-    int8(numberOf(d, "comparison"));
+    }
     switch (type) {
-    case 1:
+    case discount::ProductFixedType:
         if (extended) {
-            const QVariantList groups = listOf(d, "percentGroups");
-            int32(groups.size());
-            for (const QVariant &v : groups) {
-                const QVariantList codes = listOf(v.toMap(), "codes");
-                int32(codes.size());
-                for (const QVariant &code : codes)
-                    string(code.toString());
-                int32(numberOf(v.toMap(), "percent"));
-            }
+            w.productFixedEx(c, percentGroupsOf(d), extended);
         } else {
-            const QVariantList entries = listOf(d, "entries");
-            int32(entries.size());
-            for (const QVariant &v : entries) {
+            QList<FixedEntry> entries;
+            for (const QVariant &v : listOf(d, "entries")) {
                 const QVariantMap e = v.toMap();
-                string(textOf(e, "code"));
-                int32(numberOf(e, "quantityThreshold"));
-                int32(numberOf(e, "quantityLimit"));
-                int8(numberOf(e, "mode"));
-                int32(numberOf(e, "value"));
+                entries.append({textOf(e, "code"), qint32(numberOf(e, "quantityThreshold")),
+                                qint32(numberOf(e, "quantityLimit")), int(numberOf(e, "mode")),
+                                qint32(numberOf(e, "value"))});
             }
+            w.productFixed(c, entries);
         }
-        return true;
-    case 2: {
-        const QVariantList entries = listOf(d, "multiEntries");
-        int32(entries.size());
-        for (const QVariant &v : entries) {
+        break;
+    case discount::ProductMultiType: {
+        QList<MultiEntry> entries;
+        for (const QVariant &v : listOf(d, "multiEntries")) {
             const QVariantMap e = v.toMap();
-            string(textOf(e, "code"));
-            int32(numberOf(e, "minimumQuantity"));
-            int32(numberOf(e, "maximumQuantity"));
-            int32(numberOf(e, "quantityStep"));
-            string(QString());
-            string(QString());
-            int8(numberOf(e, "mode"));
-            int32(numberOf(e, "value"));
-            if (numberOf(e, "mode") == 2)
-                string(textOf(e, "text"));
+            entries.append({textOf(e, "code"), qint32(numberOf(e, "quantityStep")), qint32(numberOf(e, "minimumQuantity")),
+                            qint32(numberOf(e, "maximumQuantity")), int(numberOf(e, "mode")),
+                            qint32(numberOf(e, "value")), textOf(e, "text")});
         }
-        return true;
+        w.productMulti(c, entries);
+        break;
     }
-    case 6:
-        texts(d);
-        totalSteps(d);
-        return true;
-    case 10:
-        texts(d);
-        barcodeData(d);
-        totalSteps(d);
-        return true;
-    case 11: {
-        barcodeData(d);
-        const QVariantList groups = listOf(d, extended ? "codeGroups" : "goodsGroups");
-        int32(groups.size());
-        for (const QVariant &g : groups) {
-            const QVariantList items = g.toList();
-            int32(items.size());
-            for (const QVariant &item : items) {
-                if (extended) {
-                    string(item.toString());
-                } else {
-                    string(textOf(item.toMap(), "code"));
-                    int32(numberOf(item.toMap(), "quantity"));
-                }
-            }
+    case discount::ProductSetType: {
+        QList<GoodsSetRecord> sets;
+        for (const QVariant &v : listOf(d, "goodsSets")) {
+            GoodsSetRecord set{{}, int(numberOf(v.toMap(), "mode")), qint32(numberOf(v.toMap(), "value"))};
+            for (const QVariant &item : listOf(v.toMap(), "items"))
+                set.items.append({textOf(item.toMap(), "code"), qint32(numberOf(item.toMap(), "quantity"))});
+            sets.append(set);
         }
-        return true;
+        w.productSet(c, sets);
+        break;
     }
-    case 14: {
-        texts(d);
-        const QVariantList steps = listOf(d, "roundSteps");
-        int32(steps.size());
-        for (const QVariant &v : steps) {
-            const QVariantMap s = v.toMap();
-            int32(numberOf(s, "threshold"));
-            int8(numberOf(s, "comparison"));
-            int8(numberOf(s, "roundMode"));
+    case discount::RecTotalType:
+        w.recTotal(c, stepsOf(d));
+        break;
+    case discount::AdvertisementType: {
+        QList<AdvertGroup> groups;
+        for (const QVariant &v : listOf(d, "advertGroups"))
+            groups.append({textsIn(listOf(v.toMap(), "codes")), int(numberOf(v.toMap(), "mode")),
+                           qint32(numberOf(v.toMap(), "value"))});
+        w.advertisement(c, groups);
+        break;
+    }
+    case discount::BarcodeProducerType:
+        w.couponProducer(c, barcodeOf(d), stepsOf(d));
+        break;
+    case discount::BarcodeConsumerType:
+        if (extended) {
+            QList<QStringList> groups;
+            for (const QVariant &g : listOf(d, "codeGroups"))
+                groups.append(textsIn(g.toList()));
+            w.couponConsumerEx(c, barcodeOf(d), groups, extended);
+        } else {
+            w.couponConsumer(c, barcodeOf(d), goodsGroupsOf(d));
         }
-        return true;
+        break;
+    case discount::BarcodeBonusProducerType:
+        w.bonusProducer(c, barcodeOf(d), int(numberOf(d, "bonusFlag")), stepsOf(d));
+        break;
+    case discount::BarcodeBonusConsumerType:
+        w.bonusConsumer(c, barcodeOf(d), int(numberOf(d, "bonusFlag")), goodsGroupsOf(d));
+        break;
+    case discount::RecRoundType: {
+        QList<RoundStep> steps;
+        for (const QVariant &v : listOf(d, "roundSteps"))
+            steps.append({qint32(numberOf(v.toMap(), "threshold")), int(numberOf(v.toMap(), "comparison")),
+                          int(numberOf(v.toMap(), "roundMode"))});
+        w.recRound(c, steps);
+        break;
+    }
+    case discount::ManzanaType:
+    case discount::RouletteType:
+    case discount::LoymaxType:
+    case discount::SupraType:
+    case discount::LoymaxDirectType:
+    case discount::PayByPointsType:
+    case discount::ManzanaPayType:
+    case discount::ManzanaIdentType:
+        w.loyalty(type, c);
+        break;
+    case discount::SocialGoodsType:
+        w.social(c, textsIn(listOf(d, "socialCodes")));
+        break;
+    case discount::FreePriceType: {
+        QList<FreePriceCode> codes;
+        for (const QVariant &v : listOf(d, "freePriceCodes"))
+            codes.append({textOf(v.toMap(), "code"), qint32(numberOf(v.toMap(), "value"))});
+        QList<FreePriceLimitRecord> limits;
+        for (const QVariant &v : listOf(d, "freePriceLimits"))
+            limits.append({textOf(v.toMap(), "code"), qint32(numberOf(v.toMap(), "value")),
+                           qint32(numberOf(v.toMap(), "percent"))});
+        w.freePrice(c, codes, limits);
+        break;
+    }
+    case discount::ExpiredGoodsType:
+        w.expiredGoods(c, percentGroupsOf(d));
+        break;
+    case discount::MessageType: {
+        QList<MessageStep> steps;
+        for (const QVariant &v : listOf(d, "messageSteps")) {
+            const QVariantMap m = v.toMap();
+            steps.append({qint32(numberOf(m, "threshold")), int(numberOf(m, "comparison")), textOf(m, "receiptText"),
+                          textOf(m, "screenText"), qint32(numberOf(m, "couponCount"))});
+        }
+        w.message(c, steps);
+        break;
     }
     default:
         return false;
     }
+    m_data.append(w.records());
+    return true;
 }
 
 bool DataFileWriter::goodsTail(const QVariantMap &file, QString *error)

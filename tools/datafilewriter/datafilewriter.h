@@ -28,7 +28,12 @@
 //          "comparison", "roundMode"}], "goodsGroups": [[{"code",
 //          "quantity"}]], "codeGroups": [[code]],
 //          "multiEntries": [{"code", "minimumQuantity", "maximumQuantity",
-//          "quantityStep", "mode", "value", "text"}]}], "categories": [{"caption", "picture", "codes": [...]}],
+//          "quantityStep", "mode", "value", "text"}], "goodsSets": [{"items":
+//          [{"code", "quantity"}], "mode", "value"}], "advertGroups":
+//          [{"codes", "mode", "value"}], "bonusFlag", "socialCodes": [code],
+//          "freePriceCodes": [{"code", "value"}], "freePriceLimits": [{"code",
+//          "value", "percent"}], "messageSteps": [{"threshold", "comparison",
+//          "receiptText", "screenText", "couponCount"}]}], "categories": [{"caption", "picture", "codes": [...]}],
 //          "script", "favorites": [{"group", "code"}]
 // users:   "groups": [{"id", "title", "rights"}], "users": [{"name", "group",
 //          "code", "secondCode", "personalNumber"}]
@@ -49,7 +54,8 @@ public:
 
     void goodsRecord(const QVariantMap &goods);
     void timeRule(const QVariantMap &rule);
-    // One discount record: the header, then the kind part of its "type"
+    // One discount record, written by the discount section writer from the
+    // record builder's fields: the header, then the kind part of its "type"
     // (false for a type with no layout here unless "headerOnly" is set).
     bool discountRecord(const QVariantMap &discount);
     // Sections behind the goods: discounts, restrictions, categories,
@@ -75,10 +81,6 @@ public:
     static qint64 number(const QVariant &value);
 
 private:
-    void goodsCodes(const QVariantMap &discount);
-    void texts(const QVariantMap &discount);
-    void barcodeData(const QVariantMap &discount);
-    void totalSteps(const QVariantMap &discount);
 
     QByteArray m_data;
 };

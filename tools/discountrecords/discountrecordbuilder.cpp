@@ -1,11 +1,23 @@
 #include "discountrecordbuilder.h"
 
+#include "discount/advertisementdiscount.h"
+#include "discount/barcodebonusconsumerdiscount.h"
+#include "discount/barcodebonusproducerdiscount.h"
 #include "discount/barcodeconsumerexdiscount.h"
 #include "discount/barcodeproducerdiscount.h"
+#include "discount/expiredgoodsdiscount.h"
+#include "discount/freepricediscount.h"
+#include "discount/manzanadiscount.h"
+#include "discount/messagediscount.h"
 #include "discount/productfixeddiscount.h"
 #include "discount/productfixedexdiscount.h"
+#include "discount/productmultidiscount.h"
+#include "discount/productsetdiscount.h"
 #include "discount/recrounddiscount.h"
 #include "discount/rectotaldiscount.h"
+#include "discount/roulettediscount.h"
+#include "discount/socialgoodsdiscount.h"
+#include "discount/wholeamountdiscount.h"
 
 namespace discountrecords {
 
@@ -27,6 +39,14 @@ discount::StepData stepOf(int mode, qint32 value)
     return step;
 }
 } // namespace
+
+QMap<int, QString> textsByPosition(const Common &common)
+{
+    QMap<int, QString> out;
+    for (const auto &t : common.texts)
+        out.insertMulti(t.first, t.second);
+    return out;
+}
 
 TimeRule alwaysRule()
 {
@@ -60,7 +80,7 @@ RecordBuilder &RecordBuilder::recTotal(const Common &common, const QList<TotalSt
 {
     auto *d = new discount::RecTotalDiscount;
     fillCommon(*d, common);
-    d->appendTexts(common.texts);
+    d->appendTexts(textsByPosition(common));
     for (const TotalStep &s : steps)
         d->addTotalTriggerStep(CashCurrency(s.threshold), s.comparison, stepOf(s.mode, s.value));
     m_source.addDiscount(d);
@@ -71,7 +91,7 @@ RecordBuilder &RecordBuilder::recRound(const Common &common, const QList<RoundSt
 {
     auto *d = new discount::RecRoundDiscount;
     fillCommon(*d, common);
-    d->appendTexts(common.texts);
+    d->appendTexts(textsByPosition(common));
     for (const RoundStep &s : steps) {
         discount::StepData step;
         step.setRoundMode(s.roundMode);
@@ -106,7 +126,7 @@ RecordBuilder &RecordBuilder::couponProducer(const Common &common, const Barcode
 {
     auto *d = new discount::BarcodeProducerDiscount;
     fillCommon(*d, common);
-    d->appendTexts(common.texts);
+    d->appendTexts(textsByPosition(common));
     d->setBarcodeData(barcode.prefix, barcode.dateFormat, barcode.validHours);
     for (const TotalStep &s : steps)
         d->addTotalTriggerStep(CashCurrency(s.threshold), s.comparison,
@@ -137,6 +157,178 @@ RecordBuilder &RecordBuilder::couponConsumerEx(const Common &common, const Barco
     for (const QStringList &group : codeGroups)
         for (const QString &code : group)
             d->addDiscountCode(code);
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::productMulti(const Common &common, const QList<MultiEntry> &entries)
+{
+    auto *d = new discount::ProductMultiDiscount;
+    fillCommon(*d, common);
+    for (const MultiEntry &e : entries) {
+        discount::StepData action;
+        if (e.mode == 2) {
+            action.bonusValue = e.value;
+            action.flags |= discount::StepData::BonusValid;
+            if (!e.gift.isEmpty()) {
+                action.text = e.gift;
+                action.flags |= discount::StepData::TextValid;
+            }
+        } else {
+            action.setModeValue(e.mode, e.value);
+        }
+        d->addRecord(e.code, e.quantityStep, e.minimumQuantity, e.maximumQuantity, action);
+    }
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::productSet(const Common &common, const QList<GoodsSetRecord> &sets)
+{
+    auto *d = new discount::ProductSetDiscount;
+    fillCommon(*d, common);
+    for (int i = 0; i < sets.size(); ++i) {
+        QVector<QPair<QString, CashQuantity>> items;
+        for (const SetItem &item : sets[i].items)
+            items.append(qMakePair(item.code, CashQuantity(item.quantity)));
+        d->addSet(QString::number(i), items, stepOf(sets[i].mode, sets[i].value));
+    }
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::advertisement(const Common &common, const QList<AdvertGroup> &groups)
+{
+    auto *d = new discount::AdvertisementDiscount;
+    fillCommon(*d, common);
+    d->appendTexts(textsByPosition(common));
+    for (const AdvertGroup &g : groups)
+        d->addAdvertGroup(g.mode, quint32(g.value) / 1000u, g.codes);
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::bonusProducer(const Common &common, const BarcodeData &barcode, int bonusFlag,
+                                            const QList<TotalStep> &steps)
+{
+    auto *d = new discount::BarcodeBonusProducerDiscount;
+    fillCommon(*d, common);
+    d->appendTexts(textsByPosition(common));
+    d->setBarcodeData(barcode.prefix, barcode.dateFormat, barcode.validHours);
+    d->setBonusFlag(bonusFlag);
+    for (const TotalStep &s : steps)
+        d->addTotalTriggerStepIfSet(CashCurrency(s.threshold), s.comparison, stepOf(s.mode, s.value));
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::bonusConsumer(const Common &common, const BarcodeData &barcode, int bonusFlag,
+                                            const QList<QList<QPair<QString, qint32>>> &goodsGroups)
+{
+    auto *d = new discount::BarcodeBonusConsumerDiscount;
+    fillCommon(*d, common);
+    d->setBarcodeData(barcode.prefix, barcode.dateFormat, barcode.validHours);
+    d->setBonusFlag(bonusFlag);
+    for (const auto &group : goodsGroups)
+        for (const auto &g : group)
+            d->addCouponGoods(g.first, CashQuantity(g.second));
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::loyalty(int type, const Common &common)
+{
+    discount::AbstractDiscount *d = nullptr;
+    switch (type) {
+    case discount::ManzanaType:
+        d = new discount::ManzanaDiscount;
+        break;
+    case discount::RouletteType:
+        d = new discount::RouletteDiscount;
+        break;
+    case discount::LoymaxType:
+        d = new discount::LoymaxDiscount;
+        break;
+    case discount::SupraType:
+        d = new discount::SupraDiscount;
+        break;
+    case discount::LoymaxDirectType:
+        d = new discount::LoymaxDirectDiscount;
+        break;
+    case discount::PayByPointsType:
+        d = new discount::PayByPointsDiscount;
+        break;
+    case discount::ManzanaPayType:
+        d = new discount::ManzanaPayDiscount;
+        break;
+    case discount::ManzanaIdentType:
+        d = new discount::ManzanaIdentDiscount;
+        break;
+    default:
+        return *this;
+    }
+    // The records carry no trigger: it keeps its initial state.
+    d->setIdentity(common.id, common.name, common.order, common.loyaltyLimits);
+    d->setTimeRules(common.timeRules);
+    if (type != discount::RouletteType && type != discount::SupraType)
+        for (const auto &code : common.goodsCodes)
+            d->addDiscountGoodsCode(code.first, code.second);
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::social(const Common &common, const QStringList &socialCodes)
+{
+    auto *d = new discount::SocialGoodsDiscount;
+    d->setIdentity(common.id, common.name, common.order, common.loyaltyLimits);
+    d->setTimeRules(common.timeRules);
+    for (const auto &code : common.goodsCodes)
+        d->addDiscountGoodsCode(code.first, code.second);
+    for (const QString &code : socialCodes)
+        d->addSocialCode(code);
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::freePrice(const Common &common, const QList<FreePriceCode> &codes,
+                                        const QList<FreePriceLimitRecord> &limits)
+{
+    auto *d = new discount::FreePriceDiscount;
+    d->setIdentity(common.id, common.name, common.order, common.loyaltyLimits);
+    d->setTimeRules(common.timeRules);
+    for (const FreePriceCode &c : codes)
+        d->addFreePriceCode(c.labelTemplate, c.value);
+    for (const FreePriceLimitRecord &l : limits)
+        d->addFreePriceLimit(l.code, CashCurrency(l.minimumUnitPrice), PerCent(l.maximumPercent));
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::expiredGoods(const Common &common, const QList<QPair<QStringList, qint32>> &percentGroups)
+{
+    auto *d = new discount::ExpiredGoodsDiscount;
+    d->setIdentity(common.id, common.name, common.order, common.loyaltyLimits);
+    d->setTimeRules(common.timeRules);
+    for (const auto &code : common.goodsCodes)
+        d->addDiscountGoodsCode(code.first, code.second);
+    for (const auto &g : percentGroups)
+        d->addExpiryGroup(g.first, PerCent(g.second));
+    m_source.addDiscount(d);
+    return *this;
+}
+
+RecordBuilder &RecordBuilder::message(const Common &common, const QList<MessageStep> &steps)
+{
+    auto *d = new discount::MessageDiscount;
+    d->setIdentity(common.id, common.name, -2, common.loyaltyLimits);
+    d->setTimeRules(common.timeRules);
+    for (const MessageStep &m : steps) {
+        discount::StepData step;
+        step.receiptText = m.receiptText;
+        step.screenText = m.screenText;
+        step.couponCount = m.couponCount;
+        d->addTotalTriggerStep(CashCurrency(m.threshold), m.comparison, step);
+    }
     m_source.addDiscount(d);
     return *this;
 }

@@ -375,7 +375,9 @@ int PiritSimulator::execute(int command, const QList<QByteArray> &fields, QList<
         if (m_documentType == 0)
             return E_WRONG_STATE;
         const int type = m_documentType;
-        if (isFiscalType(type)) {
+        // State 8: registered already, the close only finishes the printing.
+        const bool registered = m_documentState == 8;
+        if (isFiscalType(type) && !registered) {
             const qint64 due = receiptTotal() - m_discount;
             if (paid() < due)
                 return E_WRONG_STATE; // paid short
@@ -386,6 +388,11 @@ int PiritSimulator::execute(int command, const QList<QByteArray> &fields, QList<
             m_discountTotal += m_discount;
             ++m_fiscalDocuments;
             ++m_fpd;
+            if (m_unfinishedClose) {
+                m_unfinishedClose = false;
+                m_documentState = 8;
+                return E_PAPER;
+            }
         }
         if (modelYear() >= 2016)
             m_lastAddress = text(1);

@@ -91,6 +91,10 @@ public:
     // The paper runs out at the next request of the command (answered 0x08, unexecuted).
     void paperOutAt(int command) { m_paperOutCommand = command; }
     void restorePaper() { m_paperOut = false; }
+    // The next receipt close is registered but its printing stops: the
+    // document stays open in state 8 and the close answers 0x08; the next
+    // close finishes it without registering it again.
+    void leaveNextCloseUnfinished() { m_unfinishedClose = true; }
     // The next request of the command is carried out; its answer is lost.
     void loseAnswerOf(int command) { m_loseCommand = command; }
     // The next answer to the command carries only this many fields.
@@ -151,6 +155,7 @@ private:
     QMap<int, Failure> m_failures;
     int m_paperOutCommand = -1;
     bool m_paperOut = false;
+    bool m_unfinishedClose = false;
     int m_loseCommand = -1;
     int m_truncateCommand = -1;
     int m_truncateFields = 0;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/dialogs/touchbutton.h"
 #include "ui/widgets/flattextlabel.h"
 
 #include <QBoxLayout>
 #include <QFont>
 #include <QPalette>
-#include <QPushButton>
 
 // The look the dialog screens share: bold captions and titles of 20 points,
 // titles on the palette's Mid colour.
@@ -37,13 +37,10 @@ inline FlatTextLabel *titleLine(const QString &text, QWidget *parent, int frame 
     return label;
 }
 
-// A button of the touch layouts' row: at least 60 pixels high, never taking
-// the focus from the screen's input line.
+// A touch button placed in a screen's button row.
 inline QPushButton *addTouchButton(const QString &text, int stretch, QBoxLayout *row, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setMinimumHeight(60);
-    button->setFocusPolicy(Qt::NoFocus);
+    QPushButton *button = makeTouchButton(text, parent);
     row->addWidget(button, stretch);
     return button;
 }

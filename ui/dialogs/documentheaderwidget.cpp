@@ -44,7 +44,10 @@ DocumentHeaderWidget::DocumentHeaderWidget(QWidget *parent, Qt::WindowFlags f, b
     if (m_touch) {
         auto *buttons = new QHBoxLayout;
         const auto addButton = [&](const QString &text, int stretch) {
-            return dialoglook::addTouchButton(text, stretch, buttons, this);
+            QPushButton *button = dialoglook::addTouchButton(text, stretch, buttons, this);
+            // The whole list keeps its 11 points, so the eight buttons fit one row.
+            button->setFont(font());
+            return button;
         };
         connect(addButton(tr("Назад"), 3), &QPushButton::clicked, this, &DocumentHeaderWidget::slotBack);
         connect(addButton(tr("Предыдущая страница"), 1), &QPushButton::clicked, this,

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDate>
 #include <QSignalSpy>
 
@@ -189,6 +191,88 @@ TEST_F(FpPiritTest, MarkedItemsByFfdVersion)
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("42 Хлеб")));
 }
 
+TEST_F(FpPiritTest, ServiceListsAndTheirProbesOnAnOlderModel)
+{
+    // The first command of each list, checked against a status with no
+    // document open: a probe that refuses ends its list.
+    driver.setModelYear(2012);
+    driver.piritStatus().documentOpen = false;
+    struct Case {
+        const char *name;
+        std::function<bool(FiscalCommandList &)> fill;
+        QStringList expected;
+        bool firstAccepts;
+        int firstFailAction;
+    };
+    const Case cases[] = {
+        {"closeDocument with an address",
+         [&](FiscalCommandList &l) {
+             return driver.endFiscalDocument(l, QStringLiteral("a@b.ru"), QString()) && (l.clear(), true)
+                    && driver.closeDocument(l, true);
+         },
+         {"49 0|0| Адрес покупателя: a@b.ru ", "31 0", "00", "02 8"}, true, CFA_CONTINUE},
+        {"printCliche", [&](FiscalCommandList &l) { return driver.printCliche(l); }, {"00"}, true, CFA_STOP},
+        {"wait4finishPrinting", [&](FiscalCommandList &l) { return driver.wait4finishPrinting(l); }, {"00"}, true,
+         CFA_STOP},
+        {"resetPrinter", [&](FiscalCommandList &l) { return driver.resetPrinter(l); }, {"00", "32"}, false, CFA_STOP},
+        {"printRecVoid", [&](FiscalCommandList &l) { return driver.printRecVoid(l); }, {"00", "32", "00", "02 8"},
+         false, CFA_STOP},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.fill(list));
+        ASSERT_GT(list.size(), 0);
+        EXPECT_EQ(list.at(0)->check(), c.firstAccepts);
+        EXPECT_EQ(list.at(0)->failAction(), c.firstFailAction);
+        EXPECT_EQ(take(), c.expected);
+    }
+    EXPECT_TRUE(driver.buyerAddress().isEmpty());
+    EXPECT_FALSE(driver.sendTlvData(list, 1008, QStringLiteral("a@b.ru"))) << "0x57 needs a 2016 model";
+    EXPECT_EQ(list.size(), 0);
+}
+
+// Before the five-type test: the payment-type table is process-wide, and
+// these are the first three names that test gives, in its order.
+TEST_F(FpPiritTest, SalesAndRefundsChecksRefuseAtTheFirstTypeNotRead)
+{
+    addPaymentType(cashPaymentTypeName(), 0, 0, false);
+    addPaymentType(QStringLiteral("Карта"), 0, 1, false);
+    addPaymentType(QStringLiteral("СБП"), 0, 2, false);
+    ASSERT_EQ(paymentTypeCount(), 3);
+    const CashCurrency untouched(777);
+    for (const bool sales : {true, false}) {
+        SCOPED_TRACE(sales ? "sales" : "refunds");
+        RegisterCache cache;
+        PaymentSet &perType = sales ? cache.salesPaymentSet : cache.refundsPaymentSet;
+        CashCurrency &total = (sales ? cache.salesRegisters : cache.refundRegisters)[0];
+        perType.setAmount(2, untouched);
+        total = untouched;
+        PiritStatus &s = driver.piritStatus();
+        s.registers[0] = CashCurrency(100);
+        s.registers[1] = CashCurrency(-1);
+        s.registers[2] = CashCurrency(5);
+        FP_PiritExchange::GetSalesRegister salesCheck;
+        FP_PiritExchange::GetRefundsRegister refundsCheck;
+        FP_PiritExchange::GetSalesRegister &check = sales ? salesCheck : refundsCheck;
+        check.firstKind = sales ? RegisterCache::KindSalesPayment : RegisterCache::KindRefundsPayment;
+        check.totalKind = sales ? RegisterCache::KindSalesRegister : RegisterCache::KindRefundRegister;
+        check.cache = &cache;
+        check.driver = &driver;
+        EXPECT_FALSE(sales ? salesCheck() : refundsCheck());
+        EXPECT_EQ(perType.amount(0).value(), 100);
+        EXPECT_EQ(perType.amount(2), untouched);
+        EXPECT_EQ(total, untouched) << "no total from a partial answer";
+        EXPECT_EQ(s.registers[0].value(), -1) << "taken";
+        EXPECT_EQ(s.registers[2].value(), 5) << "not reached";
+    }
+
+    // In the list the refusal goes on to the next register request.
+    RegisterCache cache;
+    ASSERT_TRUE(driver.getShiftTotalizers(list, cache));
+    for (int i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list.at(i)->failAction(), CFA_CONTINUE) << i;
+}
+
 TEST_F(FpPiritTest, ShiftTotalizersWithFiveTypesAndASharedCode)
 {
     // Five types: the fifth's value only in the sum. Two types on code 1 count once.
@@ -312,7 +396,8 @@ TEST(FpPiritPassword, FourPrintableCharactersOrTheDefault)
         char buffer[64];
         ASSERT_GT(list.at(0)->getCmdBuffer(buffer, sizeof buffer), 5);
         EXPECT_EQ(QByteArray(buffer + 1, 4), QByteArray(c.used));
-        if (QByteArray(c.configured) != c.used && *c.configured)
+        if (QByteArray(c.configured) != c.used && *c.configured) {
             EXPECT_FALSE(log.text().contains(QString::fromUtf8(c.configured))) << "the bad value is not shown";
+        }
     }
 }

@@ -215,3 +215,69 @@ TEST_F(PiritFrontTest, PaperOutMidReceiptStopsTheListAndEndsNoReceipt)
     EXPECT_EQ(sim.countReceived(PIRIT_PAYMENT), 0) << "nothing after the refused item";
     EXPECT_EQ(front.registerTotal(0).value(), 0);
 }
+
+TEST_F(PiritFrontTest, ACloseLeftInStateEightIsRepeatedAndTheReceiptEndsOnce)
+{
+    sim.leaveNextCloseUnfinished();
+    ASSERT_TRUE(reg(goods("1001", "Хлеб", 4550), 1000));
+    receipt.closeCheque(pay(4550), &front, QStringList(), false);
+    runTasks();
+    EXPECT_EQ(receiptsEnded, 0) << "the close answered an error";
+    EXPECT_FALSE(errors.isEmpty());
+    ASSERT_EQ(sim.documentState(), 8);
+    const int closes = sim.countReceived(PIRIT_CLOSE_DOCUMENT);
+
+    // The next status shows the document waiting for its close: the front
+    // closes it again, and only that close ends the receipt.
+    ASSERT_TRUE(front.getPrinterReady());
+    ASSERT_TRUE(runTasks());
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return receiptsEnded > 0 && !front.isBusy() && driver->procState() == FP_PiritExchange::PS_STOPPED;
+    }, 10000));
+    EXPECT_EQ(receiptsEnded, 1);
+    EXPECT_EQ(sim.countReceived(PIRIT_CLOSE_DOCUMENT), closes + 1);
+    EXPECT_EQ(sim.documentType(), 0);
+    EXPECT_EQ(sim.fiscalDocuments(), 1) << "registered once";
+    EXPECT_EQ(sim.salesByPayment(0), 4550);
+    EXPECT_EQ(front.registerTotal(0).value(), 4550) << "booked once";
+}
+
+TEST_F(PiritFrontTest, ACloseRefusedBeforeRegisteringBooksNothingOnceCancelled)
+{
+    sim.paperOutAt(PIRIT_CLOSE_DOCUMENT);
+    ASSERT_TRUE(reg(goods("1001", "Хлеб", 4550), 1000));
+    receipt.closeCheque(pay(4550), &front, QStringList(), false);
+    runTasks();
+    EXPECT_EQ(receiptsEnded, 0);
+    EXPECT_EQ(sim.fiscalDocuments(), 0);
+    sim.restorePaper();
+    ASSERT_TRUE(front.printRecVoid());
+    ASSERT_TRUE(runTasks());
+    EXPECT_EQ(sim.documentType(), 0);
+    EXPECT_EQ(receiptsEnded, 0);
+    EXPECT_EQ(front.registerTotal(0).value(), 0) << "the kept sums went with the cancel";
+}
+
+TEST_F(PiritFrontTest, TheRegisterDiscountIsTheShiftChangeRounding)
+{
+    // The only receipt discount this driver sends is the change rounding
+    // ("ОКРУГЛЕНИЕ"), so the register's discount total is the rounding total.
+    for (const int rounding : {50, 30}) {
+        ASSERT_TRUE(front.openDocument(FDK_SALE, QStringLiteral("Иванова"), QString()));
+        ASSERT_TRUE(front.printRecItem(QStringLiteral("Хлеб"), CashCurrency(4550), CashQuantity(1000), 1, 1, 1,
+                                       QString(), 0, 0, QString()));
+        ASSERT_TRUE(front.endFiscalDocument(pay(4550 - rounding), CashCurrency(rounding), QString(), QString()));
+        ASSERT_TRUE(front.closeDocument(true));
+        ASSERT_TRUE(runTasks());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    }
+    EXPECT_EQ(receiptsEnded, 2);
+    RegisterCache cache;
+    ASSERT_TRUE(front.getShiftTotalizers(cache));
+    ASSERT_TRUE(runTasks());
+    EXPECT_TRUE(cache.roundingRead);
+    EXPECT_EQ(cache.changeRoundTotal.value(), 80);
+    EXPECT_FALSE(cache.discountRead) << "the engine takes the discounts from its documents";
+    EXPECT_EQ(cache.salesRegisters[0].value(), 2 * 4550 - 80);
+}

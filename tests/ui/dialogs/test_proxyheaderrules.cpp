@@ -1,9 +1,11 @@
-// The header rule of the column-picking proxies side by side: the receipt's
-// and the found documents' proxies give a configured title only for the
-// display role; any other role comes from the source's header.
+// The header rule of the three column-picking proxies side by side: the
+// receipt's and the found documents' give a configured title only for the
+// display role, any other role coming from the source's header; the goods
+// reference's gives it for every role.
 
 #include "reportsystem/documentheaderproxymodel.h"
 #include "ui/models/chequeproxymodel.h"
+#include "ui/models/referenceproxymodel.h"
 
 #include <QStandardItemModel>
 
@@ -42,6 +44,7 @@ TEST(ProxyHeaderRulesTest, ConfiguredTitlesAndOtherRolesSideBySide)
     const Rule rules[] = {
         {"receipt", [] { return new ChequeProxyModel; }, "CHKQTY", 5, "DESCRIPTION", 1, false},
         {"documents", [] { return new DocumentHeaderProxyModel(nullptr); }, "TOTAL", 14, "SHIFT", 4, false},
+        {"reference", [] { return new ReferenceProxyModel; }, "UNITPRICE", 2, "DESCRIPTION", 1, true},
     };
     for (const Rule &r : rules) {
         const auto source = labelledSource();

@@ -1,0 +1,24 @@
+#include "engine/deviceinput.h"
+
+#include "arifmetika/arifmetikamodule.h"
+#include "core/cashstateid.h"
+#include "devices/msrtrackdecoder.h"
+#include "engine/cash.h"
+
+DeviceInput::DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika)
+    : cash_(cash), cardReader_(cardReader), arifmetika_(arifmetika)
+{
+}
+
+bool DeviceInput::processCardReaderInput(QEvent *event)
+{
+    if (!cardReader_.feedKey(event))
+        return false;
+    const QString card = cardReader_.cardNumber();
+    // Whether a discount took the card or not, the swipe is used up here.
+    cash_.enterDiscountCard(card);
+    cash_.window().clearChequeInput();
+    if (arifmetika_.isEnabled() && cash_.window().currentStateId() == FSM_ARIFMETIKA)
+        arifmetika_.slotLogin(card, 0);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+class Cash;
+class MsrTrackDecoder;
+class QEvent;
+namespace arifmetika {
+class Module;
+}
+
+// The engine's side of the magnetic-stripe reader that types into the
+// keyboard: every key the window sees is offered to the track decoder, and
+// a completed swipe goes to the receipt's discounts and to the screen that
+// waits for a card.
+class DeviceInput
+{
+public:
+    DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika);
+
+    // True when the key completed a swipe, which is then handled: the window
+    // takes the key as used.
+    bool processCardReaderInput(QEvent *event);
+
+private:
+    Cash &cash_;
+    MsrTrackDecoder &cardReader_;
+    arifmetika::Module &arifmetika_;
+};

@@ -1,0 +1,1046 @@
+#include "exchange/notifyserver.h"
+
+#include "exchange/basemessage.h"
+#include "exchange/exchangestorage.h"
+#include "exchange/exchangetext.h"
+
+#include "core/dataactivationqueue.h"
+#include "core/logwriter.h"
+#include "core/referenceoptions.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QMutexLocker>
+#include <QThread>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace exchange {
+
+namespace {
+
+const QString kCategory = QStringLiteral("exchange::NotifyServer");
+const QString kNotifySource = QStringLiteral("exchange::NotifyServer::notify");
+const QString kJoinNote = QStringLiteral("Can't join the Dark Side");
+constexpr qint64 kHashBlock = 64 * 1024;
+
+QString fn(const char *name)
+{
+    return QStringLiteral("exchange::NotifyServer::") + QLatin1String(name);
+}
+
+// The children of the current element that a handler knows, read as text;
+// unknown ones are logged and skipped. Stops at the element's end or at the
+// first XML error.
+std::vector<std::pair<QString, QString>> readChildren(QXmlStreamReader &xml, const QStringList &known)
+{
+    std::vector<std::pair<QString, QString>> children;
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        if (known.contains(name)) {
+            const QString text = xml.readElementText();
+            if (!xml.hasError())
+                children.emplace_back(name, text);
+        } else {
+            logMessage(kCategory, LOG_WARN, QStringLiteral("Неизвестный тег: %1").arg(name), kNotifySource);
+            xml.skipCurrentElement();
+        }
+    }
+    return children;
+}
+
+QString childText(const std::vector<std::pair<QString, QString>> &children, const QString &name, bool *found = nullptr)
+{
+    for (const auto &child : children) {
+        if (child.first == name) {
+            if (found)
+                *found = true;
+            return child.second;
+        }
+    }
+    if (found)
+        *found = false;
+    return QString();
+}
+
+quint16 portOf(const QString &text)
+{
+    bool ok = false;
+    const quint16 port = text.toUShort(&ok);
+    return ok ? port : 0;
+}
+
+// The file server and token a delivery message names.
+struct Target
+{
+    QString ip;
+    quint16 port = 0;
+    QString token;
+};
+
+Target readTarget(QXmlStreamReader &xml, bool withToken)
+{
+    QStringList known = {QStringLiteral("ip"), QStringLiteral("port")};
+    if (withToken)
+        known << QStringLiteral("token");
+    const auto children = readChildren(xml, known);
+    return {childText(children, QStringLiteral("ip")), portOf(childText(children, QStringLiteral("port"))),
+            childText(children, QStringLiteral("token"))};
+}
+
+} // namespace
+
+struct NotifyServer::Delivery
+{
+    ExchangeDataKind kind;
+    const char *handler;
+    QString success;
+    QString failure;
+    std::function<BaseMessage *(const QString &hash)> reply;
+};
+
+struct NotifyServer::Upload
+{
+    const char *handler;
+    QString success;
+    QString failure;
+    std::function<BaseMessage *(const QString &token)> reply;
+};
+
+NotifyServer::NotifyServer(QObject *parent)
+    : QObject(parent)
+    , VendraLocalServiceBindingService(SOAP_XML_STRICT | SOAP_C_UTFSTRING)
+    , m_resolve([](const QString &host) {
+        QHostAddress address;
+        if (address.setAddress(host))
+            return address;
+        for (const QHostAddress &found : QHostInfo::fromName(host).addresses()) {
+            if (found.protocol() == QAbstractSocket::IPv4Protocol)
+                return found;
+        }
+        return QHostAddress();
+    })
+{
+    setObjectName(m_logSource);
+}
+
+NotifyServer::~NotifyServer() = default;
+
+QString NotifyServer::refusedServerText()
+{
+    return QStringLiteral("Сервер %1 не входит в список доверенных.");
+}
+
+// --- identity and settings ---
+
+void NotifyServer::setPosNumber(int number)
+{
+    QMutexLocker lock(&m_mutex);
+    m_posInfo.code = number;
+}
+
+void NotifyServer::setPosVersion(int major, int minor, int build, int revision)
+{
+    QMutexLocker lock(&m_mutex);
+    m_posInfo.version = VersionInfo{major, minor, build, revision};
+}
+
+void NotifyServer::setFiscalDriveNumber(const QString &number)
+{
+    QMutexLocker lock(&m_mutex);
+    m_posInfo.fiscalDriveNumber = number;
+}
+
+void NotifyServer::setConnectionString(const QString &connectionString)
+{
+    QMutexLocker lock(&m_mutex);
+    m_connectionString = connectionString;
+}
+
+void NotifyServer::setLocalServerAddress(const QString &address)
+{
+    QMutexLocker lock(&m_mutex);
+    m_localServerAddress = address;
+}
+
+void NotifyServer::setLocalServerPort(int port)
+{
+    QMutexLocker lock(&m_mutex);
+    m_localServerPort = port;
+}
+
+void NotifyServer::setExecutableHash(const QString &hash)
+{
+    QMutexLocker lock(&m_mutex);
+    m_executableHash = hash;
+}
+
+void NotifyServer::setTrustedServers(const QList<QHostAddress> &servers)
+{
+    QMutexLocker lock(&m_mutex);
+    m_trustedServers = servers;
+}
+
+QList<QHostAddress> NotifyServer::trustedServers() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_trustedServers;
+}
+
+void NotifyServer::setHostResolver(std::function<QHostAddress(const QString &)> resolver)
+{
+    QMutexLocker lock(&m_mutex);
+    m_resolve = std::move(resolver);
+}
+
+bool NotifyServer::isRunning() const
+{
+    QMutexLocker lock(&m_mutex);
+    return !m_stopped;
+}
+
+PosInfo NotifyServer::posInfo() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_posInfo;
+}
+
+QString NotifyServer::connectionString() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_connectionString;
+}
+
+QString NotifyServer::localServerAddress() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_localServerAddress;
+}
+
+int NotifyServer::localServerPort() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_localServerPort;
+}
+
+QString NotifyServer::reportsPath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_reportsPath;
+}
+
+QString NotifyServer::reportsTextPath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_reportsTextPath;
+}
+
+QString NotifyServer::executableHash() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_executableHash;
+}
+
+QString NotifyServer::lastError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastError;
+}
+
+QString NotifyServer::uploadResult() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_uploadResult;
+}
+
+QString NotifyServer::downloadResult() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_downloadResult;
+}
+
+bool NotifyServer::timeSyncPending() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_timeSyncPending;
+}
+
+void NotifyServer::setLastError(const QString &text)
+{
+    QMutexLocker lock(&m_mutex);
+    m_lastError = text;
+}
+
+void NotifyServer::setStopped(bool stopped)
+{
+    QMutexLocker lock(&m_mutex);
+    m_stopped = stopped;
+}
+
+RequestBase NotifyServer::requestBase() const
+{
+    RequestBase base;
+    base.deviceInfo = posInfo();
+    return base;
+}
+
+bool NotifyServer::storeReportsPath(const QString &path, bool textReports)
+{
+    const QString source = textReports ? fn("setReportsTextPath") : fn("setReportsPath");
+    const QString what = textReports ? QStringLiteral("текстовых отчётов") : QStringLiteral("отчётов");
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        logMessage(kCategory, LOG_INFO,
+                   QStringLiteral("Путь к хранилищу %1 %2 не найден и будет создан заново.").arg(what, path), source);
+        if (!QDir().mkpath(path))
+            logMessage(kCategory, LOG_ERRR,
+                       QStringLiteral("Ошибка создания директории для хранилища %1 %2.").arg(what, path), source);
+    } else if (!info.isDir()) {
+        logMessage(kCategory, LOG_ERRR,
+                   QStringLiteral("Путь к хранилищу %1 %2 не является директорией.").arg(what, path), source);
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QMutexLocker lock(&m_mutex);
+    (textReports ? m_reportsTextPath : m_reportsPath) = absolute;
+    return true;
+}
+
+void NotifyServer::setReportsPath(const QString &path)
+{
+    storeReportsPath(path, false);
+}
+
+void NotifyServer::setReportsTextPath(const QString &path)
+{
+    storeReportsPath(path, true);
+}
+
+// --- trusted servers ---
+
+bool NotifyServer::isTrustedHost(const QString &host) const
+{
+    QList<QHostAddress> trusted;
+    std::function<QHostAddress(const QString &)> resolve;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_trustedServers.isEmpty())
+            return true;
+        trusted = m_trustedServers;
+        resolve = m_resolve;
+    }
+    if (host.isEmpty())
+        return false;
+    const QHostAddress address = resolve(host);
+    return !address.isNull() && trusted.contains(address);
+}
+
+bool NotifyServer::isTrustedPeer(quint32 ipv4) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_trustedServers.isEmpty() || m_trustedServers.contains(QHostAddress(ipv4));
+}
+
+bool NotifyServer::checkTrusted(const QString &host, const QString &source)
+{
+    if (isTrustedHost(host))
+        return true;
+    setLastError(refusedServerText().arg(host));
+    logMessage(kCategory, LOG_WARN, lastError(), source);
+    return false;
+}
+
+// --- the service ---
+
+QString NotifyServer::faultText()
+{
+    char text[1024] = {};
+    soap_sprint_fault(text, sizeof text);
+    return QString::fromUtf8(text).trimmed();
+}
+
+bool NotifyServer::start()
+{
+    const QString source = fn("start");
+    m_stopRequested = false;
+    soap->bind_flags = SO_REUSEADDR;
+    soap->accept_timeout = kAcceptTimeoutSeconds;
+    soap->recv_timeout = m_ioTimeoutSeconds;
+    soap->send_timeout = m_ioTimeoutSeconds;
+    const QString address = localServerAddress();
+    const QByteArray host = address.toLocal8Bit();
+    const bool anyHost = address.isEmpty() || address == QLatin1String("0.0.0.0");
+    if (soap_valid_socket(soap->master) || soap_valid_socket(bind(anyHost ? nullptr : host.constData(),
+                                                                  localServerPort(), 100))) {
+        setStopped(false);
+        serveLoop();
+        return true;
+    }
+    if (soap->error != SOAP_OK) {
+        setLastError(faultText());
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка запуска сервера нотификации: %1").arg(lastError()),
+                   source);
+        return false;
+    }
+    return true;
+}
+
+// Only a stop ends the loop: a failed accept or a failed request is logged
+// and serving goes on, so no peer can end data delivery until a restart.
+void NotifyServer::serveLoop()
+{
+    const QString source = fn("start");
+    for (;;) {
+        const SOAP_SOCKET connection = accept();
+        // Work queued for this thread (a join heard by the discovery).
+        QCoreApplication::processEvents();
+        if (m_stopRequested)
+            break;
+        if (!soap_valid_socket(connection)) {
+            if (soap->errnum != 0) {
+                logMessage(kCategory, LOG_ERRR, faultText(), source);
+                QThread::msleep(100);
+            }
+            soap->error = SOAP_OK;
+            continue;
+        }
+        if (!isTrustedPeer(quint32(soap->ip))) {
+            logMessage(kCategory, LOG_WARN,
+                       refusedServerText().arg(QHostAddress(quint32(soap->ip)).toString()), source);
+            soap_force_close_socket();
+            destroy();
+            continue;
+        }
+        // A request that is not SOAP is closed unanswered with serve()
+        // still returning success; its code stays in the context.
+        if (serve() != SOAP_OK || soap->error != SOAP_OK)
+            logMessage(kCategory, LOG_ERRR, faultText(), source);
+        destroy();
+    }
+    setStopped(true);
+}
+
+int NotifyServer::boundPort() const
+{
+    if (!soap_valid_socket(soap->master))
+        return 0;
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (getsockname(soap->master, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
+void NotifyServer::stop()
+{
+    m_stopRequested = true;
+    setStopped(true);
+}
+
+int NotifyServer::notify(const std::string &message, struct vls__notifyResponse &response)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), kNotifySource);
+    emit signalNotifyReceived();
+    response.errCode = 0;
+    response.message.clear();
+
+    using Handler = QByteArray (NotifyServer::*)(QXmlStreamReader &);
+    static const std::map<QString, Handler> handlers = {
+        {QStringLiteral("ping"), &NotifyServer::onPing},
+        {QStringLiteral("joinTheDarkSide"), &NotifyServer::onJoin},
+        {QStringLiteral("disconnect"), &NotifyServer::onDisconnect},
+        {QStringLiteral("getPosState"), &NotifyServer::onPosState},
+        {QStringLiteral("getReferenceOptions"), &NotifyServer::onReferenceOptions},
+        {QStringLiteral("getPosOptions"), &NotifyServer::onPosOptions},
+        {QStringLiteral("getShift"), &NotifyServer::onShift},
+        {QStringLiteral("newData"), &NotifyServer::onNewData},
+        {QStringLiteral("newAuthData"), &NotifyServer::onNewAuthData},
+        {QStringLiteral("newImgData"), &NotifyServer::onNewImgData},
+        {QStringLiteral("newPosOptions"), &NotifyServer::onNewPosOptions},
+        {QStringLiteral("newPosUpdate"), &NotifyServer::onNewPosUpdate},
+    };
+
+    QXmlStreamReader xml(QByteArray::fromStdString(message));
+    while (!xml.atEnd() && !xml.hasError()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.name().toString();
+        const auto handler = handlers.find(name);
+        if (handler == handlers.end()) {
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("Неизвестный тип сообщения: %1").arg(name), kNotifySource);
+            xml.skipCurrentElement();
+            continue;
+        }
+        response.message = (this->*handler->second)(xml).toStdString();
+    }
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), kNotifySource);
+    return SOAP_OK;
+}
+
+// --- message handlers ---
+
+QByteArray NotifyServer::onPing(QXmlStreamReader &)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос проверки связи."), kNotifySource);
+    return PongMessage().toXml();
+}
+
+QByteArray NotifyServer::onJoin(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос на регистрацию кассы."), kNotifySource);
+    QString connectionString;
+    QString ip;
+    quint16 port = 0;
+    bool needReferenceOptions = false;
+    const QStringList known = {QStringLiteral("connectionString"), QStringLiteral("version"),
+                               QStringLiteral("needReferenceOptions"), QStringLiteral("ip"), QStringLiteral("port")};
+    for (const auto &child : readChildren(xml, known)) {
+        if (child.first == QLatin1String("connectionString")) {
+            connectionString = decodeBase64Text(child.second);
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("connectionString: %1").arg(connectionString), kNotifySource);
+        } else if (child.first == QLatin1String("version")) {
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("version: %1").arg(child.second), kNotifySource);
+        } else if (child.first == QLatin1String("needReferenceOptions")) {
+            needReferenceOptions = child.second.toInt() != 0;
+        } else if (child.first == QLatin1String("ip")) {
+            ip = child.second;
+        } else {
+            port = portOf(child.second);
+        }
+    }
+    return join(connectionString, ip, port, needReferenceOptions);
+}
+
+QByteArray NotifyServer::onDisconnect(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос на отключение."), kNotifySource);
+    const QStringList known = {QStringLiteral("connectionString"), QStringLiteral("version")};
+    for (const auto &child : readChildren(xml, known)) {
+        if (child.first == QLatin1String("version")) {
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("version: %1").arg(child.second), kNotifySource);
+            continue;
+        }
+        const QString connectionString = decodeBase64Text(child.second);
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("connectionString: %1").arg(connectionString), kNotifySource);
+        if (!checkTrusted(QUrl(connectionString).host(), kNotifySource))
+            return FailureMessage(lastError()).toXml();
+        m_client.resetEndpoint(connectionString);
+    }
+    return DisconnectSuccessMessage().toXml();
+}
+
+QByteArray NotifyServer::onPosState(QXmlStreamReader &)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос состояние кассы."), kNotifySource);
+    QString users, data, pictures, options;
+    if (m_storage) {
+        users = checkIntegrity(m_storage->authDataFilename());
+        data = checkIntegrity(m_storage->baseDataFilename());
+        pictures = checkIntegrity(m_storage->imgDataFilename());
+        options = checkIntegrity(m_storage->configurationFilename());
+    }
+    const PosInfo info = posInfo();
+    return PosStateMessage(encodeBase64Text(connectionString()), QString::number(info.code),
+                           versionText(info.version.major, info.version.minor, info.version.build,
+                                       info.version.revision),
+                           users, data, pictures, options, QString())
+        .toXml();
+}
+
+QByteArray NotifyServer::onReferenceOptions(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос референсных настроек кассы."), kNotifySource);
+    const Target t = readTarget(xml, false);
+    return uploadReferenceOptions(t.ip, t.port, referenceOptionsResource());
+}
+
+QByteArray NotifyServer::onPosOptions(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос текущих настроек кассы."), kNotifySource);
+    const Target t = readTarget(xml, false);
+    return uploadPosOptions(t.ip, t.port, QStringLiteral("current.ini"));
+}
+
+QByteArray NotifyServer::onShift(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получен запрос кассового отчёта."), kNotifySource);
+    const auto children = readChildren(
+        xml, {QStringLiteral("ip"), QStringLiteral("port"), QStringLiteral("date"), QStringLiteral("docType")});
+    bool hasDate = false;
+    bool hasDocType = false;
+    const QString date = childText(children, QStringLiteral("date"), &hasDate);
+    const QString docType = childText(children, QStringLiteral("docType"), &hasDocType);
+    return uploadShift(childText(children, QStringLiteral("ip")), portOf(childText(children, QStringLiteral("port"))),
+                       shiftReportFile(date, hasDate, docType, hasDocType));
+}
+
+QString NotifyServer::shiftReportFile(const QString &date, bool hasDate, const QString &docType,
+                                      bool hasDocType) const
+{
+    bool textReport = false;
+    if (hasDocType) {
+        bool ok = false;
+        textReport = docType.toInt(&ok) == 0 && ok;
+    }
+    const QString extension = textReport ? QStringLiteral(".log") : QStringLiteral(".xml");
+    QString name;
+    if (hasDate) {
+        const bool digits = !date.isEmpty()
+            && std::all_of(date.cbegin(), date.cend(), [](QChar c) { return c >= '0' && c <= '9'; });
+        // Any other date text names no report: the upload then fails as
+        // for a missing file.
+        if (!digits)
+            return QString();
+        name = QStringLiteral("%1_%2").arg(date.mid(2)).arg(posInfo().code, 2, 10, QLatin1Char('0'));
+    }
+    if (!hasDocType)
+        return name + extension;
+    const QString folder = textReport ? reportsTextPath() : reportsPath();
+    return QDir(folder).filePath(name + extension);
+}
+
+QByteArray NotifyServer::onNewData(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых данных о товарах."), kNotifySource);
+    const Target t = readTarget(xml, true);
+    return downloadBaseData(t.ip, t.port, t.token);
+}
+
+QByteArray NotifyServer::onNewAuthData(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых данных о пользователях."), kNotifySource);
+    const Target t = readTarget(xml, true);
+    return downloadAuthData(t.ip, t.port, t.token);
+}
+
+QByteArray NotifyServer::onNewImgData(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых изображениях товаров."), kNotifySource);
+    const Target t = readTarget(xml, true);
+    return downloadImgData(t.ip, t.port, t.token);
+}
+
+QByteArray NotifyServer::onNewPosOptions(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление о новых настройках."), kNotifySource);
+    const Target t = readTarget(xml, true);
+    return downloadConfiguration(t.ip, t.port, t.token);
+}
+
+QByteArray NotifyServer::onNewPosUpdate(QXmlStreamReader &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Получено уведомление об обновлении."), kNotifySource);
+    const Target t = readTarget(xml, true);
+    return downloadUpdate(t.ip, t.port, t.token);
+}
+
+// --- transfers ---
+
+bool NotifyServer::beginTransfer()
+{
+    bool idle = false;
+    if (!m_loaderBusy.compare_exchange_strong(idle, true)) {
+        setLastError(QStringLiteral("Загрузчик занят."));
+        return false;
+    }
+    return true;
+}
+
+bool NotifyServer::waitForLoader()
+{
+    while (m_loaderBusy) {
+        if (m_stopRequested) {
+            setLastError(QStringLiteral("Сервер нотификации остановлен."));
+            return false;
+        }
+        QThread::msleep(kLoaderPollMs);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+bool NotifyServer::download(const QString &host, quint16 port, const QString &token)
+{
+    const QString source = fn("download");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!checkTrusted(host, source))
+        return false;
+    if (!beginTransfer()) {
+        logMessage(kCategory, LOG_ERRR, lastError(), source);
+        return false;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_lastError.clear();
+        m_downloadResult.clear();
+    }
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("host=%1 port=%2 token=%3").arg(host).arg(port).arg(token), source);
+    emit signalDownload(host, port, token);
+    const bool ended = waitForLoader();
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
+    QMutexLocker lock(&m_mutex);
+    return ended && !m_downloadResult.isEmpty();
+}
+
+bool NotifyServer::upload(const QString &host, quint16 port, const QString &fileName)
+{
+    if (!checkTrusted(host, fn("upload")))
+        return false;
+    if (!beginTransfer()) {
+        logMessage(kCategory, LOG_ERRR, lastError(), fn("upload"));
+        return false;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_lastError.clear();
+        m_uploadResult.clear();
+    }
+    emit signalUpload(host, port, fileName);
+    const bool ended = waitForLoader();
+    QMutexLocker lock(&m_mutex);
+    return ended && !m_uploadResult.isEmpty();
+}
+
+void NotifyServer::downloadFinished(bool result, const QString &info)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("result=%1 info=%2").arg(result ? 1 : 0).arg(info),
+               fn("downloadFinished"));
+    {
+        QMutexLocker lock(&m_mutex);
+        (result ? m_downloadResult : m_lastError) = info;
+    }
+    m_loaderBusy = false;
+}
+
+void NotifyServer::uploadFinished(bool result, const QString &info)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("result=%1 info=%2").arg(result ? 1 : 0).arg(info),
+               fn("uploadFinished"));
+    {
+        QMutexLocker lock(&m_mutex);
+        (result ? m_uploadResult : m_lastError) = info;
+    }
+    m_loaderBusy = false;
+}
+
+// --- integrity ---
+
+// The container is read with every length bounded by the bytes left and the
+// payload hashed in blocks, so no header length can make it allocate.
+QString NotifyServer::checkIntegrity(const QString &fileName)
+{
+    const QString source = fn("checkIntegrity");
+    if (fileName.isEmpty())
+        return QString();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setLastError(QStringLiteral("Не удалось открыть файл '%1': (%2) %3")
+                         .arg(fileName)
+                         .arg(int(file.error()))
+                         .arg(file.errorString()));
+        logMessage(kCategory, LOG_ERRR, lastError(), source);
+        return QString();
+    }
+    const auto readWord = [&file](quint32 *value) {
+        uchar b[4];
+        if (file.read(reinterpret_cast<char *>(b), 4) != 4)
+            return false;
+        *value = quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+        return true;
+    };
+    const auto sizeMismatch = [&](quint64 expected, qint64 real) {
+        setLastError(QStringLiteral("Размер данных не совпадает. Ожидается %1 байт. Реальный размер %2 байт.")
+                         .arg(expected)
+                         .arg(real));
+        logMessage(kCategory, LOG_ERRR, lastError(), source);
+        return QString();
+    };
+
+    quint32 headerLength = 0;
+    readWord(&headerLength);
+    const qint64 left = file.size() - file.pos();
+    if (qint64(headerLength) > left)
+        return sizeMismatch(0, std::max<qint64>(left, 0));
+    const QByteArray header = file.read(headerLength);
+    quint32 payloadLength = 0;
+    readWord(&payloadLength);
+
+    QString posFileHash;
+    QString serverFileHash;
+    quint64 size = 0;
+    QXmlStreamReader xml(header);
+    if (xml.readNextStartElement() && xml.name() == QLatin1String("metaData")) {
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("posFileHash"))
+                posFileHash = xml.readElementText();
+            else if (xml.name() == QLatin1String("serverFileHash"))
+                serverFileHash = xml.readElementText();
+            else if (xml.name() == QLatin1String("size"))
+                size = xml.readElementText().toULongLong();
+            else
+                xml.skipCurrentElement();
+        }
+    }
+    if (size != payloadLength)
+        return sizeMismatch(size, payloadLength);
+    const qint64 payloadLeft = file.size() - file.pos();
+    if (qint64(payloadLength) > payloadLeft)
+        return sizeMismatch(size, payloadLeft);
+
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    QByteArray block;
+    for (qint64 remaining = payloadLength; remaining > 0;) {
+        block = file.read(std::min(remaining, kHashBlock));
+        if (block.isEmpty())
+            return sizeMismatch(size, qint64(payloadLength) - remaining);
+        md5.addData(block);
+        remaining -= block.size();
+    }
+    const QString computed = QString::fromLatin1(md5.result().toHex());
+    if (computed != posFileHash) {
+        setLastError(QStringLiteral("Хеш не совпадает. Ожидается: %1. Реальный хеш: %2.").arg(posFileHash, computed));
+        logMessage(kCategory, LOG_ERRR, lastError(), source);
+        return QString();
+    }
+    return serverFileHash;
+}
+
+// --- delivery and uploads ---
+
+QByteArray NotifyServer::deliver(const Delivery &kind, const QString &ip, quint16 port, const QString &token)
+{
+    const QString source = fn(kind.handler);
+    if (!download(ip, port, token)) {
+        logMessage(kCategory, LOG_ERRR, kind.failure, source);
+        return FailureMessage(lastError()).toXml();
+    }
+    const QString file = downloadResult();
+    const QString hash = checkIntegrity(file);
+    if (hash.isEmpty()) {
+        // Never announced and read by nothing: a failed check is removed
+        // like a failed download.
+        QFile::remove(file);
+        return FailureMessage(lastError()).toXml();
+    }
+    logMessage(kCategory, LOG_DEBG, kind.success, source);
+    emit signalDataDownloaded(file, kind.kind);
+    deleteFile(token);
+    std::unique_ptr<BaseMessage> reply(kind.reply(hash));
+    return reply->toXml();
+}
+
+QByteArray NotifyServer::downloadBaseData(const QString &ip, quint16 port, const QString &token)
+{
+    static const Delivery kind{ExchangeGoods, "downloadBaseData",
+                               QStringLiteral("Данные о товарах успешно загружены."),
+                               QStringLiteral("Ошибка при загрузке данных о товарах."),
+                               [](const QString &hash) { return new NewDataReceiveSuccessMessage(hash); }};
+    return deliver(kind, ip, port, token);
+}
+
+QByteArray NotifyServer::downloadAuthData(const QString &ip, quint16 port, const QString &token)
+{
+    static const Delivery kind{ExchangeUsers, "downloadAuthData",
+                               QStringLiteral("Данные о пользователях успешно загружены."),
+                               QStringLiteral("Ошибка при загрузке данных о пользователях."),
+                               [](const QString &hash) { return new NewAuthDataReceiveSuccessMessage(hash); }};
+    return deliver(kind, ip, port, token);
+}
+
+QByteArray NotifyServer::downloadImgData(const QString &ip, quint16 port, const QString &token)
+{
+    static const Delivery kind{ExchangePictures, "downloadImgData",
+                               QStringLiteral("Изображения товаров успешно загружены."),
+                               QStringLiteral("Ошибка при загрузке изображений товаров."),
+                               [](const QString &hash) { return new NewImgDataReceiveSuccessMessage(hash); }};
+    return deliver(kind, ip, port, token);
+}
+
+QByteArray NotifyServer::downloadConfiguration(const QString &ip, quint16 port, const QString &token)
+{
+    static const Delivery kind{ExchangeConfiguration, "downloadConfiguration",
+                               QStringLiteral("Файл настроек успешно загружен."),
+                               QStringLiteral("Ошибка при загрузке настроек."),
+                               [](const QString &hash) { return new NewPosOptionsReceiveSuccessMessage(hash); }};
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("token=%1").arg(token), fn(kind.handler));
+    return deliver(kind, ip, port, token);
+}
+
+QByteArray NotifyServer::downloadUpdate(const QString &ip, quint16 port, const QString &token)
+{
+    static const Delivery kind{ExchangeUpdate, "downloadUpdate", QStringLiteral("Файл обновления успешно загружен."),
+                               QStringLiteral("Ошибка при загрузке обновления."),
+                               [](const QString &) { return new NewPosUpdateReceiveSuccessMessage(); }};
+    return deliver(kind, ip, port, token);
+}
+
+QByteArray NotifyServer::uploadOnRequest(const Upload &kind, const QString &ip, quint16 port,
+                                         const QString &fileName)
+{
+    const QString source = fn(kind.handler);
+    if (!upload(ip, port, fileName)) {
+        logMessage(kCategory, LOG_ERRR, kind.failure, source);
+        return FailureMessage(lastError()).toXml();
+    }
+    logMessage(kCategory, LOG_DEBG, kind.success, source);
+    std::unique_ptr<BaseMessage> reply(kind.reply(uploadResult()));
+    return reply->toXml();
+}
+
+QByteArray NotifyServer::uploadShift(const QString &ip, quint16 port, const QString &fileName)
+{
+    static const Upload kind{"uploadShift", QStringLiteral("Кассовый отчёт успешно отправлен."),
+                             QStringLiteral("Ошибка при отправке кассового отчёта."),
+                             [](const QString &token) { return new ShiftMessage(token); }};
+    return uploadOnRequest(kind, ip, port, fileName);
+}
+
+QByteArray NotifyServer::uploadReferenceOptions(const QString &ip, quint16 port, const QString &fileName)
+{
+    static const Upload kind{"uploadReferenceOptions",
+                             QStringLiteral("Референсные настройки кассы успешно отправлены."),
+                             QStringLiteral("Ошибка при отправке референсных настроек кассы."),
+                             [](const QString &token) { return new ReferenceOptionsMessage(token); }};
+    return uploadOnRequest(kind, ip, port, fileName);
+}
+
+QByteArray NotifyServer::uploadPosOptions(const QString &ip, quint16 port, const QString &fileName)
+{
+    static const Upload kind{"uploadPosOptions", QStringLiteral("Текущие настройки кассы успешно отправлены."),
+                             QStringLiteral("Ошибка при отправке текущих настроек кассы."),
+                             [](const QString &token) { return new PosOptionsMessage(token); }};
+    return uploadOnRequest(kind, ip, port, fileName);
+}
+
+// --- joining and the back office's requests ---
+
+QByteArray NotifyServer::join(const QString &connectionString, const QString &ip, quint16 port,
+                              bool needReferenceOptions)
+{
+    const QString source = fn("join");
+    if (!checkTrusted(QUrl(connectionString).host(), source) || !checkTrusted(ip, source))
+        return FailureMessage(lastError()).toXml();
+    m_client.resetEndpoint(connectionString);
+
+    RegisterRequest request;
+    request.deviceInfo = posInfo();
+    request.connectionString = this->connectionString();
+    request.platformVersion = QStringLiteral("Win");
+    request.authDataSerializerVersion = VersionInfo{m_authDataSerializerMajor, m_authDataSerializerMinor, 0, 0};
+    request.baseDataSerializerVersion = VersionInfo{m_baseDataSerializerMajor, m_baseDataSerializerMinor, 0, 0};
+    request.imgDataSerializerVersion = VersionInfo{m_imgDataSerializerMajor, m_imgDataSerializerMinor, 0, 0};
+
+    const auto joinFailure = [this](const QString &text) {
+        return FailureMessage(text, QCoreApplication::translate("exchange::NotifyServer", "Can't join the Dark Side"))
+            .toXml();
+    };
+    uploadPosOptions(ip, port, QStringLiteral("current.ini"));
+    request.posOptionsToken = uploadResult();
+    if (request.posOptionsToken.isEmpty())
+        return joinFailure(lastError());
+    if (needReferenceOptions) {
+        uploadReferenceOptions(ip, port, referenceOptionsResource());
+        request.referenceOptionsToken = uploadResult();
+        if (request.referenceOptionsToken.isEmpty())
+            return joinFailure(lastError());
+    }
+    if (m_storage) {
+        request.authDataHash = checkIntegrity(m_storage->authDataFilename());
+        request.baseDataHash = checkIntegrity(m_storage->baseDataFilename());
+        request.imageDataHash = checkIntegrity(m_storage->imgDataFilename());
+        request.posOptionsHash = checkIntegrity(m_storage->configurationFilename());
+    }
+    if (m_client.Register(request) != 0) {
+        const QString error = m_client.lastError();
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Ошибка регистрации кассы: %1").arg(error), source);
+        return joinFailure(error);
+    }
+    logMessage(kCategory, LOG_INFO, QStringLiteral("Касса успешно зарегистрирована."), source);
+    dateTimeSync();
+    configurationRequest();
+    return JoinSuccessMessage().toXml();
+}
+
+void NotifyServer::dateTimeSync()
+{
+    const QString source = fn("dateTimeSync");
+    if (!timeSyncPending() || !m_client.hasProxy())
+        return;
+    if (m_client.CurrentDateTime(requestBase()) != 0) {
+        logMessage(kCategory, LOG_ERRR,
+                   QStringLiteral("Ошибка запроса синхронизации времени: %1").arg(m_client.lastError()), source);
+        return;
+    }
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Данные о времени успешно получены."), source);
+    const QDateTime dateTime = m_client.dateTimeResponse().dateTime;
+    if (!dateTime.isValid()) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Получены некорректные данные о времени."), source);
+        return;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_timeSyncPending = false;
+    }
+    emit signalDateTimeReceived(dateTime);
+}
+
+void NotifyServer::requestTimeSync()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_timeSyncPending = true;
+    }
+    dateTimeSync();
+}
+
+void NotifyServer::configurationRequest()
+{
+    const QString source = fn("configurationRequest");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!m_client.hasProxy())
+        return;
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Попытка запроса идентификатора файла настроек."), source);
+    if (m_client.Configure(requestBase()) != 0) {
+        logMessage(kCategory, LOG_ERRR,
+                   QStringLiteral("Ошибка запроса идентификатора файла настроек: %1").arg(m_client.lastError()),
+                   source);
+        return;
+    }
+    const ConfigureResponse answer = m_client.configureResponse();
+    if (answer.hasConfigure) {
+        downloadConfiguration(answer.ip, quint16(answer.port), answer.fileToken);
+        return;
+    }
+    logMessage(kCategory, LOG_DEBG,
+               QStringLiteral("Запрос идентификатора файла настроек успешно выполнен. Сервер не имеет настроек."),
+               source);
+}
+
+void NotifyServer::deleteFile(const QString &token)
+{
+    if (!m_client.hasProxy())
+        return;
+    FileRequest request;
+    request.deviceInfo = posInfo();
+    request.token = token;
+    if (m_client.DeleteFile(request) != 0)
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("Ошибка запроса на удаление файла '%1': %2").arg(token, m_client.lastError()),
+                   fn("deleteFile"));
+}
+
+} // namespace exchange
