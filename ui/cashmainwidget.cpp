@@ -102,6 +102,12 @@ enum ReceiptKind { RK_SALE = 0, RK_RETURN_FIRST = 1, RK_RETURN_LAST = 3, RK_CORR
 // Operation rights the chain asks for.
 constexpr int kRightSale = 2;
 constexpr int kRightReturn = 5;
+// Rights of the menus' operations.
+constexpr int kRightCorrection = 7;
+constexpr int kRightExit = 12;
+constexpr int kRightRestart = 13;
+constexpr int kRightReboot = 14;
+constexpr int kRightPowerOff = 15;
 
 // Manzana and Loymax pages the subtotal chain compares.
 constexpr int kLoymaxStopPage = 1;
@@ -319,31 +325,88 @@ void CashMainWidget::installIdleFilter()
 void CashMainWidget::buildMenus()
 {
     exitMenu->setTitle(tr("Выход"));
-    exitMenu->addItem(tr("Перезапуск кассы"));
-    exitMenu->addItem(tr("Перезагрузка компьютера"));
-    exitMenu->addItem(tr("Выключение компьютера"));
-    exitMenu->addItem(tr("Выход"));
+    addMenuItem(exitMenu, exitHandlers, tr("Перезапуск кассы"), [this] { systemCommand(kRightRestart, &Cash::requestApplicationRestart); });
+    addMenuItem(exitMenu, exitHandlers, tr("Перезагрузка компьютера"), [this] { systemCommand(kRightReboot, &Cash::requestComputerReboot); });
+    addMenuItem(exitMenu, exitHandlers, tr("Выключение компьютера"), [this] { systemCommand(kRightPowerOff, &Cash::requestComputerShutdown); });
+    addMenuItem(exitMenu, exitHandlers, tr("Выход"), [this] {
+        if (m_cash && (externalAuthMode || m_cash->hasOperationRight(kRightExit)))
+            m_cash->closeApplication();
+    });
 
     reportMenu->setTitle(tr("Отчеты"));
-    reportMenu->addItem(tr("Выплата"));
-    reportMenu->addItem(tr("X - отчет"));
-    reportMenu->addItem(tr("Z - отчет"));
-    reportMenu->addItem(tr("Фискальный отчет по диапазону дат"));
-    reportMenu->addItem(tr("Внесение"));
-    reportMenu->addItem(tr("Чек коррекции"));
+    addMenuItem(reportMenu, reportHandlers, tr("Выплата"), [this] { cashOutActionSlot(); });
+    addMenuItem(reportMenu, reportHandlers, tr("X - отчет"), [this] {
+        if (m_cash)
+            m_cash->processXreport();
+    });
+    addMenuItem(reportMenu, reportHandlers, tr("Z - отчет"), [this] {
+        if (m_cash)
+            m_cash->processZreport();
+    });
+    addMenuItem(reportMenu, reportHandlers, tr("Фискальный отчет по диапазону дат"), [this] {
+        // Starts the printer request the report needs; its answer is not used here.
+        if (m_cash)
+            m_cash->fetchTaxPassword();
+        post(CashController::CE_FISCAL_DATES_REPORT);
+    });
+    addMenuItem(reportMenu, reportHandlers, tr("Внесение"), [this] {
+        post(CashController::CE_EXIT);
+        post(CashController::CE_CASHIN);
+    });
+    addMenuItem(reportMenu, reportHandlers, tr("Чек коррекции"), [this] {
+        if (m_cash && m_cash->hasOperationRight(kRightCorrection))
+            post(CashController::CE_CORRECTION_CHEQUE);
+        else
+            showRefusal(tr("Внимание"), tr("Вы не имеет права на выполнение операции\n Чек коррекции"));
+    });
 
     refundMenu->setTitle(tr("Выберите тип оплаты возврата"));
 
     receiptActMenu->setTitle(tr("Выберите действие"));
-    receiptActMenu->addItem(tr("Копия чека"));
-    receiptActMenu->addItem(tr("Печать товарного чека"));
-    receiptActMenu->addItem(tr("Возврат чека частичный"));
-    receiptActMenu->addItem(tr("Возврат чека полный"));
+    addMenuItem(receiptActMenu, receiptActHandlers, tr("Копия чека"),
+                [this] { documentOperation(DocFacility::DO_COPY); });
+    addMenuItem(receiptActMenu, receiptActHandlers, tr("Печать товарного чека"),
+                [this] { documentOperation(DocFacility::DO_GOODS_CHEQUE); });
+    addMenuItem(receiptActMenu, receiptActHandlers, tr("Возврат чека частичный"),
+                [this] { documentOperation(DocFacility::DO_PARTIAL_REFUND); });
+    addMenuItem(receiptActMenu, receiptActHandlers, tr("Возврат чека полный"),
+                [this] { documentOperation(DocFacility::DO_FULL_REFUND); });
 
     connect(exitMenu, &MenuWidget::menuWidgetSignal, this, &CashMainWidget::exitMenuSlot);
     connect(reportMenu, &MenuWidget::menuWidgetSignal, this, &CashMainWidget::reportMenuSlot);
     connect(refundMenu, &MenuWidget::menuWidgetSignal, this, &CashMainWidget::refundMenuSlot);
     connect(receiptActMenu, &MenuWidget::menuWidgetSignal, this, &CashMainWidget::receiptActionSlot1);
+}
+
+void CashMainWidget::addMenuItem(MenuWidget *menu, MenuHandlers &handlers, const QString &text,
+                                 std::function<void()> handler)
+{
+    handlers.insert(menu->addItem(text), std::move(handler));
+}
+
+void CashMainWidget::runMenuHandler(const MenuHandlers &handlers, int data)
+{
+    const auto it = handlers.constFind(data);
+    if (it != handlers.constEnd())
+        (*it)();
+}
+
+void CashMainWidget::systemCommand(int right, bool (Cash::*command)())
+{
+    if (!m_cash)
+        return;
+    if (!externalAuthMode && !m_cash->checkOperationRights(right))
+        return;
+    (m_cash.data()->*command)();
+}
+
+void CashMainWidget::documentOperation(DocFacility::DocOperation operation)
+{
+    const bool refund = operation == DocFacility::DO_FULL_REFUND || operation == DocFacility::DO_PARTIAL_REFUND;
+    if (refund && (!m_cash || !m_cash->checkSaleReturnRights()))
+        return;
+    emit signalSetDocumentOperationMask(33, operation);
+    post(CashController::CE_DOC_OPERATION_CHOOSED);
 }
 
 QAction *CashMainWidget::addWindowAction(int hotkey)
@@ -858,13 +921,21 @@ void CashMainWidget::setRestrictionAuthCodes(AuthCodeTable *users)
 
 void CashMainWidget::addRefundPayment(int data, const QString &text)
 {
-    refundMenu->addItem(text, data);
+    const int item = refundMenu->addItem(text, data);
+    refundHandlers.insert(item, [this, item] {
+        if (m_cash && m_cash->canChequeClose())
+            m_cash->chooseRefundPayment(item);
+    });
 }
 
 void CashMainWidget::addTerminalFunctionsItem(bool add)
 {
-    if (add)
-        reportMenu->addItem(tr("Функции платежного терминала"));
+    if (!add)
+        return;
+    addMenuItem(reportMenu, reportHandlers, tr("Функции платежного терминала"), [this] {
+        if (m_cash)
+            m_cash->openTerminalFunctions(0);
+    });
 }
 
 void CashMainWidget::setEgaisModule(egais::Module *module)
@@ -1780,16 +1851,63 @@ void CashMainWidget::subtotalActionSlot()
     m_cash->askSkipPaperCheque();
 }
 
-// The service-payment and Manzana dialogues and the four menus answer once
-// those screens are complete; until then their keys leave the screen as it is.
-void CashMainWidget::arifmetikaActionSlot() {}
-void CashMainWidget::slotActivateArifmetika(const Currency &) {}
-void CashMainWidget::manzanaCouponsActionSlot() {}
-void CashMainWidget::manzanaCardChangeActionSlot() {}
-void CashMainWidget::exitMenuSlot(int) {}
-void CashMainWidget::reportMenuSlot(int) {}
-void CashMainWidget::refundMenuSlot(int) {}
-void CashMainWidget::receiptActionSlot1(int) {}
+void CashMainWidget::arifmetikaActionSlot()
+{
+    if (!m_cash || m_cash->chequeKind() != RK_SALE || !m_cash->checkOperationRights(kRightSale)
+        || !m_cash->canRegisterProduct(false, false))
+        return;
+    const int state = m_controller.getStateId();
+    if (state == FSM_CLOSECHEQUE)
+        closeChequeWidget->closeArifmetika();
+    else if (state == FSM_CHEQUE)
+        slotActivateArifmetika(Currency());
+}
+
+void CashMainWidget::slotActivateArifmetika(const Currency &payments)
+{
+    if (m_cash)
+        m_cash->startServicePaymentDialog(payments);
+    post(CashController::CE_ENTERARIFMETIKA);
+}
+
+// Both Manzana actions need the Manzana screen among the hosted screens: with
+// the module off the desk would enter a Manzana state nothing leads out of.
+void CashMainWidget::manzanaCouponsActionSlot()
+{
+    if (manzanaIndex == 0 || !m_cash || m_cash->manzanaCardNumber().isEmpty()
+        || m_cash->manzanaModuleState() == kManzanaModuleClosed)
+        return;
+    m_manzanaWidget->showPage(manzana::MainWidget::CouponsPage);
+    post(CashController::CE_MANZANA);
+}
+
+void CashMainWidget::manzanaCardChangeActionSlot()
+{
+    if (manzanaIndex == 0)
+        return;
+    m_manzanaWidget->showPage(manzana::MainWidget::CardChangePage);
+    post(CashController::CE_MANZANA);
+}
+
+void CashMainWidget::exitMenuSlot(int data)
+{
+    runMenuHandler(exitHandlers, data);
+}
+
+void CashMainWidget::reportMenuSlot(int data)
+{
+    runMenuHandler(reportHandlers, data);
+}
+
+void CashMainWidget::refundMenuSlot(int data)
+{
+    runMenuHandler(refundHandlers, data);
+}
+
+void CashMainWidget::receiptActionSlot1(int data)
+{
+    runMenuHandler(receiptActHandlers, data);
+}
 
 void CashMainWidget::slotKeyboardEvent(QEvent *event)
 {

@@ -12,10 +12,13 @@
 #include "reportsystem/docsearchview.h"
 
 #include <QDate>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class AgeRestrictionWidget;
 class CashInOutWidget;
@@ -347,6 +350,15 @@ private:
     void addScreensToStack();
     void installIdleFilter();
     void buildMenus();
+    // What choosing an item of a menu does, kept under the data the menu
+    // gave the item.
+    using MenuHandlers = QMap<int, std::function<void()>>;
+    void addMenuItem(MenuWidget *menu, MenuHandlers &handlers, const QString &text, std::function<void()> handler);
+    static void runMenuHandler(const MenuHandlers &handlers, int data);
+    // Restart, reboot and power off: the operation right first, unless an
+    // outside service authenticates the cashiers.
+    void systemCommand(int right, bool (Cash::*command)());
+    void documentOperation(DocFacility::DocOperation operation);
     void connectScreens();
     void createActions();
     QAction *addWindowAction(int hotkey);
@@ -441,6 +453,10 @@ private:
     int supraIndex = 0;
 
     QSignalMapper *favoritesMapper = nullptr;
+    MenuHandlers exitHandlers;
+    MenuHandlers reportHandlers;
+    MenuHandlers refundHandlers;
+    MenuHandlers receiptActHandlers;
 
     CashController m_controller;
     MessageHandler exitMessageFunction;

@@ -2,25 +2,76 @@
 
 #include "ui/widgets/numpadwidget.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 
 ChequeWidget_TouchScreen::ChequeWidget_TouchScreen(QWidget *parent)
-    : TouchChequeWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, true, parent)
+    : CatalogueChequeWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, false, parent)
 {
-    auto *receipt = new QVBoxLayout;
-    receipt->addLayout(cashierRow());
-    receipt->addLayout(totalsRow(false));
-    receipt->addWidget(table);
+    QPushButton *supra = makeTouchButton(tr("Лояльность Супра"), Green);
+    supra->hide();
+    QPushButton *manzana = makeTouchButton(tr("Купоны Manzana"), Lime);
+    manzana->hide();
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(cashierRow());
+    top->addWidget(makeTouchButton(tr("Вход"), Orange));
+    top->addWidget(makeTouchButton(tr("Выход"), Orange));
+
     auto *code = new QHBoxLayout;
     code->addWidget(modeLabel, 1);
     code->addWidget(codeEdit, 5);
-    receipt->addLayout(code);
-    receipt->addLayout(keypad->buttonLayout());
 
-    auto *row = new QHBoxLayout;
-    row->addLayout(receipt);
-    installScreenLayout(row);
+    auto *keys = new QHBoxLayout;
+    keys->addLayout(columnOf({makeTouchButton(tr("Количество"), Blue), makeTouchButton(tr("Вес"), Blue),
+                            makeTouchButton(tr("Справка"), Blue), makeTouchButton(tr("Сервис"), Blue)}));
+    keys->addLayout(keypad->buttonLayout());
+    keys->addLayout(columnOf({makeTouchButton(tr("Вверх"), Green), makeTouchButton(tr("Вниз"), Green),
+                            makeTouchButton(tr("Товар"), Green), makeTouchButton(tr("Повтор"), Green)}));
+    auto *grid = new QGridLayout;
+    grid->addWidget(makeTouchButton(tr("Возврат"), Green), 0, 0);
+    grid->addWidget(makeTouchButton(tr("ДЯ"), Green), 0, 1);
+    grid->addWidget(makeTouchButton(tr("Чековые операции"), Green), 1, 0, 1, 2);
+    grid->addWidget(makeTouchButton(tr("Подытог"), Red, 120), 2, 0, 4, 2);
+    keys->addLayout(grid);
+
+    auto *receipt = new QVBoxLayout;
+    receipt->addLayout(top);
+    receipt->addLayout(totalsRow(false));
+    receipt->addWidget(table);
+    receipt->addLayout(code);
+    receipt->addLayout(rowOf({makeTouchButton(tr("Аннуляция"), Blue), makeTouchButton(tr("Коррекция"), Green), supra,
+                            manzana}));
+    receipt->addLayout(keys);
+
+    categoryList->setMaximumWidth(200);
+    goodsCaption->setMinimumHeight(40);
+    auto *catalogueColumn = new QVBoxLayout;
+    catalogueColumn->addLayout(rowOf({groupCaption, goodsCaption}));
+    auto *lists = new QHBoxLayout;
+    lists->addLayout(columnOf({categoryUp, categoryList, categoryDown}));
+    lists->addLayout(columnOf({productUp, productList, productDown}));
+    catalogueColumn->addLayout(lists);
+
+    auto *screen = new QHBoxLayout;
+    screen->addLayout(receipt);
+    screen->addLayout(catalogueColumn);
+    installScreenLayout(screen);
+    connectCatalogue();
+}
+
+void ChequeWidget_TouchScreen::showManzanaButton()
+{
+    functionButton(tr("Купоны Manzana"))->show();
+}
+
+void ChequeWidget_TouchScreen::repeatLastProduct()
+{
+    emit signalRepeat();
 }

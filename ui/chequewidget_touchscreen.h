@@ -1,14 +1,17 @@
 #pragma once
 
-#include "ui/touchchequewidget.h"
+#include "ui/cataloguechequewidget.h"
 
 // The touch layout with the goods catalogue beside the receipt.
-// So far the receipt column with the code line and the keypad; the function
-// buttons and the goods catalogue come with this layout's own screen work.
-class ChequeWidget_TouchScreen : public TouchChequeWidget
+class ChequeWidget_TouchScreen : public CatalogueChequeWidget
 {
     Q_OBJECT
 
 public:
     explicit ChequeWidget_TouchScreen(QWidget *parent = nullptr);
+
+    void showManzanaButton() override;
+
+protected slots:
+    void repeatLastProduct() override;
 };

@@ -2,13 +2,17 @@
 
 #include "ui/touchchequewidget.h"
 
-// The single-column touch layout of the ZK2W desks: no validation, no hot-key forwarding, no mode caption.
-// So far the receipt column with the code line and the keypad; the function
-// buttons and the goods catalogue come with this layout's own screen work.
+// The single-column touch layout of the ZK2W desks: no catalogue, no
+// validation, no hot-key forwarding, no mode caption. Its keypad's "Ok"
+// sends the code and "Коррекция" also sends the selected line's code.
 class ChequeWidget_ZK2WScreen : public TouchChequeWidget
 {
     Q_OBJECT
 
 public:
     explicit ChequeWidget_ZK2WScreen(QWidget *parent = nullptr);
+
+protected slots:
+    void recAdjustSlot();
+    void addProductToReceipt();
 };

@@ -1,5 +1,6 @@
 #include "ui/touchchequewidget.h"
 
+#include "core/typedamount.h"
 #include "ui/models/chequeproxymodel.h"
 #include "ui/widgets/dblvtextlabel.h"
 #include "ui/widgets/flattextlabel.h"
@@ -9,6 +10,7 @@
 #include <QDataWidgetMapper>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegExpValidator>
 #include <QTableView>
 
@@ -36,6 +38,14 @@ FlatTextLabel *cashierLabel(const QString &text, QWidget *parent)
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
+
+const char *const kButtonStyles[] = {
+    "background-color: rgb(91, 204, 234); color: rgb(0, 0, 0)",
+    "background-color: rgb(112, 207, 175); color: rgb(0, 0, 0)",
+    "background-color: rgb(242, 184, 48); color: rgb(0, 0, 0)",
+    "background-color: rgb(255, 0, 0); color: rgb(0, 0, 0)",
+    "background-color: lime; color: rgb(0, 0, 0)",
+};
 
 } // namespace
 
@@ -198,4 +208,117 @@ void TouchChequeWidget::resizeEvent(QResizeEvent *event)
 {
     ChequeWidget::resizeEvent(event);
     refreshLayout();
+}
+
+QPushButton *TouchChequeWidget::makeTouchButton(const QString &text, ButtonColour colour, int minimumHeight)
+{
+    auto *button = new QPushButton(text);
+    button->setMinimumHeight(minimumHeight);
+    button->setAutoFillBackground(true);
+    if (colour != NoColour)
+        button->setStyleSheet(QString::fromLatin1(kButtonStyles[colour]));
+    functionButtons.insert(text, button);
+    return button;
+}
+
+QString TouchChequeWidget::lineCode(int row) const
+{
+    if (!proxy || !proxy->sourceModel() || row < 0 || row >= proxy->rowCount())
+        return QString();
+    QAbstractItemModel *lines = proxy->sourceModel();
+    const QModelIndex shown = proxy->index(row, 0);
+    const int sourceRow = shown.isValid() ? proxy->mapToSource(shown).row() : row;
+    return lines->index(sourceRow, 0).data(Qt::DisplayRole).toString();
+}
+
+void TouchChequeWidget::clearEntry()
+{
+    codeEdit->clear();
+    keypad->clear();
+}
+
+void TouchChequeWidget::selectLine(int row)
+{
+    if (!proxy || row < 0 || row >= proxy->rowCount())
+        return;
+    table->selectRow(row);
+}
+
+void TouchChequeWidget::upSlot()
+{
+    emit signalRestartIddleTimer();
+    const int r = table->currentIndex().isValid() ? table->currentIndex().row() : -1;
+    const int n = proxy ? proxy->rowCount() : 0;
+    selectLine(r > 0 ? r - 1 : n - 1);
+}
+
+void TouchChequeWidget::downSlot()
+{
+    emit signalRestartIddleTimer();
+    const int r = table->currentIndex().isValid() ? table->currentIndex().row() : -1;
+    const int n = proxy ? proxy->rowCount() : 0;
+    selectLine(r < n - 1 ? r + 1 : 0);
+}
+
+void TouchChequeWidget::qty()
+{
+    emit signalRestartIddleTimer();
+    const Quantity quantity = quantityFromText(codeEdit->text());
+    emit signalQuantity(quantity);
+    clearEntry();
+}
+
+void TouchChequeWidget::selectedNewRow(const QModelIndex &)
+{
+    emit signalRestartIddleTimer();
+}
+
+QVBoxLayout *TouchChequeWidget::columnOf(const QList<QWidget *> &widgets)
+{
+    auto *box = new QVBoxLayout;
+    for (QWidget *w : widgets)
+        box->addWidget(w);
+    return box;
+}
+
+QHBoxLayout *TouchChequeWidget::rowOf(const QList<QWidget *> &widgets)
+{
+    auto *box = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        box->addWidget(w);
+    return box;
+}
+
+void TouchChequeWidget::connectSignalButtons(const QSet<QString> &ownSlots)
+{
+    const struct { const char *text; void (TouchChequeWidget::*slot)(); } own[] = {
+        {"Количество", &TouchChequeWidget::qty},
+        {"Вверх", &TouchChequeWidget::upSlot},
+        {"Вниз", &TouchChequeWidget::downSlot},
+    };
+    for (const auto &c : own) {
+        if (QPushButton *button = functionButton(tr(c.text)))
+            connect(button, &QPushButton::clicked, this, c.slot);
+    }
+    const struct { const char *text; void (ChequeWidget::*signal)(); } emitted[] = {
+        {"Аннуляция", &ChequeWidget::annulation},
+        {"Вес", &ChequeWidget::getWeight},
+        {"Справка", &ChequeWidget::reference},
+        {"Сервис", &ChequeWidget::goToReports},
+        {"Отчёты", &ChequeWidget::goToReports},
+        {"Товарный чек", &ChequeWidget::addGoodsCheque},
+        {"Коррекция", &ChequeWidget::recAdjust},
+        {"Лояльность Супра", &ChequeWidget::signalStartSupra},
+        {"Купоны Manzana", &ChequeWidget::signalManzanaCoupons},
+        {"Чековые операции", &ChequeWidget::signalChequeOpers},
+        {"ДЯ", &ChequeWidget::moneyDrawer},
+        {"Подытог", &ChequeWidget::signalSubTotal},
+        {"Вход", &ChequeWidget::signalLogin},
+        {"Выход", &ChequeWidget::exit},
+    };
+    for (const auto &c : emitted) {
+        QPushButton *button = functionButton(tr(c.text));
+        if (button && !ownSlots.contains(tr(c.text)))
+            connect(button, &QPushButton::clicked, this, c.signal);
+    }
 }

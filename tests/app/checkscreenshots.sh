@@ -6,7 +6,8 @@
 set -euo pipefail
 SOURCE="$1"
 BUILD="$2"
-OUT="$BUILD/screenshots"
+# A folder of its own: the screen tests draw into build/screenshots meanwhile.
+OUT="$BUILD/screenshots/demo"
 rm -rf "$OUT"
 bash "$SOURCE/scripts/screenshots.sh" "$BUILD" "$OUT"
 status=0

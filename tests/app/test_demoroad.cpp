@@ -15,14 +15,21 @@
 #include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
 #include "ui/chequewidget.h"
+#include "ui/chequewidget_touchscreen_1.h"
+#include "ui/closechequewidget_touchscreen.h"
 #include "ui/closechequewidget.h"
 #include "ui/loginwidget.h"
 #include "ui/messagewidget.h"
 #include "ui/statusbar.h"
+#include "ui/widgets/numpad.h"
+#include "ui/widgets/numpadwidget.h"
 #include "ui/widgets/menuwidget.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QDateTime>
 #include <QRegExp>
 #include <QStackedLayout>
@@ -45,8 +52,7 @@ protected:
         UtcClock::setSource([] { return kNow; });
         CashFixture::SetUp();
         hotkeyDefaults();
-        ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")),
-                                          testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"))));
+        ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), demoConfig()));
         ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
         // As the program's entry starts the desk.
         cash = std::make_unique<Cash>();
@@ -62,6 +68,11 @@ protected:
         ASSERT_TRUE(printerIdle());
         settle();
         m_startUp = printed();
+    }
+    // The demo's config.ini as the newcomer has it.
+    virtual QByteArray demoConfig() const
+    {
+        return testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"));
     }
     void TearDown() override
     {
@@ -344,5 +355,78 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedStep{"UnknownBarcode", "4600000000007", "Ошибка", "Товар с кодом %1 не найден"},
                       RefusedStep{"OneDigitCode", "7", "Внимание", "По коду %1 не найдены ни товар ни скидочная карта"}),
     [](const ::testing::TestParamInfo<RefusedStep> &info) { return std::string(info.param.name); });
+
+// The same desk with CashMode TOUCH_SCREEN_1: the cashier only touches.
+class TouchDemoRoadTest : public DemoRoadTest
+{
+protected:
+    QByteArray demoConfig() const override
+    {
+        QByteArray config = DemoRoadTest::demoConfig();
+        config.replace("CashMode=USUAL_SCREEN", "CashMode=TOUCH_SCREEN_1");
+        return config;
+    }
+    static void touchDigits(NumPadWidget *keypad, const QList<int> &digits)
+    {
+        for (int digit : digits)
+            keypad->numPad()->slotNumClicked(digit);
+        settle();
+    }
+};
+
+TEST_F(TouchDemoRoadTest, ASaleByTouchIsPrintedAndBookedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    auto *cheque = qobject_cast<ChequeWidget_TouchScreen_1 *>(window->chequeScreen());
+    ASSERT_NE(cheque, nullptr) << "CashMode chose the tabbed touch layout";
+    ASSERT_EQ(cheque->categories()->count(), 2) << "the demo goods file's categories";
+
+    // Two, "Количество", then the category and the milk touched.
+    touchDigits(cheque->numPad(), {2});
+    cheque->functionButton(QStringLiteral("Количество"))->click();
+    settle();
+    cheque->tabs()->setCurrentIndex(1);
+    settle();
+    emit cheque->categories()->itemClicked(cheque->categories()->item(0));
+    ASSERT_GT(cheque->products()->count(), 0);
+    ASSERT_EQ(cheque->products()->item(0)->text(), QStringLiteral("Молоко 3,2% 1 л"));
+    emit cheque->products()->itemClicked(cheque->products()->item(0));
+    ASSERT_TRUE(printerIdle());
+    settle();
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+    EXPECT_EQ(cash->receipt()->itemAt(0).quantity.value(), 2000);
+    const int total = 2 * 8990;
+    EXPECT_EQ(cash->receipt()->receiptTotal(0).value(), total);
+
+    cheque->functionButton(QStringLiteral("Подытог"))->click();
+    settle();
+    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+    auto *payment = qobject_cast<CloseChequeWidget_TouchScreen *>(window->closeChequeScreen());
+    ASSERT_NE(payment, nullptr);
+    touchDigits(payment->keypad(), {2, 0, 0});
+    payment->keypad()->button(NumPadWidget::Done)->click();
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1;
+    }, 20000)) << seen();
+    settle();
+    ASSERT_TRUE(printerIdle());
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Всего получено : 200.00;  сдача : 20.20"))) << seen();
+
+    const EscposCounters &c = driver()->counters();
+    EXPECT_EQ(c.totalSaleReceipts, 1);
+    EXPECT_EQ(c.documentCounter, 1);
+    EXPECT_EQ(c.cashInDrawer.value(), total);
+    EXPECT_EQ(c.receiptState, EscposCounters::NoReceipt);
+    EXPECT_EQ(journalLines(QStringLiteral("RECEND")).size(), 1);
+
+    auto line = [](const char *text) { return QByteArray(text) + '\n'; };
+    const QByteArray paper = printed();
+    for (const QByteArray &expected :
+         {line("Молоко 3,2% 1 л") + line("                       2 X 89.90") + line("                          179.80"),
+          line("ИТОГ     =179.80"), line(" НАЛИЧНЫМИ               =200.00") + line("СДАЧА                     =20.20"),
+          line("Чек №: 000001")})
+        EXPECT_EQ(paper.count(expected), 1) << expected.constData() << "\n" << paper.constData();
+}
 
 } // namespace

@@ -93,7 +93,7 @@ const char *const kGoodsJson = R"({
   "restrictions": [ { "group": 33, "text": "Алкоголь после 23:00 не продаётся", "level": 0,
                       "rules": [ { "startFlags": 24, "startHour": 23, "endFlags": 24, "endHour": 8,
                                    "weekDays": 128 } ] } ],
-  "categories": [ { "id": "10", "caption": "Фрукты", "codes": [ "2002", "1001" ] } ],
+  "categories": [ { "caption": "10", "picture": "Фрукты", "codes": [ "2002", "1001" ] } ],
   "script": "function header() { return 'Добро пожаловать'; }",
   "favorites": [ { "group": 1, "code": "1001" }, { "group": 0, "code": "2002" }, { "group": 2, "code": "" } ]
 })";

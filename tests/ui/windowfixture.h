@@ -56,12 +56,14 @@ protected:
         goods->addProduct(product(QStringLiteral("1001"), QStringLiteral("Молоко"), 8990));
         goods->addBarcode(QStringLiteral("1001"), milkBarcode(), 1, false);
         goods->addProduct(product(QStringLiteral("3003"), QStringLiteral("Хлеб"), 4590));
+        addGoods(*goods);
         cash->fileParser().holdBaseData(std::move(goods));
         auto users = std::make_unique<AuthCodeTable>();
         users->addRights(1, QStringLiteral("Кассир"), kAllRights);
         users->addUser(QStringLiteral("Иванова"), QStringLiteral("123456"), QString(), 1, QString());
         users->addRights(2, QStringLiteral("Стажёр"), kTraineeRights);
         users->addUser(QStringLiteral("Петров"), QStringLiteral("654321"), QString(), 2, QString());
+        addUsers(*users);
         cash->fileParser().holdAuthData(std::move(users));
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QString(), QString()));
         settle();
@@ -69,6 +71,10 @@ protected:
         window->setCash(cash.get());
         settle();
     }
+    // Further goods or categories a test needs.
+    virtual void addGoods(GoodsCatalogue &) {}
+    // Further cashiers a test needs, added before the engine starts.
+    virtual void addUsers(AuthCodeTable &) {}
     // Logs the cashier in through the login screen's path.
     void login(const QString &password = QStringLiteral("123456"))
     {

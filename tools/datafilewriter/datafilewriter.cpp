@@ -351,8 +351,9 @@ bool DataFileWriter::goodsTail(const QVariantMap &file, QString *error)
     int32(categories.size());
     for (const QVariant &v : categories) {
         const QVariantMap c = v.toMap();
-        string(textOf(c, "id"));
+        // The shown caption, then the name of the category's picture.
         string(textOf(c, "caption"));
+        string(textOf(c, "picture"));
         const QVariantList codes = listOf(c, "codes");
         int32(codes.size());
         for (const QVariant &code : codes)

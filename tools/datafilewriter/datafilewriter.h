@@ -33,7 +33,7 @@
 //          [{"codes", "mode", "value"}], "bonusFlag", "socialCodes": [code],
 //          "freePriceCodes": [{"code", "value"}], "freePriceLimits": [{"code",
 //          "value", "percent"}], "messageSteps": [{"threshold", "comparison",
-//          "receiptText", "screenText", "couponCount"}]}], "categories": [{"id", "caption", "codes": [...]}],
+//          "receiptText", "screenText", "couponCount"}]}], "categories": [{"caption", "picture", "codes": [...]}],
 //          "script", "favorites": [{"group", "code"}]
 // users:   "groups": [{"id", "title", "rights"}], "users": [{"name", "group",
 //          "code", "secondCode", "personalNumber"}]

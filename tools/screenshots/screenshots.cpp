@@ -4,6 +4,10 @@
 
 #include "core/cashcurrency.h"
 #include "core/hotkeys.h"
+#include "receipt/goodscatalogue.h"
+#include "receipt/goodscategory.h"
+#include "receipt/goodsrecord.h"
+#include "receipt/picturestore.h"
 #include "receipt/paymenttypes.h"
 #include "cardpayment/extpaywidget.h"
 #include "ui/cashinoutwidget.h"
@@ -14,6 +18,7 @@
 #include "ui/chequewidget_touchscreen_1.h"
 #include "ui/chequewidget_usualscreen.h"
 #include "ui/chequewidget_zk2wscreen.h"
+#include "ui/cataloguechequewidget.h"
 #include "ui/closechequewidget.h"
 #include "ui/closechequewidget_touchscreen.h"
 #include "ui/closechequewidget_zk2wscreen.h"
@@ -26,10 +31,15 @@
 #include "ui/statusbar.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QDataWidgetMapper>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QLocale>
 #include <QStandardItemModel>
 #include <QTextStream>
@@ -106,6 +116,59 @@ struct SampleReceipt
     QDataWidgetMapper *user = nullptr;
 };
 
+// A picture of one colour with a letter, as the back office sends them.
+QByteArray tile(const QColor &colour, const QString &letter)
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont f = painter.font();
+    f.setPointSize(20);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.drawText(image.rect(), Qt::AlignCenter, letter);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The touch layouts' goods catalogue: three categories with pictures.
+struct SampleCatalogue
+{
+    SampleCatalogue()
+    {
+        const struct { const char *category; const char *picture; QColor colour; QStringList goods; } menus[] = {
+            {"Молочные продукты", "milk", QColor(70, 130, 180),
+             {"Молоко 3,2% 1 л", "Кефир 1% 0,9 л", "Сметана 20% 300 г", "Творог 9% 200 г"}},
+            {"Хлеб и выпечка", "bread", QColor(184, 134, 11), {"Хлеб Бородинский", "Батон нарезной", "Круассан"}},
+            {"Фрукты", "fruit", QColor(34, 139, 34), {"Яблоки Гренни Смит", "Бананы"}},
+        };
+        int code = 1001;
+        for (const auto &m : menus) {
+            GoodsCategory category(QString::fromUtf8(m.category), QString::fromLatin1(m.picture));
+            pictures.setPicture(QString::fromLatin1(m.picture), tile(m.colour, QString::fromUtf8(m.category).left(1)));
+            for (const QString &name : m.goods) {
+                const QString goodsCode = QString::number(code++);
+                QMap<qint32, PriceVariant> prices;
+                PriceVariant variant;
+                variant.price = CashCurrency(9990);
+                prices.insert(0, variant);
+                ProductMatch match;
+                match.goods = GoodsRecord(goodsCode, name, prices, PerCent(2000), 0, 0, QString::fromLatin1(m.picture));
+                catalogue.addProduct(match);
+                category.addCode(goodsCode);
+            }
+            catalogue.addCategory(category);
+        }
+    }
+    GoodsCatalogue catalogue;
+    PictureStore pictures;
+};
+
 class Camera
 {
 public:
@@ -163,6 +226,7 @@ int main(int argc, char **argv)
     addPaymentType(QStringLiteral("Подарочный сертификат"), PayType::PB_REMAIN_RO, 2, false);
     QObject owner;
     SampleReceipt receipt(&owner);
+    SampleCatalogue goods;
     bool ok = true;
 
     {
@@ -193,7 +257,23 @@ int main(int argc, char **argv)
     for (const auto &c : cheques) {
         std::unique_ptr<ChequeWidget> screen(c.second());
         receipt.attach(*screen);
+        screen->resize(kScreen);
+        screen->show();
+        QApplication::processEvents();
+        screen->loadCatalog(&goods.pictures, &goods.catalogue);
+        // The cashier has touched the first category.
+        if (auto *touch = qobject_cast<CatalogueChequeWidget *>(screen.get()))
+            emit touch->categories()->itemClicked(touch->categories()->item(0));
         ok &= camera.shoot(QString::fromLatin1(c.first), *screen);
+        if (auto *tabbed = qobject_cast<ChequeWidget_TouchScreen_1 *>(screen.get())) {
+            // The lists take their widths when the catalogue tab is shown.
+            tabbed->show();
+            tabbed->tabs()->setCurrentIndex(1);
+            QApplication::processEvents();
+            tabbed->loadCatalog(&goods.pictures, &goods.catalogue);
+            emit tabbed->categories()->itemClicked(tabbed->categories()->item(0));
+            ok &= camera.shoot(QString::fromLatin1(c.first) + QStringLiteral("_catalogue"), *screen);
+        }
     }
     const std::pair<const char *, std::function<MessageWidget *()>> messages[] = {
         {"message_usual", [] { return new MessageWidget_UsualScreen; }},
@@ -244,7 +324,8 @@ int main(int argc, char **argv)
         ok &= camera.shoot(QString::fromLatin1(c.first), *screen);
     }
     // The main window around its screens, as the state machine shows them.
-    const std::pair<const char *, const char *> modes[] = {{"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}};
+    const std::pair<const char *, const char *> modes[] = {
+        {"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}, {"touch_1", "TOUCH_SCREEN_1"}, {"zk2w", "ZK2W_SCREEN"}};
     for (const auto &m : modes) {
         CashMainWidget window(QString::fromLatin1(m.second));
         receipt.attach(*window.chequeScreen());
@@ -258,8 +339,23 @@ int main(int argc, char **argv)
         window.addTerminalFunctionsItem(true);
         const QString suffix = QLatin1Char('_') + QString::fromLatin1(m.first);
         const QSize whole(1024, 768);
+        window.loadChequeCatalog(&goods.pictures, &goods.catalogue);
         window.setCurrentIndexNum(FSM_CHEQUE);
         ok &= camera.shoot(QStringLiteral("window_cheque") + suffix, window, whole);
+        window.setPaymentSums(CashCurrency(42798), CashCurrency(1298), CashCurrency(0), -1);
+        window.setCurrentIndexNum(FSM_CLOSECHEQUE);
+        window.closeChequeScreen()->amountLine()->setText(QStringLiteral("500"));
+        window.closeChequeScreen()->addPayment();
+        ok &= camera.shoot(QStringLiteral("window_close") + suffix, window, whole);
+        window.setMsgMessage(QStringLiteral("Внимание"), QStringLiteral("Группа товаров с номером 7 не задана."),
+                             MessageWidget::SecondButton, nullptr);
+        window.setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+        window.setCurrentIndexNum(FSM_MESSAGE);
+        ok &= camera.shoot(QStringLiteral("window_message") + suffix, window, whole);
+        window.cashInOutScreen()->setType(CashInOutWidget::DLG_CASH_IN);
+        window.setCurrentIndexNum(FSM_CASH_IN);
+        window.cashInOutScreen()->amountLine()->setText(QStringLiteral("5000"));
+        ok &= camera.shoot(QStringLiteral("window_cashin") + suffix, window, whole);
         window.setCurrentIndexNum(FSM_REPORTMENU);
         ok &= camera.shoot(QStringLiteral("window_reports") + suffix, window, whole);
         window.setCurrentIndexNum(FSM_EXITMENU);

@@ -54,6 +54,12 @@ QString MenuWidget::title() const
     return titleLabel->text();
 }
 
-// A chosen item reaches the window once the menu handlers exist; until then
-// a choice only keeps the menu where it is.
-void MenuWidget::slotAction() {}
+void MenuWidget::slotAction()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    const int data = action->data().toInt();
+    setCurrentItem(data);
+    emit menuWidgetSignal(data);
+}

@@ -49,3 +49,14 @@ void MenuWidget_TouchScreen::back()
 {
     postEscapeKeyPress(this);
 }
+
+void MenuWidget_TouchScreen::slotAction()
+{
+    auto *item = qobject_cast<QPushButton *>(sender());
+    if (!item)
+        return;
+    bool ok = false;
+    const int data = item->property(kItemData).toInt(&ok);
+    if (ok)
+        emit menuWidgetSignal(data);
+}

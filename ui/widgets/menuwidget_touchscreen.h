@@ -34,6 +34,7 @@ protected slots:
     void toNext() override {}
     void toPrev() override {}
     void defAction() override {}
+    void slotAction() override;
     void back() override;
 
 private:

@@ -126,3 +126,9 @@ void MenuWidget_UsualScreen::toPrev()
 {
     step(false);
 }
+
+void MenuWidget_UsualScreen::defAction()
+{
+    if (!items.isEmpty())
+        emit menuWidgetSignal(current);
+}

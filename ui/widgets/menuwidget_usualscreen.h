@@ -38,7 +38,7 @@ public slots:
 protected slots:
     void toNext() override;
     void toPrev() override;
-    void defAction() override {}
+    void defAction() override;
 
 private:
     void step(bool forward);

@@ -67,7 +67,7 @@ TEST(MenuWidgetUsual, ArrowsWalkTheDataInAscendingOrderAndWrap)
     EXPECT_EQ(menu.currentItem(), 10);
 }
 
-TEST(MenuWidgetUsual, OneItemIgnoresTheArrowsAndNoChoiceIsReportedYet)
+TEST(MenuWidgetUsual, OneItemIgnoresTheArrowsAndEnterChoosesIt)
 {
     hotkeyDefaults();
     MenuWidget_UsualScreen menu;
@@ -76,8 +76,48 @@ TEST(MenuWidgetUsual, OneItemIgnoresTheArrowsAndNoChoiceIsReportedYet)
     actionWithShortcut(menu, QKeySequence(Qt::Key_Down))->trigger();
     EXPECT_EQ(menu.currentItem(), 0);
     actionWithShortcut(menu, QKeySequence(QStringLiteral("Return")))->trigger();
-    menu.itemAction(0)->trigger();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 0);
+}
+
+TEST(MenuWidgetUsual, EnterWithoutItemsChoosesNothing)
+{
+    hotkeyDefaults();
+    MenuWidget_UsualScreen menu;
+    QSignalSpy chosen(&menu, &MenuWidget::menuWidgetSignal);
+    actionWithShortcut(menu, QKeySequence(QStringLiteral("Enter")))->trigger();
     EXPECT_EQ(chosen.count(), 0);
+}
+
+// The digits belong to the rows in the order of addition, whatever their
+// data; a digit makes its row current and reports its data.
+TEST(MenuWidgetUsual, DigitsChooseRowsInTheOrderOfAddition)
+{
+    MenuWidget_UsualScreen menu;
+    QSignalSpy chosen(&menu, &MenuWidget::menuWidgetSignal);
+    menu.addItem(QStringLiteral("тридцать"), 30);
+    menu.addItem(QStringLiteral("десять"), 10);
+    menu.addItem(QStringLiteral("двадцать"), 20);
+    const struct { const char *key; int data; } cases[] = {{"2", 10}, {"3", 20}, {"1", 30}};
+    for (const auto &c : cases) {
+        QAction *digit = actionWithShortcut(menu, QKeySequence(QString::fromLatin1(c.key)));
+        ASSERT_NE(digit, nullptr) << c.key;
+        digit->trigger();
+        ASSERT_FALSE(chosen.isEmpty());
+        EXPECT_EQ(chosen.takeLast().at(0).toInt(), c.data) << c.key;
+        EXPECT_EQ(menu.currentItem(), c.data);
+    }
+    EXPECT_EQ(actionWithShortcut(menu, QKeySequence(QStringLiteral("4"))), nullptr);
+    // The eleventh row is reached by the arrows and chosen with Enter.
+    MenuWidget_UsualScreen eleven;
+    QSignalSpy elevenChosen(&eleven, &MenuWidget::menuWidgetSignal);
+    for (int i = 0; i < 11; ++i)
+        eleven.addItem(QStringLiteral("Пункт %1").arg(i));
+    eleven.setCurrentItem(9);
+    actionWithShortcut(eleven, QKeySequence(Qt::Key_Down))->trigger();
+    actionWithShortcut(eleven, QKeySequence(QStringLiteral("Return")))->trigger();
+    ASSERT_EQ(elevenChosen.count(), 1);
+    EXPECT_EQ(elevenChosen.at(0).at(0).toInt(), 10);
 }
 
 template <class Menu>
@@ -98,8 +138,13 @@ void touchMenuBehaviour()
     menu.button(0)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(escapes.count, 1) << "back posts Escape to the menu";
+    EXPECT_EQ(chosen.count(), 0) << "back is no item";
     menu.button(1)->click();
-    EXPECT_EQ(chosen.count(), 0);
+    menu.button(2)->click();
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(chosen.at(1).at(0).toInt(), 40);
+    EXPECT_EQ(menu.currentItem(), INT_MAX) << "a touch makes no item current";
     menu.setCurrentItem(40);
     EXPECT_EQ(menu.currentItem(), 40);
 }
