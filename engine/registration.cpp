@@ -4,6 +4,8 @@
 
 #include "engine/registration.h"
 
+#include <algorithm>
+
 #include "core/authcodetable.h"
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
@@ -804,9 +806,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
             }
         }
         if (cash_.receipt_ && isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
-            // Matching the return against the sale lines is done with returns.
-            delayedRegItem_.reset();
-            passOnNextCode();
+            matchReturnToSaleLines();
             return;
         }
         if (!delayedRegItem_.productMark().isEmpty())
@@ -854,6 +854,94 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
             delayedRegItem_.setQuantity(CashQuantity(1000));
     }
     tryRegisterChequeItem();
+}
+
+void Registration::refuseReturnMatch(const QString &title, const QString &text, bool logged)
+{
+    if (logged)
+        logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::registerChequeItem"));
+    delayedRegItem_.reset();
+    cash_.showRefusal(title, text);
+    passOnNextCode();
+}
+
+void Registration::matchReturnToSaleLines()
+{
+    Receipt &receipt = *cash_.receipt_;
+    const ProductMatch product = delayedRegItem_.product();
+    const QString goodsCode = product.goods.code;
+    const CashQuantity quantity = delayedRegItem_.quantity();
+    if (!receipt.checkItem(product.goods, quantity, delayedRegItem_.manualQty(), delayedRegItem_.chequeOperation())) {
+        QString message;
+        bool confirmable = false;
+        receipt.lastCheckResult(message, confirmable);
+        refuseReturnMatch(QStringLiteral("Ошибка"), message, false);
+        return;
+    }
+    const QString attention = QStringLiteral("Внимание");
+    const QString otherMark = QStringLiteral("%1\n%2\n%3").arg(QStringLiteral("Товар"), product.goods.name,
+                                                                QStringLiteral("был продан с другой маркой"));
+    if (quantity > receipt.refundQuantityDifference(goodsCode)) {
+        refuseReturnMatch(attention,
+                          QStringLiteral("%1\n%2\n%3").arg(QStringLiteral("Попытка добавить товара"), product.goods.name,
+                                                           QStringLiteral("больше чем доступно для возврата")),
+                          true);
+        return;
+    }
+    const QString productMark = delayedRegItem_.productMark();
+    const QString exciseMark = delayedRegItem_.exciseMark();
+    const auto sameMarks = [&](const RefundSourceLine &line) {
+        const ReceiptItem &item = receipt.items().at(line.lineNumber() - 1);
+        return item.productMark == productMark && item.exciseMark == exciseMark;
+    };
+    QVector<RefundSourceLine> open = receipt.refundLinesStillOpen(goodsCode);
+    bool sameQuantity = false;
+    for (int i = open.size() - 1; i >= 0; --i) {
+        if (open.at(i).quantity() != quantity.value())
+            continue;
+        sameQuantity = true;
+        if (sameMarks(open.at(i))) {
+            receipt.setItemQuantity(open.at(i).lineNumber() - 1, quantity);
+            chequeItemRegistered();
+            return;
+        }
+    }
+    if (sameQuantity) {
+        refuseReturnMatch(attention, otherMark, true);
+        return;
+    }
+    if (product.goods.flags & GoodsRecord::WeightGoods) {
+        refuseReturnMatch(attention,
+                          QStringLiteral("%1\n%2\n%3 %4")
+                              .arg(QStringLiteral("В чеке продажи не было товара"), product.goods.name,
+                                   QStringLiteral("с количеством"))
+                              .arg(quantity.value()),
+                          true);
+        return;
+    }
+    std::stable_sort(open.begin(), open.end(), [](const RefundSourceLine &a, const RefundSourceLine &b) {
+        return a.quantity() > b.quantity();
+    });
+    // Each share completes a registration, which empties the pending one.
+    const DelayedRegItem pending = delayedRegItem_;
+    CashQuantity remaining = quantity;
+    for (const RefundSourceLine &line : open) {
+        if (remaining.value() <= 0)
+            break;
+        if (!sameMarks(line)) {
+            delayedRegItem_ = pending;
+            refuseReturnMatch(attention, otherMark, true);
+            return;
+        }
+        const int position = line.lineNumber() - 1;
+        const CashQuantity returned = receipt.itemQuantity(position);
+        const CashQuantity share(std::min(remaining.value(), line.quantity() - returned.value()));
+        receipt.setItemQuantity(position, returned + share);
+        delayedRegItem_ = pending;
+        delayedRegItem_.setQuantity(share);
+        chequeItemRegistered();
+        remaining = remaining - share;
+    }
 }
 
 void Registration::tryRegisterChequeItem()

@@ -110,6 +110,10 @@ public:
     bool compareBarcodeGtin() const { return compareBarcodeGtin_; }
 
 private:
+    // A return by a sale receipt raises the quantity of matching sale lines.
+    void matchReturnToSaleLines();
+    void refuseReturnMatch(const QString &title, const QString &text, bool logged);
+
     friend class Cash;
     // Start-up fills in the settings of every area.
     friend class SettingsReader;

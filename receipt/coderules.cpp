@@ -174,3 +174,8 @@ bool matchBarcodeFormat(const QString &code, const QString &format, BarcodeForma
     match.quantity = CashQuantity(ok ? quantity : 1000);
     return hasC || hasS;
 }
+
+void resetBarcodeRules()
+{
+    rules() = CodeRules();
+}

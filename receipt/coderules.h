@@ -28,6 +28,8 @@ bool isRemoveLeadingZeroes();
 // BarcodeFormat0..9 (when the BarcodeRules section exists), EanValidation
 // and RemoveLeadingZeroes.
 void readBarcodeRules(ConfigFile &config);
+// Back to the rules of a fresh process (for tests that change them).
+void resetBarcodeRules();
 
 // Trims, collapses inner white space and, when switched on, drops leading zeroes.
 QString normalizeScannedCode(const QString &code);

@@ -186,3 +186,8 @@ void readPaymentTypeList(ConfigFile &config, bool roundCashless)
     }
     setSinglePayType(config.getBool(section, QStringLiteral("SinglePayType"), true));
 }
+
+void resetPaymentTypes()
+{
+    table() = PaymentTypeTable();
+}

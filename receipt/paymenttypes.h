@@ -45,3 +45,5 @@ class ConfigFile;
 void readPaymentTypes(ConfigFile &config);
 // The same with CHANGE/RoundCashless already read by the caller.
 void readPaymentTypeList(ConfigFile &config, bool roundCashless);
+// Back to the table of a fresh process (for tests that change it).
+void resetPaymentTypes();

@@ -213,3 +213,95 @@ TEST_F(RegistrationTest, ACodeTypedWhileAnotherScreenIsUpIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A return by a sale receipt: each scan raises the quantity of matching sale lines.
+struct SaleLine
+{
+    const char *code;
+    int sold;
+    int returned;
+    const char *productMark;
+};
+
+struct ReturnMatchCase
+{
+    const char *name;
+    int receiptType;
+    std::vector<SaleLine> lines;
+    const char *scan;
+    std::vector<int> typedQuantities; // one scan per entry, 0 for a plain scan
+    std::vector<int> expected;        // item quantities after the scans
+    const char *refusal;              // text of the last refusal, empty when none
+    const char *title;
+};
+
+class ReturnMatchTest : public EngineFixture, public ::testing::WithParamInterface<ReturnMatchCase>
+{
+};
+
+TEST_P(ReturnMatchTest, ScansRaiseTheMatchingSaleLines)
+{
+    const ReturnMatchCase &c = GetParam();
+    receipt().setReceiptType(c.receiptType);
+    int position = 1;
+    for (const SaleLine &line : c.lines) {
+        const ProductMatch match = cash->catalogue()->productByCode(QString::fromLatin1(line.code));
+        receipt().appendItem(ReceiptItem(match.goods, QString::fromLatin1(line.code), QString(),
+                                         CashQuantity(line.returned), OT_RETURN, 1, QDateTime::currentDateTime(),
+                                         QString::fromLatin1(line.productMark)));
+        receipt().addRefundSourceLine(RefundSourceLine(position++, QString::fromLatin1(line.code),
+                                                       8990, line.sold,
+                                                       QString::fromLatin1(line.productMark)));
+    }
+    window->messages.clear();
+    for (int typed : c.typedQuantities) {
+        if (typed)
+            cash->manualQuantity(CashQuantity(typed));
+        cash->productCode(QString::fromLatin1(c.scan));
+        EXPECT_TRUE(cash->delayedRegItem().isEmpty());
+    }
+    std::vector<int> quantities;
+    for (const ReceiptItem &item : receipt().items())
+        quantities.push_back(item.quantity.value());
+    EXPECT_EQ(quantities, c.expected) << c.name;
+    const QString refusal = QString::fromUtf8(c.refusal);
+    if (refusal.isEmpty()) {
+        EXPECT_TRUE(window->messages.isEmpty()) << c.name;
+    } else {
+        ASSERT_FALSE(window->messages.isEmpty()) << c.name;
+        const FakeWindow::Message &m = window->messages.last();
+        EXPECT_EQ(m.title, QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(m.text, refusal) << c.name;
+        EXPECT_EQ(m.button2, QStringLiteral("Отмена/Продолжить"));
+        EXPECT_TRUE(logText().contains(QStringLiteral("; INFO; Cash:Cash::registerChequeItem; ") + QString(refusal).simplified()))
+            << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReturnMatchTest,
+    ::testing::Values(
+        ReturnMatchCase{"all returned at load", RT_FULL_RETURN, {{"1001", 1000, 1000, ""}}, "1001", {0}, {1000},
+                        "Попытка добавить товара\nМолоко\nбольше чем доступно для возврата", "Внимание"},
+        ReturnMatchCase{"sold with a mark", RT_FULL_RETURN, {{"1001", 1000, 0, "010460123456789021abc"}}, "1001",
+                        {0}, {0}, "Товар\nМолоко\nбыл продан с другой маркой", "Внимание"},
+        ReturnMatchCase{"weight short of the line", RT_PARTIAL_RETURN, {{"2002", 532, 0, ""}}, "2002", {530}, {0},
+                        "В чеке продажи не было товара\nЯблоки\nс количеством 530", "Внимание"},
+        ReturnMatchCase{"weight equal to the line", RT_PARTIAL_RETURN, {{"2002", 532, 0, ""}}, "2002", {532}, {532},
+                        "", ""},
+        ReturnMatchCase{"two pieces one at a time", RT_PARTIAL_RETURN, {{"1001", 3000, 0, ""}}, "1001", {0, 0},
+                        {2000}, "", ""},
+        ReturnMatchCase{"four pieces over 3 and 2", RT_PARTIAL_RETURN, {{"1001", 2000, 0, ""}, {"1001", 3000, 0, ""}},
+                        "1001", {4000}, {1000, 3000}, "", ""},
+        ReturnMatchCase{"the later equal line first", RT_PARTIAL_RETURN,
+                        {{"1001", 1000, 0, ""}, {"1001", 3000, 0, ""}, {"1001", 1000, 0, ""}}, "1001", {0},
+                        {0, 0, 1000}, "", ""},
+        ReturnMatchCase{"walk stops at another mark", RT_PARTIAL_RETURN,
+                        {{"1001", 3000, 0, ""}, {"1001", 2000, 0, "010460123456789021abc"}}, "1001", {4000}, {3000, 0},
+                        "Товар\nМолоко\nбыл продан с другой маркой", "Внимание"},
+        ReturnMatchCase{"more than the sale", RT_PARTIAL_RETURN, {{"1001", 2000, 0, ""}}, "1001", {3000}, {0},
+                        "Попытка добавить товара\nМолоко\nбольше чем доступно для возврата", "Внимание"}));
+
+} // namespace

@@ -98,6 +98,38 @@ TEST_F(ReportsTest, AnXReportPrintsItsSlipAndStoresOneDocument)
     EXPECT_EQ(lines.mid(at - 1, slip.size()), slip);
 }
 
+// A slip narrower than the header block: the three header parts on lines of
+// their own, the figures justified to the 32 columns.
+TEST_F(ReportsTest, AnXReportSlipAtThirtyTwoColumns)
+{
+    cash->fiscalPrinter().setMaxLineWidth(32);
+    ASSERT_EQ(cash->fiscalPrinter().getMaxLineWidth(), 32);
+    const unsigned number = cash->docNumber().value();
+    run(cash->processXreport());
+    EXPECT_EQ(sim.xReports(), 1);
+
+    const QString rule(32, QLatin1Char('-'));
+    const auto figure = [](const QString &name) {
+        const QString value = QStringLiteral("=0.00");
+        return name.leftJustified(32 - value.size()) + value;
+    };
+    const QStringList slip = {rule,
+                              QStringLiteral("Касса:  1"),
+                              QStringLiteral("Смена: %1").arg(cash->shift().shiftId()),
+                              QStringLiteral("Документ: %1").arg(number, 6, 10, QLatin1Char('0')),
+                              QStringLiteral("Кассир  :"),
+                              QStringLiteral("Оператор: Иванова"),
+                              rule,
+                              figure(QStringLiteral("СКИДКИ")),
+                              figure(QStringLiteral("ОКРУГЛЕНИЯ")),
+                              figure(QStringLiteral("СУММА СКИДОК"))};
+    const QStringList lines = printed();
+    const int at = lines.indexOf(slip.at(1));
+    ASSERT_GT(at, 0) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.mid(at - 1, slip.size()), slip) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(journalLines(QStringLiteral("XREPORT")).size(), 1);
+}
+
 TEST_F(ReportsTest, AnXReportWithAnOpenReceiptIsRefusedAndQueuesNothing)
 {
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));

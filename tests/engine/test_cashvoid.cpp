@@ -67,6 +67,48 @@ TEST_F(VoidTest, ADeviceFailureKeepsTheReceiptAndSendsNoVoidEvent)
     EXPECT_TRUE(cash->modeGuard().isPassive());
 }
 
+// With right 17 a printer that is not ready hands the void to the software
+// void: the receipt is voided in the desk, the feed hears of it once, and the
+// standard not-ready message is back for the next command.
+TEST_F(VoidTest, APrinterNotReadyFallsBackToTheSoftwareVoidWithTheRight)
+{
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    const QString uuid = receipt().receiptUuid();
+    feed.clear();
+    window->messages.clear();
+    sim.setStatusFlags(sim.statusFlags() & ~0x0080); // no receipt tape
+
+    ASSERT_TRUE(cash->processReceiptVoid());
+    ASSERT_TRUE(printerIdle());
+    settle();
+
+    EXPECT_EQ(sim.countReceived(kCancelCommand), 0);
+    ASSERT_NE(lastDocument(), nullptr);
+    EXPECT_EQ(lastDocument()->guid.value(), uuid);
+    EXPECT_TRUE(lastDocument()->isCancelled());
+    EXPECT_TRUE(lastDocument()->cashCancelled.value());
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_EQ(voids(), 1);
+    EXPECT_EQ(feedKinds().count(QStringLiteral("ReceiptVoid")), 1);
+    EXPECT_TRUE(window->messages.isEmpty()) << "the fall-back takes the not-ready message";
+    EXPECT_TRUE(cash->modeGuard().isPassive());
+
+    // The next not-ready printer shows its message again.
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    window->messages.clear();
+    PaymentSet payments;
+    payments.setAmount(0, CashCurrency(8990));
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !window->messages.isEmpty();
+    }, 20000));
+    EXPECT_EQ(window->messages.first().text, QStringLiteral("Принтер не готов\n\nОтсутствует чековая лента"));
+    EXPECT_EQ(receipt().itemCount(), 1);
+}
+
 TEST_F(VoidTest, AReceiptPaidByCardAsksFirstAndThenVoids)
 {
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));

@@ -4,8 +4,19 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The rules are process-wide: a test that changes them puts them back.
+struct RulesRestored
+{
+    ~RulesRestored() { resetBarcodeRules(); }
+};
+
+} // namespace
+
 TEST(CodeRules, NormalizeScannedCode)
 {
+    const RulesRestored restored;
     const QString raw = QStringLiteral("  0012   345 ");
     EXPECT_EQ(normalizeScannedCode(raw), QStringLiteral("12 345"));
     EXPECT_EQ(normalizeScannedCode(QStringLiteral("000")), QString());
@@ -34,6 +45,7 @@ TEST(CodeRules, BarcodeTemplateShape)
 
 TEST(CodeRules, AddBarcodeFormatStoresValidTemplatesUpperCased)
 {
+    const RulesRestored restored;
     EXPECT_EQ(addBarcodeFormat(QStringLiteral("22cccccqqqqqd")), 1);
     EXPECT_EQ(addBarcodeFormat(QStringLiteral("22CCCCCQQQQ")), 0);
     EXPECT_EQ(addBarcodeFormat(QStringLiteral("22CCCCCQQQQQD")), 2); // the same template twice
@@ -146,6 +158,7 @@ void readRules(const char *ini)
 
 TEST(CodeRules, SettingsFillTemplatesAndSwitches)
 {
+    const RulesRestored restored;
     readRules("[BarcodeRules]\n"
               "BarcodeFormat0 = 22cccccqqqqqd\n"
               "BarcodeFormat1 = 22CCCC\n"        // not a template
@@ -160,6 +173,7 @@ TEST(CodeRules, SettingsFillTemplatesAndSwitches)
 
 TEST(CodeRules, SwitchesAreReadWithoutTheSection)
 {
+    const RulesRestored restored;
     setEanValidation(false);
     setRemoveLeadingZeroes(false);
     readRules("[CASH]\nNumber = 2\n");
