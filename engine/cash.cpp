@@ -563,6 +563,8 @@ void Cash::slotSetAlcoholMarkLocked(bool locked, const QString &error)
     registration_.slotSetAlcoholMarkLocked(locked, error);
 }
 void Cash::finishKKTMarkCheck(int errors) { registration_.finishKKTMarkCheck(errors); }
+void Cash::askMarkedPriceExit(bool accepted) { registration_.askMarkedPriceExit(accepted); }
+void Cash::finishMarkCheckRejected(bool accepted) { registration_.finishMarkCheckRejected(accepted); }
 void Cash::finishMarkAccept(int errors) { registration_.finishMarkAccept(errors); }
 void Cash::slotTobaccoMarkEntered(const QString &mark) { registration_.slotTobaccoMarkEntered(mark); }
 void Cash::slotProductMarkEntered(const QString &mark) { registration_.slotProductMarkEntered(mark); }

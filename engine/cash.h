@@ -419,6 +419,8 @@ public slots:
     void setSaleReturnPrice(const Currency &price);
     void slotSetAlcoholMarkLocked(bool locked, const QString &error);
     void finishKKTMarkCheck(int errors);
+    void askMarkedPriceExit(bool accepted);
+    void finishMarkCheckRejected(bool accepted);
     void finishMarkAccept(int errors);
     void slotTobaccoMarkEntered(const QString &mark);
     void slotProductMarkEntered(const QString &mark);

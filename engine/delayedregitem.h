@@ -36,6 +36,9 @@ public:
     void setPrice(const CashCurrency &price) { m_product.goods.price = price; }
     void setProductMark(const QString &mark) { m_productMark = mark; }
     void setExciseMarkLocked(bool locked) { m_exciseMarkLocked = locked; }
+    void setGoods(const GoodsRecord &goods) { m_product.goods = goods; }
+    void setMarkCheckResult(int result) { m_markCheckResult = result; }
+    void setPlannedStatus(int status) { m_plannedStatus = status; }
     // The checker's code the cashier confirmed; the retry passes it on.
     void setConfirmedCheck(int code) { m_confirmedCheck = code; }
 

@@ -16,6 +16,11 @@
 #include "engine/cash.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
+#include "exchange/exchangemodule.h"
+#include "exchange/markreceiptinfo.h"
+#include "fiscal/fiscalprinter.h"
+#include "fiscal/markcheckstatus.h"
+#include "core/typedamount.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
@@ -1236,32 +1241,148 @@ void Registration::slotSetAlcoholMarkLocked(bool locked, const QString &error)
     passOnNextCode();
 }
 
-void Registration::finishKKTMarkCheck(int errors)
+void Registration::refuseMark(const QString &title, const QString &text, const QString &action)
 {
-    Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
-    cash_.window().exitMarkCheck();
-    abandonMarkRegistration("Cash::finishKKTMarkCheck");
+    delayedRegItem_.reset();
+    clearLastScannedMark();
+    cash_.showMessageBox(title, text, 2, {{1, false}, {2, true, QStringLiteral("Отмена"), action}});
+    passOnNextCode();
 }
 
-void Registration::finishMarkAccept(int errors)
+void Registration::requestMarkLock(bool lock)
 {
-    Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishMarkAccept);
-    cash_.window().exitMarkCheck();
-    registerChequeItem(true, QString());
+    const QString text = lock ? QStringLiteral("Выполняется запрос на блокировку марки...")
+                              : QStringLiteral("Выполняется запрос на разблокировку марки...");
+    logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::slotProductMarkEntered"));
+    if (lock)
+        cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
+                             [](bool) {});
+    else
+        cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+    const int operation = delayedRegItem_.chequeOperation();
+    const GoodsRecord &goods = delayedRegItem_.product().goods;
+    exchange::MarkReceiptInfo request;
+    exchange::MarkItemInfo item;
+    item.groupCode = goods.productType;
+    item.mark = delayedRegItem_.productMark();
+    item.qty = delayedRegItem_.quantity().value();
+    markLockSent_ = true;
+    if (lock) {
+        request.chequeType = operation != OT_SALE ? 1 : 0;
+        request.num = QString::number(cash_.docNumber_.value());
+        request.numThrough = QString::number(fiscalPrinter_.getDocumentCounter() + 1);
+        item.code = goods.code.toInt();
+        item.tokenNumber = cash_.receipt_ ? cash_.receipt_->positionCount() + 1 : 1;
+        exchange_.requestProductMarkLock(request, item);
+    } else {
+        request.chequeType = operation != OT_SALE_CORRECTION ? 1 : 0;
+        exchange_.requestProductMarkUnlock(request, item);
+    }
 }
 
 void Registration::slotTobaccoMarkEntered(const QString &mark)
 {
-    Q_UNUSED(mark)
-    abandonMarkRegistration("Cash::slotTobaccoMarkEntered");
+    const QString source = QStringLiteral("Cash::slotTobaccoMarkEntered");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("mark: %1").arg(mark), source);
+    if (delayedRegItem_.isEmpty()) {
+        slotProductMarkChecked(true);
+        return;
+    }
+    if (mark.isEmpty() && !allowNonMarkedTobacco_) {
+        // Nothing is registered; the next waiting code goes on.
+        delayedRegItem_.reset();
+        clearLastScannedMark();
+        passOnNextCode();
+        return;
+    }
+    if (isTobaccoMark(mark)) {
+        const qint32 markPrice = ProductMarkModule::getTobaccoPrice(mark);
+        if (markPrice > 0) {
+            GoodsRecord goods = delayedRegItem_.product().goods;
+            if (markPrice < goods.minimumPrice.value()) {
+                const QString text =
+                    QStringLiteral("Максимальная розничная цена из марки: %1 меньше, чем\nминимальная цена товара в "
+                                   "товарной базе: %2.\nДобавление такого товара в чек невозможно.")
+                        .arg(CashCurrency(markPrice).toString(), goods.minimumPrice.toString());
+                logMessage(kCategory, LOG_DEBG, text, source);
+                delayedRegItem_.reset();
+                clearLastScannedMark();
+                cash_.showMessage(text);
+                passOnNextCode();
+                return;
+            }
+            if (useTobaccoMarkPrice_) {
+                const qint32 factor =
+                    cash_.catalogue_ ? cash_.catalogue_->barcodeFactor(delayedRegItem_.code()) : 0;
+                goods.clearPriceTable();
+                goods.price = CashCurrency(factor != 0 ? markPrice / factor : markPrice);
+            } else {
+                const qint32 index = goods.prices.isEmpty() ? 0 : goods.prices.lastKey() + 1;
+                PriceVariant variant;
+                variant.price = CashCurrency(markPrice);
+                variant.minimumPrice = CashCurrency(markPrice);
+                variant.shownPrice = CashCurrency(markPrice);
+                goods.prices.insert(index, variant);
+            }
+            delayedRegItem_.setGoods(goods);
+        }
+    } else {
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("Tobacco mark is not valid"), source);
+    }
+    delayedRegItem_.setProductMark(mark);
+    if (cash_.onlineMarkCheck_ && !mark.isEmpty()) {
+        const int operation = delayedRegItem_.chequeOperation();
+        requestMarkLock(operation == OT_SALE || operation == OT_RETURN);
+        return;
+    }
+    slotProductMarkChecked(true);
 }
 
 void Registration::slotProductMarkEntered(const QString &mark)
 {
-    Q_UNUSED(mark)
-    abandonMarkRegistration("Cash::slotProductMarkEntered");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("mark: %1").arg(mark), QStringLiteral("Cash::slotProductMarkEntered"));
+    if (delayedRegItem_.isEmpty()) {
+        slotProductMarkChecked(true);
+        return;
+    }
+    const GoodsRecord &goods = delayedRegItem_.product().goods;
+    const int group = goods.productType;
+    if (mark.isEmpty()) {
+        static const int strict[] = {GoodsRecord::Clothing, GoodsRecord::Footwear, GoodsRecord::Tobacco,
+                                     GoodsRecord::Seafood};
+        static const int byOwnCode[] = {GoodsRecord::DairyProducts,   GoodsRecord::Water,       GoodsRecord::PackedWater,
+                                        GoodsRecord::Beer,            GoodsRecord::FoodSupplements,
+                                        GoodsRecord::Antiseptics,     GoodsRecord::PetFood,
+                                        GoodsRecord::AlcoholFreeBeer, GoodsRecord::SoftDrinks};
+        const bool needsMark =
+            std::find(std::begin(strict), std::end(strict), group) != std::end(strict)
+            || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(delayedRegItem_.code()))
+            || (std::find(std::begin(byOwnCode), std::end(byOwnCode), group) != std::end(byOwnCode)
+                && delayedRegItem_.enteredByGoodsCode() && cash_.receipt_ && cash_.receipt_->receiptType() == 0);
+        if (needsMark) {
+            delayedRegItem_.reset();
+            clearLastScannedMark();
+            rollbackProductSuite();
+            return;
+        }
+    } else if (compareBarcodeGtin_) {
+        const QString gtin = goodsCodeFromMark(mark);
+        const QStringList barcodes =
+            cash_.catalogue_ ? cash_.catalogue_->relatedBarcodes(goods.code) : QStringList();
+        if (!barcodes.contains(gtin)) {
+            refuseMark(QStringLiteral("Ошибка"),
+                       QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin),
+                       QStringLiteral("Продолжить"));
+            return;
+        }
+    }
+    delayedRegItem_.setProductMark(mark);
+    const int operation = delayedRegItem_.chequeOperation();
+    if (cash_.onlineMarkCheck_ && !mark.isEmpty() && (operation == OT_SALE || operation == OT_SALE_CORRECTION)) {
+        requestMarkLock(operation == OT_SALE);
+        return;
+    }
+    slotProductMarkChecked(true);
 }
 
 void Registration::slotProductMarkChecked(bool result, const QString &error)
@@ -1275,7 +1396,147 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
         rollbackProductSuite();
         return;
     }
-    abandonMarkRegistration("Cash::slotProductMarkChecked");
+    const int operation = delayedRegItem_.chequeOperation();
+    if (result) {
+        // Permit data only from an answer to this mark's own request; a
+        // mark that was never sent carries none.
+        PermitModeData permit;
+        if (markLockSent_) {
+            permit.kind = 1;
+            permit.uuid = exchange_.productMarkReqId();
+            permit.time = exchange_.productMarkReqTimestamp();
+            permit.inst = exchange_.productMarkInst();
+            permit.ver = exchange_.productMarkVersion();
+        }
+        markLockSent_ = false;
+        delayedRegItem_.setPermitData(permit);
+        const QString mark = delayedRegItem_.productMark();
+        const GoodsRecord &goods = delayedRegItem_.product().goods;
+        Receipt *receipt = cash_.receipt_;
+        const bool passed = !receipt || receipt->receiptType() == 2 || receipt->receiptType() == 3
+                            || goods.productType == GoodsRecord::Beer
+                            || receipt->checkProductMark(mark, goods, operation);
+        if (!passed) {
+            const QString text = receipt->lastCheckMessage();
+            rollbackProductSuite();
+            refuseMark(QStringLiteral("Ошибка"), text, QStringLiteral("Продолжить"));
+            return;
+        }
+        cash_.window().messageExitRequest();
+        if (isCorrectionOperation(operation))
+            delayedRegItem_.setPrice(receipt ? receipt->priceOfMarkedItem(goods.code, mark) : CashCurrency(0));
+        if (fiscalPrinter_.ffdVersion() == 4 && !mark.isEmpty() && kktMarkCheck_) {
+            startKKTMarkCheck();
+            return;
+        }
+        clearLastScannedMark();
+        registerChequeItem(true, QString());
+        return;
+    }
+    markLockSent_ = false;
+    const QStringList parts = error.split(exchange_.tokenSeparator());
+    if (parts.size() < 2) {
+        const QString text = QStringLiteral("Ошибка в процессе запроса на блокировку марки:\n%1").arg(error);
+        logMessage(kCategory, LOG_ERRR, text, source);
+        rollbackProductSuite();
+        refuseMark(QStringLiteral("Внимание"), text, QString());
+        return;
+    }
+    const CashCurrency previous = delayedRegItem_.product().goods.price;
+    delayedRegItem_.setPrice(currencyFromText(parts.at(1)));
+    const QString text = QStringLiteral("Товар\n%1\nцена %2 меньше чем минимальная %3.\nПродать товар за %3?")
+                             .arg(delayedRegItem_.product().goods.name, previous.toString(), parts.at(1));
+    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+                         {{1, true, QStringLiteral("Подтвердить")}, {2, true, QStringLiteral("Отмена")}},
+                         [this](bool accepted) { cash_.askMarkedPriceExit(accepted); });
+}
+
+void Registration::askMarkedPriceExit(bool accepted)
+{
+    if (!accepted || delayedRegItem_.isEmpty() || delayedRegItem_.chequeOperation() != OT_SALE) {
+        // Declined: nothing is registered and the next waiting code goes on.
+        passOnNextCode();
+        return;
+    }
+    requestMarkLock(true);
+}
+
+void Registration::startKKTMarkCheck()
+{
+    const int operation = delayedRegItem_.chequeOperation();
+    const GoodsRecord &goods = delayedRegItem_.product().goods;
+    int status = 1;
+    if (operation == OT_RETURN)
+        status = 3;
+    else if (operation == OT_SALE
+             && (goods.productType == GoodsRecord::Beer || goods.productType == GoodsRecord::Seafood)
+             && (goods.flags & GoodsRecord::WeightGoods))
+        status = 2;
+    delayedRegItem_.setPlannedStatus(status);
+    cash_.window().enterMarkCheck();
+    const CashierRecord &cashier = cash_.cashier().cashier();
+    fiscalPrinter_.checkProductMark(delayedRegItem_.productMark(),
+                                    QStringLiteral("%1 %2").arg(cashier.text, cashier.name), status,
+                                    delayedRegItem_.quantity().value());
+    if (!cash_.startPrinterTasks(&Cash::finishKKTMarkCheck, true))
+        abandonMarkRegistration("Cash::finishKKTMarkCheck");
+}
+
+void Registration::startMarkAccept()
+{
+    cash_.window().enterMarkCheck();
+    fiscalPrinter_.acceptProductMark(true);
+    if (!cash_.startPrinterTasks(&Cash::finishMarkAccept, true))
+        abandonMarkRegistration("Cash::finishMarkAccept");
+}
+
+void Registration::finishKKTMarkCheck(int errors)
+{
+    Q_UNUSED(errors)
+    cash_.dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
+    cash_.window().exitMarkCheck();
+    const MarkCheckStatus status = fiscalPrinter_.markCheckResult();
+    const quint8 result = status.remoteMarkCheckResult();
+    const bool success = status.knownResults().contains(result) && result != 5 && result != 7;
+    delayedRegItem_.setMarkCheckResult(result);
+    logMessage(kCategory, LOG_DEBG,
+               QStringLiteral("%1; remoteMarkCheckResult: %2 remoteMarkCheckSuccess: %3 markCheckResultString: %4")
+                   .arg(QStringLiteral("Cash::finishKKTMarkCheck"))
+                   .arg(result, 8, 2, QLatin1Char('0'))
+                   .arg(success ? 1 : 0)
+                   .arg(status.markCheckResultString()),
+               QStringLiteral("Cash::finishKKTMarkCheck"));
+    if (delayedRegItem_.isEmpty()) {
+        passOnNextCode();
+        return;
+    }
+    if (success) {
+        startMarkAccept();
+        return;
+    }
+    const QString text = status.resultSummary();
+    logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::finishKKTMarkCheck"));
+    cash_.showMessageBox(QStringLiteral("Результат проверки марки"), text, 2,
+                         {{2, true, QStringLiteral("Отмена")}},
+                         [this](bool accepted) { cash_.finishMarkCheckRejected(accepted); });
+}
+
+void Registration::finishMarkCheckRejected(bool accepted)
+{
+    if (!accepted || delayedRegItem_.isEmpty()) {
+        passOnNextCode();
+        return;
+    }
+    startMarkAccept();
+}
+
+void Registration::finishMarkAccept(int errors)
+{
+    Q_UNUSED(errors)
+    cash_.dropPrinterFinishSlot(&Cash::finishMarkAccept);
+    cash_.window().exitMarkCheck();
+    clearLastScannedMark();
+    registerChequeItem(true, QString());
 }
 
 void Registration::slotProductMarkChecked(bool result)

@@ -101,6 +101,8 @@ public:
     void slotProductMarkEntered(const QString &mark);
     void slotProductMarkChecked(bool result, const QString &error);
     void slotProductMarkChecked(bool result);
+    void askMarkedPriceExit(bool accepted);
+    void finishMarkCheckRejected(bool accepted);
 
     bool isPending() const { return !delayedRegItem_.isEmpty(); }
     const DelayedRegItem &delayedRegItem() const { return delayedRegItem_; }
@@ -127,6 +129,13 @@ private:
     void beepNotFound();
     // A mark check that cannot run abandons its pending registration.
     void abandonMarkRegistration(const char *source);
+    // A mark refused: the registration is dropped and the next code goes on.
+    void refuseMark(const QString &title, const QString &text, const QString &action);
+    // Sends the pending mark to the back office; the answer may come before
+    // this returns.
+    void requestMarkLock(bool lock);
+    void startKKTMarkCheck();
+    void startMarkAccept();
 
     Cash &cash_;
     FiscalPrinter &fiscalPrinter_;
@@ -153,4 +162,6 @@ private:
     bool useTobaccoMarkPrice_ = false;
     bool compareBarcodeGtin_ = true;
     bool kktMarkCheck_ = true;
+    // A lock or unlock request of the pending mark awaits its answer.
+    bool markLockSent_ = false;
 };

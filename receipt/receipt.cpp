@@ -833,6 +833,23 @@ bool Receipt::checkProductMark(const QString &mark, const GoodsRecord &goods, in
     return m_checker.checkProductMark(itemsByPosition(false).values().toVector(), mark, goods, operationType);
 }
 
+QString Receipt::lastCheckMessage() const
+{
+    QString message;
+    bool confirmable = false;
+    m_checker.lastResult(message, confirmable);
+    return message;
+}
+
+CashCurrency Receipt::priceOfMarkedItem(const QString &goodsCode, const QString &mark) const
+{
+    const QList<ReceiptItem> items = itemsByPosition(false).values();
+    for (int i = items.size() - 1; i >= 0; --i)
+        if (items.at(i).goods.code == goodsCode && items.at(i).productMark == mark)
+            return items.at(i).goods.price;
+    return CashCurrency(0);
+}
+
 bool Receipt::allGoodsItems() const
 {
     for (const ReceiptItem &item : m_items)

@@ -281,6 +281,10 @@ public:
     bool checkExciseMark(const ReceiptItem &item);
     bool markCorrectedItem(const ReceiptItem &correction);
     bool checkProductMark(const QString &mark, const GoodsRecord &goods, int operationType);
+    // The checker's last refusal text.
+    QString lastCheckMessage() const;
+    // The price of the last line of that goods code and mark; 0 when none.
+    CashCurrency priceOfMarkedItem(const QString &goodsCode, const QString &mark) const;
     // Removes the last line of that goods code with exactly that quantity.
     bool removeItemByCodeAndQuantity(const QString &goodsCode, const CashQuantity &quantity);
 

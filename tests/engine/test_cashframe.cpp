@@ -413,15 +413,16 @@ TEST_F(FrameTest, AnExciseMarkRefusalIsShownAndLeavesNothingWaiting)
     EXPECT_FALSE(cash->isRegistrationPending());
 }
 
-TEST_F(FrameTest, AMarkThatCannotBeCheckedYetRegistersNothingAndFreesTheQueue)
+TEST_F(FrameTest, AMarkEndsItsRegistrationAndFreesTheQueue)
 {
     struct Case
     {
         void (Cash::*slot)(const QString &);
         const char *source;
+        QStringList registered; // a foreign GTIN refuses the product mark
     };
-    const Case cases[] = {{&Cash::slotTobaccoMarkEntered, "Cash::slotTobaccoMarkEntered"},
-                          {&Cash::slotProductMarkEntered, "Cash::slotProductMarkEntered"}};
+    const Case cases[] = {{&Cash::slotTobaccoMarkEntered, "Cash::slotTobaccoMarkEntered", {QStringLiteral("6006")}},
+                          {&Cash::slotProductMarkEntered, "Cash::slotProductMarkEntered", {}}};
     for (const Case &c : cases) {
         ASSERT_TRUE(cash->dispatchCode(QStringLiteral("6006")));
         ASSERT_TRUE(cash->isRegistrationPending()) << c.source;
@@ -432,12 +433,11 @@ TEST_F(FrameTest, AMarkThatCannotBeCheckedYetRegistersNothingAndFreesTheQueue)
         settle();
 
         EXPECT_FALSE(cash->isRegistrationPending()) << c.source;
-        EXPECT_EQ(itemCodes(), QStringList()) << c.source;
-        EXPECT_TRUE(logText().contains(QStringLiteral("; WARN; Cash:%1; Product mark check is not available yet")
-                                           .arg(QString::fromLatin1(c.source))));
+        EXPECT_EQ(itemCodes(), c.registered) << c.source;
+        window->state = FSM_CHEQUE; // a refusal's message is closed
         // The next code goes on as usual.
         ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-        EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")});
+        EXPECT_EQ(itemCodes(), c.registered + QStringList{QStringLiteral("1001")});
         receipt().reset();
     }
 }
