@@ -443,3 +443,48 @@ TEST(PermitModeAttribute, CarriesWhatTheAnswerGave)
 }
 
 } // namespace
+
+TEST_F(RegistrationStepsTest, AMarkHandedToItsSlotRegistersOrRefusesTheItem)
+{
+    struct Case
+    {
+        const char *name;
+        QString code;
+        bool tobacco;
+        QString mark;
+        QStringList registered;
+        QString refusal; // the message title, empty for none
+    };
+    const Case cases[] = {
+        {"empty mark of footwear", shoesBarcode(), false, QString(), {}, QString()},
+        {"empty mark of water by barcode", waterBarcode(), false, QString(), {QStringLiteral("1111")}, QString()},
+        {"own mark of footwear", shoesBarcode(), false, markOf(shoesBarcode()), {QStringLiteral("7007")}, QString()},
+        {"water's mark on footwear", shoesBarcode(), false, markOf(waterBarcode()), {}, QStringLiteral("Ошибка")},
+        {"empty tobacco mark", tobaccoBarcode(), true, QString(), {}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        receipt().reset();
+        window->messages.clear();
+        window->state = FSM_CHEQUE;
+        cash->productCode(c.code);
+        ASSERT_TRUE(cash->isRegistrationPending());
+        window->state = FSM_CHEQUE; // the mark screen closes before the mark is handed over
+        if (c.tobacco)
+            cash->slotTobaccoMarkEntered(c.mark);
+        else
+            cash->slotProductMarkEntered(c.mark);
+        EXPECT_FALSE(cash->isRegistrationPending());
+        EXPECT_EQ(itemCodes(), c.registered);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(window->messages.isEmpty());
+        } else {
+            ASSERT_EQ(window->messages.size(), 1);
+            EXPECT_EQ(window->messages.first().title, c.refusal);
+        }
+        // The queue goes on.
+        window->state = FSM_CHEQUE;
+        EXPECT_TRUE(cash->productCode(milkBarcode()));
+        EXPECT_EQ(itemCodes(), c.registered + QStringList{QStringLiteral("1001")});
+    }
+}
