@@ -488,3 +488,26 @@ TEST_F(RegistrationStepsTest, AMarkHandedToItsSlotRegistersOrRefusesTheItem)
         EXPECT_EQ(itemCodes(), c.registered + QStringList{QStringLiteral("1001")});
     }
 }
+
+class OnlineMarkTest : public RegistrationStepsTest
+{
+protected:
+    QByteArray config() const override { return "[CASH]\nShiftCashierLogic=1\nOnlineMarkCheck=1\n"; }
+};
+
+TEST_F(OnlineMarkTest, ABackOfficeThatCannotBeReachedRefusesTheMarkAndTheQueueGoesOn)
+{
+    cash->productCode(shoesBarcode());
+    ASSERT_TRUE(cash->isRegistrationPending());
+    window->state = FSM_CHEQUE;
+    cash->slotProductMarkEntered(markOf(shoesBarcode()));
+    settle();
+    EXPECT_FALSE(cash->isRegistrationPending());
+    EXPECT_EQ(itemCodes(), QStringList());
+    ASSERT_FALSE(window->messages.isEmpty());
+    EXPECT_TRUE(window->messages.last().text.startsWith(
+        QStringLiteral("Ошибка в процессе запроса на блокировку марки:\n")));
+    window->state = FSM_CHEQUE;
+    EXPECT_TRUE(cash->productCode(milkBarcode()));
+    EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")});
+}
