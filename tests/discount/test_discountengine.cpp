@@ -271,7 +271,7 @@ TEST_F(EngineTest, TheDocumentGetsEveryLineShareThenTheDiscountsThenTheRounding)
 // is a whole-kopeck unit price times its quantity, never below its minimum,
 // and a replay gives the shares the incremental passes gave.
 // With allKinds every kind is installed, the loyalty amounts set and an
-// expiry marker scanned now and then; the minimum is then the Part's room,
+// expiry marker scanned now and then; the minimum is then the line's room,
 // (price - minimum) x quantity rounded once, which may differ from the
 // minimum's own rounded sum by a kopeck.
 void checkGeneratedReceipts(bool allKinds)

@@ -26,7 +26,7 @@ struct Item
     qint32 need;
 };
 
-struct SetSpec
+struct SetOffer
 {
     QVector<Item> items;
     int mode; // 0 the set's price, 1 percent, other nothing
@@ -58,7 +58,7 @@ struct Lines
     discount::LineView view{table, collector};
 };
 
-std::unique_ptr<discount::ProductSetDiscount> setDiscount(const QVector<SetSpec> &sets)
+std::unique_ptr<discount::ProductSetDiscount> setDiscount(const QVector<SetOffer> &sets)
 {
     auto d = std::make_unique<discount::ProductSetDiscount>();
     for (int i = 0; i < sets.size(); ++i) {
@@ -95,7 +95,7 @@ TEST(ProductSetDiscount, ChoosesTheBestCombinationAndSpreadsItOverTheLines)
     {
         const char *what;
         QVector<Line> lines;
-        QVector<SetSpec> sets;
+        QVector<SetOffer> sets;
         QList<int> counts;
         QList<QPair<int, int>> amounts; // per line: (amount, quantity)
     } cases[] = {
@@ -216,11 +216,11 @@ TEST(ProductSetDiscount, TheBoundedSearchPicksWhatThePlainSearchPicks)
             lines[i].code = names[size_t(i)].constData();
 
         Reference ref;
-        QVector<SetSpec> specs;
+        QVector<SetOffer> offers;
         std::vector<std::vector<QByteArray>> itemNames;
         const int setCount = 1 + random.bounded(4);
         for (int s = 0; s < setCount; ++s) {
-            SetSpec spec;
+            SetOffer offer;
             Reference::Set rs;
             itemNames.emplace_back();
             const int itemCount = 1 + random.bounded(2);
@@ -231,19 +231,19 @@ TEST(ProductSetDiscount, TheBoundedSearchPicksWhatThePlainSearchPicks)
                     continue;
                 const qint32 need = random.bounded(20) == 0 ? 0 : 500 * (1 + random.bounded(4));
                 itemNames.back().push_back(code.toUtf8());
-                spec.items.append({nullptr, need});
+                offer.items.append({nullptr, need});
                 rs.items.append(qMakePair(code, qint64(need)));
                 if (goods.contains(code))
                     sum += (CashCurrency(goods[code].second) * CashQuantity(need)).value();
             }
-            for (int i = 0; i < spec.items.size(); ++i)
-                spec.items[i].code = itemNames.back()[size_t(i)].constData();
-            spec.mode = random.bounded(2);
-            spec.value = spec.mode == 1 ? random.bounded(5000) : qint32(sum) - 500 + random.bounded(1000);
+            for (int i = 0; i < offer.items.size(); ++i)
+                offer.items[i].code = itemNames.back()[size_t(i)].constData();
+            offer.mode = random.bounded(2);
+            offer.value = offer.mode == 1 ? random.bounded(5000) : qint32(sum) - 500 + random.bounded(1000);
             const CashCurrency total{qint32(sum)};
-            rs.amount = spec.mode == 1 ? discount::percentOf(total, PerCent(spec.value)).value()
-                                       : std::min<qint64>(sum - spec.value, sum);
-            specs.append(spec);
+            rs.amount = offer.mode == 1 ? discount::percentOf(total, PerCent(offer.value)).value()
+                                       : std::min<qint64>(sum - offer.value, sum);
+            offers.append(offer);
             ref.sets.push_back(rs);
         }
         QHash<QString, qint64> refGoods;
@@ -253,7 +253,7 @@ TEST(ProductSetDiscount, TheBoundedSearchPicksWhatThePlainSearchPicks)
         ref.search(refGoods, 0, counts, 0);
 
         Lines table(lines);
-        auto d = setDiscount(specs);
+        auto d = setDiscount(offers);
         d->calculate(table.view);
         QList<int> expected;
         for (int s = 0; s < setCount; ++s)
@@ -307,12 +307,12 @@ TEST(ProductSetDiscount, ASearchBeyondItsBudgetKeepsTheBestFoundAndWarnsOncePerR
     setRoundMethod(ROUND_45);
     // Many sets that the bounds cannot tell apart early: a price per set that
     // falls by a kopeck while its need grows keeps every branch open.
-    QVector<SetSpec> specs;
+    QVector<SetOffer> offers;
     for (int s = 0; s < 8; ++s)
-        specs.append({{{"W", 1 + s}, {"V", 1 + (s * 3) % 5}}, 1, 1000 + 37 * s});
+        offers.append({{{"W", 1 + s}, {"V", 1 + (s * 3) % 5}}, 1, 1000 + 37 * s});
     LogCapture log;
     Lines table({{"W", 100000, 1500}, {"V", 70000, 1500}});
-    auto d = setDiscount(specs);
+    auto d = setDiscount(offers);
     d->calculate(table.view);
     ASSERT_TRUE(d->budgetReached()) << "the bounds settled it in " << d->countsTried() << " counts";
     EXPECT_EQ(d->countsTried(), discount::ProductSetDiscount::kSearchBudget);

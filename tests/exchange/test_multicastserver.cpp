@@ -42,7 +42,7 @@ QByteArray le32(qint32 v)
     return b;
 }
 
-// A packet as the Part frames it, spelled out.
+// A discovery packet as a back office frames it, spelled out.
 QByteArray framed(const QByteArray &xml, const QByteArray &header = QByteArray("LXBM1.0\0", 8))
 {
     return header + le32(xml.size()) + xml;

@@ -11,14 +11,14 @@
 
 namespace {
 
-struct LabelSpec
+struct LabelLayout
 {
     const char *caption;
     const char *placeholder; // null: the money text of 0
     int column;
 };
 
-const LabelSpec kLabels[ReceiptHeaderInfoWidget::LabelCount] = {
+const LabelLayout kLabels[ReceiptHeaderInfoWidget::LabelCount] = {
     {QT_TRANSLATE_NOOP("ReceiptHeaderInfoWidget", "СМЕНА"), "YYMMDD", DocumentHeaderModel::SHIFT},
     {QT_TRANSLATE_NOOP("ReceiptHeaderInfoWidget", "КАССА"), "NN", DocumentHeaderModel::CASH},
     {QT_TRANSLATE_NOOP("ReceiptHeaderInfoWidget", "ДОКУМЕНТ"), "NNN", DocumentHeaderModel::NUMBER},
@@ -42,11 +42,11 @@ QString placeholder(int which)
 ReceiptHeaderInfoWidget::ReceiptHeaderInfoWidget(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 {
     for (int i = 0; i < LabelCount; ++i) {
-        const LabelSpec &spec = kLabels[i];
-        m_labels[i] = new DblVTextLabel(placeholder(i), tr(spec.caption), this);
+        const LabelLayout &entry = kLabels[i];
+        m_labels[i] = new DblVTextLabel(placeholder(i), tr(entry.caption), this);
         m_labels[i]->setOrder(true);
         m_labels[i]->setLabelBold(true);
-        if (!spec.placeholder)
+        if (!entry.placeholder)
             m_labels[i]->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     m_labels[Total]->setLabelPointSize(m_labels[Total]->labelPointSize() * 2);
