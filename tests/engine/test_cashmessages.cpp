@@ -361,6 +361,10 @@ TEST_F(NoUsersTest, AUsersFileThatGivesNoUsersIsTriedOutOfTurnOnce)
     EXPECT_EQ(logCount(QStringLiteral("found authData in dataFilesQueue_: received/users.dat")), 1);
     EXPECT_EQ(cash->dataFilesQueue().size(), 1) << "the file waits for its turn";
     EXPECT_FALSE(cash->userTable()->isValid());
+    // A file that did not parse is neither activated nor reported as applied.
+    EXPECT_EQ(logCount(QStringLiteral("Проверка полученной информации завершилась ошибкой.")), 1);
+    EXPECT_EQ(logCount(QStringLiteral("Будет выполнено внеочередное применение полученных данных")), 0);
+    EXPECT_EQ(logCount(QStringLiteral("Информация о пользователях успешно обновлена.")), 0);
 }
 
 TEST_F(NoUsersTest, UsersComeFirstAndTheGoodsFileWaitsForThem)
