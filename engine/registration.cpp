@@ -1454,8 +1454,9 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
 void Registration::askMarkedPriceExit(bool accepted)
 {
     if (!accepted || delayedRegItem_.isEmpty() || delayedRegItem_.chequeOperation() != OT_SALE) {
-        // Declined: nothing is registered and the next waiting code goes on.
-        passOnNextCode();
+        // Declined: the sale is abandoned (the refresh empties the pending
+        // item) and the next waiting code goes on.
+        rollbackProductSuite();
         return;
     }
     requestMarkLock(true);
