@@ -1266,7 +1266,8 @@ void Registration::requestMarkLock(bool lock)
     item.groupCode = goods.productType;
     item.mark = delayedRegItem_.productMark();
     item.qty = delayedRegItem_.quantity().value();
-    markLockSent_ = true;
+    // An unlock's answer carries no permit data.
+    markLockSent_ = lock;
     if (lock) {
         request.chequeType = operation != OT_SALE ? 1 : 0;
         request.num = QString::number(cash_.docNumber_.value());
