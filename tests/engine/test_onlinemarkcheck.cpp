@@ -334,6 +334,22 @@ TEST_F(OnlineMarkCheckTest, ARefusalWithAMinimumPriceAsksAndOneWithoutEndsTheSal
     }
 }
 
+TEST_F(OnlineMarkCheckTest, AMinimumPriceAcceptedForAReturnSendsNothingAndDropsThePack)
+{
+    cash->toggleSaleRet();
+    ASSERT_TRUE(cash->saleReturnMode());
+    pos.setScript(refusing("Цена ниже минимальной$150.00"));
+    scan(tobaccoBarcode(), markOf(tobaccoBarcode()), true);
+    ASSERT_EQ(sent().size(), 1u);
+    ASSERT_TRUE(window->messages.last().hasHandler) << "the price question";
+    pos.setScript(allowing("req-late"));
+    window->answerMessage(true);
+    settle();
+    EXPECT_EQ(sent().size(), 1u) << "only a sale asks again";
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_FALSE(cash->isRegistrationPending());
+}
+
 TEST_F(OnlineMarkCheckTest, AReturnLocksTobaccoOnlyAndACorrectionUnlocksAtTheLinesPrice)
 {
     pos.setScript(allowing("req-ret"));
