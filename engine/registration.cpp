@@ -1266,7 +1266,8 @@ void Registration::requestMarkLock(bool lock)
     item.groupCode = goods.productType;
     item.mark = delayedRegItem_.productMark();
     item.qty = delayedRegItem_.quantity().value();
-    markLockSent_ = true;
+    // An unlock's answer carries no permit data.
+    markLockSent_ = lock;
     if (lock) {
         request.chequeType = operation != OT_SALE ? 1 : 0;
         request.num = QString::number(cash_.docNumber_.value());
@@ -1454,8 +1455,9 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
 void Registration::askMarkedPriceExit(bool accepted)
 {
     if (!accepted || delayedRegItem_.isEmpty() || delayedRegItem_.chequeOperation() != OT_SALE) {
-        // Declined: nothing is registered and the next waiting code goes on.
-        passOnNextCode();
+        // Declined: the sale is abandoned (the refresh empties the pending
+        // item) and the next waiting code goes on.
+        rollbackProductSuite();
         return;
     }
     requestMarkLock(true);

@@ -162,6 +162,6 @@ private:
     bool useTobaccoMarkPrice_ = false;
     bool compareBarcodeGtin_ = true;
     bool kktMarkCheck_ = true;
-    // A lock or unlock request of the pending mark awaits its answer.
+    // A lock request of the pending mark awaits its answer.
     bool markLockSent_ = false;
 };
