@@ -1478,7 +1478,7 @@ void Registration::startKKTMarkCheck()
     fiscalPrinter_.checkProductMark(delayedRegItem_.productMark(),
                                     QStringLiteral("%1 %2").arg(cashier.text, cashier.name), status,
                                     delayedRegItem_.quantity().value());
-    if (!cash_.startPrinterTasks(&Cash::finishKKTMarkCheck, true))
+    if (!startMarkTasks(&Cash::finishKKTMarkCheck))
         abandonMarkRegistration("Cash::finishKKTMarkCheck");
 }
 
@@ -1486,8 +1486,19 @@ void Registration::startMarkAccept()
 {
     cash_.window().enterMarkCheck();
     fiscalPrinter_.acceptProductMark(true);
-    if (!cash_.startPrinterTasks(&Cash::finishMarkAccept, true))
+    if (!startMarkTasks(&Cash::finishMarkAccept))
         abandonMarkRegistration("Cash::finishMarkAccept");
+}
+
+bool Registration::startMarkTasks(void (Cash::*finish)(int))
+{
+    // A run under way (the clock set as the shift opens with the first item)
+    // runs the queued command too, and its end brings the finish slot.
+    if (fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning()) {
+        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+        return true;
+    }
+    return cash_.startPrinterTasks(finish, true);
 }
 
 void Registration::finishKKTMarkCheck(int errors)

@@ -136,6 +136,9 @@ private:
     void requestMarkLock(bool lock);
     void startKKTMarkCheck();
     void startMarkAccept();
+    // Starts the queued mark command, or lets a run under way take it along;
+    // false when it cannot run.
+    bool startMarkTasks(void (Cash::*finish)(int));
 
     Cash &cash_;
     FiscalPrinter &fiscalPrinter_;
