@@ -1535,6 +1535,8 @@ void Registration::finishKKTMarkCheck(int errors)
 void Registration::finishMarkCheckRejected(bool accepted)
 {
     if (!accepted || delayedRegItem_.isEmpty()) {
+        // The declined mark must not be taken for the next goods' own.
+        clearLastScannedMark();
         passOnNextCode();
         return;
     }
