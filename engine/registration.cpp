@@ -1213,6 +1213,18 @@ void Registration::abandonMarkRegistration(const char *source)
     rollbackProductSuite();
 }
 
+void Registration::abandonPrinterMarkCheck()
+{
+    const bool markCheck = cash_.window().currentStateId() == FSM_MARKCHECK && !delayedRegItem_.isEmpty();
+    cash_.window().exitMarkCheck();
+    if (!markCheck)
+        return;
+    delayedRegItem_.reset();
+    clearLastScannedMark();
+    // The next waiting code goes on.
+    passOnNextCode();
+}
+
 void Registration::setSaleReturnPrice(const Currency &price)
 {
     cash_.window().processEvent(CashController::CE_EXIT);

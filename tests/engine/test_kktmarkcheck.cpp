@@ -355,4 +355,38 @@ TEST_F(KktMarkCheckTest, ADeviceFailureDropsTheItemLeavesTheScreenAndLetsTheQueu
     }
 }
 
+// The readiness check before the mark check finds no receipt tape: the
+// cashier is told over the receipt screen, and closing the message does not
+// sell the unchecked item.
+TEST_F(KktMarkCheckTest, APrinterNotReadyForTheCheckDropsTheItemAndLeavesTheScreen)
+{
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    const quint16 flags = sim.statusFlags();
+    sim.setStatusFlags(flags & ~0x0080);
+
+    ASSERT_TRUE(cash->productCode(shoesBarcode()));
+    window->state = FSM_CHEQUE;
+    cash->slotProductMarkEntered(markOf(shoesBarcode()));
+    emit window->signalAddChequeItem(QStringLiteral("3003"), CashQuantity(1000), false);
+    ASSERT_TRUE(markCheckOver()) << "the mark-check screen is left";
+    settle();
+
+    EXPECT_EQ(sim.countReceived(kMarkCheck), 0);
+    EXPECT_TRUE(window->calls.contains(QStringLiteral("exitMarkCheck")));
+    EXPECT_FALSE(cash->isRegistrationPending());
+    ASSERT_EQ(window->state, FSM_MESSAGE);
+    EXPECT_EQ(window->messages.last().text, QStringLiteral("Принтер не готов\n\nОтсутствует чековая лента"));
+
+    sim.setStatusFlags(flags);
+    window->answerMessage(true);
+    settle();
+    ASSERT_TRUE(printerIdle());
+    settle();
+    EXPECT_EQ(window->state, FSM_CHEQUE);
+    EXPECT_EQ(sim.countReceived(kMarkAccept), 0);
+    EXPECT_EQ(itemCodes(), (QStringList{QStringLiteral("1001"), QStringLiteral("3003")}))
+        << "the unchecked item is not sold, the next code is";
+}
+
 } // namespace
