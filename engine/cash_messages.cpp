@@ -2,8 +2,6 @@
 
 #include "engine/cash.h"
 
-#include "receipt/productmarkmodule.h"
-
 #include "core/cashstateid.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
@@ -23,15 +21,7 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     Q_UNUSED(text)
     Q_UNUSED(ms)
     abandonPrinterOperation();
-    // A mark check or accept that failed on the device registers nothing;
-    // the next waiting code goes on.
-    const bool markCheck = window().currentStateId() == FSM_MARKCHECK && !registration_.delayedRegItem_.isEmpty();
-    window().exitMarkCheck();
-    if (markCheck) {
-        registration_.delayedRegItem_.reset();
-        clearLastScannedMark();
-        passOnNextCode();
-    }
+    registration_.abandonPrinterMarkCheck();
     // Only a receipt that was ending or being voided has a module end.
     if (modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid())
         moduleReceiptEnd(false);

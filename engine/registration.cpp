@@ -1213,6 +1213,18 @@ void Registration::abandonMarkRegistration(const char *source)
     rollbackProductSuite();
 }
 
+void Registration::abandonPrinterMarkCheck()
+{
+    const bool markCheck = cash_.window().currentStateId() == FSM_MARKCHECK && !delayedRegItem_.isEmpty();
+    cash_.window().exitMarkCheck();
+    if (!markCheck)
+        return;
+    delayedRegItem_.reset();
+    clearLastScannedMark();
+    // The next waiting code goes on.
+    passOnNextCode();
+}
+
 void Registration::setSaleReturnPrice(const Currency &price)
 {
     cash_.window().processEvent(CashController::CE_EXIT);
@@ -1480,7 +1492,7 @@ void Registration::startKKTMarkCheck()
     fiscalPrinter_.checkProductMark(delayedRegItem_.productMark(),
                                     QStringLiteral("%1 %2").arg(cashier.text, cashier.name), status,
                                     delayedRegItem_.quantity().value());
-    if (!cash_.startPrinterTasks(&Cash::finishKKTMarkCheck, true))
+    if (!startMarkTasks(&Cash::finishKKTMarkCheck))
         abandonMarkRegistration("Cash::finishKKTMarkCheck");
 }
 
@@ -1488,8 +1500,19 @@ void Registration::startMarkAccept()
 {
     cash_.window().enterMarkCheck();
     fiscalPrinter_.acceptProductMark(true);
-    if (!cash_.startPrinterTasks(&Cash::finishMarkAccept, true))
+    if (!startMarkTasks(&Cash::finishMarkAccept))
         abandonMarkRegistration("Cash::finishMarkAccept");
+}
+
+bool Registration::startMarkTasks(void (Cash::*finish)(int))
+{
+    // A run under way (the clock set as the shift opens with the first item)
+    // runs the queued command too, and its end brings the finish slot.
+    if (fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning()) {
+        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+        return true;
+    }
+    return cash_.startPrinterTasks(finish, true);
 }
 
 void Registration::finishKKTMarkCheck(int errors)
@@ -1526,6 +1549,8 @@ void Registration::finishKKTMarkCheck(int errors)
 void Registration::finishMarkCheckRejected(bool accepted)
 {
     if (!accepted || delayedRegItem_.isEmpty()) {
+        // The declined mark must not be taken for the next goods' own.
+        clearLastScannedMark();
         passOnNextCode();
         return;
     }

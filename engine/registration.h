@@ -103,6 +103,9 @@ public:
     void slotProductMarkChecked(bool result);
     void askMarkedPriceExit(bool accepted);
     void finishMarkCheckRejected(bool accepted);
+    // The printer failed or is not ready: a mark check or accept under way
+    // leaves its screen and registers nothing.
+    void abandonPrinterMarkCheck();
 
     bool isPending() const { return !delayedRegItem_.isEmpty(); }
     const DelayedRegItem &delayedRegItem() const { return delayedRegItem_; }
@@ -136,6 +139,9 @@ private:
     void requestMarkLock(bool lock);
     void startKKTMarkCheck();
     void startMarkAccept();
+    // Starts the queued mark command, or lets a run under way take it along;
+    // false when it cannot run.
+    bool startMarkTasks(void (Cash::*finish)(int));
 
     Cash &cash_;
     FiscalPrinter &fiscalPrinter_;

@@ -179,6 +179,8 @@ void ShiftReports::showPrinterNotReadyMessage(const QString &text)
     fiscalPrinter_.clearTasks();
     if (cash_.receipt_)
         cash_.receipt_->reloadFormatterScript();
+    // First, so that the message shows over the receipt screen.
+    cash_.registration_.abandonPrinterMarkCheck();
     cash_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
 }
 

@@ -75,8 +75,21 @@ public:
     void showProductMarkInput(const QString &title, const QString &prompt) override;
     void setReturnPriceSource(const GoodsRecord &) override { calls << QStringLiteral("returnPrice"); }
     bool setSalePriceSource(const GoodsRecord &) override;
-    void enterMarkCheck() override { calls << QStringLiteral("enterMarkCheck"); }
-    void exitMarkCheck() override {}
+    // The mark-check screen opens from the receipt screen only, as in the
+    // window's state machine.
+    void enterMarkCheck() override
+    {
+        calls << QStringLiteral("enterMarkCheck");
+        if (state == FSM_CHEQUE)
+            state = FSM_MARKCHECK;
+    }
+    void exitMarkCheck() override
+    {
+        if (state != FSM_MARKCHECK)
+            return;
+        calls << QStringLiteral("exitMarkCheck");
+        state = FSM_CHEQUE;
+    }
     void setReferenceSearchResult(int row, const CashQuantity &) override { calls << QStringLiteral("referenceRow:%1").arg(row); }
     void initReference(int, const CashCurrency &) override {}
     bool setFavoritesList(const QList<QPair<QString, QString>> &) override { return true; }

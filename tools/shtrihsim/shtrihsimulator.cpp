@@ -146,6 +146,13 @@ void ShtrihSimulator::setOldAnswer(int command, int error)
     m_pendingSent = false;
 }
 
+void ShtrihSimulator::setRemoteMarkCheckResult(quint8 result, quint8 code)
+{
+    // Local result, reason and mark type as by default, then the online part.
+    m_markCheckAnswer = QByteArray("\x00\x0F\x00\x01", 4);
+    m_markCheckAnswer.append(char(code)).append(char(result));
+}
+
 void ShtrihSimulator::failCommand(int command, int error, int times)
 {
     m_failures[command] = Failure{error, times};
@@ -814,12 +821,9 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         answer = ok();
         break;
     }
-    case 0xFF61: {
-        QByteArray d;
-        d.append(char(0)).append(char(0x0F)).append(char(0)).append(char(0));
-        answer = ok(d);
+    case 0xFF61:
+        answer = ok(m_markCheckAnswer);
         break;
-    }
     default:
         return err(E_UNSUPPORTED);
     }

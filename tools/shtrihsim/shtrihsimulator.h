@@ -67,6 +67,9 @@ public:
     // Status polls after a print command in which the submode reads 5
     // (printing an operation); 0 never reports printing.
     void setPrintingPolls(int polls) { m_printingPolls = polls; }
+    // The 0xFF 0x61 answer (a marking-code check) carries the online check's
+    // response code and result; by default (00 0F 00 00) it carries none.
+    void setRemoteMarkCheckResult(quint8 result, quint8 code = 0);
 
     // --- state, readable and settable by tests
     int mode() const { return m_mode; }
@@ -208,6 +211,7 @@ private:
     int m_lastFiscalDocument = 0;
     QList<QByteArray> m_printed;
     QList<QByteArray> m_bodies;
+    QByteArray m_markCheckAnswer = QByteArray("\x00\x0F\x00\x00", 4);
 
     // Faults.
     int m_nakFrames = 0;
