@@ -1549,9 +1549,10 @@ void Registration::finishKKTMarkCheck(int errors)
 void Registration::finishMarkCheckRejected(bool accepted)
 {
     if (!accepted || delayedRegItem_.isEmpty()) {
-        // The declined mark must not be taken for the next goods' own.
+        // Declined: the sale is abandoned and the next waiting code goes on;
+        // the declined mark must not be taken for the next goods' own.
         clearLastScannedMark();
-        passOnNextCode();
+        rollbackProductSuite();
         return;
     }
     startMarkAccept();

@@ -173,23 +173,26 @@ TEST_F(KktMarkCheckTest, ARejectedResultAsksTheCashierWhetherToSellAllTheSame)
         EXPECT_TRUE(cash->isRegistrationPending());
         EXPECT_EQ(sim.countReceived(kMarkAccept), accepts);
 
+        // A code scanned meanwhile waits for the cashier's answer.
+        emit window->signalAddChequeItem(QStringLiteral("1001"), CashQuantity(1000), false);
+        settle();
+        EXPECT_EQ(receipt().itemCount(), 0);
+
         window->answerMessage(c.accepted);
         ASSERT_TRUE(markCheckOver());
+        ASSERT_TRUE(printerIdle());
         settle();
+        EXPECT_FALSE(cash->isRegistrationPending());
         if (c.accepted) {
             EXPECT_EQ(sim.countReceived(kMarkAccept), accepts + 1);
-            ASSERT_EQ(itemCodes(), QStringList{QStringLiteral("7007")});
+            ASSERT_EQ(itemCodes(), (QStringList{QStringLiteral("7007"), QStringLiteral("1001")}));
             EXPECT_EQ(receipt().items().first().productMark, mark);
             EXPECT_EQ(receipt().items().first().itemAttribute(), c.result);
-            EXPECT_FALSE(cash->isRegistrationPending());
         } else {
             EXPECT_EQ(sim.countReceived(kMarkAccept), accepts);
-            EXPECT_EQ(receipt().itemCount(), 0);
-            EXPECT_TRUE(cash->isRegistrationPending()) << "the item waits until the next registration replaces it";
-            // The cashier goes on with the next goods.
-            EXPECT_TRUE(cash->productCode(milkBarcode()));
-            EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")});
+            EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")}) << "a declined mark drops its item";
         }
+        EXPECT_FALSE(cash->itemQueue()->isBusy());
         EXPECT_EQ(window->state, FSM_CHEQUE);
     }
 }
