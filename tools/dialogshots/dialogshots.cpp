@@ -19,6 +19,8 @@
 #include "ui/models/referenceproxymodel.h"
 #include "ui/widgets/popupadd.h"
 
+#include "screencamera/screencamera.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -30,38 +32,8 @@
 
 namespace {
 
-const QSize kScreen(1024, 728);
+const QSize kScreen = ScreenCamera::screenSize();
 
-class Camera
-{
-public:
-    explicit Camera(const QString &folder) : dir(folder) {}
-
-    // The screen with the popup windows it shows painted on top; the
-    // screen stands at the top-left corner, as the main window does.
-    bool shoot(const QString &name, QWidget &screen, const QList<QWidget *> &popups = {})
-    {
-        screen.resize(kScreen);
-        screen.move(0, 0);
-        screen.show();
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        QPixmap picture = screen.grab();
-        QPainter painter(&picture);
-        for (QWidget *popup : popups)
-            if (popup->isVisible())
-                painter.drawPixmap(screen.mapFromGlobal(popup->pos()), popup->grab());
-        painter.end();
-        const QString path = dir.filePath(name + QStringLiteral(".png"));
-        const bool ok = picture.save(path);
-        QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << '\n';
-        screen.hide();
-        return ok;
-    }
-
-private:
-    QDir dir;
-};
 
 PriceVariant variant(qint32 price, qint32 shown)
 {
@@ -101,7 +73,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots/dialogs");
     QDir().mkpath(folder);
-    Camera camera(folder);
+    ScreenCamera camera(folder);
     hotkeyDefaults();
     bool ok = true;
 

@@ -15,6 +15,8 @@
 #include "ui/dialogs/inputwidget.h"
 #include "ui/dialogs/localdate.h"
 
+#include "screencamera/screencamera.h"
+
 #include <QApplication>
 #include <QDataWidgetMapper>
 #include <QDir>
@@ -25,29 +27,8 @@
 
 namespace {
 
-const QSize kScreen(1024, 728);
+const QSize kScreen = ScreenCamera::screenSize();
 
-class Camera
-{
-public:
-    explicit Camera(const QString &folder) : dir(folder) {}
-
-    bool shoot(const QString &name, QWidget &screen)
-    {
-        screen.resize(kScreen);
-        screen.show();
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        const QString path = dir.filePath(name + QStringLiteral(".png"));
-        const bool ok = screen.grab().save(path);
-        QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << '\n';
-        screen.hide();
-        return ok;
-    }
-
-private:
-    QDir dir;
-};
 
 DocumentHeader header(int number, const QTime &time, int type, bool cancelled, qint64 subTotal, qint64 discount)
 {
@@ -110,7 +91,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-    Camera camera(QString::fromLocal8Bit(argv[1]));
+    ScreenCamera camera(QString::fromLocal8Bit(argv[1]));
     LocalDate::setSource([] { return QDate(2026, 12, 28); });
     hotkeyDefaults();
     bool ok = true;

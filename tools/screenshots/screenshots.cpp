@@ -30,6 +30,8 @@
 #include "ui/models/chequeproxymodel.h"
 #include "ui/statusbar.h"
 
+#include "screencamera/screencamera.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -49,7 +51,7 @@
 
 namespace {
 
-const QSize kScreen(1024, 728);
+const QSize kScreen = ScreenCamera::screenSize();
 const QSize kStatusBar(1024, 40);
 
 QStandardItemModel *rowModel(const QStringList &texts, QObject *parent)
@@ -169,27 +171,6 @@ struct SampleCatalogue
     PictureStore pictures;
 };
 
-class Camera
-{
-public:
-    explicit Camera(const QString &folder) : dir(folder) {}
-
-    bool shoot(const QString &name, QWidget &screen, const QSize &size = kScreen)
-    {
-        screen.resize(size);
-        screen.show();
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        const QString path = dir.filePath(name + QStringLiteral(".png"));
-        const bool ok = screen.grab().save(path);
-        QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << '\n';
-        screen.hide();
-        return ok;
-    }
-
-private:
-    QDir dir;
-};
 
 void restriction(MessageWidget &screen)
 {
@@ -220,7 +201,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-    Camera camera(QString::fromLocal8Bit(argv[1]));
+    ScreenCamera camera(QString::fromLocal8Bit(argv[1]));
     addPaymentType(QStringLiteral("Наличными"), PayType::PB_EMPTY, 0, true);
     addPaymentType(QStringLiteral("Банковская карта"), PayType::PB_REMAINDER, 1, false);
     addPaymentType(QStringLiteral("Подарочный сертификат"), PayType::PB_REMAIN_RO, 2, false);
