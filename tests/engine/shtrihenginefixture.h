@@ -34,6 +34,21 @@ protected:
                    && !cash->fiscalPrinter().isConditionalRunning();
         }, 20000);
     }
+    // Pays the open receipt in cash and waits until the device has printed
+    // it and its document is stored.
+    void payInCashAndBook(qint64 kopecks)
+    {
+        const int stored = cash->docStorage().documentCount();
+        PaymentSet payments;
+        payments.setAmount(0, CashCurrency(kopecks));
+        cash->prepareReceiptProcessing(payments);
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == stored + 1;
+        }, 20000)) << logText().right(3000).toStdString();
+        ASSERT_TRUE(printerIdle());
+        settle();
+    }
     // The document stored last, as the type asked for (null when it is another).
     template <class Document>
     const Document *lastDocument() const

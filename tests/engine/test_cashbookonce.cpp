@@ -55,15 +55,8 @@ TEST_F(BookOnceTest, AStopAtAnyStepOfTheBookingBooksTheReceiptOnce)
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
     ASSERT_TRUE(printerIdle());
     const QString uuid = receipt().receiptUuid();
-    PaymentSet payments;
-    payments.setAmount(0, CashCurrency(8990));
-    cash->prepareReceiptProcessing(payments);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().right(3000).toStdString();
-    ASSERT_TRUE(printerIdle());
-    settle();
+    ASSERT_EQ(cash->docStorage().documentCount(), 0);
+    ASSERT_NO_FATAL_FAILURE(payInCashAndBook(8990));
     ASSERT_EQ(steps, QList<int>({1, 2, 3}));
 
     for (int step : steps) {

@@ -27,15 +27,8 @@ protected:
     {
         ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
         ASSERT_TRUE(printerIdle());
-        PaymentSet payments;
-        payments.setAmount(0, CashCurrency(8990));
-        cash->prepareReceiptProcessing(payments);
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return cash->docStorage().documentCount() == 1;
-        }, 20000)) << logText().right(3000).toStdString();
-        ASSERT_TRUE(printerIdle());
-        settle();
+        ASSERT_EQ(cash->docStorage().documentCount(), 0);
+        ASSERT_NO_FATAL_FAILURE(payInCashAndBook(8990));
         ASSERT_TRUE(cash->shift().isOpen());
         // The printer counts as busy after a receipt until the next status query.
         cash->queryPrinterStatus();
