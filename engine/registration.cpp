@@ -1549,9 +1549,8 @@ void Registration::finishKKTMarkCheck(int errors)
 void Registration::finishMarkCheckRejected(bool accepted)
 {
     if (!accepted || delayedRegItem_.isEmpty()) {
-        // Declined: the sale is abandoned and the next waiting code goes on;
-        // the declined mark must not be taken for the next goods' own.
-        clearLastScannedMark();
+        // Declined: the sale is abandoned (the refresh forgets the pending
+        // item and its mark) and the next waiting code goes on.
         rollbackProductSuite();
         return;
     }
