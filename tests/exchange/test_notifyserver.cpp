@@ -600,6 +600,23 @@ TEST_F(ServeTest, ADrippingPeerHoldsTheServiceOnlyForTheConnectionsBound)
     EXPECT_TRUE(server.isRunning());
 }
 
+// The bound is on the peer's bytes, not on the desk's work: a delivery
+// whose transfer outlasts it still sends its reply.
+TEST_F(ServeTest, AHandlerLongerThanTheConnectionsBoundStillAnswers)
+{
+    server.setTransferTimeout(1);
+    ASSERT_TRUE(startServer());
+    auto first = std::async(std::launch::async, [this] {
+        return NotifyCaller(endpoint(), 8).call(NotifyCaller::newFile("newData", "127.0.0.1", 1, "t"));
+    });
+    ASSERT_TRUE(testsupport::waitFor([this] { return !log.matching({QStringLiteral("host=127.0.0.1 port=1")}).isEmpty(); }, 5000));
+    testsupport::idleFor(2500);
+    server.downloadFinished(false, QStringLiteral("the loader's text"));
+    const NotifyCaller::Reply reply = first.get();
+    ASSERT_EQ(reply.error, SOAP_OK);
+    EXPECT_EQ(reply.message, failure(QStringLiteral("the loader's text")));
+}
+
 TEST_F(ServeTest, ARequestAboveTheSizeBoundIsRefusedUnreadAndTheNextIsServed)
 {
     server.setIoTimeout(5);
@@ -619,15 +636,17 @@ TEST_F(ServeTest, ARequestAboveTheSizeBoundIsRefusedUnreadAndTheNextIsServed)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = log.matching({QStringLiteral("ERRR"), QStringLiteral("exchange::NotifyServer::start")}).size();
+        auto logged = [this] {
+            return log.matching({QStringLiteral("ERRR"), QStringLiteral("exchange::NotifyServer::start")}).size();
+        };
+        const int before = logged();
         QElapsedTimer clock;
         clock.start();
         const QByteArray answer = raw(c.bytes);
         EXPECT_LT(clock.elapsed(), 1900) << "answered before the peer's silence";
         EXPECT_FALSE(answer.contains("pong")) << answer.left(300).toStdString();
-        EXPECT_EQ(log.matching({QStringLiteral("ERRR"), QStringLiteral("exchange::NotifyServer::start")}).size(),
-                  before + 1)
-            << log.text().toStdString();
+        // Logged on the service's thread once the connection is closed.
+        EXPECT_TRUE(testsupport::waitFor([&] { return logged() == before + 1; }, 2000)) << log.text().toStdString();
         const NotifyCaller::Reply reply = ping();
         ASSERT_EQ(reply.error, SOAP_OK);
         EXPECT_EQ(reply.message, exchange::PongMessage().toXml());

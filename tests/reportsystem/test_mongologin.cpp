@@ -7,9 +7,12 @@
 
 #include "support/logcapture.h"
 
+#include <QDataStream>
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace storecases;
 
@@ -61,6 +64,20 @@ protected:
     testsupport::ScratchDir dir;
 };
 
+// A previous shift's file waiting in the unsent queue: two sales, each as a
+// data-stream byte array.
+QByteArray queuedShift()
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_5);
+    for (int docnum = 1; docnum <= 2; ++docnum) {
+        std::unique_ptr<BaseDocument> document(sale(QStringLiteral("150228"), 3, docnum));
+        out << bsonOf(*document);
+    }
+    return bytes;
+}
+
 TEST_P(MongoLoginTest, TheRightPasswordSendsTheDocumentsAndAWrongOneSendsAndMarksNothing)
 {
     const LoginCase &c = GetParam();
@@ -69,42 +86,40 @@ TEST_P(MongoLoginTest, TheRightPasswordSendsTheDocumentsAndAWrongOneSendsAndMark
     MongoPeer peer({QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword, QStringLiteral("--scram"),
                     QString::fromLatin1(c.mechanism)});
     ASSERT_TRUE(peer.started());
+    ASSERT_TRUE(QDir().mkpath(unsent()));
+    ASSERT_TRUE(testsupport::writeAll(dir.file(QStringLiteral("unsent/150228.bson")), queuedShift()));
     DocumentStorage storage;
     configure(storage, peer.host(), c.password);
     storage.startMaintenance();
-    for (int docnum = 1; docnum <= 3; ++docnum)
-        storage.addDocument(sale(kShift, 3, docnum));
+    storage.addDocument(sale(kShift, 3, 1));
 
+    auto updatesOf = [&](const QString &shift) {
+        int n = 0;
+        for (const QString &update : peer.commands(QStringLiteral("update")))
+            n += update.contains(QStringLiteral(R"("shift" : "%1")").arg(shift)) ? 1 : 0;
+        return n;
+    };
     if (right) {
-        ASSERT_TRUE(testsupport::waitFor([&] { return sentCount(storage) == 3; }, 20000)) << log.text().toStdString();
-        EXPECT_EQ(peer.commands(QStringLiteral("update")).size(), 3);
+        ASSERT_TRUE(testsupport::waitFor([&] { return storage.isSent(0); }, 20000)) << log.text().toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return names(unsent()).isEmpty(); }, 20000)) << log.text().toStdString();
+        EXPECT_EQ(updatesOf(kShift), 1);
+        EXPECT_EQ(updatesOf(QStringLiteral("150228")), 2);
     } else {
-        // The login is refused at the proof.
-        ASSERT_TRUE(testsupport::waitFor([&] { return !peer.commands(QStringLiteral("saslContinue")).isEmpty(); }, 20000))
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return log.matching({QStringLiteral("FileSendingThread::CONNECT_ERROR")}).size() >= 2; }, 20000))
             << log.text().toStdString();
-        EXPECT_EQ(sentCount(storage), 0);
+        EXPECT_FALSE(storage.isSent(0));
+        EXPECT_EQ(names(unsent()), QStringList{QStringLiteral("150228.bson")}) << "a refused login keeps the queue";
+        EXPECT_TRUE(names(dir.file(QStringLiteral("unsent/bad"))).isEmpty());
         EXPECT_TRUE(peer.commands(QStringLiteral("update")).isEmpty());
         EXPECT_TRUE(peer.commands(QStringLiteral("find")).isEmpty());
+        EXPECT_FALSE(peer.commands(QStringLiteral("saslContinue")).isEmpty()) << "refused at the proof";
     }
     const QStringList logins = peer.commands(QStringLiteral("saslStart"));
     ASSERT_FALSE(logins.isEmpty());
     for (const QString &login : logins)
         EXPECT_TRUE(login.contains(QStringLiteral("\"mechanism\" : \"%1\"").arg(QLatin1String(c.mechanism))))
             << login.toStdString();
-
-    // A shift change hands the first shift's unsent documents to the queue.
-    storage.addDocument(sale(QStringLiteral("150302"), 3, 1));
-    if (right) {
-        ASSERT_TRUE(testsupport::waitFor([&] { return names(unsent()).isEmpty(); }, 20000)) << log.text().toStdString();
-    } else {
-        EXPECT_EQ(names(unsent()), QStringList{QStringLiteral("150301.bson")});
-        ASSERT_TRUE(testsupport::waitFor(
-            [&] { return log.matching({QStringLiteral("FileSendingThread::CONNECT_ERROR")}).size() >= 2; }, 20000))
-            << log.text().toStdString();
-        EXPECT_EQ(names(unsent()), QStringList{QStringLiteral("150301.bson")}) << "a refused login keeps the queue";
-        EXPECT_TRUE(names(dir.file(QStringLiteral("unsent/bad"))).isEmpty());
-        EXPECT_TRUE(peer.commands(QStringLiteral("update")).isEmpty());
-    }
     EXPECT_FALSE(log.text().contains(kPassword));
     EXPECT_FALSE(log.text().contains(c.password));
 }
