@@ -1,6 +1,7 @@
 #include "exchange/client.h"
 
 #include "exchange/soapproxy.h"
+#include "exchange/soapsizelimit.h"
 
 #include <QMutexLocker>
 
@@ -91,6 +92,7 @@ void Client::resetEndpoint(const QString &connectionString)
     m_proxy = std::move(proxy);
     m_endpoint = std::move(endpoint);
     m_proxy->soap_endpoint = m_endpoint.constData();
+    SoapSizeLimit::apply(m_proxy->soap, kMaxReplyBytes);
     applyTimeouts();
 }
 

@@ -28,6 +28,8 @@ class Client
 public:
     // Limit of connecting, of sending and of receiving, each.
     static constexpr int kDefaultTimeoutMs = 10000;
+    // The largest answer read (the answers are small records).
+    static constexpr int kMaxReplyBytes = 1024 * 1024;
 
     Client();
     ~Client();

@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QRegExp>
 #include <QTextCodec>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -216,8 +217,15 @@ bool Module::sendRequest(bool cancel)
     request.setRawHeader("Content-type", "multipart/form-data, boundary=" + kBoundary);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Accept", "*/*");
+    // Qt's transfer time-out counts only silence: a module dripping bytes
+    // would keep the waiting page up. The whole request is bounded here.
     request.setTransferTimeout(m_transferTimeoutMs);
-    m_network->post(request, body);
+    QNetworkReply *reply = m_network->post(request, body);
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(m_transferTimeoutMs);
     m_waitingForAnswer = true;
     return true;
 }

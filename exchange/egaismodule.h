@@ -33,8 +33,9 @@ public:
     using UuidSource = std::function<QString()>;
     using Clock = std::function<QDateTime()>;
 
-    // The UTM request gives up after this long and takes the network-error
-    // path, so the waiting page never stays up for good.
+    // The whole UTM request, from the post to the last byte of its reply,
+    // gives up after this long and takes the network-error path, so the
+    // waiting page never stays up for good.
     static constexpr int kTransferTimeoutMs = 30000;
 
     explicit Module(QObject *parent = nullptr);
@@ -88,6 +89,7 @@ public:
     // Test seams.
     void setUuidSource(UuidSource source) { m_uuid = std::move(source); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The bound of the next posts (tests shorten it).
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
 
 signals:

@@ -7,6 +7,7 @@
 #include "core/systemtime.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkInterface>
@@ -240,6 +241,11 @@ bool Module::startListen()
     m_notifyServer.setLocalServerAddress(m_localServerAddress);
     if (!startNotifyServer())
         return false;
+    if (m_notifyServer.trustedServers().isEmpty())
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("NETWORK/TrustedServerAddresses is empty: any host of the network may command "
+                                  "this desk and deliver its goods and users; set it to the back office's addresses"),
+                   fn("startListen"));
     m_multicast.sendStartMessage();
     return true;
 }
@@ -272,9 +278,10 @@ void Module::wakeNotifyServer()
 }
 
 // Every blocking call of the notify thread is bounded (accept 1 s, a
-// connection's reads and writes 10 s, PosService calls their own limits,
-// a loader wait gives up on the stop), so the thread is waited for, never
-// terminated.
+// served connection 10 s as a whole, PosService calls their own limits, a
+// loader wait gives up on the stop), so the thread is waited for, never
+// terminated. A wait beyond a served connection and an accept means one of
+// those bounds failed: it is logged, and the wait goes on.
 void Module::stop()
 {
     m_multicast.sendStopMessage();
@@ -283,7 +290,17 @@ void Module::stop()
     m_notifyServer.stop();
     wakeNotifyServer();
     m_notifyThread->quit();
+    const int boundMs = (m_notifyServer.transferTimeout() + NotifyServer::kAcceptTimeoutSeconds) * 1000;
+    QElapsedTimer clock;
+    clock.start();
+    if (m_notifyThread->wait(boundMs))
+        return;
+    logMessage(kCategory, LOG_CRIT,
+               QStringLiteral("the notify server has not ended %1 ms after the stop; waiting for it").arg(boundMs),
+               fn("stop"));
     m_notifyThread->wait();
+    logMessage(kCategory, LOG_CRIT,
+               QStringLiteral("the notify server ended %1 ms after the stop").arg(clock.elapsed()), fn("stop"));
 }
 
 void Module::slotJoin(const QString &serverConnectionString, const QString &host, quint16 port)
@@ -358,7 +375,7 @@ void Module::setDataFilename(const QString &filename, int dataType)
     struct Slot
     {
         QString (Storage::*name)() const;
-        void (Storage::*setName)(const QString &);
+        bool (Storage::*setName)(const QString &);
     };
     static const Slot kinds[] = {
         {&Storage::baseDataFilename, &Storage::setBaseDataFilename},
@@ -369,8 +386,10 @@ void Module::setDataFilename(const QString &filename, int dataType)
     if (dataType >= ExchangeGoods && dataType <= ExchangeConfiguration) {
         const Slot &slot = kinds[dataType];
         const QString old = (m_storage.*slot.name)();
-        (m_storage.*slot.setName)(filename);
-        removeReplaced(old, filename);
+        // The replaced file goes only once the record names its successor:
+        // a restart reads the file the record names.
+        if ((m_storage.*slot.setName)(filename))
+            removeReplaced(old, filename);
     } else if (dataType == ExchangeUpdate && inExchangeFolder(filename)) {
         QFile::remove(filename);
     }

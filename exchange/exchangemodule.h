@@ -95,8 +95,9 @@ public:
     // Records the parsed file of an ExchangeDataKind: goods, users, pictures
     // and configuration names are stored; an update keeps nothing. The
     // exchange folder keeps only what is in use: a file of the folder that
-    // a new name replaces is deleted, and so is a parsed update download
-    // (its bytes were copied to "updater.dat").
+    // a new name replaces is deleted once the new name is saved (a failed
+    // save keeps the old file, still named), and so is a parsed update
+    // download (its bytes were copied to "updater.dat").
     void setDataFilename(const QString &filename, int dataType);
     QString baseDataFilename() const { return m_storage.baseDataFilename(); }
     QString authDataFilename() const { return m_storage.authDataFilename(); }

@@ -28,33 +28,41 @@ bool Storage::open(const QString &folder)
     return init(folder);
 }
 
-void Storage::store(QString &slot, const QString &name, const char *setter)
+bool Storage::store(QString &slot, const QString &name, const char *setter)
 {
     const QString source = QStringLiteral("exchange::Storage::%1").arg(QLatin1String(setter));
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), source);
+    const QString previous = slot;
     slot = name;
-    save();
+    const bool saved = save();
+    if (!saved) {
+        slot = previous;
+        logMessage(kCategory, LOG_CRIT,
+                   QStringLiteral("the data file '%1' could not be recorded; '%2' stays in use").arg(name, previous),
+                   source);
+    }
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Exit"), source);
+    return saved;
 }
 
-void Storage::setBaseDataFilename(const QString &name)
+bool Storage::setBaseDataFilename(const QString &name)
 {
-    store(m_baseData, name, "setBaseDataFilename");
+    return store(m_baseData, name, "setBaseDataFilename");
 }
 
-void Storage::setAuthDataFilename(const QString &name)
+bool Storage::setAuthDataFilename(const QString &name)
 {
-    store(m_authData, name, "setAuthDataFilename");
+    return store(m_authData, name, "setAuthDataFilename");
 }
 
-void Storage::setImgDataFilename(const QString &name)
+bool Storage::setImgDataFilename(const QString &name)
 {
-    store(m_imgData, name, "setImgDataFilename");
+    return store(m_imgData, name, "setImgDataFilename");
 }
 
-void Storage::setConfigurationFilename(const QString &name)
+bool Storage::setConfigurationFilename(const QString &name)
 {
-    store(m_configuration, name, "setConfigurationFilename");
+    return store(m_configuration, name, "setConfigurationFilename");
 }
 
 bool Storage::clear()

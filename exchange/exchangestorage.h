@@ -7,7 +7,9 @@
 namespace exchange {
 
 // The names of the data files received last, kept across restarts. Every
-// setter saves the whole record at once.
+// setter saves the whole record at once and tells whether it was saved; a
+// name that could not be saved is not taken, so the record in memory stays
+// the one on the disk (the name a restart will use).
 class Storage : public SafeStorage
 {
     Q_OBJECT
@@ -21,10 +23,10 @@ public:
     // the record kept in it.
     bool open(const QString &folder);
 
-    void setBaseDataFilename(const QString &name);
-    void setAuthDataFilename(const QString &name);
-    void setImgDataFilename(const QString &name);
-    void setConfigurationFilename(const QString &name);
+    bool setBaseDataFilename(const QString &name);
+    bool setAuthDataFilename(const QString &name);
+    bool setImgDataFilename(const QString &name);
+    bool setConfigurationFilename(const QString &name);
     QString baseDataFilename() const { return m_baseData; }
     QString authDataFilename() const { return m_authData; }
     QString imgDataFilename() const { return m_imgData; }
@@ -35,7 +37,7 @@ public:
     void writePayload(QDataStream &file, QDataStream &digest) override;
 
 private:
-    void store(QString &slot, const QString &name, const char *setter);
+    bool store(QString &slot, const QString &name, const char *setter);
 
     QString m_baseData;
     QString m_authData;

@@ -36,6 +36,10 @@ class NotifyServer : public QObject, public VendraLocalServiceBindingService
 public:
     // Served connections get these limits of receiving and of sending.
     static constexpr int kIoTimeoutSeconds = 10;
+    // A served connection as a whole, however its bytes trickle in.
+    static constexpr int kTransferTimeoutSeconds = 10;
+    // The largest request served (the messages are small records).
+    static constexpr int kMaxRequestBytes = 1024 * 1024;
     // The blocking wait for a connection wakes this often to see a stop.
     static constexpr int kAcceptTimeoutSeconds = 1;
     static constexpr int kLoaderPollMs = 100;
@@ -79,6 +83,9 @@ public:
 
     // The limit of a served connection's reads and writes (tests shorten it).
     void setIoTimeout(int seconds) { m_ioTimeoutSeconds = seconds; }
+    // The limit of a served connection from its accept to its answer.
+    void setTransferTimeout(int seconds) { m_transferTimeoutSeconds = seconds; }
+    int transferTimeout() const { return m_transferTimeoutSeconds; }
     // The port the service listens on (of the system's choice for port 0).
     int boundPort() const;
 
@@ -202,6 +209,7 @@ private:
 
     Client m_client;
     std::atomic<int> m_ioTimeoutSeconds{kIoTimeoutSeconds};
+    std::atomic<int> m_transferTimeoutSeconds{kTransferTimeoutSeconds};
     std::atomic<bool> m_loaderBusy{false};
     // Set by stop(): a handler waiting for the loader gives up.
     std::atomic<bool> m_stopRequested{false};

@@ -132,7 +132,13 @@ void DocQueryController::slotSetDocumentOperationMask(int mask, DocFacility::Doc
 bool DocQueryController::queryCashNumbers()
 {
     m_errorText.clear();
-    m_client->connect();
+    // A server that cannot be reached is not asked again for the distinct:
+    // each wait costs the whole time-out on the GUI thread.
+    if (!m_client->connect()) {
+        emit signalNoConnectionToMongo();
+        m_cashNumbers.clear();
+        return false;
+    }
     bson_t command;
     bson_init(&command);
     const QByteArray collection = m_collectionName.toLocal8Bit();
@@ -270,10 +276,13 @@ int DocQueryController::fetchDocuments(const QString &shiftId, int cash, int num
     m_headerModel->reset();
     m_reportDocuments.clear();
 
+    // A server not reached is not asked again for the find: each wait costs
+    // the whole time-out on the GUI thread.
     QString message;
-    m_client->connect(&message);
-    if (!message.isEmpty())
+    if (!m_client->connect(&message)) {
         m_errorText = tr("Ошибка связи с сервером:\n%1").arg(message);
+        return 0;
+    }
 
     bson_t query;
     bson_init(&query);

@@ -183,9 +183,14 @@ bool MongoClient::ensureClient(QString *errorText)
         return false;
     }
     const int32_t timeout = qMax(1, int(m_socketTimeout * 1000.0));
-    mongoc_uri_set_option_as_int32(uri, MONGOC_URI_CONNECTTIMEOUTMS, timeout);
+    // The driver checks a server it knew twice in a row when the check
+    // fails: the two checks together keep to the time-out.
+    mongoc_uri_set_option_as_int32(uri, MONGOC_URI_CONNECTTIMEOUTMS, qMax(1, timeout / 2));
     mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS, timeout);
     mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SERVERSELECTIONTIMEOUTMS, timeout);
+    // A read retried after a lost connection waits a second time out; the
+    // callers decide on a retry themselves.
+    mongoc_uri_set_option_as_bool(uri, MONGOC_URI_RETRYREADS, false);
     if (!m_credentials.user.isEmpty()) {
         mongoc_uri_set_username(uri, m_credentials.user.toUtf8().constData());
         mongoc_uri_set_password(uri, m_credentials.password.toUtf8().constData());

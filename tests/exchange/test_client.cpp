@@ -463,6 +463,16 @@ TEST_P(ClientReading, StrictReading)
     }
 }
 
+// A DeleteFile answer of exactly size bytes, HTTP head included, padded
+// with white space inside its element.
+QByteArray deleteFileAnswerOf(int size)
+{
+    QByteArray answer;
+    for (int pad = 0; answer.size() != size; pad += size - answer.size())
+        answer = RawTcpPeer::soapAnswer("<ps:DeleteFileResponse>" + QByteArray(pad, ' ') + "</ps:DeleteFileResponse>");
+    return answer;
+}
+
 const QByteArray kLockChildren = "<ps:Allow>true</ps:Allow><ps:Error/><ps:Inst>i</ps:Inst><ps:ReqId>r</ps:ReqId>"
                                  "<ps:ReqTimestamp>ts</ps:ReqTimestamp><ps:Version>v</ps:Version>";
 
@@ -506,7 +516,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"anEmptyDeleteFileAnswerReads", ReadCase::DeleteFile, "<ps:DeleteFileResponse/>", true},
         ReadCase{"http500Fails", ReadCase::DeleteFile,
                  "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false},
-        ReadCase{"aCloseWithoutAnswerFails", ReadCase::DeleteFile, QByteArray(), false}),
+        ReadCase{"aCloseWithoutAnswerFails", ReadCase::DeleteFile, QByteArray(), false},
+        // The bound counts the whole answer.
+        ReadCase{"anAnswerOfTheSizeBoundReads", ReadCase::DeleteFile,
+                 deleteFileAnswerOf(exchange::Client::kMaxReplyBytes), true},
+        ReadCase{"anAnswerOneByteAboveTheBoundFails", ReadCase::DeleteFile,
+                 deleteFileAnswerOf(exchange::Client::kMaxReplyBytes + 1), false}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
 
 } // namespace

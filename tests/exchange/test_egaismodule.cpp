@@ -8,6 +8,7 @@
 #include "support/utmpeer.h"
 
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -263,6 +264,21 @@ TEST_F(EgaisModuleTest, ASilentTransportModuleEndsInTheNetworkErrorAfterTheTrans
     EXPECT_TRUE(message.contains(QStringLiteral("\nОшибка: (5) "))) << message.toStdString();
     EXPECT_EQ(module->storage().status(), 0);
     EXPECT_FALSE(module->isWaitingForAnswer());
+}
+
+TEST_F(EgaisModuleTest, ADrippingTransportModuleIsCutAtTheWholeRequestsBound)
+{
+    fillReceipt();
+    module->setTransferTimeout(600);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(post(false, Script{200, QByteArray(), false, 100}));
+    EXPECT_GE(clock.elapsed(), 550);
+    EXPECT_LT(clock.elapsed(), 2500) << "a byte every 100 ms never lets the silence limit run out";
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(message.contains(QStringLiteral("\nОшибка: (5) "))) << message.toStdString();
+    EXPECT_EQ(module->storage().status(), 0);
+    EXPECT_FALSE(module->isWaitingForAnswer()) << "the next post may go";
 }
 
 TEST_F(EgaisModuleTest, CancelMovesTheStatusAndARefusalLeavesItRegistered)

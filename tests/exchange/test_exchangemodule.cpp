@@ -6,6 +6,7 @@
 
 #include "core/dataactivationqueue.h"
 
+#include "drippeer.h"
 #include "exchangetestsupport.h"
 #include "fileserver.h"
 #include "multicastpeer.h"
@@ -160,6 +161,8 @@ TEST_F(ModuleTest, StartJoinOnAnnouncementAndStop)
     module.setStoragePath(m_dir.file(QStringLiteral("exchange")));
     ASSERT_TRUE(module.startListen()) << log.text().toStdString();
     EXPECT_TRUE(module.isNotifyThreadRunning());
+    EXPECT_EQ(log.matching({QStringLiteral("WARN"), QStringLiteral("NETWORK/TrustedServerAddresses is empty")}).size(), 1)
+        << "an open desk says so at every start";
     ASSERT_TRUE(testsupport::waitFor([&] { return module.notifyServer().isRunning(); }, 3000));
     ASSERT_TRUE(testsupport::waitFor([&] { return !listener.datagrams().isEmpty(); }, 3000));
     EXPECT_TRUE(listener.datagrams().at(0).contains("Started")) << listener.datagrams().at(0).constData();
@@ -209,6 +212,33 @@ TEST_F(ModuleTest, AStopWhileTheServiceIsSilentEndsTheThread)
     module.stop();
     EXPECT_FALSE(module.isNotifyThreadRunning());
     EXPECT_LT(timer.elapsed(), 5000) << "the waiting join gave up on the stop";
+}
+
+TEST_F(ModuleTest, AStopDuringADrippingRequestEndsWithinTheConnectionsBound)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    module.setInterfaceAddresses([] { return QStringList{QStringLiteral("127.0.0.1")}; });
+    module.setMulticastListenPort(0);
+    module.setLocalServerPort(port);
+    module.setTrustedServerAddresses(QStringLiteral("127.0.0.1"));
+    module.notifyServer().setTransferTimeout(1);
+    ASSERT_TRUE(module.startListen());
+    EXPECT_TRUE(log.matching({QStringLiteral("NETWORK/TrustedServerAddresses is empty")}).isEmpty())
+        << "a set list gives no warning";
+    ASSERT_TRUE(testsupport::waitFor([&] { return module.notifyServer().isRunning(); }, 3000));
+    DripPeer drip(port, 200);
+    ASSERT_TRUE(drip.connected());
+    ASSERT_TRUE(testsupport::waitFor([&] { return drip.sent() >= 2; }, 3000));
+    QElapsedTimer timer;
+    timer.start();
+    module.stop();
+    EXPECT_FALSE(module.isNotifyThreadRunning());
+    // The bound is the connection's 1 s and the accept's 1 s.
+    EXPECT_LT(timer.elapsed(), 2500);
+    EXPECT_TRUE(log.matching({QStringLiteral("CRIT")}).isEmpty()) << log.text().toStdString();
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include "support/testsupport.h"
 
 #include "core/durablefile.h"
+#include "core/filebackend.h"
 #include "exchange/exchangemodule.h"
 #include "exchange/exchangestorage.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +129,52 @@ TEST_F(ExchangeStorageTest, AReplacedFileOfTheFolderIsDeleted)
     module.setDataFilename(users, 1);
     EXPECT_EQ(module.authDataFilename(), users);
     EXPECT_EQ(module.baseDataFilename(), second) << "each kind has its own name";
+}
+
+// A disk that takes no more bytes.
+class FullDisk : public FileBackend
+{
+public:
+    qint64 write(int, const char *, qint64) override
+    {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+// A name that could not be recorded must not cost the file the record still
+// names: the desk would start without its goods, or its users, until the
+// back office delivers again.
+TEST_F(ExchangeStorageTest, AFailedSaveKeepsTheReplacedFileNamedAcrossARestart)
+{
+    const int kinds[] = {0, 1};
+    for (const int kind : kinds) {
+        SCOPED_TRACE(kind);
+        const QString first = folder() + QStringLiteral("/first%1.dat").arg(kind);
+        const QString second = folder() + QStringLiteral("/second%1.dat").arg(kind);
+        auto named = [kind](const exchange::Module &m) { return kind == 0 ? m.baseDataFilename() : m.authDataFilename(); };
+        {
+            exchange::Module module;
+            module.setStoragePath(folder());
+            ASSERT_TRUE(writeAll(first, "the data in use"));
+            ASSERT_TRUE(writeAll(second, "the new data"));
+            module.setDataFilename(first, kind);
+            ASSERT_EQ(named(module), first);
+
+            FullDisk full;
+            FileBackend *previous = FileBackend::install(&full);
+            module.setDataFilename(second, kind);
+            FileBackend::install(previous);
+            EXPECT_TRUE(QFileInfo::exists(first)) << "deleted although its successor was not recorded";
+            EXPECT_EQ(named(module), first) << "the name in memory is the one on the disk";
+            EXPECT_EQ(log.matching({QStringLiteral("CRIT"), QStringLiteral("could not be recorded"), second}).size(), 1)
+                << log.text().toStdString();
+        }
+        exchange::Module restarted;
+        restarted.setStoragePath(folder());
+        EXPECT_EQ(named(restarted), first);
+        EXPECT_EQ(testsupport::readAll(first), QByteArray("the data in use"));
+    }
 }
 
 TEST_F(ExchangeStorageTest, AParsedUpdateDownloadIsDeletedAndNotStored)

@@ -8,16 +8,19 @@
 
 #include "core/dataactivationqueue.h"
 
+#include "drippeer.h"
 #include "exchangetestsupport.h"
 #include "fileserver.h"
 #include "notifycaller.h"
 #include "posservicepeer.h"
 #include "rawtcppeer.h"
 #include "support/logcapture.h"
+#include "soap/servicenamespaces.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -548,6 +551,123 @@ TEST_F(ServeTest, BadPeersNeverEndTheServing)
     // Each bad peer was logged with its fault text.
     EXPECT_EQ(log.matching({QStringLiteral("ERRR"), QStringLiteral("exchange::NotifyServer::start")}).size(), 5)
         << log.text().toStdString();
+}
+
+// A notify request as raw HTTP bytes: the envelope around the message,
+// after a head announcing the body's length (or, length -1, a chunked body
+// that is sent whole).
+QByteArray notifyEnvelope(const QByteArray &message)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope "
+           "xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:vls=\""
+        + QByteArray(soapservices::kLocalServiceNamespace) + "\"><SOAP-ENV:Body><vls:notify><message>"
+        + QString::fromUtf8(message).toHtmlEscaped().toUtf8() + "</message></vls:notify></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+QByteArray httpHead(qint64 length)
+{
+    return "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
+        + (length < 0 ? QByteArray("Transfer-Encoding: chunked\r\n")
+                      : "Content-Length: " + QByteArray::number(length) + "\r\n")
+        + "\r\n";
+}
+
+QByteArray chunked(const QByteArray &body)
+{
+    QByteArray out;
+    for (qint64 at = 0; at < body.size(); at += 4096) {
+        const QByteArray part = body.mid(at, 4096);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return out;
+}
+
+TEST_F(ServeTest, ADrippingPeerHoldsTheServiceOnlyForTheConnectionsBound)
+{
+    server.setTransferTimeout(1);
+    ASSERT_TRUE(startServer());
+    DripPeer drip(quint16(server.boundPort()), 200);
+    ASSERT_TRUE(drip.connected());
+    // Being served: its bytes go on arriving, each read is short.
+    ASSERT_TRUE(testsupport::waitFor([&] { return drip.sent() >= 2; }, 3000));
+    QElapsedTimer clock;
+    clock.start();
+    const NotifyCaller::Reply reply = ping(8);
+    ASSERT_EQ(reply.error, SOAP_OK);
+    EXPECT_EQ(reply.message, exchange::PongMessage().toXml());
+    EXPECT_LT(clock.elapsed(), 2500) << "the drip was cut at the connection's bound";
+    EXPECT_TRUE(testsupport::waitFor([&] { return drip.closed(); }, 3000));
+    EXPECT_TRUE(server.isRunning());
+}
+
+// The bound is on the peer's bytes, not on the desk's work: a delivery
+// whose transfer outlasts it still sends its reply.
+TEST_F(ServeTest, AHandlerLongerThanTheConnectionsBoundStillAnswers)
+{
+    server.setTransferTimeout(1);
+    ASSERT_TRUE(startServer());
+    auto first = std::async(std::launch::async, [this] {
+        return NotifyCaller(endpoint(), 8).call(NotifyCaller::newFile("newData", "127.0.0.1", 1, "t"));
+    });
+    ASSERT_TRUE(testsupport::waitFor([this] { return !log.matching({QStringLiteral("host=127.0.0.1 port=1")}).isEmpty(); }, 5000));
+    testsupport::idleFor(2500);
+    server.downloadFinished(false, QStringLiteral("the loader's text"));
+    const NotifyCaller::Reply reply = first.get();
+    ASSERT_EQ(reply.error, SOAP_OK);
+    EXPECT_EQ(reply.message, failure(QStringLiteral("the loader's text")));
+}
+
+TEST_F(ServeTest, ARequestAboveTheSizeBoundIsRefusedUnreadAndTheNextIsServed)
+{
+    server.setIoTimeout(5);
+    ASSERT_TRUE(startServer());
+    const int bound = exchange::NotifyServer::kMaxRequestBytes;
+    const QByteArray big = notifyEnvelope(NotifyCaller::message("ping") + QByteArray(bound, ' '));
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        // Refused on the head: the body never comes, nothing waits for it.
+        {"announced", httpHead(200 * 1024 * 1024) + big.left(1000)},
+        // No length given: refused once the bound is passed, although the
+        // request has not ended.
+        {"sent", httpHead(-1) + chunked(big)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto logged = [this] {
+            return log.matching({QStringLiteral("ERRR"), QStringLiteral("exchange::NotifyServer::start")}).size();
+        };
+        const int before = logged();
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray answer = raw(c.bytes);
+        EXPECT_LT(clock.elapsed(), 1900) << "answered before the peer's silence";
+        EXPECT_FALSE(answer.contains("pong")) << answer.left(300).toStdString();
+        // Logged on the service's thread once the connection is closed.
+        EXPECT_TRUE(testsupport::waitFor([&] { return logged() == before + 1; }, 2000)) << log.text().toStdString();
+        const NotifyCaller::Reply reply = ping();
+        ASSERT_EQ(reply.error, SOAP_OK);
+        EXPECT_EQ(reply.message, exchange::PongMessage().toXml());
+    }
+}
+
+// The bound counts the whole request, head and body.
+TEST_F(ServeTest, TheLargestLegalRequestIsServedAndOneByteMoreIsNot)
+{
+    ASSERT_TRUE(startServer());
+    const int bound = exchange::NotifyServer::kMaxRequestBytes;
+    const int envelope = notifyEnvelope(NotifyCaller::message("ping")).size() + httpHead(bound).size();
+    for (const int size : {bound, bound + 1}) {
+        SCOPED_TRACE(size);
+        const QByteArray body = notifyEnvelope(NotifyCaller::message("ping") + QByteArray(size - envelope, ' '));
+        const QByteArray request = httpHead(body.size()) + body;
+        ASSERT_EQ(request.size(), size);
+        const QByteArray answer = raw(request);
+        EXPECT_EQ(answer.startsWith("HTTP/1.1 200") && answer.contains("&lt;pong"), size == bound)
+            << answer.left(300).toStdString();
+    }
 }
 
 TEST_F(ServeTest, AnUnlistedCallerIsClosedUnserved)

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <signal.h>
+
 namespace {
 
 QString canonicalJson(const bson_t *object)
@@ -34,11 +36,32 @@ MongoPeer::MongoPeer(const QStringList &arguments)
 
 MongoPeer::~MongoPeer()
 {
+    thaw();
     m_process.closeWriteChannel();
     if (!m_process.waitForFinished(15000)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+bool MongoPeer::freeze()
+{
+    m_frozen = m_process.processId() > 0 && ::kill(pid_t(m_process.processId()), SIGSTOP) == 0;
+    // The signal is taken asynchronously: wait until the process is stopped.
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(m_process.processId());
+    return m_frozen && testsupport::waitFor([&] {
+        const QByteArray text = testsupport::readAll(stat);
+        const int end = text.lastIndexOf(')');
+        return end > 0 && text.mid(end + 2, 1) == "T";
+    }, 2000);
+}
+
+bool MongoPeer::thaw()
+{
+    if (!m_frozen)
+        return true;
+    m_frozen = ::kill(pid_t(m_process.processId()), SIGCONT) != 0;
+    return !m_frozen;
 }
 
 bool MongoPeer::control(const QByteArray &json)

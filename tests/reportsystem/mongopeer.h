@@ -22,6 +22,10 @@ public:
     // One control line (see the peer's description); true once applied.
     bool control(const QByteArray &json);
     bool stop() { return control(R"({"stop": true})"); }
+    // Stops the peer's process (SIGSTOP) and lets it go on (SIGCONT): its
+    // sockets stay open and nothing answers meanwhile.
+    bool freeze();
+    bool thaw();
 
     // Every command received so far, as canonical extended JSON without the
     // driver's envelope ("$db", "$readPreference", "lsid", "$clusterTime").
@@ -40,4 +44,5 @@ private:
     testsupport::ScratchDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
+    bool m_frozen = false;
 };

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace storecases;
 
 namespace {
@@ -173,6 +175,59 @@ TEST(DocQueryControllerTest, AServerThatDoesNotAnswerEndsTheSearchWithinTheTimeO
     none.setOperationTimeout(500);
     EXPECT_EQ(none.fetchDocuments(QStringLiteral("260315"), 3, 1, QString(), DocFacility::DS_SERVER), 0);
     EXPECT_TRUE(none.errorText().startsWith(QStringLiteral("Ошибка связи с сервером:\n")));
+}
+
+// A server that answered once and then froze (its sockets open, nothing
+// answering) costs each call of the screen at most its time-out, never one
+// per step of the call: whichever call meets it first (one waiting on the
+// open connection, the next ones on a new one), in either order.
+TEST(DocQueryControllerTest, AFrozenServerHoldsNoCallLongerThanItsTimeOut)
+{
+    enum Call { ChooseRow, StartOperation, FindDocuments, AskCashNumbers };
+    const std::vector<Call> orders[] = {{StartOperation, ChooseRow, FindDocuments, AskCashNumbers},
+                                        {ChooseRow, StartOperation, FindDocuments, AskCashNumbers}};
+    for (const std::vector<Call> &order : orders) {
+        SCOPED_TRACE(order.front());
+        MongoPeer peer;
+        ASSERT_TRUE(peer.started());
+        ASSERT_TRUE(peer.control(kTwoSales));
+        Search s(peer.host());
+        s.query.setOperationTimeout(1000);
+        QSignalSpy noConnection(&s.query, &DocQueryController::signalNoConnectionToMongo);
+        emit s.view.signalSetDocumentOperationMask(33, DocFacility::DO_FULL_REFUND);
+        ASSERT_EQ(s.view.cashList, QStringList{"3"});
+        s.query.slotGetDocument(QStringLiteral("260315"), 3, 12, 0, QString(), DocFacility::DS_SERVER);
+        ASSERT_EQ(s.query.headers().size(), 2);
+
+        ASSERT_TRUE(peer.freeze());
+        for (const Call call : order) {
+            SCOPED_TRACE(call);
+            QElapsedTimer clock;
+            clock.start();
+            switch (call) {
+            case ChooseRow:
+                s.query.slotDocumentHeaderChosen(1);
+                break;
+            case StartOperation:
+                s.query.slotSetDocumentOperationMask(35, DocFacility::DO_COPY);
+                break;
+            case FindDocuments:
+                s.query.slotGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030012"), DocFacility::DS_SERVER);
+                break;
+            case AskCashNumbers:
+                EXPECT_FALSE(s.query.queryCashNumbers());
+                break;
+            }
+            EXPECT_LT(clock.elapsed(), 2000);
+        }
+        EXPECT_FALSE(s.query.hasLoadedDocument());
+        EXPECT_EQ(noConnection.count(), 2);
+        EXPECT_TRUE(s.query.cashNumbers().isEmpty());
+        EXPECT_EQ(s.view.cashList, QStringList{"3"}) << "the screen keeps its list";
+        ASSERT_EQ(s.view.messages.size(), 1);
+        EXPECT_TRUE(s.view.messages.at(0).startsWith(QStringLiteral("Ошибка|Ошибка связи с сервером:\n")));
+        EXPECT_TRUE(peer.thaw());
+    }
 }
 
 class ReportFileSearch : public ::testing::Test

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -15,6 +16,9 @@ struct Script
     int status = 200;
     QByteArray body;
     bool silent = false;
+    // Above 0: the head announces a long body that then comes one byte
+    // every this many milliseconds, never whole.
+    int dripMs = 0;
 };
 
 // The UTM on loopback: records each raw request whole and answers as scripted.
@@ -42,6 +46,13 @@ public:
                     buffer->clear();
                     if (script.silent)
                         return;
+                    if (script.dripMs > 0) {
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100000\r\n\r\n");
+                        auto *drip = new QTimer(socket);
+                        QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("<"); });
+                        drip->start(script.dripMs);
+                        return;
+                    }
                     socket->write("HTTP/1.1 " + QByteArray::number(script.status) + " " + reason(script.status) +
                                   "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
                                   QByteArray::number(script.body.size()) + "\r\nConnection: close\r\n\r\n" + script.body);

@@ -15,9 +15,25 @@ with "OK" on stdout:
                                  the listener closes and every later request
                                  loses its connection unanswered
   {"stop": true}                 close the listener and every connection
+
+With --user and --password the peer holds that one user of "admin", as a
+server keeps it: per mechanism a salt, an iteration count and the stored and
+server keys of RFC 5802 (the password itself is not kept). A connection must
+then log in with SCRAM before any other command:
+  --scram SCRAM-SHA-256  (default) the hello answers saslSupportedMechs with
+                         both mechanisms; SCRAM-SHA-256 (RFC 7677) is over
+                         the password itself (ASCII passwords: SASLprep
+                         leaves them as they are)
+  --scram SCRAM-SHA-1    a 3.6 server: no saslSupportedMechs, wire version 6,
+                         SCRAM-SHA-1 over the hex MD5 of "user:mongo:password"
+Without a user every saslStart is refused.
 """
 
 import argparse
+import base64
+import hashlib
+import hmac
+import os
 import socket
 import sys
 import threading
@@ -36,6 +52,80 @@ lock = threading.Lock()
 def record(path, doc):
     with lock, open(path, "a") as f:
         f.write(json_util.dumps(doc, json_options=CANONICAL) + "\n")
+
+
+class ScramUser:
+    """One user's stored credentials and the server's side of a SCRAM
+    conversation (RFC 5802: client-first, server-first, client-final,
+    server-final)."""
+
+    MECHANISMS = {"SCRAM-SHA-1": ("sha1", 16, 10000), "SCRAM-SHA-256": ("sha256", 28, 15000)}
+
+    def __init__(self, name, password):
+        self.name = name
+        self.credentials = {}
+        for mechanism, (digest, salt_size, iterations) in self.MECHANISMS.items():
+            if mechanism == "SCRAM-SHA-1":
+                secret = hashlib.md5(("%s:mongo:%s" % (name, password)).encode()).hexdigest().encode()
+            else:
+                secret = password.encode()
+            salt = os.urandom(salt_size)
+            salted = hashlib.pbkdf2_hmac(digest, secret, salt, iterations)
+            client_key = hmac.new(salted, b"Client Key", digest).digest()
+            self.credentials[mechanism] = {
+                "digest": digest, "salt": salt, "iterations": iterations,
+                "stored": hashlib.new(digest, client_key).digest(),
+                "server": hmac.new(salted, b"Server Key", digest).digest()}
+
+    @staticmethod
+    def attributes(text):
+        out = {}
+        for part in text.split(","):
+            if len(part) >= 2 and part[1] == "=":
+                out[part[0]] = part[2:]
+        return out
+
+    def first(self, mechanism, payload):
+        """The server-first message for a client-first one, or None."""
+        if mechanism not in self.credentials:
+            return None, None
+        text = payload.decode("utf-8", "replace")
+        if not text.startswith("n,,"):
+            return None, None  # no channel binding, no authzid
+        bare = text[3:]
+        attrs = self.attributes(bare)
+        user = attrs.get("n", "").replace("=2C", ",").replace("=3D", "=")
+        nonce = attrs.get("r", "")
+        if user != self.name or not nonce:
+            return None, None
+        cred = self.credentials[mechanism]
+        combined = nonce + base64.b64encode(os.urandom(18)).decode()
+        server_first = "r=%s,s=%s,i=%d" % (combined, base64.b64encode(cred["salt"]).decode(), cred["iterations"])
+        return server_first, {"mechanism": mechanism, "bare": bare, "server_first": server_first, "nonce": combined}
+
+    def final(self, conversation, payload):
+        """The server-final message when the client's proof holds, else None."""
+        cred = self.credentials[conversation["mechanism"]]
+        text = payload.decode("utf-8", "replace")
+        if ",p=" not in text:
+            return None
+        without_proof, proof = text.rsplit(",p=", 1)
+        attrs = self.attributes(without_proof)
+        if attrs.get("c") != base64.b64encode(b"n,,").decode() or attrs.get("r") != conversation["nonce"]:
+            return None
+        message = ",".join([conversation["bare"], conversation["server_first"], without_proof]).encode()
+        signature = hmac.new(cred["stored"], message, cred["digest"]).digest()
+        try:
+            proof_bytes = base64.b64decode(proof, validate=True)
+        except Exception:
+            return None
+        if len(proof_bytes) != len(signature):
+            return None
+        client_key = bytes(a ^ b for a, b in zip(proof_bytes, signature))
+        if not hmac.compare_digest(hashlib.new(cred["digest"], client_key).digest(), cred["stored"]):
+            return None
+        server_signature = hmac.new(cred["server"], message, cred["digest"]).digest()
+        return "v=" + base64.b64encode(server_signature).decode()
 
 
 def matches(doc, flt):
@@ -68,7 +158,17 @@ def main():
     ap.add_argument("--commands", required=True)
     ap.add_argument("--max-wire", type=int, default=8)
     ap.add_argument("--port", type=int, default=0)
+    ap.add_argument("--user")
+    ap.add_argument("--password")
+    ap.add_argument("--scram", choices=sorted(ScramUser.MECHANISMS), default="SCRAM-SHA-256")
     args = ap.parse_args()
+    user = ScramUser(args.user, args.password or "") if args.user else None
+    old_server = user is not None and args.scram == "SCRAM-SHA-1"
+    if old_server:
+        args.max_wire = min(args.max_wire, 6)
+    # Per connection (the client's port): its conversation, then its login.
+    conversations = {}
+    logged_in = set()
 
     server = MockupDB(port=args.port, auto_ismaster=False)
     server._address = ("127.0.0.1", args.port)
@@ -98,6 +198,49 @@ def main():
             traceback.print_exc()
             raise
 
+    def refuse_login(request):
+        conversations.pop(request.client_port, None)
+        reply(request, {"ok": 0, "errmsg": "Authentication failed.", "code": 18,
+                        "codeName": "AuthenticationFailed"})
+
+    def answer_sasl(request, name, doc):
+        port = request.client_port
+        if user is None:
+            refuse_login(request)
+        elif name == "saslstart":
+            mechanism = doc.get("mechanism")
+            if old_server and mechanism != "SCRAM-SHA-1":
+                refuse_login(request)
+                return
+            server_first, conversation = user.first(mechanism, bytes(doc.get("payload", b"")))
+            if server_first is None:
+                refuse_login(request)
+                return
+            conversation["step"] = 1
+            conversation["skip"] = bool((doc.get("options") or {}).get("skipEmptyExchange"))
+            conversations[port] = conversation
+            reply(request, {"conversationId": 1, "done": False, "payload": server_first.encode(), "ok": 1})
+        else:
+            conversation = conversations.get(port)
+            if conversation is None or doc.get("conversationId") != 1:
+                refuse_login(request)
+            elif conversation["step"] == 1:
+                server_final = user.final(conversation, bytes(doc.get("payload", b"")))
+                if server_final is None:
+                    refuse_login(request)
+                    return
+                conversation["step"] = 2
+                if conversation["skip"]:
+                    conversations.pop(port, None)
+                    logged_in.add(port)
+                reply(request, {"conversationId": 1, "done": conversation["skip"],
+                                "payload": server_final.encode(), "ok": 1})
+            else:
+                # The empty last exchange of a client that does not skip it.
+                conversations.pop(port, None)
+                logged_in.add(port)
+                reply(request, {"conversationId": 1, "done": True, "payload": b"", "ok": 1})
+
     def answer(request):
         name = request.command_name.lower() if request.command_name else ""
         doc = request.doc
@@ -105,6 +248,9 @@ def main():
             hello = {"ismaster": True, "isWritablePrimary": True, "minWireVersion": 0,
                      "maxWireVersion": args.max_wire, "maxBsonObjectSize": 16777216,
                      "maxMessageSizeBytes": 48000000, "maxWriteBatchSize": 100000, "ok": 1}
+            asked = doc.get("saslSupportedMechs")
+            if user is not None and not old_server and asked == "admin." + user.name:
+                hello["saslSupportedMechs"] = sorted(ScramUser.MECHANISMS)
             reply(request, hello)
             return True
         with lock:
@@ -118,8 +264,11 @@ def main():
         if mode == "silent":
             return True  # never answered
         if name in ("saslstart", "saslcontinue"):
-            reply(request, {"ok": 0, "errmsg": "Authentication failed.", "code": 18,
-                            "codeName": "AuthenticationFailed"})
+            answer_sasl(request, name, doc)
+            return True
+        if user is not None and request.client_port not in logged_in and name not in ("ping", "endsessions"):
+            reply(request, {"ok": 0, "errmsg": "command %s requires authentication" % name, "code": 13,
+                            "codeName": "Unauthorized"})
             return True
         if mode == "ok0" and name not in ("ping",):
             reply(request, {"ok": 0, "errmsg": "refused", "code": 8000})
