@@ -158,9 +158,10 @@ TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
     EXPECT_EQ(paid.indexAt(1), 1);
 
     // The close reached the feed after the device, in order.
-    EXPECT_EQ(feedKinds(), (QStringList{QStringLiteral("PaymentCash"), QStringLiteral("PaymentCashless"),
-                                        QStringLiteral("DrawerOpen"), QStringLiteral("CloseCheque"),
-                                        QStringLiteral("ReceiptEnd")}));
+    EXPECT_EQ(feedKinds(), (QStringList{QStringLiteral("paymentCash"), QStringLiteral("paymentCashless"),
+                                        QStringLiteral("openBox"), QStringLiteral("closeCheque"),
+                                        QStringLiteral("chequeEnd")}));
+    EXPECT_EQ(feed.at(1).values, QStringList{CashCurrency(total).toString()}) << "the receipt total, not the card part";
 
     // The journal has the login, both items and the receipt end.
     const QString journal = QString::fromLocal8Bit(testsupport::readAll(journalFilePath()));
@@ -380,7 +381,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     EXPECT_EQ(cash->docNumber().value(), 1u);
     EXPECT_TRUE(cash->modeGuard().isPassive());
     EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
-    EXPECT_FALSE(feedKinds().contains(QStringLiteral("CloseCheque"))) << "no close event before the device confirmed";
+    EXPECT_FALSE(feedKinds().contains(QStringLiteral("closeCheque"))) << "no close event before the device confirmed";
 
     // Closed again: the earlier hand-over is settled with the device first,
     // then the receipt is printed and booked once.
@@ -406,8 +407,8 @@ TEST_F(EndToEndTest, ASecondCloseWhileTheFirstPrintsIsRefused)
     ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
-    EXPECT_EQ(feedKinds().count(QStringLiteral("CloseCheque")), 1);
-    EXPECT_TRUE(feedKinds().contains(QStringLiteral("Change")));
+    EXPECT_EQ(feedKinds().count(QStringLiteral("closeCheque")), 1);
+    EXPECT_TRUE(feedKinds().contains(QStringLiteral("chequeChange")));
     // The next close carries the next own number.
     EXPECT_TRUE(logText().contains(QStringLiteral("; DEBG; CashUniqdoc:Cash::endReceiptDone; DOC = 00001")));
     EXPECT_EQ(cash->docNumber().value(), 2u);
