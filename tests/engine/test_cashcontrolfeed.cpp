@@ -125,7 +125,7 @@ protected:
         ASSERT_TRUE(cash->dispatchCode(QStringLiteral("CARD-0042")));
         expectStep("a discount card", expected.at(5));
 
-        // Part cash with 10.00 change, the rest by card.
+        // Paid in cash with 10.00 change and the rest by card.
         const int total = receipt().receiptTotal(0).value();
         cash->prepareReceiptProcessing(pay(10000, total - 9000));
         ASSERT_TRUE(booked(1)) << logText().right(3000).toStdString();
