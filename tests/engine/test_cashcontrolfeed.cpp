@@ -112,7 +112,7 @@ protected:
         ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("123456")));
         expectStep("a cashier and an administrator log in", expected.at(1));
 
-        ASSERT_TRUE(cash->dispatchCode(QStringLiteral("1001")));
+        ASSERT_TRUE(cash->dispatchCode(QStringLiteral("1001"))) << logText().right(3000).toStdString();
         ASSERT_TRUE(printerIdle());
         expectStep("the first item, by its goods code", expected.at(2));
 
@@ -271,7 +271,7 @@ protected:
 TEST_F(UnreachableFeedTest, TheSaleGoesOnAndNothingIsSent)
 {
     ASSERT_TRUE(cash->cashControl().hasEngine());
-    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode())) << logText().right(3000).toStdString();
     ASSERT_TRUE(printerIdle());
     ASSERT_NO_FATAL_FAILURE(payInCashAndBook(10000));
     EXPECT_EQ(receipt().itemCount(), 0);
