@@ -221,6 +221,43 @@ TEST_F(EndToEndTest, ACashReceiptCarriesNoCardOperation)
     EXPECT_TRUE(terminal->charged.isEmpty());
 }
 
+// What the feed hears of a close depends on how it was paid: no change
+// event without change, no drawer without cash.
+TEST_F(EndToEndTest, AnExactCashPaymentHasNoChangeAndACardPaymentOpensNoDrawer)
+{
+    struct Case
+    {
+        const char *what;
+        int cash;
+        int card;
+        QStringList kinds;
+    };
+    const QList<Case> cases{
+        {"exactly in cash", 8990, 0,
+         {QStringLiteral("paymentCash"), QStringLiteral("openBox"), QStringLiteral("closeCheque"),
+          QStringLiteral("chequeEnd")}},
+        {"fully by card", 0, 8990,
+         {QStringLiteral("paymentCashless"), QStringLiteral("closeCheque"), QStringLiteral("chequeEnd")}},
+    };
+    int documents = 0;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(printerIdle());
+        ASSERT_TRUE(cash->dispatchCode(milkBarcode())) << c.what;
+        ASSERT_TRUE(printerIdle());
+        feed.clear();
+        cash->prepareReceiptProcessing(pay(c.cash, c.card));
+        ++documents;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == documents;
+        }, 20000)) << c.what;
+        settle();
+        EXPECT_EQ(feedKinds(), c.kinds) << c.what;
+        // The printer counts as busy after a receipt until the next status query.
+        cash->queryPrinterStatus();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -62,9 +62,11 @@ TEST_F(LoginTest, LoginIsReportedToTheFeedAndLogoutClearsTheRights)
     EXPECT_EQ(e.documentNumber, cash->docNumber().value());
     EXPECT_EQ(e.itemCount, 1);
     EXPECT_EQ(e.values, QStringList{QStringLiteral("89.90")});
+    feed.clear();
     cash->logOut();
     EXPECT_FALSE(cash->isLoggedIn());
     EXPECT_EQ(cash->operatorKey(), 0);
+    EXPECT_TRUE(feed.isEmpty()) << "a log-out is no event";
 }
 
 // A receipt begun by one cashier and continued by another.
