@@ -1,151 +1,184 @@
 #include "cashcontrol/cashcontrol.h"
 
-#include "core/logwriter.h"
+#include "cashcontrol/intellect.h"
+#include "cashcontrol/prism.h"
 
 CashControl::CashControl() = default;
 CashControl::~CashControl() = default;
 
 bool CashControl::createEngine(const QString &type)
 {
-    Q_UNUSED(type)
     m_engine.reset();
-    m_prism = false;
-    return false;
+    if (type == QLatin1String("NONE"))
+        return true;
+    if (type == QLatin1String("PRISM"))
+        m_engine = std::make_unique<Prism>();
+    else if (type == QLatin1String("INTELLECT"))
+        m_engine = std::make_unique<Intellect>();
+    return m_engine != nullptr;
 }
 
-void CashControl::setEngine(std::unique_ptr<CashControlEngine> engine, bool prism)
+void CashControl::setEngine(std::unique_ptr<AbstractCashControlEngine> engine)
 {
     m_engine = std::move(engine);
-    m_prism = prism && m_engine;
 }
 
-void CashControl::setServer(const QString &address, quint16 port)
+bool CashControl::setServer(const QString &address, quint16 port)
 {
-    if (m_engine)
-        m_engine->setServer(address, port);
+    return m_engine && m_engine->setServer(address, port);
 }
 
-void CashControl::setUseFrNumber(bool on)
+void CashControl::setUseFRNumber(bool on)
 {
-    // Only the Prism feed can carry the printer's number.
-    if (m_prism)
-        m_useFrNumber = on;
+    if (m_engine && m_engine->engineType() == AbstractCashControlEngine::PrismEngine)
+        m_useFRNumber = on;
 }
 
-void CashControl::send(const QString &kind, const Context &c, const QStringList &values)
+bool CashControl::notifyEnterCashier(const Context &c, const QString &total)
 {
-    if (!m_engine)
-        return;
-    CashControlEvent event;
-    event.kind = kind;
-    event.operatorKey = c.operatorKey;
-    event.cashier = c.cashier;
-    event.documentNumber = m_useFrNumber ? c.fiscalNumber : c.ownNumber;
-    event.itemCount = c.itemCount;
-    event.values = values;
-    m_engine->sendEvent(event);
+    return m_engine
+           && m_engine->enterCashier(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                     total);
 }
 
-void CashControl::notifyScanOutsideReceipt(const Context &c, const QString &code)
+bool CashControl::notifyEnterAdmin(const Context &c)
 {
-    send(QStringLiteral("ScanOutsideReceipt"), c, {code});
+    return m_engine && m_engine->enterAdmin(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c));
 }
 
-void CashControl::notifyUnknownCode(const Context &c, const QString &first, const QString &second)
+bool CashControl::notifyOpenCheque(const Context &c, const QString &total)
 {
-    send(QStringLiteral("UnknownCode"), c, {first, second});
+    return m_engine
+           && m_engine->openCheque(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount, total);
 }
 
-void CashControl::notifyFactorScan(const Context &c, const QString &code, const QString &price, const QString &quantity)
+bool CashControl::notifyAddGoods(const Context &c, const QString &barcode, const QString &goodsCode,
+                                 const QString &goodsName, const QString &price, const QString &quantity,
+                                 const QString &amount, const QString &total)
 {
-    send(QStringLiteral("FactorScan"), c, {code, QString(), QString(), price, quantity});
+    return m_engine
+           && m_engine->addGoods(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount, barcode,
+                                 goodsCode, goodsName, price, quantity, amount, total);
 }
 
-void CashControl::notifyDiscount(const Context &c, const QString &due, const QString &discount)
+bool CashControl::notifyAddGoodsByTypedBarcode(const Context &c, const QString &barcode, const QString &goodsCode,
+                                               const QString &goodsName, const QString &price, const QString &quantity,
+                                               const QString &amount, const QString &total)
 {
-    send(QStringLiteral("Discount"), c, {due, discount});
+    return m_engine
+           && m_engine->addGoodsByTypedBarcode(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c),
+                                               c.itemCount, barcode, goodsCode, goodsName, price, quantity, amount,
+                                               total);
 }
 
-void CashControl::notifyOpenCheque(const Context &c, const QString &due)
+bool CashControl::notifyCorrection(const Context &c, const QString &barcode, const QString &goodsCode,
+                                   const QString &goodsName, const QString &price, const QString &quantity,
+                                   const QString &amount, const QString &total)
 {
-    send(QStringLiteral("OpenCheque"), c, {due});
+    return m_engine
+           && m_engine->correction(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                   barcode, goodsCode, goodsName, price, quantity, amount, total);
 }
 
-void CashControl::notifyAddGoods(const Context &c, const QStringList &itemTexts)
+bool CashControl::notifyDiscount(const Context &c, const QString &total, const QString &discount)
 {
-    send(QStringLiteral("AddGoods"), c, itemTexts);
+    return m_engine
+           && m_engine->receiptDiscount(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                        total, discount);
 }
 
-void CashControl::notifyAddGoodsTyped(const Context &c, const QStringList &itemTexts)
+bool CashControl::notifySubtotalCash(const Context &c, const QString &total)
 {
-    send(QStringLiteral("AddGoodsTyped"), c, itemTexts);
+    return m_engine
+           && m_engine->subtotalCash(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                     total);
 }
 
-void CashControl::notifyCorrection(const Context &c, const QStringList &itemTexts)
+bool CashControl::notifyChange(const Context &c, const QString &change, const QString &total)
 {
-    send(QStringLiteral("Correction"), c, itemTexts);
+    return m_engine
+           && m_engine->chequeChange(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                     change, total);
 }
 
-void CashControl::notifySubtotal(const Context &c, const QString &due)
+bool CashControl::notifyPaymentCash(const Context &c, const QString &cash, const QString &total)
 {
-    send(QStringLiteral("Subtotal"), c, {due});
+    return m_engine
+           && m_engine->paymentCash(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount, cash,
+                                    total);
 }
 
-void CashControl::notifyPaymentCash(const Context &c, const QString &cash, const QString &due)
+bool CashControl::notifyPaymentCashless(const Context &c, const QString &total)
 {
-    send(QStringLiteral("PaymentCash"), c, {cash, due});
+    return m_engine
+           && m_engine->paymentCashless(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                        total);
 }
 
-void CashControl::notifyPaymentCashless(const Context &c, const QString &nonCash)
+bool CashControl::notifyDrawerOpen(const Context &c, const QString &total, bool withDocument)
 {
-    send(QStringLiteral("PaymentCashless"), c, {nonCash});
+    return m_engine
+           && m_engine->openBox(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount, total,
+                                withDocument);
 }
 
-void CashControl::notifyChange(const Context &c, const QString &change, const QString &due)
+bool CashControl::notifyCloseCheque(const Context &c, const QString &total)
 {
-    send(QStringLiteral("Change"), c, {change, due});
+    return m_engine
+           && m_engine->closeCheque(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                    total);
 }
 
-void CashControl::notifyDrawerOpen(const Context &c, const QString &amount, int flag)
+bool CashControl::notifyCloseReturnCheque(const Context &c, const QString &total)
 {
-    send(QStringLiteral("DrawerOpen"), c, {amount, QString::number(flag)});
+    return m_engine
+           && m_engine->closeReturnCheque(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                          total);
 }
 
-void CashControl::notifyCloseCheque(const Context &c, const QString &due)
+bool CashControl::notifyAnnulation(const Context &c, const QString &total)
 {
-    send(QStringLiteral("CloseCheque"), c, {due});
+    return m_engine
+           && m_engine->annulation(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount, total);
 }
 
-void CashControl::notifyCloseReturnCheque(const Context &c, const QString &due)
+bool CashControl::notifyCashOut(const Context &c, const QString &withdrawn, const QString &total)
 {
-    send(QStringLiteral("CloseReturnCheque"), c, {due});
+    return m_engine
+           && m_engine->cashOut(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount, withdrawn,
+                                total);
 }
 
-void CashControl::notifyReceiptEnd(const Context &c)
+bool CashControl::notifyDiscountCard(const Context &c, const QString &total, const QString &card)
 {
-    send(QStringLiteral("ReceiptEnd"), c, {});
+    return m_engine
+           && m_engine->discountCard(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                     total, card);
 }
 
-void CashControl::notifyCashOut(const Context &c, const QString &due, const QString &amount)
+bool CashControl::notifyUnknownCode(const Context &c, const QString &barcode, const QString &code)
 {
-    Q_UNUSED(c)
-    Q_UNUSED(due)
-    logMessage(QStringLiteral("CashControl"), LOG_WARN,
-               QStringLiteral("cash-out event of %1 is not sent: not available yet").arg(amount),
-               QStringLiteral("CashControl::notifyCashOut"));
+    return m_engine
+           && m_engine->unknownCode(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount,
+                                    barcode, code);
 }
 
-void CashControl::notifyReceiptVoid(const Context &c, const QString &due)
+bool CashControl::notifyScannedCode(const Context &c, const QString &code)
 {
-    send(QStringLiteral("ReceiptVoid"), c, {due});
+    return m_engine
+           && m_engine->scannedCode(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount, code);
 }
 
-void CashControl::notifyCashierLogin(const Context &c, const QString &total)
+bool CashControl::notifyScannedGoods(const Context &c, const QString &code, const QString &second, const QString &third,
+                                     const QString &price, const QString &quantity)
 {
-    send(QStringLiteral("CashierLogin"), c, {total});
+    return m_engine
+           && m_engine->scannedGoods(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount, code,
+                                     second, third, price, quantity);
 }
 
-void CashControl::notifyAdminLogin(const Context &c)
+bool CashControl::notifyChequeEnd(const Context &c)
 {
-    send(QStringLiteral("AdminLogin"), c, {});
+    return m_engine
+           && m_engine->chequeEnd(m_cashNumber, c.cashierNumber, c.cashierName, documentNumber(c), c.itemCount);
 }

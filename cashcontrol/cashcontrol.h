@@ -1,70 +1,79 @@
 #pragma once
 
-#include "cashcontrol/cashcontrolengine.h"
-#include "core/cashierrecord.h"
+#include "cashcontrol/abstractcashcontrolengine.h"
 
 #include <QString>
 
 #include <memory>
 
 // The cash-control feed facade: every cashier operation becomes one event
-// of the configured engine; nothing is sent without an engine.
-//
-// The "PRISM" and "INTELLECT" engines are not built yet: createEngine makes
-// none, and an engine is only present when one is handed over with setEngine.
+// of the engine that CASHCONTROL/Type chose. Without an engine every event
+// returns false and nothing is sent; the caller never depends on a result.
 class CashControl
 {
 public:
+    // What every event carries besides its own texts: the cashier number
+    // (the operator key, 0 after log-out), the cashier's name, both document
+    // numbers (the facade picks one) and the open receipt's item count.
+    struct Context
+    {
+        quint32 cashierNumber = 0;
+        QString cashierName;
+        quint32 ownNumber = 0;
+        quint32 fiscalNumber = 0;
+        qint32 itemCount = 0;
+    };
+
     CashControl();
     ~CashControl();
 
+    // "NONE" (true, no feed), "PRISM" or "INTELLECT", compared exactly; any
+    // other text leaves the feed off and returns false.
     bool createEngine(const QString &type);
-    void setEngine(std::unique_ptr<CashControlEngine> engine, bool prism = false);
+    // Hands over an engine made elsewhere (null switches the feed off).
+    void setEngine(std::unique_ptr<AbstractCashControlEngine> engine);
     bool hasEngine() const { return m_engine != nullptr; }
-    void setServer(const QString &address, quint16 port);
+    AbstractCashControlEngine *engine() const { return m_engine.get(); }
+
+    bool setServer(const QString &address, quint16 port);
     void setCashNumber(int number) { m_cashNumber = number; }
     int cashNumber() const { return m_cashNumber; }
-    void setUseFrNumber(bool on);
-    bool useFrNumber() const { return m_useFrNumber; }
+    // Kept only by a Prism feed, the one that can carry the printer's number.
+    void setUseFRNumber(bool on);
+    bool useFRNumber() const { return m_useFRNumber; }
 
-    // Every event names the operator, the own and the next fiscal document
-    // number (the feed picks one) and the number of receipt items.
-    struct Context
-    {
-        int operatorKey = 0;
-        CashierRecord cashier;
-        unsigned ownNumber = 0;
-        unsigned fiscalNumber = 0;
-        int itemCount = 0;
-    };
-
-    void notifyScanOutsideReceipt(const Context &c, const QString &code);
-    void notifyUnknownCode(const Context &c, const QString &first, const QString &second);
-    void notifyFactorScan(const Context &c, const QString &code, const QString &price, const QString &quantity);
-    void notifyDiscount(const Context &c, const QString &due, const QString &discount);
-    void notifyOpenCheque(const Context &c, const QString &due);
-    void notifyAddGoods(const Context &c, const QStringList &itemTexts);
-    void notifyAddGoodsTyped(const Context &c, const QStringList &itemTexts);
-    void notifyCorrection(const Context &c, const QStringList &itemTexts);
-    void notifySubtotal(const Context &c, const QString &due);
-    void notifyPaymentCash(const Context &c, const QString &cash, const QString &due);
-    void notifyPaymentCashless(const Context &c, const QString &nonCash);
-    void notifyChange(const Context &c, const QString &change, const QString &due);
-    void notifyDrawerOpen(const Context &c, const QString &amount, int flag);
-    void notifyCloseCheque(const Context &c, const QString &due);
-    void notifyCloseReturnCheque(const Context &c, const QString &due);
-    void notifyReceiptEnd(const Context &c);
-    void notifyReceiptVoid(const Context &c, const QString &due);
-    // Not sent yet: only logged.
-    void notifyCashOut(const Context &c, const QString &due, const QString &amount);
-    void notifyCashierLogin(const Context &c, const QString &total);
-    void notifyAdminLogin(const Context &c);
+    bool notifyEnterCashier(const Context &c, const QString &total);
+    bool notifyEnterAdmin(const Context &c);
+    bool notifyOpenCheque(const Context &c, const QString &total);
+    bool notifyAddGoods(const Context &c, const QString &barcode, const QString &goodsCode, const QString &goodsName,
+                        const QString &price, const QString &quantity, const QString &amount, const QString &total);
+    bool notifyAddGoodsByTypedBarcode(const Context &c, const QString &barcode, const QString &goodsCode,
+                                      const QString &goodsName, const QString &price, const QString &quantity,
+                                      const QString &amount, const QString &total);
+    bool notifyCorrection(const Context &c, const QString &barcode, const QString &goodsCode, const QString &goodsName,
+                          const QString &price, const QString &quantity, const QString &amount, const QString &total);
+    bool notifyDiscount(const Context &c, const QString &total, const QString &discount);
+    bool notifySubtotalCash(const Context &c, const QString &total);
+    bool notifyChange(const Context &c, const QString &change, const QString &total);
+    bool notifyPaymentCash(const Context &c, const QString &cash, const QString &total);
+    bool notifyPaymentCashless(const Context &c, const QString &total);
+    bool notifyDrawerOpen(const Context &c, const QString &total, bool withDocument);
+    bool notifyCloseCheque(const Context &c, const QString &total);
+    bool notifyCloseReturnCheque(const Context &c, const QString &total);
+    bool notifyAnnulation(const Context &c, const QString &total);
+    bool notifyCashOut(const Context &c, const QString &withdrawn, const QString &total);
+    bool notifyDiscountCard(const Context &c, const QString &total, const QString &card);
+    // One of the two texts holds the code, the other is empty.
+    bool notifyUnknownCode(const Context &c, const QString &barcode, const QString &code);
+    bool notifyScannedCode(const Context &c, const QString &code);
+    bool notifyScannedGoods(const Context &c, const QString &code, const QString &second, const QString &third,
+                            const QString &price, const QString &quantity);
+    bool notifyChequeEnd(const Context &c);
 
 private:
-    void send(const QString &kind, const Context &c, const QStringList &values);
+    quint32 documentNumber(const Context &c) const { return m_useFRNumber ? c.fiscalNumber : c.ownNumber; }
 
-    std::unique_ptr<CashControlEngine> m_engine;
-    bool m_prism = false;
-    bool m_useFrNumber = false;
+    std::unique_ptr<AbstractCashControlEngine> m_engine;
     int m_cashNumber = 1;
+    bool m_useFRNumber = false;
 };

@@ -6,6 +6,9 @@ UdpChannel::UdpChannel(QObject *parent) : UdpEndpoint(parent)
 
 bool UdpChannel::send(const QByteArray &datagram)
 {
+    // The socket takes a null address for "any" and reports the write done.
+    if (m_peerAddress.isNull())
+        return false;
     return sendTo(datagram, m_peerAddress, m_peerPort);
 }
 

@@ -356,8 +356,8 @@ void Cash::slotZreportSent(const QString &, int) {}
 CashControl::Context Cash::cashControlContext() const
 {
     CashControl::Context c;
-    c.operatorKey = operatorKey_;
-    c.cashier = cashier_.cashier();
+    c.cashierNumber = quint32(operatorKey_);
+    c.cashierName = cashier_.cashier().name;
     c.ownNumber = docNumber_.value();
     c.fiscalNumber = nextFiscalDocNumber();
     c.itemCount = receipt_ ? receipt_->itemCount() : 0;

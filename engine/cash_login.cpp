@@ -251,9 +251,9 @@ void Cash::reportLoginToCashControl()
     const CashControl::Context c = cashControlContext();
     // The Z report right marks an administrator.
     if (quint32(rights_) & (1u << 7))
-        cashControl_.notifyAdminLogin(c);
+        cashControl_.notifyEnterAdmin(c);
     else
-        cashControl_.notifyCashierLogin(c, receipt_ ? receipt_->receiptTotal(0).toString() : QString());
+        cashControl_.notifyEnterCashier(c, (receipt_ ? receipt_->receiptTotal(0) : CashCurrency()).toString());
 }
 
 void Cash::logOut()

@@ -58,7 +58,7 @@ void PaymentEntry::refreshCloseChequeTotals()
     cash_.receipt_->processDiscount(false, false);
     cash_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(),
                                   changeRoundOf(cash_.receipt_), cash_.receipt_->servicePaymentPosition());
-    cashControl_.notifySubtotal(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
+    cashControl_.notifySubtotalCash(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
 }
 
 void PaymentEntry::resetPaymentEntry(const QString &text)

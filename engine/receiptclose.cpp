@@ -258,9 +258,9 @@ void ReceiptClose::sendCloseFeed()
     if (closeFeed_.cash.value() != 0)
         cashControl_.notifyPaymentCash(c, closeFeed_.cash.toString(), due);
     if (closeFeed_.nonCash.value() != 0)
-        cashControl_.notifyPaymentCashless(c, closeFeed_.nonCash.toString());
+        cashControl_.notifyPaymentCashless(c, due);
     if (closeFeed_.change.value() < closeFeed_.cash.value())
-        cashControl_.notifyDrawerOpen(c, due, 1);
+        cashControl_.notifyDrawerOpen(c, due, true);
     if (closeFeed_.sale)
         cashControl_.notifyCloseCheque(c, due);
     else
@@ -329,7 +329,7 @@ void ReceiptClose::processingRecEnd()
         cash_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
-        cashControl_.notifyReceiptEnd(cash_.cashControlContext());
+        cashControl_.notifyChequeEnd(cash_.cashControlContext());
         const PaymentSet payments = cash_.receipt_->activePaymentSet();
         // Counted once: the shift's receipt count before this receipt is
         // noted first, so a stop before Booked finds it counted already.
@@ -615,7 +615,7 @@ void ReceiptClose::sendVoidFeed()
     if (!voidFeed_.pending)
         return;
     voidFeed_.pending = false;
-    cashControl_.notifyReceiptVoid(voidFeed_.context, voidFeed_.due.toString());
+    cashControl_.notifyAnnulation(voidFeed_.context, voidFeed_.due.toString());
 }
 
 bool ReceiptClose::startCashReceiptVoid()

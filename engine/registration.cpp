@@ -103,7 +103,7 @@ void Registration::slotScanner()
     ScannedCode probe;
     probe.setText(code);
     if (state != FSM_CHEQUE && (looksLikeGoodsCode(code) || probe.matchTemplates() > 0))
-        cashControl_.notifyScanOutsideReceipt(cash_.cashControlContext(), code);
+        cashControl_.notifyScannedCode(cash_.cashControlContext(), code);
 
     switch (state) {
     case FSM_CHEQUE:
@@ -216,6 +216,8 @@ bool Registration::enterDiscountCard(const QString &code)
         return false;
     scannedCode_.setText(QString());
     scannedCode_.clearMatches();
+    cashControl_.notifyDiscountCard(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString(),
+                                    cash_.receipt_->receiptDiscount().toString());
     cash_.infoText_ = QStringLiteral("Карта");
     refreshChequeView();
     cash_.refreshHeaderView();
@@ -527,8 +529,9 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
     if (factor != 1) {
         quantity = CashQuantity(factor * 1000);
         if (fromScanner && looksLikeGoodsCode(code) && scannedCode_.matchTemplates() == 0 && cash_.receipt_)
-            cashControl_.notifyFactorScan(cash_.cashControlContext(), code, cash_.receipt_->lastItemPrice().toString(),
-                                          cash_.receipt_->lastItemQuantity().toString());
+            cashControl_.notifyScannedGoods(cash_.cashControlContext(), code, QString(), QString(),
+                                            cash_.receipt_->lastItemPrice().toString(),
+                                            cash_.receipt_->lastItemQuantity().toString());
     }
     if (price.value() != 0) {
         product.goods.price = price;
@@ -1010,23 +1013,21 @@ void Registration::notifyCashControlItem()
         cashControl_.notifyDiscount(c, due, cash_.receipt_->receiptDiscount().toString());
     const int operation = delayedRegItem_.chequeOperation();
     const ProductMatch product = delayedRegItem_.product();
-    const QStringList texts{delayedRegItem_.code(),
-                            product.goods.code,
-                            product.goods.name,
-                            cash_.receipt_->lastItemPrice().toString(),
-                            cash_.receipt_->lastItemQuantity().toString(),
-                            cash_.receipt_->lastItemAmount().toString(),
-                            due};
+    const QString barcode = delayedRegItem_.code();
+    const QString price = cash_.receipt_->lastItemPrice().toString();
+    const QString quantity = cash_.receipt_->lastItemQuantity().toString();
+    const QString amount = cash_.receipt_->lastItemAmount().toString();
     if (isCorrectionOperation(operation)) {
-        cashControl_.notifyCorrection(c, texts);
+        cashControl_.notifyCorrection(c, barcode, product.goods.code, product.goods.name, price, quantity, amount, due);
         return;
     }
     if (operation == OT_SALE && cash_.receipt_->itemCount() == 1)
         cashControl_.notifyOpenCheque(c, due);
     if (codeTyped_)
-        cashControl_.notifyAddGoodsTyped(c, texts);
+        cashControl_.notifyAddGoodsByTypedBarcode(c, barcode, product.goods.code, product.goods.name, price, quantity,
+                                                  amount, due);
     else
-        cashControl_.notifyAddGoods(c, texts);
+        cashControl_.notifyAddGoods(c, barcode, product.goods.code, product.goods.name, price, quantity, amount, due);
 }
 
 void Registration::refreshChequeView()

@@ -149,7 +149,7 @@ bool SettingsReader::setupCashControl(ConfigFile &config)
     const quint16 controlPort = readPort(config, control, QStringLiteral("ServerPort"), 21845);
     cash_.cashControl_.setServer(controlAddress, controlPort);
     cash_.cashControl_.setCashNumber(cash_.cashNumber_);
-    cash_.cashControl_.setUseFrNumber(config.getBool(control, QStringLiteral("UseFRNumber"), true));
+    cash_.cashControl_.setUseFRNumber(config.getBool(control, QStringLiteral("UseFRNumber"), true));
     return true;
 }
 

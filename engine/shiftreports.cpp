@@ -208,7 +208,7 @@ bool ShiftReports::openDrawer()
     }
     journalDrawer(op.id, op.name, true);
     const CashCurrency due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
-    cash_.cashControl_.notifyDrawerOpen(cash_.cashControlContext(), due.toString(), 0);
+    cash_.cashControl_.notifyDrawerOpen(cash_.cashControlContext(), due.toString(), false);
     cash_.printerBusy_ = false;
     return fiscalPrinter_.startTasks();
 }
@@ -719,7 +719,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     pendingMovement_.due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
     const Cash::PrinterFinishSlot finish = cashIn ? &Cash::finishCashIn : &Cash::finishCashOut;
     QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
-    cash_.cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), 0);
+    cash_.cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), false);
     const bool started = fiscalPrinter_.startIfReadyPrint();
     return cashIn ? ok && started : started;
 }
@@ -734,7 +734,7 @@ void ShiftReports::finishCashMovement(bool cashIn)
         shift_.registerCashIn(lastCashAmount_);
     } else {
         journalCashOut(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
-        cash_.cashControl_.notifyCashOut(m.context, m.due.toString(), lastCashAmount_.toString());
+        cash_.cashControl_.notifyCashOut(m.context, lastCashAmount_.toString(), m.due.toString());
         shift_.registerCashOut(lastCashAmount_);
     }
     validateDocNumber(false);

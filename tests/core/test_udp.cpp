@@ -192,4 +192,16 @@ TEST(UdpChannelTest, SendsToItsPeerAndAnnouncesReceivedDatagrams)
     EXPECT_EQ(channel.lastDatagram(), QByteArray("from peer"));
 }
 
+// A destination text that is no address leaves no destination: nothing
+// goes out, not even to this machine.
+TEST(UdpChannelTest, AnAddressThatDoesNotParseSendsNothing)
+{
+    Peer peer;
+    UdpChannel channel;
+    channel.setPeerAddress(QHostAddress(QStringLiteral("not-an-address")));
+    channel.setPeerPort(peer.socket.localPort());
+    EXPECT_FALSE(channel.send("event"));
+    EXPECT_TRUE(peer.nothingArrives(50));
+}
+
 } // namespace

@@ -3,7 +3,7 @@
 #include "cashfixture.h"
 #include "fakewindow.h"
 
-#include "cashcontrol/cashcontrolengine.h"
+#include "cashcontrol/abstractcashcontrolengine.h"
 #include "core/authcodetable.h"
 #include "core/journal.h"
 #include "engine/cash.h"
@@ -17,16 +17,162 @@
 
 #include <memory>
 
-// A cash-control engine that keeps every event.
-class RecordingFeed : public CashControlEngine
+// One event as the feed engine received it: the engine operation, the
+// common arguments and the operation's own texts in their order (a flag as
+// "0" or "1").
+struct FeedEvent
+{
+    QString kind;
+    int cashNumber = 0;
+    quint32 cashierNumber = 0;
+    QString cashierName;
+    quint32 documentNumber = 0;
+    int itemCount = 0;
+    QStringList values;
+};
+
+// A cash-control engine that keeps every event and reports it sent.
+class RecordingFeed : public AbstractCashControlEngine
 {
 public:
-    explicit RecordingFeed(QList<CashControlEvent> *events) : m_events(events) {}
-    void setServer(const QString &, quint16) override {}
-    void sendEvent(const CashControlEvent &event) override { m_events->append(event); }
+    explicit RecordingFeed(QList<FeedEvent> *events, int type = PrismEngine) : m_events(events), m_type(type) {}
+    bool setServer(const QString &, quint16) override { return true; }
+    int engineType() const override { return m_type; }
+    bool enterCashier(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                      const QString &total) override
+    {
+        return record(QStringLiteral("enterCashier"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool enterAdmin(int cashNumber, quint32 cashier, const QString &name, quint32 document) override
+    {
+        return record(QStringLiteral("enterAdmin"), cashNumber, cashier, name, document, 0, {});
+    }
+    bool openCheque(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                    const QString &total) override
+    {
+        return record(QStringLiteral("openCheque"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool openReturnCheque(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                          const QString &total) override
+    {
+        return record(QStringLiteral("openReturnCheque"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool closeCheque(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                     const QString &total) override
+    {
+        return record(QStringLiteral("closeCheque"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool closeReturnCheque(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                           const QString &total) override
+    {
+        return record(QStringLiteral("closeReturnCheque"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool addGoods(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                  const QString &barcode, const QString &goodsCode, const QString &goodsName, const QString &price,
+                  const QString &quantity, const QString &amount, const QString &total) override
+    {
+        return record(QStringLiteral("addGoods"), cashNumber, cashier, name, document, itemCount,
+                      {barcode, goodsCode, goodsName, price, quantity, amount, total});
+    }
+    bool correction(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                    const QString &barcode, const QString &goodsCode, const QString &goodsName, const QString &price,
+                    const QString &quantity, const QString &amount, const QString &total) override
+    {
+        return record(QStringLiteral("correction"), cashNumber, cashier, name, document, itemCount,
+                      {barcode, goodsCode, goodsName, price, quantity, amount, total});
+    }
+    bool annulation(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                    const QString &total) override
+    {
+        return record(QStringLiteral("annulation"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool subtotalCash(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                      const QString &total) override
+    {
+        return record(QStringLiteral("subtotalCash"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool receiptEvent27(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                        const QString &total) override
+    {
+        return record(QStringLiteral("receiptEvent27"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool paymentCash(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                     const QString &cash, const QString &total) override
+    {
+        return record(QStringLiteral("paymentCash"), cashNumber, cashier, name, document, itemCount, {cash, total});
+    }
+    bool paymentCashless(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                         const QString &total) override
+    {
+        return record(QStringLiteral("paymentCashless"), cashNumber, cashier, name, document, itemCount, {total});
+    }
+    bool openBox(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                 const QString &total, bool withDocument) override
+    {
+        return record(QStringLiteral("openBox"), cashNumber, cashier, name, document, itemCount,
+                      {total, QString::number(int(withDocument))});
+    }
+    bool chequeChange(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                      const QString &change, const QString &total) override
+    {
+        return record(QStringLiteral("chequeChange"), cashNumber, cashier, name, document, itemCount, {change, total});
+    }
+    bool cashOut(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                 const QString &withdrawn, const QString &total) override
+    {
+        return record(QStringLiteral("cashOut"), cashNumber, cashier, name, document, itemCount, {withdrawn, total});
+    }
+    bool receiptDiscount(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                         const QString &total, const QString &discount) override
+    {
+        return record(QStringLiteral("receiptDiscount"), cashNumber, cashier, name, document, itemCount,
+                      {total, discount});
+    }
+    bool discountCard(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                      const QString &total, const QString &card) override
+    {
+        return record(QStringLiteral("discountCard"), cashNumber, cashier, name, document, itemCount, {total, card});
+    }
+    bool unknownCode(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                     const QString &barcode, const QString &code) override
+    {
+        return record(QStringLiteral("unknownCode"), cashNumber, cashier, name, document, itemCount, {barcode, code});
+    }
+    bool scannedCode(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                     const QString &code) override
+    {
+        return record(QStringLiteral("scannedCode"), cashNumber, cashier, name, document, itemCount, {code});
+    }
+    bool addGoodsByTypedBarcode(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                                const QString &barcode, const QString &goodsCode, const QString &goodsName,
+                                const QString &price, const QString &quantity, const QString &amount,
+                                const QString &total) override
+    {
+        return record(QStringLiteral("addGoodsByTypedBarcode"), cashNumber, cashier, name, document, itemCount,
+                      {barcode, goodsCode, goodsName, price, quantity, amount, total});
+    }
+    bool scannedGoods(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount,
+                      const QString &code, const QString &second, const QString &third, const QString &price,
+                      const QString &quantity) override
+    {
+        return record(QStringLiteral("scannedGoods"), cashNumber, cashier, name, document, itemCount,
+                      {code, second, third, price, quantity});
+    }
+    bool chequeEnd(int cashNumber, quint32 cashier, const QString &name, quint32 document, int itemCount) override
+    {
+        return record(QStringLiteral("chequeEnd"), cashNumber, cashier, name, document, itemCount, {});
+    }
 
 private:
-    QList<CashControlEvent> *m_events;
+    bool record(const QString &kind, int cashNumber, quint32 cashier, const QString &name, quint32 document,
+                int itemCount, const QStringList &values)
+    {
+        m_events->append(FeedEvent{kind, cashNumber, cashier, name, document, itemCount, values});
+        return true;
+    }
+
+    QList<FeedEvent> *m_events;
+    int m_type;
 };
 
 // An engine started with a small goods base and user table, a recording
@@ -95,7 +241,8 @@ protected:
         cash->fileParser().holdAuthData(std::move(users));
         beforeInit();
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QString(), QString()));
-        cash->cashControl().setEngine(std::make_unique<RecordingFeed>(&feed));
+        if (recordsFeed())
+            cash->cashControl().setEngine(std::make_unique<RecordingFeed>(&feed));
         settle();
         window = std::make_unique<FakeWindow>(cash.get());
         cash->attachMainWidget(window.get());
@@ -113,6 +260,8 @@ protected:
     }
     virtual QByteArray config() const { return "[CASH]\nShiftCashierLogic=1\n"; }
     virtual void beforeInit() {}
+    // False keeps the feed engine the configuration chose.
+    virtual bool recordsFeed() const { return true; }
 
     // Lets jobs finish and queued calls run.
     static void settle()
@@ -133,7 +282,7 @@ protected:
     QStringList feedKinds() const
     {
         QStringList kinds;
-        for (const CashControlEvent &e : feed)
+        for (const FeedEvent &e : feed)
             kinds << e.kind;
         return kinds;
     }
@@ -153,7 +302,7 @@ protected:
         return out;
     }
 
-    QList<CashControlEvent> feed;
+    QList<FeedEvent> feed;
     std::unique_ptr<Cash> cash;
     std::unique_ptr<FakeWindow> window;
 };

@@ -92,7 +92,7 @@ TEST_F(AtolEndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsRegisteredAndBooked
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->subTotal().value(), total);
     EXPECT_EQ(document->payments().count(), 2);
-    EXPECT_TRUE(feedKinds().contains(QStringLiteral("CloseCheque")));
+    EXPECT_TRUE(feedKinds().contains(QStringLiteral("closeCheque")));
 
     // The desk's register calls are in the task log the Device names.
     EXPECT_TRUE(QFile::exists(QStringLiteral("atol-tasks.jsonl")));

@@ -42,7 +42,7 @@ TEST_F(CodeEntryTest, AGoodsCodeScannedOnTheClosingScreenOnlyReachesTheFeed)
 {
     window->state = FSM_CLOSECHEQUE;
     cash->scanner().feedCode(milkBarcode());
-    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("ScanOutsideReceipt")});
+    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("scannedCode")});
     EXPECT_EQ(feed.first().values, QStringList{milkBarcode()});
     EXPECT_EQ(receipt().itemCount(), 0);
     EXPECT_TRUE(window->calls.isEmpty());
@@ -52,10 +52,10 @@ TEST_F(CodeEntryTest, ScannedBarcodeOnTheReceiptScreenIsRegistered)
 {
     cash->scanner().feedCode(milkBarcode());
     EXPECT_EQ(itemCodes(), QStringList{QStringLiteral("1001")});
-    EXPECT_TRUE(feedKinds().contains(QStringLiteral("OpenCheque")));
+    EXPECT_TRUE(feedKinds().contains(QStringLiteral("openCheque")));
     // Codes reach the lookup as entered on the receipt line, so a valid
     // barcode is reported as typed.
-    EXPECT_TRUE(feedKinds().contains(QStringLiteral("AddGoodsTyped")));
+    EXPECT_TRUE(feedKinds().contains(QStringLiteral("addGoodsByTypedBarcode")));
 }
 
 TEST_F(CodeEntryTest, QuantitiesFromFactorsAndWeightTemplates)
@@ -86,7 +86,7 @@ TEST_F(CodeEntryTest, UnknownCodeIsReportedAndShown)
     EXPECT_EQ(window->messages.first().title, QStringLiteral("Ошибка"));
     EXPECT_EQ(window->messages.first().text, QStringLiteral("Товар с кодом %1 не найден").arg(unknown));
     EXPECT_EQ(cash->infoText(), QStringLiteral("Не найден"));
-    ASSERT_EQ(feedKinds(), QStringList{QStringLiteral("UnknownCode")});
+    ASSERT_EQ(feedKinds(), QStringList{QStringLiteral("unknownCode")});
     EXPECT_EQ(feed.first().values, (QStringList{unknown, QString()})) << "a typed code goes in the first text";
 }
 

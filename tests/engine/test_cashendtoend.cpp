@@ -158,9 +158,10 @@ TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
     EXPECT_EQ(paid.indexAt(1), 1);
 
     // The close reached the feed after the device, in order.
-    EXPECT_EQ(feedKinds(), (QStringList{QStringLiteral("PaymentCash"), QStringLiteral("PaymentCashless"),
-                                        QStringLiteral("DrawerOpen"), QStringLiteral("CloseCheque"),
-                                        QStringLiteral("ReceiptEnd")}));
+    EXPECT_EQ(feedKinds(), (QStringList{QStringLiteral("paymentCash"), QStringLiteral("paymentCashless"),
+                                        QStringLiteral("openBox"), QStringLiteral("closeCheque"),
+                                        QStringLiteral("chequeEnd")}));
+    EXPECT_EQ(feed.at(1).values, QStringList{CashCurrency(total).toString()}) << "the receipt total, not the card part";
 
     // The journal has the login, both items and the receipt end.
     const QString journal = QString::fromLocal8Bit(testsupport::readAll(journalFilePath()));
@@ -218,6 +219,43 @@ TEST_F(EndToEndTest, ACashReceiptCarriesNoCardOperation)
     EXPECT_EQ(document->gazpromTransactionId(), QStringLiteral("0"));
     EXPECT_TRUE(document->cardHash.isEmpty());
     EXPECT_TRUE(terminal->charged.isEmpty());
+}
+
+// What the feed hears of a close depends on how it was paid: no change
+// event without change, no drawer without cash.
+TEST_F(EndToEndTest, AnExactCashPaymentHasNoChangeAndACardPaymentOpensNoDrawer)
+{
+    struct Case
+    {
+        const char *what;
+        int cash;
+        int card;
+        QStringList kinds;
+    };
+    const QList<Case> cases{
+        {"exactly in cash", 8990, 0,
+         {QStringLiteral("paymentCash"), QStringLiteral("openBox"), QStringLiteral("closeCheque"),
+          QStringLiteral("chequeEnd")}},
+        {"fully by card", 0, 8990,
+         {QStringLiteral("paymentCashless"), QStringLiteral("closeCheque"), QStringLiteral("chequeEnd")}},
+    };
+    int documents = 0;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(printerIdle());
+        ASSERT_TRUE(cash->dispatchCode(milkBarcode())) << c.what;
+        ASSERT_TRUE(printerIdle());
+        feed.clear();
+        cash->prepareReceiptProcessing(pay(c.cash, c.card));
+        ++documents;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == documents;
+        }, 20000)) << c.what;
+        settle();
+        EXPECT_EQ(feedKinds(), c.kinds) << c.what;
+        // The printer counts as busy after a receipt until the next status query.
+        cash->queryPrinterStatus();
+    }
 }
 
 } // namespace
@@ -380,7 +418,7 @@ TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLa
     EXPECT_EQ(cash->docNumber().value(), 1u);
     EXPECT_TRUE(cash->modeGuard().isPassive());
     EXPECT_FALSE(receipt().closeRecord().isBooked(uuid));
-    EXPECT_FALSE(feedKinds().contains(QStringLiteral("CloseCheque"))) << "no close event before the device confirmed";
+    EXPECT_FALSE(feedKinds().contains(QStringLiteral("closeCheque"))) << "no close event before the device confirmed";
 
     // Closed again: the earlier hand-over is settled with the device first,
     // then the receipt is printed and booked once.
@@ -406,8 +444,8 @@ TEST_F(EndToEndTest, ASecondCloseWhileTheFirstPrintsIsRefused)
     ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
     settle();
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
-    EXPECT_EQ(feedKinds().count(QStringLiteral("CloseCheque")), 1);
-    EXPECT_TRUE(feedKinds().contains(QStringLiteral("Change")));
+    EXPECT_EQ(feedKinds().count(QStringLiteral("closeCheque")), 1);
+    EXPECT_TRUE(feedKinds().contains(QStringLiteral("chequeChange")));
     // The next close carries the next own number.
     EXPECT_TRUE(logText().contains(QStringLiteral("; DEBG; CashUniqdoc:Cash::endReceiptDone; DOC = 00001")));
     EXPECT_EQ(cash->docNumber().value(), 2u);

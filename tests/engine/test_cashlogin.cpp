@@ -47,24 +47,26 @@ TEST_F(LoginTest, LoginIsReportedToTheFeedAndLogoutClearsTheRights)
 {
     ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("123456")));
     ASSERT_FALSE(feed.isEmpty());
-    EXPECT_EQ(feed.last().kind, QStringLiteral("AdminLogin")) << "the Z report right marks an administrator";
+    EXPECT_EQ(feed.last().kind, QStringLiteral("enterAdmin")) << "the Z report right marks an administrator";
     ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
     cash->toggleCorrection();
     ASSERT_TRUE(cash->correctionMode());
     feed.clear();
     ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("654321")));
     EXPECT_FALSE(cash->correctionMode()) << "a login ends correction mode";
-    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("CashierLogin")});
+    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("enterCashier")});
     // A cashier login carries the open receipt: its items and total.
-    const CashControlEvent &e = feed.last();
-    EXPECT_EQ(e.cashier.name, QStringLiteral("Петров"));
-    EXPECT_EQ(e.operatorKey, cash->operatorKey());
+    const FeedEvent &e = feed.last();
+    EXPECT_EQ(e.cashierName, QStringLiteral("Петров"));
+    EXPECT_EQ(e.cashierNumber, quint32(cash->operatorKey()));
     EXPECT_EQ(e.documentNumber, cash->docNumber().value());
     EXPECT_EQ(e.itemCount, 1);
     EXPECT_EQ(e.values, QStringList{QStringLiteral("89.90")});
+    feed.clear();
     cash->logOut();
     EXPECT_FALSE(cash->isLoggedIn());
     EXPECT_EQ(cash->operatorKey(), 0);
+    EXPECT_TRUE(feed.isEmpty()) << "a log-out is no event";
 }
 
 // A receipt begun by one cashier and continued by another.

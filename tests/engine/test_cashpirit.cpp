@@ -112,7 +112,7 @@ TEST_F(PiritDeskTest, ACashInWithAReceiptOpenEndsNoReceiptAndUsesNoNumber)
     EXPECT_EQ(receipt().itemCount(), 1) << "the receipt stays open";
     EXPECT_EQ(cash->docNumber().value(), number);
     EXPECT_EQ(cash->docStorage().documentCount(), 0);
-    EXPECT_FALSE(feedKinds().contains(QStringLiteral("CloseCheque")));
+    EXPECT_FALSE(feedKinds().contains(QStringLiteral("closeCheque")));
 }
 
 // A close handed to the register just before the program stopped.

@@ -198,8 +198,8 @@ TEST_F(RegistrationTest, ARegisteredItemIsJournalledAndReported)
     EXPECT_TRUE(cash->productCode(milkBarcode()));
     const QString journal = QString::fromLocal8Bit(testsupport::readAll(journalFilePath()));
     EXPECT_TRUE(journal.contains(QStringLiteral("1001"))) << journal.toStdString();
-    EXPECT_EQ(feedKinds(), (QStringList{QStringLiteral("OpenCheque"), QStringLiteral("AddGoodsTyped")}));
-    const CashControlEvent &added = feed.last();
+    EXPECT_EQ(feedKinds(), (QStringList{QStringLiteral("openCheque"), QStringLiteral("addGoodsByTypedBarcode")}));
+    const FeedEvent &added = feed.last();
     EXPECT_EQ(added.values.mid(0, 3), (QStringList{milkBarcode(), QStringLiteral("1001"), QStringLiteral("Молоко")}));
     EXPECT_EQ(added.itemCount, 1);
 }

@@ -186,7 +186,7 @@ TEST_F(ReportsTest, ACashInIsBookedOnceTheDevicePrintedIt)
     EXPECT_EQ(document->amount(), CashCurrency(50000));
     EXPECT_EQ(cash->shift().dayTotals().cashInSum, CashCurrency(50000));
     EXPECT_EQ(journalLines(QStringLiteral("CASHIN")).size(), 1);
-    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("DrawerOpen")});
+    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("openBox")});
     EXPECT_TRUE(window->events.contains(CashController::CE_CANCEL));
     EXPECT_EQ(sim.moneyRegister(kCashRegister), 8990 + 50000);
 }
@@ -203,7 +203,7 @@ TEST_F(ReportsTest, AFailedCashInWritesNoLineAndNoDocument)
     EXPECT_EQ(cash->docStorage().documentCount(), receiptDocuments);
     EXPECT_TRUE(journalLines(QStringLiteral("CASHIN")).isEmpty());
     EXPECT_EQ(cash->shift().dayTotals().cashInSum, CashCurrency());
-    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("DrawerOpen")}) << "the drawer opened at the start";
+    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("openBox")}) << "the drawer opened at the start";
 }
 
 TEST_F(ReportsTest, ACashOutShowsTheDrawerFirstAndThenTakesTheMoney)
@@ -252,7 +252,7 @@ TEST_F(ReportsTest, OnlyTheShiftCashierWithTheRightOpensTheDrawer)
     ASSERT_TRUE(cash->openDrawer());
     ASSERT_TRUE(printerIdle());
     EXPECT_EQ(sim.countReceived(kOpenDrawerCommand), before + 1);
-    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("DrawerOpen")});
+    EXPECT_EQ(feedKinds(), QStringList{QStringLiteral("openBox")});
 
     cash->logOut();
     ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("654321")));

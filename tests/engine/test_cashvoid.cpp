@@ -44,7 +44,7 @@ TEST_F(VoidTest, AFiscalVoidIsBookedOnceTheDeviceCancelledTheReceipt)
     EXPECT_NE(receipt().receiptUuid(), uuid);
     EXPECT_EQ(cash->docNumber().value(), number + 1);
     EXPECT_EQ(voids(), 1);
-    EXPECT_EQ(feedKinds().count(QStringLiteral("ReceiptVoid")), 1);
+    EXPECT_EQ(feedKinds().count(QStringLiteral("annulation")), 1);
     EXPECT_TRUE(window->calls.contains(QStringLiteral("closeChequeFinished")));
     EXPECT_TRUE(cash->modeGuard().isPassive());
 }
@@ -63,7 +63,7 @@ TEST_F(VoidTest, ADeviceFailureKeepsTheReceiptAndSendsNoVoidEvent)
     EXPECT_EQ(receipt().itemCount(), 1);
     EXPECT_EQ(cash->docStorage().documentCount(), 0);
     EXPECT_EQ(voids(), 0);
-    EXPECT_EQ(feedKinds().count(QStringLiteral("ReceiptVoid")), 0);
+    EXPECT_EQ(feedKinds().count(QStringLiteral("annulation")), 0);
     EXPECT_TRUE(cash->modeGuard().isPassive());
 }
 
@@ -90,7 +90,7 @@ TEST_F(VoidTest, APrinterNotReadyFallsBackToTheSoftwareVoidWithTheRight)
     EXPECT_TRUE(lastDocument()->cashCancelled.value());
     EXPECT_EQ(receipt().itemCount(), 0);
     EXPECT_EQ(voids(), 1);
-    EXPECT_EQ(feedKinds().count(QStringLiteral("ReceiptVoid")), 1);
+    EXPECT_EQ(feedKinds().count(QStringLiteral("annulation")), 1);
     EXPECT_TRUE(window->messages.isEmpty()) << "the fall-back takes the not-ready message";
     EXPECT_TRUE(cash->modeGuard().isPassive());
 

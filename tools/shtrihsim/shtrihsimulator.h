@@ -81,6 +81,8 @@ public:
     bool shiftOpen() const;
     void setShiftOpen(bool open);
     int lastShiftNumber() const { return m_lastShift; }
+    // The number of the last document the register printed.
+    void setDocumentNumber(int n) { m_documentNumber = n; }
     int documentNumber() const { return m_documentNumber; }
     bool receiptOpen() const { return m_receiptOpen; }
     const Receipt &openReceipt() const { return m_receipt; }
