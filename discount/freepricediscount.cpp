@@ -99,8 +99,9 @@ bool FreePriceDiscount::acceptsCode(const QString &code, const CashCurrency &, c
             cheque->showMessage(QStringLiteral("Свободная цена ниже допустимой. Необходимо повторить взвешивание товара."));
             return true;
         }
+        // Nothing asked is the whole nominal value off: a 100 % share.
         qint64 share = 0;
-        if (nominal.value() != 0 && label.price.value() != 0)
+        if (nominal.value() != 0)
             share = (qint64(nominal.value()) - label.price.value()) * 10000 / nominal.value();
         const PerCent sharePercent(int(qMax<qint64>(share, 0)));
         if (limit->maximumPercent.value() != 0 && sharePercent.value() > limit->maximumPercent.value()) {

@@ -21,6 +21,8 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     Q_UNUSED(text)
     Q_UNUSED(ms)
     abandonPrinterOperation();
+    // The rest of the list was dropped: nothing prints any more.
+    printerBusy_ = false;
     registration_.abandonPrinterMarkCheck();
     // Only a receipt that was ending or being voided has a module end.
     if (modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid())

@@ -110,14 +110,14 @@ void DataActivation::activateUpdatedData()
                        QStringLiteral("dataFile name: %1, datatype: %2").arg(file.filename).arg(file.dataType), source);
             // Once per file: a users file that leaves the table empty would
             // otherwise be parsed and activated again after every activation.
-            if (file.dataType != 1 || file.triedOutOfTurn)
+            if (file.dataType != ExchangeUsers || file.triedOutOfTurn)
                 continue;
             file.triedOutOfTurn = true;
             logMessage(kCategory, LOG_DEBG, QStringLiteral("found authData in dataFilesQueue_: %1").arg(file.filename),
                        source);
             // Only a users file that parsed is applied: a failed one would
             // report the users as updated while the table stays empty.
-            if (!fileParser_.parseFile(file.filename, 1)) {
+            if (!fileParser_.parseFile(file.filename, ExchangeUsers)) {
                 logMessage(kCategory, LOG_ERRR, QStringLiteral("Проверка полученной информации завершилась ошибкой."),
                            source);
                 continue;

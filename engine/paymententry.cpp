@@ -484,13 +484,13 @@ void PaymentEntry::slotApprovedOperation(int amount)
 
 void PaymentEntry::slotLoadDocument(DocFacility::DocOperation operation)
 {
-    const int op = int(operation);
-    if (op == 1 || op == 2)
-        loadReceiptRefund(op);
-    else if (op == 4 || op == 5)
-        loadReceiptCorrection(op);
-    else
-        loadReceiptNonFiscal(op);
+    switch (operation) {
+    case DocFacility::DO_FULL_REFUND:
+    case DocFacility::DO_PARTIAL_REFUND: loadReceiptRefund(operation); break;
+    case DocFacility::DO_CORRECTION_INCOME:
+    case DocFacility::DO_CORRECTION_REFUND: loadReceiptCorrection(operation); break;
+    default: loadReceiptNonFiscal(operation); break;
+    }
 }
 
 PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &line, int format) const
@@ -562,7 +562,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
             continue;
         const LoadedLine built = buildLoadedLine(line, format);
         const bool marked = !line.alcoholMark().isEmpty() || !line.productMark().isEmpty();
-        const CashQuantity quantity = operation == 1 && !marked ? line.qty() : CashQuantity(0);
+        const CashQuantity quantity = operation == DocFacility::DO_FULL_REFUND && !marked ? line.qty() : CashQuantity(0);
         const QString mark = line.alcoholMark().isEmpty() ? line.productMark() : line.alcoholMark();
         cash_.receipt_->addRefundSourceLine(
             RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(line.qty().value()), mark));
@@ -574,7 +574,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
     if (!ok)
         logMessage(kCategory, LOG_ERRR, QStringLiteral("Document REFUND loading failed."),
                    QStringLiteral("Cash::loadReceiptRefund"));
-    finishLoad(operation == 1 ? RT_FULL_RETURN : RT_PARTIAL_RETURN);
+    finishLoad(operation == DocFacility::DO_FULL_REFUND ? RT_FULL_RETURN : RT_PARTIAL_RETURN);
 }
 
 void PaymentEntry::loadReceiptCorrection(int operation)
@@ -582,7 +582,7 @@ void PaymentEntry::loadReceiptCorrection(int operation)
     DocQueryController &query = cash_.docQuery_;
     if (!cash_.receipt_ || !cash_.checkShiftBeforeReceipt(nullptr))
         return;
-    const bool income = operation == 4;
+    const bool income = operation == DocFacility::DO_CORRECTION_INCOME;
     cash_.receipt_->setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
     cash_.infoText_ = income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода");
     cash_.refreshHeaderView();
@@ -651,7 +651,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
                                    query.loadedReceiptChangeRound(), paid);
     query.releaseLoadedDocument();
     bool queued = false;
-    if (operation == 3) {
+    if (operation == DocFacility::DO_GOODS_CHEQUE) {
         queued = receipt->printGoodsCheque(header, totals, &fiscalPrinter_, cash_.close_.goodsChequeHeader_);
     } else {
         logMessage(kCategory, LOG_DEBG,

@@ -1372,7 +1372,7 @@ void Registration::slotProductMarkEntered(const QString &mark)
             std::find(std::begin(strict), std::end(strict), group) != std::end(strict)
             || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(delayedRegItem_.code()))
             || (std::find(std::begin(byOwnCode), std::end(byOwnCode), group) != std::end(byOwnCode)
-                && delayedRegItem_.enteredByGoodsCode() && cash_.receipt_ && cash_.receipt_->receiptType() == 0);
+                && delayedRegItem_.enteredByGoodsCode() && cash_.receipt_ && cash_.receipt_->receiptType() == RT_SALE);
         if (needsMark) {
             delayedRegItem_.reset();
             clearLastScannedMark();
@@ -1427,7 +1427,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
         const QString mark = delayedRegItem_.productMark();
         const GoodsRecord &goods = delayedRegItem_.product().goods;
         Receipt *receipt = cash_.receipt_;
-        const bool passed = !receipt || receipt->receiptType() == 2 || receipt->receiptType() == 3
+        const bool passed = !receipt || isReturnBySaleReceipt(receipt->receiptType())
                             || goods.productType == GoodsRecord::Beer
                             || receipt->checkProductMark(mark, goods, operation);
         if (!passed) {

@@ -631,10 +631,10 @@ bool SettingsReader::readFiscalPrinterSection(ConfigFile &config)
         cash_.fiscalPrinter_.setCodecName(encoding);
     cash_.fiscalPrinter_.setCliche(config.getString(fp, QStringLiteral("Cliche"), QString()));
     cash_.fiscalPrinter_.setShiftFactoryNumber(cash_.shift_.printerFactoryNumber());
-    if (!opened) {
+    // A device that did not open may come back: the front opens it again
+    // for each list, so its answers must find the engine listening.
+    if (!opened)
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Fiscal printer init failed."), kInit);
-        return true;
-    }
     QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
                      &Cash::showPrinterNotReadyMessage);
     QObject::connect(&cash_.fiscalPrinter_, &FiscalPrinter::cancelReceiptDone, &cash_, &Cash::cancelReceiptDone);

@@ -173,6 +173,8 @@ void ShiftReports::slotPrinterStatusReceived(int code)
 void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 {
     cash_.abandonPrinterOperation();
+    // The list was dropped: nothing prints any more.
+    cash_.printerBusy_ = false;
     logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(),
                QStringLiteral("Cash::showPrinterNotReadyMessage"));
     modeGuard_.setPassive();
@@ -403,6 +405,8 @@ void ShiftReports::finishXreport(int errors)
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishXreport");
     cash_.abandonPrinterOperation();
+    // The report's list is over: the cashier goes on.
+    cash_.printerBusy_ = false;
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     validateDocNumber(false);
@@ -454,7 +458,11 @@ bool ShiftReports::processZreport()
         run.condition = &FiscalPrinter::isCashRegisterAtExpected;
         run.onConditionMet = &FiscalPrinter::startIfReadyPrint;
         Cash *cash = &cash_;
-        run.onConditionFailed = [cash](const QString &text) { cash->showMessage(text); };
+        run.onConditionFailed = [cash](const QString &text) {
+            // Refused before anything printed: the printer is free again.
+            cash->printerBusy_ = false;
+            cash->showMessage(text);
+        };
         fiscalPrinter_.setExpectedAmount(CashCurrency());
         fiscalPrinter_.setConditionalRun(run);
         return fiscalPrinter_.startIfCondition();
@@ -479,6 +487,8 @@ void ShiftReports::finishZreport(int errors)
 {
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishZreport");
+    // The report's list is over; a day close that follows sets the flag again.
+    cash_.printerBusy_ = false;
     processZreportDone();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
@@ -677,13 +687,14 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
         return false;
     }
     cash_.printerBusy_ = true;
-    return fiscalPrinter_.startIfReadyPrint();
+    return cash_.startPrinterTasks(&Cash::finishFiscalReport, true);
 }
 
 void ShiftReports::finishFiscalReport(int errors)
 {
     Q_UNUSED(errors)
     cash_.dropPrinterFinishSlot(&Cash::finishFiscalReport);
+    cash_.printerBusy_ = false;
 }
 
 // --- cash in and cash out ---
@@ -728,6 +739,8 @@ void ShiftReports::finishCashMovement(bool cashIn)
 {
     const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
     cash_.abandonPrinterOperation();
+    // The slip is printed: the cashier goes on.
+    cash_.printerBusy_ = false;
     const PendingMovement &m = pendingMovement_;
     if (cashIn) {
         journalCashIn(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);

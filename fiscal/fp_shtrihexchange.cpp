@@ -163,7 +163,9 @@ bool FP_ShtrihExchange::init(const QString &device, int baudRate)
 bool FP_ShtrihExchange::openPort(const char *function)
 {
     if (!m_port->open(QIODevice::ReadWrite)) {
-        LogWriter::writeLine(LOG_ERRR, src(function), openFailureText());
+        // Taken before the close, which puts its own text in the port.
+        m_openFailure = QString::fromUtf8("Невозможно открыть устройство для записи: %1").arg(m_port->errorString());
+        LogWriter::writeLine(LOG_ERRR, src(function), m_openFailure);
         m_port->close();
         return false;
     }
@@ -181,10 +183,6 @@ bool FP_ShtrihExchange::openPort(const char *function)
     return true;
 }
 
-QString FP_ShtrihExchange::openFailureText() const
-{
-    return QString::fromUtf8("Невозможно открыть устройство для записи: %1").arg(m_port->errorString());
-}
 
 bool FP_ShtrihExchange::portHangUpSeen() const
 {
@@ -815,7 +813,7 @@ bool FP_ShtrihExchange::startQueue(FiscalCommandList &list)
         // The device may be back: a port that hung up is opened again by
         // the next list. If it does not open, the list ends at once.
         if (!openPort("startQueue")) {
-            endList(QEC_DEVICE_NOT_OPEN, openFailureText());
+            endList(QEC_DEVICE_NOT_OPEN, m_openFailure);
             m_mutex.unlock();
             QTimer::singleShot(0, this, &FP_ShtrihExchange::emitQueueFinished);
             return true;

@@ -148,7 +148,6 @@ private:
 
     // port
     bool openPort(const char *function); // logs a failure under FP_ShtrihExchange::function
-    QString openFailureText() const;
     void portErrorOccurred(int error); // a QSerialPort::SerialPortError
     bool portHangUpSeen() const;
     void closeHungUpPort();
@@ -213,6 +212,7 @@ private:
     QSerialPort *m_port = nullptr;
     int m_baudRate = 115200;
     bool m_portHungUp = false;
+    QString m_openFailure; // why the port did not open last time, with the system's reason
     bool m_hangUpPending = false;
     int m_baudIndex = 6;
     QMutex m_mutex;

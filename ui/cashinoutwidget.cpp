@@ -24,7 +24,7 @@ CashInOutWidget::CashInOutWidget(QWidget *parent)
     amountEdit->setFont(boldFont(amountEdit->font(), 20));
     amountEdit->setFocusPolicy(Qt::StrongFocus);
     amountEdit->setTextMargins(2, 2, 2, 2);
-    amountEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}[.,]{0,1}\\d{0,2}$")), this));
+    amountEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}([.,]\\d{0,2})?$")), this));
     connect(amountEdit, &QLineEdit::returnPressed, this, &CashInOutWidget::slotEditingFinished);
 
     mainLayout = new QVBoxLayout(this);

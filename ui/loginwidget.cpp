@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QSysInfo>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -19,6 +20,18 @@ namespace {
 constexpr int kMaxPasswordLength = 16;
 constexpr int kTextPointSize = 14;
 constexpr int kClockPointSize = 64;
+
+// The platform the program was built for, named in the version header.
+QString platformName()
+{
+#if defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("Win32");
+#else
+    return QSysInfo::kernelType();
+#endif
+}
 
 QFrame *boxFrame(QWidget *parent)
 {
@@ -69,7 +82,7 @@ LoginWidget::LoginWidget(QWidget *parent, Qt::WindowFlags flags)
 
     versionLabel = new DblVTextLabel(
         QStringLiteral("%1 (%2)").arg(QCoreApplication::applicationVersion(), QStringLiteral(__DATE__)),
-        QStringLiteral("%1 version").arg(QStringLiteral("Win32")), this);
+        QStringLiteral("%1 version").arg(platformName()), this);
     versionLabel->setAlignments(1, 1);
     versionLabel->setPaletteRoles(QPalette::Shadow, QPalette::Base);
     versionLabel->setHeaderPaletteRoles(QPalette::Shadow, QPalette::Base);

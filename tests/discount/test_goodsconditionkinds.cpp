@@ -65,6 +65,7 @@ TEST_F(FreePriceTest, LabelsWithinTheLimitsRegisterTheGoodsWithTheirDifference)
         {"within the limits", label("00123", "01500", "12500"), true, {{"123", 1500}}, "", 2500},
         {"above the nominal value", label("00123", "01500", "15001"), true, {}, "Свободная цена выше номинальной.", 0},
         {"discount share above 20 %", label("00123", "01500", "11000"), true, {}, "Скидка по свободной цене выше", 0},
+        {"nothing asked: a 100 % share", label("00123", "01500", "00000"), true, {}, "Скидка по свободной цене выше", 0},
         {"below the minimum unit price", label("00077", "01000", "14999"), true, {}, "Свободная цена ниже допустимой.",
          0},
         {"no limits: registered without discount", label("00999", "00500", "00100"), true, {{"999", 500}}, "", 0},

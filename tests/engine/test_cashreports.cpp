@@ -229,11 +229,24 @@ TEST_F(ReportsTest, NothingMovesForAZeroAmountOrABusyPrinter)
 {
     EXPECT_FALSE(cash->processCashIn(CashCurrency()));
     EXPECT_TRUE(window->messages.isEmpty());
-    run(cash->processXreport());
-    // The busy flag stays until the next status query.
+    sim.setMoneyRegister(kCashRegister, 10000);
+    ASSERT_TRUE(cash->processXreport());
+    // While the report prints, a cash-out is refused.
     EXPECT_FALSE(cash->processCashOut(CashCurrency(100)));
-    ASSERT_FALSE(window->messages.isEmpty());
+    ASSERT_EQ(window->messages.size(), 1);
     EXPECT_EQ(window->messages.last().text, QStringLiteral("Дождитесь завершения работы фискального регистратора"));
+    ASSERT_TRUE(printerIdle());
+    settle();
+    ASSERT_EQ(sim.xReports(), 1);
+
+    // Once it has printed, the cash-out is taken.
+    EXPECT_TRUE(cash->isFiscalPrinterIdle());
+    run(cash->processCashOut(CashCurrency(100)));
+    EXPECT_EQ(window->messages.size(), 1);
+    const auto *document = lastDocument<CashInOutDocument>();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->amount(), CashCurrency(100));
+    EXPECT_EQ(cash->shift().dayTotals().cashOutSum, CashCurrency(100));
 }
 
 TEST_F(ReportsTest, OnlyTheShiftCashierWithTheRightOpensTheDrawer)
@@ -301,6 +314,26 @@ TEST_F(DocNumberCheckTest, ADeviceCounterTheStoreDoesNotKnowIsShownAndMarked)
         QStringLiteral("Обнаружено несоответствие номера последнего закрытого документа.")));
     EXPECT_EQ(window->messages.last().mask, 3);
     EXPECT_TRUE(receipt().docNumberMismatch());
+}
+
+class FiscalReportTest : public ReportsTest
+{
+protected:
+    QByteArray extraConfig() const override { return "[FISCAL_PRINTER]\nTaxPassword=123456\n"; }
+};
+
+TEST_F(FiscalReportTest, TheDeskGoesOnOnceTheReportByDatesHasPrinted)
+{
+    constexpr int kFiscalReportCommand = 0x66;
+    ASSERT_TRUE(cash->startPrintFiscalReport(QDate(2026, 1, 1), QDate(2026, 3, 1)));
+    EXPECT_FALSE(cash->isFiscalPrinterIdle()) << "the report prints";
+    ASSERT_TRUE(printerIdle());
+    settle();
+    EXPECT_EQ(sim.countReceived(kFiscalReportCommand), 1);
+    EXPECT_TRUE(cash->isFiscalPrinterIdle());
+    window->messages.clear();
+    run(cash->processCashIn(CashCurrency(10000)));
+    EXPECT_TRUE(window->messages.isEmpty());
 }
 
 class DayCloseRestartTest : public ReportsTest

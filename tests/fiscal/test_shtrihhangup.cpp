@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTimer>
 
 #include <cstdio>
@@ -186,8 +187,11 @@ TEST_F(ShtrihLinkTest, PortThatDoesNotOpenAgainEndsTheListAfterTheStart)
     ASSERT_TRUE(testsupport::waitFor([&] { return finished->size() > before; }, 5000));
     ASSERT_EQ(finished->size(), before + 1);
     EXPECT_EQ(lastCode(), int(QEC_DEVICE_NOT_OPEN));
-    EXPECT_TRUE(lastText().startsWith(QString::fromUtf8("Невозможно открыть устройство для записи: ")))
-        << lastText().toStdString();
+    // The system's own reason, not the text the port's close leaves behind.
+    QSerialPort probe(sim.portName());
+    ASSERT_FALSE(probe.open(QIODevice::ReadWrite));
+    EXPECT_EQ(lastText(), QString::fromUtf8("Невозможно открыть устройство для записи: ") + probe.errorString());
+    EXPECT_FALSE(lastText().contains(QStringLiteral("not open"))) << lastText().toStdString();
     EXPECT_TRUE(ex->isPortHungUp());
 }
 

@@ -120,9 +120,10 @@ TEST(CashInOut, AmountLineTakesDigitsWithOneSeparatorAndTwoFractionDigits)
     {
         const char *text;
         bool acceptable;
-    } cases[] = {{"9999999.99", true}, {"1,5", true},  {"1.234", false}, {"1..2", false}, {"a", false},
-                 // Without a separator the two fraction places read as more whole digits.
-                 {"123456789", true}, {"1234567890", false}};
+    } cases[] = {{"9999999.99", true}, {"1,5", true},      {"0,5", true},       {"1234567", true},
+                 {"1234567.89", true}, {"1.234", false},   {"1..2", false},     {"a", false},
+                 // Seven whole digits at most: more digits are never taken for the fraction.
+                 {"12345678", false},  {"123456789", false}, {"1234567890", false}, {"12345678.9", false}};
     for (const auto &c : cases) {
         QString text = QString::fromUtf8(c.text);
         int pos = 0;

@@ -1,5 +1,6 @@
 #include "ui/loginwidget.h"
 
+#include "ui/widgets/dblvtextlabel.h"
 #include "ui/widgets/flattextlabel.h"
 
 #include <QCoreApplication>
@@ -79,4 +80,10 @@ TEST(LoginWidget, ClockTakesAQuarterOfTheHeight)
     QResizeEvent resize(QSize(500, 400), QSize(300, 200));
     QCoreApplication::sendEvent(&screen, &resize);
     EXPECT_EQ(screen.clockTextLabel()->pointSize(), 100);
+}
+
+TEST(LoginWidget, VersionHeaderNamesThePlatformItRunsOn)
+{
+    LoginWidget screen;
+    EXPECT_EQ(screen.versionTextLabel()->header(), QStringLiteral("Linux version"));
 }
