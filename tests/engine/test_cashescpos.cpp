@@ -179,13 +179,7 @@ TEST_P(CashEscposVatTest, TheDocumentKeepsTheRateAndAmountOnThePaper)
     ASSERT_TRUE(printerIdle());
     ASSERT_TRUE(cash->dispatchCode(milkBarcode())); // the goods record says 20 %
     ASSERT_TRUE(printerIdle());
-    PaymentSet paid;
-    paid.setAmount(0, CashCurrency(10000));
-    cash->prepareReceiptProcessing(paid);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().toStdString();
+    ASSERT_TRUE(payInCashAndWait(*cash, 10000)) << logText().right(3000).toStdString();
 
     EXPECT_TRUE(printed().contains(demodesk::paperLine(GetParam().paperLine)));
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));

@@ -4,6 +4,7 @@
 
 #include "cashfixture.h"
 #include "fakewindow.h"
+#include "printerwaits.h"
 #include "support/demodesk.h"
 
 #include "engine/cash.h"
@@ -36,13 +37,6 @@ protected:
         CashFixture::TearDown();
     }
     QByteArray paper() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
-    bool printerIdle()
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
-        }, 20000);
-    }
     static void settle()
     {
         for (int i = 0; i < 5; ++i) {
@@ -74,9 +68,9 @@ TEST_F(EscposCutKillTest, AReceiptKilledAtItsCutIsCountedAndBookedOnceAfterTheRe
     settle();
     window = std::make_unique<FakeWindow>(cash.get());
     cash->attachMainWidget(window.get());
-    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(printerIdle(*cash));
     settle();
-    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(printerIdle(*cash));
 
     const auto *driver = dynamic_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver());
     ASSERT_NE(driver, nullptr);

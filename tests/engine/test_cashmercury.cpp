@@ -7,7 +7,6 @@
 
 #include "fiscal/mercury/fp_mercury.h"
 #include "mercurysim/mercurysimulator.h"
-#include "receipt/paymentset.h"
 #include "reportsystem/receiptdocument.h"
 
 namespace {
@@ -56,10 +55,7 @@ TEST_F(CashMercuryTest, ASaleIsRegisteredOnTheRegisterAndBooked)
     const int total = 8990 + 14808;
     ASSERT_EQ(receipt().receiptTotal(0).value(), total);
     ASSERT_TRUE(printerIdle(*cash));
-    PaymentSet paid;
-    paid.setAmount(0, CashCurrency(30000));
-    cash->prepareReceiptProcessing(paid);
-    ASSERT_TRUE(documentsStored(*cash, 1)) << logText().right(3000).toStdString();
+    ASSERT_TRUE(payInCashAndWait(*cash, 30000)) << logText().right(3000).toStdString();
     ASSERT_TRUE(printerIdle(*cash));
 
     int sales = 0;

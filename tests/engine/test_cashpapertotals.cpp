@@ -10,7 +10,6 @@
 #include "core/utcclock.h"
 #include "fiscal/escpos/fiscal.h"
 #include "receipt/discountengine.h"
-#include "receipt/paymentset.h"
 #include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
 
@@ -69,10 +68,8 @@ TEST_P(PaperTotalsTest, TheRegisterThePaymentAndTheDocumentAgree)
     // What the close screen asks for cash: the total less its change rounding.
     const qint64 due = (receipt().receiptTotal(0) - receipt().discountEngine()->changeRound()).value();
 
-    PaymentSet paid;
-    paid.setAmount(0, CashCurrency(due)); // exactly what the close screen asks
-    cash->prepareReceiptProcessing(paid);
-    ASSERT_TRUE(documentsStored(*cash, 1)) << logText().right(3000).toStdString();
+    // Exactly what the close screen asks.
+    ASSERT_TRUE(payInCashAndWait(*cash, due)) << logText().right(3000).toStdString();
     ASSERT_TRUE(printerIdle(*cash));
 
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
@@ -151,10 +148,7 @@ TEST_P(ShtrihVatTest, TheDocumentKeepsTheRateOfTheReceiptsDay)
     ASSERT_TRUE(printerIdle(*cash));
     ASSERT_TRUE(cash->dispatchCode(milkBarcode())); // the goods record says 20 %
     ASSERT_TRUE(printerIdle(*cash));
-    PaymentSet paid;
-    paid.setAmount(0, CashCurrency(10000));
-    cash->prepareReceiptProcessing(paid);
-    ASSERT_TRUE(documentsStored(*cash, 1)) << logText().right(3000).toStdString();
+    ASSERT_TRUE(payInCashAndWait(*cash, 10000)) << logText().right(3000).toStdString();
     ASSERT_EQ(sim.fiscalReceipts().size(), 1);
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);

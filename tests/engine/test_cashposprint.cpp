@@ -2,6 +2,7 @@
 // registered for the type and prints a sale on the simulated printer.
 
 #include "enginefixture.h"
+#include "printerwaits.h"
 
 #include "fiscal/posprint/fp_posprint.h"
 #include "fiscal/posprint/posprintcommands.h"
@@ -81,13 +82,7 @@ TEST_F(CashPosprintTest, AReceiptWithAVoidedWeighedLineIsPaidInFull)
     ASSERT_EQ(receipt().itemCount(), 3);
     ASSERT_EQ(receipt().receiptTotal(0).value(), 8990);
 
-    PaymentSet paid;
-    paid.setAmount(0, CashCurrency(8990));
-    cash->prepareReceiptProcessing(paid);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().right(3000).toStdString();
+    ASSERT_TRUE(payInCashAndWait(*cash, 8990)) << logText().right(3000).toStdString();
     ASSERT_TRUE(printerIdle());
     EXPECT_EQ(sim.closedReceipts(), 1);
     EXPECT_EQ(sim.moneyRegister(PR_SALES), 8990);
