@@ -61,7 +61,7 @@ protected:
 TEST_P(PaperTotalsTest, TheRegisterThePaymentAndTheDocumentAgree)
 {
     ASSERT_TRUE(printerIdle(*cash));
-    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode())) << logText().right(3000).toStdString();
     for (int grams : GetParam().appleGrams)
         ASSERT_TRUE(cash->dispatchCode(weightBarcode(grams)));
     ASSERT_TRUE(printerIdle(*cash));
