@@ -1,6 +1,6 @@
 // The demo desk's printer: the engine on the ESC/POS test model with the
 // printer keys of demo/config.ini, a sale of two goods paid in cash with
-// change, printed into the file and booked after the cut.
+// change, printed into the file and booked as the cut goes out.
 
 #include "enginefixture.h"
 #include "printerwaits.h"
@@ -60,7 +60,7 @@ protected:
     QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
 };
 
-TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAfterTheCut)
+TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAtTheCut)
 {
     ASSERT_FALSE(demoPrinterSection().isEmpty());
     ASSERT_NE(driver(), nullptr) << logText().toStdString();
