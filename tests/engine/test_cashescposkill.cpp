@@ -7,6 +7,7 @@
 #include "printerwaits.h"
 #include "support/demodesk.h"
 
+#include "core/journal.h"
 #include "engine/cash.h"
 #include "fiscal/escpos/fiscal.h"
 #include "receipt/receipt.h"
@@ -78,6 +79,7 @@ TEST_F(EscposCutKillTest, AReceiptKilledAtItsCutIsCountedAndBookedOnceAfterTheRe
     EXPECT_EQ(driver->counters().cashInDrawer.value(), 8990);
     EXPECT_EQ(cash->docStorage().documentCount(), 1);
     EXPECT_EQ(cash->receipt()->itemCount(), 0) << "the receipt is not open again to be paid twice";
+    EXPECT_EQ(testsupport::readAll(journalFilePath()).count("RECEND;"), 1) << "one journal end of receipt";
     const QByteArray afterRestart = paper();
     EXPECT_EQ(beforeRestart.count("\x1dV") + afterRestart.count("\x1dV"), 1);
 }
