@@ -303,6 +303,13 @@ TEST_F(DocNumberCheckTest, ADeviceCounterTheStoreDoesNotKnowIsShownAndMarked)
     EXPECT_TRUE(receipt().docNumberMismatch());
 }
 
+// A terminal whose day close starts and never ends by itself.
+class DayClosingTerminal : public QuietTerminal
+{
+public:
+    bool finishDay() override { return true; }
+};
+
 class DayCloseRestartTest : public ReportsTest
 {
 protected:
@@ -313,7 +320,7 @@ protected:
     void beforeInit() override
     {
         ReportsTest::beforeInit();
-        cash->cardPayment().addEngine(1, new QuietTerminal);
+        cash->cardPayment().addEngine(1, new DayClosingTerminal);
     }
 };
 
