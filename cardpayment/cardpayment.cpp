@@ -1,5 +1,6 @@
 #include "cardpayment/cardpayment.h"
 
+#include "cardpayment/trsyspayment.h"
 #include "core/configfile.h"
 #include "core/logwriter.h"
 #include "receipt/paymenttypes.h"
@@ -76,6 +77,17 @@ CardPaymentEngine *CardPayment::createEngine(ConfigFile &settings, const QString
             return m_trsys;
         }
         m_trsysTried = true;
+        auto *engine = new TrSysPayment(this);
+        if (!engine->init(QStringLiteral("trsys/setup.txt"), QStringLiteral("trsys/trposx.dll"))) {
+            logMessage(kCategory, LOG_ERRR, QStringLiteral("%1: the TRSYS terminal did not start").arg(section), source);
+            delete engine;
+            return nullptr;
+        }
+        engine->setCashNumber(m_cashNumber);
+        engine->setStringParameter(1, QStringLiteral("trsys/stan"));
+        engine->setNumericParameter(1, int(settings.getInt(section, QStringLiteral("Timeout"), 180)));
+        connectEngine(engine);
+        m_trsys = engine;
         return m_trsys;
     }
     logMessage(kCategory, LOG_ERRR, QStringLiteral("%1: terminal type %2 is not available").arg(section, type), source);

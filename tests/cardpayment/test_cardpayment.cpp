@@ -3,7 +3,13 @@
 #include "cardpayment/cardpayment.h"
 #include "core/configfile.h"
 #include "receipt/paymenttypes.h"
+#include "cardpayment/trsyspayment.h"
+#include "support/logcapture.h"
 #include "support/testsupport.h"
+#include "support/trposxstandin.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -214,6 +220,51 @@ TEST_F(CardPaymentTest, InTheSingleSectionModeOneEngineServesEveryCode)
         EXPECT_EQ(facade.engineForCode(code), engine) << code;
         EXPECT_FALSE(facade.isMissingEngine(code)) << code;
     }
+}
+
+// With the terminal library in the working folder.
+class TrSysFacadeTest : public CardPaymentTest
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        ASSERT_TRUE(testsupport::installTrposx("[*]\nResponse=Approve=Y\n"));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_saved);
+        CardPaymentTest::TearDown();
+    }
+    LogCapture log;
+    QString m_saved;
+};
+
+TEST_F(TrSysFacadeTest, ATrSysTerminalGetsItsSettings)
+{
+    setCardCodes({1});
+    CardPayment facade;
+    start(facade, "[CARDPAYMENT]\nType=TRSYS\nTimeout=60\n");
+    auto *engine = qobject_cast<TrSysPayment *>(facade.engineForCode(1));
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->parent(), &facade);
+    EXPECT_EQ(engine->controller().timeout(), 180000) << "60 s is raised to the minimum";
+    QSignalSpy ended(&facade, &CardPayment::startSlipPrint);
+    ASSERT_TRUE(facade.processPayment(CashCurrency(100), 1, 1));
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_TRUE(testsupport::trposxJournal(QStringLiteral("REQUEST")).value(0).contains(QStringLiteral("ECRnumber=03")));
+}
+
+TEST_F(TrSysFacadeTest, ASecondTrSysSectionSharesTheFirstEngine)
+{
+    setCardCodes({2, 3});
+    CardPayment facade;
+    start(facade, "[CARDPAYMENT_2]\nType=TRSYS\n[CARDPAYMENT_3]\nType=TRSYS\n");
+    ASSERT_NE(facade.engineForCode(2), nullptr);
+    EXPECT_EQ(facade.engineForCode(3), facade.engineForCode(2));
+    EXPECT_EQ(facade.findChildren<TrSysPayment *>().size(), 1);
+    EXPECT_EQ(log.matching({QStringLiteral("WARN"), QStringLiteral("CARDPAYMENT_3: one TRSYS terminal per desk")}).size(), 1);
 }
 
 } // namespace
