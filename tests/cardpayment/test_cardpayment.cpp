@@ -88,6 +88,7 @@ TEST_F(CardPaymentTest, SettingsDecideTheTable)
         }
         for (int code : c.codes)
             EXPECT_EQ(facade.engineForCode(code), nullptr) << c.what;
+        EXPECT_TRUE(facade.findChildren<CardPaymentEngine *>().isEmpty()) << c.what << ": a failed engine is deleted";
     }
 }
 

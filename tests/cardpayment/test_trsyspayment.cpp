@@ -288,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                    PayScreen::SAS_TEXT, "KEY 32 1234"},
         ScreenCase{"text longer than the buffer", "Screen=2\nMin=0\nMax=3\nFlags=1", 7, "\\w{0,3}", {}, "", false, -1,
                    "абвгд", PayScreen::SAS_TEXT, "KEY 32 абв"},
+        ScreenCase{"a negative length takes no text", "Screen=2\nMin=0\nMax=-1\nFlags=1", 7, "\\w{0,-1}", {}, "", false,
+                   -1, "12", PayScreen::SAS_TEXT, "KEY 32"},
         ScreenCase{"question, second answer", "Screen=3\nAnswer1=Да\nAnswer2=Нет", 11, "",
                    {QStringLiteral("Да"), QStringLiteral("Нет")}, "", false, 1, "", PayScreen::SAS_ITEM, "KEY 49"},
         ScreenCase{"question, Escape", "Screen=3\nAnswer1=Да\nAnswer2=Нет", 11, "",

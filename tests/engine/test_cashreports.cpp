@@ -303,6 +303,26 @@ TEST_F(DocNumberCheckTest, ADeviceCounterTheStoreDoesNotKnowIsShownAndMarked)
     EXPECT_TRUE(receipt().docNumberMismatch());
 }
 
+class DayCloseRefusedTest : public ReportsTest
+{
+protected:
+    QByteArray extraConfig() const override { return "[CASH]\nPayJournalUploadOnZreport=1\n"; }
+    void beforeInit() override
+    {
+        ReportsTest::beforeInit();
+        cash->cardPayment().addEngine(1, new QuietTerminal);
+    }
+};
+
+TEST_F(DayCloseRefusedTest, ADayCloseThatDoesNotStartLeavesNoOperation)
+{
+    openShift();
+    sim.setMoneyRegister(kCashRegister, 0);
+    run(cash->processZreport());
+    EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_PASSIVE));
+    EXPECT_FALSE(cash->shift().isOpen());
+}
+
 // A terminal whose day close starts and never ends by itself.
 class DayClosingTerminal : public QuietTerminal
 {
