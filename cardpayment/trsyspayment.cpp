@@ -385,9 +385,11 @@ void TrSysPayment::getResponce()
     const bool sizesValid = m_responseLength >= 0 && m_responseLength <= kMaxResultLength && m_slipLength >= 0
                             && m_slipLength <= kMaxResultLength;
     if (!sizesValid || !m_getRsp) {
-        // Sizes out of bounds: nothing is read, the answer counts as missing.
-        logMessage(m_logCategory, LOG_ERRR,
-                   QStringLiteral("result sizes out of range: %1, %2").arg(m_responseLength).arg(m_slipLength), source);
+        // Nothing is read: the answer counts as missing.
+        if (!sizesValid)
+            logMessage(m_logCategory, LOG_ERRR,
+                       QStringLiteral("result sizes out of range: %1, %2").arg(m_responseLength).arg(m_slipLength),
+                       source);
         logMessage(m_logCategory, LOG_ERRR, QStringLiteral("getResponce fail"), source);
         return;
     }

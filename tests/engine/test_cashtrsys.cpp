@@ -4,6 +4,7 @@
 
 #include "shtrihenginefixture.h"
 
+#include "receipt/paymenttypes.h"
 #include "reportsystem/receiptdocument.h"
 #include "support/trposxstandin.h"
 
@@ -88,6 +89,23 @@ TEST_F(TrSysDeskTest, PartCashPartCardIsChargedPrintedAndBooked)
     EXPECT_EQ(paid.amountAt(0).value(), 5000);
     EXPECT_EQ(paid.amountAt(1).value(), 3990);
     EXPECT_TRUE(logText().contains(QStringLiteral("Approved : 39.90")));
+}
+
+TEST_F(TrSysDeskTest, TwoCardTypesOnTheOneTerminalAreChargedTogether)
+{
+    const int second = addPaymentType(QStringLiteral("Вторая карта"), 0, 5, false);
+    ASSERT_EQ(cash->cardPayment().engineForCode(5), cash->cardPayment().engineForCode(1));
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    PaymentSet payments;
+    payments.setAmount(1, CashCurrency(4000));
+    payments.setAmount(second, CashCurrency(4990));
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
+    ASSERT_TRUE(cardOperationOver());
+    ASSERT_EQ(requests().size(), 1);
+    EXPECT_TRUE(requests().first().contains(QStringLiteral("MessageID=PUR|TransactionAmount=8990|")))
+        << requests().first().toStdString();
 }
 
 class TrSysDeclineTest : public TrSysDeskTest
