@@ -1,11 +1,13 @@
 #include "cardpayment/cardpayment.h"
 
+#include "cardpayment/trsyspayment.h"
 #include "core/configfile.h"
 #include "core/logwriter.h"
 #include "receipt/paymenttypes.h"
 
 namespace {
 const QString kCategory = QStringLiteral("CardPayment");
+const QString kSingleSection = QStringLiteral("CARDPAYMENT");
 } // namespace
 
 CardPayment::CardPayment(QObject *parent)
@@ -13,146 +15,182 @@ CardPayment::CardPayment(QObject *parent)
 {
 }
 
-CardPayment::~CardPayment()
-{
-    qDeleteAll(m_engines);
-}
+// The engines go with the facade's children.
+CardPayment::~CardPayment() { m_table.clear(); }
 
-void CardPayment::init(ConfigFile &config, int cashNumber)
+void CardPayment::init(ConfigFile &settings, int cashNumber)
 {
-    Q_UNUSED(cashNumber)
     if (paymentTypeCount() <= 1)
         return;
-    const QString single = QStringLiteral("CARDPAYMENT");
-    if (config.hasSection(single)) {
-        readTerminal(config, single, paymentTypeCode(1));
+    m_cashNumber = cashNumber;
+    if (settings.hasSection(kSingleSection)) {
+        m_singleSection = true;
+        const int terminal = paymentTypeCode(1);
+        if (m_table.contains(terminal)) {
+            m_singleWanted = true;
+            return;
+        }
+        if (CardPaymentEngine *engine = createEngine(settings, kSingleSection, &m_singleWanted))
+            m_table.insert(terminal, engine);
         return;
     }
-    for (int i = 1; i < paymentTypeCount(); ++i) {
-        const int code = paymentTypeCode(i);
-        if (code != 0)
-            readTerminal(config, QStringLiteral("CARDPAYMENT_%1").arg(code), code);
+    for (int i = 0; i < paymentTypeCount(); ++i) {
+        const int terminal = paymentTypeCode(i);
+        if (terminal == 0 || m_table.contains(terminal))
+            continue;
+        const QString section = QStringLiteral("CARDPAYMENT_%1").arg(terminal);
+        bool wanted = false;
+        m_table.insert(terminal, createEngine(settings, section, &wanted));
+        if (wanted)
+            m_wanted.insert(terminal);
     }
 }
 
-void CardPayment::readTerminal(ConfigFile &config, const QString &section, int code)
+bool CardPayment::wantsEngine(ConfigFile &settings, const QString &section, QString *type)
 {
-    if (config.getBool(section, QStringLiteral("Disabled"), false))
-        return;
-    const QString type = config.getString(section, QStringLiteral("Type"), QStringLiteral("NONE"));
+    if (!settings.hasSection(section))
+        return false;
+    if (settings.getBool(section, QStringLiteral("Disabled"), false))
+        return false;
+    const QString name = settings.getString(section, QStringLiteral("Type"), QStringLiteral("NONE"));
+    if (type)
+        *type = name;
     static const char *const known[] = {"TRSYS", "SB_PILOT", "EGATE", "ARCUS"};
-    for (const char *name : known) {
-        if (type == QLatin1String(name)) {
-            m_missing.insert(code);
-            logMessage(kCategory, LOG_ERRR,
-                       QStringLiteral("Terminal %1 (%2) is not available in this build").arg(code).arg(type),
-                       QStringLiteral("CardPayment::init"));
-            return;
-        }
+    for (const char *k : known) {
+        if (name == QLatin1String(k))
+            return true;
     }
+    return false;
+}
+
+CardPaymentEngine *CardPayment::createEngine(ConfigFile &settings, const QString &section, bool *wanted)
+{
+    QString type;
+    *wanted = wantsEngine(settings, section, &type);
+    if (!*wanted)
+        return nullptr;
+    const QString source = QStringLiteral("CardPayment::createEngine");
+    if (type == QLatin1String("TRSYS")) {
+        if (m_trsysTried) {
+            logMessage(kCategory, LOG_WARN,
+                       QStringLiteral("%1: one TRSYS terminal per desk, the first one serves it").arg(section), source);
+            return m_trsys;
+        }
+        m_trsysTried = true;
+        auto *engine = new TrSysPayment(this);
+        if (!engine->init(QStringLiteral("trsys/setup.txt"), QStringLiteral("trsys/trposx.dll"))) {
+            logMessage(kCategory, LOG_ERRR, QStringLiteral("%1: the TRSYS terminal did not start").arg(section), source);
+            delete engine;
+            return nullptr;
+        }
+        engine->setCashNumber(m_cashNumber);
+        engine->setStringParameter(1, QStringLiteral("trsys/stan"));
+        engine->setNumericParameter(1, int(settings.getInt(section, QStringLiteral("Timeout"), 180)));
+        connectEngine(engine);
+        m_trsys = engine;
+        return m_trsys;
+    }
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("%1: terminal type %2 is not available").arg(section, type), source);
+    return nullptr;
+}
+
+void CardPayment::connectEngine(CardPaymentEngine *engine)
+{
+    connect(engine, &CardPaymentEngine::signalFinished, this, &CardPayment::signalProcesFinished,
+            Qt::UniqueConnection);
+    connect(engine, &CardPaymentEngine::signalShowScreen, this, &CardPayment::signalShowScreen, Qt::UniqueConnection);
+    connect(engine, &CardPaymentEngine::signalHideScreen, this, &CardPayment::signalHideScreen, Qt::UniqueConnection);
+    connect(engine, &CardPaymentEngine::startSlipPrint, this, &CardPayment::startSlipPrint, Qt::UniqueConnection);
+    connect(engine, &CardPaymentEngine::signalApprovedOperation, this, &CardPayment::signalApprovedOperation,
+            Qt::UniqueConnection);
 }
 
 void CardPayment::addEngine(int terminal, CardPaymentEngine *engine)
 {
     if (!engine)
         return;
-    delete m_engines.take(terminal);
-    engine->setParent(nullptr);
-    m_engines.insert(terminal, engine);
-    m_missing.remove(terminal);
-    connect(engine, &CardPaymentEngine::signalShowScreen, this, &CardPayment::signalShowScreen);
-    connect(engine, &CardPaymentEngine::signalHideScreen, this, &CardPayment::signalHideScreen);
-    connect(engine, &CardPaymentEngine::signalProcesFinished, this, &CardPayment::signalProcesFinished);
-    connect(engine, &CardPaymentEngine::startSlipPrint, this, &CardPayment::startSlipPrint);
-    connect(engine, &CardPaymentEngine::signalApprovedOperation, this, &CardPayment::signalApprovedOperation);
+    engine->setParent(this);
+    connectEngine(engine);
+    CardPaymentEngine *replaced = m_table.value(terminal);
+    m_table.insert(terminal, engine);
+    if (replaced && replaced != engine && !m_table.values().contains(replaced)) {
+        if (m_current == replaced)
+            m_current = nullptr;
+        delete replaced;
+    }
 }
 
-bool CardPayment::selectTerminal(int terminal, int code)
+CardPaymentEngine *CardPayment::engineForCode(int code) const
 {
-    Q_UNUSED(code)
-    if (!m_engines.contains(terminal))
-        return false;
-    m_current = terminal;
-    return true;
+    const auto it = m_table.constFind(code);
+    if (it != m_table.constEnd())
+        return it.value();
+    // Only a single terminal serves every number: with several, "the first"
+    // would be whichever the hash happens to give.
+    return m_table.size() == 1 ? m_table.constBegin().value() : nullptr;
 }
 
-bool CardPayment::inProcess() const
+bool CardPayment::isMissingEngine(int code) const
 {
-    CardPaymentEngine *engine = current();
-    return engine && engine->inProcess();
+    const bool wanted = m_singleSection ? m_singleWanted : m_wanted.contains(code);
+    return wanted && !engineForCode(code);
 }
 
-bool CardPayment::processPayment(const CashCurrency &amount, unsigned docNumber, int terminal)
+bool CardPayment::selectTerminal(int terminal)
 {
-    return selectTerminal(terminal, terminal) && current()->processPayment(amount, docNumber);
+    m_current = engineForCode(terminal);
+    return m_current != nullptr;
 }
 
-bool CardPayment::processRefund(const CashCurrency &amount, unsigned docNumber, int terminal)
+bool CardPayment::processPayment(const CashCurrency &amount, int documentNumber, int terminal)
 {
-    return selectTerminal(terminal, terminal) && current()->processRefund(amount, docNumber);
+    return selectTerminal(terminal) && m_current->processPayment(amount, documentNumber);
+}
+
+bool CardPayment::processRefund(const CashCurrency &amount, int documentNumber, int terminal)
+{
+    return selectTerminal(terminal) && m_current->processRefund(amount, documentNumber);
 }
 
 bool CardPayment::processVoid(const CashCurrency &amount, int operationNumber, int terminal)
 {
-    return selectTerminal(terminal, terminal) && current()->processVoid(amount, operationNumber);
+    return selectTerminal(terminal) && m_current->processVoid(amount, operationNumber);
 }
 
-bool CardPayment::finishDay(int code)
+bool CardPayment::finishDay(int terminal)
 {
-    Q_UNUSED(code)
-    logMessage(QStringLiteral("CardPayment"), LOG_WARN, QStringLiteral("the terminal's day close is not available yet"),
-               QStringLiteral("CardPayment::finishDay"));
-    return false;
+    return selectTerminal(terminal) && m_current->finishDay();
 }
 
-bool CardPayment::processService(int operation, int code)
+bool CardPayment::processService(int argument, int terminal)
 {
-    Q_UNUSED(operation)
-    Q_UNUSED(code)
-    logMessage(QStringLiteral("CardPayment"), LOG_WARN,
-               QStringLiteral("the terminal's service functions are not available yet"),
-               QStringLiteral("CardPayment::processService"));
-    return false;
-}
-
-bool CardPayment::getResult(QString &text, int &code) const
-{
-    CardPaymentEngine *engine = current();
-    return engine && engine->getResult(text, code);
-}
-
-bool CardPayment::getReceipts(QStringList &slips) const
-{
-    CardPaymentEngine *engine = current();
-    return engine && engine->getReceipts(slips);
-}
-
-void CardPayment::reset()
-{
-    if (CardPaymentEngine *engine = current())
-        engine->reset();
+    return selectTerminal(terminal) && m_current->processService(argument);
 }
 
 void CardPayment::userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign, int terminal)
 {
-    if (CardPaymentEngine *engine = m_engines.value(terminal))
-        engine->userGuiFinished(item, text, sign);
+    if (selectTerminal(terminal))
+        m_current->userGuiFinished(item, text, sign);
 }
+
+bool CardPayment::inProcess() const { return m_current && m_current->inProcess(); }
+
+bool CardPayment::getResult(QString &text, int *code) const { return m_current && m_current->getResult(text, code); }
+
+bool CardPayment::getReceipts(QStringList &slips) const { return m_current && m_current->getReceipts(slips); }
+
+int CardPayment::transactionId() const { return m_current ? m_current->transactionId() : 0; }
+
+QString CardPayment::cardHash() const { return m_current ? m_current->cardHash() : QString(); }
 
 void CardPayment::slipPrintFinished()
 {
-    if (CardPaymentEngine *engine = current())
-        engine->slipPrintFinished();
+    if (m_current)
+        m_current->slipPrintFinished();
 }
 
-qint64 CardPayment::transactionId() const
+void CardPayment::reset()
 {
-    CardPaymentEngine *engine = current();
-    return engine ? engine->transactionId() : 0;
-}
-
-QString CardPayment::cardHash() const
-{
-    CardPaymentEngine *engine = current();
-    return engine ? engine->cardHash() : QString();
+    if (m_current)
+        m_current->reset();
 }

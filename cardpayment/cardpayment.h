@@ -2,18 +2,18 @@
 
 #include "cardpayment/cardpaymentengine.h"
 
-#include <QMap>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
 class ConfigFile;
 
-// The bank-card facade: one terminal engine per terminal number (the code of
-// the non-cash payment types it serves); operations go to the selected one.
+// The bank-card facade: one terminal engine per terminal number (the code
+// the payment-type table gives a card payment type). Calls go to the engine
+// of the terminal named; the engines' signals come out as the facade's.
 //
-// No terminal engine type is built yet: init reads the terminal sections and
-// remembers the terminals configured with an engine type, but creates no
-// engine; engines are only present when handed over with addEngine.
+// Engines are the facade's children; the table only points at them, and an
+// entry may hold none (a terminal whose engine did not start).
 class CardPayment : public QObject
 {
     Q_OBJECT
@@ -22,46 +22,58 @@ public:
     explicit CardPayment(QObject *parent = nullptr);
     ~CardPayment() override;
 
-    void init(ConfigFile &config, int cashNumber);
-    // Takes ownership; replaces an engine of the same terminal.
+    // Builds the table; entries added before it are kept.
+    void init(ConfigFile &settings, int cashNumber);
+    // The tests' seam: serves the terminal with this engine (made a child).
+    // A replaced engine is deleted when no other entry holds it.
     void addEngine(int terminal, CardPaymentEngine *engine);
-    bool isEmpty() const { return m_engines.isEmpty(); }
+    bool isEmpty() const { return m_table.isEmpty(); }
 
-    // The engine that serves payment code c, null when none does.
-    CardPaymentEngine *engineForCode(int code) const { return m_engines.value(code); }
-    // A terminal section asks for an engine that was not created.
-    bool isMissingEngine(int code) const { return m_missing.contains(code); }
+    // What selectTerminal(code) would make current, without selecting.
+    CardPaymentEngine *engineForCode(int code) const;
+    // The terminal section of the code asks for an engine type and has none.
+    bool isMissingEngine(int code) const;
 
-    bool selectTerminal(int terminal, int code);
-    int currentTerminal() const { return m_current; }
-    bool inProcess() const;
-    bool processPayment(const CashCurrency &amount, unsigned docNumber, int terminal);
-    bool processRefund(const CashCurrency &amount, unsigned docNumber, int terminal);
+    bool selectTerminal(int terminal);
+    bool processPayment(const CashCurrency &amount, int documentNumber, int terminal);
+    bool processRefund(const CashCurrency &amount, int documentNumber, int terminal);
     bool processVoid(const CashCurrency &amount, int operationNumber, int terminal);
-    // The day close and the service functions of the terminal of a payment
-    // code; false when nothing was started.
-    bool finishDay(int code);
-    bool processService(int operation, int code);
-    bool getResult(QString &text, int &code) const;
-    bool getReceipts(QStringList &slips) const;
-    void reset();
+    bool finishDay(int terminal);
+    bool processService(int argument, int terminal);
     void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign, int terminal);
-    void slipPrintFinished();
-    qint64 transactionId() const;
+
+    bool inProcess() const;
+    bool getResult(QString &text, int *code) const;
+    bool getReceipts(QStringList &slips) const;
+    int transactionId() const;
     QString cardHash() const;
+    void slipPrintFinished();
+    void reset();
 
 signals:
+    void signalProcesFinished();
     void signalShowScreen(const ScrnParams &params);
     void signalHideScreen();
-    void signalProcesFinished();
     void startSlipPrint();
     void signalApprovedOperation(int amount);
 
 private:
-    CardPaymentEngine *current() const { return m_engines.value(m_current); }
-    void readTerminal(ConfigFile &config, const QString &section, int code);
+    // The engine a section asks for, made and started; null when none.
+    // wanted: the section asks for an engine type at all.
+    CardPaymentEngine *createEngine(ConfigFile &settings, const QString &section, bool *wanted);
+    // The section names one of the engine types and is not disabled.
+    bool wantsEngine(ConfigFile &settings, const QString &section, QString *type);
+    void connectEngine(CardPaymentEngine *engine);
 
-    QMap<int, CardPaymentEngine *> m_engines;
-    QSet<int> m_missing;
-    int m_current = 0;
+    int m_cashNumber = 1;
+    CardPaymentEngine *m_current = nullptr;
+    QHash<int, CardPaymentEngine *> m_table;
+    // Codes whose section asks for an engine; in the single-section mode
+    // every code is the section's.
+    QSet<int> m_wanted;
+    bool m_singleSection = false;
+    bool m_singleWanted = false;
+    // The TrSys library serves one engine per process.
+    bool m_trsysTried = false;
+    CardPaymentEngine *m_trsys = nullptr;
 };

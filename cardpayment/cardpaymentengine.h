@@ -6,9 +6,10 @@
 #include <QObject>
 #include <QStringList>
 
-// One bank-card terminal integration. Operations start asynchronously and
-// end with signalProcesFinished(); slips, when there are any, are announced
-// before it with startSlipPrint().
+// One bank-card terminal integration. An operation starts asynchronously
+// (true = started), may ask the cashier through signalShowScreen, and ends
+// with exactly one of startSlipPrint() (the host prints the slips, then
+// calls slipPrintFinished) or signalFinished() (nothing to print).
 class CardPaymentEngine : public QObject
 {
     Q_OBJECT
@@ -16,24 +17,59 @@ class CardPaymentEngine : public QObject
 public:
     explicit CardPaymentEngine(QObject *parent = nullptr) : QObject(parent) {}
 
-    virtual bool processPayment(const CashCurrency &amount, unsigned docNumber) = 0;
-    virtual bool processRefund(const CashCurrency &amount, unsigned docNumber) = 0;
+    // What the two texts mean is the engine's; false: the engine is unusable.
+    virtual bool init(const QString &first, const QString &second) = 0;
+    virtual bool processPayment(const CashCurrency &amount, int documentNumber) = 0;
+    virtual bool processRefund(const CashCurrency &amount, int documentNumber) = 0;
+    // Cancels an earlier operation by the number the host has for it.
     virtual bool processVoid(const CashCurrency &amount, int operationNumber) = 0;
-    // False when the engine has no result; code 0 means approved.
-    virtual bool getResult(QString &text, int &code) = 0;
-    // False when the engine has no slips to give.
-    virtual bool getReceipts(QStringList &slips) = 0;
-    virtual void reset() = 0;
+    virtual bool openDay() { return true; }
+    virtual bool finishDay() = 0;
+    virtual bool processService(int argument) = 0;
+    virtual void abortProcess() = 0;
+    // The cashier's answer to the screen shown last.
     virtual void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) = 0;
-    virtual void slipPrintFinished() = 0;
-    virtual bool inProcess() const = 0;
-    virtual qint64 transactionId() const = 0;
-    virtual QString cardHash() const = 0;
+    virtual void setNumericParameter(int id, int value)
+    {
+        Q_UNUSED(id)
+        Q_UNUSED(value)
+    }
+    virtual void setStringParameter(int id, const QString &value)
+    {
+        Q_UNUSED(id)
+        Q_UNUSED(value)
+    }
+    virtual void setCashNumber(int number) { cashNumber = number; }
+    virtual bool inProcess() { return false; }
+    // The slips of the last operation; false when there are none.
+    virtual bool getReceipts(QStringList &slips) = 0;
+    virtual bool hasResult() { return resultValid; }
+    // Code 0 is approved; the code is written only when asked for.
+    virtual bool getResult(QString &text, int *code)
+    {
+        text = resultText;
+        if (code)
+            *code = resultCode;
+        return resultValid;
+    }
+    virtual void slipPrintFinished() {}
+    virtual void reset() { amount = 0; }
+    virtual int transactionId() { return 0; }
+    virtual QString cardHash() { return QString(); }
 
 signals:
     void signalShowScreen(const ScrnParams &params);
     void signalHideScreen();
-    void signalProcesFinished();
+    void signalFinished();
     void startSlipPrint();
     void signalApprovedOperation(int amount);
+
+protected:
+    int cashNumber = 1;
+    int resultCode = -1;
+    bool resultValid = false;
+    QString resultText;
+    QString responseCode;
+    // Hundredths of the operation started; handed on once it is approved.
+    int amount = 0;
 };

@@ -1,8 +1,10 @@
 #include "cardpayment/extpaywidget.h"
 
+#include "cardpayment/extlabellineedit.h"
+#include "cardpayment/extlinesblock.h"
+#include "cardpayment/extmenublock.h"
 #include "ui/widgets/flattextlabel.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -15,97 +17,73 @@ ExtPayWidget::ExtPayWidget(QWidget *parent, Qt::WindowFlags flags)
     titleLabel->setBold(true);
     titleLabel->setPointSize(20);
     titleLabel->setBackBrush(palette().brush(QPalette::Active, QPalette::Mid));
+    // A long title wraps rather than losing its end.
+    titleLabel->setWordWrap(true);
 
-    linesLayout = new QVBoxLayout;
-    linesLayout->setSpacing(0);
-    // The lines from the top, the spare room below them.
-    linesLayout->addStretch(2);
-    menuLayout = new QVBoxLayout;
-    menuLayout->setSpacing(0);
-    input = new QLineEdit(this);
-    QFont inputFont = input->font();
-    inputFont.setPointSize(20);
-    inputFont.setBold(true);
-    input->setFont(inputFont);
+    lines = new ExtLinesBlock(this);
+    lines->setLineWidth(0);
+
+    input = new ExtLabelLineEdit(QString(), false, this);
+    input->setPointSize(20);
+    input->setBold(true);
     input->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    input->hide();
-    connect(input, &QLineEdit::returnPressed, this, &ExtPayWidget::slotEditFinished);
+    input->setLineWidth(0);
+
+    menu = new ExtMenuBlock(this);
+    menu->setLineWidth(0);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(titleLabel);
-    layout->addLayout(linesLayout, 4);
+    layout->addWidget(lines, 4);
     layout->addWidget(input);
-    layout->addLayout(menuLayout, 0);
+    layout->addWidget(menu, 0);
     layout->addStretch(0);
-    resize(400, 120);
-}
 
-void ExtPayWidget::fillLabels(QVBoxLayout *block, QList<QLabel *> &labels, const QStringList &texts)
-{
-    int shown = 0;
-    for (const QString &text : texts) {
-        if (text.isEmpty())
-            continue;
-        if (shown == labels.size()) {
-            auto *label = new QLabel(this);
-            QFont font = label->font();
-            font.setPointSize(14);
-            font.setBold(true);
-            label->setFont(font);
-            label->setWordWrap(true);
-            // Before the block's closing stretch, when it has one.
-            const int end = block->count() > 0 && block->itemAt(block->count() - 1)->spacerItem() ? block->count() - 1
-                                                                                                  : block->count();
-            block->insertWidget(end, label);
-            labels.append(label);
-        }
-        labels.at(shown)->setText(text);
-        labels.at(shown)->show();
-        ++shown;
-    }
-    for (int i = shown; i < labels.size(); ++i) {
-        labels.at(i)->clear();
-        labels.at(i)->hide();
-    }
+    lines->hide();
+    input->hide();
+    menu->hide();
+
+    connect(menu, &ExtMenuBlock::signalItemSelected, this, &ExtPayWidget::slotMenuSelected);
+    connect(input, &ExtLabelLineEdit::signalFinished, this, &ExtPayWidget::slotEditFinished);
+    resize(400, 120);
 }
 
 void ExtPayWidget::setScreen(const ScrnParams &params)
 {
     titleLabel->setText(params.title);
-    fillLabels(linesLayout, lineLabels, params.lines);
-    QStringList items;
-    for (int i = 0; i < params.menu.size(); ++i)
-        items.append(QStringLiteral("%1. %2").arg(i + 1).arg(params.menu.at(i)));
-    fillLabels(menuLayout, menuLabels, items);
-    input->clear();
-    input->setVisible(params.inputKind != 0);
-    if (params.inputKind != 0)
-        input->setFocus(Qt::OtherFocusReason);
+    titleLabel->update();
+    lines->setLines(params.textLines);
+    input->setLabelText(params.inputLabel);
+    input->setText(params.inputText);
+    input->setPattern(params.inputPattern);
+    input->setPasswordEcho(params.echoMode);
+    menu->setItems(params.menuItems, true);
+    titleLabel->setVisible(params.visibleBlocks & ScrnParams::BlockTitle);
+    lines->setVisible(params.visibleBlocks & ScrnParams::BlockLines);
+    menu->setVisible(params.visibleBlocks & ScrnParams::BlockMenu);
+    input->setVisible(params.visibleBlocks & ScrnParams::BlockInput);
+    if (params.visibleBlocks & ScrnParams::BlockInput)
+        input->lineEdit()->setFocus(Qt::OtherFocusReason);
     update();
 }
 
-void ExtPayWidget::releaseInputKeyboard()
+void ExtPayWidget::releaseInputKeyboard() { input->releaseInputKeyboard(); }
+
+QString ExtPayWidget::titleText() const { return titleLabel->text(); }
+
+QStringList ExtPayWidget::shownLines() const { return lines->isHidden() ? QStringList() : lines->shownLines(); }
+
+QLineEdit *ExtPayWidget::inputLine() const { return input->lineEdit(); }
+
+void ExtPayWidget::slotMenuSelected(int index)
 {
-    input->releaseKeyboard();
+    if (index == -1)
+        emit signalAnswerReady(-1, QString(), PayScreen::SAS_CANCEL);
+    else
+        emit signalAnswerReady(index, QString(), PayScreen::SAS_ITEM);
 }
 
-QString ExtPayWidget::titleText() const
+void ExtPayWidget::slotEditFinished(const QString &text)
 {
-    return titleLabel->text();
-}
-
-QStringList ExtPayWidget::shownLines() const
-{
-    QStringList texts;
-    for (const QLabel *label : lineLabels) {
-        if (!label->isHidden())
-            texts.append(label->text());
-    }
-    return texts;
-}
-
-void ExtPayWidget::slotEditFinished()
-{
-    const QString text = input->text();
-    emit signalAnswerReady(-1, text, text.isEmpty() ? PayScreen::SAS_CANCEL : PayScreen::SAS_OK);
+    emit signalAnswerReady(-1, text, text.isEmpty() ? PayScreen::SAS_CANCEL : PayScreen::SAS_TEXT);
 }

@@ -689,3 +689,7 @@ private:
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
 };
+
+// The kind of card operation the engine started, by the name the card
+// subsystem knows it under.
+using CardPaymentOperationMode = Cash::CardOperationMode;

@@ -146,6 +146,7 @@ bool Cash::openTerminalFunctions(int operation)
         return false;
     }
     // Kept as built: the service functions run on payment type 1's terminal.
+    payment_.setCardTerminal(paymentTypeCode(1));
     if (!cardPayment_.processService(operation, paymentTypeCode(1)))
         return false;
     payment_.setCardOperationMode(MD_SERVICE);

@@ -3,6 +3,7 @@
 
 #include "engine/paymententry.h"
 
+#include "cardpayment/cardpayment.h"
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/logwriter.h"
@@ -155,10 +156,16 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
         return;
     }
     // One receipt is charged on one terminal: the sum of the types that
-    // terminal serves. Types no terminal serves by configuration are taken
-    // by hand beside it; a terminal that is configured but did not start
-    // must not turn into a payment by hand.
-    QMap<int, CashCurrency> byTerminal;
+    // terminal serves (one engine may serve several codes). Types no
+    // terminal serves by configuration are taken by hand beside it; a
+    // terminal that is configured but did not start must not turn into a
+    // payment by hand.
+    struct Charge
+    {
+        int terminal = 0; // the code of the last type it serves
+        CashCurrency amount;
+    };
+    QMap<CardPaymentEngine *, Charge> byEngine;
     for (int type = 1; type < paymentTypeCount(); ++type) {
         const CashCurrency amount = payments.amount(type);
         const int code = paymentTypeCode(type);
@@ -170,25 +177,28 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
                               .arg(paymentTypeName(type)));
             return;
         }
-        if (cardPayment_.engineForCode(code))
-            byTerminal[code] = byTerminal.value(code) + amount;
+        if (CardPaymentEngine *engine = cardPayment_.engineForCode(code)) {
+            Charge &charge = byEngine[engine];
+            charge.terminal = code;
+            charge.amount = charge.amount + amount;
+        }
     }
-    if (byTerminal.isEmpty()) {
+    if (byEngine.isEmpty()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
         cash_.preProcessCloseCheque(payments);
         return;
     }
-    if (byTerminal.size() > 1) {
+    if (byEngine.size() > 1) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("payments need more than one terminal"), source);
         failCardStart(QStringLiteral("Безналичная оплата одного чека возможна только через один терминал."));
         return;
     }
-    const int terminal = byTerminal.firstKey();
-    const CashCurrency amount = byTerminal.first();
-    if (!cardPayment_.inProcess() && cardPayment_.selectTerminal(terminal, terminal))
+    const int terminal = byEngine.first().terminal;
+    const CashCurrency amount = byEngine.first().amount;
+    if (!cardPayment_.inProcess() && cardPayment_.selectTerminal(terminal))
         cardPayment_.reset();
     cardTerminal_ = terminal;
-    if (cardPayment_.processPayment(amount, cash_.docNumber_.value(), terminal)) {
+    if (cardPayment_.processPayment(amount, int(cash_.docNumber_.value()), terminal)) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless payment : %1 STARTED").arg(amount.toString()), source);
         cardOperationMode_ = Cash::MD_PAYMENT;
         return;
@@ -234,7 +244,7 @@ void PaymentEntry::finishCardPayment()
     cardOperationMode_ = Cash::MD_PASSIVE;
     QString text;
     int code = -1;
-    const bool answered = cardPayment_.getResult(text, code);
+    const bool answered = cardPayment_.getResult(text, &code);
     if (answered && code == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("pay operation APPROVED"), source);
         if (cash_.receipt_)
@@ -261,7 +271,7 @@ void PaymentEntry::startPrintCardSlip()
     cash_.window().quitExternalControlWidget();
     QString text;
     int code = -1;
-    if (cardPayment_.getResult(text, code)) {
+    if (cardPayment_.getResult(text, &code)) {
         if (code != 0) {
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
             cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
@@ -287,8 +297,24 @@ void PaymentEntry::startPrintCardSlip()
         fiscalPrinter_.clearTasks();
         return;
     } else {
+        const bool listRunning = fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning()
+                                 || fiscalPrinter_.isConditionalRunning();
         cash_.printerBusy_ = true;
-        cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true);
+        if (!cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true)) {
+            if (listRunning) {
+                // The slips are printed at the end of the list that runs
+                // (after a Z report, say); the operation ends with it.
+                QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishPrintNonFiscalDoc,
+                                 Qt::UniqueConnection);
+            } else {
+                // The printer is not ready: the operation ends unprinted
+                // rather than wait for an end that never comes.
+                logMessage(kCategory, LOG_ERRR, QStringLiteral("slips not printed: the printer is not ready"), source);
+                fiscalPrinter_.clearTasks();
+                finishPrintNonFiscalDoc(0);
+                return;
+            }
+        }
         logMessage(kCategory, LOG_DEBG, QStringLiteral("getReceipt SUCCESS"), source);
     }
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
@@ -297,8 +323,10 @@ void PaymentEntry::startPrintCardSlip()
 void PaymentEntry::slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::slotPayWidgetFinished"));
-    // The answer belongs to the terminal of the operation the engine started.
-    cardPayment_.userGuiFinished(item, text, sign, cardTerminal_);
+    // The answer belongs to the terminal of the operation the engine
+    // started, and to nobody while none runs.
+    if (cardOperationMode_ != Cash::MD_PASSIVE)
+        cardPayment_.userGuiFinished(item, text, sign, cardTerminal_);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), QStringLiteral("Cash::slotPayWidgetFinished"));
 }
 
@@ -361,7 +389,7 @@ bool PaymentEntry::processCardRefund(int paymentType)
     const int saleOperation = cash_.receipt_->refundSourceNumber();
     const bool started = cash_.receipt_->allGoodsItems() && saleOperation != 0
                              ? cardPayment_.processVoid(amount, saleOperation, terminal)
-                             : cardPayment_.processRefund(amount, cash_.docNumber_.value(), terminal);
+                             : cardPayment_.processRefund(amount, int(cash_.docNumber_.value()), terminal);
     if (started) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("processRefund started"), source);
         cardOperationMode_ = Cash::MD_REFUND;
@@ -381,7 +409,7 @@ void PaymentEntry::finishCardRefund()
     cardOperationMode_ = Cash::MD_PASSIVE;
     QString text;
     int code = -1;
-    const bool answered = cardPayment_.getResult(text, code);
+    const bool answered = cardPayment_.getResult(text, &code);
     if (answered && code == 0 && cash_.receipt_) {
         // Kept in the receipt's state file, so the refund survives a failed
         // print or a restart and is not made twice.
@@ -681,7 +709,7 @@ void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
         prepareSaleRetClose();
         return;
     }
-    if (cardPayment_.selectTerminal(code, code)) {
+    if (cardPayment_.selectTerminal(code)) {
         processCardRefund(paymentTypeIndex);
         return;
     }

@@ -69,6 +69,9 @@ public:
 
     int cardOperationMode() const { return cardOperationMode_; }
     void setCardOperationMode(int mode) { cardOperationMode_ = mode; }
+    // The terminal a service function or the day close runs on, recorded
+    // before it starts, so the dialogue answers reach it.
+    void setCardTerminal(int terminal) { cardTerminal_ = terminal; }
     bool payJournalUploadOnZreport() const { return payJournalUploadOnZreport_; }
     int cardTerminal() const { return cardTerminal_; }
     const ChangeCheck &changeCheck() const { return changeCheck_; }

@@ -503,7 +503,9 @@ void ShiftReports::finishZreport(int errors)
     if (cash_.payment_.payJournalUploadOnZreport()) {
         cash_.payment_.setCardOperationMode(Cash::MD_CLOSEDAY);
         // Kept as built: the day close runs on payment type 1's terminal.
-        cash_.cardPayment_.finishDay(paymentTypeCode(1));
+        cash_.payment_.setCardTerminal(paymentTypeCode(1));
+        if (!cash_.cardPayment_.finishDay(paymentTypeCode(1)))
+            cash_.payment_.setCardOperationMode(Cash::MD_PASSIVE);
     }
     cash_.window().setStatusTopText(QString(), -1);
 }

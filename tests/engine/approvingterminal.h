@@ -9,22 +9,23 @@
 class ApprovingTerminal : public QuietTerminal
 {
 public:
-    bool processPayment(const CashCurrency &amount, unsigned) override
+    bool processPayment(const CashCurrency &amount, int) override
     {
         charged << amount.value();
         running = true;
         QTimer::singleShot(0, this, [this] {
             running = false;
-            emit signalProcesFinished();
+            emit signalFinished();
         });
         return true;
     }
-    bool getResult(QString &text, int &code) override
+    bool getResult(QString &text, int *code) override
     {
         if (charged.isEmpty())
             return false;
         text = QStringLiteral("ОДОБРЕНО");
-        code = 0;
+        if (code)
+            *code = 0;
         return true;
     }
     bool getReceipts(QStringList &slips) override
@@ -33,9 +34,9 @@ public:
         return true;
     }
     void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override { ++answers; }
-    bool inProcess() const override { return running; }
-    qint64 transactionId() const override { return charged.isEmpty() ? 0 : 777001; }
-    QString cardHash() const override { return QStringLiteral("hash-of-card"); }
+    bool inProcess() override { return running; }
+    int transactionId() override { return charged.isEmpty() ? 0 : 777001; }
+    QString cardHash() override { return QStringLiteral("hash-of-card"); }
 
     QList<int> charged;
     int answers = 0;

@@ -7,15 +7,13 @@
 class QuietTerminal : public CardPaymentEngine
 {
 public:
-    bool processPayment(const CashCurrency &, unsigned) override { return false; }
-    bool processRefund(const CashCurrency &, unsigned) override { return false; }
+    bool init(const QString &, const QString &) override { return true; }
+    bool processPayment(const CashCurrency &, int) override { return false; }
+    bool processRefund(const CashCurrency &, int) override { return false; }
     bool processVoid(const CashCurrency &, int) override { return false; }
-    bool getResult(QString &, int &) override { return false; }
-    bool getReceipts(QStringList &) override { return false; }
-    void reset() override {}
+    bool finishDay() override { return false; }
+    bool processService(int) override { return false; }
+    void abortProcess() override {}
     void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override {}
-    void slipPrintFinished() override {}
-    bool inProcess() const override { return false; }
-    qint64 transactionId() const override { return 0; }
-    QString cardHash() const override { return QString(); }
+    bool getReceipts(QStringList &) override { return false; }
 };

@@ -30,7 +30,7 @@ TEST_F(AttachTest, ViewSettingsReachTheWindowInItsOrder)
         QStringLiteral("referenceModel:1"),      QStringLiteral("referenceEnable:0"),
         QStringLiteral("restrictionInput:1"),    QStringLiteral("restrictionAuthCodes:1"),
         QStringLiteral("chequeFontSize:14"),     QStringLiteral("chequeValidateInput:0"),
-        QStringLiteral("idleTimeout:60"),        QStringLiteral("terminalFunctions:0"),
+        QStringLiteral("idleTimeout:60"),        QStringLiteral("terminalFunctions:1"),
     };
     EXPECT_EQ(window->attachCalls, expected);
     EXPECT_EQ(window->paymentTypes,

@@ -19,7 +19,7 @@ class RefundTerminal : public QuietTerminal
 public:
     enum Answer { Approve, Reject, NoAnswer };
 
-    bool processRefund(const CashCurrency &amount, unsigned docNumber) override
+    bool processRefund(const CashCurrency &amount, int docNumber) override
     {
         if (!starts)
             return false;
@@ -33,12 +33,13 @@ public:
         operations << QStringLiteral("void %1 op %2").arg(amount.toString()).arg(operation);
         return true;
     }
-    bool getResult(QString &text, int &code) override
+    bool getResult(QString &text, int *code) override
     {
         if (answer == NoAnswer || operations.isEmpty())
             return false;
         text = answer == Approve ? QStringLiteral("ОДОБРЕНО") : QStringLiteral("ОТКАЗ 05");
-        code = answer == Approve ? 0 : 5;
+        if (code)
+            *code = answer == Approve ? 0 : 5;
         return true;
     }
     bool getReceipts(QStringList &slips) override
@@ -47,9 +48,9 @@ public:
         return true;
     }
     void userGuiFinished(int, const QString &, PayScreen::ScreenAnswerSign) override { ++answers; }
-    qint64 transactionId() const override { return operations.isEmpty() ? 0 : 990011; }
+    int transactionId() override { return operations.isEmpty() ? 0 : 990011; }
 
-    void finish() { emit signalProcesFinished(); }
+    void finish() { emit signalFinished(); }
 
     QStringList operations;
     Answer answer = Approve;
@@ -94,7 +95,7 @@ TEST_F(CardRefundTest, ARefundStartsOnTheTerminalOfTheChosenType)
     EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_REFUND));
     EXPECT_EQ(cash->cardTerminal(), 1);
     // The terminal's dialog answers reach the refunding terminal.
-    emit window->signalAnswerReady(1, QString(), PayScreen::SAS_OK);
+    emit window->signalAnswerReady(1, QString(), PayScreen::SAS_ITEM);
     EXPECT_EQ(terminal->answers, 1);
     EXPECT_TRUE(logText().contains(QStringLiteral("processRefund started")));
 }

@@ -174,13 +174,13 @@ TEST_F(EndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsPrintedAndBooked)
 TEST_F(EndToEndTest, TheTerminalAnswerGoesToTheTerminalOfThePayment)
 {
     ASSERT_TRUE(printerIdle());
-    emit window->signalAnswerReady(2, QStringLiteral("1234"), PayScreen::SAS_OK);
+    emit window->signalAnswerReady(-1, QStringLiteral("1234"), PayScreen::SAS_TEXT);
     EXPECT_EQ(terminal->answers, 0) << "no card operation started yet";
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
     ASSERT_TRUE(printerIdle());
     cash->prepareReceiptProcessing(pay(0, 8990));
     EXPECT_EQ(cash->cardTerminal(), 1);
-    emit window->signalAnswerReady(2, QStringLiteral("1234"), PayScreen::SAS_OK);
+    emit window->signalAnswerReady(-1, QStringLiteral("1234"), PayScreen::SAS_TEXT);
     EXPECT_EQ(terminal->answers, 1);
     EXPECT_EQ(terminal->charged, QList<int>{8990});
 }

@@ -141,11 +141,12 @@ TEST_F(ChangeRoundingEntryTest, TheDueSumIsLessTheChangeRoundingOnly)
 class AnsweringTerminal : public QuietTerminal
 {
 public:
-    bool processPayment(const CashCurrency &, unsigned) override { return true; }
-    bool getResult(QString &text, int &c) override
+    bool processPayment(const CashCurrency &, int) override { return true; }
+    bool getResult(QString &text, int *c) override
     {
         text = QStringLiteral("ОТВЕТ");
-        c = code;
+        if (c)
+            *c = code;
         return answered;
     }
     bool getReceipts(QStringList &slips) override

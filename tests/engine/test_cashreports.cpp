@@ -336,6 +336,33 @@ TEST_F(FiscalReportTest, TheDeskGoesOnOnceTheReportByDatesHasPrinted)
     EXPECT_TRUE(window->messages.isEmpty());
 }
 
+class DayCloseRefusedTest : public ReportsTest
+{
+protected:
+    QByteArray extraConfig() const override { return "[CASH]\nPayJournalUploadOnZreport=1\n"; }
+    void beforeInit() override
+    {
+        ReportsTest::beforeInit();
+        cash->cardPayment().addEngine(1, new QuietTerminal);
+    }
+};
+
+TEST_F(DayCloseRefusedTest, ADayCloseThatDoesNotStartLeavesNoOperation)
+{
+    openShift();
+    sim.setMoneyRegister(kCashRegister, 0);
+    run(cash->processZreport());
+    EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_PASSIVE));
+    EXPECT_FALSE(cash->shift().isOpen());
+}
+
+// A terminal whose day close starts and never ends by itself.
+class DayClosingTerminal : public QuietTerminal
+{
+public:
+    bool finishDay() override { return true; }
+};
+
 class DayCloseRestartTest : public ReportsTest
 {
 protected:
@@ -346,7 +373,7 @@ protected:
     void beforeInit() override
     {
         ReportsTest::beforeInit();
-        cash->cardPayment().addEngine(1, new QuietTerminal);
+        cash->cardPayment().addEngine(1, new DayClosingTerminal);
     }
 };
 

@@ -479,12 +479,16 @@ TEST_F(CashSettingsTest, TerminalSectionsAreReadForEveryCashlessType)
         const char *config;
         const char *section; // the section read, or null for none
         const char *otherSection;
+        bool empty; // no terminal entry at all
     };
     // The payment-type table is process-wide: every case names the same type.
+    // A card type with a code and no section of its own still has its entry
+    // (holding no engine), so its terminal functions are offered.
     const Case cases[] = {
-        {"[PAYMENT]\nPayment1=Карта, EMPTY, 3\n", "CARDPAYMENT_3", "CARDPAYMENT"},
-        {"[PAYMENT]\nPayment1=Карта, EMPTY, 3\n[CARDPAYMENT]\nTimeout=5\n", "CARDPAYMENT", "CARDPAYMENT_3"},
-        {"[PAYMENT]\nPayment1=Карта, EMPTY, 0\n", nullptr, "CARDPAYMENT_0"},
+        {"[PAYMENT]\nPayment1=Карта, EMPTY, 3\n", nullptr, "CARDPAYMENT_3", false},
+        {"[PAYMENT]\nPayment1=Карта, EMPTY, 3\n[CARDPAYMENT_3]\nTimeout=5\n", "CARDPAYMENT_3", "CARDPAYMENT", false},
+        {"[PAYMENT]\nPayment1=Карта, EMPTY, 3\n[CARDPAYMENT]\nTimeout=5\n", "CARDPAYMENT", "CARDPAYMENT_3", true},
+        {"[PAYMENT]\nPayment1=Карта, EMPTY, 0\n", nullptr, "CARDPAYMENT_0", true},
     };
     for (const Case &c : cases) {
         writeConfig(c.config);
@@ -496,8 +500,10 @@ TEST_F(CashSettingsTest, TerminalSectionsAreReadForEveryCashlessType)
             EXPECT_EQ(effective(ini, QLatin1String(c.section), QStringLiteral("Type")), QStringLiteral("NONE")) << c.config;
         }
         EXPECT_TRUE(effective(ini, QLatin1String(c.otherSection), QStringLiteral("Type")).isNull()) << c.config;
-        EXPECT_TRUE(cash.cardPayment().isEmpty()) << c.config;
-        EXPECT_TRUE(effective(ini, QStringLiteral("CASH"), QStringLiteral("PayJournalUploadOnZreport")).isNull());
+        EXPECT_EQ(cash.cardPayment().isEmpty(), c.empty) << c.config;
+        // The day close with the Z report is a setting of desks with terminals.
+        EXPECT_EQ(effective(ini, QStringLiteral("CASH"), QStringLiteral("PayJournalUploadOnZreport")).isNull(), c.empty)
+            << c.config;
     }
 }
 

@@ -189,8 +189,8 @@ TEST_F(WindowServices, CardTerminalScreenOverThePaymentScreen)
     ASSERT_EQ(state(), FSM_CLOSECHEQUE);
     ScrnParams screen;
     screen.title = QStringLiteral("Оплата картой");
-    screen.lines = QStringList{QStringLiteral("Вставьте карту")};
-    screen.inputKind = 1;
+    screen.textLines = QStringList{QStringLiteral("Вставьте карту")};
+    screen.visibleBlocks = 7;
     ASSERT_TRUE(engineWindow().setExternalControlWidget(screen));
     EXPECT_EQ(window->currentStateId(), FSM_CARDPAYMENT);
     EXPECT_EQ(window->extPayScreen()->titleText(), QStringLiteral("Оплата картой"));

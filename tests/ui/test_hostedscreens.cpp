@@ -72,12 +72,12 @@ TEST(ExtPayScreen, LinesAreReusedAndAnEmptyScreenBlanksThePage)
     ExtPayWidget screen;
     ScrnParams params;
     params.title = QStringLiteral("Терминал");
-    params.lines = QStringList{QStringLiteral("Строка 1"), QString(), QStringLiteral("Строка 2")};
-    params.menu = QStringList{QStringLiteral("Оплата"), QStringLiteral("Отмена")};
+    params.textLines = QStringList{QStringLiteral("Строка 1"), QString(), QStringLiteral("Строка 2")};
+    params.menuItems = QStringList{QStringLiteral("Оплата"), QStringLiteral("Отмена")};
     screen.setScreen(params);
     EXPECT_EQ(screen.titleText(), QStringLiteral("Терминал"));
     EXPECT_EQ(screen.shownLines(), (QStringList{QStringLiteral("Строка 1"), QStringLiteral("Строка 2")}));
-    EXPECT_TRUE(screen.inputLine()->isHidden());
+    EXPECT_FALSE(screen.inputLine()->isVisibleTo(&screen));
     screen.setScreen(ScrnParams());
     EXPECT_TRUE(screen.titleText().isEmpty());
     EXPECT_TRUE(screen.shownLines().isEmpty());

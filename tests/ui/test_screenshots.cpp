@@ -16,7 +16,8 @@ TEST(SaleScreenshots, EveryScreenIsDrawnIntoAPicture)
         "cashinout_usual", "cashinout_touch", "cashinout_zk2w",
     };
     for (const char *mode : {"usual", "touch"}) {
-        for (const char *screen : {"cheque", "reports", "exit", "refund", "receiptact", "egais", "cardpayment", "busy"})
+        for (const char *screen : {"cheque", "reports", "exit", "refund", "receiptact", "egais", "cardpayment_menu",
+                                   "cardpayment_input", "cardpayment_question", "busy"})
             names << QStringLiteral("window_%1_%2").arg(QLatin1String(screen), QLatin1String(mode));
     }
     checkScreenshotProgram(program, folder, names);

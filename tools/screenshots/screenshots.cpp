@@ -286,13 +286,38 @@ int main(int argc, char **argv)
         ok &= camera.shoot(QStringLiteral("window_receiptact") + suffix, window, whole);
         window.setCurrentIndexNum(FSM_EGAIS);
         ok &= camera.shoot(QStringLiteral("window_egais") + suffix, window, whole);
-        ScrnParams terminal;
-        terminal.title = QStringLiteral("Оплата банковской картой");
-        terminal.lines = QStringList{QStringLiteral("Сумма: 415.00"), QStringLiteral("Приложите, вставьте или проведите карту")};
-        terminal.menu = QStringList{QStringLiteral("Продолжить"), QStringLiteral("Отменить операцию")};
-        window.extPayScreen()->setScreen(terminal);
-        window.setCurrentIndexNum(FSM_CARDPAYMENT);
-        ok &= camera.shoot(QStringLiteral("window_cardpayment") + suffix, window, whole);
+        // The terminal's screens as the TrSys engine builds them: a menu,
+        // an amount input and a question with two answers.
+        ScrnParams menu;
+        menu.title = QStringLiteral("Функции терминала");
+        menu.menuItems = QStringList{QStringLiteral("Сверка итогов"), QStringLiteral("Контрольная лента"),
+                                     QStringLiteral("Журнал операций"), QStringLiteral("Проверка связи с банком")};
+        menu.visibleBlocks = 9;
+        ScrnParams input;
+        input.title = QStringLiteral("Оплата банковской картой");
+        input.textLines = QStringList{QStringLiteral("Введите сумму операции"), QStringLiteral("Сумма чека: 415.00")};
+        input.inputLabel = QStringLiteral("RUB");
+        input.inputText = QStringLiteral("415.00");
+        input.visibleBlocks = 7;
+        ScrnParams question;
+        question.title = QStringLiteral("Оплата банковской картой");
+        question.textLines = QStringList{QStringLiteral("Сумма: 415.00"),
+                                         QStringLiteral("Подтвердите списание суммы с карты покупателя и дождитесь ответа банка")};
+        question.menuItems = QStringList{QStringLiteral("Да"), QStringLiteral("Нет")};
+        question.visibleBlocks = 11;
+        const QList<QPair<QString, ScrnParams>> terminalScreens = {
+            {QStringLiteral("window_cardpayment_menu"), menu},
+            {QStringLiteral("window_cardpayment_input"), input},
+            {QStringLiteral("window_cardpayment_question"), question}};
+        // The page at the smallest and middle window sizes as well.
+        for (const auto &screen : terminalScreens) {
+            window.extPayScreen()->setScreen(screen.second);
+            window.setCurrentIndexNum(FSM_CARDPAYMENT);
+            ok &= camera.shoot(screen.first + suffix, window, whole);
+            for (const QSize &size : {QSize(600, 440), QSize(800, 600)})
+                ok &= camera.shoot(QStringLiteral("%1%2_%3x%4").arg(screen.first, suffix).arg(size.width()).arg(size.height()),
+                                   window, size);
+        }
         window.busyScreen()->setMessage(QStringLiteral("Пожалуйста, подождите..."),
                                         QStringLiteral("Идёт обновление данных кассы"), 0);
         window.setCurrentIndexNum(FSM_CASHBUSY);
