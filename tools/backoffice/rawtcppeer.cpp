@@ -24,8 +24,14 @@ void RawTcpPeer::setAnswer(const QByteArray &bytes)
 
 void RawTcpPeer::setScript(const QList<QByteArray> &answers)
 {
+    setScripts({answers});
+}
+
+void RawTcpPeer::setScripts(const QList<QList<QByteArray>> &scripts)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_script = answers;
+    m_scripts = scripts.isEmpty() ? QList<QList<QByteArray>>{{QByteArray()}} : scripts;
+    m_connections = 0;
 }
 
 void RawTcpPeer::setSilent(bool silent)
@@ -86,9 +92,9 @@ void RawTcpPeer::serve(int connection)
     int index = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        script = m_script;
         silent = m_silent;
         index = m_connections++;
+        script = m_scripts.value(index, m_scripts.last());
     }
     QByteArray pending;
     for (int turn = 0; turn < script.size() || silent; ++turn) {

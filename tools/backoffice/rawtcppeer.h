@@ -25,6 +25,8 @@ public:
     void setAnswer(const QByteArray &bytes);
     // The answers of every connection, in request order.
     void setScript(const QList<QByteArray> &answers);
+    // Connection i plays scripts[i]; the last one plays for every later one.
+    void setScripts(const QList<QList<QByteArray>> &scripts);
     // Reads requests but never answers, until the peer stops.
     void setSilent(bool silent);
     // The last request.
@@ -42,7 +44,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    QList<QByteArray> m_script{QByteArray()};
+    QList<QList<QByteArray>> m_scripts{{QByteArray()}};
     bool m_silent = false;
     QList<Request> m_requests;
     int m_connections = 0;
