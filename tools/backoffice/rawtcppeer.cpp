@@ -120,8 +120,15 @@ void RawTcpPeer::serve(int connection)
             m_requests.append({index, request});
         }
         if (silent) {
-            while (!stopping())
-                ::poll(nullptr, 0, 50);
+            // Until the client gives up and closes its end.
+            while (!stopping()) {
+                pollfd in{connection, POLLIN, 0};
+                if (::poll(&in, 1, 50) <= 0)
+                    continue;
+                char buffer[4096];
+                if (::read(connection, buffer, sizeof buffer) <= 0)
+                    return;
+            }
             return;
         }
         const QByteArray &answer = script.at(turn);

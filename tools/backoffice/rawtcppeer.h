@@ -27,7 +27,8 @@ public:
     void setScript(const QList<QByteArray> &answers);
     // Connection i plays scripts[i]; the last one plays for every later one.
     void setScripts(const QList<QList<QByteArray>> &scripts);
-    // Reads requests but never answers, until the peer stops.
+    // Reads requests but never answers, until the client closes or the
+    // peer stops.
     void setSilent(bool silent);
     // The last request.
     QByteArray received() const;
