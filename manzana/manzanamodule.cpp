@@ -229,15 +229,34 @@ bool Module::startThreadedFunction(const std::shared_ptr<Call> &call)
 int Module::runCall(Client *client, Call *call)
 {
     switch (call->kind) {
-    case CallKind::Balance:
-        return client->processBalance(call->balanceResponse, call->balanceRequest);
-    case CallKind::SoftCheque:
-    case CallKind::FiscalCheque:
-        return client->processCheque(call->chequeResponse, call->chequeRequest);
-    case CallKind::CardManagement:
-        return client->processCardManagement(call->cardManagementResponse, call->cardManagementRequest);
+    case CallKind::Balance: return balanceCall(client, call);
+    case CallKind::SoftCheque: return softChequeCall(client, call);
+    case CallKind::FiscalCheque: return fiscalChequeCall(client, call);
+    case CallKind::CardManagement: return cardManagementCall(client, call);
     }
     return -1;
+}
+
+int Module::balanceCall(Client *client, Call *call)
+{
+    return client->processBalance(call->balanceResponse, call->balanceRequest);
+}
+
+// The soft and fiscal cheques were prepared on the GUI thread; the worker
+// only sends its copy.
+int Module::softChequeCall(Client *client, Call *call)
+{
+    return client->processCheque(call->chequeResponse, call->chequeRequest);
+}
+
+int Module::fiscalChequeCall(Client *client, Call *call)
+{
+    return client->processCheque(call->chequeResponse, call->chequeRequest);
+}
+
+int Module::cardManagementCall(Client *client, Call *call)
+{
+    return client->processCardManagement(call->cardManagementResponse, call->cardManagementRequest);
 }
 
 void Module::mirrorDiscount(ChequeRequest<> &request) const

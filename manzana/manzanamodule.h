@@ -189,6 +189,11 @@ private:
 
     bool startThreadedFunction(const std::shared_ptr<Call> &call);
     static int runCall(Client *client, Call *call);
+    // The thread bodies, one per kind of call.
+    static int balanceCall(Client *client, Call *call);
+    static int softChequeCall(Client *client, Call *call);
+    static int fiscalChequeCall(Client *client, Call *call);
+    static int cardManagementCall(Client *client, Call *call);
     void mirrorDiscount(ChequeRequest<> &request) const;
     ChequeRequest<> queuedCopy(OperationType type) const;
     void saveState();

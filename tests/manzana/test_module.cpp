@@ -271,16 +271,13 @@ TEST_F(ManzanaModuleTest, CancelResetAndANewStartWaitForTheSilentCall)
     module->setRecvTimeout(0);
     startSale(*module);
     ASSERT_TRUE(testsupport::waitFor([&] { return !peer.requests().isEmpty(); }, 3000));
-    module->slotWidgetReject();
-    EXPECT_EQ(module->controller().currentStateId(), manzana::STATE_PASSIVE);
+    // A reset clears the busy line, but the running call still holds the
+    // client: a new start is refused until it returns.
     module->resetSession();
     EXPECT_FALSE(module->dataSource()->isBusy());
-    // The cancelled call has not returned before abort took effect: refused.
-    if (module->isCallRunning()) {
-        module->requestBalance();
-        EXPECT_EQ(module->controller().currentStateId(), manzana::STATE_MESSAGE);
-        module->slotWidgetReject();
-    }
+    EXPECT_FALSE(module->startBalanceRequest());
+    module->slotWidgetReject();
+    EXPECT_EQ(module->controller().currentStateId(), manzana::STATE_PASSIVE);
     ASSERT_TRUE(testsupport::waitFor([&] { return !module->isCallRunning(); }, 3000));
     testsupport::idleFor(20);
     EXPECT_FALSE(module->dataSource()->isBusy());

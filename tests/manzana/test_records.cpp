@@ -157,6 +157,30 @@ TEST(ManzanaRecords, ChequeRequestStreamRoundTrip)
     EXPECT_TRUE(back.hasChequeType());
 }
 
+// The stream form as the queue file holds it, written field by field here.
+TEST(ManzanaRecords, ChequeRequestStreamBytes)
+{
+    auto r = fullRequest();
+    r.setTransactionReference(77);
+    QByteArray expected;
+    {
+        QDataStream out(&expected, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_8);
+        out << QStringLiteral("P000001") << qint8(1) << QStringLiteral("7000123456781234")
+            << QDateTime(QDate(2024, 3, 1), QTime(12, 0, 5), Qt::UTC) << QString() << QString() << QString();
+        out << QString() << QString() << QString() << QString() << QDateTime();
+        out << qint64(77) << QStringLiteral("01_5_000042") << qint8(1);
+        out << qint32(0);
+        out << qint32(10000) << qint32(12500) << qint32(8750) << qint32(500);
+        out << qint32(1) << QStringLiteral("C1") << QString() << QString() << QString() << QString();
+        out << qint32(1) << qint64(1) << QStringLiteral("100") << QString() << qint32(0) << qint32(2000)
+            << qint32(10000) << qint32(0) << qint32(0) << qint32(0) << qint32(0) << qint32(0) << qint32(0);
+        out << qint32(1) << QStringLiteral("Discount") << QStringLiteral("12.500");
+        out << qint8(0);
+    }
+    EXPECT_EQ(streamed(r).toHex().toStdString(), expected.toHex().toStdString());
+}
+
 TEST(ManzanaRecords, AbsentPartsComeBackAbsent)
 {
     manzana::ChequeRequest<> r;
