@@ -2,6 +2,8 @@
 #include "manzana/datasource.h"
 #include "manzana/modulestorage.h"
 
+#include "core/basestoring.h"
+
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -79,6 +81,45 @@ TEST(ManzanaModuleStorage, SavedStateComesBackAfterARestart)
     EXPECT_EQ(source.items()[0].extendedAttributes()[0].value(), QStringLiteral("v"));
     EXPECT_EQ(source.extendedAttributes().size(), 1);
     EXPECT_EQ(source.applicableCouponNumbers(), QStringList{QStringLiteral("C1")});
+}
+
+// The record as the table lists it, written field by field here.
+TEST(ManzanaModuleStorage, RecordBytes)
+{
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("manzana"));
+    {
+        DataSource source;
+        ModuleStorage storage(nullptr, &source);
+        storage.open(path);
+        source.setCardNumber(QStringLiteral("7000"));
+        source.setFirstName(QStringLiteral("Иван"));
+        source.setAge(33);
+        source.setChequeDiscount(12500);
+        source.setAvailablePayment(CashCurrency(3000));
+        source.amountRange().setValueClamped(CashCurrency(2000));
+        source.setFinal(true);
+        ASSERT_TRUE(storage.save());
+    }
+    BaseStoring store;
+    ASSERT_TRUE(store.setName(path));
+    ASSERT_TRUE(store.beginRead());
+    const QByteArray payload = store.readStream().device()->readAll();
+    store.endRead();
+
+    QByteArray expected;
+    QDataStream out(&expected, QIODevice::WriteOnly);
+    out.setVersion(BaseStoring::kStreamVersion);
+    out << QStringLiteral("7000") << QStringLiteral("Иван") << QString() << QString() << QString() << qint64(33);
+    out << qint32(0) << qint32(12500) << qint32(0);                          // 7-9
+    out << qint32(0) << qint32(0) << qint32(0) << qint32(0) << qint32(0);    // 10-14
+    out << qint32(0) << qint32(0) << qint32(3000);                           // 15-17
+    out << QString() << QString() << QString() << qint64(0) << true;         // 18-22
+    out << qint32(2000) << qint32(0);                                        // 23-24
+    out << qint32(0);                                                        // 25 items
+    out << qint32(1) << QStringLiteral("") << QString() << QString() << QString() << QStringLiteral("1"); // 26
+    out << qint32(0) << QString();                                           // 27-28
+    EXPECT_EQ(payload.toHex().toStdString(), expected.toHex().toStdString());
 }
 
 TEST(ManzanaModuleStorage, StoredFiguresAreBounded)
