@@ -6,6 +6,7 @@
 #include "manzana/manzanamodule.h"
 
 #include "manzanatestsupport.h"
+#include "posprocessingpeer.h"
 #include "rawtcppeer.h"
 #include "support/testsupport.h"
 
@@ -345,6 +346,70 @@ TEST_F(ManzanaModuleTest, ARestoredFinalResultReachesTheEngineAgain)
     QSignalSpy committed(&restored, &manzana::Module::signalCommitBonusAmount);
     restored.setStoragePath(dir.path());
     EXPECT_EQ(committed.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The same road against the service generated from the schema, behind its
+// NTLM step.
+TEST(ManzanaModuleOnTheService, SaleRoadThroughTheNtlmStep)
+{
+    backoffice::PosProcessingPeer service;
+    ASSERT_TRUE(service.start());
+    testsupport::ScratchDir dir;
+    manzana::MainWidget widget;
+    manzana::Module module;
+    module.setUrl(QString::fromStdString(service.endpoint()));
+    module.setOrgName(QStringLiteral("Shop"));
+    module.setRequestPrefix(QStringLiteral("P"));
+    module.setUsername(QStringLiteral("User"));
+    module.setPassword(QStringLiteral("Password"));
+    module.setRealm(QStringLiteral("Domain"));
+    module.setRecvTimeout(3000);
+    module.setStoragePath(dir.path());
+    module.setWidget(&widget);
+    QSignalSpy committed(&module, &manzana::Module::signalCommitBonusAmount);
+
+    module.resetSession();
+    module.setCardNumber(QStringLiteral("7000123456781234"));
+    manzana::BalanceRequest<> balance;
+    balance.setCard(manzana::Card<>(manzana::Card<>::CardNumber, QStringLiteral("7000123456781234")));
+    module.setBalanceRequest(balance);
+    manzana::ChequeRequest<> soft;
+    soft.setCard(balance.card());
+    soft.setNumber(QStringLiteral("03_5_000042"));
+    soft.setChequeType(manzana::Soft);
+    soft.setSumm(CashCurrency(10000));
+    soft.setSummDiscounted(CashCurrency(10000));
+    manzana::ChequeItem<> item;
+    item.setPositionNumber(1);
+    item.setQuantity(CashQuantity(1000));
+    item.setSumm(CashCurrency(10000));
+    soft.appendItem(item);
+    module.setChequeRequest(soft);
+    module.requestBalance();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return module.controller().currentStateId() == manzana::STATE_PASSIVE && !module.isCallRunning(); },
+        8000));
+    EXPECT_EQ(module.dataSource()->availablePayment(), CashCurrency(3000));
+    module.slotSetBonusAmount(CashCurrency(2500));
+    ASSERT_TRUE(testsupport::waitFor([&] { return committed.size() == 1; }, 8000));
+    const auto items = committed[0][0].value<QVector<manzana::ChequeItem<>>>();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].writeoffBonus(), CashCurrency(2500));
+    EXPECT_EQ(module.dataSource()->transactionId(), 4711);
+
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].kind, "Balance");
+    EXPECT_EQ(requests[2].requestId, "P000003");
+    for (const auto &r : requests) {
+        EXPECT_TRUE(r.authenticated);
+        EXPECT_EQ(r.orgName, "Shop");
+    }
+    EXPECT_EQ(service.negotiations(), 3);
 }
 
 } // namespace
