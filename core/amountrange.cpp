@@ -38,6 +38,18 @@ bool AmountRange::setValueClamped(const CashCurrency &value)
     return store(std::min(std::max(value, m_minimum), m_maximum));
 }
 
+bool AmountRange::setValue(const CashCurrency &value)
+{
+    m_value = value;
+    return true;
+}
+
+bool AmountRange::toggle()
+{
+    m_value = m_value == m_minimum ? m_maximum : m_minimum;
+    return true;
+}
+
 bool AmountRange::store(const CashCurrency &value)
 {
     if (value == m_value)

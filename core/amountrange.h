@@ -22,6 +22,10 @@ public:
     bool setValueUpToMaximum(const CashCurrency &value);
     // Raises to the minimum, then caps at the maximum.
     bool setValueClamped(const CashCurrency &value);
+    // Takes the value as it is, outside the range too; always true.
+    bool setValue(const CashCurrency &value);
+    // The maximum from the minimum, else the minimum; always true.
+    bool toggle();
 
     CashCurrency limit() const { return m_limit; }
     CashCurrency minimum() const { return m_minimum; }

@@ -13,7 +13,9 @@ IntegrationModule::IntegrationModule(const QString &logCategory, const QString &
 
 void IntegrationModule::setModuleEnabled(bool enabled)
 {
-    if (enabled)
+    if (m_available)
+        m_enabled = enabled;
+    else if (enabled)
         logNotAvailable("setModuleEnabled");
 }
 

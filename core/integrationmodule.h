@@ -3,15 +3,16 @@
 #include <QObject>
 #include <QString>
 
-// What every integration module's least form shares: it is never on, and
-// asking for it on writes one warning naming the module. Operations stay on
-// the modules themselves; nothing here is virtual beyond QObject.
+// What every integration module shares: a least form is never on, and
+// asking for it on writes one warning naming the module; a built module
+// says so and switches on when asked. Operations stay on the modules
+// themselves; nothing here is virtual beyond QObject.
 class IntegrationModule : public QObject
 {
     Q_OBJECT
 
 public:
-    // Not available yet: asking for the module on keeps it off (logged).
+    // A least form stays off (logged); a built module takes the flag.
     void setModuleEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
@@ -24,10 +25,13 @@ protected:
 
     // "<kind> is not available in this build" from <className>::<function>.
     void logNotAvailable(const char *function) const;
+    // Called by a module that is built: setModuleEnabled then switches it.
+    void setAvailable() { m_available = true; }
 
 private:
     QString m_logCategory;
     QString m_className;
     QString m_kind;
     bool m_enabled = false; // a least form never switches on
+    bool m_available = false;
 };

@@ -55,7 +55,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     };
     m.dropReceipt = [=] {
         if (manzana->dataSourceFlag())
-            manzana->queueChequeRollback();
+            manzana->rollbackFiscalCheque();
         if (manzana->isEnabled()) {
             manzana->resetSession();
             manzana->clearCoupons();

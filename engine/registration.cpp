@@ -366,7 +366,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
     const Row rows[] = {
         {cash_.receipt_ && cash_.receipt_->isPrintingStarted(),
          "Невозможно изменить чек во время печати. Дождитесь завершения работы принтера.", UnlessSilent},
-        {checkLoyalty && cash_.manzana_.isEnabled() && cash_.manzana_.isCommitted(),
+        {checkLoyalty && cash_.manzana_.isEnabled() && cash_.manzana_.dataSourceFlag(),
          "Нельзя изменять чек после его фиксации в системе лояльности Manzana. Закройте или аннулируйте чек.", Always},
         {hasItems && checkLoyalty && cash_.loyalty_.isEnabled() && cash_.loyalty_.hasCommittedOperations(),
          "Attempt to add product after committing loyalty operations", LogOnly},

@@ -20,4 +20,26 @@ void MainWidget::showPage(int page)
         pages()->setCurrentIndex(page);
 }
 
+void MainWidget::setDataSource(DataSource *source, DataModel *model)
+{
+    m_source = source;
+    m_model = model;
+}
+
+void MainWidget::setIdentification(const QString &holder, const InfoMessage &info)
+{
+    m_holder = holder;
+    m_info = info;
+}
+
+void MainWidget::reset()
+{
+    m_message.clear();
+    m_progress.clear();
+    m_holder.clear();
+    m_info = InfoMessage();
+    m_couponsCheck = false;
+    showPage(AmountPage);
+}
+
 } // namespace manzana

@@ -1,6 +1,6 @@
 #pragma once
 
-// Namespace URIs of the desk's own SOAP services. The back office uses the
+// Namespace URIs of the SOAP services the desk serves and calls. The back office uses the
 // same texts; the PosService's also forms every SOAP action
 // ("<namespace>/IPosService/<operation>"). The build copies them into the
 // service definitions for soapcpp2, so they are written here only.
@@ -8,5 +8,8 @@ namespace soapservices {
 
 constexpr const char kPosServiceNamespace[] = "http://tessaro.example/PosService";
 constexpr const char kLocalServiceNamespace[] = "http://tessaro.example/VendraLocalService";
+// The loyalty service's POSProcessing target namespace; it also forms the
+// SOAP action ("<namespace>/ProcessRequest"). It must match the service's.
+constexpr const char kManzanaNamespace[] = "http://loyalty.tessaro.example/loyalty.xsd";
 
 } // namespace soapservices

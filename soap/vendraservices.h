@@ -22,5 +22,14 @@
 //gsoap vls schema namespace: @LOCAL_SERVICE_NAMESPACE@
 //gsoap vls schema elementForm: unqualified
 
+//gsoap mz service name: POSProcessingSoap
+//gsoap mz service style: document
+//gsoap mz service encoding: literal
+//gsoap mz service location: http://127.0.0.1/posprocessing.asmx
+//gsoap mz schema namespace: @MANZANA_NAMESPACE@
+//gsoap mz schema elementForm: qualified
+//gsoap mz schema attributeForm: unqualified
+
 #import "posservice.h"
 #import "notifyservice.h"
+#import "manzanaservice.h"

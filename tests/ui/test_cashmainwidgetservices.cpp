@@ -259,9 +259,11 @@ TEST_F(WindowServices, AgeVerificationIdIsLoggedMasked)
 
 TEST_F(WindowServices, ModulesOffOnTheDeskShowTheLoginForTheirStates)
 {
-    startDesk("[MANZANA]\nEnabled=1\n"); // no module switches on in this build
-    EXPECT_EQ(window->screenCount(), 29);
-    for (CashStateId module : {FSM_ARIFMETIKA, FSM_MANZANA, FSM_LOYALTY, FSM_LOYMAX, FSM_SUPRA}) {
+    // Of the modules only Manzana's is built: it alone switches on.
+    startDesk("[MANZANA]\nEnabled=1\n[LOYALTY]\nEnabled=1\n[LOYMAX]\nEnabled=1\n");
+    EXPECT_EQ(window->screenCount(), 30);
+    EXPECT_GT(window->indexOfState(FSM_MANZANA), 0);
+    for (CashStateId module : {FSM_ARIFMETIKA, FSM_LOYALTY, FSM_LOYMAX, FSM_SUPRA}) {
         EXPECT_EQ(window->indexOfState(module), 0);
         window->setCurrentIndexNum(module);
         EXPECT_EQ(window->currentStateId(), FSM_LOGIN);

@@ -19,14 +19,37 @@ QByteArray RawTcpPeer::endpoint() const
 
 void RawTcpPeer::setAnswer(const QByteArray &bytes)
 {
+    setScript({bytes});
+}
+
+void RawTcpPeer::setScript(const QList<QByteArray> &answers)
+{
+    setScripts({answers});
+}
+
+void RawTcpPeer::setScripts(const QList<QList<QByteArray>> &scripts)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_answer = bytes;
+    m_scripts = scripts.isEmpty() ? QList<QList<QByteArray>>{{QByteArray()}} : scripts;
+    m_connections = 0;
+}
+
+void RawTcpPeer::setSilent(bool silent)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_silent = silent;
 }
 
 QByteArray RawTcpPeer::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_received;
+    return m_requests.isEmpty() ? QByteArray() : m_requests.last().bytes;
+}
+
+QList<RawTcpPeer::Request> RawTcpPeer::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
 }
 
 QByteArray RawTcpPeer::soapAnswer(const QByteArray &body)
@@ -64,28 +87,59 @@ bool complete(const QByteArray &request)
 
 void RawTcpPeer::serve(int connection)
 {
-    QByteArray request;
-    while (!stopping() && !complete(request)) {
-        pollfd in{connection, POLLIN, 0};
-        if (::poll(&in, 1, 2000) <= 0)
-            break;
-        char buffer[4096];
-        const ssize_t n = ::read(connection, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        request.append(buffer, int(n));
-    }
-    QByteArray answer;
+    QList<QByteArray> script;
+    bool silent = false;
+    int index = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_received = request;
-        answer = m_answer;
+        silent = m_silent;
+        index = m_connections++;
+        script = m_scripts.value(index, m_scripts.last());
     }
-    for (int written = 0; written < answer.size();) {
-        const ssize_t n = ::write(connection, answer.constData() + written, size_t(answer.size() - written));
-        if (n <= 0)
-            break;
-        written += int(n);
+    QByteArray pending;
+    for (int turn = 0; turn < script.size() || silent; ++turn) {
+        QByteArray request = pending;
+        pending.clear();
+        while (!stopping() && !complete(request)) {
+            pollfd in{connection, POLLIN, 0};
+            const int ready = ::poll(&in, 1, silent ? 100 : 2000);
+            if (ready == 0 && silent)
+                continue;
+            if (ready <= 0)
+                break;
+            char buffer[4096];
+            const ssize_t n = ::read(connection, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            request.append(buffer, int(n));
+        }
+        if (request.isEmpty() && turn > 0)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.append({index, request});
+        }
+        if (silent) {
+            // Until the client gives up and closes its end.
+            while (!stopping()) {
+                pollfd in{connection, POLLIN, 0};
+                if (::poll(&in, 1, 50) <= 0)
+                    continue;
+                char buffer[4096];
+                if (::read(connection, buffer, sizeof buffer) <= 0)
+                    return;
+            }
+            return;
+        }
+        const QByteArray &answer = script.at(turn);
+        for (int written = 0; written < answer.size();) {
+            const ssize_t n = ::write(connection, answer.constData() + written, size_t(answer.size() - written));
+            if (n <= 0)
+                return;
+            written += int(n);
+        }
+        if (answer.isEmpty())
+            return;
     }
 }
 

@@ -1,0 +1,334 @@
+#include "manzana/client.h"
+
+#include "manzana/soapproxy.h"
+
+#include "core/logwriter.h"
+
+#include <sys/socket.h>
+
+namespace manzana {
+
+namespace {
+
+const QString kCategory = QStringLiteral("ManzanaModule");
+
+// The NTLM handshake's own request is the one sent as GET.
+bool isNegotiate(const struct soap *soap)
+{
+    return soap->status == SOAP_GET;
+}
+
+bool hasChallenge(const char *challenge)
+{
+    if (!challenge)
+        return false;
+    for (const char *c = challenge; *c; ++c)
+        if (*c != ' ' && *c != '\t')
+            return true;
+    return false;
+}
+
+} // namespace
+
+Client::Client() = default;
+
+Client::~Client() = default;
+
+void Client::setUrl(const QString &url)
+{
+    m_url = url.toUtf8();
+    m_proxy.reset(new SoapProxy(m_url.constData(), SOAP_C_UTFSTRING));
+    struct soap *soap = m_proxy->soap;
+    soap_set_mode(soap, SOAP_C_UTFSTRING);
+    soap->connect_timeout = 30;
+    soap->send_timeout = 10;
+    soap->recv_timeout = 10;
+    soap->user = this;
+    installHooks();
+    if (url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)) {
+        // The system's CA store, the host name checked, TLS 1.2 or later.
+        if (soap_ssl_client_context(soap, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_TLSv1_2 | SOAP_TLSv1_3,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr)
+            != SOAP_OK)
+            logMessage(kCategory, 3, QStringLiteral("TLS set-up failed"), QStringLiteral("manzana::Client::setUrl"));
+    } else if (!url.isEmpty()) {
+        logMessage(kCategory, 4,
+                   QStringLiteral("NTLM over plain http: the messages and the customers' data travel unencrypted"),
+                   QStringLiteral("manzana::Client::setUrl"));
+    }
+}
+
+void Client::installHooks()
+{
+    struct soap *soap = m_proxy->soap;
+    m_fpost = soap->fpost;
+    m_fparse = soap->fparse;
+    m_fopen = soap->fopen;
+    m_fclosesocket = soap->fclosesocket;
+    soap->fpost = &Client::hookPost;
+    soap->fparse = &Client::hookParse;
+    soap->fopen = &Client::hookOpen;
+    soap->fclosesocket = &Client::hookClose;
+}
+
+void Client::setOrgName(const QString &text) { m_orgName = text.toUtf8(); }
+void Client::setOrganization(const QString &text) { m_organization = text.toUtf8(); }
+void Client::setBusinessUnit(const QString &text) { m_businessUnit = text.toUtf8(); }
+void Client::setPos(const QString &text) { m_pos = text.toUtf8(); }
+void Client::setUsername(const QString &text) { m_username = text.toUtf8(); }
+void Client::setPassword(const QString &text) { m_password = text.toUtf8(); }
+void Client::setRealm(const QString &text) { m_realm = text.toUtf8(); }
+
+void Client::setRequestPrefix(const QString &prefix)
+{
+    m_requestPrefix = prefix;
+    m_counter = 1;
+}
+
+void Client::setConnectTimeout(int ms)
+{
+    if (m_proxy)
+        m_proxy->soap->connect_timeout = -1000 * ms;
+}
+
+void Client::setSendTimeout(int ms)
+{
+    if (m_proxy)
+        m_proxy->soap->send_timeout = -1000 * ms;
+}
+
+void Client::setReceiveTimeout(int ms)
+{
+    if (m_proxy)
+        m_proxy->soap->recv_timeout = -1000 * ms;
+}
+
+QString Client::nextRequestId() const
+{
+    return QStringLiteral("%1%2").arg(m_requestPrefix).arg(m_counter, 6, 10, QLatin1Char('0'));
+}
+
+ChequeReference<> Client::makeChequeReference(const QString &number, const QDateTime &dateTime) const
+{
+    ChequeReference<> reference;
+    reference.setOrganization(organization());
+    reference.setBusinessUnit(businessUnit());
+    reference.setPos(pos());
+    reference.setNumber(number);
+    reference.setDateTime(dateTime);
+    return reference;
+}
+
+void Client::applyAuthentication()
+{
+    struct soap *soap = m_proxy->soap;
+    soap->userid = m_username.constData();
+    soap->passwd = m_password.constData();
+    soap->authrealm = m_realm.constData();
+    soap->ntlm_challenge = m_emptyChallenge.constData();
+}
+
+template <typename Request>
+void Client::fillHeader(Request &in, bool setDateTime)
+{
+    in.setRequestId(nextRequestId());
+    if (setDateTime)
+        in.setDateTime(QDateTime::currentDateTime());
+    in.setOrganization(organization());
+    in.setBusinessUnit(businessUnit());
+    in.setPos(pos());
+}
+
+int Client::processBalance(BalanceResponse<> &out, BalanceRequest<> &in)
+{
+    fillHeader(in, true);
+    return call(Kind::Balance, &out, &in);
+}
+
+int Client::processCheque(ChequeResponse<> &out, ChequeRequest<> &in)
+{
+    fillHeader(in, true);
+    return call(Kind::Cheque, &out, &in);
+}
+
+int Client::processCardManagement(CardManagementResponse<> &out, CardManagementRequest<> &in)
+{
+    fillHeader(in, true);
+    return call(Kind::CardManagement, &out, &in);
+}
+
+int Client::processStoredCheque(ChequeRequest<> &in)
+{
+    fillHeader(in, false);
+    return call(Kind::StoredCheque, nullptr, &in);
+}
+
+void Client::abort()
+{
+    std::lock_guard<std::mutex> lock(m_socketMutex);
+    m_aborted = true;
+    if (soap_valid_socket(m_socket))
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+int Client::call(Kind kind, void *out, void *in)
+{
+    if (m_url.isEmpty() || !m_proxy) {
+        ++m_counter;
+        m_lastError = QStringLiteral("No service URL");
+        return TransportError;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_socketMutex);
+        m_aborted = false;
+    }
+    struct soap *soap = m_proxy->soap;
+    applyAuthentication();
+
+    _mz__ProcessRequest request;
+    mz__Request choice;
+    request.request = &choice;
+    std::string orgName = m_orgName.toStdString();
+    request.orgName = &orgName;
+    switch (kind) {
+    case Kind::Balance:
+        choice.BalanceRequest = static_cast<BalanceRequest<> *>(in)->body().soap_dup(soap);
+        break;
+    case Kind::Cheque:
+    case Kind::StoredCheque:
+        choice.ChequeRequest = static_cast<ChequeRequest<> *>(in)->body().soap_dup(soap);
+        break;
+    case Kind::CardManagement:
+        choice.CardManagementRequest = static_cast<CardManagementRequest<> *>(in)->body().soap_dup(soap);
+        break;
+    }
+
+    _mz__ProcessRequestResponse response;
+    const int result = m_proxy->ProcessRequest(&request, response);
+    ++m_counter;
+
+    int outcome = Done;
+    if (result != SOAP_OK) {
+        outcome = transportOutcome(result);
+    } else {
+        mz__Response *answer = response.ProcessRequestResult;
+        qint64 returnCode = 0;
+        QString message;
+        bool found = false;
+        switch (kind) {
+        case Kind::Balance:
+            if (answer && answer->BalanceResponse) {
+                auto *o = static_cast<BalanceResponse<> *>(out);
+                o->assignBody(*answer->BalanceResponse);
+                returnCode = o->returnCode();
+                message = o->message();
+                found = true;
+            }
+            break;
+        case Kind::Cheque:
+            if (answer && answer->ChequeResponse) {
+                auto *o = static_cast<ChequeResponse<> *>(out);
+                o->assignBody(*answer->ChequeResponse);
+                returnCode = o->returnCode();
+                message = o->message();
+                found = true;
+            }
+            break;
+        case Kind::StoredCheque:
+            if (answer && answer->ChequeResponse) {
+                const ChequeResponse<> o(*answer->ChequeResponse);
+                returnCode = o.returnCode();
+                message = o.message();
+                found = true;
+            }
+            break;
+        case Kind::CardManagement:
+            if (answer && answer->CardManagementResponse) {
+                auto *o = static_cast<CardManagementResponse<> *>(out);
+                o->assignBody(*answer->CardManagementResponse);
+                returnCode = o->returnCode();
+                message = o->message();
+                found = true;
+            }
+            break;
+        }
+        if (!found) {
+            m_lastError = QStringLiteral("The answer carries no response of the kind asked for");
+            outcome = TransportError;
+        } else {
+            outcome = returnCodeOutcome(kind, returnCode, message);
+        }
+    }
+    soap_destroy(soap);
+    soap_end(soap);
+    return outcome;
+}
+
+int Client::transportOutcome(int soapResult)
+{
+    if (soapResult < 0) {
+        m_lastError = QStringLiteral("Connection error");
+        return ConnectionError;
+    }
+    const char *fault = soap_fault_string(m_proxy->soap);
+    m_lastError = fault && *fault ? QString::fromUtf8(fault) : QStringLiteral("SOAP error %1").arg(soapResult);
+    return TransportError;
+}
+
+int Client::returnCodeOutcome(Kind kind, qint64 returnCode, const QString &message)
+{
+    if (returnCode == 0)
+        return Done;
+    m_lastError = QStringLiteral("(%1) %2").arg(returnCode).arg(message);
+    if (kind == Kind::Cheque || kind == Kind::CardManagement) {
+        if (returnCode == 80111 || returnCode == 81400)
+            return NeedRepeat;
+    }
+    if (kind == Kind::Cheque && (returnCode == 80000 || returnCode == 81161))
+        return RefusedFinal;
+    return Refused;
+}
+
+int Client::hookPost(struct soap *soap, const char *endpoint, const char *host, int port, const char *path,
+                     const char *action, ULONG64 count)
+{
+    auto *self = static_cast<Client *>(soap->user);
+    self->m_negotiating = isNegotiate(soap);
+    return self->m_fpost(soap, endpoint, host, port, path, action, count);
+}
+
+int Client::hookParse(struct soap *soap)
+{
+    auto *self = static_cast<Client *>(soap->user);
+    const int result = self->m_fparse(soap);
+    if (self->m_negotiating) {
+        self->m_negotiating = false;
+        // An authentication demand without a challenge to answer: the
+        // handshake ends here rather than on an uninitialised challenge.
+        if ((soap->status == 401 || soap->status == 407) && !hasChallenge(soap->ntlm_challenge))
+            soap->status = 0;
+    }
+    return result;
+}
+
+SOAP_SOCKET Client::hookOpen(struct soap *soap, const char *endpoint, const char *host, int port)
+{
+    auto *self = static_cast<Client *>(soap->user);
+    const SOAP_SOCKET socket = self->m_fopen(soap, endpoint, host, port);
+    std::lock_guard<std::mutex> lock(self->m_socketMutex);
+    self->m_socket = socket;
+    if (self->m_aborted && soap_valid_socket(socket))
+        ::shutdown(socket, SHUT_RDWR);
+    return socket;
+}
+
+int Client::hookClose(struct soap *soap, SOAP_SOCKET socket)
+{
+    auto *self = static_cast<Client *>(soap->user);
+    std::lock_guard<std::mutex> lock(self->m_socketMutex);
+    if (socket == self->m_socket)
+        self->m_socket = SOAP_INVALID_SOCKET;
+    return self->m_fclosesocket(soap, socket);
+}
+
+} // namespace manzana

@@ -1,0 +1,158 @@
+#include "manzana/modulestorage.h"
+
+#include "manzana/couponsmodel.h"
+#include "manzana/datasource.h"
+
+#include "core/durablefile.h"
+#include "core/logwriter.h"
+
+#include <QFileInfo>
+
+namespace manzana {
+
+namespace {
+
+// One stored record, read whole before any of it reaches the data source.
+struct StoredState
+{
+    QString cardNumber, firstName, middleName, lastName, fullName;
+    qint64 age = 0;
+    qint32 summ = 0, discount = 0, summDiscounted = 0, cardBalance = 0, activeBalance = 0, writeoff = 0,
+           charged = 0, statusBalance = 0, statusWriteoff = 0, statusCharged = 0, available = 0;
+    QString personalMessage, chequeMessage, cashierMessage;
+    qint64 transactionId = 0;
+    bool chequeAnswer = false;
+    qint32 bonusAmount = 0, balance = 0;
+    QVector<ChequeItem<>> items;
+    QVector<Coupon<>> coupons;
+    QVector<ExtendedAttribute<>> attributes;
+    QString storedCardNumber;
+
+    void read(QDataStream &in)
+    {
+        in >> cardNumber >> firstName >> middleName >> lastName >> fullName >> age >> summ >> discount
+            >> summDiscounted >> cardBalance >> activeBalance >> writeoff >> charged >> statusBalance
+            >> statusWriteoff >> statusCharged >> available >> personalMessage >> chequeMessage >> cashierMessage
+            >> transactionId >> chequeAnswer >> bonusAmount >> balance;
+        items = readRecordList<ChequeItem<>>(in);
+        coupons = readRecordList<Coupon<>>(in);
+        attributes = readRecordList<ExtendedAttribute<>>(in);
+        in >> storedCardNumber;
+    }
+};
+
+const QString kCategory = QStringLiteral("ManzanaModule");
+
+} // namespace
+
+ModuleStorage::ModuleStorage(QObject *parent, DataSource *source)
+    : QObject(parent)
+    , m_source(source)
+{
+}
+
+ModuleStorage::~ModuleStorage() = default;
+
+void ModuleStorage::open(const QString &path)
+{
+    if (m_store.setName(path))
+        load();
+}
+
+bool ModuleStorage::load()
+{
+    const QString function = QStringLiteral("manzana::ModuleStorage::load");
+    const int current = m_store.currentGeneration();
+    if (current < 0)
+        return false;
+    for (const int g : m_store.generationsNewestFirst()) {
+        if (!m_store.beginReadGeneration(g))
+            continue;
+        StoredState s;
+        s.read(m_store.readStream());
+        const bool whole = m_store.readStream().status() == QDataStream::Ok;
+        m_store.endRead();
+        if (!whole)
+            continue;
+        if (g != current)
+            logMessage(kCategory, LOG_CRIT,
+                       QStringLiteral("Record '%1': generation %2 is damaged, loaded the older generation %3")
+                           .arg(m_store.name())
+                           .arg(current)
+                           .arg(g),
+                       function);
+        QWriteLocker lock(&m_lock);
+        DataSource &d = *m_source;
+        d.setCardNumber(s.cardNumber);
+        d.setFirstName(s.firstName);
+        d.setMiddleName(s.middleName);
+        d.setLastName(s.lastName);
+        d.setFullName(s.fullName);
+        d.setAge(s.age);
+        d.setChequeSumm(CashCurrency(s.summ));
+        d.setChequeDiscount(ValueForm::clampPercent(s.discount));
+        d.setSummDiscounted(CashCurrency(s.summDiscounted));
+        d.setChequeCardBalance(CashCurrency(s.cardBalance));
+        d.setActiveBalance(CashCurrency(s.activeBalance));
+        d.setWriteoffBonus(CashCurrency(s.writeoff));
+        d.setChargedBonus(CashCurrency(s.charged));
+        d.setStatusActiveBalance(CashCurrency(s.statusBalance));
+        d.setWriteoffStatusBonus(CashCurrency(s.statusWriteoff));
+        d.setChargedStatusBonus(CashCurrency(s.statusCharged));
+        d.amountRange().setMaximum(CashCurrency(s.available));
+        d.setAvailablePayment(CashCurrency(s.available));
+        d.setPersonalMessage(s.personalMessage);
+        d.setChequeMessage(s.chequeMessage);
+        d.setCashierMessage(s.cashierMessage);
+        d.setTransactionId(s.transactionId);
+        d.setFinal(s.chequeAnswer);
+        d.amountRange().setValueClamped(CashCurrency(s.bonusAmount));
+        d.setBalanceCardBalance(CashCurrency(s.balance));
+        d.setItems(s.items);
+        d.setCoupons(s.coupons);
+        d.setExtendedAttributes(s.attributes);
+        d.setStoredCardNumber(s.storedCardNumber);
+        emit d.signalInvalidate();
+        return true;
+    }
+    DurableFile::setAside(m_store.fileNames(),
+                          QStringLiteral("Record '%1' is damaged and no older generation reads whole; starting empty")
+                              .arg(m_store.name()),
+                          DurableFile::MoveAside);
+    m_source->reset();
+    m_store.setName(m_store.name());
+    return false;
+}
+
+bool ModuleStorage::save()
+{
+    if (!m_store.beginWrite()) {
+        emit signalWriteError(m_store.name());
+        return false;
+    }
+    const DataSource &d = *m_source;
+    QDataStream &out = m_store.writeStream();
+    out << d.cardNumber() << d.firstName() << d.middleName() << d.lastName() << d.fullName() << qint64(d.age())
+        << qint32(d.chequeSumm().value()) << qint32(d.chequeDiscount()) << qint32(d.summDiscounted().value())
+        << qint32(d.chequeCardBalance().value()) << qint32(d.activeBalance().value())
+        << qint32(d.writeoffBonus().value()) << qint32(d.chargedBonus().value())
+        << qint32(d.statusActiveBalance().value()) << qint32(d.writeoffStatusBonus().value())
+        << qint32(d.chargedStatusBonus().value()) << qint32(d.availablePayment().value()) << d.personalMessage()
+        << d.chequeMessage() << d.cashierMessage() << qint64(d.transactionId()) << d.isFinal()
+        << qint32(d.bonusAmount().value()) << qint32(d.balanceCardBalance().value());
+    writeRecordList(out, d.items());
+    writeRecordList(out, d.coupons());
+    writeRecordList(out, d.extendedAttributes());
+    out << QString();
+    if (out.status() != QDataStream::Ok) {
+        emit signalWriteError(m_store.name());
+        return false;
+    }
+    if (!m_store.endWrite()) {
+        emit signalWriteError(m_store.name());
+        return false;
+    }
+    return true;
+}
+
+} // namespace manzana
