@@ -235,13 +235,13 @@ protected:
             if (xml.name() == QLatin1String("doc"))
                 type = a.hasAttribute(QStringLiteral("void")) ? QString() : a.value(QStringLiteral("type")).toString();
             else if (xml.name() == QLatin1String("operation") && type == QLatin1String("cashin"))
-                b.cashIn += kopecks(a.value(QStringLiteral("amount")).toString());
+                b.cashIn += kopecks(a.value(QStringLiteral("amt")).toString());
             else if (xml.name() == QLatin1String("operation") && type == QLatin1String("cashout"))
-                b.cashOut += kopecks(a.value(QStringLiteral("amount")).toString());
+                b.cashOut += kopecks(a.value(QStringLiteral("amt")).toString());
             else if (xml.name() == QLatin1String("totals") && type == QLatin1String("sale"))
-                b.sales += kopecks(a.value(QStringLiteral("sum")).toString());
+                b.sales += kopecks(a.value(QStringLiteral("total")).toString());
             else if (xml.name() == QLatin1String("totals") && type == QLatin1String("refund"))
-                b.returns += kopecks(a.value(QStringLiteral("sum")).toString());
+                b.returns += kopecks(a.value(QStringLiteral("total")).toString());
         }
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
         return b;
@@ -264,6 +264,34 @@ protected:
             else if (kind == QLatin1String("RECEND"))
                 (f.value(3) == QLatin1String("0") ? b.sales : b.returns) += kopecks(f.value(5));
         }
+        return b;
+    }
+    int journalLines(const QString &kind) const
+    {
+        const QString text =
+            QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(journalFilePath()));
+        return text.count(QRegExp(QStringLiteral("(^|\n)") + kind + QLatin1Char(';')));
+    }
+    // The last Z report on the test printer's paper: cash sales, returns,
+    // cash in and out, each the "=" figure of its block.
+    Books zPaperBooks() const
+    {
+        const QString all = dayPaper();
+        const QStringList lines = all.mid(all.lastIndexOf(QStringLiteral("СУТОЧНЫЙ ОТЧЕТ С ГАШЕНИЕМ"))).split(QLatin1Char('\n'));
+        auto figureAfter = [&](const QString &title, const QString &line) {
+            const int start = lines.indexOf(QRegExp(QLatin1Char('^') + title + QStringLiteral(" .*")));
+            for (int i = start + 1; start >= 0 && i < lines.size(); ++i)
+                if (lines.at(i).contains(line))
+                    return kopecks(lines.at(i).section(QLatin1Char('='), -1));
+            ADD_FAILURE() << "no " << line.toStdString() << " after " << title.toStdString();
+            return qint64(-1);
+        };
+        Books b;
+        b.sales = figureAfter(QStringLiteral("ЧЕКОВ ПРОДАЖ"), QStringLiteral("НАЛИЧНЫМИ"));
+        b.returns = figureAfter(QStringLiteral("ЧЕКОВ ВОЗВРАТОВ ПРОДАЖ"), QStringLiteral("НАЛИЧНЫМИ"));
+        b.cashIn = figureAfter(QStringLiteral("ВНЕСЕНИЙ"), QStringLiteral("="));
+        b.cashOut = figureAfter(QStringLiteral("ВЫПЛАТ"), QStringLiteral("="));
+        EXPECT_EQ(figureAfter(QStringLiteral("АННУЛИРОВАННЫХ ЧЕКОВ"), QStringLiteral("НАЛ. В КАССЕ")), b.drawer());
         return b;
     }
     // The printer's own figures for the open shift.
@@ -380,6 +408,111 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     // Printed, the screen stays with the sum paid out until Escape.
     key(Qt::Key_Escape);
     ASSERT_TRUE(onReceiptScreen());
+
+    // The kill: a desk of its own process on the same folders opens a
+    // receipt of two lines and is killed; the desk started again has it whole.
+    const int beforeKill = documents();
+    const int receiptsBeforeKill = journalLines(QStringLiteral("RECEND"));
+    stopDesk();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (GetParam() == Printer::Shtrih)
+        environment.insert(QStringLiteral("VENDRA_FAST_SHTRIH"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(VENDRA_DAYDESK),
+                {m_dir.path(), QStringLiteral("123456"), QStringLiteral("1001"), QStringLiteral("1007")});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    // The simulator answers from this process's event loop meanwhile.
+    QByteArray said;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        said += child.readAllStandardOutput();
+        return said.contains("ready 2\n") || child.state() == QProcess::NotRunning;
+    }, 60000)) << said.constData();
+    ASSERT_TRUE(said.contains("ready 2\n")) << said.constData() << child.readAllStandardError().constData();
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(5000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    paper += printed();
+    ASSERT_NO_FATAL_FAILURE(startDesk());
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
+    ASSERT_EQ(cash->receipt()->itemCount(), 2) << seen();
+    EXPECT_EQ(deskkeys::receiptRows(*window).size(), 2) << seen();
+    EXPECT_EQ(cash->receipt()->receiptTotal(0).value(), 8990 + 11990);
+    EXPECT_EQ(documents(), beforeKill) << "the open receipt is not booked";
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("300"), QStringLiteral("90.20")));
+    EXPECT_EQ(documents(), beforeKill + 1);
+    EXPECT_EQ(journalLines(QStringLiteral("RECEND")), receiptsBeforeKill + 1) << "booked once";
+
+    // A change of cashier over an open receipt: the second cashier may
+    // neither void it nor close it; the demo cashier, back, closes it.
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1002")}));
+    key(Qt::Key_F11);
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("654321"), QStringLiteral("Второй Кассир")));
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+    keyAndPrint(Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(refused(QStringLiteral("Аннулирование чека")));
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << "the receipt stays";
+    keyAndPrint(Qt::Key_F5);
+    ASSERT_NO_FATAL_FAILURE(refused(QStringLiteral("Чек был открыт другим оператором")));
+    key(Qt::Key_F11);
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("25.50")));
+
+    // The books so far against the printer's own figures.
+    const Books books = reportBooks(shift);
+    EXPECT_EQ(books, journalBooks());
+    EXPECT_EQ(books.sales, 45192 + 20980 + 7450);
+    EXPECT_EQ(books.returns, 45192);
+    EXPECT_EQ(books.cashIn, 100000);
+    EXPECT_EQ(books.cashOut, 20000);
+    const Books device = printerBooks();
+    EXPECT_EQ(device.sales, books.sales);
+    EXPECT_EQ(device.returns, books.returns);
+    if (GetParam() == Printer::Escpos) {
+        EXPECT_EQ(device.cashIn, books.cashIn);
+        EXPECT_EQ(device.cashOut, books.cashOut);
+    }
+    EXPECT_EQ(printerDrawer(), books.drawer()) << books;
+
+    // The Z report waits for an empty drawer: refused, then the drawer paid
+    // out whole (the cash-out screen offers it), then the report.
+    const int beforeZ = documents();
+    ASSERT_NO_FATAL_FAILURE(report('3'));
+    EXPECT_EQ(documents(), beforeZ);
+    ASSERT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Перед снятием Z отчета необходимо сделать выплату имеющейся наличности")))
+        << seen();
+    // Escape leaves the message (the status query it starts is waited
+    // for), then the report menu.
+    keyAndPrint(Qt::Key_Escape);
+    ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
+    keyAndPrint(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    keyAndPrint(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+    enter();
+    ASSERT_TRUE(documentsReach(beforeZ + 1)) << seen();
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(printerDrawer(), 0);
+    const Books dayBooks = reportBooks(shift);
+    EXPECT_EQ(dayBooks, journalBooks());
+    EXPECT_EQ(dayBooks.drawer(), 0) << dayBooks;
+    ASSERT_NO_FATAL_FAILURE(report('3'));
+    ASSERT_TRUE(documentsReach(beforeZ + 2)) << seen();
+    ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    if (GetParam() == Printer::Escpos)
+        EXPECT_EQ(zPaperBooks(), dayBooks);
+    else
+        EXPECT_EQ(sim.zReports(), 1);
+
+    // The next shift's first sale.
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    EXPECT_EQ(printerBooks().sales, 8990);
+    EXPECT_EQ(printerDrawer(), 8990);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, CashierDayTest, ::testing::Values(Printer::Escpos, Printer::Shtrih),
