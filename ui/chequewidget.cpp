@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 ChequeWidget::ChequeWidget(QWidget *parent, Qt::WindowFlags flags)
@@ -36,7 +38,17 @@ void ChequeWidget::fitColumns(QTableView *table, ChequeProxyModel *proxy)
         sumWeight += proxy->columnStretch(i);
     }
     const int verticalHeader = !table->verticalHeader()->isHidden() ? table->verticalHeader()->width() : 0;
-    const int freeWidth = table->width() - verticalHeader - sumText;
+    // The lines' own area: without the frame, the line numbers and the
+    // scroll bar that a receipt longer than the table shows.
+    int area = table->width() - 2 * table->frameWidth() - verticalHeader;
+    if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        const QHeaderView *titles = table->horizontalHeader();
+        const int linesHeight =
+            table->height() - 2 * table->frameWidth() - (titles->isHidden() ? 0 : titles->sizeHint().height());
+        if (proxy->rowCount() * table->verticalHeader()->defaultSectionSize() > linesHeight)
+            area -= table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table->verticalScrollBar());
+    }
+    const int freeWidth = area - sumText;
     float factor = 1.0f;
     if (sumWeight != 0)
         factor = float(freeWidth) / float(sumWeight);

@@ -42,6 +42,8 @@ ChequeWidget_TouchScreen::ChequeWidget_TouchScreen(QWidget *parent)
     keys->addLayout(grid);
 
     auto *receipt = new QVBoxLayout;
+    // The lines get every pixel the buttons leave, as in the one-column layout.
+    receipt->setSpacing(0);
     receipt->addLayout(top);
     receipt->addLayout(totalsRow(false));
     receipt->addWidget(table);

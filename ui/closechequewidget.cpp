@@ -72,17 +72,21 @@ CloseChequeWidget::CloseChequeWidget(QWidget *parent)
     infoLabel->setFont(boldFont(font(), 20));
     infoLabel->setAlignment(Qt::AlignCenter);
     infoLabel->setScaledContents(true);
+    // An empty line takes no room from the keypad on a small screen.
+    infoLabel->hide();
 
     messageLabel = boldScreenLine(QString(), this);
     messageLabel->setBackBrush(mid);
+    // Large sums and their change take a second line on a narrow screen.
+    messageLabel->setWordWrap(true);
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->addWidget(titleLabel);
-    auto *sums = new QHBoxLayout;
-    sums->addWidget(m_sumLabel);
-    sums->addWidget(m_discountLabel);
-    main->addLayout(sums);
+    sumsRow = new QHBoxLayout;
+    sumsRow->addWidget(m_sumLabel);
+    sumsRow->addWidget(m_discountLabel);
+    main->addLayout(sumsRow);
     main->addWidget(m_dueLabel);
     auto *entry = new QHBoxLayout;
     entry->addWidget(amountEdit, 2);
@@ -117,6 +121,12 @@ CloseChequeWidget::CloseChequeWidget(QWidget *parent)
 
     recalcSums();
     setEditText();
+}
+
+void CloseChequeWidget::putDueBesideSums()
+{
+    layout()->removeWidget(m_dueLabel);
+    sumsRow->addWidget(m_dueLabel);
 }
 
 void CloseChequeWidget::recalcSums()
@@ -191,6 +201,7 @@ void CloseChequeWidget::clearEdit()
 void CloseChequeWidget::setInfoText(const QString &text)
 {
     infoLabel->setText(text);
+    infoLabel->setVisible(!text.isEmpty());
 }
 
 void CloseChequeWidget::grabInput()
@@ -202,7 +213,7 @@ void CloseChequeWidget::grabInput()
 void CloseChequeWidget::releaseInput()
 {
     amountEdit->releaseKeyboard();
-    infoLabel->clear();
+    setInfoText(QString());
 }
 
 void CloseChequeWidget::moveType(int step)

@@ -12,6 +12,7 @@ class FlatTextLabel;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // The payment screen of a receipt (keyboard layout): the receipt sum, the
@@ -72,6 +73,9 @@ public slots:
 protected:
     // The touch layouts append their keypad here.
     QVBoxLayout *receivedBlock() const { return receivedLayout; }
+    // The amount due beside the receipt sum and the discount: a keypad below
+    // needs the height of its row.
+    void putDueBesideSums();
 
 private:
     void recalcSums();
@@ -94,6 +98,7 @@ private:
     QLabel *infoLabel = nullptr;
     QLineEdit *amountEdit = nullptr;
     QVBoxLayout *receivedLayout = nullptr;
+    QHBoxLayout *sumsRow = nullptr;
     QVector<DblHTextLabel *> receivedLabels;
     QAction *m_totalAction = nullptr;
 

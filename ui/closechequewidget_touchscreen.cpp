@@ -15,6 +15,7 @@ CloseChequeWidget_TouchScreen::CloseChequeWidget_TouchScreen(QWidget *parent)
 CloseChequeWidget_TouchScreen::CloseChequeWidget_TouchScreen(bool moneyMode, QWidget *parent)
     : CloseChequeWidget(parent)
 {
+    putDueBesideSums();
     numPad = new NumPadWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, this);
     receivedBlock()->addLayout(numPad->buttonLayout());
     payMethodButton = new QPushButton(tr("Метод Оплаты"), this);

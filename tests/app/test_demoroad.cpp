@@ -1,11 +1,13 @@
 // The demo road a newcomer walks: the demo configuration and the demo's data
 // files as scripts/run-demo.sh prepares them, the real main window on the
 // engine, and nothing but keys: login, goods by code, by barcode after the
-// quantity key and by weight barcode, the close-receipt screen and cash.
+// quantity key and by weight barcode, the close-receipt screen and cash;
+// then the next sale after a cash document, a report or a failed close.
 
 #include "engine/cashfixture.h"
 #include "support/demodesk.h"
 #include "support/deskkeys.h"
+#include "support/fastshtrih.h"
 
 #include "core/hotkeys.h"
 #include "core/journal.h"
@@ -13,6 +15,9 @@
 #include "engine/cash.h"
 #include "fiscal/escpos/fiscal.h"
 #include "receipt/receipt.h"
+#include "receipt/shift.h"
+#include "reportsystem/documentstorage.h"
+#include "shtrihsim/shtrihsimulator.h"
 #include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
 #include "ui/chequewidget.h"
@@ -32,6 +37,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QRegExp>
 #include <QStackedLayout>
 #include <QTableView>
@@ -57,6 +64,7 @@ protected:
         ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
         // As the program's entry starts the desk.
         cash = std::make_unique<Cash>();
+        beforeInit();
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
         window = std::make_unique<CashMainWidget>(cash->cashMode());
         deskkeys::showDesk(*window, *cash, 600, 440);
@@ -64,6 +72,8 @@ protected:
         settle();
         m_startUp = printed();
     }
+    // Runs on the engine before its start-up.
+    virtual void beforeInit() {}
     // The demo's config.ini as the newcomer has it.
     virtual QByteArray demoConfig() const
     {
@@ -350,5 +360,211 @@ TEST_F(TouchDemoRoadTest, ASaleByTouchIsPrintedAndBookedOnce)
           line("Чек №: 000001")})
         EXPECT_EQ(paper.count(expected), 1) << expected.constData() << "\n" << paper.constData();
 }
+
+// The cashier's next step after a cash document, a report or a failed
+// close, on the demo's ESC/POS test printer and on the Shtrih-M simulator:
+// the desk takes the next sale.
+enum class Printer { Escpos, Shtrih };
+enum class Before { CashIn, XReport, ZReport, RefusedZReport, FailedClose };
+
+struct Road
+{
+    const char *name;
+    Printer printer;
+    Before before;
+};
+
+class DeskGoesOnTest : public DemoRoadTest, public ::testing::WithParamInterface<Road>
+{
+protected:
+    static constexpr int kCashRegister = 241;
+
+    void SetUp() override
+    {
+        if (GetParam().printer == Printer::Shtrih) {
+            sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
+            ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
+            ASSERT_TRUE(QFile::link(sim.portName(), link));
+        }
+        DemoRoadTest::SetUp();
+    }
+    void beforeInit() override { useFastShtrihDriver(cash->fiscalPrinter()); }
+    QByteArray demoConfig() const override
+    {
+        QByteArray text = DemoRoadTest::demoConfig();
+        text.truncate(text.indexOf("[FISCAL_PRINTER]"));
+        if (GetParam().before == Before::ZReport)
+            text.replace("[CASH]\n", "[CASH]\nEnableZOnlyIfZeroCash=0\n");
+        text += "[FISCAL_PRINTER]\n";
+        if (GetParam().printer == Printer::Shtrih)
+            return text + "Type=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=" + link.toUtf8() + "\n";
+        // A close that fails finds the printer's folder missing.
+        return text + "Type=ESCPOS\nModel=TEST\nDevice="
+               + (GetParam().before == Before::FailedClose ? QByteArray("paper/printer.prn") : QByteArray("printer.prn"))
+               + "\n";
+    }
+
+    // A key, then whatever the printer does about it.
+    void press(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        key(k, modifiers);
+        ASSERT_TRUE(printerIdle());
+        settle();
+    }
+    int documents() const { return cash->docStorage().documentCount(); }
+    bool documentsReach(int count)
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return documents() >= count;
+        }, 20000);
+    }
+    // Milk by its code, F5, 500 in cash, Escape: the receipt is booked and
+    // the empty receipt screen is back.
+    void sale()
+    {
+        ASSERT_EQ(screen(), window->chequeScreen()) << seen();
+        const int before = documents();
+        type(QStringLiteral("1001"));
+        enter();
+        ASSERT_GE(cash->receipt()->itemCount(), 1) << seen();
+        press(Qt::Key_F5);
+        ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+        type(QStringLiteral("500"));
+        enter();
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        ASSERT_TRUE(printerIdle());
+        settle();
+        press(Qt::Key_Escape);
+        ASSERT_EQ(screen(), window->chequeScreen()) << seen();
+        EXPECT_EQ(cash->receipt()->itemCount(), 0);
+        EXPECT_EQ(documents(), before + 1);
+    }
+    // Any key on the receipt screen: no "wait for the printer" message.
+    void expectDeskFree()
+    {
+        EXPECT_TRUE(cash->isFiscalPrinterIdle()) << seen();
+        press(Qt::Key_Escape);
+        EXPECT_EQ(screen(), window->chequeScreen()) << seen();
+    }
+    void reportMenuItem(Qt::Key item)
+    {
+        ASSERT_EQ(screen(), window->chequeScreen()) << seen();
+        press(Qt::Key_F5, Qt::AltModifier);
+        ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
+        press(item);
+    }
+    // Back to the receipt screen from a report's menu or message.
+    void leaveToReceipt()
+    {
+        for (int i = 0; i < 3 && screen() != window->chequeScreen(); ++i)
+            press(Qt::Key_Escape);
+    }
+    // The close finds the device away; once it is back the desk goes on.
+    void failedClose()
+    {
+        const int before = documents();
+        if (GetParam().printer == Printer::Shtrih)
+            sim.stop();
+        type(QStringLiteral("1001"));
+        enter();
+        ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+        press(Qt::Key_F5);
+        ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+        type(QStringLiteral("500"));
+        enter();
+        testsupport::idleFor(300);
+        ASSERT_TRUE(printerIdle());
+        settle();
+        ASSERT_EQ(documents(), before) << seen();
+        EXPECT_TRUE(logText().contains(QStringLiteral("error: 1005"))) << seen();
+        // The device back behind the same name.
+        if (GetParam().printer == Printer::Shtrih) {
+            ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
+            QFile::remove(link);
+            ASSERT_TRUE(QFile::link(sim.portName(), link));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(QStringLiteral("paper")));
+        }
+        leaveToReceipt();
+    }
+
+    testsupport::ScratchDir linkDir;
+    const QString link = linkDir.file(QStringLiteral("ttyFR"));
+    ShtrihSimulator sim;
+};
+
+TEST_P(DeskGoesOnTest, TheNextSaleIsTaken)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    switch (GetParam().before) {
+    case Before::CashIn: {
+        // Ctrl+F6, 100, Enter: the slip prints and the receipt screen is back.
+        press(Qt::Key_F6, Qt::ControlModifier);
+        ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+        const int before = documents();
+        type(QStringLiteral("100"));
+        enter();
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        settle();
+        EXPECT_EQ(cash->shift().dayTotals().cashInSum, CashCurrency(10000));
+        break;
+    }
+    case Before::XReport: {
+        // Alt+F5, 2.
+        const int before = documents();
+        ASSERT_NO_FATAL_FAILURE(reportMenuItem(Qt::Key_2));
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        leaveToReceipt();
+        break;
+    }
+    case Before::ZReport: {
+        ASSERT_NO_FATAL_FAILURE(sale());
+        const int before = documents();
+        ASSERT_NO_FATAL_FAILURE(reportMenuItem(Qt::Key_3));
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        EXPECT_FALSE(cash->shift().isOpen());
+        leaveToReceipt();
+        break;
+    }
+    case Before::RefusedZReport: {
+        // The sale left cash in the drawer: the Z report waits for a cash-out.
+        ASSERT_NO_FATAL_FAILURE(sale());
+        if (GetParam().printer == Printer::Shtrih)
+            sim.setMoneyRegister(kCashRegister, 8990);
+        const int before = documents();
+        ASSERT_NO_FATAL_FAILURE(reportMenuItem(Qt::Key_3));
+        ASSERT_EQ(screen(), window->messageScreen()) << seen();
+        EXPECT_TRUE(shows(screen(), QStringLiteral("Перед снятием Z отчета необходимо сделать выплату имеющейся наличности")))
+            << seen();
+        press(Qt::Key_Escape);
+        EXPECT_EQ(documents(), before);
+        EXPECT_TRUE(cash->shift().isOpen());
+        leaveToReceipt();
+        break;
+    }
+    case Before::FailedClose:
+        ASSERT_NO_FATAL_FAILURE(failedClose());
+        break;
+    }
+    ASSERT_EQ(screen(), window->chequeScreen()) << seen();
+    ASSERT_NO_FATAL_FAILURE(expectDeskFree());
+    ASSERT_NO_FATAL_FAILURE(sale());
+    ASSERT_NO_FATAL_FAILURE(expectDeskFree());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, DeskGoesOnTest,
+    ::testing::Values(Road{"EscposCashIn", Printer::Escpos, Before::CashIn},
+                      Road{"EscposXReport", Printer::Escpos, Before::XReport},
+                      Road{"EscposZReport", Printer::Escpos, Before::ZReport},
+                      Road{"EscposRefusedZReport", Printer::Escpos, Before::RefusedZReport},
+                      Road{"EscposFailedClose", Printer::Escpos, Before::FailedClose},
+                      Road{"ShtrihCashIn", Printer::Shtrih, Before::CashIn},
+                      Road{"ShtrihXReport", Printer::Shtrih, Before::XReport},
+                      Road{"ShtrihZReport", Printer::Shtrih, Before::ZReport},
+                      Road{"ShtrihRefusedZReport", Printer::Shtrih, Before::RefusedZReport},
+                      Road{"ShtrihFailedClose", Printer::Shtrih, Before::FailedClose}),
+    [](const ::testing::TestParamInfo<Road> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -316,6 +316,26 @@ TEST_F(DocNumberCheckTest, ADeviceCounterTheStoreDoesNotKnowIsShownAndMarked)
     EXPECT_TRUE(receipt().docNumberMismatch());
 }
 
+class FiscalReportTest : public ReportsTest
+{
+protected:
+    QByteArray extraConfig() const override { return "[FISCAL_PRINTER]\nTaxPassword=123456\n"; }
+};
+
+TEST_F(FiscalReportTest, TheDeskGoesOnOnceTheReportByDatesHasPrinted)
+{
+    constexpr int kFiscalReportCommand = 0x66;
+    ASSERT_TRUE(cash->startPrintFiscalReport(QDate(2026, 1, 1), QDate(2026, 3, 1)));
+    EXPECT_FALSE(cash->isFiscalPrinterIdle()) << "the report prints";
+    ASSERT_TRUE(printerIdle());
+    settle();
+    EXPECT_EQ(sim.countReceived(kFiscalReportCommand), 1);
+    EXPECT_TRUE(cash->isFiscalPrinterIdle());
+    window->messages.clear();
+    run(cash->processCashIn(CashCurrency(10000)));
+    EXPECT_TRUE(window->messages.isEmpty());
+}
+
 class DayCloseRestartTest : public ReportsTest
 {
 protected:

@@ -106,8 +106,8 @@ TEST_F(CashSettingsTest, EveryKeyReadAtStartUpIsWrittenWithItsDefault)
     for (const char *section : {"CARDPAYMENT", "CARDPAYMENT_1"})
         EXPECT_TRUE(effective(ini, QLatin1String(section), QStringLiteral("Type")).isNull())
             << "one payment type: no terminal section is read";
-    EXPECT_TRUE(effective(ini, QStringLiteral("FISCAL_PRINTER"), QStringLiteral("CommandTimeoutMs")).isNull())
-        << "no printer opened, so the rest of its section is not read";
+    EXPECT_EQ(effective(ini, QStringLiteral("FISCAL_PRINTER"), QStringLiteral("CommandTimeoutMs")), QStringLiteral("16000"))
+        << "a printer that did not open may come back: its whole section is read";
     EXPECT_TRUE(log().contains("; CRIT; Cash:Cash::init; Fiscal printer init failed.\n"));
 }
 

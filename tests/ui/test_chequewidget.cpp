@@ -237,13 +237,18 @@ TEST_F(UsualScreenTest, ColumnsShareTheSpareWidthByTheirWeights)
         sample[i] = metrics.horizontalAdvance(models.proxy->columnWidthTemplate(i) + QLatin1Char('X'));
         sumText += sample[i];
     }
-    const float share = float(table->width() - sumText) / 12.0f;
+    // The spare width is what the frame leaves: no column runs under it.
+    const float share = float(table->width() - 2 * table->frameWidth() - sumText) / 12.0f;
     ASSERT_GT(share, 0.0f);
     for (int i = 0; i < n; ++i) {
         const int weight = models.proxy->columnStretch(i);
         EXPECT_EQ(table->columnWidth(i), int(float(sample[i]) + float(weight) * share)) << i;
     }
     EXPECT_GT(table->columnWidth(1), table->columnWidth(0) + 6 * int(share));
+    int all = 0;
+    for (int i = 0; i < n; ++i)
+        all += table->columnWidth(i);
+    EXPECT_LE(all, table->viewport()->width());
 }
 
 TEST_F(UsualScreenTest, NavigationKeysInTheCodeLineMoveTheTable)

@@ -157,6 +157,8 @@ int main(int argc, char **argv)
         correction.inputLine()->setText(QStringLiteral("12345"));
         correction.slotEditingFinished();
         ok &= camera.shoot(QStringLiteral("correction"), correction);
+        // The error wraps at the small window size too.
+        ok &= camera.shoot(QStringLiteral("correction_600x440"), correction, QSize(600, 440));
     }
     return ok ? 0 : 1;
 }

@@ -30,6 +30,7 @@
 #include "ui/models/chequeproxymodel.h"
 #include "ui/statusbar.h"
 
+#include "screencamera/samplereceipt.h"
 #include "screencamera/screencamera.h"
 
 #include <QApplication>
@@ -51,72 +52,10 @@
 
 namespace {
 
+using screensample::SampleReceipt;
+
 const QSize kScreen = ScreenCamera::screenSize();
 const QSize kStatusBar(1024, 40);
-
-QStandardItemModel *rowModel(const QStringList &texts, QObject *parent)
-{
-    auto *model = new QStandardItemModel(1, texts.size(), parent);
-    for (int c = 0; c < texts.size(); ++c)
-        model->setItem(0, c, new QStandardItem(texts.at(c)));
-    return model;
-}
-
-// What the engine would hand the receipt screen: four lines, the totals and
-// the cashier.
-struct SampleReceipt
-{
-    explicit SampleReceipt(QObject *owner)
-    {
-        const QStringList rows[] = {
-            {"000123", "Хлеб Бородинский нарезной", "45.90", "", "шт", "1.000", "45.90", "", "", "", "", "4601234567890"},
-            {"004518", "Молоко ультрапастеризованное 3,2% 1 л", "89.00", "", "шт", "2.000", "178.00", "", "", "", "",
-             "4607654321098"},
-            {"010777", "Яблоки Гренни Смит", "159.90", "", "кг", "1.245", "199.08", "", "", "", "", "2400000012457"},
-            {"000042", "Пакет-майка", "5.00", "", "шт", "1.000", "5.00", "", "", "", "", "4600000000424"},
-        };
-        lines = new QStandardItemModel(0, 13, owner);
-        for (const QStringList &row : rows) {
-            QList<QStandardItem *> items;
-            for (const QString &text : row)
-                items.append(new QStandardItem(text));
-            while (items.size() < 13)
-                items.append(new QStandardItem);
-            lines->appendRow(items);
-        }
-        proxy = new ChequeProxyModel(owner);
-        proxy->setSourceModel(lines);
-        const char *const titles[] = {"Код", "Наименование", "Цена", "Кол-во", "Сумма"};
-        int i = 0;
-        for (const QString &keyword : proxy->defaultKeywords())
-            proxy->addColumn(keyword, QString::fromUtf8(titles[i++]));
-        selection = new QItemSelectionModel(proxy, owner);
-        selection->setCurrentIndex(proxy->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        header = new QDataWidgetMapper(owner);
-        header->setModel(rowModel({"000042", "Пакет-майка", "1.000", "427.98", "12.98", "415.00", "Чек продажи"}, owner));
-        footer = new QDataWidgetMapper(owner);
-        footer->setModel(lines);
-        user = new QDataWidgetMapper(owner);
-        user->setModel(rowModel({"Старший кассир", "Петрова Анна Сергеевна"}, owner));
-    }
-
-    void attach(ChequeWidget &screen)
-    {
-        for (QDataWidgetMapper *mapper : {header, footer, user})
-            mapper->clearMapping();
-        screen.setModels(proxy, selection, header, footer, user);
-        // The engine stands the header mapper on its row.
-        header->toLast();
-        screen.setFontSize(11);
-    }
-
-    QStandardItemModel *lines = nullptr;
-    ChequeProxyModel *proxy = nullptr;
-    QItemSelectionModel *selection = nullptr;
-    QDataWidgetMapper *header = nullptr;
-    QDataWidgetMapper *footer = nullptr;
-    QDataWidgetMapper *user = nullptr;
-};
 
 // A picture of one colour with a letter, as the back office sends them.
 QByteArray tile(const QColor &colour, const QString &letter)
@@ -360,6 +299,36 @@ int main(int argc, char **argv)
         ok &= camera.shoot(QStringLiteral("window_busy") + suffix, window, whole);
         window.setCurrentIndexNum(FSM_LOGIN);
         window.loginScreen()->releaseInput();
+    }
+    // The cashier's screens at the window sizes desks have, with the largest payment.
+    for (const auto &m : modes) {
+        for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+            CashMainWidget window(QString::fromLatin1(m.second));
+            receipt.attach(*window.chequeScreen());
+            window.setStatusTopText(QStringLiteral("Смена открыта"));
+            window.setStatusBottomText(QStringLiteral("Кассир: Петрова А. С."));
+            const QString prefix = QStringLiteral("size_%1_%2x%3_").arg(QLatin1String(m.first)).arg(size.width()).arg(size.height());
+            window.setCurrentIndexNum(FSM_CHEQUE);
+            ok &= camera.shoot(prefix + QStringLiteral("cheque"), window, size);
+            window.setPaymentSums(CashCurrency(45192), CashCurrency(0), CashCurrency(0), -1);
+            window.setCurrentIndexNum(FSM_CLOSECHEQUE);
+            ok &= camera.shoot(prefix + QStringLiteral("close"), window, size);
+            window.closeChequeScreen()->amountLine()->setText(QStringLiteral("999999.99"));
+            window.closeChequeScreen()->addPayment();
+            ok &= camera.shoot(prefix + QStringLiteral("paid"), window, size);
+            window.cashInOutScreen()->setType(CashInOutWidget::DLG_CASH_OUT);
+            window.prepareCashOut(CashCurrency(1254050), false);
+            window.setCurrentIndexNum(FSM_CASH_OUT);
+            ok &= camera.shoot(prefix + QStringLiteral("cashout"), window, size);
+            window.setMsgMessage(QStringLiteral("Внимание"),
+                                 QStringLiteral("Дождитесь завершения работы фискального регистратора"),
+                                 MessageWidget::SecondButton, nullptr);
+            window.setMsgButton(2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить"));
+            window.setCurrentIndexNum(FSM_MESSAGE);
+            ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+            window.setCurrentIndexNum(FSM_LOGIN);
+            window.loginScreen()->releaseInput();
+        }
     }
     return ok ? 0 : 1;
 }

@@ -28,8 +28,9 @@ CorChequeParamWidget::CorChequeParamWidget(QWidget *parent)
     m_typeFrame->setHighlighted(true);
     m_typeFrame->setLabelTextAndUpdate(m_type.text());
 
-    // The one-line error text is wider than a small screen; it must not widen the window.
+    // The error text is wider than a small screen: it wraps rather than widen the window.
     m_error->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_error->setWordWrap(true);
     m_input->setFont(dialoglook::boldFont(m_input->font(), 20));
     m_input->setFocusPolicy(Qt::StrongFocus);
     m_input->setMaxLength(FiscalSignLength);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QRegularExpression>
 
 using namespace labelpainting;
 
@@ -19,7 +20,11 @@ FlatTextLabel::FlatTextLabel(const QString &text, QWidget *parent, Qt::WindowFla
 
 void FlatTextLabel::setText(const QString &text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
+    // A new text has a new size: the layout gives it its room.
+    updateGeometry();
     update();
 }
 
@@ -62,6 +67,11 @@ void FlatTextLabel::setAlignment(Qt::Alignment alignment)
 void FlatTextLabel::setWordWrap(bool on)
 {
     m_wordWrap = on;
+    // Its height now follows its width.
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(on);
+    setSizePolicy(policy);
+    updateGeometry();
     update();
 }
 
@@ -91,15 +101,52 @@ void FlatTextLabel::setPaletteRoles(QPalette::ColorRole background, QPalette::Co
 
 QSize FlatTextLabel::sizeHint() const
 {
-    return minimumSizeHint();
+    if (!m_wordWrap)
+        return minimumSizeHint();
+    // The whole text on one line if there is room; narrower, it wraps.
+    const QFontMetrics metrics(m_font);
+    const int width = metrics.size(textFlags(Qt::Alignment(), false), m_text).width()
+                      + metrics.horizontalAdvance(QLatin1Char('x')) + edges().width();
+    return QSize(width, heightForWidth(width));
 }
 
 QSize FlatTextLabel::minimumSizeHint() const
 {
     const QFontMetrics metrics(m_font);
-    const QSize text = metrics.size(textFlags(Qt::Alignment(), m_wordWrap), m_text);
+    const int x = metrics.horizontalAdvance(QLatin1Char('x'));
+    if (m_wordWrap) {
+        // As narrow as the longest word, one line high: the layout asks
+        // heightForWidth for the rest.
+        int word = 0;
+        for (const QString &part : m_text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            word = qMax(word, metrics.horizontalAdvance(part));
+        return QSize(word + x + edges().width(), metrics.height() + edges().height());
+    }
     const int edge = 2 * (m_margin + m_frame);
-    return QSize(text.width() + metrics.horizontalAdvance(QLatin1Char('x')) + edge, text.height() + edge);
+    const QSize text = metrics.size(textFlags(Qt::Alignment(), false), m_text);
+    return QSize(text.width() + x + edge, text.height() + edge);
+}
+
+bool FlatTextLabel::hasHeightForWidth() const
+{
+    return m_wordWrap;
+}
+
+int FlatTextLabel::heightForWidth(int width) const
+{
+    if (!m_wordWrap)
+        return QWidget::heightForWidth(width);
+    const QFontMetrics metrics(m_font);
+    const int textWidth = qMax(1, width - edges().width());
+    const QRect text = metrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), textFlags(m_alignment, true), m_text);
+    return qMax(text.height(), metrics.height()) + edges().height();
+}
+
+QSize FlatTextLabel::edges() const
+{
+    // The painted frame rectangle is one pixel short on the right and bottom.
+    const int side = qMax(2 * (m_margin + m_frame), 2 * (m_frame / 2) + 1 + 2 * m_margin);
+    return QSize(side, side);
 }
 
 void FlatTextLabel::paintEvent(QPaintEvent *)

@@ -55,12 +55,18 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A wrapping label is as high as its text needs at the width it gets.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Frame and margins around the text rectangle, both sides together.
+    QSize edges() const;
+
     int m_margin = 1;
     int m_frame = 1;
     bool m_inverse = false;

@@ -240,3 +240,31 @@ TEST(DblVTextLabel, OrderPutsTheFigureAboveOrBelowTheCaption)
 }
 
 } // namespace
+
+TEST(FlatTextLabel, AWrappingLabelIsAsHighAsItsTextNeedsAtItsWidth)
+{
+    FlatTextLabel label(QStringLiteral("Всего получено : 1000000.00;  сдача : 999548.08"));
+    label.setMargin(4);
+    label.setFrame(0);
+    label.setPointSize(20);
+    label.setBold(true);
+    EXPECT_FALSE(label.hasHeightForWidth());
+    label.setWordWrap(true);
+    EXPECT_TRUE(label.hasHeightForWidth());
+    EXPECT_TRUE(label.sizePolicy().hasHeightForWidth());
+
+    const QFontMetrics metrics(label.labelFont());
+    // With room, the text stays on one line rather than a word a line.
+    const QSize hint = label.sizeHint();
+    EXPECT_GT(hint.width(), metrics.horizontalAdvance(label.text()));
+    EXPECT_EQ(hint.height(), label.heightForWidth(hint.width()));
+    EXPECT_LT(hint.height(), 2 * metrics.height());
+    // Half as wide it takes more lines, and the narrowest it may get holds the longest word.
+    const int narrow = hint.width() / 2;
+    const int high = label.heightForWidth(narrow);
+    EXPECT_GE(high, 2 * metrics.height());
+    EXPECT_LE(label.minimumSizeHint().width(), narrow);
+    EXPECT_GE(label.minimumSizeHint().width(), metrics.horizontalAdvance(QStringLiteral("1000000.00;")));
+    const QRect text = metrics.boundingRect(QRect(0, 0, narrow - 9, 10000), Qt::TextWordWrap, label.text());
+    EXPECT_GE(high, text.height() + 8);
+}

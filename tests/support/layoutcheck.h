@@ -1,0 +1,183 @@
+#pragma once
+
+#include "ui/widgets/flattextlabel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QStringList>
+#include <QTabBar>
+#include <QTableView>
+#include <QWidget>
+
+// What a cashier would find wrong with a screen as it is laid out: controls
+// that overlap, controls squeezed below the size they need, keys smaller
+// than their text, wrapped text taller than its label.
+namespace layoutcheck {
+
+// The application font a desk's X server gives the program, for the time of
+// a check: the offscreen platform of the tests would give a larger one.
+class DeskFont
+{
+public:
+    DeskFont() : m_saved(QApplication::font()) { QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9)); }
+    ~DeskFont() { QApplication::setFont(m_saved); }
+    DeskFont(const DeskFont &) = delete;
+    DeskFont &operator=(const DeskFont &) = delete;
+
+private:
+    QFont m_saved;
+};
+
+inline QString describe(const QWidget *w)
+{
+    QString text;
+    for (const char *name : {"text", "header"}) {
+        const QVariant value = w->property(name);
+        if (value.type() == QVariant::String && !value.toString().isEmpty())
+            text = value.toString();
+    }
+    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(w->metaObject()->className()), text.left(40));
+}
+
+// Widgets that are one control to the cashier: their insides are not looked into.
+inline bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w)
+           || qobject_cast<const QLabel *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || w->property("text").isValid();
+}
+
+inline void collect(QWidget *root, QWidget *w, QList<QWidget *> &out)
+{
+    for (QWidget *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(root) || child->isWindow() || child->width() <= 0 || child->height() <= 0)
+            continue;
+        if (isControl(child))
+            out << child;
+        else
+            collect(root, child, out);
+    }
+}
+
+inline QList<QWidget *> controls(QWidget *root)
+{
+    QList<QWidget *> out;
+    collect(root, root, out);
+    return out;
+}
+
+inline QRect rectIn(const QWidget *root, const QWidget *w)
+{
+    return QRect(w->mapTo(root, QPoint(0, 0)), w->size());
+}
+
+// The smallest size the widget's own hints and policy allow it.
+inline QSize needed(const QWidget *w)
+{
+    const QSizePolicy policy = w->sizePolicy();
+    auto side = [](int minimum, QSizePolicy::Policy p, int hint, int minimumHint) {
+        if (minimum > 0)
+            return minimum;
+        if (p == QSizePolicy::Ignored)
+            return 0;
+        return (p & QSizePolicy::ShrinkFlag) ? qMax(minimumHint, 0) : qMax(hint, 0);
+    };
+    const int width = side(w->minimumWidth(), policy.horizontalPolicy(), w->sizeHint().width(),
+                           w->minimumSizeHint().width());
+    int height = side(w->minimumHeight(), policy.verticalPolicy(), w->sizeHint().height(),
+                      w->minimumSizeHint().height());
+    if (w->hasHeightForWidth())
+        height = qMax(w->minimumHeight(), w->heightForWidth(w->width()));
+    return QSize(width, height);
+}
+
+// Every fault found, one line each; empty when the screen is sound.
+inline QStringList faults(QWidget *root)
+{
+    QStringList out;
+    const QList<QWidget *> all = controls(root);
+    const QRect area = root->rect();
+    for (int i = 0; i < all.size(); ++i) {
+        const QWidget *w = all.at(i);
+        const QRect r = rectIn(root, w);
+        if (!area.contains(r))
+            out << QStringLiteral("%1 at %2,%3 %4x%5 leaves the screen")
+                       .arg(describe(w))
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height());
+        const QSize need = needed(w);
+        if (w->width() < need.width() || w->height() < need.height())
+            out << QStringLiteral("%1 is %2x%3, needs %4x%5")
+                       .arg(describe(w))
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(need.width())
+                       .arg(need.height());
+        if (const auto *label = qobject_cast<const FlatTextLabel *>(w)) {
+            // Its text within the frame and the margins, whatever its size policy
+            // (the frame's last pixel row and column may take the text's leading).
+            const int inner = label->width() - 2 * (label->frame() / 2) - 2 * label->marginWidth();
+            const QRect text = QFontMetrics(label->labelFont())
+                                   .boundingRect(QRect(0, 0, qMax(inner, 1), 1 << 20),
+                                                 label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
+            const int innerHeight = label->height() - 2 * (label->frame() / 2) - 2 * label->marginWidth();
+            if (text.width() > inner || text.height() > innerHeight)
+                out << QStringLiteral("%1 text is %2x%3 in %4x%5")
+                           .arg(describe(w))
+                           .arg(text.width())
+                           .arg(text.height())
+                           .arg(inner)
+                           .arg(innerHeight);
+        }
+        if (const auto *key = qobject_cast<const QAbstractButton *>(w)) {
+            const QFontMetrics metrics(key->font());
+            const QSize text = metrics.size(Qt::TextShowMnemonic, key->text());
+            if (key->width() < text.width() || key->height() < text.height())
+                out << QStringLiteral("%1 is %2x%3, smaller than its text %4x%5")
+                           .arg(describe(w))
+                           .arg(key->width())
+                           .arg(key->height())
+                           .arg(text.width())
+                           .arg(text.height());
+        }
+        if (const auto *table = qobject_cast<const QTableView *>(w); table && table->model()) {
+            // The receipt's lines: their titles whole, two whole lines at least, every column in view.
+            const QHeaderView *titles = table->horizontalHeader();
+            if (titles->isVisible() && titles->height() < titles->sizeHint().height())
+                out << QStringLiteral("%1 titles are %2 high, need %3")
+                           .arg(describe(w))
+                           .arg(titles->height())
+                           .arg(titles->sizeHint().height());
+            const int lines = qMin(2, table->model()->rowCount());
+            if (table->viewport()->height() < lines * table->verticalHeader()->defaultSectionSize())
+                out << QStringLiteral("%1 shows fewer than %2 whole lines of %3 in %4")
+                           .arg(describe(w))
+                           .arg(lines)
+                           .arg(table->verticalHeader()->defaultSectionSize())
+                           .arg(table->viewport()->height());
+            int columns = 0;
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                columns += table->isColumnHidden(c) ? 0 : table->columnWidth(c);
+            if (columns > table->viewport()->width())
+                out << QStringLiteral("%1 columns take %2 of %3").arg(describe(w)).arg(columns).arg(table->viewport()->width());
+        }
+        for (int j = i + 1; j < all.size(); ++j) {
+            const QRect other = rectIn(root, all.at(j));
+            if (r.intersects(other))
+                out << QStringLiteral("%1 overlaps %2").arg(describe(w), describe(all.at(j)));
+        }
+    }
+    return out;
+}
+
+} // namespace layoutcheck
