@@ -1,5 +1,7 @@
 #include "core/vat.h"
 
+#include "core/utcclock.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTime>
@@ -18,8 +20,8 @@ bool oldStandardRate(const QDate &date)
 // line; the instant of local midnight of the change is computed once.
 bool oldStandardRateNow()
 {
-    static const qint64 change = QDateTime(kRateChange, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
-    return QDateTime::currentMSecsSinceEpoch() < change;
+    static const qint64 change = QDateTime(kRateChange, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+    return UtcClock::now() < change;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "devices/abstractweightmachine.h"
 
 // Answers 05 with ACK; DC1 then brings a reply of 14 or more bytes whose
-// characters 4 to 9 are the weight as text.
+// character 3 is the sign and characters 4 to 9 the weight as text.
 class CAS_ER_jr : public AbstractWeightMachine
 {
 public:
@@ -11,6 +11,10 @@ public:
     int baudRate() const override;
     int timeoutMs() const override { return 300; }
     bool parse(int length, const char *bytes, Quantity &weight, QSerialPort &port) override;
+    void startReply() override;
 
     static constexpr int kReplyBytes = 14;
+
+private:
+    bool m_prompted = false;
 };

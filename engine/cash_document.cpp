@@ -131,7 +131,7 @@ void Cash::addReceiptLines(ReceiptDocument *document, bool withMarkResults) cons
     for (const ReceiptItem &item : receipt_->items()) {
         if (item.section == 1) {
             DocReceiptItem line(item.registrationTime, item.goods.code, item.barcode, item.goods.price, item.netPrice(),
-                                item.quantity, item.amount, item.netSum(), item.goods.vatRate, item.vatOfNetSum(),
+                                item.quantity, item.amount, item.netSum(), item.printedVatRate(), item.printedVatOfNetSum(),
                                 item.sum(itemsums::discount()), item.sum(itemsums::changeRound()), item.goods.name,
                                 bool(item.flags & ReceiptItem::CorrectionLine), bool(item.flags & ReceiptItem::TakenBack),
                                 item.correctionCashier.name, item.correctionCashier.text, item.exciseMark,

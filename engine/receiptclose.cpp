@@ -31,6 +31,15 @@ QString displayLine(const QString &head, const QString &tail, int width)
     return head.leftJustified(qMax(0, width - tail.size()), QLatin1Char(' '), true) + tail;
 }
 
+// Whether the device made a document since the counter read handedOver. A
+// four-digit counter follows 9999 with 0; a fresh emulated register reports
+// 9999 before its first document.
+bool documentCounterMovedOn(int now, int handedOver)
+{
+    constexpr int kFourDigitTop = 9999;
+    return now > handedOver || (handedOver == kFourDigitTop && now >= 0 && now < handedOver);
+}
+
 } // namespace
 
 ReceiptClose::ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl &cashControl,
@@ -409,7 +418,7 @@ void ReceiptClose::resolveInterruptedClose()
         }
         resolvedOpenReceipt_ = record.receiptUuid;
         return;
-    } else if (fiscalPrinter_.getDocumentCounter() > record.deviceDocumentCounter) {
+    } else if (documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("receipt %1 was registered by the device (%2 > %3); booked without printing")
                        .arg(record.receiptUuid)
@@ -423,7 +432,11 @@ void ReceiptClose::resolveInterruptedClose()
         return;
     } else {
         logMessage(kCategory, LOG_WARN,
-                   QStringLiteral("receipt %1 was not registered; it stays open").arg(record.receiptUuid), source);
+                   QStringLiteral("receipt %1 was not registered (%2 after %3); it stays open")
+                       .arg(record.receiptUuid)
+                       .arg(fiscalPrinter_.getDocumentCounter())
+                       .arg(record.deviceDocumentCounter),
+                   source);
         // The record keeps its stage (the receipt is not reset); only this run
         // knows the question is answered.
         resolvedOpenReceipt_ = record.receiptUuid;

@@ -111,6 +111,21 @@ CashCurrency ReceiptItem::vatOfNetSum() const
     return netSum().vatPart(goods.vatRate);
 }
 
+VatType ReceiptItem::printedVatType() const
+{
+    return (goods.flags & GoodsRecord::NoVat) ? VatType(VAT_NO_TAX) : vatTypeForRate(goods.vatRate);
+}
+
+PerCent ReceiptItem::printedVatRate() const
+{
+    return vatRateForType(printedVatType());
+}
+
+CashCurrency ReceiptItem::printedVatOfNetSum() const
+{
+    return netSum().vatPart(printedVatRate());
+}
+
 CashCurrency ReceiptItem::netPrice() const
 {
     if (fixedPrice.value() != 0)

@@ -4,6 +4,7 @@
 #include "core/cashquantity.h"
 #include "core/cashierrecord.h"
 #include "core/rightsentry.h"
+#include "core/vat.h"
 #include "receipt/goodsrecord.h"
 #include "receipt/receiptcodes.h"
 
@@ -40,6 +41,11 @@ public:
 
     CashCurrency netSum() const;
     CashCurrency vatOfNetSum() const;
+    // The tax group the printer is given for this line, and the rate and
+    // amount that group carries today: what the receipt shows on paper.
+    VatType printedVatType() const;
+    PerCent printedVatRate() const;
+    CashCurrency printedVatOfNetSum() const;
     CashCurrency netPrice() const;
     int flagKindCode() const;
     bool isMultiCount() const;

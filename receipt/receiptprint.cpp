@@ -175,8 +175,8 @@ ChequeFields Receipt::itemFields(const ReceiptItem &item, const QString &descrip
     f.insert(QStringLiteral("quantityFractional"), quantityFractionText(item.quantity.value()));
     putMoney(f, QStringLiteral("amount"), item.amount.value());
     if (!noVat) {
-        putPercent(f, QStringLiteral("relativeVat"), item.goods.vatRate);
-        putMoney(f, QStringLiteral("absoluteVat"), item.amount.vatPart(item.goods.vatRate).value());
+        putPercent(f, QStringLiteral("relativeVat"), item.printedVatRate());
+        putMoney(f, QStringLiteral("absoluteVat"), item.amount.vatPart(item.printedVatRate()).value());
     }
     const CashCurrency discounted = item.netPrice() * item.quantity;
     const CashCurrency absoluteDiscount = item.amount - discounted;
@@ -208,7 +208,7 @@ bool Receipt::printRecItem(PrinterOperations *printer, const ReceiptItem &item)
 
     const ChequeFields fields = itemFields(item, description);
     const bool weight = item.goods.flags & GoodsRecord::WeightGoods;
-    const int vatType = (item.goods.flags & GoodsRecord::NoVat) ? int(VAT_NO_TAX) : int(vatTypeForRate(item.goods.vatRate));
+    const int vatType = int(item.printedVatType());
     const CashCurrency price = item.netPrice();
 
     // A line the driver could not queue would leave the fiscal receipt short

@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   socat xvfb xauth xdotool fonts-dejavu-core imagemagick
   python3 python3-mockupdb python3-pymongo openssl
+  locales
 )
 
 SUDO=""

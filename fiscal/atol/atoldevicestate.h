@@ -21,6 +21,8 @@ public:
     int shiftState = 0;   // 0 closed, 1 open, 2 expired
     int documentType = 0; // 0: no document open
     int documentNumber = 0;
+    bool documentNumberRead = false; // a status query has answered documentNumber
+    int lastFiscalDocument = 0;      // the last fiscal document's number, once documentNumberRead
     int shiftNumber = 0;
     std::array<qint32, 4> shiftStatistics{};
     int counterValue = 0;

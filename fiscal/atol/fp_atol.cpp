@@ -167,7 +167,11 @@ bool FP_Atol::getYearRange(int &first, int &last) const
     return first >= 0 && first <= 2100 && last >= 0 && last <= 2100;
 }
 
-int FP_Atol::getModeFlags(char &) const { return 0; }
+int FP_Atol::getModeFlags(char &valid) const
+{
+    valid = deviceState.documentNumberRead ? 1 : 0;
+    return deviceState.lastFiscalDocument;
+}
 
 MarkCheckStatus FP_Atol::markCheckResult() const
 {

@@ -7,12 +7,12 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTextStream>
 #include <QThreadPool>
 #include <QTime>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -389,9 +389,8 @@ void FP_AtolExchange::driverCommandFinished()
     case AMC_OPERATOR_LOGIN: case AMC_CANCEL_MARKING_CODE_VALIDATION:
         break;
     default: {
-        std::printf("%s; Unknown request: %d cmdCode: %s\n", qPrintable(source("driverCommandFinished")), code,
-                    qPrintable(hex4(code)));
-        std::fflush(stdout);
+        QTextStream(stdout) << source("driverCommandFinished") << "; Unknown request: " << code
+                            << " cmdCode: " << hex4(code) << Qt::endl;
         const QString message = tr("Unknown command: %1 ").arg(hex4(code));
         emit setErrMessage(message, kErrorShowMs);
         endList(2, message);
@@ -456,6 +455,8 @@ void FP_AtolExchange::readDataQuery(const FiscalCommand::IntParams &params)
         deviceState.shiftState = libfptr_get_param_int(driverHandle, FP10_SHIFT_STATE);
         deviceState.documentType = libfptr_get_param_int(driverHandle, FP10_DOCUMENT_TYPE);
         deviceState.documentNumber = libfptr_get_param_int(driverHandle, FP10_DOCUMENT_NUMBER);
+        deviceState.documentNumberRead = true;
+        deviceState.lastFiscalDocument = deviceState.documentNumber;
         deviceState.shiftNumber = libfptr_get_param_int(driverHandle, FP10_SHIFT_NUMBER);
         setMaxLineWidth(libfptr_get_param_int(driverHandle, FP10_LINE_WIDTH));
         emit setModeMessage(deviceState.modeText(), -1);
@@ -481,8 +482,7 @@ void FP_AtolExchange::readDataQuery(const FiscalCommand::IntParams &params)
     }
     if (hasParam(params, FP10_DATA_TYPE, FP10_DT_REGISTRATIONS_COUNT)) {
         deviceState.counterValue = libfptr_get_param_int(driverHandle, FP10_COUNT);
-        std::printf("%s; count: %d\n", qPrintable(src), deviceState.counterValue);
-        std::fflush(stdout);
+        QTextStream(stdout) << src << "; count: " << deviceState.counterValue << Qt::endl;
     }
     if (hasParam(params, FP10_DATA_TYPE, FP10_DT_RECEIPT_STATE)) {
         const double sum = libfptr_get_param_double(driverHandle, FP10_RECEIPT_SUM);
@@ -510,6 +510,10 @@ void FP_AtolExchange::readFnQuery(const FiscalCommand::IntParams &params)
 bool FP_AtolExchange::readDocumentClosed()
 {
     if (libfptr_get_param_bool(driverHandle, FP10_DOCUMENT_CLOSED)) {
+        // The receipt took the number after the last one read; its booking
+        // asks for it before the next status query comes back.
+        if (deviceState.documentNumberRead)
+            deviceState.lastFiscalDocument = deviceState.documentNumber + 1;
         finishCloseReceipt(false);
         return true;
     }

@@ -113,7 +113,6 @@ bool Exchange::startQueue(FiscalCommandList &list)
     if (!m_queue.getFirst(m_current))
         return false;
     m_running = true;
-    m_lastWrittenIsCut = false;
     clearWriteState();
     if (!prepareFromCursor()) {
         // Nothing in the list to write: it is done, once startQueue returned.
@@ -187,6 +186,12 @@ bool Exchange::processCommand()
         endList(QEC_DEVICE_NOT_OPEN, text);
         return false;
     }
+    // A cut ends a document on paper: the counters book it (and save it)
+    // before the cut goes out, so that a desk stopped at any moment after
+    // never holds a cut document the register did not count.
+    const bool cut = isEscposCut(QByteArray::fromRawData(m_buffer, m_length));
+    if (cut && pendingOperation != PendingNone)
+        commitPendingOperation();
     qint64 result = -1;
     if (m_port) {
         result = m_port->write(m_buffer, m_length);
@@ -203,7 +208,6 @@ bool Exchange::processCommand()
         endList(QEC_WRITE_FAILED, text);
         return false;
     }
-    m_lastWrittenIsCut = isEscposCut(QByteArray::fromRawData(m_buffer, m_length));
     if (m_port) {
         startQueueTimer();
         return true;
@@ -239,8 +243,6 @@ void Exchange::finishList()
 {
     m_running = false;
     stopQueueTimer();
-    if (m_lastWrittenIsCut && pendingOperation != PendingNone)
-        commitPendingOperation();
     m_queue.clear();
     m_current.release();
     emit queueFinished(0, QString());

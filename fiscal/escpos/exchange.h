@@ -18,12 +18,13 @@ namespace escpos {
 // The output side of the ESC/POS driver: writes a command list to the
 // printer one command after the other (the next once the previous one was
 // reported written in full), to a serial line or, for the test model, to a
-// file. The printer answers nothing; a document is booked in the emulated
-// counters when its list ended with a cut that reached the printer.
+// file. The printer answers nothing; a document is booked (and saved) in
+// the emulated counters just before its cut is handed to the printer.
 //
 // A list ends early, with a list-end code, when the device does not open,
 // a write fails or the line hangs up, or a serial write is not reported
-// complete within the command time-out; nothing of it is booked then.
+// complete within the command time-out; a document whose cut it did not
+// reach is not booked then.
 class Exchange : public AbstractFiscal
 {
     Q_OBJECT
@@ -116,7 +117,6 @@ private:
     int m_written = 0;
     int m_length = 0;
     int m_ready = 0;
-    bool m_lastWrittenIsCut = false;
     bool m_running = false;
     QTimer m_completionTimer;
     int m_commandTimeoutMs = kDefaultCommandTimeoutMs;

@@ -1,6 +1,7 @@
 #include "platform/fptr10/tasklog.h"
 
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 
 namespace {
 
@@ -58,9 +59,10 @@ std::string jsonString(const std::string &utf8Text)
         case '\t': out += "\\t"; break;
         default:
             if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                out += buffer;
+                static const char digits[] = "0123456789abcdef";
+                out += "\\u00";
+                out += digits[c >> 4];
+                out += digits[c & 0x0F];
             } else {
                 out += ch;
             }
@@ -70,11 +72,21 @@ std::string jsonString(const std::string &utf8Text)
     return out;
 }
 
+// Numbers are JSON whatever the process's locale: never the C library's
+// formatting, which writes 89,9 under ru_RU.
 static std::string number(double value)
 {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
+
+template <typename Integer>
+static std::string number(Integer value)
+{
+    char buffer[24];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
 }
 
 static std::string hex(const std::string &bytes)
@@ -96,9 +108,9 @@ std::string taskJsonLine(const Task &task)
         const Param &p = task.params[i];
         if (i)
             line += ',';
-        line += "{\"id\":" + std::to_string(p.id) + ",\"type\":";
+        line += "{\"id\":" + number(p.id) + ",\"type\":";
         switch (p.type) {
-        case ParamType::Int: line += "\"int\",\"value\":" + std::to_string(p.number); break;
+        case ParamType::Int: line += "\"int\",\"value\":" + number(p.number); break;
         case ParamType::Double: line += "\"double\",\"value\":" + number(p.real); break;
         case ParamType::Bool: line += std::string("\"bool\",\"value\":") + (p.number ? "true" : "false"); break;
         case ParamType::String: line += "\"string\",\"value\":" + jsonString(utf8(p.text)); break;
@@ -106,7 +118,7 @@ std::string taskJsonLine(const Task &task)
         }
         line += '}';
     }
-    line += "],\"returned\":" + std::to_string(task.returned) + ",\"error\":" + std::to_string(task.error) +
+    line += "],\"returned\":" + number(task.returned) + ",\"error\":" + number(task.error) +
             ",\"text\":" + jsonString(utf8(task.text)) + "}";
     return line;
 }

@@ -166,6 +166,7 @@ struct ReplyCase
     const char *type;
     QByteArray reply;
     int grams; // -1: no weight
+    int splitAt = 0; // the reply's first read ends here (0: one read)
 };
 
 TEST_F(WeightMachineRepliesTest, RepliesAsTheScalesSendThem)
@@ -177,6 +178,13 @@ TEST_F(WeightMachineRepliesTest, RepliesAsTheScalesSendThem)
         {"cas blank one point two three four", ScalesSimulator::CasErJr, "CAS_ER_jr",
          QByteArray("\x01\x02S  1.234kg\x00\x03\x04", 15), 1234},
         {"cas thirteen bytes", ScalesSimulator::CasErJr, "CAS_ER_jr", QByteArray("\x01\x02S  1.234kg\x00", 13), -1},
+        {"cas minus in the sign position", ScalesSimulator::CasErJr, "CAS_ER_jr",
+         ScalesSimulator::weightReply(ScalesSimulator::CasErJr, -1234), -1},
+        {"cas minus in the weight text", ScalesSimulator::CasErJr, "CAS_ER_jr",
+         QByteArray("\x01\x02S -1.234kg\x00\x03\x04", 15), -1},
+        // A later read opening with a check byte of 06 is reply, not a prompt.
+        {"cas read opening with 06", ScalesSimulator::CasErJr, "CAS_ER_jr", QByteArray("\x01\x02S  1.234kg\x06\x03", 14),
+         1234, 12},
         {"aclas zero one point two three four", ScalesSimulator::AclasPs1x, "ACLAS_PS1X", QByteArray("\x01\x02S 01.234kg"),
          1234},
         {"aclas no number", ScalesSimulator::AclasPs1x, "ACLAS_PS1X", QByteArray("\x01\x02S ab.cdekg"), 0},
@@ -186,6 +194,7 @@ TEST_F(WeightMachineRepliesTest, RepliesAsTheScalesSendThem)
         ScalesSimulator sim(c.model);
         ASSERT_TRUE(sim.start());
         sim.setNextReply(c.reply);
+        sim.setSplitReply(c.splitAt, 60);
         WeightMachine scales;
         ASSERT_TRUE(scales.init(sim.portName(), QString::fromLatin1(c.type), 4800));
         QList<qint32> weights;
@@ -200,6 +209,7 @@ TEST_F(WeightMachineRepliesTest, RepliesAsTheScalesSendThem)
         EXPECT_EQ(weights.first(), c.grams) << c.name;
     }
     EXPECT_TRUE(log().contains("is not a digit"));
+    EXPECT_TRUE(log().contains("negative weight -1.234 is not taken"));
 }
 
 TEST_F(WeightMachineRepliesTest, NoneAndUnknownTypesAndAPortThatDoesNotOpen)

@@ -2,6 +2,7 @@
 
 #include "engine/cash.h"
 #include "receipt/closedreceiptrecord.h"
+#include "receipt/paymentset.h"
 #include "receipt/receipt.h"
 #include "reportsystem/documentstorage.h"
 #include "support/testsupport.h"
@@ -25,6 +26,17 @@ inline bool documentsStored(Cash &cash, int count)
         QCoreApplication::processEvents();
         return cash.docStorage().documentCount() == count;
     }, 20000);
+}
+
+// Pays the open receipt in cash and waits until its document is stored;
+// false when it never was.
+inline bool payInCashAndWait(Cash &cash, qint64 kopecks)
+{
+    const int stored = cash.docStorage().documentCount();
+    PaymentSet payments;
+    payments.setAmount(0, CashCurrency(kopecks));
+    cash.prepareReceiptProcessing(payments);
+    return documentsStored(cash, stored + 1);
 }
 
 // Registers the code and writes the receipt's close record as handed to the

@@ -92,6 +92,10 @@ TEST_F(AtolEndToEndTest, SaleOfTwoGoodsPaidPartCashPartCardIsRegisteredAndBooked
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->subTotal().value(), total);
     EXPECT_EQ(document->payments().count(), 2);
+    // The register's number of this receipt, as its status query read it.
+    EXPECT_EQ(document->fiscalDocumentNumber.value(), fptr10sim::deviceState().documentNumber);
+    EXPECT_GT(document->fiscalDocumentNumber.value(), 0);
+    EXPECT_FALSE(logText().contains(QStringLiteral("Не получен валидный номер фискального документа")));
     EXPECT_TRUE(feedKinds().contains(QStringLiteral("CloseCheque")));
 
     // The desk's register calls are in the task log the Device names.

@@ -1,13 +1,15 @@
 // The demo desk's printer: the engine on the ESC/POS test model with the
 // printer keys of demo/config.ini, a sale of two goods paid in cash with
-// change, printed into the file and booked after the cut.
+// change, printed into the file and booked as the cut goes out.
 
 #include "enginefixture.h"
+#include "printerwaits.h"
 #include "support/demodesk.h"
 
 #include "core/utcclock.h"
 #include "fiscal/escpos/fiscal.h"
 #include "receipt/paymentset.h"
+#include "reportsystem/receiptdocument.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,7 +60,7 @@ protected:
     QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
 };
 
-TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAfterTheCut)
+TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAtTheCut)
 {
     ASSERT_FALSE(demoPrinterSection().isEmpty());
     ASSERT_NE(driver(), nullptr) << logText().toStdString();
@@ -128,5 +130,70 @@ TEST_F(CashEscposTest, CountersThatCannotBeWrittenAreReportedToTheCashier)
               QStringLiteral("Ошибка записи на жесткий диск. Обратитесь к обслуживающему персоналу."));
     EXPECT_TRUE(logText().contains(QStringLiteral("Error: write to %1 failed.").arg(c.name())));
 }
+
+TEST_F(CashEscposTest, AFirstReceiptTheRegisterCountedBeforeAStopIsBookedAtTheRestart)
+{
+    ASSERT_NE(driver(), nullptr);
+    ClosedReceiptRecord::Entry entry;
+    ASSERT_TRUE(handOverReceipt(*cash, milkBarcode(), &entry));
+    // A register without documents reports 9999; its first document makes it 0.
+    ASSERT_EQ(entry.deviceDocumentCounter, 9999);
+    FiscalPrinter &printer = cash->fiscalPrinter();
+    ASSERT_TRUE(printer.printRecCashIn(CashCurrency(100)));
+    ASSERT_TRUE(printer.cutReceipt(true));
+    ASSERT_TRUE(printer.startTasks());
+    ASSERT_TRUE(printerIdle());
+    ASSERT_EQ(printer.getDocumentCounter(), 0);
+
+    startEngine();
+    ASSERT_TRUE(printerIdle());
+    settle();
+    expectBookedAtStart(*cash, entry.receiptUuid);
+}
+
+// The day the standard rate changed: the stored document keeps the rate and
+// amount the paper shows, whatever rate the goods record carries.
+struct VatDateCase
+{
+    const char *name;
+    QDate date;
+    const char *paperLine;
+    int rate;
+    int amount;
+};
+
+class CashEscposVatTest : public CashEscposTest, public ::testing::WithParamInterface<VatDateCase>
+{
+protected:
+    void SetUp() override
+    {
+        const qint64 noon = QDateTime(GetParam().date, QTime(12, 0), Qt::LocalTime).toSecsSinceEpoch();
+        UtcClock::setSource([noon] { return noon; });
+        EngineFixture::SetUp();
+    }
+};
+
+TEST_P(CashEscposVatTest, TheDocumentKeepsTheRateAndAmountOnThePaper)
+{
+    ASSERT_NE(driver(), nullptr);
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode())); // the goods record says 20 %
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(payInCashAndWait(*cash, 10000)) << logText().right(3000).toStdString();
+
+    EXPECT_TRUE(printed().contains(demodesk::paperLine(GetParam().paperLine)));
+    const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->items().size(), 1);
+    EXPECT_EQ(document->items().at(0).vatRate().value(), GetParam().rate);
+    EXPECT_EQ(document->items().at(0).vatAmount().value(), GetParam().amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(AcrossTheRateChange, CashEscposVatTest,
+                         ::testing::Values(VatDateCase{"LastDayOf2025", QDate(2025, 12, 31),
+                                                       "Ставка НДС 20%             14.98", 2000, 1498},
+                                           VatDateCase{"FirstDayOf2026", QDate(2026, 1, 1),
+                                                       "Ставка НДС 22%             16.21", 2200, 1621}),
+                         [](const ::testing::TestParamInfo<VatDateCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <QElapsedTimer>
 
+#include <stdsoap2.h>
+
 #include <gtest/gtest.h>
 
 using backoffice::PosServicePeer;
@@ -508,5 +510,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false},
         ReadCase{"aCloseWithoutAnswerFails", ReadCase::DeleteFile, QByteArray(), false}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+// Numbers on the wire are the schema's, whatever the desk's locale (the
+// locale rerun runs this under ru_RU, whose C library writes 89,9).
+TEST(SoapNumbers, DoublesAreWrittenAndReadWithAPoint)
+{
+    soap *context = soap_new();
+    ASSERT_NE(context, nullptr);
+    const QByteArray written(soap_double2s(context, 89.9));
+    EXPECT_TRUE(written.startsWith("89.9")) << written.constData();
+    EXPECT_FALSE(written.contains(','));
+    double read = 0;
+    EXPECT_EQ(soap_s2double(context, "1234.5", &read), SOAP_OK);
+    EXPECT_DOUBLE_EQ(read, 1234.5);
+    soap_destroy(context);
+    soap_end(context);
+    soap_free(context);
+}
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "posprintsim/posprintsimulator.h"
 
+#include <cstdlib>
+
 #include <QTextCodec>
 #include <QTimer>
 
@@ -91,8 +93,13 @@ PosprintSimulator::PosprintSimulator(QObject *parent) : QObject(parent)
 qint64 PosprintSimulator::receiptTotal() const
 {
     qint64 total = 0;
-    for (const Item &item : m_items)
-        total += (item.price * item.quantityMilli + 500) / 1000;
+    for (const Item &item : m_items) {
+        // A voided line takes off exactly what its sale added: round the
+        // magnitude half up, then give it the line's sign.
+        const qint64 milliKopecks = item.price * item.quantityMilli;
+        const qint64 kopecks = (std::llabs(milliKopecks) + 500) / 1000;
+        total += milliKopecks < 0 ? -kopecks : kopecks;
+    }
     return total - m_discount;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace {
 constexpr char kEnq = 0x05;
 constexpr char kAck = 0x06;
@@ -28,8 +30,9 @@ QByteArray ScalesSimulator::weightReply(Model model, int grams)
         return digits;
     }
     case CasErJr:
-        // SOH STX, state, blank, six weight characters, unit, BCC ETX EOT.
-        return QByteArray("\x01\x02S ") + QByteArray::number(grams / 1000.0, 'f', 3).rightJustified(6, ' ')
+        // SOH STX, state, sign, six weight characters, unit, BCC ETX EOT.
+        return QByteArray("\x01\x02S") + (grams < 0 ? '-' : ' ')
+               + QByteArray::number(std::abs(grams) / 1000.0, 'f', 3).rightJustified(6, ' ')
                + QByteArray("kg\x00\x03\x04", 5);
     case AclasPs1x:
         return QByteArray("\x01\x02S ") + QByteArray::number(grams / 1000.0, 'f', 3).rightJustified(6, '0')

@@ -23,7 +23,7 @@ public:
     QString portName() const { return m_line.portName(); }
     SimLine &line() { return m_line; }
 
-    // Grams on the platter.
+    // Grams on the platter (below zero: a CAS scale sends the sign).
     void setWeight(int grams) { m_grams = grams; }
     // The weight reply leaves in two parts, the second gapMs after the first.
     void setSplitReply(int firstBytes, int gapMs)

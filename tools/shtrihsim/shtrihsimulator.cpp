@@ -754,8 +754,13 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
             paid[i] = qint64(le(body, a + 5 * i, 4));
             total += paid[i];
         }
-        if (total < m_receipt.total)
+        // The close's rounding (0xFF45) or discount (0x85) in kopecks comes
+        // off the receipt before the payments are checked and change given.
+        const qint64 rounding = qint64(le(body, a + sums * 5, 2));
+        if (total < m_receipt.total - rounding)
             return err(E_PAYMENT_SHORT);
+        m_receipt.total -= rounding;
+        m_money[RECEIPT_DISCOUNTS + m_receipt.type] += rounding;
         qint64 change = 0;
         closeReceipt(paid, &change);
         QByteArray d;

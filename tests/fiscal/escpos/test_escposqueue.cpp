@@ -111,26 +111,29 @@ TEST_F(EscposQueueTest, CommandsGoOutInOrderAsEachIsReportedWrittenInFull)
     EXPECT_EQ(printer.received(), expected);
 }
 
-TEST_F(EscposQueueTest, ListEndingWithACutCommitsAndOneEndingWithALineDoesNot)
+TEST_F(EscposQueueTest, TheCutBooksTheDocumentAndAListWithoutOneDoesNot)
 {
     pendingSale();
-    FiscalCommandList withLine = list({escposTextLine("x"), escposCut(), escposTextLine("y")});
-    ASSERT_TRUE(driver->startQueue(withLine));
+    FiscalCommandList withoutCut = list({escposTextLine("x"), escposTextLine("y")});
+    ASSERT_TRUE(driver->startQueue(withoutCut));
     ASSERT_TRUE(waitEnd());
     EXPECT_EQ(lastCode(), 0);
     EXPECT_FALSE(booked());
     EXPECT_EQ(driver->pendingOperationCode(), escpos::Exchange::PendingSaleReceipt);
 
-    FiscalCommandList withCut = list({escposTextLine("x"), QByteArray(), escposCut(), QByteArray()});
+    // Booked as the cut goes out, once, whatever follows it.
+    FiscalCommandList withCut = list({escposTextLine("x"), QByteArray(), escposCut(), QByteArray(), escposTextLine("z"),
+                                      escposCut()});
     ASSERT_TRUE(driver->startQueue(withCut));
     ASSERT_TRUE(waitEnd());
     EXPECT_EQ(lastCode(), 0);
     EXPECT_TRUE(booked());
+    EXPECT_EQ(driver->counters().documentCounter, 1);
     EXPECT_EQ(driver->counters().cashInDrawer.value(), 10000);
     EXPECT_EQ(driver->pendingOperationCode(), escpos::Exchange::PendingNone);
     // The commands without bytes were passed over.
-    ASSERT_TRUE(testsupport::waitFor([&] { return printer.received().endsWith(escposCut()); }, 3000));
-    EXPECT_EQ(printer.received(), QByteArray("x\n") + escposCut() + "y\n" + "x\n" + escposCut());
+    ASSERT_TRUE(testsupport::waitFor([&] { return printer.received().endsWith("z\n" + escposCut()); }, 3000));
+    EXPECT_EQ(printer.received(), QByteArray("x\ny\n") + "x\n" + escposCut() + "z\n" + escposCut());
 }
 
 TEST_F(EscposQueueTest, AVanishedPrinterEndsTheListOnceWithoutBookingAndWithoutSpinning)

@@ -142,6 +142,26 @@ TEST_F(PosprintFront, ADayOfDocumentsAgreesWithThePrinterRegisters)
     EXPECT_EQ(sim.moneyRegister(PR_SALES), 0);
 }
 
+TEST_F(PosprintFront, AVoidedLineTakesOffWhatItsSaleAddedAndTheReceiptIsPaidInFull)
+{
+    // 333.33 x 1.235 kg is 411.66255: the sale and its void round alike.
+    ASSERT_TRUE(front.openDocument(FDK_SALE, QString::fromUtf8("Кассир"), QString()));
+    ASSERT_TRUE(front.printRecItem(QString::fromUtf8("Сыр"), CashCurrency(33333), CashQuantity(1235), 1, 1, 1, QString(), 0,
+                                   0, QString()));
+    ASSERT_TRUE(front.printRecItemVoid(QString::fromUtf8("Сыр"), CashCurrency(33333), CashQuantity(1235), 1, 1));
+    ASSERT_TRUE(front.printRecItem(QString::fromUtf8("Молоко"), CashCurrency(8990), CashQuantity(1000), 1, 1, 1, QString(),
+                                   0, 0, QString()));
+    PaymentSet paid;
+    paid.setAmount(0, CashCurrency(8990));
+    ASSERT_TRUE(front.endFiscalDocument(paid, CashCurrency(), QString(), QString()));
+    ASSERT_TRUE(front.closeDocument(true));
+    ASSERT_TRUE(runTasks()) << errors.join('|').toStdString();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(sim.executedCount(PP_ITEM_VOID), 1);
+    EXPECT_EQ(sim.moneyRegister(PR_SALES), 8990);
+    EXPECT_EQ(sim.moneyRegister(PR_CASH), 8990);
+}
+
 TEST_F(PosprintFront, AWrongTotalVoidsTheReceipt)
 {
     ASSERT_TRUE(front.openDocument(FDK_SALE, QString(), QString()));

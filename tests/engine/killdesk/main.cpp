@@ -1,0 +1,94 @@
+// A desk on the demo configuration in the folder given: it logs in, sells
+// one milk and pays it in cash, and kills itself (SIGKILL) the moment the
+// receipt's cut has reached the printer's file, as a power cut or a crash
+// would stop it. Usage: killdesk FOLDER. Exit codes other than the kill say
+// which step failed.
+
+#include "fakewindow.h"
+
+#include "core/logwriter.h"
+#include "engine/cash.h"
+#include "receipt/paymentset.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+}
+
+bool printerIdle(Cash &cash)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!cash.fiscalPrinter().isBusy() && !cash.fiscalPrinter().isReadinessRunning())
+            return true;
+    }
+    return false;
+}
+
+bool fileHasCut(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("\x1dV");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
+        return 2;
+    LogWriter::setDirectory(QStringLiteral("log"));
+    LogWriter::setProgramName(QStringLiteral("vendra"));
+    LogWriter::setLevel(LOG_DEBG);
+
+    Cash cash;
+    if (!cash.init(QStringLiteral("config.ini"), QString(), QString()))
+        return 3;
+    settle();
+    FakeWindow window(&cash);
+    cash.attachMainWidget(&window);
+    if (!printerIdle(cash) || !cash.tryManualLogin(QStringLiteral("123456")))
+        return 4;
+    settle();
+    if (fileHasCut(QStringLiteral("printer.prn")))
+        return 5; // the start-up already cut: the kill would come too early
+    if (!cash.dispatchCode(QStringLiteral("1001")) || !printerIdle(cash))
+        return 6;
+
+    // Polled far more often than the printer's write completes.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (fileHasCut(QStringLiteral("printer.prn"))) {
+            std::fputs("cut\n", stdout);
+            std::fflush(stdout);
+            ::kill(::getpid(), SIGKILL);
+        }
+    });
+    watch.start(0);
+    PaymentSet paid;
+    paid.setAmount(0, CashCurrency(10000));
+    cash.prepareReceiptProcessing(paid);
+    QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(7); });
+    return app.exec();
+}
