@@ -21,6 +21,7 @@
 #include "ui/cashmainwidget.h"
 #include "ui/closechequewidget.h"
 #include "ui/dialogs/docidchooserwidget.h"
+#include "ui/dialogs/referencewidget.h"
 #include "ui/messagewidget.h"
 #include "ui/widgets/menuwidget.h"
 
@@ -508,8 +509,17 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     else
         EXPECT_EQ(sim.zReports(), 1);
 
-    // The next shift's first sale.
-    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    // The next shift's first sale, the milk found in the goods reference:
+    // F1, the name typed, F4 takes the line found into the receipt.
+    key(Qt::Key_F1);
+    ASSERT_EQ(screen(), window->referenceScreen()) << seen();
+    for (const QChar c : QStringLiteral("Молоко"))
+        QTest::sendKeyEvent(QTest::Click, deskkeys::target(window.get()), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ASSERT_TRUE(testsupport::waitFor([&] { return shows(QStringLiteral("Молоко 3,2% 1 л")); }, 5000)) << seen();
+    keyAndPrint(Qt::Key_F4);
+    ASSERT_TRUE(onReceiptScreen());
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+    EXPECT_EQ(cash->receipt()->itemAt(0).goods.code, QStringLiteral("1001"));
     ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
     EXPECT_EQ(printerBooks().sales, 8990);
     EXPECT_EQ(printerDrawer(), 8990);
