@@ -247,6 +247,15 @@ if [ "$SCREENSHOTS_PART" = day ]; then
     keys Escape
     wait_state
 
+    # The goods reference (F1); Escape leaves it.
+    expect_state FSM_REFERENCE
+    keys F1
+    wait_state
+    shot reference
+    expect_state FSM_CHEQUE
+    keys Escape
+    wait_state
+
     expect_state FSM_EXITMENU
     keys alt+F4
     wait_state

@@ -11,7 +11,7 @@ OUT="$BUILD/screenshots/demo"
 rm -rf "$OUT"
 bash "$SOURCE/scripts/screenshots.sh" "$BUILD" "$OUT"
 status=0
-names="login receipt message closereceipt closepaid cashin cashout reportmenu xreportpaper receiptactions documentid exitmenu"
+names="login receipt message closereceipt closepaid cashin cashout reportmenu xreportpaper receiptactions documentid reference exitmenu"
 for size in 800x600 1024x768; do
     for mode in USUAL_SCREEN TOUCH_SCREEN TOUCH_SCREEN_1 ZK2W_SCREEN; do
         names="$names receipt-$mode-$size closepaid-$mode-$size"
