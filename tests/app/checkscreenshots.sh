@@ -26,8 +26,10 @@ for name in $names; do
     fi
     # "count: colour" per line, the largest first.
     histogram="$(convert "$file" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):.*/\1/' | sort -rn)"
-    colours="$(echo "$histogram" | wc -l)"
-    largest="$(echo "$histogram" | head -n 1)"
+    colours="$(wc -l <<<"$histogram")"
+    # The first line without a pipe: "head" closing early would fail the
+    # writer under pipefail on a long histogram.
+    largest="${histogram%%$'\n'*}"
     pixels="$(identify -format '%[fx:w*h]' "$file")"
     echo "$name: $colours colours, the largest on $largest of $pixels pixels"
     if [ "$colours" -lt 16 ]; then
