@@ -425,6 +425,7 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     cash_.spaceChecker_.addPath(documentsPath_);
     const bool useMongo = config.getBool(reportSystem, QStringLiteral("UseMongoServer"), true);
     cash_.docStorage_.setUseMongoServer(useMongo);
+    cash_.docQuery_.setUseServer(useMongo);
     const QString databaseName =
         config.getString(reportSystem, QStringLiteral("DataBaseName"), QStringLiteral("vendra"));
     const QString collectionName =

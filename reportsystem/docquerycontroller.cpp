@@ -123,7 +123,7 @@ void DocQueryController::slotSetDocumentOperationMask(int mask, DocFacility::Doc
 {
     m_typeMask = mask;
     m_operation = operation;
-    if (queryCashNumbers() && m_view)
+    if (m_useServer && queryCashNumbers() && m_view)
         m_view->setDocCashList(m_cashNumbers);
     if (m_view)
         m_view->setDocShift(QDate::currentDate().toString(QStringLiteral("yyMMdd")));
@@ -268,7 +268,7 @@ void DocQueryController::buildQuery(bson_t *builder, int mask)
 int DocQueryController::fetchDocuments(const QString &shiftId, int cash, int number, const QString &cardFilter,
                                        DocFacility::DataSource source)
 {
-    if (source == DocFacility::DS_REPORT_FILE)
+    if (source == DocFacility::DS_REPORT_FILE || !m_useServer)
         return loadReportFileDocument(shiftId, cash, number);
 
     m_errorText.clear();

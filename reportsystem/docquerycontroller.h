@@ -39,6 +39,8 @@ public:
     ~DocQueryController() override;
 
     void setReportsPath(const QString &path) { m_reportsPath = path; }
+    // Without a report server every search reads the shift's report file.
+    void setUseServer(bool use) { m_useServer = use; }
     void setDataBaseName(const QString &name);
     void setCollectionName(const QString &name);
     void setMongoHostName(const QString &host);
@@ -129,6 +131,7 @@ private:
     QString m_errorText;
     Ref_handle<BaseDocument> m_loaded;
     QString m_reportsPath;
+    bool m_useServer = true;
     QVector<Ref_handle<BaseDocument>> m_reportDocuments;
 
     QString m_databaseName;

@@ -1670,8 +1670,10 @@ void CashMainWidget::recAdjustActionSlot()
 
 void CashMainWidget::recCopyActionSlot()
 {
+    // The receipt operations key opens the menu of operations on a stored
+    // receipt; the copy event itself leads nowhere.
     if (m_cash && m_cash->chequeItemCount() == 0)
-        post(CashController::CE_RECCOPY);
+        post(CashController::CE_REC_ACT1);
 }
 
 void CashMainWidget::recVoidActionSlot()

@@ -60,6 +60,8 @@ CatalogueChequeWidget::CatalogueChequeWidget(const QList<int> &keypadButtons, in
     catalogueTree->setColumnCount(3);
     categoryList = new QListWidget(this);
     categoryList->setIconSize(kIconSize);
+    // A narrow column: a long category name goes on a second line, not cut.
+    categoryList->setWordWrap(true);
     setUpList(categoryList);
     productList = new QListWidget(this);
     productList->setWrapping(true);

@@ -89,9 +89,11 @@ bool Fiscal::initModel(const QString &model)
         setCodecName(QStringLiteral("UTF-8"));
         if (!m_visualizer) {
             m_visualizer = new Visualizer(nullptr);
-            // Beside the desk: at the right edge of the screen.
+            // Beside the desk: at the right edge of the screen, no taller
+            // than it, or the last lines printed fall below its bottom.
             if (const QScreen *screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->availableGeometry();
+                m_visualizer->resize(m_visualizer->width(), qMin(m_visualizer->height(), area.height()));
                 m_visualizer->move(area.right() + 1 - m_visualizer->width(), area.top());
             }
             m_visualizer->show();

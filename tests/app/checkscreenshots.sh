@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs scripts/screenshots.sh into a fresh folder and checks that each main
+# Runs scripts/screenshots.sh into a fresh folder and checks that each
 # screen's picture was written and shows a screen: at least 16 colours and
 # no colour over 95 % of the window. Nobody compares pixels.
 #   bash tests/app/checkscreenshots.sh SOURCE_DIR BUILD_DIR
@@ -11,7 +11,13 @@ OUT="$BUILD/screenshots/demo"
 rm -rf "$OUT"
 bash "$SOURCE/scripts/screenshots.sh" "$BUILD" "$OUT"
 status=0
-for name in login receipt message closereceipt cashinout; do
+names="login receipt message closereceipt closepaid cashin cashout reportmenu xreportpaper receiptactions documentid reference exitmenu"
+for size in 800x600 1024x768; do
+    for mode in USUAL_SCREEN TOUCH_SCREEN TOUCH_SCREEN_1 ZK2W_SCREEN; do
+        names="$names receipt-$mode-$size closepaid-$mode-$size"
+    done
+done
+for name in $names; do
     file="$OUT/$name.png"
     if [ ! -s "$file" ]; then
         echo "$name: no picture" >&2
@@ -20,8 +26,10 @@ for name in login receipt message closereceipt cashinout; do
     fi
     # "count: colour" per line, the largest first.
     histogram="$(convert "$file" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):.*/\1/' | sort -rn)"
-    colours="$(echo "$histogram" | wc -l)"
-    largest="$(echo "$histogram" | head -n 1)"
+    colours="$(wc -l <<<"$histogram")"
+    # The first line without a pipe: "head" closing early would fail the
+    # writer under pipefail on a long histogram.
+    largest="${histogram%%$'\n'*}"
     pixels="$(identify -format '%[fx:w*h]' "$file")"
     echo "$name: $colours colours, the largest on $largest of $pixels pixels"
     if [ "$colours" -lt 16 ]; then

@@ -6,6 +6,7 @@
 
 #include "engine/cashfixture.h"
 #include "support/demodesk.h"
+#include "support/deskkeys.h"
 #include "support/fastshtrih.h"
 
 #include "core/hotkeys.h"
@@ -66,13 +67,7 @@ protected:
         beforeInit();
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
         window = std::make_unique<CashMainWidget>(cash->cashMode());
-        window->setCash(cash.get());
-        window->resize(600, 440);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->activateWindow();
-        window->setFocus();
-        window->enterScreen(window->currentIndex());
+        deskkeys::showDesk(*window, *cash, 600, 440);
         ASSERT_TRUE(printerIdle());
         settle();
         m_startUp = printed();
@@ -93,97 +88,23 @@ protected:
         CashFixture::TearDown();
         UtcClock::setSource(nullptr);
     }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::processEvents();
-        }
-    }
-    bool printerIdle()
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning()
-                   && !cash->fiscalPrinter().isConditionalRunning();
-        }, 20000);
-    }
+    static void settle() { deskkeys::settle(); }
+    bool printerIdle() { return deskkeys::printerIdle(*cash); }
     QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
     escpos::Fiscal *driver() { return static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver()); }
 
-    // Keys go where the cashier's keyboard sends them: the focused widget.
-    QWidget *target() const
-    {
-        QWidget *focus = QApplication::focusWidget();
-        return focus ? focus : window.get();
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(target(), k, modifiers);
-        settle();
-    }
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(target(), c.toLatin1());
-        settle();
-    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { deskkeys::key(window.get(), k, modifiers); }
+    void type(const QString &text) { deskkeys::type(window.get(), text); }
     void enter()
     {
         key(Qt::Key_Return);
         ASSERT_TRUE(printerIdle());
         settle();
     }
-    // The screen the window's stack shows.
-    QWidget *screen() const
-    {
-        for (QStackedLayout *stack : window->findChildren<QStackedLayout *>())
-            if (stack->indexOf(window->loginScreen()) >= 0)
-                return stack->currentWidget();
-        return nullptr;
-    }
-
-    // Every text the screen shows: labels, input lines and table cells.
-    static QStringList texts(QWidget *root)
-    {
-        QStringList out;
-        for (QWidget *w : root->findChildren<QWidget *>()) {
-            if (!w->isVisibleTo(root))
-                continue;
-            // Labels, the two-text labels' headers and input lines.
-            for (const char *name : {"text", "header"}) {
-                const QVariant value = w->property(name);
-                if (value.type() == QVariant::String)
-                    out << value.toString();
-            }
-        }
-        out.removeAll(QString());
-        return out;
-    }
-    static bool shows(QWidget *root, const QString &text)
-    {
-        for (const QString &t : texts(root))
-            if (t.contains(text))
-                return true;
-        return false;
-    }
-    // The receipt table as the cashier reads it, row by row.
-    QStringList receiptRows() const
-    {
-        QStringList rows;
-        QTableView *table = window->chequeScreen()->findChild<QTableView *>();
-        if (!table || !table->model())
-            return rows;
-        const QAbstractItemModel *m = table->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (!table->isColumnHidden(c))
-                    cells << m->index(r, c).data(Qt::DisplayRole).toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
+    QWidget *screen() const { return deskkeys::screen(*window); }
+    static QStringList texts(QWidget *root) { return deskkeys::texts(root); }
+    static bool shows(QWidget *root, const QString &text) { return deskkeys::shows(root, text); }
+    QStringList receiptRows() const { return deskkeys::receiptRows(*window); }
     std::string seen() const
     {
         return (QStringLiteral("state %1; screen: ").arg(window->currentStateId()) + (screen() ? texts(screen()).join(QStringLiteral(" / ")) : QStringLiteral("none"))

@@ -334,6 +334,19 @@ TEST_F(ReportFileSearch, AServerSearchAfterAFileSearchLoadsTheServerDocument)
     EXPECT_EQ(query.loadedDocumentUserName(), QStringLiteral("Older"));
 }
 
+TEST_F(ReportFileSearch, ADeskWithoutAReportServerFindsATypedReceiptIdInTheShiftsFile)
+{
+    // A search from the receipt menu asks the server; a desk that has none
+    // reads the shift's file, which the typed id names.
+    query.setUseServer(false);
+    QSignalSpy ready(&query, &DocQueryController::signalLoadDocumentReady);
+    query.slotSetDocumentOperationMask(33, DocFacility::DO_FULL_REFUND);
+    query.slotGetDocument(QString(), -1, -1, 0, kShift + QStringLiteral("030002"), DocFacility::DS_SERVER);
+    ASSERT_EQ(ready.count(), 1) << view.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(query.loadedDocumentNumber(), 2);
+    EXPECT_TRUE(view.messages.isEmpty());
+}
+
 TEST_F(ReportFileSearch, TheLoadedDocumentOutlivesItsSearchAndIsDroppedOnce)
 {
     ASSERT_EQ(query.fetchDocuments(kShift, 3, -1, QString(), DocFacility::DS_REPORT_FILE), 3);

@@ -97,6 +97,12 @@ TEST_F(ActionsTest, ReceiptOperationsNeedAnEmptyReceiptAndFavouritesTheReceiptSc
 {
     startDesk();
     login();
+    window->recCopyActionSlot();
+    settle();
+    EXPECT_EQ(state(), FSM_CHOOSE_RECEIPT_ACT_1) << "an empty receipt: the receipt operations menu";
+    window->cancelActionSlot();
+    settle();
+    ASSERT_EQ(state(), FSM_CHEQUE);
     addMilk();
     window->recCopyActionSlot();
     EXPECT_EQ(state(), FSM_CHEQUE);

@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -160,6 +161,25 @@ TEST(CatalogueLayouts, TouchScreenListsTheCatalogue)
 TEST(CatalogueLayouts, TouchScreen1ListsTheCatalogue)
 {
     catalogueIsListed<ChequeWidget_TouchScreen_1>();
+}
+
+// The category column is narrow: a name wider than it is wrapped onto
+// more lines beside its picture, never cut to "...".
+TEST(CatalogueLayouts, ALongCategoryNameIsShownWhole)
+{
+    GoodsCatalogue catalogue;
+    PictureStore pictures;
+    catalogue.addCategory(GoodsCategory(QStringLiteral("Молочные продукты"), QString()));
+    auto screen = shownLayout<ChequeWidget_TouchScreen>();
+    screen->loadCatalog(&pictures, &catalogue);
+    QListWidget *list = screen->categories();
+    const QRect item = list->visualItemRect(list->item(0));
+    const int textWidth = item.width() - list->iconSize().width() - 8;
+    const QFontMetrics metrics(list->font());
+    ASSERT_GT(metrics.horizontalAdvance(list->item(0)->text()), textWidth) << "the name is wider than the column";
+    EXPECT_TRUE(list->wordWrap());
+    EXPECT_LE(metrics.boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, list->item(0)->text()).height(),
+              item.height());
 }
 
 // Ten categories in a list 300 pixels high, a scroll range of 0 to 12.

@@ -1,6 +1,10 @@
 // Golden bytes of every command the ESC/POS driver sends, through the print
 // operations the front calls, and the model table.
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include "escposfixture.h"
 
 #include "fiscal/escpos/escposbytes.h"
@@ -126,6 +130,19 @@ TEST_F(EscposBytesTest, ModelsSetTheirWidthsAndLinesAreCutToThem)
     FiscalCommandList list;
     test->printLine_(list, QStringLiteral("Хлеб"));
     EXPECT_EQ(commandBytes(list).at(0), QStringLiteral("Хлеб\n").toUtf8());
+}
+
+TEST_F(EscposBytesTest, ThePreviewOfTheTestModelFitsTheScreenItStandsOn)
+{
+    auto test = makeDriver(QStringLiteral("TEST"));
+    QWidget *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QStringLiteral("Чековая лента"))
+            preview = w;
+    ASSERT_NE(preview, nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Its last lines, where each new one is shown, must be on the screen.
+    EXPECT_TRUE(area.contains(QRect(preview->pos(), preview->size()))) << preview->height() << " on " << area.height();
 }
 
 TEST_F(EscposBytesTest, UnknownOrMissingModelIsRefusedWithTheAllowedValues)

@@ -1,0 +1,533 @@
+// A cashier's whole day on the demo desk, through the real main window and
+// nothing but keys, once on the ESC/POS test printer and once on the
+// Shtrih-M simulator: sales, a refusal, cash in and out, an X report, a void,
+// a return found in the shift's report file, a desk killed in the middle of a
+// receipt, a change of cashier, the Z report and the next shift's first
+// sale. After each step the window is where the step leads, with no message
+// left; at the end the printer's figures equal the books.
+
+#include "engine/cashfixture.h"
+#include "support/demodesk.h"
+#include "support/deskkeys.h"
+#include "support/fastshtrih.h"
+
+#include "core/hotkeys.h"
+#include "core/journal.h"
+#include "engine/cash.h"
+#include "fiscal/escpos/fiscal.h"
+#include "receipt/receipt.h"
+#include "shtrihsim/shtrihsimulator.h"
+#include "ui/cashinoutwidget.h"
+#include "ui/cashmainwidget.h"
+#include "ui/closechequewidget.h"
+#include "ui/dialogs/docidchooserwidget.h"
+#include "ui/dialogs/referencewidget.h"
+#include "ui/messagewidget.h"
+#include "ui/widgets/menuwidget.h"
+
+#include <QProcess>
+#include <QRegExp>
+#include <QTextCodec>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+enum class Printer { Escpos, Shtrih };
+
+// Sums of one shift by kind, in kopecks.
+struct Books
+{
+    qint64 sales = 0;
+    qint64 returns = 0;
+    qint64 cashIn = 0;
+    qint64 cashOut = 0;
+    qint64 drawer() const { return sales - returns + cashIn - cashOut; }
+};
+
+std::ostream &operator<<(std::ostream &out, const Books &b)
+{
+    return out << "sales " << b.sales << ", returns " << b.returns << ", cash in " << b.cashIn << ", cash out "
+               << b.cashOut << ", drawer " << b.drawer();
+}
+bool operator==(const Books &a, const Books &b)
+{
+    return a.sales == b.sales && a.returns == b.returns && a.cashIn == b.cashIn && a.cashOut == b.cashOut;
+}
+
+qint64 kopecks(const QString &money)
+{
+    const QStringList parts = money.trimmed().split(QLatin1Char('.'));
+    const qint64 whole = parts.value(0).toLongLong();
+    return whole * 100 + (parts.size() > 1 ? parts.at(1).leftJustified(2, QLatin1Char('0')).left(2).toLongLong() : 0);
+}
+
+class CashierDayTest : public CashFixture, public ::testing::WithParamInterface<Printer>
+{
+protected:
+    void SetUp() override
+    {
+        CashFixture::SetUp();
+        hotkeyDefaults();
+        QByteArray config = testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"));
+        if (GetParam() == Printer::Shtrih) {
+            sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
+            ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
+            const QByteArray escpos("Type=ESCPOS\nModel=TEST\nDevice=printer.prn\n");
+            ASSERT_TRUE(config.contains(escpos));
+            config.replace(escpos, "Type=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=" + sim.portName().toUtf8() + '\n');
+        }
+        ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), config));
+        ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
+        ASSERT_NO_FATAL_FAILURE(startDesk());
+    }
+    void TearDown() override
+    {
+        stopDesk();
+        hotkeyDefaults();
+        CashFixture::TearDown();
+    }
+    // As the program's entry starts the desk.
+    void startDesk()
+    {
+        cash = std::make_unique<Cash>();
+        if (GetParam() == Printer::Shtrih)
+            useFastShtrihDriver(cash->fiscalPrinter());
+        ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
+        window = std::make_unique<CashMainWidget>(cash->cashMode());
+        deskkeys::showDesk(*window, *cash, 600, 440);
+        ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        deskkeys::settle();
+    }
+    void stopDesk()
+    {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        cash.reset();
+        // The test printer empties its file at each start: keep the day's paper.
+        paper += printed();
+    }
+    QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
+    // The whole day's paper of the test printer, this start's included.
+    QString dayPaper() const
+    {
+        const QByteArray bytes = paper + printed();
+        return QString::fromUtf8(bytes.constData(), bytes.size());
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { deskkeys::key(window.get(), k, modifiers); }
+    void type(const QString &text) { deskkeys::type(window.get(), text); }
+    // A key whose document the printer prints: waits until it has.
+    void keyAndPrint(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        key(k, modifiers);
+        ASSERT_TRUE(deskkeys::printerIdle(*cash)) << seen();
+        deskkeys::settle();
+    }
+    void enter() { ASSERT_NO_FATAL_FAILURE(keyAndPrint(Qt::Key_Return)); }
+    QWidget *screen() const { return deskkeys::screen(*window); }
+    bool shows(const QString &text) const { return screen() && deskkeys::shows(screen(), text); }
+    std::string seen() const
+    {
+        return (QStringLiteral("state %1; screen: ").arg(window->currentStateId())
+                + (screen() ? deskkeys::texts(screen()).join(QStringLiteral(" / ")) : QStringLiteral("none"))
+                + QStringLiteral("\nrows: ") + deskkeys::receiptRows(*window).join(QStringLiteral(" / "))
+                + QStringLiteral("\nlog: ") + logText().right(3000))
+            .toStdString();
+    }
+    // The receipt screen, no message over it.
+    ::testing::AssertionResult onReceiptScreen() const
+    {
+        if (screen() != window->chequeScreen() || window->currentStateId() != FSM_CHEQUE)
+            return ::testing::AssertionFailure() << seen();
+        return ::testing::AssertionSuccess();
+    }
+    int documents() const { return cash->docStorage().documentCount(); }
+    bool documentsReach(int count)
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return documents() >= count;
+        }, 20000) && deskkeys::printerIdle(*cash);
+    }
+
+    void login(const QString &code, const QString &name)
+    {
+        ASSERT_EQ(screen(), window->loginScreen()) << seen();
+        type(code);
+        enter();
+        ASSERT_TRUE(onReceiptScreen());
+        ASSERT_TRUE(cash->isLoggedIn());
+        EXPECT_TRUE(shows(name)) << seen();
+    }
+    // Codes typed and entered one by one, each a new line of the receipt.
+    void sell(const QStringList &codes)
+    {
+        for (const QString &code : codes) {
+            const int lines = cash->receipt()->itemCount();
+            type(code);
+            enter();
+            ASSERT_EQ(cash->receipt()->itemCount(), lines + 1) << code.toStdString() << "\n" << seen();
+        }
+    }
+    // F5, the cash amount and Enter: the close screen shows the change
+    // until Escape brings back the empty receipt screen.
+    void pay(const QString &amount, const QString &change)
+    {
+        const int before = documents();
+        key(Qt::Key_F5);
+        ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+        type(amount);
+        enter();
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        deskkeys::settle();
+        ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+        EXPECT_TRUE(shows(QStringLiteral("сдача : ") + change)) << seen();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(onReceiptScreen());
+        EXPECT_EQ(cash->receipt()->itemCount(), 0);
+    }
+    // Cash in or out: the amount on its screen, Enter, back to the receipt screen.
+    void moveCash(bool in, const QString &amount)
+    {
+        const int before = documents();
+        keyAndPrint(Qt::Key_F6, in ? Qt::ControlModifier : Qt::ShiftModifier);
+        ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+        EXPECT_TRUE(shows(in ? QStringLiteral("Внесение") : QStringLiteral("Выплата"))) << seen();
+        type(amount);
+        EXPECT_TRUE(shows(amount)) << seen();
+        enter();
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        deskkeys::settle();
+        ASSERT_TRUE(onReceiptScreen());
+    }
+    // The report menu's item by its digit.
+    void report(char digit)
+    {
+        keyAndPrint(Qt::Key_F5, Qt::AltModifier);
+        ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
+        keyAndPrint(Qt::Key(digit));
+    }
+    // The message screen with this text; Escape leaves it for the receipt screen.
+    void refused(const QString &text)
+    {
+        ASSERT_EQ(screen(), window->messageScreen()) << seen();
+        EXPECT_TRUE(shows(text)) << seen();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(onReceiptScreen());
+    }
+
+    // The shift's XML report: its documents' sums by kind.
+    Books reportBooks(const QString &shift) const
+    {
+        Books b;
+        QFile file(m_dir.file(QStringLiteral("reports/%1_01.xml").arg(shift)));
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no report " << file.fileName().toStdString();
+            return b;
+        }
+        QXmlStreamReader xml(&file);
+        QString type;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("doc"))
+                type = a.hasAttribute(QStringLiteral("void")) ? QString() : a.value(QStringLiteral("type")).toString();
+            else if (xml.name() == QLatin1String("operation") && type == QLatin1String("cashin"))
+                b.cashIn += kopecks(a.value(QStringLiteral("amt")).toString());
+            else if (xml.name() == QLatin1String("operation") && type == QLatin1String("cashout"))
+                b.cashOut += kopecks(a.value(QStringLiteral("amt")).toString());
+            else if (xml.name() == QLatin1String("totals") && type == QLatin1String("sale"))
+                b.sales += kopecks(a.value(QStringLiteral("total")).toString());
+            else if (xml.name() == QLatin1String("totals") && type == QLatin1String("refund"))
+                b.returns += kopecks(a.value(QStringLiteral("total")).toString());
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        return b;
+    }
+    // The operations journal's lines of the shift (from its last Z report).
+    Books journalBooks() const
+    {
+        Books b;
+        const QString text =
+            QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(journalFilePath()));
+        for (const QString &line : text.split(QRegExp(QStringLiteral("[\r\n]+")), QString::SkipEmptyParts)) {
+            const QStringList f = line.split(QLatin1Char(';'));
+            const QString kind = f.value(0);
+            if (kind == QLatin1String("ZREPORT"))
+                b = Books();
+            else if (kind == QLatin1String("CASHIN"))
+                b.cashIn += kopecks(f.value(3));
+            else if (kind == QLatin1String("CASHOUT"))
+                b.cashOut += kopecks(f.value(3));
+            else if (kind == QLatin1String("RECEND"))
+                (f.value(3) == QLatin1String("0") ? b.sales : b.returns) += kopecks(f.value(5));
+        }
+        return b;
+    }
+    int journalLines(const QString &kind) const
+    {
+        const QString text =
+            QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(journalFilePath()));
+        return text.count(QRegExp(QStringLiteral("(^|\n)") + kind + QLatin1Char(';')));
+    }
+    // The last Z report on the test printer's paper: cash sales, returns,
+    // cash in and out, each the "=" figure of its block.
+    Books zPaperBooks() const
+    {
+        const QString all = dayPaper();
+        const QStringList lines = all.mid(all.lastIndexOf(QStringLiteral("СУТОЧНЫЙ ОТЧЕТ С ГАШЕНИЕМ"))).split(QLatin1Char('\n'));
+        auto figureAfter = [&](const QString &title, const QString &line) {
+            const int start = lines.indexOf(QRegExp(QLatin1Char('^') + title + QStringLiteral(" .*")));
+            for (int i = start + 1; start >= 0 && i < lines.size(); ++i)
+                if (lines.at(i).contains(line))
+                    return kopecks(lines.at(i).section(QLatin1Char('='), -1));
+            ADD_FAILURE() << "no " << line.toStdString() << " after " << title.toStdString();
+            return qint64(-1);
+        };
+        Books b;
+        b.sales = figureAfter(QStringLiteral("ЧЕКОВ ПРОДАЖ"), QStringLiteral("НАЛИЧНЫМИ"));
+        b.returns = figureAfter(QStringLiteral("ЧЕКОВ ВОЗВРАТОВ ПРОДАЖ"), QStringLiteral("НАЛИЧНЫМИ"));
+        b.cashIn = figureAfter(QStringLiteral("ВНЕСЕНИЙ"), QStringLiteral("="));
+        b.cashOut = figureAfter(QStringLiteral("ВЫПЛАТ"), QStringLiteral("="));
+        EXPECT_EQ(figureAfter(QStringLiteral("АННУЛИРОВАННЫХ ЧЕКОВ"), QStringLiteral("НАЛ. В КАССЕ")), b.drawer());
+        return b;
+    }
+    // The printer's own figures for the open shift.
+    Books printerBooks()
+    {
+        Books b;
+        if (GetParam() == Printer::Shtrih) {
+            // Sales and returns paid in cash, the drawer; the simulator keeps
+            // no cash-in or cash-out register, so those follow from the drawer.
+            b.sales = sim.moneyRegister(193);
+            b.returns = sim.moneyRegister(195);
+            b.cashIn = -1;
+            b.cashOut = -1;
+            return b;
+        }
+        const EscposCounters &c = static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver())->counters();
+        b.sales = c.shiftSalesByPayment[0].value();
+        b.returns = c.shiftRefundsByPayment[0].value();
+        b.cashIn = c.shiftCashInSum.value();
+        b.cashOut = c.shiftCashOutSum.value();
+        return b;
+    }
+    qint64 printerDrawer()
+    {
+        if (GetParam() == Printer::Shtrih)
+            return sim.moneyRegister(241);
+        return static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver())->counters().cashInDrawer.value();
+    }
+
+    ShtrihSimulator sim;
+    std::unique_ptr<Cash> cash;
+    std::unique_ptr<CashMainWidget> window;
+    QByteArray paper;
+};
+
+TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
+{
+    // Morning: the demo cashier logs in.
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
+
+    // A sale by code, by barcode after the quantity, and weighed apples, paid with change.
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    type(QStringLiteral("3"));
+    key(Qt::Key_Asterisk);
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("4602000000118"), QStringLiteral("2202001012343")}));
+    EXPECT_EQ(cash->receipt()->itemAt(1).quantity.value(), 3000);
+    EXPECT_EQ(cash->receipt()->receiptTotal(0).value(), 45192);
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("500"), QStringLiteral("48.08")));
+    const QString shift = cash->docStorage().shiftId();
+    const QString firstSale = shift + QStringLiteral("01") + QStringLiteral("%1").arg(
+        cash->docStorage().documentAt(documents() - 1)->documentNumber(), 4, 10, QLatin1Char('0'));
+
+    // An unknown code is refused and left with Escape.
+    type(QStringLiteral("9999"));
+    enter();
+    ASSERT_NO_FATAL_FAILURE(refused(QStringLiteral("Товар с кодом 9999 не найден")));
+    EXPECT_EQ(cash->receipt()->itemCount(), 0);
+
+    // Cash in, then a cash-out above the drawer refused and one within it.
+    ASSERT_NO_FATAL_FAILURE(moveCash(true, QStringLiteral("1000")));
+    // The cash-out screen offers the drawer's cash; more is refused on the spot.
+    const int beforeRefusal = documents();
+    keyAndPrint(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Наличность в кассе : 1451.92"))) << seen();
+    type(QStringLiteral("5000"));
+    enter();
+    EXPECT_EQ(documents(), beforeRefusal) << "nothing booked";
+    ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Превышение суммы наличности в кассе"))) << seen();
+    type(QStringLiteral("200"));
+    enter();
+    ASSERT_TRUE(documentsReach(beforeRefusal + 1)) << seen();
+    ASSERT_TRUE(onReceiptScreen());
+
+    // The X report: the report menu's second item.
+    const int beforeX = documents();
+    ASSERT_NO_FATAL_FAILURE(report('2'));
+    ASSERT_TRUE(documentsReach(beforeX + 1)) << seen();
+    // The menu stays for the next report; Escape leaves it.
+    ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    if (GetParam() == Printer::Escpos)
+        EXPECT_TRUE(dayPaper().contains(QStringLiteral("СУТОЧНЫЙ ОТЧЕТ БЕЗ ГАШЕНИЯ")));
+    else
+        EXPECT_EQ(sim.xReports(), 1);
+
+    // A receipt voided before payment.
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1005")}));
+    const int beforeVoid = documents();
+    keyAndPrint(Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_TRUE(documentsReach(beforeVoid + 1)) << seen();
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(cash->receipt()->itemCount(), 0);
+
+    // A return of the first sale, found by its id in the shift's report file:
+    // the receipt operations, "Возврат чека полный", the id, the refund paid.
+    key(Qt::Key_F2, Qt::ShiftModifier);
+    ASSERT_EQ(screen(), window->receiptActMenuScreen()) << seen();
+    key(Qt::Key_4);
+    ASSERT_EQ(screen(), window->docIdChooserScreen()) << seen();
+    type(firstSale);
+    enter();
+    ASSERT_TRUE(onReceiptScreen());
+    ASSERT_EQ(cash->receipt()->itemCount(), 3) << seen();
+    const int beforeReturn = documents();
+    key(Qt::Key_F5);
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
+    ASSERT_TRUE(shows(QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"))) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("451.92"))) << seen();
+    keyAndPrint(Qt::Key_F2);
+    ASSERT_TRUE(documentsReach(beforeReturn + 1)) << seen();
+    // Printed, the screen stays with the sum paid out until Escape.
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+
+    // The kill: a desk of its own process on the same folders opens a
+    // receipt of two lines and is killed; the desk started again has it whole.
+    const int beforeKill = documents();
+    const int receiptsBeforeKill = journalLines(QStringLiteral("RECEND"));
+    stopDesk();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (GetParam() == Printer::Shtrih)
+        environment.insert(QStringLiteral("VENDRA_FAST_SHTRIH"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(VENDRA_DAYDESK),
+                {m_dir.path(), QStringLiteral("123456"), QStringLiteral("1001"), QStringLiteral("1007")});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    // The simulator answers from this process's event loop meanwhile.
+    QByteArray said;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        said += child.readAllStandardOutput();
+        return said.contains("ready 2\n") || child.state() == QProcess::NotRunning;
+    }, 60000)) << said.constData();
+    ASSERT_TRUE(said.contains("ready 2\n")) << said.constData() << child.readAllStandardError().constData();
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(5000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    paper += printed();
+    ASSERT_NO_FATAL_FAILURE(startDesk());
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
+    ASSERT_EQ(cash->receipt()->itemCount(), 2) << seen();
+    EXPECT_EQ(deskkeys::receiptRows(*window).size(), 2) << seen();
+    EXPECT_EQ(cash->receipt()->receiptTotal(0).value(), 8990 + 11990);
+    EXPECT_EQ(documents(), beforeKill) << "the open receipt is not booked";
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("300"), QStringLiteral("90.20")));
+    EXPECT_EQ(documents(), beforeKill + 1);
+    EXPECT_EQ(journalLines(QStringLiteral("RECEND")), receiptsBeforeKill + 1) << "booked once";
+
+    // A change of cashier over an open receipt: the second cashier may
+    // neither void it nor close it; the demo cashier, back, closes it.
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1002")}));
+    key(Qt::Key_F11);
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("654321"), QStringLiteral("Второй Кассир")));
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+    keyAndPrint(Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(refused(QStringLiteral("Аннулирование чека")));
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << "the receipt stays";
+    keyAndPrint(Qt::Key_F5);
+    ASSERT_NO_FATAL_FAILURE(refused(QStringLiteral("Чек был открыт другим оператором")));
+    key(Qt::Key_F11);
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("25.50")));
+
+    // The books so far against the printer's own figures.
+    const Books books = reportBooks(shift);
+    EXPECT_EQ(books, journalBooks());
+    EXPECT_EQ(books.sales, 45192 + 20980 + 7450);
+    EXPECT_EQ(books.returns, 45192);
+    EXPECT_EQ(books.cashIn, 100000);
+    EXPECT_EQ(books.cashOut, 20000);
+    const Books device = printerBooks();
+    EXPECT_EQ(device.sales, books.sales);
+    EXPECT_EQ(device.returns, books.returns);
+    if (GetParam() == Printer::Escpos) {
+        EXPECT_EQ(device.cashIn, books.cashIn);
+        EXPECT_EQ(device.cashOut, books.cashOut);
+    }
+    EXPECT_EQ(printerDrawer(), books.drawer()) << books;
+
+    // The Z report waits for an empty drawer: refused, then the drawer paid
+    // out whole (the cash-out screen offers it), then the report.
+    const int beforeZ = documents();
+    ASSERT_NO_FATAL_FAILURE(report('3'));
+    EXPECT_EQ(documents(), beforeZ);
+    ASSERT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Перед снятием Z отчета необходимо сделать выплату имеющейся наличности")))
+        << seen();
+    // Escape leaves the message (the status query it starts is waited
+    // for), then the report menu.
+    keyAndPrint(Qt::Key_Escape);
+    ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
+    keyAndPrint(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    keyAndPrint(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+    enter();
+    ASSERT_TRUE(documentsReach(beforeZ + 1)) << seen();
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(printerDrawer(), 0);
+    const Books dayBooks = reportBooks(shift);
+    EXPECT_EQ(dayBooks, journalBooks());
+    EXPECT_EQ(dayBooks.drawer(), 0) << dayBooks;
+    ASSERT_NO_FATAL_FAILURE(report('3'));
+    ASSERT_TRUE(documentsReach(beforeZ + 2)) << seen();
+    ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    if (GetParam() == Printer::Escpos)
+        EXPECT_EQ(zPaperBooks(), dayBooks);
+    else
+        EXPECT_EQ(sim.zReports(), 1);
+
+    // The next shift's first sale, the milk found in the goods reference:
+    // F1, the name typed, F4 takes the line found into the receipt.
+    key(Qt::Key_F1);
+    ASSERT_EQ(screen(), window->referenceScreen()) << seen();
+    for (const QChar c : QStringLiteral("Молоко"))
+        QTest::sendKeyEvent(QTest::Click, deskkeys::target(window.get()), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ASSERT_TRUE(testsupport::waitFor([&] { return shows(QStringLiteral("Молоко 3,2% 1 л")); }, 5000)) << seen();
+    keyAndPrint(Qt::Key_F4);
+    ASSERT_TRUE(onReceiptScreen());
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+    EXPECT_EQ(cash->receipt()->itemAt(0).goods.code, QStringLiteral("1001"));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    EXPECT_EQ(printerBooks().sales, 8990);
+    EXPECT_EQ(printerDrawer(), 8990);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, CashierDayTest, ::testing::Values(Printer::Escpos, Printer::Shtrih),
+                         [](const ::testing::TestParamInfo<Printer> &info) {
+                             return std::string(info.param == Printer::Escpos ? "EscposTest" : "ShtrihSimulator");
+                         });
+
+} // namespace
