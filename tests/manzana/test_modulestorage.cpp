@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -43,13 +44,28 @@ void fillSource(DataSource &d)
     d.setCoupons({coupon});
 }
 
-QString newestDataFile(const QString &folder)
+// The data files' bytes by name (the index files left out).
+QMap<QString, QByteArray> dataFiles(const QString &folder)
 {
-    QDir dir(folder);
-    const auto files = dir.entryInfoList(QDir::Files, QDir::Time);
-    for (const QFileInfo &f : files)
-        if (!f.fileName().contains(QLatin1String("_F")))
-            return f.filePath();
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files)) {
+        if (f.fileName().contains(QLatin1String("_F")))
+            continue;
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(f.filePath(), file.readAll());
+    }
+    return out;
+}
+
+// The data file a save wrote: the one that is new or changed since BEFORE
+// (two saves can fall in one millisecond, so file times cannot tell).
+QString writtenDataFile(const QString &folder, const QMap<QString, QByteArray> &before)
+{
+    const QMap<QString, QByteArray> after = dataFiles(folder);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()) || before.value(it.key()) != it.value())
+            return it.key();
     return QString();
 }
 
@@ -146,16 +162,18 @@ TEST(ManzanaModuleStorage, ATruncatedRecordFallsBackToTheOlderOneElseStartsEmpty
 {
     testsupport::ScratchDir dir;
     const QString path = dir.file(QStringLiteral("manzana"));
+    QString newest;
     {
         DataSource source;
         ModuleStorage storage(nullptr, &source);
         storage.open(path);
         fillSource(source);
         ASSERT_TRUE(storage.save());
+        const QMap<QString, QByteArray> first = dataFiles(path);
         source.setFirstName(QStringLiteral("Пётр"));
         ASSERT_TRUE(storage.save());
+        newest = writtenDataFile(path, first);
     }
-    const QString newest = newestDataFile(path);
     ASSERT_FALSE(newest.isEmpty());
     {
         QFile f(newest);
