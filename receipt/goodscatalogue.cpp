@@ -5,9 +5,12 @@
 #include <QVector>
 
 #include <algorithm>
+#include <vector>
 
 // The goods in code order with their case-folded code and name, all texts in
-// one buffer so that a search reads memory in sequence.
+// one buffer so that a search reads memory in sequence; beside them, the rows
+// holding each trigram of those texts, so that a search visits only goods
+// that can match.
 struct GoodsCatalogue::SearchIndex
 {
     struct Row
@@ -19,13 +22,46 @@ struct GoodsCatalogue::SearchIndex
         int nameSize;
     };
 
+    // The rows holding one trigram: count rows from byte `at` of postings,
+    // each as its distance from the one before (from -1), seven bits a byte.
+    struct Gram
+    {
+        quint32 id;
+        quint32 count;
+        quint64 at;
+    };
+
+    static constexpr int kGram = 3;
+    // Characters ranked by use get their own number up to this many; the
+    // rarer ones share number 0, which only makes their trigrams less telling.
+    static constexpr int kAlphabet = 127;
+
     // Holds the goods data the rows point into, for as long as the index lives.
     QHash<QString, CatalogEntry> goods;
     QVector<Row> rows;
     QString text;
 
+    std::vector<quint8> charNumber; // by UTF-16 unit
+    quint32 base = 1;
+    std::vector<Gram> grams; // by id
+    std::vector<quint8> postings;
+
     QStringView code(const Row &r) const { return QStringView(text).mid(r.codeAt, r.codeSize); }
     QStringView name(const Row &r) const { return QStringView(text).mid(r.nameAt, r.nameSize); }
+
+    quint32 gramAt(const QChar *c) const
+    {
+        return (charNumber[c[0].unicode()] * base + charNumber[c[1].unicode()]) * base + charNumber[c[2].unicode()];
+    }
+
+    void buildGrams();
+    // The rows that hold every trigram of every part of kGram units or more,
+    // in code order; false when no part is that long (nothing to narrow by).
+    bool candidates(const QVector<QString> &parts, std::vector<int> &rowsOut) const;
+    size_t gramBytes() const
+    {
+        return charNumber.capacity() + grams.capacity() * sizeof(Gram) + postings.capacity();
+    }
 };
 
 namespace {
@@ -59,7 +95,148 @@ bool containsInOrder(QStringView text, const QVector<QString> &parts)
     return true;
 }
 
+int varintSize(quint32 v)
+{
+    int n = 1;
+    for (; v >= 0x80; v >>= 7)
+        ++n;
+    return n;
+}
+
+quint32 readVarint(const quint8 *&p)
+{
+    quint32 v = 0;
+    for (int shift = 0;; shift += 7) {
+        const quint8 b = *p++;
+        v |= quint32(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+}
+
+// A list longer than this many times the candidates left costs more to read
+// than checking those candidates against the text.
+constexpr size_t kWorthReading = 16;
+
 } // namespace
+
+void GoodsCatalogue::SearchIndex::buildGrams()
+{
+    std::vector<quint32> uses(65536, 0);
+    for (const QChar c : qAsConst(text))
+        ++uses[c.unicode()];
+    std::vector<quint16> byUse;
+    for (int u = 0; u < 65536; ++u) {
+        if (uses[u])
+            byUse.push_back(quint16(u));
+    }
+    std::stable_sort(byUse.begin(), byUse.end(), [&uses](quint16 a, quint16 b) { return uses[a] > uses[b]; });
+    charNumber.assign(65536, 0);
+    const int own = std::min(int(byUse.size()), kAlphabet);
+    for (int i = 0; i < own; ++i)
+        charNumber[byUse[size_t(i)]] = quint8(i + 1);
+    base = quint32(own + 1);
+    const size_t space = size_t(base) * base * base;
+
+    // Each row counts once per trigram however often it holds it; the code
+    // and the name give trigrams apart, as they are matched apart.
+    std::vector<qint32> last(space, -1);
+    const auto eachGram = [this, &last](auto &&take) {
+        const QChar *const all = text.constData();
+        for (int r = 0; r < rows.size(); ++r) {
+            const Row &row = rows.at(r);
+            const int spans[2][2] = {{row.codeAt, row.codeSize}, {row.nameAt, row.nameSize}};
+            for (const auto &span : spans) {
+                const QChar *c = all + span[0];
+                for (int i = 0; i + kGram <= span[1]; ++i) {
+                    const quint32 g = gramAt(c + i);
+                    if (last[g] != r) {
+                        take(g, quint32(r - last[g]));
+                        last[g] = r;
+                    }
+                }
+            }
+        }
+    };
+    std::vector<quint32> count(space, 0);
+    std::vector<quint32> bytes(space, 0);
+    eachGram([&count, &bytes](quint32 g, quint32 step) {
+        ++count[g];
+        bytes[g] += quint32(varintSize(step));
+    });
+    quint64 total = 0;
+    for (size_t g = 0; g < space; ++g) {
+        if (!count[g])
+            continue;
+        grams.push_back({quint32(g), count[g], total});
+        total += bytes[g];
+        // From here on: where the trigram's list is.
+        count[g] = quint32(grams.size() - 1);
+    }
+    grams.shrink_to_fit();
+    bytes = std::vector<quint32>();
+    std::vector<quint64> cursor(grams.size());
+    for (size_t i = 0; i < grams.size(); ++i)
+        cursor[i] = grams[i].at;
+    postings.resize(size_t(total));
+    std::fill(last.begin(), last.end(), -1);
+    quint8 *const out = postings.data();
+    eachGram([&count, &cursor, out](quint32 g, quint32 step) {
+        quint64 &at = cursor[count[g]];
+        for (; step >= 0x80; step >>= 7)
+            out[at++] = quint8(step | 0x80);
+        out[at++] = quint8(step);
+    });
+}
+
+bool GoodsCatalogue::SearchIndex::candidates(const QVector<QString> &parts, std::vector<int> &rowsOut) const
+{
+    rowsOut.clear();
+    std::vector<quint32> ids;
+    for (const QString &part : parts) {
+        for (int i = 0; i + kGram <= part.size(); ++i)
+            ids.push_back(gramAt(part.constData() + i));
+    }
+    if (ids.empty())
+        return false;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<const Gram *> lists;
+    for (const quint32 id : ids) {
+        const auto it =
+            std::lower_bound(grams.begin(), grams.end(), id, [](const Gram &g, quint32 v) { return g.id < v; });
+        if (it == grams.end() || it->id != id)
+            return true; // no goods hold this trigram
+        lists.push_back(&*it);
+    }
+    std::sort(lists.begin(), lists.end(), [](const Gram *a, const Gram *b) { return a->count < b->count; });
+
+    const quint8 *p = postings.data() + lists.front()->at;
+    rowsOut.resize(lists.front()->count);
+    int row = -1;
+    for (int &r : rowsOut) {
+        row += int(readVarint(p));
+        r = row;
+    }
+    for (size_t k = 1; k < lists.size() && !rowsOut.empty(); ++k) {
+        const Gram &list = *lists[k];
+        if (list.count / kWorthReading > rowsOut.size())
+            break;
+        p = postings.data() + list.at;
+        row = -1;
+        size_t kept = 0;
+        size_t i = 0;
+        for (quint32 n = 0; n < list.count && i < rowsOut.size(); ++n) {
+            row += int(readVarint(p));
+            while (i < rowsOut.size() && rowsOut[i] < row)
+                ++i;
+            if (i < rowsOut.size() && rowsOut[i] == row)
+                rowsOut[kept++] = rowsOut[i++];
+        }
+        rowsOut.resize(kept);
+    }
+    return true;
+}
 
 GoodsCatalogue::GoodsCatalogue() = default;
 GoodsCatalogue::~GoodsCatalogue() = default;
@@ -271,6 +448,7 @@ std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex()
         index->rows.append(r);
     }
     index->text.squeeze();
+    index->buildGrams();
     m_index = index;
     return m_index;
 }
@@ -293,29 +471,42 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
     // repeat "name contains".
     const bool lastRankRepeats = parts.size() == 1 && parts.first() == t;
 
-    constexpr int kRanks = 7;
-    QVector<const CatalogEntry *> ranked[kRanks];
-    for (const SearchIndex::Row &r : index->rows) {
+    const auto rankOf = [&index, &t, &parts, lastRankRepeats](const SearchIndex::Row &r) {
         const QStringView code = index->code(r);
         const QStringView name = index->name(r);
-        int rank;
         if (code == t)
-            rank = 0;
-        else if (code.startsWith(t))
-            rank = 1;
-        else if (code.contains(t))
-            rank = 2;
-        else if (name == t)
-            rank = 3;
-        else if (name.startsWith(t))
-            rank = 4;
-        else if (name.contains(t))
-            rank = 5;
-        else if (!lastRankRepeats && containsInOrder(name, parts))
-            rank = 6;
-        else
-            continue;
-        ranked[rank].append(r.entry);
+            return 0;
+        if (code.startsWith(t))
+            return 1;
+        if (code.contains(t))
+            return 2;
+        if (name == t)
+            return 3;
+        if (name.startsWith(t))
+            return 4;
+        if (name.contains(t))
+            return 5;
+        if (!lastRankRepeats && containsInOrder(name, parts))
+            return 6;
+        return -1;
+    };
+
+    constexpr int kRanks = 7;
+    QVector<const CatalogEntry *> ranked[kRanks];
+    std::vector<int> candidates;
+    if (index->candidates(parts, candidates)) {
+        for (const int i : candidates) {
+            const SearchIndex::Row &r = index->rows.at(i);
+            const int rank = rankOf(r);
+            if (rank >= 0)
+                ranked[rank].append(r.entry);
+        }
+    } else {
+        for (const SearchIndex::Row &r : index->rows) {
+            const int rank = rankOf(r);
+            if (rank >= 0)
+                ranked[rank].append(r.entry);
+        }
     }
     int total = 0;
     for (const auto &r : ranked)
@@ -326,6 +517,11 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
             result.append(e->match);
     }
     return result;
+}
+
+size_t GoodsCatalogue::gramIndexBytes() const
+{
+    return searchIndex()->gramBytes();
 }
 
 void GoodsCatalogue::assignFrom(const GoodsCatalogue &other)

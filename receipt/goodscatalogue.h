@@ -56,7 +56,9 @@ struct TemplateMatch
 //
 // Goods and barcodes are hashed for constant-time look-ups. What needs code
 // order (the reference search) goes through an index of the goods in code
-// order with their case-folded texts in one buffer; it is built on first use
+// order with their case-folded texts in one buffer and the rows holding each
+// trigram of those texts (a text of three characters or more is checked
+// against the goods holding all its trigrams only); it is built on first use
 // after a change, and assignFrom builds it on the fresh side, so the live
 // catalogue never builds it on the GUI thread.
 class GoodsCatalogue
@@ -92,6 +94,9 @@ public:
     QList<ProductMatch> search(const QString &text) const;
 
     void assignFrom(const GoodsCatalogue &other);
+
+    // Memory the search's trigram lists take (for the memory figures).
+    size_t gramIndexBytes() const;
 
     int size() const { return goods.size(); }
 
