@@ -2,9 +2,11 @@
 
 #include <QMutexLocker>
 #include <QStringView>
+#include <QThread>
 #include <QVector>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 // The goods in code order with their case-folded code and name, all texts in
@@ -54,6 +56,8 @@ struct GoodsCatalogue::SearchIndex
         return (charNumber[c[0].unicode()] * base + charNumber[c[1].unicode()]) * base + charNumber[c[2].unicode()];
     }
 
+    // Case-folds every code and name in place, as each would be on its own.
+    void foldText();
     void buildGrams();
     // The rows that hold every trigram of every part of kGram units or more,
     // in code order; false when no part is that long (nothing to narrow by).
@@ -114,17 +118,84 @@ quint32 readVarint(const quint8 *&p)
     }
 }
 
+// Copying a match raises the use counts of its texts and prices, which lie
+// all over the heap; asking for them some matches ahead lets the copies
+// overlap their waits for memory instead of taking them one by one.
+void prefetchEntry(const CatalogEntry *e)
+{
+    __builtin_prefetch(e);
+    __builtin_prefetch(reinterpret_cast<const char *>(e) + 64);
+}
+
+void prefetchShared(const CatalogEntry *e)
+{
+    GoodsRecord &g = const_cast<GoodsRecord &>(e->match.goods);
+    __builtin_prefetch(g.code.data_ptr(), 1);
+    __builtin_prefetch(g.name.data_ptr(), 1);
+    __builtin_prefetch(g.pictureName.data_ptr(), 1);
+}
+
+template <typename EntryAt>
+void appendMatches(QList<ProductMatch> &out, int count, EntryAt entryAt)
+{
+    constexpr int kAhead = 8;
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count)
+            prefetchEntry(entryAt(i + 2 * kAhead));
+        if (i + kAhead < count)
+            prefetchShared(entryAt(i + kAhead));
+        out.append(entryAt(i)->match);
+    }
+}
+
 // A list longer than this many times the candidates left costs more to read
 // than checking those candidates against the text.
 constexpr size_t kWorthReading = 16;
 
 } // namespace
 
+void GoodsCatalogue::SearchIndex::foldText()
+{
+    // Folding keeps the length of every character, and a character never
+    // spans two texts except where one ends in half a surrogate pair and
+    // the next starts with the other half: those texts are folded alone.
+    std::vector<std::pair<int, QString>> alone;
+    const auto keepAlone = [this, &alone](int at, int size) {
+        if (alone.empty() || alone.back().first != at)
+            alone.emplace_back(at, text.mid(at, size).toCaseFolded());
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &r = rows.at(i);
+        const int ends[2] = {r.codeAt + r.codeSize, r.nameAt + r.nameSize};
+        const int sizes[2] = {r.codeSize, r.nameSize};
+        const int starts[2] = {r.codeAt, r.nameAt};
+        for (int k = 0; k < 2; ++k) {
+            const int end = ends[k];
+            if (sizes[k] == 0 || end >= text.size() || !text.at(end - 1).isHighSurrogate()
+                || !text.at(end).isLowSurrogate())
+                continue;
+            keepAlone(starts[k], sizes[k]);
+            const Row *next = k == 0 ? &r : (i + 1 < rows.size() ? &rows.at(i + 1) : nullptr);
+            if (next)
+                keepAlone(k == 0 ? next->nameAt : next->codeAt, k == 0 ? next->nameSize : next->codeSize);
+        }
+    }
+    text = std::move(text).toCaseFolded();
+    for (const auto &a : alone)
+        std::copy(a.second.constBegin(), a.second.constEnd(), text.begin() + a.first);
+    text.squeeze();
+}
+
 void GoodsCatalogue::SearchIndex::buildGrams()
 {
+    // Characters numbered by their use in a sample of the rows.
     std::vector<quint32> uses(65536, 0);
-    for (const QChar c : qAsConst(text))
-        ++uses[c.unicode()];
+    const int sampleStep = std::max(1, rows.size() / 65536);
+    for (int r = 0; r < rows.size(); r += sampleStep) {
+        const Row &row = rows.at(r);
+        for (const QChar c : QStringView(text).mid(row.codeAt, row.codeSize + row.nameSize))
+            ++uses[c.unicode()];
+    }
     std::vector<quint16> byUse;
     for (int u = 0; u < 65536; ++u) {
         if (uses[u])
@@ -138,54 +209,97 @@ void GoodsCatalogue::SearchIndex::buildGrams()
     base = quint32(own + 1);
     const size_t space = size_t(base) * base * base;
 
+    // A large catalogue is read in a few runs of rows at once. Each run
+    // notes per trigram its first and last row, its count and the bytes of
+    // the steps after its first row; then every run writes its part of each
+    // list, continuing from the last row of the runs before it.
+    struct Slot
+    {
+        qint32 first = -1;
+        qint32 last = -1;
+        quint32 count = 0;
+        quint32 bytes = 0;
+        quint64 at = 0;
+    };
+    const int runs = std::max(1, std::min({4, QThread::idealThreadCount(), rows.size() / 100000}));
+    std::vector<std::vector<Slot>> perRun{size_t(runs)};
+    const auto runRows = [this, runs](int run) {
+        return std::make_pair(int(qint64(rows.size()) * run / runs), int(qint64(rows.size()) * (run + 1) / runs));
+    };
     // Each row counts once per trigram however often it holds it; the code
     // and the name give trigrams apart, as they are matched apart.
-    std::vector<qint32> last(space, -1);
-    const auto eachGram = [this, &last](auto &&take) {
+    const auto eachGram = [this, &runRows](int run, auto &&take) {
         const QChar *const all = text.constData();
-        for (int r = 0; r < rows.size(); ++r) {
+        const auto span = runRows(run);
+        for (int r = span.first; r < span.second; ++r) {
             const Row &row = rows.at(r);
-            const int spans[2][2] = {{row.codeAt, row.codeSize}, {row.nameAt, row.nameSize}};
-            for (const auto &span : spans) {
-                const QChar *c = all + span[0];
-                for (int i = 0; i + kGram <= span[1]; ++i) {
-                    const quint32 g = gramAt(c + i);
-                    if (last[g] != r) {
-                        take(g, quint32(r - last[g]));
-                        last[g] = r;
-                    }
-                }
+            const int pieces[2][2] = {{row.codeAt, row.codeSize}, {row.nameAt, row.nameSize}};
+            for (const auto &piece : pieces) {
+                const QChar *c = all + piece[0];
+                for (int i = 0; i + kGram <= piece[1]; ++i)
+                    take(gramAt(c + i), r);
             }
         }
     };
-    std::vector<quint32> count(space, 0);
-    std::vector<quint32> bytes(space, 0);
-    eachGram([&count, &bytes](quint32 g, quint32 step) {
-        ++count[g];
-        bytes[g] += quint32(varintSize(step));
+    const auto inRuns = [runs](auto &&work) {
+        std::vector<std::thread> others;
+        for (int run = 1; run < runs; ++run)
+            others.emplace_back(work, run);
+        work(0);
+        for (std::thread &t : others)
+            t.join();
+    };
+    inRuns([&perRun, &eachGram, space](int run) {
+        std::vector<Slot> &mine = perRun[size_t(run)];
+        mine.resize(space);
+        eachGram(run, [&mine](quint32 g, int r) {
+            Slot &s = mine[g];
+            if (s.last == r)
+                return;
+            if (s.last < 0)
+                s.first = r;
+            else
+                s.bytes += quint32(varintSize(quint32(r - s.last)));
+            ++s.count;
+            s.last = r;
+        });
     });
     quint64 total = 0;
     for (size_t g = 0; g < space; ++g) {
-        if (!count[g])
-            continue;
-        grams.push_back({quint32(g), count[g], total});
-        total += bytes[g];
-        // From here on: where the trigram's list is.
-        count[g] = quint32(grams.size() - 1);
+        qint32 previous = -1;
+        quint32 count = 0;
+        const quint64 from = total;
+        for (std::vector<Slot> &run : perRun) {
+            Slot &s = run[g];
+            if (!s.count)
+                continue;
+            s.at = total;
+            total += quint64(varintSize(quint32(s.first - previous))) + s.bytes;
+            count += s.count;
+            const qint32 last = s.last;
+            // From here on: the row the run's part continues from.
+            s.last = previous;
+            previous = last;
+        }
+        if (count)
+            grams.push_back({quint32(g), count, from});
     }
     grams.shrink_to_fit();
-    bytes = std::vector<quint32>();
-    std::vector<quint64> cursor(grams.size());
-    for (size_t i = 0; i < grams.size(); ++i)
-        cursor[i] = grams[i].at;
     postings.resize(size_t(total));
-    std::fill(last.begin(), last.end(), -1);
     quint8 *const out = postings.data();
-    eachGram([&count, &cursor, out](quint32 g, quint32 step) {
-        quint64 &at = cursor[count[g]];
-        for (; step >= 0x80; step >>= 7)
-            out[at++] = quint8(step | 0x80);
-        out[at++] = quint8(step);
+    inRuns([&perRun, &eachGram, out](int run) {
+        std::vector<Slot> &mine = perRun[size_t(run)];
+        eachGram(run, [&mine, out](quint32 g, int r) {
+            Slot &s = mine[g];
+            if (s.last == r)
+                return;
+            quint32 step = quint32(r - s.last);
+            for (; step >= 0x80; step >>= 7)
+                out[s.at++] = quint8(step | 0x80);
+            out[s.at++] = quint8(step);
+            s.last = r;
+        });
+        mine = std::vector<Slot>();
     });
 }
 
@@ -251,6 +365,7 @@ void GoodsCatalogue::clear()
 {
     changed();
     goods.clear();
+    goodsCodes.clear();
     barcodes.clear();
     codeTemplates.clear();
     categoryList.clear();
@@ -263,6 +378,7 @@ void GoodsCatalogue::addProduct(const ProductMatch &match)
     if (goods.contains(code))
         return;
     changed();
+    goodsCodes.append(code);
     CatalogEntry &entry = goods[code];
     entry.match = match;
     if (entry.match.goods.flags & GoodsRecord::NoBarcodes)
@@ -273,7 +389,11 @@ CatalogEntry &GoodsCatalogue::entryFor(const QString &goodsCode)
 {
     // Writing may copy shared data, which moves the entries the index points at.
     changed();
-    return goods[goodsCode];
+    const int before = goods.size();
+    CatalogEntry &entry = goods[goodsCode];
+    if (goods.size() != before)
+        goodsCodes.append(goodsCode);
+    return entry;
 }
 
 void GoodsCatalogue::addBarcode(const QString &goodsCode, const QString &barcode, qint32 factor, bool markRequired)
@@ -407,47 +527,66 @@ std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex()
         return m_index;
     // Ordered by goods code (the key), as text by UTF-16 code units. The
     // first eight units, packed into two integers, settle most comparisons
-    // without touching the scattered key texts.
+    // without touching the scattered key texts. The hash hands out its
+    // nodes in no memory order: the texts are asked for some rows ahead,
+    // so that their reads wait for memory together instead of one by one.
     struct Sorted
     {
         quint64 head;
         quint64 tail;
-        QHash<QString, CatalogEntry>::const_iterator it;
+        const QString::Data *key;
+        const CatalogEntry *entry;
     };
-    const auto pack = [](const QString &key, int from) {
-        quint64 v = 0;
-        for (int i = from; i < from + 4; ++i)
-            v = (v << 16) | (i < key.size() ? key.at(i).unicode() : 0u);
-        return v;
-    };
+    constexpr int kAhead = 16;
+    const auto keyView = [](const QString::Data *d) { return QStringView(d->data(), d->size); };
+    // The codes in the order the goods came, each looked up in the hash:
+    // the look-ups do not wait on one another as a walk over the hash's
+    // nodes would, and the texts are asked for some codes ahead.
     QVector<Sorted> order;
-    order.reserve(goods.size());
-    for (auto it = goods.constBegin(); it != goods.constEnd(); ++it)
-        order.append({pack(it.key(), 0), pack(it.key(), 4), it});
-    std::sort(order.begin(), order.end(), [](const Sorted &a, const Sorted &b) {
+    order.resize(goodsCodes.size());
+    for (int i = 0; i < goodsCodes.size(); ++i) {
+        if (i + kAhead < goodsCodes.size())
+            __builtin_prefetch(const_cast<QString &>(goodsCodes.at(i + kAhead)).data_ptr());
+        const auto it = goods.constFind(goodsCodes.at(i));
+        const QStringView key(it.key());
+        const auto pack = [&key](int from) {
+            quint64 v = 0;
+            for (int k = from; k < from + 4; ++k)
+                v = (v << 16) | (k < key.size() ? key.at(k).unicode() : 0u);
+            return v;
+        };
+        order[i] = {pack(0), pack(4), const_cast<QString &>(it.key()).data_ptr(), &it.value()};
+    }
+    std::sort(order.begin(), order.end(), [&keyView](const Sorted &a, const Sorted &b) {
         if (a.head != b.head)
             return a.head < b.head;
         if (a.tail != b.tail)
             return a.tail < b.tail;
-        return a.it.key() < b.it.key();
+        return keyView(a.key) < keyView(b.key);
     });
 
     auto index = std::make_shared<SearchIndex>();
     index->goods = goods;
-    index->rows.reserve(order.size());
-    for (const Sorted &sorted : order) {
-        const auto &it = sorted.it;
-        SearchIndex::Row r;
-        r.entry = &it.value();
+    index->rows.resize(order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        if (i + 2 * kAhead < order.size())
+            prefetchEntry(order.at(i + 2 * kAhead).entry);
+        if (i + kAhead < order.size()) {
+            const Sorted &ahead = order.at(i + kAhead);
+            __builtin_prefetch(ahead.key);
+            __builtin_prefetch(const_cast<QString &>(ahead.entry->match.goods.name).data_ptr());
+        }
+        const Sorted &o = order.at(i);
+        SearchIndex::Row &r = index->rows[i];
+        r.entry = o.entry;
         r.codeAt = index->text.size();
-        index->text += it.key().toCaseFolded();
+        index->text += keyView(o.key);
         r.codeSize = index->text.size() - r.codeAt;
         r.nameAt = index->text.size();
-        index->text += it.value().match.goods.name.toCaseFolded();
+        index->text += o.entry->match.goods.name;
         r.nameSize = index->text.size() - r.nameAt;
-        index->rows.append(r);
     }
-    index->text.squeeze();
+    index->foldText();
     index->buildGrams();
     m_index = index;
     return m_index;
@@ -459,8 +598,7 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
     QList<ProductMatch> result;
     if (text.isEmpty()) {
         result.reserve(index->rows.size());
-        for (const SearchIndex::Row &r : index->rows)
-            result.append(r.entry->match);
+        appendMatches(result, index->rows.size(), [&index](int i) { return index->rows.at(i).entry; });
         return result;
     }
     const QString t = text.toCaseFolded();
@@ -495,11 +633,37 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
     QVector<const CatalogEntry *> ranked[kRanks];
     std::vector<int> candidates;
     if (index->candidates(parts, candidates)) {
-        for (const int i : candidates) {
-            const SearchIndex::Row &r = index->rows.at(i);
+        // The candidates lie apart in the rows and the text: each is asked
+        // for some candidates ahead.
+        constexpr size_t kAhead = 8;
+        const SearchIndex::Row *const rows = index->rows.constData();
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (k + 2 * kAhead < candidates.size())
+                __builtin_prefetch(rows + candidates[k + 2 * kAhead]);
+            if (k + kAhead < candidates.size())
+                __builtin_prefetch(index->text.constData() + rows[candidates[k + kAhead]].codeAt);
+            const SearchIndex::Row &r = rows[candidates[k]];
             const int rank = rankOf(r);
             if (rank >= 0)
                 ranked[rank].append(r.entry);
+        }
+    } else if (lastRankRepeats) {
+        // A short text without blanks: only rows holding it can match. The
+        // text is looked for in the whole buffer, and each row it is found
+        // in (or that a find straddles the end of) is tested as in the walk.
+        const QStringView all(index->text);
+        const SearchIndex::Row *row = index->rows.constData();
+        const SearchIndex::Row *const end = row + index->rows.size();
+        for (qsizetype at = all.indexOf(t); at >= 0 && row != end;) {
+            while (row != end && row->nameAt + row->nameSize <= at)
+                ++row;
+            if (row == end)
+                break;
+            const int rank = rankOf(*row);
+            if (rank >= 0)
+                ranked[rank].append(row->entry);
+            at = all.indexOf(t, row->nameAt + row->nameSize);
+            ++row;
         }
     } else {
         for (const SearchIndex::Row &r : index->rows) {
@@ -512,10 +676,8 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
     for (const auto &r : ranked)
         total += r.size();
     result.reserve(total);
-    for (const auto &r : ranked) {
-        for (const CatalogEntry *e : r)
-            result.append(e->match);
-    }
+    for (const auto &r : ranked)
+        appendMatches(result, r.size(), [&r](int i) { return r.at(i); });
     return result;
 }
 
@@ -530,6 +692,7 @@ void GoodsCatalogue::assignFrom(const GoodsCatalogue &other)
     const std::shared_ptr<const SearchIndex> index = other.searchIndex();
     QMutexLocker lock(&m_mutex);
     goods = other.goods;
+    goodsCodes = other.goodsCodes;
     barcodes = other.barcodes;
     codeTemplates = other.codeTemplates;
     categoryList = other.categoryList;

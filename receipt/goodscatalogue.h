@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -109,6 +110,10 @@ private:
 
     QMutex m_mutex;
     QHash<QString, CatalogEntry> goods;
+    // Every key of goods in the order it came: the index reads the goods
+    // through it, as look-ups by code do not wait on one another the way a
+    // walk over the hash's nodes does.
+    QVector<QString> goodsCodes;
     QHash<QString, QString> barcodes;
     QMap<QString, QString> codeTemplates;
     QList<GoodsCategory> categoryList;
