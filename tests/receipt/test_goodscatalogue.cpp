@@ -559,3 +559,20 @@ TEST(GoodsSearch, IndexedSearchFindsWhatAWalkFindsInTheSameOrder)
     }
     expectSameAsWalk(live, goods, generator, 1500);
 }
+
+// A catalogue large enough for the index to be built in several runs of
+// rows at once: the lists joined from the runs find what the walk finds.
+TEST(GoodsSearch, LargeCatalogueFindsWhatAWalkFinds)
+{
+    GoodsGenerator generator(7);
+    std::map<QString, QString> goods;
+    for (int i = 0; i < 250000; ++i)
+        goods.emplace(QString::number(1000000 + i), generator.name());
+    GoodsCatalogue live;
+    {
+        GoodsCatalogue fresh;
+        fill(fresh, goods);
+        live.assignFrom(fresh);
+    }
+    expectSameAsWalk(live, goods, generator, 40);
+}
