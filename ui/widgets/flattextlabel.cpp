@@ -19,6 +19,9 @@ FlatTextLabel::FlatTextLabel(const QString &text, QWidget *parent, Qt::WindowFla
 
 void FlatTextLabel::setText(const QString &text)
 {
+    // The same text again needs no paint.
+    if (text == m_text)
+        return;
     m_text = text;
     update();
 }
