@@ -527,9 +527,9 @@ std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex()
         return m_index;
     // Ordered by goods code (the key), as text by UTF-16 code units. The
     // first eight units, packed into two integers, settle most comparisons
-    // without touching the scattered key texts. The hash hands out its
-    // nodes in no memory order: the texts are asked for some rows ahead,
-    // so that their reads wait for memory together instead of one by one.
+    // without touching the scattered key texts. The texts lie all over the
+    // heap: they are asked for some rows ahead, so that their reads wait for
+    // memory together instead of one by one.
     struct Sorted
     {
         quint64 head;
@@ -543,11 +543,13 @@ std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex()
     // the look-ups do not wait on one another as a walk over the hash's
     // nodes would, and the texts are asked for some codes ahead.
     QVector<Sorted> order;
-    order.resize(goodsCodes.size());
+    order.reserve(goodsCodes.size());
     for (int i = 0; i < goodsCodes.size(); ++i) {
         if (i + kAhead < goodsCodes.size())
             __builtin_prefetch(const_cast<QString &>(goodsCodes.at(i + kAhead)).data_ptr());
         const auto it = goods.constFind(goodsCodes.at(i));
+        if (it == goods.constEnd())
+            continue;
         const QStringView key(it.key());
         const auto pack = [&key](int from) {
             quint64 v = 0;
@@ -555,7 +557,7 @@ std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex()
                 v = (v << 16) | (k < key.size() ? key.at(k).unicode() : 0u);
             return v;
         };
-        order[i] = {pack(0), pack(4), const_cast<QString &>(it.key()).data_ptr(), &it.value()};
+        order.append({pack(0), pack(4), const_cast<QString &>(it.key()).data_ptr(), &it.value()});
     }
     std::sort(order.begin(), order.end(), [&keyView](const Sorted &a, const Sorted &b) {
         if (a.head != b.head)
