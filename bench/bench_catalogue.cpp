@@ -1,8 +1,10 @@
 // Goods catalogue at shop scale: 200,000 synthetic goods (1,000,000 as the
 // stress case). Limits: look-up by barcode and by code p99 under 5 us, text
-// search under 50 ms at 200,000 goods, memory under 1 KiB per good; the
-// related barcodes of a goods are timed as the look-ups are. Each
-// benchmark reports its figure and the ratio to its limit (below 1 is good).
+// search under 50 ms at 200,000 goods and under 1 ms plus 0.5 us per result
+// found (3 ms plus 0.5 us per result at 1,000,000), memory under 1 KiB per
+// good of which the search's trigram lists at most 150 bytes; the related
+// barcodes of a goods are timed as the look-ups are. Each benchmark reports
+// its figure and the ratio to its limit (below 1 is good).
 
 #include "benchsupport.h"
 #include "receipt/goodscatalogue.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr double kLookupLimitUs = 5.0;
 constexpr double kSearchLimitMs = 50.0;
 constexpr double kBytesPerGoodLimit = 1024.0;
+constexpr double kGramBytesPerGoodLimit = 150.0;
+constexpr double kPerResultMs = 0.0005;
 
 const char *const kWords[] = {
     "Молоко", "Кефир", "Сыр", "Хлеб", "Батон", "Масло", "Сметана", "Йогурт", "Шоколад", "Конфеты",
@@ -57,6 +61,7 @@ struct Synthetic
 {
     std::unique_ptr<GoodsCatalogue> catalogue;
     double bytesPerGood = 0;
+    double gramBytesPerGood = 0;
     double activationMs = 0;
 };
 
@@ -107,6 +112,7 @@ const Synthetic &synthetic(int count)
     s.activationMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     fresh.reset();
     s.bytesPerGood = double(heapInUse() - before) / count;
+    s.gramBytesPerGood = double(s.catalogue->gramIndexBytes()) / count;
     return built.emplace(count, std::move(s)).first->second;
 }
 
@@ -191,9 +197,10 @@ void BM_RelatedBarcodes(benchmark::State &state)
 }
 
 // Texts a cashier types into the goods reference: a code prefix, a word, two
-// word beginnings (last rank), and one that matches nothing (every test on
-// every product).
-const char *const kSearchTexts[] = {"1234", "шоколад", "мол прост 3,2", "нет такого товара"};
+// word beginnings (last rank), one that matches nothing, a first letter
+// (shorter than a trigram: every product is tested) and the empty text that
+// opens the reference on the whole catalogue.
+const char *const kSearchTexts[] = {"1234", "шоколад", "мол прост 3,2", "нет такого товара", "м", ""};
 
 void BM_Search(benchmark::State &state)
 {
@@ -210,11 +217,14 @@ void BM_Search(benchmark::State &state)
         benchmark::DoNotOptimize(found);
     }
     const double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
-    state.SetLabel(kSearchTexts[state.range(1)]);
+    const double limitMs = (count >= 1000000 ? 3.0 : 1.0) + kPerResultMs * double(found);
+    state.SetLabel(text.isEmpty() ? "(empty)" : kSearchTexts[state.range(1)]);
     state.counters["goods"] = count;
     state.counters["found"] = double(found);
     state.counters["ms"] = ms;
     state.counters["ms_vs_50ms"] = ms / kSearchLimitMs;
+    state.counters["limit_ms"] = limitMs;
+    state.counters["ms_vs_limit"] = ms / limitMs;
 }
 
 void BM_MemoryPerGood(benchmark::State &state)
@@ -226,6 +236,8 @@ void BM_MemoryPerGood(benchmark::State &state)
     state.counters["goods"] = count;
     state.counters["bytes_per_good"] = s.bytesPerGood;
     state.counters["vs_1KiB"] = s.bytesPerGood / kBytesPerGoodLimit;
+    state.counters["gram_bytes_per_good"] = s.gramBytesPerGood;
+    state.counters["gram_vs_150"] = s.gramBytesPerGood / kGramBytesPerGoodLimit;
     // Taking over a fresh catalogue, search index included (no limit given).
     state.counters["activation_ms"] = s.activationMs;
 }
@@ -237,6 +249,6 @@ BENCHMARK(BM_LookupByBarcode)->Arg(200000)->Arg(1000000);
 BENCHMARK(BM_LookupByCode)->Arg(200000)->Arg(1000000);
 BENCHMARK(BM_BarcodeFactor)->Arg(200000)->Arg(1000000);
 BENCHMARK(BM_RelatedBarcodes)->Arg(200000)->Arg(1000000);
-BENCHMARK(BM_Search)->ArgsProduct({{200000, 1000000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->ArgsProduct({{200000, 1000000}, {0, 1, 2, 3, 4, 5}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,12 +1,16 @@
 // The engine at shop scale, with 200,000 goods handed to the start-up load:
 // - start-up: Cash::init until the activation of the set ended; reports the
 //   time to ready and the resident memory it added;
-// - the 100th item of a receipt through the receipt line (lookup, checks,
-//   registration, the receipt's state file on disk, the item models) with
-//   the main window's real receipt screen drawn after it on the offscreen
-//   platform; reports the time per item beside the 16 ms of one frame.
+// - the 100th item of a receipt from the scanned code to the painted line:
+//   the receipt line (lookup, checks, registration, the receipt's state file
+//   synced to disk), then the posted events and update requests the window
+//   is left with, delivered until none is left, as the event loop would.
+//   Reports each stage (dispatch with its save, refresh, paint) beside the
+//   total, and one plain save of the same state bytes timed in the same
+//   iteration; the limit is twice the plain save.
 
 #include "core/authcodetable.h"
+#include "core/basestoring.h"
 #include "core/cashcontroller.h"
 #include "core/logwriter.h"
 #include "engine/cash.h"
@@ -23,12 +27,70 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kGoods = 200000;
+
+using Clock = std::chrono::steady_clock;
+
+// Times the outermost delivery of every event, the paints apart: an update
+// request is where a window paints its dirty region.
+class TimingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (depth > 0) {
+            ++delivered;
+            return QApplication::notify(receiver, event);
+        }
+        ++depth;
+        ++delivered;
+        const bool paint = event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint;
+        const auto start = Clock::now();
+        const bool done = QApplication::notify(receiver, event);
+        (paint ? paintSeconds : otherSeconds) += std::chrono::duration<double>(Clock::now() - start).count();
+        --depth;
+        return done;
+    }
+
+    // Delivers what is posted and due until a pass delivers nothing.
+    void drain()
+    {
+        for (;;) {
+            const qint64 before = delivered;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            if (delivered == before)
+                return;
+        }
+    }
+
+    void resetTimes() { paintSeconds = otherSeconds = 0; }
+
+    double paintSeconds = 0;
+    double otherSeconds = 0;
+
+private:
+    int depth = 0;
+    qint64 delivered = 0;
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 // Resident set size of this process in bytes (Linux).
 qint64 residentBytes()
@@ -93,13 +155,12 @@ void BM_StartUpWithGoods(benchmark::State &state)
 }
 BENCHMARK(BM_StartUpWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One frame at 60 Hz: the cashier sees the item before the next frame.
-constexpr double kFrameMs = 16.0;
-
 constexpr int kItemsBefore = 99;
+constexpr double kLimitVsPlainSave = 2.0;
 
 void BM_HundredthItem(benchmark::State &state)
 {
+    auto &app = *static_cast<TimingApplication *>(QCoreApplication::instance());
     QTemporaryDir dir;
     const QString saved = QDir::currentPath();
     QDir::setCurrent(dir.path());
@@ -113,44 +174,79 @@ void BM_HundredthItem(benchmark::State &state)
         cash.fileParser().holdAuthData(std::move(users));
         cash.init(QStringLiteral("config.ini"), QString(), QString());
         QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        app.drain();
 
         CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
         window.setCash(&cash);
         window.resize(1024, 768);
         window.show();
         window.tryLogin(QStringLiteral("123456"));
-        QCoreApplication::processEvents();
+        app.drain();
         if (window.currentStateId() != FSM_CHEQUE) {
             state.SkipWithError("the cashier is not on the receipt screen after the login");
         } else {
             Receipt &receipt = *cash.receipt();
+            BaseStoring plain;
+            plain.setName(dir.path() + QStringLiteral("/plain"));
+            BaseStoring probe;
+            QByteArray stateBytes;
+            std::vector<double> totals, dispatches, refreshes, paints, plainSaves;
             int next = 0;
-            double totalMs = 0;
-            int items = 0;
             for (auto _ : state) {
+                // The earlier items as the till takes them: each shown
+                // before the next code comes.
                 receipt.reset();
-                for (int i = 0; i < kItemsBefore; ++i)
+                app.drain();
+                for (int i = 0; i < kItemsBefore; ++i) {
                     cash.dispatchCode(barcodeOf(next++ % kGoods));
+                    app.drain();
+                }
                 const QString code = barcodeOf(next++ % kGoods);
-                const auto start = std::chrono::steady_clock::now();
+                app.resetTimes();
+                const auto start = Clock::now();
                 const bool taken = cash.dispatchCode(code);
-                // The queued view refresh, then the receipt screen painted.
-                QCoreApplication::processEvents();
-                window.repaint();
-                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                state.SetIterationTime(elapsed);
-                totalMs += elapsed * 1000.0;
-                ++items;
+                const auto dispatched = Clock::now();
+                app.drain();
+                const auto shown = Clock::now();
+                const double total = std::chrono::duration<double>(shown - start).count();
+                const double dispatch = std::chrono::duration<double>(dispatched - start).count();
+                state.SetIterationTime(total);
                 if (!taken || receipt.itemCount() != kItemsBefore + 1
                     || cash.chequeItemModel()->rowCount() != kItemsBefore + 1 || !QFile::exists(receipt.stateFilePath())) {
                     state.SkipWithError("an item was not registered");
                     break;
                 }
+                probe.setName(receipt.stateFilePath());
+                QFile f(probe.dataFileName(probe.currentGeneration()));
+                if (f.open(QIODevice::ReadOnly))
+                    stateBytes = f.readAll().mid(4);
+                const auto plainStart = Clock::now();
+                plain.beginWrite();
+                plain.writeStream().writeRawData(stateBytes.constData(), stateBytes.size());
+                if (!plain.endWrite()) {
+                    state.SkipWithError("plain save failed");
+                    break;
+                }
+                plainSaves.push_back(std::chrono::duration<double>(Clock::now() - plainStart).count());
+                totals.push_back(total);
+                dispatches.push_back(dispatch);
+                paints.push_back(app.paintSeconds);
+                refreshes.push_back(std::max(0.0, total - dispatch - app.paintSeconds));
             }
-            if (items > 0) {
-                state.counters["item_ms"] = totalMs / items;
-                state.counters["frame_ms"] = kFrameMs;
+            if (!totals.empty()) {
+                const double plainSave = median(plainSaves);
+                state.counters["total_ms"] = median(totals) * 1e3;
+                state.counters["dispatch_ms"] = median(dispatches) * 1e3;
+                state.counters["refresh_ms"] = median(refreshes) * 1e3;
+                state.counters["paint_ms"] = median(paints) * 1e3;
+                state.counters["plainSave_ms"] = plainSave * 1e3;
+                state.counters["stateBytes"] = double(stateBytes.size());
+                state.counters["ratio"] = median(totals) / plainSave;
+                std::printf("100th item, scan to painted line: median %.2f ms (dispatch with save %.2f, refresh %.2f, "
+                            "paint %.2f), plain save of the same %d bytes: median %.2f ms, ratio %.2f (limit %.1f) %s\n",
+                            median(totals) * 1e3, median(dispatches) * 1e3, median(refreshes) * 1e3,
+                            median(paints) * 1e3, int(stateBytes.size()), plainSave * 1e3, median(totals) / plainSave,
+                            kLimitVsPlainSave, median(totals) / plainSave <= kLimitVsPlainSave ? "OK" : "OVER");
             }
             receipt.reset();
         }
@@ -167,7 +263,7 @@ int main(int argc, char **argv)
     // The window needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

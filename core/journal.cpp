@@ -140,7 +140,9 @@ QString journalFilePath()
 
 void journalAppend(const QString &line)
 {
-    const QByteArray bytes = QTextCodec::codecForName("Windows-1251")->fromUnicode(line + QLatin1Char('\n'));
+    // Looked up once: a look-up by name costs more than the line it encodes.
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1251");
+    const QByteArray bytes = codec->fromUnicode(line + QLatin1Char('\n'));
     const QString path = journalFilePath();
     QFile file(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);

@@ -24,7 +24,8 @@ struct LogState
     QString folder = QStringLiteral(".");
     QString securedPath; // the file whose rights this process has set
     const QString timeFormat = QStringLiteral("dd/MM/yy hh:mm:ss.zzz");
-    const QByteArray codec = QByteArrayLiteral("Windows-1251");
+    // Looked up once: a look-up by name costs more than the line it encodes.
+    QTextCodec *const codec = QTextCodec::codecForName("Windows-1251");
 };
 
 LogState &state()
@@ -144,8 +145,7 @@ void LogWriter::appendToFile(const QString &line)
 {
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
-    QTextCodec *codec = QTextCodec::codecForName(s.codec);
-    QByteArray bytes = codec ? codec->fromUnicode(line) : line.toLocal8Bit();
+    QByteArray bytes = s.codec ? s.codec->fromUnicode(line) : line.toLocal8Bit();
     bytes.append('\n');
     // Opened and closed per line so the file can be moved between two lines.
     // With the protocol dump on the log holds a device's traffic: it is

@@ -141,7 +141,9 @@ void Registration::slotScanner()
 bool Registration::dispatchCode(const QString &code)
 {
     const QString source = QStringLiteral("Cash::dispatchCode");
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Code to dispatch: %1").arg(maskedCode(code)), source);
+    // Debug lines are put together only when they are written: this runs for every code.
+    if (LogWriter::wouldWrite(LOG_DEBG))
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("Code to dispatch: %1").arg(maskedCode(code)), source);
 
     if (code.isEmpty()) {
         if (!cash_.correctionMode_ || !cash_.receipt_)
@@ -541,14 +543,15 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
             product.goods.price = last;
     }
     codeTyped_ = !fromScanner && isValidGoodsBarcode(code);
-    logMessage(kCategory, LOG_DEBG,
-               QStringLiteral("Call for preRegisterChequeItem from line %6 whith barcode %1 extitem %2 extqty %3 "
-                              "chequeOperation %4 manualQty %5")
-                   .arg(code, product.goods.name, quantity.toString())
-                   .arg(operation)
-                   .arg(manualQty ? 1 : 0)
-                   .arg(int(road)),
-               QStringLiteral("Cash::productCode"));
+    if (LogWriter::wouldWrite(LOG_DEBG))
+        logMessage(kCategory, LOG_DEBG,
+                   QStringLiteral("Call for preRegisterChequeItem from line %6 whith barcode %1 extitem %2 extqty %3 "
+                                  "chequeOperation %4 manualQty %5")
+                       .arg(code, product.goods.name, quantity.toString())
+                       .arg(operation)
+                       .arg(manualQty ? 1 : 0)
+                       .arg(int(road)),
+                   QStringLiteral("Cash::productCode"));
 
     // The one item of this registration; the screens below wait with it.
     delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
@@ -564,8 +567,9 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
         }
         const QList<SaleRestriction> restrictions =
             saleRestrictions_.restrictionsFor(product.goods.restrictionMask, false, QDateTime::currentDateTime());
-        logMessage(kCategory, LOG_DEBG, QStringLiteral("Количество ограничений: %1").arg(restrictions.size()),
-                   QStringLiteral("Cash::productCode"));
+        if (LogWriter::wouldWrite(LOG_DEBG))
+            logMessage(kCategory, LOG_DEBG, QStringLiteral("Количество ограничений: %1").arg(restrictions.size()),
+                       QStringLiteral("Cash::productCode"));
         if (!restrictions.isEmpty()) {
             const SaleRestriction &first = restrictions.first();
             const bool present = cash_.receipt_ && cash_.receipt_->hasRestrictionGroup(first.groupIndex());

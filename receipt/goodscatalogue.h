@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -56,7 +57,9 @@ struct TemplateMatch
 //
 // Goods and barcodes are hashed for constant-time look-ups. What needs code
 // order (the reference search) goes through an index of the goods in code
-// order with their case-folded texts in one buffer; it is built on first use
+// order with their case-folded texts in one buffer and the rows holding each
+// trigram of those texts (a text of three characters or more is checked
+// against the goods holding all its trigrams only); it is built on first use
 // after a change, and assignFrom builds it on the fresh side, so the live
 // catalogue never builds it on the GUI thread.
 class GoodsCatalogue
@@ -93,6 +96,9 @@ public:
 
     void assignFrom(const GoodsCatalogue &other);
 
+    // Memory the search's trigram lists take (for the memory figures).
+    size_t gramIndexBytes() const;
+
     int size() const { return goods.size(); }
 
 private:
@@ -104,6 +110,10 @@ private:
 
     QMutex m_mutex;
     QHash<QString, CatalogEntry> goods;
+    // Every key of goods in the order it came: the index reads the goods
+    // through it, as look-ups by code do not wait on one another the way a
+    // walk over the hash's nodes does.
+    QVector<QString> goodsCodes;
     QHash<QString, QString> barcodes;
     QMap<QString, QString> codeTemplates;
     QList<GoodsCategory> categoryList;

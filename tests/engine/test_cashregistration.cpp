@@ -3,8 +3,12 @@
 #include "core/journal.h"
 #include "engine/cashitemqueue.h"
 #include "receipt/salerestrictionstore.h"
+#include "ui/models/chequeitemmodel.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -202,6 +206,33 @@ TEST_F(RegistrationTest, ARegisteredItemIsJournalledAndReported)
     const FeedEvent &added = feed.last();
     EXPECT_EQ(added.values.mid(0, 3), (QStringList{milkBarcode(), QStringLiteral("1001"), QStringLiteral("Молоко")}));
     EXPECT_EQ(added.itemCount, 1);
+}
+
+TEST_F(RegistrationTest, TheStateFileHoldsTheItemWhenItsLineIsShown)
+{
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    // When the lines' model tells its views of the new line, a copy of what
+    // is on disk restores the receipt with that line in it.
+    int rowsShown = -1;
+    QStringList codesOnDisk;
+    QObject::connect(cash->chequeItemModel(), &QAbstractItemModel::modelReset, [&] {
+        rowsShown = cash->chequeItemModel()->rowCount();
+        // The store is a folder of generations; the copy is restored.
+        const QDir state(receipt().stateFilePath());
+        QTemporaryDir copy;
+        const QString copied = copy.filePath(state.dirName());
+        QDir().mkpath(copied);
+        for (const QFileInfo &f : state.entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), copied + QLatin1Char('/') + f.fileName());
+        Receipt stored(nullptr, 1, nullptr);
+        if (stored.restoreFromFile(copied)) {
+            for (const ReceiptItem &item : stored.items())
+                codesOnDisk << item.goods.code;
+        }
+    });
+    ASSERT_TRUE(cash->dispatchCode(sixPackBarcode()));
+    EXPECT_EQ(rowsShown, 2);
+    EXPECT_EQ(codesOnDisk, (QStringList{QStringLiteral("1001"), QStringLiteral("3003")}));
 }
 
 TEST_F(RegistrationTest, ACodeTypedWhileAnotherScreenIsUpIsRefused)

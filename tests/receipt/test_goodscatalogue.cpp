@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -348,4 +352,227 @@ TEST(GoodsCatalogue, SearchFollowsChangesOnEitherSideOfATakeOver)
     live.addBarcode("1", "4601234567893", 1, false);
     EXPECT_EQ(codesOf(live.search("milk")), list({"0", "2", "1"}));
     EXPECT_EQ(live.search("milk shake").at(0).goods.name, QStringLiteral("Milk shake"));
+}
+
+namespace {
+
+// The goods search as a plain walk over the goods in code order with the
+// ranks of the catalogue's search.
+QStringList walkedSearch(const std::vector<std::array<QString, 3>> &goods, const QString &text)
+{
+    QStringList ranked[7];
+    const QString t = text.toCaseFolded();
+    const QStringList parts = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto inOrder = [&parts](const QString &name) {
+        int from = 0;
+        for (const QString &p : parts) {
+            const int at = name.indexOf(p, from);
+            if (at < 0)
+                return false;
+            from = at + p.size();
+        }
+        return true;
+    };
+    // Each goods as its code, then its code and name case-folded.
+    for (const auto &g : goods) {
+        const QString &code = g[1];
+        const QString &name = g[2];
+        int rank = -1;
+        if (text.isEmpty())
+            rank = 0;
+        else if (code == t)
+            rank = 0;
+        else if (code.startsWith(t))
+            rank = 1;
+        else if (code.contains(t))
+            rank = 2;
+        else if (name == t)
+            rank = 3;
+        else if (name.startsWith(t))
+            rank = 4;
+        else if (name.contains(t))
+            rank = 5;
+        else if (inOrder(name))
+            rank = 6;
+        if (rank >= 0)
+            ranked[rank] << g[0];
+    }
+    QStringList all;
+    for (const QStringList &r : ranked)
+        all << r;
+    return all;
+}
+
+// Names from a small vocabulary so that words and trigrams repeat: Cyrillic
+// and Latin in both cases, digits, some names empty, some with many rare
+// characters (more than the index numbers on its own) or characters outside
+// the basic plane.
+class GoodsGenerator
+{
+public:
+    explicit GoodsGenerator(unsigned seed) : rng(seed) {}
+
+    QString name()
+    {
+        const int kind = pick(20);
+        if (kind == 0)
+            return QString();
+        QStringList words;
+        const int n = 1 + pick(5);
+        for (int i = 0; i < n; ++i) {
+            const int w = pick(10);
+            if (w < 6)
+                words << vocabulary[size_t(pick(int(vocabulary.size())))];
+            else if (w < 8)
+                words << QString::number(pick(w == 6 ? 100 : 100000));
+            else if (w == 8)
+                words << rare(1 + pick(4));
+            else
+                words << (words.isEmpty() ? QStringLiteral("Сыр") : words.last()); // a repeated word
+        }
+        QString joined = words.join(pick(15) == 0 ? QStringLiteral("  ") : QStringLiteral(" "));
+        if (pick(4) == 0)
+            joined = joined.toUpper();
+        return joined;
+    }
+
+    QString code()
+    {
+        switch (pick(6)) {
+        case 0: return QStringLiteral("A") + QString::number(pick(100000));
+        case 1: return QString::number(pick(1000));
+        default: return QString::number(100000 + pick(900000));
+        }
+    }
+
+    // A text a cashier might type: a piece of a name or code, several
+    // pieces, a letter or two, blanks, or something no goods hold.
+    QString query(const std::map<QString, QString> &goods, const std::vector<QString> &codes)
+    {
+        const auto piece = [this](const QString &s) {
+            if (s.isEmpty())
+                return s;
+            const int from = pick(s.size());
+            QString p = s.mid(from, 1 + pick(std::min(8, s.size() - from)));
+            return pick(3) == 0 ? p.toUpper() : p;
+        };
+        const QString &code = codes[size_t(pick(int(codes.size())))];
+        const QString &name = goods.at(code);
+        switch (pick(10)) {
+        case 0: return QString();
+        case 1: return vocabulary[size_t(pick(int(vocabulary.size())))].left(1 + pick(2));
+        case 2: return piece(code);
+        case 3: return QStringLiteral("  ");
+        case 4: return rare(3) + QStringLiteral("нет");
+        case 5: {
+            const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QStringList parts;
+            for (int i = 0, n = 1 + pick(3); i < n && !words.isEmpty(); ++i)
+                parts << piece(words.at(pick(words.size())));
+            return (pick(4) == 0 ? QStringLiteral(" ") : QString()) + parts.join(QLatin1Char(' '));
+        }
+        default: return piece(name);
+        }
+    }
+
+private:
+    int pick(int n) { return n <= 0 ? 0 : int(rng() % unsigned(n)); }
+
+    QString rare(int n)
+    {
+        QString s;
+        for (int i = 0; i < n; ++i) {
+            if (pick(5) == 0)
+                s += QString::fromUcs4(U"\U0001F34E\U0001F95B\U0001F35E" + pick(3), 1);
+            else
+                s += QChar(0x4E00 + pick(300));
+        }
+        return s;
+    }
+
+    std::mt19937 rng;
+    const std::vector<QString> vocabulary{
+        QStringLiteral("Молоко"), QStringLiteral("молочный"), QStringLiteral("Кефир"), QStringLiteral("Сыр"),
+        QStringLiteral("Хлеб"), QStringLiteral("ЁЛКА"), QStringLiteral("ёж"), QStringLiteral("Шоколад"),
+        QStringLiteral("3,2%"), QStringLiteral("0,5л"), QStringLiteral("Milk"), QStringLiteral("MILKY"),
+        QStringLiteral("Chocolate"), QStringLiteral("choco"), QStringLiteral("Straße"), QStringLiteral("Ωmega"),
+        QStringLiteral("кг"), QStringLiteral("ml"), QStringLiteral("Простоквашино"), QStringLiteral("(0.5)")};
+};
+
+void fill(GoodsCatalogue &catalogue, const std::map<QString, QString> &goods)
+{
+    for (const auto &g : goods)
+        catalogue.addProduct(product(g.first, g.second));
+}
+
+void expectSameAsWalk(const GoodsCatalogue &catalogue, const std::map<QString, QString> &goods,
+                      GoodsGenerator &generator, int queries)
+{
+    std::vector<QString> codes;
+    std::vector<std::array<QString, 3>> folded;
+    for (const auto &g : goods) {
+        codes.push_back(g.first);
+        folded.push_back({g.first, g.first.toCaseFolded(), g.second.toCaseFolded()});
+    }
+    for (int i = 0; i < queries; ++i) {
+        const QString text = generator.query(goods, codes);
+        ASSERT_EQ(codesOf(catalogue.search(text)).join(QLatin1Char(' ')).toStdString(),
+                  walkedSearch(folded, text).join(QLatin1Char(' ')).toStdString())
+            << "text: \"" << text.toStdString() << '"';
+    }
+}
+
+} // namespace
+
+TEST(GoodsSearch, IndexedSearchFindsWhatAWalkFindsInTheSameOrder)
+{
+    GoodsGenerator generator(20240601);
+    std::map<QString, QString> goods;
+    while (goods.size() < 4000)
+        goods.emplace(generator.code(), generator.name());
+
+    GoodsCatalogue live;
+    {
+        GoodsCatalogue fresh;
+        fill(fresh, goods);
+        live.assignFrom(fresh);
+    }
+    expectSameAsWalk(live, goods, generator, 1500);
+
+    // The next activation renames, adds and removes goods.
+    std::vector<QString> codes;
+    for (const auto &g : goods)
+        codes.push_back(g.first);
+    for (size_t i = 0; i < codes.size(); i += 7)
+        goods.erase(codes[i]);
+    for (size_t i = 3; i < codes.size(); i += 11) {
+        const auto it = goods.find(codes[i]);
+        if (it != goods.end())
+            it->second = generator.name();
+    }
+    for (int i = 0; i < 600; ++i)
+        goods.emplace(generator.code(), generator.name());
+    {
+        GoodsCatalogue fresh;
+        fill(fresh, goods);
+        live.assignFrom(fresh);
+    }
+    expectSameAsWalk(live, goods, generator, 1500);
+}
+
+// A catalogue large enough for the index to be built in several runs of
+// rows at once: the lists joined from the runs find what the walk finds.
+TEST(GoodsSearch, LargeCatalogueFindsWhatAWalkFinds)
+{
+    GoodsGenerator generator(7);
+    std::map<QString, QString> goods;
+    for (int i = 0; i < 250000; ++i)
+        goods.emplace(QString::number(1000000 + i), generator.name());
+    GoodsCatalogue live;
+    {
+        GoodsCatalogue fresh;
+        fill(fresh, goods);
+        live.assignFrom(fresh);
+    }
+    expectSameAsWalk(live, goods, generator, 40);
 }

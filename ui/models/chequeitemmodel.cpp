@@ -83,8 +83,8 @@ QVariant ChequeItemModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const int column = index.column();
     const bool known = column < ColumnCount;
-    // A copy: the receipt may change while a view holds the value.
-    const ReceiptItem item = m_receipt->items().at(index.row());
+    // Read in place: a view asks for every role of every cell it paints.
+    const ReceiptItem &item = m_receipt->items().at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:

@@ -24,12 +24,17 @@ DblTextLabel::DblTextLabel(const QString &text, const QString &header, QWidget *
 
 void DblTextLabel::setText(const QString &text)
 {
+    // The same text again needs no paint.
+    if (text == m_text)
+        return;
     m_text = text;
     update();
 }
 
 void DblTextLabel::setHeader(const QString &header)
 {
+    if (header == m_header)
+        return;
     m_header = header;
     update();
 }

@@ -20,6 +20,7 @@ FlatTextLabel::FlatTextLabel(const QString &text, QWidget *parent, Qt::WindowFla
 
 void FlatTextLabel::setText(const QString &text)
 {
+    // The same text again needs no paint.
     if (text == m_text)
         return;
     m_text = text;
