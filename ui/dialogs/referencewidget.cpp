@@ -270,7 +270,9 @@ void ReferenceWidget::resizeColumns()
     int templates = 0;
     int stretches = 0;
     for (int i = 0; i < n; ++i) {
-        widths[i] = metrics.horizontalAdvance(m_proxy->columnWidthTemplate(i));
+        // One "X" more than the sample, as the receipt table measures: the
+        // cell's own margins would otherwise elide a text of the sample's width.
+        widths[i] = metrics.horizontalAdvance(m_proxy->columnWidthTemplate(i) + QLatin1Char('X'));
         templates += widths[i];
         stretches += m_proxy->columnStretch(i);
     }

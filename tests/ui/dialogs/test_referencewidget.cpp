@@ -356,10 +356,11 @@ TEST_F(ReferencePage, ColumnWidthsFollowTheTemplatesAndStretches)
     for (int width : {700, 250}) {
         page->resize(width, 600);
         QApplication::processEvents();
-        // KEYCODE 6, DESCRIPTION 17 (weight 8), UNITPRICE 7, FLAGS 7 characters.
-        const int free = page->table()->width() - 37 * c;
+        // KEYCODE 6, DESCRIPTION 17 (weight 8), UNITPRICE 7, FLAGS 7 characters,
+        // each measured with one "X" more for the cell's margins.
+        const int free = page->table()->width() - 41 * c;
         const double share = free / 11.0;
-        const int expected[] = {int(6 * c + share), int(17 * c + 8 * share), int(7 * c + share), int(7 * c + share)};
+        const int expected[] = {int(7 * c + share), int(18 * c + 8 * share), int(8 * c + share), int(8 * c + share)};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(page->table()->columnWidth(i), expected[i]) << "width " << width << " column " << i;
     }
