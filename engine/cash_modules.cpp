@@ -1,7 +1,7 @@
 // The engine's slots for the integration modules' results: loyalty-proxy,
-// gift cards, Manzana, Loymax, Supra and the service payments. Every module
-// is off until its client exists, so each slot runs in its least form: it
-// logs at WARN that the operation is not available and changes nothing.
+// gift cards, Manzana, Loymax, Supra and the service payments. A module that
+// is off until its client exists has its slots in their least form: they
+// log at WARN that the operation is not available and change nothing.
 
 #include "engine/cash.h"
 #include "discount/abstractdiscount.h"

@@ -2,6 +2,10 @@
 // values into the lines, the card number and the screen hand-over.
 #include "enginefixture.h"
 
+#include "discount/abstractdiscount.h"
+#include "discount/discount.h"
+#include "discountrecords/discountrecordbuilder.h"
+
 #include "manzana/amountwidget.h"
 #include "manzana/chequerequest.h"
 #include "manzana/datasource.h"
@@ -103,6 +107,45 @@ TEST_F(CashManzanaTest, TheScreenGetsTheModulesDataAndTheCardComesFromTheModule)
     EXPECT_FALSE(cash->manzanaCardConfirmed());
     cash->manzanaModule().setUserStatus(2);
     EXPECT_EQ(cash->manzanaModuleState(), 2);
+}
+
+TEST_F(CashManzanaTest, AnotherCardResetsTheCustomerStatusTheSameCardKeepsIt)
+{
+    auto *engine = dynamic_cast<discount::Discount *>(receipt().discountEngine());
+    ASSERT_NE(engine, nullptr);
+    discountrecords::RecordBuilder builder;
+    discountrecords::Common card = discountrecords::common(15, 1);
+    card.goodsCodes = {{QStringLiteral("2775!N!N!N"), 0}};
+    builder.loyalty(discount::ManzanaType, card);
+    builder.install(*engine);
+    sale();
+    ASSERT_TRUE(cash->enterDiscountCard(QStringLiteral("2775123")));
+    ASSERT_EQ(cash->manzanaCardNumber(), QStringLiteral("2775123"));
+    cash->manzanaModule().setUserStatus(1);
+    ASSERT_TRUE(cash->enterDiscountCard(QStringLiteral("2775123")));
+    EXPECT_EQ(cash->manzanaModule().userStatus(), 1);
+    ASSERT_TRUE(cash->enterDiscountCard(QStringLiteral("2775456")));
+    EXPECT_EQ(cash->manzanaCardNumber(), QStringLiteral("2775456"));
+    EXPECT_EQ(cash->manzanaModule().userStatus(), 0);
+}
+
+TEST_F(CashManzanaTest, SubtotalAsksTheBalanceOfTheCardAndMarksAnIdentificationCard)
+{
+    auto *engine = dynamic_cast<discount::Discount *>(receipt().discountEngine());
+    ASSERT_NE(engine, nullptr);
+    discountrecords::RecordBuilder builder;
+    discountrecords::Common card = discountrecords::common(15, 1);
+    card.goodsCodes = {{QStringLiteral("2775!N!N!N"), 0}};
+    builder.loyalty(discount::ManzanaType, card);
+    discountrecords::Common ident = discountrecords::common(27, 2);
+    ident.goodsCodes = card.goodsCodes;
+    builder.loyalty(discount::ManzanaIdentType, ident);
+    builder.install(*engine);
+    sale();
+    ASSERT_TRUE(cash->enterDiscountCard(QStringLiteral("2775123")));
+    cash->startManzana();
+    EXPECT_EQ(cash->manzanaModule().balanceRequest().card().text(), QStringLiteral("2775123"));
+    EXPECT_EQ(cash->manzanaModule().userStatus(), 1);
 }
 
 } // namespace

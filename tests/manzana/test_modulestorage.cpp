@@ -43,14 +43,19 @@ void fillSource(DataSource &d)
     d.setCoupons({coupon});
 }
 
+// Two saves may fall within one tick of the file clock: then the later
+// generation (the larger number in a fresh folder) is the newer one.
 QString newestDataFile(const QString &folder)
 {
-    QDir dir(folder);
-    const auto files = dir.entryInfoList(QDir::Files, QDir::Time);
-    for (const QFileInfo &f : files)
-        if (!f.fileName().contains(QLatin1String("_F")))
-            return f.filePath();
-    return QString();
+    QFileInfo newest;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files)) {
+        if (f.fileName().contains(QLatin1String("_F")))
+            continue;
+        if (newest.filePath().isEmpty() || f.lastModified() > newest.lastModified()
+            || (f.lastModified() == newest.lastModified() && f.fileName() > newest.fileName()))
+            newest = f;
+    }
+    return newest.filePath();
 }
 
 TEST(ManzanaModuleStorage, SavedStateComesBackAfterARestart)
