@@ -9,6 +9,7 @@
 #include "fiscal/escpos/fiscal.h"
 #include "fiscal/mercury/fp_mercury.h"
 #include "fiscal/pirit/fp_pirit.h"
+#include "manzana/mainwidget.h"
 #include "fiscal/posprint/fp_posprint.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
@@ -111,6 +112,7 @@ void Cash::setArifmetikaWidget(QWidget *widget)
 void Cash::setManzanaWidget(QWidget *widget)
 {
     manzanaWidget_ = widget;
+    manzana_.setWidget(qobject_cast<manzana::MainWidget *>(widget));
 }
 
 void Cash::setLoymaxWidget(QWidget *widget)

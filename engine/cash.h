@@ -300,6 +300,10 @@ public:
     bool manzanaCardConfirmed() const;
     void startManzana();
     bool startManzanaReturn();
+    // The soft cheque of the open receipt.
+    void buildManzanaSoftCheque(manzana::ChequeRequest<> &request);
+    // Thousandths of a percent of part in whole, 0 to 100000.
+    static qint32 manzanaPercent(const CashCurrency &part, const CashCurrency &whole);
     void startLoymax();
 
     // --- members tests and tools reach ---
@@ -323,6 +327,7 @@ public:
     FileParser &fileParser() { return fileParser_; }
     DocumentStorage &docStorage() { return docStorage_; }
     exchange::Module &exchangeModule() { return exchange_; }
+    manzana::Module &manzanaModule() { return manzana_; }
     SaleRestrictionStore &saleRestrictions() { return saleRestrictions_; }
     FavoritesStore &favoritesStore() { return favoritesStore_; }
     ShiftDocNumber &docNumber() { return docNumber_; }

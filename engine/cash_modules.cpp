@@ -1,9 +1,15 @@
 // The engine's slots for the integration modules' results: loyalty-proxy,
-// gift cards, Manzana, Loymax, Supra and the service payments. Every module
-// is off until its client exists, so each slot runs in its least form: it
-// logs at WARN that the operation is not available and changes nothing.
+// gift cards, Manzana, Loymax, Supra and the service payments. A module that
+// is off until its client exists has its slots in their least form: they
+// log at WARN that the operation is not available and change nothing.
 
 #include "engine/cash.h"
+#include "discount/abstractdiscount.h"
+#include "manzana/balancerequest.h"
+#include "manzana/card.h"
+#include "manzana/chequerequest.h"
+#include "receipt/receiptitem.h"
+#include "receipt/discountengine.h"
 #include "receipt/receipt.h"
 
 // --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks ---
@@ -53,9 +59,27 @@ void Cash::slotSetGiftCard(const QString &)
     logNotAvailable("Cash::slotSetGiftCard", QStringLiteral("Gift card sale"));
 }
 
-void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &, const QString &)
+void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, const QString &text)
 {
-    logNotAvailable("Cash::slotCommitBonusAmount", QStringLiteral("Manzana bonuses"));
+    if (!receipt_)
+        return;
+    QHash<int, CashCurrency> writeoff, charged, discountByItem, statusWriteoff;
+    for (const auto &item : items) {
+        // An item without a usable position lands on -1, which is no line.
+        const int p = int(item.positionNumber()) - 1;
+        writeoff[p] = item.writeoffBonus();
+        charged[p] = item.chargedBonus() - item.chargedStatusBonus();
+        discountByItem[p] = item.summ() - item.summDiscounted() - item.writeoffBonus() - receipt_->itemDiscount(p);
+        statusWriteoff[p] = item.writeoffStatusBonus();
+    }
+    receipt_->setManzanaSlip(text);
+    receipt_->setManzanaValues(writeoff, charged, discountByItem, statusWriteoff);
+    const QString status = manzana_.userStatusText();
+    if (!status.isEmpty())
+        receipt_->setManzanaUserStatus(status);
+    receipt_->setManzanaCardNumber(manzanaCardNumber());
+    receipt_->processDiscount(false, false);
+    refreshChequeView();
 }
 
 void Cash::slotSetLoymaxDiscount(const Currency &)
@@ -155,17 +179,90 @@ void Cash::requestBarcodeDiscounts()
     logNotAvailable("Cash::requestBarcodeDiscounts", QStringLiteral("Barcode discounts"));
 }
 
-QString Cash::manzanaCardNumber() const { return QString(); }
+QString Cash::manzanaCardNumber() const
+{
+    if (!manzana_.isEnabled())
+        return QString();
+    const QString held = manzana_.cardNumber();
+    if (!held.isEmpty())
+        return held;
+    const DiscountEngine *discounts = receipt_ ? receipt_->discountEngine() : nullptr;
+    if (!discounts)
+        return QString();
+    // The card that triggered the Manzana discount, else the Manzana payment.
+    const QString card = discounts->lastTextOfDiscountKind(discount::ManzanaType);
+    return card.isEmpty() ? discounts->lastTextOfDiscountKind(discount::ManzanaPayType) : card;
+}
 
-int Cash::manzanaModuleState() const { return 0; }
+int Cash::manzanaModuleState() const { return manzana_.isEnabled() ? manzana_.userStatus() : 0; }
 
 bool Cash::manzanaDialogueDone() const { return manzana_.isEnabled() && manzana_.dataSourceFlag(); }
 
-bool Cash::manzanaCardConfirmed() const { return false; }
+bool Cash::manzanaCardConfirmed() const { return manzana_.isEnabled() && manzana_.hasDelayedRequest(); }
+
+qint32 Cash::manzanaPercent(const CashCurrency &part, const CashCurrency &whole)
+{
+    if (whole.value() == 0 || part.value() == 0)
+        return 0;
+    const qint64 thousandths = qint64(part.value()) * 100000 / qint64(whole.value());
+    // A discount above the whole is the whole of it: 100 %.
+    return thousandths < 0 ? 0 : qint32(qMin<qint64>(thousandths, 100000));
+}
+
+void Cash::buildManzanaSoftCheque(manzana::ChequeRequest<> &request)
+{
+    request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, manzanaCardNumber()));
+    request.setNumber(QStringLiteral("%1_%2_%3")
+                          .arg(cashNumber_, 2, 10, QLatin1Char('0'))
+                          .arg(shift_.shiftId())
+                          .arg(shift_.documentNumber(), 6, 10, QLatin1Char('0')));
+    request.setOperationType(manzana::Sale);
+    request.setChequeType(manzana::Soft);
+    const CashCurrency goods = receipt_->sectionTotal(1);
+    request.setSumm(goods);
+    request.setDiscount(manzanaPercent(receipt_->receiptDiscount(), goods));
+    request.setSummDiscounted(receipt_->receiptTotal(1));
+    QVector<manzana::ChequeItem<> > items;
+    CashCurrency payable(0);
+    const Receipt::ItemMap lines = receipt_->itemsByPosition(false);
+    for (auto it = lines.constBegin(); it != lines.constEnd(); ++it) {
+        const ReceiptItem &line = it.value();
+        const CashCurrency lineDiscount = line.sum(itemsums::discount());
+        manzana::ChequeItem<> item;
+        item.setPositionNumber(quint64(it.key()) + 1);
+        item.setArticle(line.goods.code);
+        item.setPrice(line.goods.price);
+        item.setQuantity(line.quantity);
+        item.setSumm(line.amount);
+        item.setDiscount(manzanaPercent(lineDiscount, line.amount));
+        item.setSummDiscounted(line.amount - lineDiscount);
+        payable = payable + (line.amount - lineDiscount);
+        items.append(item);
+    }
+    // What the lines come to after their discounts.
+    request.setPaidByBonus(payable);
+    request.setItems(items);
+}
 
 void Cash::startManzana()
 {
-    logNotAvailable("Cash::startManzana", QStringLiteral("Manzana balance"));
+    if (!manzana_.isEnabled() || manzana_.dataSourceFlag() || !receipt_)
+        return;
+    manzana_.resetSession();
+    const QString card = manzanaCardNumber();
+    manzana_.setCardNumber(card);
+    const DiscountEngine *discounts = receipt_->discountEngine();
+    if (discounts && !card.isEmpty() && discounts->lastTextOfDiscountKind(discount::ManzanaIdentType) == card)
+        manzana_.setUserStatus(1);
+    manzana_.setCashierName(cashier_.cashier().name);
+    manzana_.setDocumentNumber(shift_.documentNumber());
+    manzana::BalanceRequest<> balance;
+    balance.setCard(manzana::Card<>(manzana::Card<>::CardNumber, card));
+    manzana_.setBalanceRequest(balance);
+    manzana::ChequeRequest<> cheque;
+    buildManzanaSoftCheque(cheque);
+    manzana_.setChequeRequest(cheque);
+    manzana_.requestBalance();
 }
 
 bool Cash::startManzanaReturn()

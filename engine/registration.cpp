@@ -214,8 +214,10 @@ bool Registration::dispatchCode(const QString &code)
 
 bool Registration::enterDiscountCard(const QString &code)
 {
+    const QString cardBefore = cash_.manzanaCardNumber();
     if (!cash_.receipt_ || !cash_.receipt_->addDiscountCode(code))
         return false;
+    cash_.startLoyaltyForReceipt();
     scannedCode_.setText(QString());
     scannedCode_.clearMatches();
     cashControl_.notifyDiscountCard(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString(),
@@ -223,6 +225,13 @@ bool Registration::enterDiscountCard(const QString &code)
     cash_.infoText_ = QStringLiteral("Карта");
     refreshChequeView();
     cash_.refreshHeaderView();
+    // Another card: the customer status found for the old one does not hold.
+    if (cash_.manzanaCardNumber() != cardBefore) {
+        const QString status = cash_.manzana_.userStatusText();
+        if (!status.isEmpty())
+            cash_.receipt_->setManzanaUserStatus(status);
+        cash_.manzana_.setUserStatus(0);
+    }
     return true;
 }
 

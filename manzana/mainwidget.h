@@ -5,15 +5,24 @@
 #include "core/cashcurrency.h"
 #include "ui/widgets/modulescreen.h"
 
+class FlatTextLabel;
+class ManzanaIdentWidget;
+
+namespace arifmetika {
+class PPMessageWidget;
+}
+
 namespace manzana {
 
-class DataModel;
+class AmountWidget;
+class CardChangeWidget;
+class CouponsModel;
+class CouponsWidget;
 class DataSource;
 
-// The Manzana dialogue's screen in the main window: six pages of which one
-// is shown (0 amount, 1 progress, 2 message, 3 identification, 4 coupons,
-// 5 card change). The pages' contents come with the dialogue's screens;
-// here the module's operations keep what the pages will show.
+// The Manzana dialogue's screen in the main window: six pages of which the
+// dialogue shows one; the pages' signals reach the module under this
+// screen's names, and every key press goes to the page shown.
 class MainWidget : public ModuleScreen
 {
     Q_OBJECT
@@ -24,21 +33,30 @@ public:
 
     explicit MainWidget(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(), bool touch = false);
 
-    // Pages outside 0..5 are ignored.
-    void showPage(int page);
-    int currentPage() const { return shownPage(); }
+    // Kinds outside 0..5 show the message page.
+    void showPage(int kind);
+    int currentPage() const;
 
-    void setDataSource(DataSource *source, DataModel *model);
-    void setMessage(const QString &text) { m_message = text; }
-    QString message() const { return m_message; }
-    void showProgress(const QString &text) { m_progress = text; }
-    QString progress() const { return m_progress; }
-    void setIdentification(const QString &holder, const InfoMessage &info);
-    QString identificationHolder() const { return m_holder; }
-    InfoMessage identificationInfo() const { return m_info; }
-    void setCouponsCheckMode(bool check) { m_couponsCheck = check; }
-    bool couponsCheckMode() const { return m_couponsCheck; }
-    void reset();
+    void setDataSource(DataSource *source);
+    void setCouponsModel(CouponsModel *model);
+    void setProgressMessage(const QString &text);
+    void setMessage(const QString &text);
+    void setIdentification(const QString &header, const InfoMessage &info);
+    void showCouponsCheck();
+    void showCouponsEntry();
+    void resetAmountEntry();
+    void focusAmountPage();
+
+    void enterScreen() override;
+
+    QString message() const;
+    QString progressMessage() const;
+    AmountWidget *amountPage() const { return m_amount; }
+    arifmetika::PPMessageWidget *progressPage() const { return m_progress; }
+    arifmetika::PPMessageWidget *messagePage() const { return m_message; }
+    ManzanaIdentWidget *identificationPage() const { return m_ident; }
+    CouponsWidget *couponsPage() const { return m_coupons; }
+    CardChangeWidget *cardChangePage() const { return m_cardChange; }
 
 signals:
     void signalReject();
@@ -50,14 +68,21 @@ signals:
     void signalSaveState();
     void cardChangeSignal(const QString &cardOld, const QString &cardNew);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    DataSource *m_source = nullptr;
-    DataModel *m_model = nullptr;
-    QString m_message;
-    QString m_progress;
-    QString m_holder;
-    InfoMessage m_info;
-    bool m_couponsCheck = false;
+    AmountWidget *m_amount = nullptr;
+    arifmetika::PPMessageWidget *m_progress = nullptr;
+    arifmetika::PPMessageWidget *m_message = nullptr;
+    ManzanaIdentWidget *m_ident = nullptr;
+    CouponsWidget *m_coupons = nullptr;
+    CardChangeWidget *m_cardChange = nullptr;
+    FlatTextLabel *m_caption = nullptr;
+
+    void setPage(int index);
+    void leavePage(int index);
+    void enterPage(int index);
 };
 
 } // namespace manzana

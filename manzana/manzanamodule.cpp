@@ -115,7 +115,8 @@ void Module::setWidget(MainWidget *widget)
     m_widget = widget;
     if (!widget)
         return;
-    widget->setDataSource(m_dataSource, m_dataSource->model());
+    widget->setDataSource(m_dataSource);
+    widget->setCouponsModel(m_dataSource->couponsModel());
     connect(widget, &MainWidget::signalSetBonusAmount, this, &Module::slotSetBonusAmount);
     connect(widget, &MainWidget::signalAffirm, this, &Module::slotWidgetAffirm);
     connect(widget, &MainWidget::signalReject, this, &Module::slotWidgetReject);
@@ -127,7 +128,7 @@ void Module::setWidget(MainWidget *widget)
 void Module::resetSession()
 {
     if (m_widget)
-        m_widget->reset();
+        m_widget->resetAmountEntry();
     m_dataSource->reset();
     m_commitPending = true;
     m_balanceResponse = BalanceResponse<>();
@@ -424,7 +425,7 @@ void Module::showPage(int page)
 void Module::showProgress(const QString &text)
 {
     if (m_widget)
-        m_widget->showProgress(text);
+        m_widget->setProgressMessage(text);
 }
 
 void Module::setMessage(const QString &text)
@@ -516,13 +517,13 @@ void Module::prepareChequeRepeat()
 void Module::enterCouponsReview()
 {
     if (m_widget)
-        m_widget->setCouponsCheckMode(true);
+        m_widget->showCouponsCheck();
 }
 
 void Module::leaveCouponsReview()
 {
     if (m_widget)
-        m_widget->setCouponsCheckMode(false);
+        m_widget->showCouponsEntry();
 }
 
 void Module::showCashierMessage()

@@ -21,8 +21,8 @@ TEST(ModuleScreens, PagesAnswerAsTheWindowReadsThem)
     EXPECT_EQ(manzana.currentPage(), 0);
     manzana.showPage(4);
     EXPECT_EQ(manzana.currentPage(), 4);
-    manzana.showPage(6); // no such page
-    EXPECT_EQ(manzana.currentPage(), 4);
+    manzana.showPage(6); // no such page: the message page
+    EXPECT_EQ(manzana.currentPage(), 2);
     loymax::MainWidget loymax;
     EXPECT_EQ(loymax.currentPage(), 0);
 }

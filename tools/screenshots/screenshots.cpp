@@ -29,6 +29,10 @@
 #include "ui/messagewidget_zk2wscreen.h"
 #include "ui/models/chequeproxymodel.h"
 #include "ui/statusbar.h"
+#include "manzana/couponsmodel.h"
+#include "manzana/datasource.h"
+#include "manzana/cardchangewidget.h"
+#include "manzana/mainwidget.h"
 
 #include "screencamera/samplereceipt.h"
 #include "screencamera/screencamera.h"
@@ -128,6 +132,69 @@ void payByCash(CloseChequeWidget &screen)
 }
 
 } // namespace
+
+// The Manzana dialogue's six pages inside the window, in the usual and the
+// touch layouts, at the window sizes desks have.
+bool shootManzana(ScreenCamera &camera, SampleReceipt &receipt)
+{
+    bool ok = true;
+    const std::pair<const char *, const char *> modes[] = {{"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}};
+    for (const auto &m : modes) {
+        for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+            CashMainWidget window(QString::fromLatin1(m.second));
+            receipt.attach(*window.chequeScreen());
+            window.addManzanaScreen();
+            manzana::DataSource source;
+            source.setFirstName(QStringLiteral("Анна"));
+            source.setMiddleName(QStringLiteral("Сергеевна"));
+            source.setLastName(QStringLiteral("Петрова"));
+            source.setAge(67);
+            source.setChequeSumm(CashCurrency(451920));
+            source.setSummDiscounted(CashCurrency(429324));
+            source.setActiveBalance(CashCurrency(123450));
+            source.setStatusActiveBalance(CashCurrency(1200));
+            source.setChargedBonus(CashCurrency(4293));
+            source.setAvailablePayment(CashCurrency(120050));
+            manzana::MainWidget *screen = window.manzanaWidget();
+            screen->setDataSource(&source);
+            screen->setCouponsModel(source.couponsModel());
+            source.couponsModel()->setItems({{QStringLiteral("2000123456789"), true},
+                                             {QStringLiteral("2000987654321"), false}});
+            const QString prefix =
+                QStringLiteral("manzana_%1_%2x%3_").arg(QLatin1String(m.first)).arg(size.width()).arg(size.height());
+            window.setCurrentIndexNum(FSM_MANZANA);
+            screen->showPage(manzana::MainWidget::AmountPage);
+            ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+            screen->setProgressMessage(QStringLiteral("Выполняется запрос мягкого чека..."));
+            screen->showPage(manzana::MainWidget::ProgressPage);
+            ok &= camera.shoot(prefix + QStringLiteral("progress"), window, size);
+            screen->setMessage(QStringLiteral("Ошибка в процессе запроса фискального чека:\nнет связи с сервером "
+                                              "лояльности. Чек будет отправлен позже."));
+            screen->showPage(manzana::MainWidget::MessagePage);
+            ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+            manzana::InfoMessage info;
+            info.parsed = true;
+            info.text = QStringLiteral("Карта пенсионера");
+            info.backgroundColor = QStringLiteral("orange");
+            info.fontSize = 20;
+            screen->setIdentification(QStringLiteral("Петрова Анна Сергеевна, 67 лет"), info);
+            screen->showPage(manzana::MainWidget::IdentificationPage);
+            ok &= camera.shoot(prefix + QStringLiteral("identification"), window, size);
+            screen->showCouponsCheck();
+            screen->showPage(manzana::MainWidget::CouponsPage);
+            ok &= camera.shoot(prefix + QStringLiteral("coupons_check"), window, size);
+            screen->showCouponsEntry();
+            ok &= camera.shoot(prefix + QStringLiteral("coupons"), window, size);
+            screen->showPage(manzana::MainWidget::CardChangePage);
+            screen->cardChangePage()->setFocus();
+            ok &= camera.shoot(prefix + QStringLiteral("cardchange"), window, size);
+            screen->showPage(manzana::MainWidget::AmountPage);
+            window.setCurrentIndexNum(FSM_LOGIN);
+            window.loginScreen()->releaseInput();
+        }
+    }
+    return ok;
+}
 
 int main(int argc, char **argv)
 {
@@ -355,5 +422,6 @@ int main(int argc, char **argv)
             window.loginScreen()->releaseInput();
         }
     }
+    ok &= shootManzana(camera, receipt);
     return ok ? 0 : 1;
 }
