@@ -1,11 +1,14 @@
 #include "cardpayment/cardpayment.h"
 
 #include "cardpayment/arcuspayment.h"
+#include "cardpayment/egatepayment.h"
 #include "cardpayment/sberbankpayment.h"
 #include "cardpayment/trsyspayment.h"
 #include "core/configfile.h"
 #include "core/logwriter.h"
 #include "receipt/paymenttypes.h"
+
+#include <QFileInfo>
 
 namespace {
 const QString kCategory = QStringLiteral("CardPayment");
@@ -98,6 +101,19 @@ CardPaymentEngine *CardPayment::createEngine(ConfigFile &settings, const QString
         engine->setNumericParameter(1, int(settings.getInt(section, QStringLiteral("UseTerminalWindow"), 0)));
         engine->setNumericParameter(2, int(settings.getInt(section, QStringLiteral("Timeout"), 0)));
         setProcessParameters(engine, settings, section, {"./sb_pilot", "pilot", "e", "p"});
+        connectEngine(engine);
+        return engine;
+    }
+    if (type == QLatin1String("EGATE")) {
+        const QString config =
+            settings.getString(section, QStringLiteral("ConfigFilePath"), QStringLiteral("emvgate/emvgate.cfg"));
+        auto *engine = new EgatePayment(this);
+        if (!engine->init(config, QFileInfo(config).absolutePath() + QStringLiteral("/emvgatessl.dll"))) {
+            logMessage(kCategory, LOG_ERRR, QStringLiteral("%1: the EGATE terminal did not start").arg(section), source);
+            delete engine;
+            return nullptr;
+        }
+        engine->setCashNumber(m_cashNumber);
         connectEngine(engine);
         return engine;
     }

@@ -3,9 +3,11 @@
 #include "cardpayment/cardpayment.h"
 #include "core/configfile.h"
 #include "receipt/paymenttypes.h"
+#include "cardpayment/egatepayment.h"
 #include "cardpayment/sberbankpayment.h"
 #include "cardpayment/trsyspayment.h"
 #include "support/cardstandins.h"
+#include "support/emvgatestandin.h"
 #include "support/logcapture.h"
 #include "support/testsupport.h"
 #include "support/trposxstandin.h"
@@ -352,6 +354,46 @@ TEST_F(ProcessFacadeTest, TheSberbankTimeoutAndWindowReachTheEngine)
     EXPECT_EQ(engine->watchdogInterval(), 180000);
     EXPECT_TRUE(engine->terminalWindow());
     EXPECT_FALSE(facade.isMissingEngine(1));
+}
+
+TEST_F(ProcessFacadeTest, AnEgateTerminalGetsItsConfigurationAndTheCashNumber)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"[CARDPAYMENT]\nType=EGATE\n", "emvgate"},
+        {"[CARDPAYMENT]\nType=EGATE\nConfigFilePath=gw/gate.cfg\n", "gw"},
+    };
+    for (const auto &c : cases) {
+        setCardCodes({1});
+        ASSERT_TRUE(testsupport::installEmvgate("Response=\"0\"\n"));
+        const QString folder = QLatin1String(c.second);
+        if (folder != QLatin1String("emvgate")) {
+            QDir().mkpath(folder);
+            QFile::remove(folder + QStringLiteral("/emvgatessl.dll"));
+            ASSERT_TRUE(QFile::copy(QStringLiteral("emvgate/emvgatessl.dll"), folder + QStringLiteral("/emvgatessl.dll")));
+            ASSERT_TRUE(QFile::rename(QStringLiteral("emvgate/emvgate.cfg"), folder + QStringLiteral("/gate.cfg")));
+        }
+        CardPayment facade;
+        start(facade, c.first);
+        ASSERT_NE(qobject_cast<EgatePayment *>(facade.engineForCode(1)), nullptr) << c.first;
+        QSignalSpy ended(&facade, &CardPayment::startSlipPrint);
+        ASSERT_TRUE(facade.finishDay(1));
+        ASSERT_TRUE(ended.wait(5000));
+        const QStringList lines = QString::fromUtf8(testsupport::readAll(folder + QStringLiteral("/journal.txt")))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                      .filter(QStringLiteral("REQUEST"));
+        ASSERT_EQ(lines.size(), 1) << c.first;
+        EXPECT_TRUE(lines.first().endsWith(QStringLiteral(" 15 3 4"))) << lines.first().toStdString();
+    }
+    EXPECT_TRUE(m_dump.contains(QStringLiteral("ConfigFilePath = gw/gate.cfg")));
+}
+
+TEST_F(ProcessFacadeTest, AnEgateSectionWithoutItsLibraryIsAMissingTerminal)
+{
+    setCardCodes({1});
+    CardPayment facade;
+    start(facade, "[CARDPAYMENT]\nType=EGATE\n");
+    EXPECT_TRUE(facade.isMissingEngine(1));
+    EXPECT_TRUE(m_dump.contains(QStringLiteral("ConfigFilePath = emvgate/emvgate.cfg")));
 }
 
 } // namespace
