@@ -1,9 +1,14 @@
 #include "cardpayment/cardpayment.h"
 
+#include "cardpayment/arcuspayment.h"
+#include "cardpayment/egatepayment.h"
+#include "cardpayment/sberbankpayment.h"
 #include "cardpayment/trsyspayment.h"
 #include "core/configfile.h"
 #include "core/logwriter.h"
 #include "receipt/paymenttypes.h"
+
+#include <QFileInfo>
 
 namespace {
 const QString kCategory = QStringLiteral("CardPayment");
@@ -90,8 +95,48 @@ CardPaymentEngine *CardPayment::createEngine(ConfigFile &settings, const QString
         m_trsys = engine;
         return m_trsys;
     }
+    if (type == QLatin1String("SB_PILOT")) {
+        auto *engine = new SberBankPayment(this);
+        engine->init(QString(), QString());
+        engine->setNumericParameter(1, int(settings.getInt(section, QStringLiteral("UseTerminalWindow"), 0)));
+        engine->setNumericParameter(2, int(settings.getInt(section, QStringLiteral("Timeout"), 0)));
+        setProcessParameters(engine, settings, section, {"./sb_pilot", "pilot", "e", "p"});
+        connectEngine(engine);
+        return engine;
+    }
+    if (type == QLatin1String("EGATE")) {
+        const QString config =
+            settings.getString(section, QStringLiteral("ConfigFilePath"), QStringLiteral("emvgate/emvgate.cfg"));
+        auto *engine = new EgatePayment(this);
+        if (!engine->init(config, QFileInfo(config).absolutePath() + QStringLiteral("/emvgatessl.dll"))) {
+            logMessage(kCategory, LOG_ERRR, QStringLiteral("%1: the EGATE terminal did not start").arg(section), source);
+            delete engine;
+            return nullptr;
+        }
+        engine->setCashNumber(m_cashNumber);
+        connectEngine(engine);
+        return engine;
+    }
+    if (type == QLatin1String("ARCUS")) {
+        auto *engine = new ArcusPayment(this);
+        engine->init(QString(), QString());
+        engine->setNumericParameter(1, int(settings.getInt(section, QStringLiteral("UseTerminalWindow"), 0)));
+        setProcessParameters(engine, settings, section, {"CommandLineTool.exe", "arcus", "rc.out", "cheq.out"});
+        connectEngine(engine);
+        return engine;
+    }
     logMessage(kCategory, LOG_ERRR, QStringLiteral("%1: terminal type %2 is not available").arg(section, type), source);
     return nullptr;
+}
+
+void CardPayment::setProcessParameters(CardPaymentEngine *engine, ConfigFile &settings, const QString &section,
+                                       const std::array<const char *, 4> &defaults)
+{
+    static const char *const keys[] = {"ExtProcessFilename", "ExtProcessPathName", "ResponceFilename",
+                                       "ReceiptFilename"};
+    for (int i = 0; i < 4; ++i)
+        engine->setStringParameter(i + 1, settings.getString(section, QLatin1String(keys[i]), QLatin1String(defaults[i])));
+    engine->setStringParameter(5, settings.getString(section, QStringLiteral("CodecName"), QStringLiteral("koi8-r")));
 }
 
 void CardPayment::connectEngine(CardPaymentEngine *engine)

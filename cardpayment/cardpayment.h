@@ -2,6 +2,8 @@
 
 #include "cardpayment/cardpaymentengine.h"
 
+#include <array>
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -64,6 +66,9 @@ private:
     // The section names one of the engine types and is not disabled.
     bool wantsEngine(ConfigFile &settings, const QString &section, QString *type);
     void connectEngine(CardPaymentEngine *engine);
+    // String parameters 1 to 5 of the engines that run an outside program.
+    static void setProcessParameters(CardPaymentEngine *engine, ConfigFile &settings, const QString &section,
+                                     const std::array<const char *, 4> &defaults);
 
     int m_cashNumber = 1;
     CardPaymentEngine *m_current = nullptr;

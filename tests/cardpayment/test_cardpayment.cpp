@@ -3,7 +3,11 @@
 #include "cardpayment/cardpayment.h"
 #include "core/configfile.h"
 #include "receipt/paymenttypes.h"
+#include "cardpayment/egatepayment.h"
+#include "cardpayment/sberbankpayment.h"
 #include "cardpayment/trsyspayment.h"
+#include "support/cardstandins.h"
+#include "support/emvgatestandin.h"
 #include "support/logcapture.h"
 #include "support/testsupport.h"
 #include "support/trposxstandin.h"
@@ -70,7 +74,7 @@ TEST_F(CardPaymentTest, SettingsDecideTheTable)
          "CARDPAYMENT_2"},
         {"disabled", {2}, "[CARDPAYMENT_2]\nType=TRSYS\nDisabled=1\n", false, {}, {2}, nullptr},
         {"no section: an entry holding none", {2}, "", false, {}, {2}, "CARDPAYMENT_2"},
-        {"a type of the other engines", {2, 3}, "[CARDPAYMENT_2]\nType=SB_PILOT\n[CARDPAYMENT_3]\nType=NONE\n", false,
+        {"a type of the other engines", {2, 3}, "[CARDPAYMENT_2]\nType=EGATE\n[CARDPAYMENT_3]\nType=NONE\n", false,
          {2}, {3}, nullptr},
         {"code 0 is skipped", {0}, "[CARDPAYMENT_0]\nType=TRSYS\n", true, {}, {0}, "CARDPAYMENT_0"},
     };
@@ -266,6 +270,130 @@ TEST_F(TrSysFacadeTest, ASecondTrSysSectionSharesTheFirstEngine)
     EXPECT_EQ(facade.engineForCode(3), facade.engineForCode(2));
     EXPECT_EQ(facade.findChildren<TrSysPayment *>().size(), 1);
     EXPECT_EQ(log.matching({QStringLiteral("WARN"), QStringLiteral("CARDPAYMENT_3: one TRSYS terminal per desk")}).size(), 1);
+}
+
+// The engines that run an outside program, in a working folder of their own.
+class ProcessFacadeTest : public CardPaymentTest
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_saved);
+        CardPaymentTest::TearDown();
+    }
+    QString m_saved;
+};
+
+struct ProcessSettingsCase
+{
+    const char *what;
+    const char *ini;
+    const char *program;   // the stand-in's name
+    const char *dir;       // where it is placed
+    const char *file;      // as what
+    const char *scenario;
+    const char *args;      // what it was run with
+    QStringList effective; // lines of the effective settings
+};
+
+TEST_F(ProcessFacadeTest, TheProgramEnginesGetTheirSettingsAndDefaults)
+{
+    const ProcessSettingsCase cases[] = {
+        {"Sberbank defaults", "[CARDPAYMENT]\nType=SB_PILOT\n", "sb_pilot", "pilot", "sb_pilot", "response=0,OK\n",
+         "1 100 0",
+         {"Timeout = 0", "UseTerminalWindow = 0", "ExtProcessFilename = ./sb_pilot", "ExtProcessPathName = pilot",
+          "ResponceFilename = e", "ReceiptFilename = p", "CodecName = koi8-r"}},
+        {"Sberbank settings",
+         "[CARDPAYMENT]\nType=SB_PILOT\nExtProcessFilename=./bankprog\nExtProcessPathName=bank\n"
+         "ResponceFilename=answer\nReceiptFilename=slips\nCodecName=Windows-1251\n",
+         "sb_pilot", "bank", "bankprog",
+         "response=0,Одобрено\ncodec=Windows-1251\nresponsefile=answer\nslipfile=slips\n", "1 100 0", {}},
+        {"Arcus defaults", "[CARDPAYMENT]\nType=ARCUS\n", "arcus_tool", "arcus", "CommandLineTool.exe",
+         "output=0\ncheq=slip\n", "/o1 /c643 /a100",
+         {"UseTerminalWindow = 0", "ExtProcessFilename = CommandLineTool.exe", "ExtProcessPathName = arcus",
+          "ResponceFilename = rc.out", "ReceiptFilename = cheq.out", "CodecName = koi8-r"}},
+        {"Arcus settings",
+         "[CARDPAYMENT]\nType=ARCUS\nExtProcessFilename=tool\nExtProcessPathName=term\n", "arcus_tool", "term",
+         "tool", "rc=0\ncheq=slip\n", "/o1 /c643 /a100", {}},
+    };
+    for (const ProcessSettingsCase &c : cases) {
+        setCardCodes({1});
+        ASSERT_TRUE(testsupport::installCardStandIn(QLatin1String(c.program), QLatin1String(c.dir),
+                                                    QLatin1String(c.file), c.scenario));
+        CardPayment facade;
+        start(facade, c.ini);
+        ASSERT_NE(facade.engineForCode(1), nullptr) << c.what;
+        EXPECT_EQ(facade.engineForCode(1)->parent(), &facade) << c.what;
+        for (const QString &line : c.effective)
+            EXPECT_TRUE(m_dump.contains(line)) << c.what << ": " << line.toStdString();
+        QSignalSpy ended(&facade, &CardPayment::startSlipPrint);
+        ASSERT_TRUE(facade.processPayment(CashCurrency(100), 1, 1)) << c.what;
+        ASSERT_TRUE(ended.wait(10000)) << c.what;
+        EXPECT_EQ(testsupport::cardStandInJournal(QLatin1String(c.dir), QStringLiteral("ARGS")),
+                  QStringList{QLatin1String(c.args)})
+            << c.what;
+        QString text;
+        int code = -99;
+        facade.getResult(text, &code);
+        EXPECT_EQ(code, 0) << c.what << ": the files were read where the settings say";
+    }
+}
+
+TEST_F(ProcessFacadeTest, TheSberbankTimeoutAndWindowReachTheEngine)
+{
+    setCardCodes({1});
+    CardPayment facade;
+    start(facade, "[CARDPAYMENT]\nType=SB_PILOT\nTimeout=30\nUseTerminalWindow=1\n");
+    auto *engine = qobject_cast<SberBankPayment *>(facade.engineForCode(1));
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->watchdogInterval(), 180000);
+    EXPECT_TRUE(engine->terminalWindow());
+    EXPECT_FALSE(facade.isMissingEngine(1));
+}
+
+TEST_F(ProcessFacadeTest, AnEgateTerminalGetsItsConfigurationAndTheCashNumber)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"[CARDPAYMENT]\nType=EGATE\n", "emvgate"},
+        {"[CARDPAYMENT]\nType=EGATE\nConfigFilePath=gw/gate.cfg\n", "gw"},
+    };
+    for (const auto &c : cases) {
+        setCardCodes({1});
+        ASSERT_TRUE(testsupport::installEmvgate("Response=\"0\"\n"));
+        const QString folder = QLatin1String(c.second);
+        if (folder != QLatin1String("emvgate")) {
+            QDir().mkpath(folder);
+            QFile::remove(folder + QStringLiteral("/emvgatessl.dll"));
+            ASSERT_TRUE(QFile::copy(QStringLiteral("emvgate/emvgatessl.dll"), folder + QStringLiteral("/emvgatessl.dll")));
+            ASSERT_TRUE(QFile::rename(QStringLiteral("emvgate/emvgate.cfg"), folder + QStringLiteral("/gate.cfg")));
+        }
+        CardPayment facade;
+        start(facade, c.first);
+        ASSERT_NE(qobject_cast<EgatePayment *>(facade.engineForCode(1)), nullptr) << c.first;
+        QSignalSpy ended(&facade, &CardPayment::startSlipPrint);
+        ASSERT_TRUE(facade.finishDay(1));
+        ASSERT_TRUE(ended.wait(5000));
+        const QStringList lines = QString::fromUtf8(testsupport::readAll(folder + QStringLiteral("/journal.txt")))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                      .filter(QStringLiteral("REQUEST"));
+        ASSERT_EQ(lines.size(), 1) << c.first;
+        EXPECT_TRUE(lines.first().endsWith(QStringLiteral(" 15 3 4"))) << lines.first().toStdString();
+    }
+    EXPECT_TRUE(m_dump.contains(QStringLiteral("ConfigFilePath = gw/gate.cfg")));
+}
+
+TEST_F(ProcessFacadeTest, AnEgateSectionWithoutItsLibraryIsAMissingTerminal)
+{
+    setCardCodes({1});
+    CardPayment facade;
+    start(facade, "[CARDPAYMENT]\nType=EGATE\n");
+    EXPECT_TRUE(facade.isMissingEngine(1));
+    EXPECT_TRUE(m_dump.contains(QStringLiteral("ConfigFilePath = emvgate/emvgate.cfg")));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "fiscal/fp_shtrih.h"
 #include "shtrihsim/shtrihsimulator.h"
 
+#include <QTextCodec>
+
 // The engine on the Shtrih-M simulator, with a cash and a card payment type.
 class ShtrihEngineFixture : public EngineFixture
 {
@@ -48,6 +50,15 @@ protected:
         }, 20000)) << logText().right(3000).toStdString();
         ASSERT_TRUE(printerIdle());
         settle();
+    }
+    // The lines the device printed, decoded.
+    QStringList printed() const
+    {
+        QStringList lines;
+        QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+        for (const QByteArray &line : sim.printedLines())
+            lines << codec->toUnicode(line).remove(QChar(0)).trimmed();
+        return lines;
     }
     // The document stored last, as the type asked for (null when it is another).
     template <class Document>

@@ -38,14 +38,6 @@ protected:
         window->messages.clear();
     }
     int receiptDocuments = 0;
-    QStringList printed() const
-    {
-        QStringList lines;
-        QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
-        for (const QByteArray &line : sim.printedLines())
-            lines << codec->toUnicode(line).remove(QChar(0)).trimmed();
-        return lines;
-    }
     // Runs an operation and lets the printer finish it.
     void run(bool started)
     {

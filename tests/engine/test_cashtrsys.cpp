@@ -2,13 +2,11 @@
 // engine on the terminal library's stand-in, the receipt on the Shtrih-M
 // simulator.
 
-#include "shtrihenginefixture.h"
+#include "carddeskfixture.h"
 
 #include "receipt/paymenttypes.h"
 #include "reportsystem/receiptdocument.h"
 #include "support/trposxstandin.h"
-
-#include <QTextCodec>
 
 namespace {
 
@@ -19,45 +17,17 @@ const QByteArray kApproved = "[PUR]\nResponse=Approve=Y|ResponseCode=00|VisualHo
                              "[SRV]\nScreen=5\nTitle=Функции терминала\nLines=Сверка|Журнал\nKey*=DONE\n"
                              "[DONE]\nResponse=Approve=Y|VisualHostResponse=ГОТОВО\n";
 
-class TrSysDeskTest : public ShtrihEngineFixture
+class TrSysDeskTest : public CardDeskFixture
 {
 protected:
     QByteArray extraConfig() const override { return "[CARDPAYMENT]\nType=TRSYS\n"; }
     virtual QByteArray script() const { return kApproved; }
     void beforeInit() override
     {
-        ShtrihEngineFixture::beforeInit();
+        CardDeskFixture::beforeInit();
         ASSERT_TRUE(testsupport::installTrposx(script()));
     }
     QStringList requests() const { return testsupport::trposxJournal(QStringLiteral("REQUEST")); }
-    QStringList printed() const
-    {
-        QStringList lines;
-        QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
-        for (const QByteArray &line : sim.printedLines())
-            lines << codec->toUnicode(line).remove(QChar(0)).trimmed();
-        return lines;
-    }
-    // Until the card operation is over on the engine's side.
-    bool cardOperationOver()
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return cash->cardOperationMode() == int(Cash::MD_PASSIVE) && !cash->cardPayment().inProcess()
-                   && !cash->fiscalPrinter().isBusy();
-        }, 20000);
-    }
-    bool messageShown(const QString &part)
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            for (const auto &m : window->messages) {
-                if (m.title.contains(part) || m.text.contains(part))
-                    return true;
-            }
-            return false;
-        }, 20000);
-    }
 };
 
 TEST_F(TrSysDeskTest, PartCashPartCardIsChargedPrintedAndBooked)
@@ -71,17 +41,9 @@ TEST_F(TrSysDeskTest, PartCashPartCardIsChargedPrintedAndBooked)
     payments.setAmount(1, CashCurrency(3990));
     cash->prepareReceiptProcessing(payments);
     ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().right(4000).toStdString();
-    ASSERT_TRUE(cardOperationOver());
+    ASSERT_NO_FATAL_FAILURE(cardPaymentBooked());
     ASSERT_EQ(requests().size(), 1);
     EXPECT_TRUE(requests().first().contains(QStringLiteral("MessageID=PUR|TransactionAmount=3990|")));
-    const QStringList lines = printed();
-    EXPECT_TRUE(lines.contains(QStringLiteral("ОПЛАТА КАРТОЙ"))) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("КОПИЯ КАССИРА")));
-    EXPECT_TRUE(messageShown(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА")));
     const auto *document = lastDocument<ReceiptDocument>();
     ASSERT_NE(document, nullptr);
     const DocPaymentList paid = document->payments();
@@ -134,17 +96,7 @@ TEST_F(TrSysDeclineTest, ADeclineLeavesTheReceiptOpenWithTheMessage)
 
 TEST_F(TrSysDeskTest, TheDayCloseFollowsTheZReport)
 {
-    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-    ASSERT_TRUE(printerIdle());
-    ASSERT_NO_FATAL_FAILURE(payInCashAndBook(8990));
-    cash->queryPrinterStatus();
-    ASSERT_TRUE(printerIdle());
-    sim.setMoneyRegister(241, 0);
-    ASSERT_TRUE(cash->processZreport()) << logText().right(2000).toStdString();
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return requests().size() == 1;
-    }, 20000)) << logText().right(3000).toStdString();
+    ASSERT_NO_FATAL_FAILURE(zReportAfterACashSale([&] { return requests().size() == 1; }));
     EXPECT_TRUE(requests().first().contains(QStringLiteral("MessageID=SRV|SRVsubfunction=1|")));
     ASSERT_TRUE(cardOperationOver()) << logText().right(6000).toStdString();
     EXPECT_TRUE(printed().contains(QStringLiteral("ИТОГИ ДНЯ")));
@@ -168,19 +120,8 @@ TEST_F(TrSysDeskTest, TheServiceMenuAsksTheCashierAndTheAnswerReachesTheTerminal
 
 TEST_F(TrSysDeskTest, ASaleReturnIsRefundedToTheCard)
 {
-    ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
-    receipt().setReceiptType(1);
-    ASSERT_TRUE(cash->processCardRefund(1));
-    EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_REFUND));
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->docStorage().documentCount() == 1;
-    }, 20000)) << logText().right(4000).toStdString();
-    ASSERT_TRUE(cardOperationOver());
+    ASSERT_NO_FATAL_FAILURE(refundASaleReturn());
     EXPECT_TRUE(requests().first().contains(QStringLiteral("MessageID=REF|TransactionAmount=8990|")));
-    const auto *document = lastDocument<ReceiptDocument>();
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(document->payments().amountAt(0).value(), 8990);
 }
 
 } // namespace
