@@ -219,13 +219,17 @@ TEST_F(SberBankTest, AnApprovalWrittenBeforeTheWatchdogFiredStands)
 TEST_F(SberBankTest, AProgramDeafToTheTerminateRequestIsKilled)
 {
     ASSERT_TRUE(install("response=5,Отказ\nhang=ignore\n"));
-    engine->setWatchdogInterval(1500);
-    engine->setKillDelay(300);
+    // The watchdog leaves the stand-in time to start and turn deaf even on a
+    // loaded machine. Qt's timers may fire up to 5 % early, so a program that
+    // obeyed the request would end by 4.2 s; a deaf one only after the kill
+    // delay, 4.75 s at the earliest.
+    engine->setWatchdogInterval(4000);
+    engine->setKillDelay(1000);
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(engine->processPayment(CashCurrency(100), 1));
     ASSERT_TRUE(ended());
-    EXPECT_GE(clock.elapsed(), 1750);
+    EXPECT_GE(clock.elapsed(), 4600);
     EXPECT_EQ(resultCode(), 2) << "a decline keeps the watchdog's result";
     EXPECT_FALSE(engine->inProcess());
 }
