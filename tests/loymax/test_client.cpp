@@ -176,6 +176,39 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
     }
 }
 
+TEST_F(LoymaxClientTest, AnsweredCredentialsServeTheLaterRequestsAndRefusedOnesAreNotRetried)
+{
+    struct Case
+    {
+        const char *password;
+        int status;
+    };
+    for (const Case &c : {Case{"secret", 200}, Case{"another", 401}}) {
+        HttpPeer peer;
+        peer.requireBasicAuth("till-7", c.password);
+        peer.answerOthers(HttpAnswer{200, {}, {}, kOk});
+        Client client;
+        client.setUrl(peer.url());
+        client.setUsername(QStringLiteral("till-7"));
+        client.setPassword(QStringLiteral("secret"));
+        Outcomes outcomes(client);
+        for (int i = 0; i < 2; ++i) {
+            client.request(confirmRequest());
+            ASSERT_TRUE(testsupport::waitFor([&] { return outcomes.list.size() == i + 1; }, 5000)) << c.password;
+        }
+        EXPECT_EQ(outcomes.list.at(1).error, c.status == 200 ? SUCCESS : TRANSPORT_ERROR) << c.password;
+        // The first request met the challenge; the second one goes out with
+        // what was accepted, or, refused, with nothing new to offer.
+        ASSERT_GE(peer.requests.size(), 3) << c.password;
+        if (c.status == 200) {
+            EXPECT_EQ(peer.requests.size(), 3);
+            EXPECT_EQ(peer.requests.at(2).header("Authorization"), "Basic " + QByteArray("till-7:secret").toBase64());
+        } else {
+            EXPECT_LE(peer.requests.size(), 4); // no second answer to a challenge
+        }
+    }
+}
+
 TEST_F(LoymaxClientTest, TheRequestGoesOutAsTheDeviceAndIsLoggedBeforeItsAnswer)
 {
     HttpPeer peer;
