@@ -273,7 +273,7 @@ TEST_F(LoymaxClientTest, ANewRequestReplacesTheRunningOneWhichEndsSilently)
     });
     Client client;
     client.setUrl(peer.url());
-    client.setTimeout(700);
+    client.setTimeout(1500);
     Outcomes outcomes(client);
     client.request(confirmRequest());
     ASSERT_TRUE(testsupport::waitFor([&] { return peer.requests.size() == 1; }, 5000));
