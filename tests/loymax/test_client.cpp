@@ -97,7 +97,7 @@ struct Pki
 struct OutcomeCase
 {
     const char *name;
-    const char *certificate; // the server's; nullptr: plain http
+    const char *certificate; // the server's; nullptr: plain http; "": no server at all
     const char *password;    // the service's; nullptr: no challenge
     HttpAnswer answer;
     int timeoutMs;
@@ -134,21 +134,27 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
         {"certificate for another host", "otherhost", nullptr, HttpAnswer{200, {}, {}, kOk}, 5000,
          CONNECTION_ERROR, "", 0},
         {"foreign authority", "stranger", nullptr, HttpAnswer{200, {}, {}, kOk}, 5000, CONNECTION_ERROR, "", 0},
+        {"connection refused", "", nullptr, HttpAnswer{}, 5000, CONNECTION_ERROR, "refused", 0},
         {"silence", "local", nullptr, HttpAnswer{200, {}, {}, {}, -1, 0, true}, 300, TIMEOUT_ERROR,
          "Превышено время подключения.", 1},
         {"late answer", "local", nullptr, HttpAnswer{200, {}, {}, kOk, -1, 600}, 300, TIMEOUT_ERROR,
          "Превышено время подключения.", 1},
     };
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
     for (const OutcomeCase &c : cases) {
         HttpPeer peer;
-        if (c.certificate)
+        const bool absent = c.certificate && !*c.certificate;
+        if (c.certificate && !absent)
             ASSERT_TRUE(peer.useTls(pki.pki.certificate(QLatin1String(c.certificate)),
                                     pki.pki.key(QLatin1String(c.certificate))));
         if (c.password)
             peer.requireBasicAuth("till-7", c.password);
         peer.answerOthers(c.answer);
         Client client;
-        client.setUrl(peer.url(QStringLiteral("/loymax/xml")));
+        client.setUrl(absent ? QStringLiteral("http://127.0.0.1:%1/").arg(closedPort) : peer.url(QStringLiteral("/loymax/xml")));
         client.setSslCertificate(pki.pki.certificate(QStringLiteral("ca")));
         client.setUsername(QStringLiteral("till-7"));
         client.setPassword(QStringLiteral("secret"));
@@ -326,13 +332,9 @@ TEST_F(LoymaxClientTest, ATimeoutOfZeroEndsEveryExchangeAtTheNextTurn)
     EXPECT_EQ(outcomes.list.first().error, TIMEOUT_ERROR);
 }
 
-TEST_F(LoymaxClientTest, ARefusedConnectionAndAnEmptyAddressAreConnectionErrors)
+TEST_F(LoymaxClientTest, AnEmptyOrUnusableAddressIsAConnectionError)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    for (const QString &url : {QStringLiteral("http://127.0.0.1:%1/").arg(port), QString()}) {
+    for (const QString &url : {QString(), QStringLiteral("127.0.0.1"), QStringLiteral("loymax://127.0.0.1/")}) {
         Client client;
         client.setUrl(url);
         Outcomes outcomes(client);
