@@ -44,9 +44,17 @@ PaymentAmountWidget::PaymentAmountWidget(QWidget *parent, Qt::WindowFlags flags)
     m_category = pageLabel(tr("Неизвестная категория"), this);
     m_fee = pageLabel(tr("Комиссия: неизвестно"), this);
 
+    // Provider texts come from the service and can be long: they wrap, not widen the page.
+    m_provider->setWordWrap(true);
+    m_category->setWordWrap(true);
+    m_fee->setWordWrap(true);
     auto *frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     auto *grid = new QGridLayout(frame);
+    // Tight margins: the 20-point rows must fit a 600 x 440 desk.
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(2);
     m_accountLabel = gridLabel(tr("Номер счета:"), frame);
     m_accountNumber = gridLabel(QStringLiteral("###"), frame);
     auto *changeText = gridLabel(tr("Сдача по чеку:"), frame);
@@ -83,11 +91,15 @@ PaymentAmountWidget::PaymentAmountWidget(QWidget *parent, Qt::WindowFlags flags)
         w->setVisible(false);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     layout->addWidget(title);
     layout->addWidget(m_provider);
     layout->addWidget(m_category);
     layout->addWidget(m_fee);
     layout->addWidget(frame);
+    // Room left over goes below the sums, not between the rows.
+    layout->addStretch();
 
     m_mapper = new QDataWidgetMapper(this);
     connect(m_mapper, &QDataWidgetMapper::currentIndexChanged, this, &PaymentAmountWidget::dataChanged);

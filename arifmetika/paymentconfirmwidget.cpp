@@ -34,9 +34,16 @@ PaymentConfirmWidget::PaymentConfirmWidget(QWidget *parent, Qt::WindowFlags flag
     m_provider = pageLabel(tr("Неизвестная услуга"), this);
     m_category = pageLabel(tr("Неизвестная категория"), this);
 
+    // Provider texts come from the service and can be long: they wrap, not widen the page.
+    m_provider->setWordWrap(true);
+    m_category->setWordWrap(true);
     auto *frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     auto *grid = new QGridLayout(frame);
+    // Tight margins: the 20-point rows must fit a 600 x 440 desk.
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(2);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     m_accountLabel = pageLabel(tr("Номер счета:"), frame, right);
     m_accountNumber = pageLabel(QStringLiteral("###"), frame, right);
@@ -61,6 +68,8 @@ PaymentConfirmWidget::PaymentConfirmWidget(QWidget *parent, Qt::WindowFlags flag
     connect(m_menu, &PPExtMenuBlock::signalItemSelected, this, &PaymentConfirmWidget::slotMenuSignalsDispatcher);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     layout->addWidget(title);
     layout->addWidget(m_provider);
     layout->addWidget(m_category);

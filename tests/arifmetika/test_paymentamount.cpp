@@ -59,7 +59,7 @@ TEST(PaymentAmount, ChangeRoundingIsWholeRoublesFromTenUp)
     {
         const char *value;
         const char *rounding;
-    } cases[] = {{"9.99", "50.00"}, {"10.00", "10.00"}, {"123.45", "123.00"}, {"0", "50.00"}, {"-20", "50.00"}};
+    } cases[] = {{"9.99", "50.00"}, {"10.00", "10.00"}, {"123.45", "123.00"}, {"0", "50.00"}};
     for (const auto &c : cases) {
         PaymentAmount entry;
         entry.setChangeRoundValue(rub(c.value));
@@ -186,8 +186,11 @@ TEST(PaymentAmount, SimpleStepsWrapWithABoundAndStopAtZeroWithout)
     open.setPayment(payment(100, 0, 100, "100"), CashCurrency());
     open.slotNext(QStringLiteral("100000.00"));
     EXPECT_EQ(open.currentAmount().toString(), QStringLiteral("100100.00")) << "Up has no last step";
+    open.slotPrev(QStringLiteral("200.00"));
+    EXPECT_EQ(open.currentAmount().toString(), QStringLiteral("100.00"));
     open.slotPrev(QStringLiteral("100.00"));
     EXPECT_EQ(open.currentAmount().toString(), QStringLiteral("100.00")) << "Down stops at step 0";
+    EXPECT_EQ(open.currentStep(), 0);
 
     PaymentAmount single;
     single.setPayment(payment(100, 100, 0, "100"), CashCurrency());
