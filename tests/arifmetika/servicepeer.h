@@ -75,7 +75,7 @@ void configure(Target &target, const testsupport::HttpPeer &peer, const char *ce
     target.setTerminalId(17);
 }
 
-inline testsupport::HttpAnswer json(const QByteArray &body, int status = 200, const testsupport::HttpHeaders &headers = {})
+inline testsupport::HttpAnswer jsonReply(const QByteArray &body, int status = 200, const testsupport::HttpHeaders &headers = {})
 {
     testsupport::HttpAnswer a;
     a.status = status;

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ClientTest, HeadersOnTheWire)
 {
-    peer->answer("GET", "/terminals/17", json(R"({"id": 17, "city": "Тула"})"));
+    peer->answer("GET", "/terminals/17", jsonReply(R"({"id": 17, "city": "Тула"})"));
     QSignalSpy done(client.get(), &Client::signalGetTerminalInfoFinished);
     ASSERT_TRUE(client->getTerminalInfo());
     EXPECT_TRUE(client->isBusy());
@@ -61,7 +61,7 @@ TEST_F(ClientTest, HeadersOnTheWire)
     EXPECT_FALSE(get.hasHeader("Content-Length"));
     EXPECT_EQ(get.clientCertificate.subjectInfo(QSslCertificate::CommonName), QStringList{QStringLiteral("till")});
 
-    peer->answer("POST", "/clientSpaces", json("{}"));
+    peer->answer("POST", "/clientSpaces", jsonReply("{}"));
     QSignalSpy space(client.get(), &Client::signalCreateCustomerSpaceFinished);
     ASSERT_TRUE(client->createCustomerSpace(CustomerAuth{QStringLiteral("Иван"), CustomerAuth::Barcode}));
     ASSERT_EQ(waitResult(space), Client::CET_NO_ERROR);
@@ -73,7 +73,7 @@ TEST_F(ClientTest, HeadersOnTheWire)
 
 TEST_F(ClientTest, BothLogRecordsGoldenWithTheCustomerCodeMasked)
 {
-    peer->answer("POST", "/clientSpaces", json(R"({"phone": "9001234567"})", 200, {{"X-Trace", "t1"}}));
+    peer->answer("POST", "/clientSpaces", jsonReply(R"({"phone": "9001234567"})", 200, {{"X-Trace", "t1"}}));
     QSignalSpy space(client.get(), &Client::signalCreateCustomerSpaceFinished);
     ASSERT_TRUE(client->createCustomerSpace(CustomerAuth{QStringLiteral("9001234567"), CustomerAuth::Phone}));
     ASSERT_EQ(waitResult(space), Client::CET_NO_ERROR);
@@ -108,7 +108,7 @@ TEST_F(ClientTest, BothLogRecordsGoldenWithTheCustomerCodeMasked)
     EXPECT_EQ(QFileInfo(client->logPath()).fileName(), QStringLiteral("arifmetika.log"));
 
     QSignalSpy templates(client.get(), &Client::signalGetPaymentTemplatesFinished);
-    peer->answer("GET", "/paymentTemplatesAndSets", json(R"({"paymentTemplates": []})"));
+    peer->answer("GET", "/paymentTemplatesAndSets", jsonReply(R"({"paymentTemplates": []})"));
     ASSERT_TRUE(client->getPaymentTemplates(CustomerAuth{QStringLiteral("+79001234567"), CustomerAuth::Phone}));
     ASSERT_EQ(waitResult(templates), Client::CET_NO_ERROR);
     EXPECT_TRUE(exchangeLog().contains(QStringLiteral("GET /paymentTemplatesAndSets?phone=********4567 HTTP/1.1\n")))
@@ -127,7 +127,7 @@ struct OutcomeCase
 
 HttpAnswer withCode(const QByteArray &code, const QByteArray &body, int status = 200)
 {
-    return json(body, status, {{"X-AMS-ErrorCode", code}});
+    return jsonReply(body, status, {{"X-AMS-ErrorCode", code}});
 }
 
 HttpAnswer plain(int status, const QByteArray &body = QByteArray())
@@ -139,7 +139,7 @@ HttpAnswer plain(int status, const QByteArray &body = QByteArray())
 }
 
 const OutcomeCase kOutcomes[] = {
-    {"understood", json(R"({"id": 5})"), Client::CET_NO_ERROR, ""},
+    {"understood", jsonReply(R"({"id": 5})"), Client::CET_NO_ERROR, ""},
     {"500 with a code is an http error", withCode("clientSpaceNotFound", R"({"errorMessage": "x"})", 500),
      Client::CET_HTTP, "500: Internal Server Error"},
     {"customer space not found", withCode("clientSpaceNotFound", R"({"errorMessage": "Нет пространства"})"),
@@ -160,9 +160,9 @@ const OutcomeCase kOutcomes[] = {
     {"any other code", withCode("limitExceeded", R"({"errorMessage": "Превышен лимит"})"), Client::CET_SERVER,
      "Превышен лимит"},
     {"404 without a body", plain(404), Client::CET_HTTP, "404: Not Found"},
-    {"403 with json but no code", json(R"({"errorMessage": "x"})", 403), Client::CET_HTTP, "403: Forbidden"},
+    {"403 with json but no code", jsonReply(R"({"errorMessage": "x"})", 403), Client::CET_HTTP, "403: Forbidden"},
     {"not json", plain(200, "<html>oops</html>"), Client::CET_SERVER, "Получен некорректный JSON-ответ от сервера."},
-    {"json null", json("null"), Client::CET_SERVER, ""},
+    {"json null", jsonReply("null"), Client::CET_SERVER, ""},
     {"empty body", plain(200), Client::CET_SERVER, ""},
 };
 
@@ -272,7 +272,7 @@ TEST_P(Tls, Request)
     useNoSystemRoots();
     testsupport::ScratchDir logs;
     auto peer = startPeer(GetParam().server);
-    peer->answer("GET", "/terminals/17", json(R"({"id": 17})"));
+    peer->answer("GET", "/terminals/17", jsonReply(R"({"id": 17})"));
     Client client(logs.path());
     client.setServer(QStringLiteral("127.0.0.1"), peer->port());
     client.addCaCertificates(pki().certificate(QStringLiteral("ca")));

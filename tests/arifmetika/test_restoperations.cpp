@@ -154,7 +154,7 @@ protected:
 
 TEST_F(Operations, QueriesArriveInTheirOrderAndEncoded)
 {
-    peer->answerOthers(json("{}"));
+    peer->answerOthers(jsonReply("{}"));
     QSignalSpy providers(client.get(), &Client::signalGetProvidersFinished);
     QSignalSpy deleted(client.get(), &Client::signalDeletePaymentTemplateFinished);
     QSignalSpy fee(client.get(), &Client::signalGetPaymentFeeFinished);
@@ -174,14 +174,14 @@ TEST_F(Operations, QueriesArriveInTheirOrderAndEncoded)
 
 TEST_F(Operations, DataReadersFillTheirMembers)
 {
-    peer->answer("GET", "/terminals/17/providers", json(R"([{"id": "a"}, {"id": "b"}, 3])"));
-    peer->answer("GET", "/terminals/17/providerCategories", json(R"({"not": "a list"})"));
-    peer->answer("GET", "/terminals/17/providersDigest", json(R"({"digest": "abc"})"));
-    peer->answer("GET", "/terminals/17/providerCategoriesDigest", json(R"({"digest": 12})"));
-    peer->answer("GET", "/paymentTemplatesAndSets", json(R"({"other": 1})"));
-    peer->answer("GET", "/terminals/17/mobileOperatorByPhoneNumber/9001234567", json(R"({"providerId": 77})"));
-    peer->answer("GET", "/terminals/17/fee", json(R"({"fees": [12.5, 3]})"));
-    peer->answer("POST", "/paymentTemplates", json(R"({"paymentTemplates": [{"templateId": 4, "name": "n"}]})"));
+    peer->answer("GET", "/terminals/17/providers", jsonReply(R"([{"id": "a"}, {"id": "b"}, 3])"));
+    peer->answer("GET", "/terminals/17/providerCategories", jsonReply(R"({"not": "a list"})"));
+    peer->answer("GET", "/terminals/17/providersDigest", jsonReply(R"({"digest": "abc"})"));
+    peer->answer("GET", "/terminals/17/providerCategoriesDigest", jsonReply(R"({"digest": 12})"));
+    peer->answer("GET", "/paymentTemplatesAndSets", jsonReply(R"({"other": 1})"));
+    peer->answer("GET", "/terminals/17/mobileOperatorByPhoneNumber/9001234567", jsonReply(R"({"providerId": 77})"));
+    peer->answer("GET", "/terminals/17/fee", jsonReply(R"({"fees": [12.5, 3]})"));
+    peer->answer("POST", "/paymentTemplates", jsonReply(R"({"paymentTemplates": [{"templateId": 4, "name": "n"}]})"));
 
     auto run = [](Client *c, auto signal, auto start) {
         QSignalSpy spy(c, signal);
@@ -221,22 +221,22 @@ TEST_F(Operations, DataReadersFillTheirMembers)
 
 TEST_F(Operations, AFailedReplyKeepsTheMemberAndAnEmptyListEmptiesIt)
 {
-    peer->answer("GET", "/terminals/17/providers", json(R"([{"id": "a"}])"));
+    peer->answer("GET", "/terminals/17/providers", jsonReply(R"([{"id": "a"}])"));
     QSignalSpy done(client.get(), &Client::signalGetProvidersFinished);
     ASSERT_TRUE(client->getProviders());
     ASSERT_EQ(waitResult(done), Client::CET_NO_ERROR);
 
-    peer->answer("GET", "/terminals/17/providers", json("{}", 503));
+    peer->answer("GET", "/terminals/17/providers", jsonReply("{}", 503));
     ASSERT_TRUE(client->getProviders());
     EXPECT_EQ(waitResult(done), Client::CET_HTTP);
     EXPECT_EQ(client->providers().size(), 1);
 
-    peer->answer("GET", "/terminals/17/providers", json("not json"));
+    peer->answer("GET", "/terminals/17/providers", jsonReply("not json"));
     ASSERT_TRUE(client->getProviders());
     EXPECT_EQ(waitResult(done), Client::CET_SERVER);
     EXPECT_EQ(client->providers().size(), 1);
 
-    peer->answer("GET", "/terminals/17/providers", json("[]"));
+    peer->answer("GET", "/terminals/17/providers", jsonReply("[]"));
     ASSERT_TRUE(client->getProviders());
     EXPECT_EQ(waitResult(done), Client::CET_NO_ERROR);
     EXPECT_TRUE(client->providers().isEmpty());
@@ -245,7 +245,7 @@ TEST_F(Operations, AFailedReplyKeepsTheMemberAndAnEmptyListEmptiesIt)
 TEST_F(Operations, AFeeReplyWithoutFeesIsAServerError)
 {
     for (const QByteArray &body : {QByteArray(R"({"fees": []})"), QByteArray("{}")}) {
-        peer->answer("GET", "/terminals/17/fee", json(body));
+        peer->answer("GET", "/terminals/17/fee", jsonReply(body));
         QSignalSpy done(client.get(), &Client::signalGetPaymentFeeFinished);
         ASSERT_TRUE(client->getPaymentFee(FeeQuery{QStringLiteral("501"), 100, false}));
         EXPECT_EQ(waitResult(done), Client::CET_SERVER);
@@ -291,24 +291,24 @@ const char *const kUncommittedBody = R"({"paymentStates": [{"paymentId": 42, "st
 const char *const kNoState = "Ответ не содержит данных о состоянии платежа.";
 
 const PaymentCase kPaymentCases[] = {
-    {"state committed", json(kStateBody), Client::AnsweredWithState, 42, 1, true, 42, 1, Client::CET_NO_ERROR,
+    {"state committed", jsonReply(kStateBody), Client::AnsweredWithState, 42, 1, true, 42, 1, Client::CET_NO_ERROR,
      "Проведён"},
-    {"state not committed", json(kUncommittedBody), Client::AnsweredWithState, 42, 0, false, 42, 0,
+    {"state not committed", jsonReply(kUncommittedBody), Client::AnsweredWithState, 42, 0, false, 42, 0,
      Client::CET_NO_ERROR, ""},
-    {"empty states", json(R"({"paymentStates": []})"), Client::AnsweredWithoutState, 42, 2, false, -1, -1,
+    {"empty states", jsonReply(R"({"paymentStates": []})"), Client::AnsweredWithoutState, 42, 2, false, -1, -1,
      Client::CET_SERVER, kNoState},
-    {"states absent", json("{}"), Client::AnsweredWithoutState, 42, 2, false, -1, -1, Client::CET_SERVER, kNoState},
-    {"customer not found", json(R"({"errorMessage": "Нет клиента"})", 200,
+    {"states absent", jsonReply("{}"), Client::AnsweredWithoutState, 42, 2, false, -1, -1, Client::CET_SERVER, kNoState},
+    {"customer not found", jsonReply(R"({"errorMessage": "Нет клиента"})", 200,
                                 {{"X-AMS-ErrorCode", "clientSpaceNotFound"}}),
      Client::AnsweredWithoutState, 42, 2, false, 42, 2, Client::CET_CUSTOMER_NOT_FOUND, "Нет клиента"},
-    {"other code at 409", json(R"({"errorMessage": "Повтор"})", 409, {{"X-AMS-ErrorCode", "duplicate"}}),
+    {"other code at 409", jsonReply(R"({"errorMessage": "Повтор"})", 409, {{"X-AMS-ErrorCode", "duplicate"}}),
      Client::AnsweredWithoutState, 42, 2, false, 42, 2, Client::CET_SERVER, "Повтор"},
-    {"500 with a code", json(R"({"errorMessage": "x"})", 500, {{"X-AMS-ErrorCode", "duplicate"}}),
+    {"500 with a code", jsonReply(R"({"errorMessage": "x"})", 500, {{"X-AMS-ErrorCode", "duplicate"}}),
      Client::NotAnswered, 42, 2, false, 42, 2, Client::CET_HTTP, "500: Internal Server Error"},
     {"404 without code", empty(404), Client::NotAnswered, 42, 2, false, 42, 2, Client::CET_HTTP, "404: Not Found"},
     {"empty body", empty(200), Client::NotAnswered, 42, 2, false, 42, 2, Client::CET_SERVER, kNoState},
-    {"json null", json("null"), Client::NotAnswered, 42, 2, false, 42, 2, Client::CET_SERVER, kNoState},
-    {"not json", json("<html>"), Client::NotAnswered, 42, 2, false, 42, 2, Client::CET_SERVER, kNoState},
+    {"json null", jsonReply("null"), Client::NotAnswered, 42, 2, false, 42, 2, Client::CET_SERVER, kNoState},
+    {"not json", jsonReply("<html>"), Client::NotAnswered, 42, 2, false, 42, 2, Client::CET_SERVER, kNoState},
     {"time out", silence(), Client::NotAnswered, 42, 2, false, 42, 2, Client::CET_TIMEOUT,
      "Превышено время подключения."},
 };
