@@ -4,6 +4,7 @@
 #include "core/filehelpers.h"
 #include "core/json.h"
 #include "core/logwriter.h"
+#include "platform/rootcertificates.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -90,7 +91,7 @@ Client::Client(const QString &logFolder, QObject *parent)
     m_timer.setInterval(10000);
 
     m_tlsConfiguration = QSslConfiguration::defaultConfiguration();
-    m_tlsConfiguration.setCaCertificates(QSslConfiguration::systemCaCertificates());
+    m_tlsConfiguration.setCaCertificates(platform::systemRootCertificates());
     m_tlsConfiguration.setProtocol(QSsl::TlsV1_2OrLater);
     m_tlsConfiguration.setPeerVerifyMode(QSslSocket::VerifyPeer);
 
