@@ -14,6 +14,8 @@ namespace arifmetika {
 EnterWidget::EnterWidget(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     m_method = makePageTitle(QString(), this);
+    // Method prompts can be longer than a small desk is wide.
+    m_method->setWordWrap(true);
     m_input = new QLineEdit(this);
     QFont font = m_input->font();
     font.setBold(true);

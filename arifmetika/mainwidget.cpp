@@ -105,6 +105,8 @@ void MainWidget::setCurrentPage(int index)
     pages()->setCurrentIndex(index);
     if (index == PAGE_AMOUNT)
         m_amount->markShown();
+    else if (index == PAGE_PAYMENT_CONFIRM)
+        m_paymentConfirm->loadSums();
     if (loginEnabled)
         grabPageInput(index);
 }
@@ -215,6 +217,7 @@ void MainWidget::setProviderModel(QAbstractItemModel *model)
 void MainWidget::setTemplateModel(QAbstractItemModel *model)
 {
     m_templates->table()->setModel(model);
+    m_templates->fitColumns();
 }
 
 void MainWidget::setAuthModel(QAbstractItemModel *model)

@@ -19,7 +19,9 @@ FlatTextLabel *pageLabel(const QString &text, QWidget *parent, Qt::Alignment ali
     auto *label = new FlatTextLabel(text, parent);
     label->setBold(true);
     label->setPointSize(20);
-    label->setMargin(4);
+    // A margin of 2, not 4: with the menu below, seven 20-point rows must
+    // fit the page of a 600 x 440 desk.
+    label->setMargin(2);
     label->setFrame(0);
     label->setAlignment(alignment);
     return label;
@@ -43,7 +45,7 @@ PaymentConfirmWidget::PaymentConfirmWidget(QWidget *parent, Qt::WindowFlags flag
     // Tight margins: the 20-point rows must fit a 600 x 440 desk.
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(0);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     m_accountLabel = pageLabel(tr("Номер счета:"), frame, right);
     m_accountNumber = pageLabel(QStringLiteral("###"), frame, right);
@@ -69,7 +71,7 @@ PaymentConfirmWidget::PaymentConfirmWidget(QWidget *parent, Qt::WindowFlags flag
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(0);
     layout->addWidget(title);
     layout->addWidget(m_provider);
     layout->addWidget(m_category);
@@ -99,10 +101,15 @@ void PaymentConfirmWidget::setModel(QAbstractItemModel *model)
     m_mapper->addMapping(m_toPay, PaymentAmountModel::Current, "text");
 }
 
-void PaymentConfirmWidget::activate()
+void PaymentConfirmWidget::loadSums()
 {
     // setFee announces nothing: loading the row again shows its sums.
     m_mapper->toLast();
+}
+
+void PaymentConfirmWidget::activate()
+{
+    loadSums();
     grabKeyboard();
 }
 

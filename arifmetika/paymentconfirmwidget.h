@@ -22,7 +22,8 @@ public:
 
     void setPaymentAmount(PaymentAmount *entry);
     void setModel(QAbstractItemModel *model);
-    // Loads the sums as they stand after the fee and takes the keyboard.
+    // Loads the sums as they stand after the fee; activate also takes the keyboard.
+    void loadSums();
     void activate();
     void selectFirstItem();
 

@@ -37,6 +37,9 @@ QTableView *makeChoiceTable(QWidget *parent)
     table->verticalHeader()->hide();
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The only (or last) column takes the rest of the view, also when the
+    // model comes after the page was laid out.
+    table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
 

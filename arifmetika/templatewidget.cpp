@@ -91,6 +91,11 @@ bool TemplateWidget::eventFilter(QObject *watched, QEvent *event)
 void TemplateWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void TemplateWidget::fitColumns()
+{
     if (m_table->model() && m_table->model()->columnCount() >= 2) {
         m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -19,6 +19,8 @@ public:
     QString titleText() const;
     void setDeleteMode(bool on);
     void grabInput();
+    // The name column stretches, the amount takes what it needs.
+    void fitColumns();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
