@@ -28,24 +28,45 @@ public:
         return makeSigned(name, ca,
                           QStringLiteral("subjectAltName=%1\nextendedKeyUsage=serverAuth\n").arg(altName).toUtf8());
     }
+    enum class KeyKind { Ec, Rsa };
+
     // A certificate a client shows to a server that asks for one.
-    bool makeClient(const QString &name, const QString &ca)
+    bool makeClient(const QString &name, const QString &ca, KeyKind kind = KeyKind::Ec)
     {
-        return makeSigned(name, ca, QByteArrayLiteral("extendedKeyUsage=clientAuth\n"));
+        return makeSigned(name, ca, QByteArrayLiteral("extendedKeyUsage=clientAuth\n"), kind);
+    }
+    // "<out>.p12" holding name's certificate and key under the pass phrase,
+    // with ca's certificate as its chain when given; options go to "openssl
+    // pkcs12" as they are ("-legacy", "-nocerts", ...).
+    bool makePkcs12(const QString &out, const QString &name, const QString &password, const QString &ca = QString(),
+                    const QStringList &options = QStringList())
+    {
+        QStringList arguments{QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"),
+                              file(name + ".pem"), QStringLiteral("-inkey"), file(name + ".key"),
+                              QStringLiteral("-passout"), QStringLiteral("pass:") + password,
+                              QStringLiteral("-out"), file(out + ".p12")};
+        if (!ca.isEmpty())
+            arguments << QStringLiteral("-certfile") << file(ca + ".pem");
+        return run(arguments + options);
     }
     QString file(const QString &name) const { return m_dir.file(name); }
     QString certificate(const QString &name) const { return file(name + ".pem"); }
     QString key(const QString &name) const { return file(name + ".key"); }
 
 private:
-    bool makeSigned(const QString &name, const QString &ca, const QByteArray &extensions)
+    bool makeSigned(const QString &name, const QString &ca, const QByteArray &extensions,
+                    KeyKind kind = KeyKind::Ec)
     {
         if (!writeAll(file(name + ".ext"), extensions))
             return false;
-        return run({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                    QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                    file(name + ".key"), QStringLiteral("-out"), file(name + ".csr"), QStringLiteral("-subj"),
-                    QStringLiteral("/CN=%1").arg(name)})
+        const QStringList key = kind == KeyKind::Rsa
+            ? QStringList{QStringLiteral("-newkey"), QStringLiteral("rsa:2048")}
+            : QStringList{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                          QStringLiteral("ec_paramgen_curve:prime256v1")};
+        return run(QStringList{QStringLiteral("req")} + key
+                   + QStringList{QStringLiteral("-nodes"), QStringLiteral("-keyout"), file(name + ".key"),
+                                 QStringLiteral("-out"), file(name + ".csr"), QStringLiteral("-subj"),
+                                 QStringLiteral("/CN=%1").arg(name)})
             && run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), file(name + ".csr"),
                     QStringLiteral("-CA"), file(ca + ".pem"), QStringLiteral("-CAkey"), file(ca + ".key"),
                     QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), file(name + ".pem"),

@@ -29,6 +29,10 @@
 #include "ui/messagewidget_zk2wscreen.h"
 #include "ui/models/chequeproxymodel.h"
 #include "ui/statusbar.h"
+#include "arifmetika/mainwidget.h"
+#include "arifmetika/payment.h"
+#include "arifmetika/paymentamount.h"
+#include "arifmetika/templatewidget.h"
 #include "manzana/couponsmodel.h"
 #include "manzana/datasource.h"
 #include "manzana/cardchangewidget.h"
@@ -192,6 +196,113 @@ bool shootManzana(ScreenCamera &camera, SampleReceipt &receipt)
             window.setCurrentIndexNum(FSM_LOGIN);
             window.loginScreen()->releaseInput();
         }
+    }
+    return ok;
+}
+
+namespace {
+
+QStandardItemModel *listModel(const QStringList &header, const QList<QStringList> &rows, QObject *parent)
+{
+    auto *model = new QStandardItemModel(parent);
+    model->setHorizontalHeaderLabels(header);
+    for (const QStringList &row : rows) {
+        QList<QStandardItem *> items;
+        for (const QString &text : row)
+            items << new QStandardItem(text);
+        model->appendRow(items);
+    }
+    return model;
+}
+
+} // namespace
+
+// The service-payment screen's nine pages inside the window at the window
+// sizes desks have, the amount page in both of its modes.
+bool shootArifmetika(ScreenCamera &camera, SampleReceipt &receipt)
+{
+    bool ok = true;
+    QObject owner;
+    QStandardItemModel *methods =
+        listModel({}, {{QStringLiteral("Введите номер телефона, карты или штрих-код")}}, &owner);
+    QStandardItemModel *templates = listModel(
+        {QStringLiteral("Название шаблона"), QStringLiteral("Сумма")},
+        {{QStringLiteral("СОЗДАТЬ ШАБЛОН"), QString()},
+         {QStringLiteral("Квартплата, ул. Лесная 5-12"), QStringLiteral("4520.00")},
+         {QStringLiteral("Телефон мамы"), QStringLiteral("300.00")},
+         {QStringLiteral("Интернет дома"), QString()},
+         {QStringLiteral("УДАЛИТЬ ШАБЛОН"), QString()}},
+        &owner);
+    QStandardItemModel *categories = listModel(
+        {QStringLiteral("Категория")},
+        {{QStringLiteral("ВСЕ КАТЕГОРИИ")}, {QStringLiteral("Сотовая связь")}, {QStringLiteral("Интернет и ТВ")},
+         {QStringLiteral("Коммунальные услуги")}, {QStringLiteral("Погашение кредитов")}},
+        &owner);
+    QStandardItemModel *providers = listModel(
+        {QStringLiteral("Лицевой счет : 9161234567")},
+        {{QStringLiteral("МТС")}, {QStringLiteral("Билайн")}, {QStringLiteral("МегаФон")},
+         {QStringLiteral("Ростелеком (домашний интернет)")}, {QStringLiteral("Мосэнергосбыт")}},
+        &owner);
+    arifmetika::Payment payment;
+    payment.provider.name = QStringLiteral("МТС (Московский регион)");
+    payment.provider.accountFieldName = QStringLiteral("Номер телефона");
+    payment.provider.feeDescription = QStringLiteral("1%, не менее 10.00");
+    payment.provider.min = 10;
+    payment.provider.max = 15000;
+    payment.category.description = QStringLiteral("Сотовая связь");
+    payment.accountNumber = QStringLiteral("9161234567");
+    payment.amount = CashCurrency(50000);
+    for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+        CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
+        receipt.attach(*window.chequeScreen());
+        window.addArifmetikaScreen();
+        arifmetika::MainWidget *screen = window.arifmetikaWidget();
+        arifmetika::PaymentAmount entry;
+        screen->setAuthModel(methods);
+        screen->setTemplateModel(templates);
+        screen->setCategoryModel(categories);
+        screen->setProviderModel(providers);
+        screen->setPaymentAmount(&entry);
+        screen->setConfirmationSource(&entry);
+        const QString prefix = QStringLiteral("arifmetika_%1x%2_").arg(size.width()).arg(size.height());
+        window.setCurrentIndexNum(FSM_ARIFMETIKA);
+        screen->inputLine()->setText(QStringLiteral("9161234567"));
+        screen->setCurrentPage(arifmetika::MainWidget::PAGE_LOGIN);
+        ok &= camera.shoot(prefix + QStringLiteral("login"), window, size);
+        screen->showPage(arifmetika::MainWidget::PAGE_TEMPLATES);
+        screen->selectTemplateRow(1);
+        ok &= camera.shoot(prefix + QStringLiteral("templates"), window, size);
+        screen->setWaitText(QStringLiteral("Выполняется проверка неподтвержденных платежей..."));
+        screen->showPage(arifmetika::MainWidget::PAGE_WAIT);
+        ok &= camera.shoot(prefix + QStringLiteral("wait"), window, size);
+        screen->setMessage(QStringLiteral("Не получен ответ о подтверждении платежей:\nМТС 9161234567 500.00\n"
+                                          "Состояние будет запрошено при следующем входе."));
+        screen->showPage(arifmetika::MainWidget::PAGE_MESSAGE);
+        ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+        screen->resetAmountEntry();
+        entry.setPayment(payment, CashCurrency());
+        screen->showPage(arifmetika::MainWidget::PAGE_AMOUNT);
+        ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+        entry.setPayment(payment, CashCurrency(123700));
+        ok &= camera.shoot(prefix + QStringLiteral("amount_change"), window, size);
+        entry.setPayment(payment, CashCurrency());
+        entry.setFee(CashCurrency(1000));
+        screen->showPage(arifmetika::MainWidget::PAGE_PAYMENT_CONFIRM);
+        ok &= camera.shoot(prefix + QStringLiteral("confirm"), window, size);
+        screen->setDeleteQuestion(QStringLiteral("Удаление шаблона"),
+                                  QStringLiteral("Удалить шаблон «Телефон мамы»?"), QStringLiteral("Удалить шаблон"),
+                                  QStringLiteral("Отменить удаление"));
+        screen->showPage(arifmetika::MainWidget::PAGE_DELETE_CONFIRM);
+        ok &= camera.shoot(prefix + QStringLiteral("delete"), window, size);
+        screen->resetCategoryPage();
+        screen->showPage(arifmetika::MainWidget::PAGE_CATEGORIES);
+        ok &= camera.shoot(prefix + QStringLiteral("categories"), window, size);
+        screen->showPage(arifmetika::MainWidget::PAGE_PROVIDERS);
+        screen->selectProviderRow(0);
+        ok &= camera.shoot(prefix + QStringLiteral("providers"), window, size);
+        screen->showPage(arifmetika::MainWidget::PAGE_LOGIN);
+        window.setCurrentIndexNum(FSM_LOGIN);
+        window.loginScreen()->releaseInput();
     }
     return ok;
 }
@@ -423,5 +534,6 @@ int main(int argc, char **argv)
         }
     }
     ok &= shootManzana(camera, receipt);
+    ok &= shootArifmetika(camera, receipt);
     return ok ? 0 : 1;
 }
