@@ -29,6 +29,12 @@
 #define VENDRA_BUILD_DATE "00000000"
 #endif
 
+// Q_INIT_RESOURCE may not stand inside a namespace.
+static void registerArifmetikaResources()
+{
+    Q_INIT_RESOURCE(arifmetika);
+}
+
 namespace arifmetika {
 
 namespace {
@@ -227,6 +233,13 @@ void Client::cancel()
     detachRelay();
     m_reply->abort();
     emit signalFinished();
+}
+
+QString Client::serviceCaResource()
+{
+    static const bool registered = (registerArifmetikaResources(), true);
+    Q_UNUSED(registered)
+    return QStringLiteral(":/resources/sub.class1.server.ca.pem");
 }
 
 QByteArray Client::userAgent()

@@ -346,6 +346,16 @@ TEST(ClientCertificate, ThePassPhraseIsNeverLogged)
     EXPECT_FALSE(QString::fromUtf8(testsupport::readAll(client.logPath())).contains(kPassword));
 }
 
+TEST(ClientCertificate, TheCompiledInAuthorityAddsNoTrustUntilItIsFilledIn)
+{
+    useNoSystemRoots();
+    testsupport::ScratchDir logs;
+    Client client(logs.path());
+    ASSERT_TRUE(QFileInfo::exists(Client::serviceCaResource()));
+    client.addCaCertificates(Client::serviceCaResource());
+    EXPECT_TRUE(client.tlsConfiguration().caCertificates().isEmpty());
+}
+
 TEST(ClientLog, APreviousRunsLogIsMovedAside)
 {
     useNoSystemRoots();
