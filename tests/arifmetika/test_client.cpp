@@ -186,6 +186,18 @@ TEST_P(Outcome, OfTheTerminalRequest)
 INSTANTIATE_TEST_SUITE_P(Cases, Outcome, ::testing::ValuesIn(kOutcomes),
                          [](const auto &info) { return testsupport::caseName(info.param.description, info.index); });
 
+TEST_F(ClientTest, ABodyCutShortIsAnHttpErrorWithTheTransportsText)
+{
+    HttpAnswer cut = jsonReply(R"({"id": 17, "city": "Тула"})");
+    cut.cutAfter = 5;
+    peer->answer("GET", "/terminals/17", cut);
+    QSignalSpy done(client.get(), &Client::signalGetTerminalInfoFinished);
+    ASSERT_TRUE(client->getTerminalInfo());
+    EXPECT_EQ(waitResult(done), Client::CET_HTTP);
+    EXPECT_FALSE(client->errorMessage().isEmpty());
+    EXPECT_EQ(client->terminalInfo().id, -1) << "nothing of a broken reply is taken";
+}
+
 TEST_F(ClientTest, ATimeOutWritesOnlyTheOutgoingRecord)
 {
     client->setTimeout(300);
