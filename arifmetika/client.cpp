@@ -6,6 +6,7 @@
 #include "core/logwriter.h"
 #include "platform/rootcertificates.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -93,6 +94,8 @@ Client::Client(const QString &logFolder, QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
 {
+    // Results may cross threads and are recorded by tests' signal spies.
+    qRegisterMetaType<arifmetika::Client::ErrorType>("arifmetika::Client::ErrorType");
     m_timer.setSingleShot(true);
     m_timer.setInterval(10000);
 
@@ -105,7 +108,7 @@ Client::Client(const QString &logFolder, QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &Client::slotTimeout);
 
     misc::makePath(logFolder);
-    m_logPath = misc::rotateFile(logFolder, QStringLiteral("arifmetika"), QStringLiteral("log"));
+    m_logPath = QDir::cleanPath(misc::rotateFile(logFolder, QStringLiteral("arifmetika"), QStringLiteral("log")));
 }
 
 Client::~Client()
