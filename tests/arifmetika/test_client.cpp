@@ -236,6 +236,20 @@ TEST_F(ClientTest, ARequestWhileBusyIsRefusedAndCancelEndsThePendingOne)
     client->cancel();
 }
 
+TEST_F(ClientTest, DestroyedWhileBusyItAbortsWithoutASignal)
+{
+    HttpAnswer silent;
+    silent.silent = true;
+    peer->answerOthers(silent);
+    int results = 0;
+    QObject::connect(client.get(), &Client::signalGetTerminalInfoFinished, [&results] { ++results; });
+    ASSERT_TRUE(client->getTerminalInfo());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !peer->requests.isEmpty(); }, 5000));
+    client.reset();
+    testsupport::idleFor(100);
+    EXPECT_EQ(results, 0);
+}
+
 TEST_F(ClientTest, AServerListSetsTheLastHostWithAPort)
 {
     const auto servers = Client::parseServers(QStringLiteral("alpha:1, beta:443;;pay-gw:8443 noport"));
