@@ -6,6 +6,7 @@
 #include "core/logwriter.h"
 #include "platform/rootcertificates.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,6 +29,12 @@
 #ifndef VENDRA_BUILD_DATE
 #define VENDRA_BUILD_DATE "00000000"
 #endif
+
+// Q_INIT_RESOURCE may not stand inside a namespace.
+static void registerArifmetikaResources()
+{
+    Q_INIT_RESOURCE(arifmetika);
+}
 
 namespace arifmetika {
 
@@ -87,6 +94,8 @@ Client::Client(const QString &logFolder, QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
 {
+    // Results may cross threads and are recorded by tests' signal spies.
+    qRegisterMetaType<arifmetika::Client::ErrorType>("arifmetika::Client::ErrorType");
     m_timer.setSingleShot(true);
     m_timer.setInterval(10000);
 
@@ -99,7 +108,7 @@ Client::Client(const QString &logFolder, QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &Client::slotTimeout);
 
     misc::makePath(logFolder);
-    m_logPath = misc::rotateFile(logFolder, QStringLiteral("arifmetika"), QStringLiteral("log"));
+    m_logPath = QDir::cleanPath(misc::rotateFile(logFolder, QStringLiteral("arifmetika"), QStringLiteral("log")));
 }
 
 Client::~Client()
@@ -227,6 +236,13 @@ void Client::cancel()
     detachRelay();
     m_reply->abort();
     emit signalFinished();
+}
+
+QString Client::serviceCaResource()
+{
+    static const bool registered = (registerArifmetikaResources(), true);
+    Q_UNUSED(registered)
+    return QStringLiteral(":/resources/sub.class1.server.ca.pem");
 }
 
 QByteArray Client::userAgent()

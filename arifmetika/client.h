@@ -70,6 +70,9 @@ public:
     QString logPath() const { return m_logPath; }
     QUrl baseUrl() const { return m_baseUrl; }
     QSslConfiguration tlsConfiguration() const { return m_tlsConfiguration; }
+    // The certificate of the authority that issued the service's server
+    // certificate, compiled in as PEM text.
+    static QString serviceCaResource();
     // The User-Agent: source commit (40 hexadecimal digits), "/", build date.
     static QByteArray userAgent();
 

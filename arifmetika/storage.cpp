@@ -31,6 +31,11 @@ QString defaultProviderHeader()
     return QCoreApplication::translate("arifmetika::Storage", "Поставщик услуги");
 }
 
+bool ensureDirectory(const QString &folder)
+{
+    return misc::makePath(folder);
+}
+
 struct BackReference
 {
     int start;
@@ -138,7 +143,7 @@ void Storage::setStoragePath(const QString &folder)
 {
     auto prepare = [&folder](QString &fileFolder, QString &fileName, const QString &name) {
         fileFolder = folder;
-        misc::makePath(folder);
+        ensureDirectory(folder);
         fileName = name;
     };
 

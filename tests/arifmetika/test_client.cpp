@@ -186,6 +186,18 @@ TEST_P(Outcome, OfTheTerminalRequest)
 INSTANTIATE_TEST_SUITE_P(Cases, Outcome, ::testing::ValuesIn(kOutcomes),
                          [](const auto &info) { return testsupport::caseName(info.param.description, info.index); });
 
+TEST_F(ClientTest, ABodyCutShortIsAnHttpErrorWithTheTransportsText)
+{
+    HttpAnswer cut = jsonReply(R"({"id": 17, "city": "Тула"})");
+    cut.cutAfter = 5;
+    peer->answer("GET", "/terminals/17", cut);
+    QSignalSpy done(client.get(), &Client::signalGetTerminalInfoFinished);
+    ASSERT_TRUE(client->getTerminalInfo());
+    EXPECT_EQ(waitResult(done), Client::CET_HTTP);
+    EXPECT_FALSE(client->errorMessage().isEmpty());
+    EXPECT_EQ(client->terminalInfo().id, -1) << "nothing of a broken reply is taken";
+}
+
 TEST_F(ClientTest, ATimeOutWritesOnlyTheOutgoingRecord)
 {
     client->setTimeout(300);
@@ -222,6 +234,20 @@ TEST_F(ClientTest, ARequestWhileBusyIsRefusedAndCancelEndsThePendingOne)
     EXPECT_EQ(digest.size(), 0);
     EXPECT_TRUE(client->getProvidersDigest()) << "idle again";
     client->cancel();
+}
+
+TEST_F(ClientTest, DestroyedWhileBusyItAbortsWithoutASignal)
+{
+    HttpAnswer silent;
+    silent.silent = true;
+    peer->answerOthers(silent);
+    int results = 0;
+    QObject::connect(client.get(), &Client::signalGetTerminalInfoFinished, [&results] { ++results; });
+    ASSERT_TRUE(client->getTerminalInfo());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !peer->requests.isEmpty(); }, 5000));
+    client.reset();
+    testsupport::idleFor(100);
+    EXPECT_EQ(results, 0);
 }
 
 TEST_F(ClientTest, AServerListSetsTheLastHostWithAPort)
@@ -344,6 +370,16 @@ TEST(ClientCertificate, ThePassPhraseIsNeverLogged)
     EXPECT_FALSE(log.text().contains(QStringLiteral("wrong-phrase")));
     EXPECT_FALSE(log.text().contains(kPassword));
     EXPECT_FALSE(QString::fromUtf8(testsupport::readAll(client.logPath())).contains(kPassword));
+}
+
+TEST(ClientCertificate, TheCompiledInAuthorityAddsNoTrustUntilItIsFilledIn)
+{
+    useNoSystemRoots();
+    testsupport::ScratchDir logs;
+    Client client(logs.path());
+    ASSERT_TRUE(QFileInfo::exists(Client::serviceCaResource()));
+    client.addCaCertificates(Client::serviceCaResource());
+    EXPECT_TRUE(client.tlsConfiguration().caCertificates().isEmpty());
 }
 
 TEST(ClientLog, APreviousRunsLogIsMovedAside)

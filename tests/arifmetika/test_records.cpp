@@ -328,6 +328,10 @@ PaymentTemplate sampleTemplate()
     TemplateAction a;
     a.id = QStringLiteral("a");
     t.actions = {a};
+    TemplateExtraProperty e;
+    e.name = QStringLiteral("e");
+    e.forPrint = true;
+    t.extraProperties = {e};
     TemplateService s;
     s.name = QStringLiteral("s");
     s.amount = 2;
@@ -365,7 +369,11 @@ TEST(RecordStream, TemplateBytesWriteTheReservedFlagFalse)
                                     .text("a")
                                     .text(QString())
                                     .text(QString())
-                                    .i32(0) // extra properties
+                                    .i32(1) // extra properties
+                                    .text(QString())
+                                    .text("e")
+                                    .text(QString())
+                                    .boolean(true)
                                     .i32(1) // services
                                     .text("s")
                                     .real(2)

@@ -6,10 +6,15 @@
 #include "servicepeer.h"
 #include "support/logcapture.h"
 
+#include "core/filebackend.h"
+
 #include <QCoreApplication>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
 
 using namespace arifmetika;
 using namespace cachefiles;
@@ -203,6 +208,43 @@ TEST_F(StorageRefresh, AFailedListRequestChangesNothingAndTheNextRoundRepeatsIt)
     serve("pd-2", "cd-1");
     tick();
     EXPECT_EQ(round(6).mid(3), (QStringList{"providersDigest", "providerCategoriesDigest", "providers"}));
+    EXPECT_EQ(storage->providerDigest(), QStringLiteral("pd-2"));
+}
+
+// No new file can be made in the storage folder.
+class RefusingBackend : public FileBackend
+{
+public:
+    int open(const QString &path, int flags, mode_t mode) override
+    {
+        if (flags & O_CREAT) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileBackend::open(path, flags, mode);
+    }
+};
+
+TEST_F(StorageRefresh, AListThatCannotBeStoredIsUsedButItsDigestStaysBehind)
+{
+    putStoredCatalogue();
+    serve("pd-2", "cd-1");
+    start();
+    RefusingBackend refusing;
+    FileBackend *previous = FileBackend::install(&refusing);
+    storage->checkRefresh();
+    const QStringList asked = round(3);
+    FileBackend::install(previous);
+    EXPECT_EQ(asked, (QStringList{"providersDigest", "providerCategoriesDigest", "providers"}));
+    EXPECT_EQ(signalOrder, QStringList{"providers"});
+    EXPECT_EQ(storage->providerCount(), 2) << "the new list is used";
+    EXPECT_EQ(storage->providerDigest(), QStringLiteral("pd-1"));
+    EXPECT_FALSE(log.matching({QStringLiteral("provider.dat"), QStringLiteral("not written")}).isEmpty())
+        << log.text().toStdString();
+
+    storage->checkRefresh();
+    EXPECT_EQ(round(6).mid(3), (QStringList{"providersDigest", "providerCategoriesDigest", "providers"}))
+        << "the next due round downloads it again";
     EXPECT_EQ(storage->providerDigest(), QStringLiteral("pd-2"));
 }
 
