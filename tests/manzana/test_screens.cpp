@@ -408,8 +408,11 @@ TEST(ManzanaMainWidget, KeysReachTheShownPageUnderTheScreensSignals)
     press(main.identificationPage(), Qt::Key_Enter);
     press(main.identificationPage(), Qt::Key_Escape);
     EXPECT_EQ(verified.size(), 1);
-    // The page's refusal is the dialogue's cancel key, not relayed here.
-    EXPECT_EQ(reject.size(), 1);
+    EXPECT_EQ(reject.size(), 2);
+    // The refusal button sends the same key to the page.
+    main.identificationPage()->rejectButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reject.size(), 3);
 
     // The window's commit sends the typed amount.
     QSignalSpy amount(&main, &MainWidget::signalSetBonusAmount);
