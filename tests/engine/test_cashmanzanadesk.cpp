@@ -436,4 +436,27 @@ TEST_F(ManzanaDeskTest, ARefundOfACardSaleSendsTheReturnWithTheSaleReference)
     EXPECT_TRUE(cash->manzanaDialogueDone());
 }
 
+TEST_F(ManzanaDeskTest, ASwipedCardIsTheManzanaCardOfTheSubtotal)
+{
+    peer.setScripts({call(kBalance), call(kSoft)});
+    window->manualCode(QStringLiteral("7007"));
+    settle();
+    // The reader types the track; the window hands each key to the engine.
+    for (const QChar c : QStringLiteral(";2775123=2512101?")) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        window->slotKeyboardEvent(&press);
+        window->slotKeyboardEvent(&release);
+    }
+    settle();
+    ASSERT_EQ(cash->manzanaCardNumber(), kCard);
+    window->subtotalActionSlot();
+    settle();
+    ASSERT_EQ(state(), FSM_MANZANA);
+    ASSERT_TRUE(dialogueAt(manzana::STATE_PASSIVE));
+    ASSERT_FALSE(bodies().isEmpty());
+    EXPECT_TRUE(bodies().first().contains("<mz:CardNumber>2775123</mz:CardNumber>"));
+    EXPECT_FALSE(logText().contains(kCard)) << "a card number is never logged";
+}
+
 } // namespace
