@@ -4,15 +4,12 @@
 // at the fiscal cheque, a void after the commit, the identification with
 // its datagrams and a refund with its return.
 
-#include "cashfixture.h"
 #include "support/fastshtrih.h"
+#include "ui/windowfixture.h"
 
-#include "core/authcodetable.h"
-#include "core/hotkeys.h"
 #include "discount/abstractdiscount.h"
 #include "discount/discount.h"
 #include "discountrecords/discountrecordbuilder.h"
-#include "engine/cash.h"
 #include "fiscal/fiscalprinter.h"
 #include "manzana/amountwidget.h"
 #include "manzana/datasource.h"
@@ -21,21 +18,15 @@
 #include "manzana/manzanaidentwidget.h"
 #include "manzana/manzanatestsupport.h"
 #include "rawtcppeer.h"
-#include "receipt/goodscatalogue.h"
-#include "receipt/receipt.h"
 #include "reportsystem/docquerycontroller.h"
 #include "reportsystem/documentcases.h"
 #include "reportsystem/documentstorage.h"
 #include "reportsystem/receiptdocument.h"
 #include "shtrihsim/shtrihsimulator.h"
-#include "ui/cashmainwidget.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QThreadPool>
 #include <QUdpSocket>
-
-#include <memory>
 
 using namespace manzanatest;
 
@@ -62,80 +53,35 @@ const QByteArray kDone = "<mz:ChequeResponse><mz:ReturnCode>0</mz:ReturnCode></m
 const QString kCard = QStringLiteral("2775123");
 const QString kIdentCard = QStringLiteral("2776123");
 
-class ManzanaDeskTest : public CashFixture
+class ManzanaDeskTest : public WindowFixture
 {
 protected:
     void SetUp() override
     {
-        CashFixture::SetUp();
-        hotkeyDefaults();
+        WindowFixture::SetUp();
         sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
         ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
         ASSERT_TRUE(peer.start());
         ASSERT_TRUE(control.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        startDesk();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        cash.reset();
-        hotkeyDefaults();
-        CashFixture::TearDown();
-    }
-
-    QByteArray config() const
-    {
-        return QByteArray("[CASH]\nShiftCashierLogic=1\n[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=")
-               + sim.portName().toUtf8()
-               + "\n[REPORT_SYSTEM]\nUseMongoServer=0\n[MANZANA]\nEnabled=1\nURL=http://127.0.0.1:"
-               + QByteArray::number(peer.port())
-               + "/posprocessing.asmx\nOrgName=Shop\nRequestPrefix=P\nOrganization=Org\nUnit=Unit\nPOS=Pos1\n"
-                 "Username=User\nPassword=Password\nRealm=Domain\nConnTimeout=2000\nSendTimeout=2000\n"
-                 "RecvTimeout=2000\nOfflineHeader=Нет связи\\nс Manzana\nOfflineMessage=Бонусы позже\n"
-                 "ControlServerAddress=127.0.0.1\nControlServerPort="
-               + QByteArray::number(control.localPort()) + "\n";
-    }
-
-    static ProductMatch product(const QString &code, const QString &name, int kopecks)
-    {
-        QMap<qint32, PriceVariant> prices;
-        PriceVariant variant;
-        variant.price = CashCurrency(kopecks);
-        prices.insert(0, variant);
-        ProductMatch match;
-        match.goods = GoodsRecord(code, name, prices, PerCent(2000), 0, 0, QString());
-        return match;
-    }
-
-    // The engine with its goods and cashier, the window as the program
-    // entry builds it, the card discounts, the cashier logged in.
-    void startDesk()
-    {
-        writeConfig(config());
-        window.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        cash.reset();
-        cash = std::make_unique<Cash>();
-        auto goods = std::make_unique<GoodsCatalogue>();
-        goods->addProduct(product(QStringLiteral("7007"), QStringLiteral("Чайник"), 100000));
-        cash->fileParser().holdBaseData(std::move(goods));
-        auto users = std::make_unique<AuthCodeTable>();
-        users->addRights(1, QStringLiteral("Кассир"), 0x3FFFF);
-        users->addUser(QStringLiteral("Иванова"), QStringLiteral("123456"), QString(), 1, QString());
-        cash->fileParser().holdAuthData(std::move(users));
-        useFastShtrihDriver(cash->fiscalPrinter());
-        ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QString(), QString()));
-        settle();
-        window = std::make_unique<CashMainWidget>(QStringLiteral("USUAL_SCREEN"));
-        window->setCash(cash.get());
+        // The register's section overrides the plain-paper printer's.
+        startDesk(QByteArray("[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=") + sim.portName().toUtf8()
+                  + "\n[REPORT_SYSTEM]\nUseMongoServer=0\n[MANZANA]\nEnabled=1\nURL=http://127.0.0.1:"
+                  + QByteArray::number(peer.port())
+                  + "/posprocessing.asmx\nOrgName=Shop\nRequestPrefix=P\nOrganization=Org\nUnit=Unit\nPOS=Pos1\n"
+                    "Username=User\nPassword=Password\nRealm=Domain\nConnTimeout=2000\nSendTimeout=2000\n"
+                    "RecvTimeout=2000\nOfflineHeader=Нет связи\\nс Manzana\nOfflineMessage=Бонусы позже\n"
+                    "ControlServerAddress=127.0.0.1\nControlServerPort="
+                  + QByteArray::number(control.localPort()) + "\n");
+        // As the program entry does.
         cash->setManzanaWidget(window->manzanaWidget());
-        settle();
         installCardDiscounts();
         ASSERT_TRUE(printerIdle());
-        ASSERT_TRUE(window->tryLogin(QStringLiteral("123456")));
-        settle();
-        ASSERT_EQ(window->currentStateId(), FSM_CHEQUE);
+        login();
+    }
+    void beforeInit() override { useFastShtrihDriver(cash->fiscalPrinter()); }
+    void addGoods(GoodsCatalogue &goods) override
+    {
+        goods.addProduct(product(QStringLiteral("7007"), QStringLiteral("Чайник"), 100000));
     }
     // Cards 2775... are Manzana cards; 2776... also ask for identification.
     void installCardDiscounts()
@@ -154,14 +100,6 @@ protected:
         builder.loyalty(discount::ManzanaIdentType, ident);
         builder.install(*engine);
     }
-
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::processEvents();
-        }
-    }
     bool printerIdle()
     {
         return testsupport::waitFor([&] {
@@ -171,7 +109,6 @@ protected:
     }
     manzana::Module &module() { return cash->manzanaModule(); }
     Receipt &receipt() { return *cash->receipt(); }
-    int state() const { return window->currentStateId(); }
     // The module's dialogue has come to rest on one of its states.
     bool dialogueAt(manzana::StateId id)
     {
@@ -263,8 +200,6 @@ protected:
     ShtrihSimulator sim;
     backoffice::RawTcpPeer peer;
     QUdpSocket control;
-    std::unique_ptr<Cash> cash;
-    std::unique_ptr<CashMainWidget> window;
 };
 
 TEST_F(ManzanaDeskTest, TheSaleRoadFromTheSubtotalToTheSlip)
