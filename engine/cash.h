@@ -304,6 +304,8 @@ public:
     void buildManzanaSoftCheque(manzana::ChequeRequest<> &request);
     // Thousandths of a percent of part in whole, 0 to 100000.
     static qint32 manzanaPercent(const CashCurrency &part, const CashCurrency &whole);
+    // A cheque's number in the service: desk, shift and document.
+    static QString manzanaChequeNumber(int cashNumber, const QString &shiftId, qint64 documentNumber);
     void startLoymax();
 
     // --- members tests and tools reach ---

@@ -11,6 +11,7 @@
 #include "receipt/receiptitem.h"
 #include "receipt/discountengine.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
 
 // --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks ---
 
@@ -63,6 +64,12 @@ void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, c
 {
     if (!receipt_)
         return;
+    if (receipt_->itemCount() == 0) {
+        // A result restored for a receipt that is gone: the session is
+        // ended, or the final flag would refuse every later item.
+        manzana_.resetSession();
+        return;
+    }
     QHash<int, CashCurrency> writeoff, charged, discountByItem, statusWriteoff;
     for (const auto &item : items) {
         // An item without a usable position lands on -1, which is no line.
@@ -209,13 +216,18 @@ qint32 Cash::manzanaPercent(const CashCurrency &part, const CashCurrency &whole)
     return thousandths < 0 ? 0 : qint32(qMin<qint64>(thousandths, 100000));
 }
 
+QString Cash::manzanaChequeNumber(int cashNumber, const QString &shiftId, qint64 documentNumber)
+{
+    return QStringLiteral("%1_%2_%3")
+        .arg(cashNumber, 2, 10, QLatin1Char('0'))
+        .arg(shiftId)
+        .arg(documentNumber, 6, 10, QLatin1Char('0'));
+}
+
 void Cash::buildManzanaSoftCheque(manzana::ChequeRequest<> &request)
 {
     request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, manzanaCardNumber()));
-    request.setNumber(QStringLiteral("%1_%2_%3")
-                          .arg(cashNumber_, 2, 10, QLatin1Char('0'))
-                          .arg(shift_.shiftId())
-                          .arg(shift_.documentNumber(), 6, 10, QLatin1Char('0')));
+    request.setNumber(manzanaChequeNumber(cashNumber_, shift_.shiftId(), shift_.documentNumber()));
     request.setOperationType(manzana::Sale);
     request.setChequeType(manzana::Soft);
     const CashCurrency goods = receipt_->sectionTotal(1);
@@ -267,8 +279,32 @@ void Cash::startManzana()
 
 bool Cash::startManzanaReturn()
 {
-    logNotAvailable("Cash::startManzanaReturn", QStringLiteral("Manzana return"));
-    return false;
+    if (!manzana_.isEnabled() || manzana_.dataSourceFlag() || !receipt_ || !manzana_.hasReturnSource())
+        return false;
+    const int type = receipt_->receiptType();
+    if (type != RT_FULL_RETURN && type != RT_PARTIAL_RETURN)
+        return false;
+    // The lines returned now, matched to the sale's items by article and
+    // position; the quantities are those of the return.
+    manzana::ChequeRequest<> request = manzana_.chequeRequest();
+    const QVector<manzana::ChequeItem<> > sold = request.items();
+    QVector<manzana::ChequeItem<> > returned;
+    const Receipt::ItemMap lines = receipt_->itemsByPosition(false);
+    for (auto it = lines.constBegin(); it != lines.constEnd(); ++it) {
+        for (const manzana::ChequeItem<> &item : sold) {
+            if (item.article() != it.value().goods.code || item.positionNumber() != quint64(it.key()) + 1)
+                continue;
+            manzana::ChequeItem<> entry;
+            entry.setPositionNumber(quint64(returned.size()) + 1);
+            entry.setArticle(item.article());
+            entry.setQuantity(it.value().quantity);
+            returned.append(entry);
+        }
+    }
+    request.setItems(returned);
+    manzana_.setChequeRequest(request);
+    manzana_.requestReturn();
+    return true;
 }
 
 void Cash::startLoymax()

@@ -10,6 +10,8 @@
 #include "core/textlayout.h"
 #include "engine/cash.h"
 #include "engine/cashwindow.h"
+#include "manzana/chequerequest.h"
+#include "manzana/card.h"
 #include "receipt/discountengine.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
@@ -585,6 +587,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
     const int format = query.loadedDocumentFormat();
     bool ok = true;
     int position = 0;
+    QVector<manzana::ChequeItem<> > manzanaItems;
     for (const DocReceiptItem &line : query.loadedReceiptItems()) {
         if (line.isAdjust() || line.isAdjusted())
             continue;
@@ -594,8 +597,14 @@ void PaymentEntry::loadReceiptRefund(int operation)
         const QString mark = line.alcoholMark().isEmpty() ? line.productMark() : line.alcoholMark();
         cash_.receipt_->addRefundSourceLine(
             RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(line.qty().value()), mark));
+        manzana::ChequeItem<> item;
+        item.setPositionNumber(quint64(position));
+        item.setArticle(line.keyCode());
+        item.setQuantity(line.qty());
+        manzanaItems.append(item);
         ok &= registerLoadedLine(built, quantity, OT_RETURN, line);
     }
+    prepareManzanaReturn(query, manzanaItems);
     if (cash_.supra_.isEnabled())
         cash_.supra_.reset();
     query.releaseLoadedDocument();
@@ -603,6 +612,22 @@ void PaymentEntry::loadReceiptRefund(int operation)
         logMessage(kCategory, LOG_ERRR, QStringLiteral("Document REFUND loading failed."),
                    QStringLiteral("Cash::loadReceiptRefund"));
     finishLoad(operation == DocFacility::DO_FULL_REFUND ? RT_FULL_RETURN : RT_PARTIAL_RETURN);
+}
+
+void PaymentEntry::prepareManzanaReturn(DocQueryController &query, const QVector<manzana::ChequeItem<> > &items)
+{
+    const QString card = query.loadedReceiptManzanaCard();
+    if (!cash_.manzana_.isEnabled() || card.isEmpty())
+        return;
+    manzana::ChequeRequest<> request;
+    request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, card));
+    request.setNumber(Cash::manzanaChequeNumber(cash_.cashNumber_, cash_.shift_.shiftId(), cash_.docNumber_.value()));
+    request.setOperationType(manzana::Return);
+    request.setChequeType(manzana::Fiscal);
+    request.setItems(items);
+    const QString saleNumber = Cash::manzanaChequeNumber(query.loadedDocumentCashNumber(), query.loadedDocumentShiftId(),
+                                                         query.loadedDocumentNumber());
+    cash_.manzana_.setReturnReference(request, saleNumber, query.loadedDocumentTimeStamp().toUTC());
 }
 
 void PaymentEntry::loadReceiptCorrection(int operation)

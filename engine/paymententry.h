@@ -3,17 +3,20 @@
 #include "cardpayment/scrnparams.h"
 #include "core/cashcurrency.h"
 #include "engine/changecheck.h"
+#include "manzana/chequeitem.h"
 #include "receipt/paymentset.h"
 #include "receipt/goodscatalogue.h"
 #include "reportsystem/docfacility.h"
 #include "reportsystem/fields/docreceiptitem.h"
 
 #include <QString>
+#include <QVector>
 
 class CardPayment;
 class Cash;
 class CashControl;
 class FiscalPrinter;
+class DocQueryController;
 class LineDisplayHolder;
 
 // Payment entry of the close screen and the bank-card operations of a
@@ -108,6 +111,9 @@ private:
     bool registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
                             const DocReceiptItem &stored);
     void finishLoad(int receiptType);
+    // A sale loaded for a refund that carries a Manzana card: the return
+    // the subtotal will send, with the sale's items.
+    void prepareManzanaReturn(DocQueryController &query, const QVector<manzana::ChequeItem<> > &items);
     // The end of a printed slip: progress off, the card engine told.
     void endNonFiscalDoc();
     int restartWaitMs_ = 30000;

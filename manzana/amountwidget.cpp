@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegExpValidator>
 
@@ -20,15 +21,29 @@ namespace manzana {
 
 namespace {
 
+const int kTextPointSize = 16;
+// Below this the texts are too small for the cashier: the keys give way first.
+const int kReadablePointSize = 11;
+const int kSmallestPointSize = 8;
+const int kCompactKeyHeight = 26;
+
+void collectWidgets(QLayout *layout, QList<QPair<QWidget *, int> > &into)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            into.append({widget, widget->minimumHeight()});
+        else if (QLayout *inner = item->layout())
+            collectWidgets(inner, into);
+    }
+}
+
 FlatTextLabel *makeLabel(const QString &text, QWidget *parent)
 {
     auto *label = new FlatTextLabel(text, parent);
     label->setFrame(0);
     label->setMargin(0);
     label->setBold(true);
-    label->setPointSize(16);
-    // Rows are never squeezed into each other on a short window.
-    label->setMinimumSize(label->sizeHint());
     return label;
 }
 
@@ -47,6 +62,7 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
     auto *title = makeLabel(tr("Система лояльности"), this);
     title->setBackBrush(palette().brush(QPalette::Active, QPalette::Mid));
     m_holder = makeLabel(QString(), this);
+    m_labels << title << m_holder;
 
     auto *grid = new QFrame(this);
     grid->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -58,12 +74,13 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
         FlatTextLabel *caption = makeLabel(captions[row], grid);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         gridLayout->addWidget(caption, row, 0, 1, 2);
+        m_labels << caption;
         if (row < RowCount) {
             FlatTextLabel *value = makeLabel(QString(), grid);
-            value->setMinimumWidth(QFontMetrics(value->labelFont()).horizontalAdvance(QStringLiteral("000000.00")));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             gridLayout->addWidget(value, row, 2);
             m_values.append(value);
+            m_labels << value;
         }
     }
     gridLayout->setVerticalSpacing(0);
@@ -77,14 +94,12 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
     m_entry = new QLineEdit(QStringLiteral("0.00"), m_entryFrame);
     QFont entryFont = m_entry->font();
     entryFont.setWeight(75);
-    entryFont.setPointSize(16);
     m_entry->setFont(entryFont);
     m_entry->setTextMargins(2, 2, 2, 2);
     auto *validator = new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,6}([.,]\\d{0,2})?$"), Qt::CaseSensitive), this);
     m_entry->setValidator(validator);
     m_entry->setAlignment(Qt::AlignRight);
     m_entry->setReadOnly(true);
-    m_entry->setMinimumHeight(m_entry->sizeHint().height());
     entryLayout->addWidget(m_entry);
     m_entryFrame->setProperty("enabled", true);
     gridLayout->addWidget(m_entryFrame, RowCount, 2);
@@ -105,6 +120,7 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
         m_keypad->setMoneyMode(true);
         m_keypad->setValidator(validator);
         layout->addLayout(m_keypad->buttonLayout());
+        collectWidgets(m_keypad->buttonLayout(), m_keys);
         connect(m_keypad, qOverload<>(&NumPadWidget::signalQuantity), this, &AmountWidget::upDownKeyPressed);
         connect(m_keypad, &NumPadWidget::signalDone, this, &AmountWidget::slotTouchDoneButtonPressed);
         connect(m_keypad, &NumPadWidget::signalCurrentNumber, this, &AmountWidget::numpadKeyPressed);
@@ -112,9 +128,70 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
         updateDoneButton();
     }
 
+    setTextPointSize(kTextPointSize);
     m_mapper = new QDataWidgetMapper(this);
     setFocusPolicy(Qt::StrongFocus);
     resize(640, 400);
+}
+
+void AmountWidget::setTextPointSize(int size)
+{
+    if (size == m_pointSize)
+        return;
+    m_pointSize = size;
+    for (FlatTextLabel *label : qAsConst(m_labels)) {
+        label->setPointSize(size);
+        // Rows are never squeezed into each other: each keeps its text's height.
+        label->setMinimumSize(label->sizeHint());
+    }
+    for (FlatTextLabel *value : qAsConst(m_values))
+        value->setMinimumWidth(QFontMetrics(value->labelFont()).horizontalAdvance(QStringLiteral("000000.00")));
+    QFont entryFont = m_entry->font();
+    entryFont.setPointSize(size);
+    m_entry->setFont(entryFont);
+    m_entry->setMinimumHeight(m_entry->sizeHint().height());
+    // The grid's frame is an item of the page's layout, which keeps its old size otherwise.
+    m_entryFrame->parentWidget()->updateGeometry();
+}
+
+void AmountWidget::setKeysCompact(bool compact)
+{
+    for (const auto &key : qAsConst(m_keys))
+        key.first->setMinimumHeight(compact ? qMin(key.second, kCompactKeyHeight) : key.second);
+}
+
+void AmountWidget::fitTextToHeight()
+{
+    // A short window (600 x 440, the touch keypad) takes smaller texts and
+    // then lower keys rather than rows cut off at the bottom.
+    const auto fits = [this](int from, int to) {
+        for (int size = from; size >= to; --size) {
+            setTextPointSize(size);
+            // Nested layouts keep their sizes until told.
+            for (QLayout *inner : findChildren<QLayout *>())
+                inner->invalidate();
+            layout()->invalidate();
+            if (layout()->minimumSize().height() <= height())
+                return true;
+        }
+        return false;
+    };
+    setKeysCompact(false);
+    if (fits(kTextPointSize, kReadablePointSize))
+        return;
+    if (!m_keys.isEmpty()) {
+        setKeysCompact(true);
+        if (fits(kTextPointSize, kReadablePointSize))
+            return;
+    }
+    if (!fits(kReadablePointSize - 1, kSmallestPointSize))
+        setTextPointSize(kSmallestPointSize);
+}
+
+void AmountWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTextToHeight();
 }
 
 void AmountWidget::setModel(DataModel *model)

@@ -37,6 +37,8 @@ public:
     FlatTextLabel *value(int row) const { return m_values.value(row); }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The point size the page's texts have now (16 unless the page is too short).
+    int textPointSize() const { return m_pointSize; }
 
 public slots:
     bool numKeyPressed(const QString &digit);
@@ -51,6 +53,9 @@ public slots:
     void getNewValue(const QString &text);
     void slotInvalidate();
     void dataChanged(int row);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     void signalNext();
@@ -72,8 +77,16 @@ private:
     QLineEdit *m_entry = nullptr;
     QDataWidgetMapper *m_mapper = nullptr;
     NumPadWidget *m_keypad = nullptr;
+    QList<FlatTextLabel *> m_labels;
+    int m_pointSize = 0;
+    // The keypad's keys with their own minimum heights.
+    QList<QPair<QWidget *, int> > m_keys;
 
     void selectEntry();
+    void setTextPointSize(int size);
+    void setKeysCompact(bool compact);
+    // The largest text size, up to 16 points, at which every row fits the page.
+    void fitTextToHeight();
     void postKey(int key);
 };
 

@@ -47,6 +47,9 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags, bool touch)
     connect(m_coupons, &CouponsWidget::signalContinue, this, &MainWidget::signalAffirm);
     connect(m_message, &arifmetika::PPMessageWidget::signalReject, this, &MainWidget::signalReject);
     connect(m_ident, &ManzanaIdentWidget::signalAffirm, this, &MainWidget::signalUserVerified);
+    // The refusal button posts the cancel key to the page, which holds the
+    // keyboard: unrelayed, the button would do nothing.
+    connect(m_ident, &ManzanaIdentWidget::signalReject, this, &MainWidget::signalReject);
     connect(m_coupons, &CouponsWidget::signalSaveState, this, &MainWidget::signalSaveState);
     connect(m_cardChange, &CardChangeWidget::cardChangeSignal, this, &MainWidget::cardChangeSignal);
 

@@ -1,6 +1,7 @@
 #include "manzana/manzanaidentwidget.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,8 @@
 namespace {
 
 const int kStatusSize = 20;
+const int kMessageSize = 20;
+const int kSmallestMessageSize = 10;
 const char kStatusBackground[] = "grey";
 const char kStatusColour[] = "black";
 
@@ -53,10 +56,11 @@ ManzanaIdentWidget::ManzanaIdentWidget(QWidget *parent, Qt::WindowFlags flags, b
                          Qt::AlignHCenter | Qt::AlignVCenter, this);
     m_status->setScaledContents(true);
     m_status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_message = makeLabel(tr("Сообщение о том что предъявлена карта\nтребующая идентификации"),
-                          labelStyle(QStringLiteral("lightgrey"), QStringLiteral("black"), 20), Qt::AlignCenter,
-                          this);
+    m_message = makeLabel(tr("Сообщение о том что предъявлена карта\nтребующая идентификации"), QString(),
+                          Qt::AlignCenter, this);
     m_message->setScaledContents(true);
+    setMessageSize(kMessageSize);
+    m_message->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(2);
@@ -93,6 +97,35 @@ void ManzanaIdentWidget::setHeaderText(const QString &text)
 void ManzanaIdentWidget::setMessageText(const QString &text)
 {
     m_message->setText(text);
+    fitMessage();
+}
+
+void ManzanaIdentWidget::setMessageSize(int size)
+{
+    if (size == m_messageSize)
+        return;
+    m_messageSize = size;
+    m_message->setStyleSheet(labelStyle(QStringLiteral("lightgrey"), QStringLiteral("black"), size));
+}
+
+void ManzanaIdentWidget::fitMessage()
+{
+    // On a short window the warning takes a smaller size rather than lose its last lines.
+    const QRect room = m_message->contentsRect().adjusted(m_message->margin(), m_message->margin(),
+                                                          -m_message->margin(), -m_message->margin());
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    QFont font = m_message->font();
+    font.setBold(true);
+    int size = kMessageSize;
+    for (; size > kSmallestMessageSize; --size) {
+        font.setPointSize(size);
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), QSize(room.width(), 100000)),
+                                                             Qt::AlignCenter | Qt::TextWordWrap, m_message->text());
+        if (needed.height() <= room.height())
+            break;
+    }
+    setMessageSize(size);
 }
 
 void ManzanaIdentWidget::setRejectButtonText(const QString &text)
@@ -141,6 +174,10 @@ bool ManzanaIdentWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched)
         return false;
+    if (watched == m_message && event->type() == QEvent::Resize) {
+        fitMessage();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Escape:

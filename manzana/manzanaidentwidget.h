@@ -31,6 +31,8 @@ public:
     QPushButton *rejectButton() const { return m_reject; }
     QPushButton *affirmButton() const { return m_affirm; }
     int affirmKey() const { return m_affirmKey; }
+    // The warning's point size now: 20 unless its lines need less to fit.
+    int messagePointSize() const { return m_messageSize; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -50,4 +52,9 @@ private:
     QLabel *m_message = nullptr;
     QPushButton *m_reject = nullptr;
     QPushButton *m_affirm = nullptr;
+    int m_messageSize = 0;
+
+    void setMessageSize(int size);
+    // The largest size, up to 20 points, at which the whole warning fits its label.
+    void fitMessage();
 };

@@ -91,6 +91,8 @@ public:
     void rollbackFiscalCheque();
     void finishReceipt(bool closedOk);
     void setReturnReference(const ChequeRequest<> &request, const QString &number, const QDateTime &utcTime);
+    // The stored cheque is the return of a sale loaded for a refund.
+    bool hasReturnSource() const { return m_chequeRequest.operationType() == Return; }
 
     DataSource *dataSource() const { return m_dataSource; }
     Controller &controller() { return m_controller; }

@@ -12,6 +12,9 @@
 #include "manzana/mainwidget.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptitem.h"
+#include "reportsystem/docquerycontroller.h"
+#include "reportsystem/documentcases.h"
+#include "reportsystem/documentstorage.h"
 
 #include <QDataWidgetMapper>
 
@@ -76,6 +79,43 @@ TEST_F(CashManzanaTest, SoftChequeNumberIsDeskShiftAndDocument)
     EXPECT_EQ(parts.at(0), QStringLiteral("01"));
     EXPECT_EQ(parts.at(1), cash->shift().shiftId());
     EXPECT_EQ(parts.at(2), QStringLiteral("%1").arg(cash->shift().documentNumber(), 6, 10, QLatin1Char('0')));
+}
+
+// The module's committed result as the last run saved it.
+void saveCommittedResult(Cash &cash, const QVector<manzana::ChequeItem<> > &items)
+{
+    manzana::DataSource *source = cash.manzanaModule().dataSource();
+    source->setCardNumber(QStringLiteral("2775123"));
+    source->setItems(items);
+    source->setFinal(true);
+    cash.manzanaModule().slotSaveState();
+}
+
+TEST_F(CashManzanaTest, ARestartGivesTheOpenReceiptItsCommittedValuesAgain)
+{
+    sale();
+    manzana::ChequeItem<> line;
+    line.setPositionNumber(1);
+    line.setSumm(CashCurrency(100000));
+    line.setSummDiscounted(CashCurrency(95000));
+    line.setWriteoffBonus(CashCurrency(3000));
+    saveCommittedResult(*cash, {line});
+    startEngine();
+    ASSERT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(receipt().manzanaWriteoffByItem().value(0), CashCurrency(3000));
+    EXPECT_EQ(receipt().manzanaDiscountByItem().value(0), CashCurrency(2000));
+    EXPECT_TRUE(cash->manzanaDialogueDone()) << "the receipt is still fixed in the service";
+}
+
+TEST_F(CashManzanaTest, ARestartWithAnEmptyReceiptEndsTheCommittedSession)
+{
+    saveCommittedResult(*cash, {});
+    startEngine();
+    EXPECT_FALSE(cash->manzanaDialogueDone());
+    EXPECT_TRUE(cash->productCode(QStringLiteral("7007")));
+    EXPECT_EQ(receipt().itemCount(), 1);
+    startEngine();
+    EXPECT_FALSE(cash->manzanaDialogueDone()) << "the ended session was saved";
 }
 
 TEST_F(CashManzanaTest, GrantedValuesReachTheLinesAndTheSlip)
@@ -146,6 +186,75 @@ TEST_F(CashManzanaTest, SubtotalAsksTheBalanceOfTheCardAndMarksAnIdentificationC
     cash->startManzana();
     EXPECT_EQ(cash->manzanaModule().balanceRequest().card().text(), QStringLiteral("2775123"));
     EXPECT_EQ(cash->manzanaModule().userStatus(), 1);
+}
+
+// A sale of the desk loaded for a refund through the scanned receipt id.
+class CashManzanaRefundTest : public CashManzanaTest
+{
+protected:
+    QByteArray config() const override { return CashManzanaTest::config() + "[REPORT_SYSTEM]\nUseMongoServer=0\n"; }
+
+    // Sale 7 of the shift: two milk, one water, bought with the card.
+    void storeSale(const QString &card)
+    {
+        auto *sale = new ReceiptDocument(kShift, cash->cashNumber(), 7, 7, 0, QStringLiteral("guid-7"),
+                                         ReportSystem::DK_SALE, QString(), kSaleTime, QString());
+        sale->addItem(documentcases::line(QStringLiteral("1001"), milkBarcode(), 8990, 2000, 17980, 0));
+        sale->addItem(documentcases::line(QStringLiteral("3003"), QString(), 5000, 1000, 5000, 0));
+        sale->setSubTotal(CashCurrency(22980));
+        sale->addPayment(QStringLiteral("Наличными"), CashCurrency(22980), 0, QString(), QString(), QString(),
+                         QString());
+        sale->setManzanaCard(card);
+        cash->docStorage().addDocument(sale);
+        settle();
+    }
+    void loadForRefund()
+    {
+        emit window->signalSetDocumentOperationMask(33, DocFacility::DO_FULL_REFUND);
+        window->state = FSM_DOCUMENT_CHOOSER;
+        window->scannedDocumentSource = DocFacility::DS_REPORT_FILE;
+        cash->scanner().feedCode(kShift + QStringLiteral("%1").arg(cash->cashNumber(), 2, 10, QLatin1Char('0'))
+                                 + QStringLiteral("0007"));
+        settle();
+    }
+
+    const QString kShift = QStringLiteral("260101");
+    const QDateTime kSaleTime = QDateTime(QDate(2026, 1, 1), QTime(10, 7));
+};
+
+TEST_F(CashManzanaRefundTest, ARefundOfACardSalePreparesTheReturnAndTheSubtotalSendsTheReturnedLines)
+{
+    storeSale(QStringLiteral("2775123"));
+    loadForRefund();
+    ASSERT_EQ(receipt().itemCount(), 2) << logText().toStdString();
+    ASSERT_EQ(receipt().receiptType(), 2);
+    manzana::Module &module = cash->manzanaModule();
+    ASSERT_TRUE(module.hasReturnSource());
+    const manzana::ChequeRequest<> prepared = module.chequeRequest();
+    EXPECT_EQ(prepared.card().text(), QStringLiteral("2775123"));
+    EXPECT_EQ(prepared.number(), Cash::manzanaChequeNumber(cash->cashNumber(), cash->shift().shiftId(),
+                                                           cash->docNumber().value()));
+    EXPECT_EQ(prepared.chequeType(), manzana::Fiscal);
+    EXPECT_EQ(prepared.chequeReference().number(), QStringLiteral("01_260101_000007"));
+    EXPECT_EQ(prepared.chequeReference().dateTime(), kSaleTime.toUTC());
+    ASSERT_EQ(prepared.items().size(), 2);
+
+    ASSERT_TRUE(cash->startManzanaReturn());
+    const QVector<manzana::ChequeItem<> > sent = module.chequeRequest().items();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].positionNumber(), 2u);
+    EXPECT_EQ(sent[1].article(), QStringLiteral("3003"));
+    EXPECT_EQ(sent[0].quantity(), CashQuantity(2000));
+    EXPECT_EQ(module.chequeOperationType(), manzana::Return);
+}
+
+TEST_F(CashManzanaRefundTest, ASaleWithoutACardPreparesNoReturn)
+{
+    storeSale(QString());
+    loadForRefund();
+    ASSERT_EQ(receipt().itemCount(), 2);
+    EXPECT_FALSE(cash->manzanaModule().hasReturnSource());
+    EXPECT_FALSE(cash->startManzanaReturn());
 }
 
 } // namespace

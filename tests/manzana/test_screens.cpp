@@ -408,8 +408,11 @@ TEST(ManzanaMainWidget, KeysReachTheShownPageUnderTheScreensSignals)
     press(main.identificationPage(), Qt::Key_Enter);
     press(main.identificationPage(), Qt::Key_Escape);
     EXPECT_EQ(verified.size(), 1);
-    // The page's refusal is the dialogue's cancel key, not relayed here.
-    EXPECT_EQ(reject.size(), 1);
+    EXPECT_EQ(reject.size(), 2);
+    // The refusal button sends the same key to the page.
+    main.identificationPage()->rejectButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reject.size(), 3);
 
     // The window's commit sends the typed amount.
     QSignalSpy amount(&main, &MainWidget::signalSetBonusAmount);
@@ -418,4 +421,72 @@ TEST(ManzanaMainWidget, KeysReachTheShownPageUnderTheScreensSignals)
     EXPECT_EQ(amount.size(), 1);
     main.setProgressMessage(QStringLiteral("Выполняется запрос баланса..."));
     EXPECT_EQ(main.progressMessage(), QStringLiteral("Выполняется запрос баланса..."));
+}
+
+namespace {
+
+// Every child widget shown on the page lies inside it, none taller than its room.
+bool allInside(QWidget *page)
+{
+    for (QWidget *child : page->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(page))
+            continue;
+        const QRect r(child->mapTo(page, QPoint(0, 0)), child->size());
+        if (r.bottom() > page->height() || child->height() < child->minimumHeight())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(ManzanaAmountWidget, AShortPageTakesSmallerTextsSoNoRowIsCut)
+{
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch);
+        AmountScreen screen(touch);
+        // Inside a window of fixed size, as in the main window.
+        QWidget window;
+        window.resize(1024, 700);
+        screen.main.setParent(&window);
+        screen.main.setGeometry(0, 0, 1024, 700);
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.page()->textPointSize(), 16);
+        EXPECT_TRUE(allInside(screen.page()));
+
+        // The room the 600 x 440 window leaves the dialogue.
+        screen.main.setGeometry(0, 0, 600, 390);
+        QCoreApplication::processEvents();
+        EXPECT_LT(screen.page()->textPointSize(), 16);
+        EXPECT_TRUE(allInside(screen.page()));
+
+        screen.main.setGeometry(0, 0, 1024, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.page()->textPointSize(), 16) << "the texts grow back with the room";
+        screen.main.setParent(nullptr);
+    }
+}
+
+TEST(ManzanaIdentWidget, TheWarningShrinksToShowAllItsLinesOnAShortPage)
+{
+    MainWidget main;
+    main.showPage(MainWidget::IdentificationPage);
+    ManzanaIdentWidget *page = main.identificationPage();
+    main.resize(1024, 700);
+    main.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->messagePointSize(), 20);
+
+    main.resize(600, 390);
+    QCoreApplication::processEvents();
+    EXPECT_LT(page->messagePointSize(), 20);
+    QLabel *message = page->messageLabel();
+    QFont font = message->font();
+    font.setBold(true);
+    font.setPointSize(page->messagePointSize());
+    const QRect room = message->contentsRect().adjusted(4, 4, -4, -4);
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 100000),
+                                                         Qt::AlignCenter | Qt::TextWordWrap, message->text());
+    EXPECT_LE(needed.height(), room.height());
 }

@@ -65,6 +65,7 @@ protected:
         users->addUser(QStringLiteral("Петров"), QStringLiteral("654321"), QString(), 2, QString());
         addUsers(*users);
         cash->fileParser().holdAuthData(std::move(users));
+        beforeInit();
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QString(), QString()));
         settle();
         window = std::make_unique<CashMainWidget>(mode);
@@ -75,6 +76,8 @@ protected:
     virtual void addGoods(GoodsCatalogue &) {}
     // Further cashiers a test needs, added before the engine starts.
     virtual void addUsers(AuthCodeTable &) {}
+    // What a test sets on the engine before its start-up (a driver, say).
+    virtual void beforeInit() {}
     // Logs the cashier in through the login screen's path.
     void login(const QString &password = QStringLiteral("123456"))
     {
