@@ -472,6 +472,21 @@ const ReadCase kReads[] = {
     {"HttpError", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 2, 0, {},
      QStringLiteral("503")},
     {"ClosedWithoutAWord", QByteArray(), 2, 0, {}, QStringLiteral("Connection error")},
+    {"HeaderSkipped",
+     http("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope "
+          "xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+          "xmlns:lx=\"" + kNs + "\"><SOAP-ENV:Header><lx:Trace>1</lx:Trace></SOAP-ENV:Header><SOAP-ENV:Body>"
+          "<lx:GetAvaliablePointResponse><lx:GetAvaliablePointResult>" + service() + kNoValidations + kPoint
+          + "</lx:GetAvaliablePointResult></lx:GetAvaliablePointResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"),
+     0, 12000, QStringLiteral("Баллы"), {}},
+    {"HeaderThatMustBeUnderstood",
+     http("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope "
+          "xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+          "xmlns:lx=\"" + kNs + "\"><SOAP-ENV:Header><lx:Trace SOAP-ENV:mustUnderstand=\"true\">1</lx:Trace>"
+          "</SOAP-ENV:Header><SOAP-ENV:Body><lx:GetAvaliablePointResponse><lx:GetAvaliablePointResult>" + service()
+          + kNoValidations + kPoint
+          + "</lx:GetAvaliablePointResult></lx:GetAvaliablePointResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"),
+     2, 0, {}, {}},
 };
 
 class LoyaltyReadTest : public LoyaltyClientTest, public ::testing::WithParamInterface<ReadCase>
@@ -503,6 +518,24 @@ TEST_P(LoyaltyReadTest, AnswerIsReadOrTheLastGoodOneKept)
 
 INSTANTIATE_TEST_SUITE_P(Rules, LoyaltyReadTest, ::testing::ValuesIn(kReads),
                          [](const ::testing::TestParamInfo<ReadCase> &i) { return std::string(i.param.name); });
+
+TEST_F(LoyaltyClientTest, EachCallPostsOnItsOwnConnectionWithItsLength)
+{
+    peer.setAnswer(http(envelope("<lx:PingResponse/>")));
+    ping(client);
+    ping(client);
+    const auto requests = peer.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_NE(requests[0].connection, requests[1].connection);
+    const QByteArray &r = requests[0].bytes;
+    EXPECT_TRUE(r.startsWith("POST /LoyaltyProxy/Service.svc HTTP/1.1\r\n")) << r.constData();
+    const int headerEnd = r.indexOf("\r\n\r\n");
+    EXPECT_TRUE(r.contains("Content-Length: " + QByteArray::number(r.size() - headerEnd - 4) + "\r\n")) << r.constData();
+    EXPECT_FALSE(r.toLower().contains("transfer-encoding"));
+    EXPECT_TRUE(r.contains("Content-Type: application/soap+xml; charset=utf-8; action=\"" + kNs
+                           + "ILoyalProxyService/Ping\"")) << r.constData();
+    EXPECT_TRUE(r.mid(headerEnd + 4).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
 
 TEST_F(LoyaltyClientTest, AnEmptyExceptionMessageRefusesWithAnEmptyText)
 {
