@@ -96,7 +96,7 @@ void ILoyalProxyService::fillBase(Result *result, bool refused, const Script &sc
 {
     auto *service = soap_new_lx__ServiceDto(soap);
     service->Version = soap_new_set_lx__VersionDto(soap, script.serviceBuild, script.serviceMajor,
-                                                   script.serviceMinor, script.serviceRevision, nullptr);
+                                                   script.serviceMinor, script.serviceRevision);
     result->Service = service;
     auto *validations = soap_new_lx__ArrayOfValidationDto(soap);
     if (refused) {
@@ -165,7 +165,7 @@ int ILoyalProxyService::GetDiscountByBarcode(_lx__GetDiscountByBarcode *request,
         barcode = plain(request->discountByBarcodeRequestDto->DiscountByBarcodeQuery->Barcode);
     return answer("GetDiscountByBarcode", response, &_lx__GetDiscountByBarcodeResponse::GetDiscountByBarcodeResult,
                   [this, barcode](lx__DiscountByBarcodeResponseDto &r, const Script &s) {
-                      r.Discount = soap_new_set_lx__DiscountDto(soap, s.discountValue, s.discountValueType, nullptr);
+                      r.Discount = soap_new_set_lx__DiscountDto(soap, s.discountValue, s.discountValueType);
                       return s.refusedBarcodes.count(barcode) > 0;
                   });
 }
@@ -234,7 +234,7 @@ int ILoyalProxyService::MaxQtyFixingSale(_lx__MaxQtyFixingSale *request, _lx__Ma
                                                                                                      : s.fixedGoods;
                       for (const GoodsLine &g : lines)
                           r.MaxQtyFixingSale->SaleGoodsInfos->SaleGoodsInfoDto.push_back(
-                              soap_new_set_lx__SaleGoodsInfoDto(soap, g.code, g.qty, g.saleIdd, nullptr));
+                              soap_new_set_lx__SaleGoodsInfoDto(soap, g.code, g.qty, g.saleIdd));
                       return false;
                   });
 }
