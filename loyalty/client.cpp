@@ -474,13 +474,19 @@ int Client::maxQtyFixingSaleCommit(const MaxQtyFixingSaleCommitRequest &request,
 
 int Client::canAddGiftCard(const CanAddGiftCardRequest &request, CanAddGiftCardResponse &response)
 {
+    return canAddGiftCard(request, ChequeInfo(m_chequeInfo), response);
+}
+
+int Client::canAddGiftCard(const CanAddGiftCardRequest &request, const ChequeInfo &chequeInfo,
+                           CanAddGiftCardResponse &response)
+{
     const CanAddGiftCardRequest r = request;
     r.dump();
     return run([&](struct soap *soap) {
         _lx__CanAddGiftCard in;
         auto *dto = in.canAddGiftCardRequestDto = soap_new_lx__CanAddGiftCardRequestDto(soap);
         fillHead(soap, r, m_version, dto);
-        dto->ChequeInfo = m_chequeInfo.toDto(soap);
+        dto->ChequeInfo = chequeInfo.toDto(soap);
         dto->GiftCard = soap_new_lx__GiftCardDto(soap);
         dto->GiftCard->Code = codeNumber(r.code);
         dto->GiftCard->GiftCard = wire::text(soap, r.giftCard);
@@ -492,13 +498,19 @@ int Client::canAddGiftCard(const CanAddGiftCardRequest &request, CanAddGiftCardR
 
 int Client::addGiftCards(const AddGiftCardsRequest &request, AddGiftCardsResponse &response)
 {
+    return addGiftCards(request, ChequeInfo(m_chequeInfo), response);
+}
+
+int Client::addGiftCards(const AddGiftCardsRequest &request, const ChequeInfo &chequeInfo,
+                         AddGiftCardsResponse &response)
+{
     const AddGiftCardsRequest r = request;
     r.dump();
     return run([&](struct soap *soap) {
         _lx__AddGiftCards in;
         auto *dto = in.addGiftCardsRequestDto = soap_new_lx__AddGiftCardsRequestDto(soap);
         fillHead(soap, r, m_version, dto);
-        dto->ChequeInfo = m_chequeInfo.toDto(soap);
+        dto->ChequeInfo = chequeInfo.toDto(soap);
         if (!r.giftCards.isEmpty()) {
             dto->GiftCards = soap_new_lx__ArrayOfGiftCardDto(soap);
             for (const GiftCard &g : r.giftCards) {

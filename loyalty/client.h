@@ -88,6 +88,11 @@ public:
     int maxQtyFixingSaleCommit(const MaxQtyFixingSaleCommitRequest &request, MaxQtyFixingSaleCommitResponse &response);
     int canAddGiftCard(const CanAddGiftCardRequest &request, CanAddGiftCardResponse &response);
     int addGiftCards(const AddGiftCardsRequest &request, AddGiftCardsResponse &response);
+    // The gift-card calls with cheque info the caller copied when it started
+    // the call, so that no later setChequeInfo() meets a running call.
+    int canAddGiftCard(const CanAddGiftCardRequest &request, const ChequeInfo &chequeInfo,
+                       CanAddGiftCardResponse &response);
+    int addGiftCards(const AddGiftCardsRequest &request, const ChequeInfo &chequeInfo, AddGiftCardsResponse &response);
 
     // Ends a running call on its connection: it fails as a connection error.
     void closeSocket();

@@ -546,6 +546,28 @@ TEST_F(LoyaltyClientTest, EachCallPostsOnItsOwnConnectionWithItsLength)
     EXPECT_TRUE(r.mid(headerEnd + 4).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 
+TEST_F(LoyaltyClientTest, AGiftCardCallTakesTheChequeInfoItWasStartedWith)
+{
+    peer.setAnswer(http(envelope("<lx:PingResponse/>")));
+    client.setChequeInfo(1, QStringLiteral("later"), kWhen);
+    loyalty::ChequeInfo started;
+    started.chequeGuid = QStringLiteral("guid-7");
+    started.chequeIdd = QStringLiteral("7");
+    started.date = kWholeSecond;
+    started.deviceGuid = QStringLiteral("POS-7");
+    loyalty::CanAddGiftCardResponse can;
+    client.canAddGiftCard(loyalty::CanAddGiftCardRequest(), started, can);
+    loyalty::AddGiftCardsResponse add;
+    client.addGiftCards(loyalty::AddGiftCardsRequest(), started, add);
+    const auto requests = peer.requests();
+    ASSERT_EQ(requests.size(), 2);
+    for (const auto &r : requests)
+        EXPECT_TRUE(body(r.bytes).contains("<lx:ChequeInfo xsi:type=\"lx:ChequeInfoDto\"><lx:ChequeGuid>guid-7</lx:ChequeGuid>"
+                                           "<lx:ChequeIdd>7</lx:ChequeIdd><lx:Date>2024-03-05T14:07:09.000</lx:Date>"
+                                           "<lx:DeviceGuid>POS-7</lx:DeviceGuid></lx:ChequeInfo>"))
+            << body(r.bytes).constData();
+}
+
 TEST_F(LoyaltyClientTest, AnEmptyExceptionMessageRefusesWithAnEmptyText)
 {
     peer.setAnswer(pointAnswer("<lx:Service><lx:ExceptionMessage/><lx:Version>" + kV219 + "</lx:Version></lx:Service>"
