@@ -124,6 +124,9 @@ void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoo
 
 void LoyaltySteps::setGiftCard(const QString &number)
 {
+    // Gift cards are sold through the loyalty service only.
+    if (!cash_.loyalty_.isEnabled())
+        return;
     cash_.window().processEvent(CashController::CE_EXIT);
     if (!cash_.receipt_)
         return;

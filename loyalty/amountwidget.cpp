@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDataWidgetMapper>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -21,16 +22,23 @@ namespace loyalty {
 
 namespace {
 
-constexpr int kPointSize = 20;
+// The touch layout shares the width with the keypad: its texts are smaller,
+// so a 600-pixel window shows them whole.
+int pointSize(bool touch)
+{
+    return touch ? 14 : 20;
+}
 
-FlatTextLabel *makeLabel(const QString &text, QWidget *parent, Qt::Alignment alignment)
+FlatTextLabel *makeLabel(const QString &text, QWidget *parent, Qt::Alignment alignment, int points)
 {
     auto *label = new FlatTextLabel(text, parent);
     label->setFrame(0);
     label->setMargin(4);
     label->setBold(true);
-    label->setPointSize(kPointSize);
+    label->setPointSize(points);
     label->setAlignment(alignment);
+    // Never squeezed: a row keeps its whole text and its height.
+    label->setMinimumSize(label->minimumSizeHint());
     return label;
 }
 
@@ -41,23 +49,28 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
     , touch(touchScreen)
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    m_title = makeLabel(tr("Система лояльности"), this, Qt::AlignCenter);
+    const int points = pointSize(touch);
+    m_title = makeLabel(tr("Система лояльности"), this, Qt::AlignCenter, points);
     m_title->setBackBrush(palette().brush(QPalette::Active, QPalette::Mid));
 
     auto *gridFrame = new QFrame(this);
     gridFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_grid = new QGridLayout(gridFrame);
-    m_amountLabel = makeLabel(tr("Сумма:"), gridFrame, right);
-    m_discountLabel = makeLabel(tr("Сумма скидки:"), gridFrame, right);
-    m_chequeAmountLabel = makeLabel(tr("Сумма со скидкой:"), gridFrame, right);
-    m_balanceLabel = makeLabel(tr("Баланс карты:"), gridFrame, right);
-    m_availableLabel = makeLabel(tr("Доступно для оплаты:"), gridFrame, right);
-    m_payLabel = makeLabel(tr("Сумма к оплате:"), gridFrame, right);
-    m_amountValue = makeLabel(QString(), gridFrame, right);
-    m_discountValue = makeLabel(QString(), gridFrame, right);
-    m_chequeAmountValue = makeLabel(QString(), gridFrame, right);
-    m_balanceValue = makeLabel(QString(), gridFrame, right);
-    m_availableValue = makeLabel(QString(), gridFrame, right);
+    m_amountLabel = makeLabel(tr("Сумма:"), gridFrame, right, points);
+    m_discountLabel = makeLabel(tr("Сумма скидки:"), gridFrame, right, points);
+    m_chequeAmountLabel = makeLabel(tr("Сумма со скидкой:"), gridFrame, right, points);
+    m_balanceLabel = makeLabel(tr("Баланс карты:"), gridFrame, right, points);
+    m_availableLabel = makeLabel(tr("Доступно для оплаты:"), gridFrame, right, points);
+    m_payLabel = makeLabel(tr("Сумма к оплате:"), gridFrame, right, points);
+    m_amountValue = makeLabel(QString(), gridFrame, right, points);
+    m_discountValue = makeLabel(QString(), gridFrame, right, points);
+    m_chequeAmountValue = makeLabel(QString(), gridFrame, right, points);
+    m_balanceValue = makeLabel(QString(), gridFrame, right, points);
+    m_availableValue = makeLabel(QString(), gridFrame, right, points);
+
+    const QString widest = QStringLiteral("00000.00");
+    for (FlatTextLabel *value : {m_amountValue, m_discountValue, m_chequeAmountValue, m_balanceValue, m_availableValue})
+        value->setMinimumWidth(QFontMetrics(value->labelFont()).horizontalAdvance(widest) + 8);
 
     m_payFrame = new QFrame(gridFrame);
     auto *payLayout = new QVBoxLayout(m_payFrame);
@@ -65,7 +78,7 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
     m_payEdit = new QLineEdit(QStringLiteral("0.00"), m_payFrame);
     QFont payFont = m_payEdit->font();
     payFont.setWeight(75);
-    payFont.setPointSize(kPointSize);
+    payFont.setPointSize(points);
     m_payEdit->setFont(payFont);
     m_payEdit->setTextMargins(2, 2, 2, 2);
     m_payEdit->setAlignment(Qt::AlignRight);
@@ -84,13 +97,18 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
         m_grid->addWidget(rows[row].first, row, 0, 1, 2);
         m_grid->addWidget(rows[row].second, row, 2);
     }
+    // Rows are never squeezed into each other on a short window.
+    m_grid->setVerticalSpacing(0);
+    m_grid->setContentsMargins(4, 2, 4, 2);
     m_grid->setColumnStretch(0, 2);
     m_grid->setColumnStretch(1, 2);
     m_grid->setColumnStretch(2, 3);
 
-    m_chequeText = makeLabel(QString(), this, Qt::AlignCenter);
+    m_chequeText = makeLabel(QString(), this, Qt::AlignCenter, points);
+    m_chequeText->setWordWrap(true);
 
     auto *column = new QVBoxLayout;
+    column->setSpacing(2);
     column->addWidget(m_title);
     column->addWidget(gridFrame);
     column->addWidget(m_chequeText);
@@ -104,6 +122,7 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
     column->addStretch();
 
     auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
     row->addLayout(column, 1);
     if (touch) {
         m_keypad = new NumPadWidget(NumPadWidget::defaultButtons, NumPadWidget::Below, this);
@@ -112,10 +131,12 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
         m_keypadFrame = new QFrame(this);
         m_keypadFrame->setLayout(m_keypad->buttonLayout());
         m_keypadFrame->setEnabled(true);
+        // The table keeps its texts whole; the keys take the width left.
+        m_keypadFrame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *side = new QVBoxLayout;
         side->addWidget(m_keypadFrame);
         side->addStretch();
-        row->addLayout(side, 0);
+        row->addLayout(side, 1);
         connect(m_keypad, &NumPadWidget::signalCurrentNumber, this, &AmountWidget::slotChangeCurrentNumber);
         connect(m_keypad, &NumPadWidget::signalDone, this, &AmountWidget::slotReturnPressed);
         connect(m_keypad, &NumPadWidget::signalBack, this, &AmountWidget::back);
