@@ -312,6 +312,20 @@ TEST_F(CashLoyaltyTest, RestartAfterARegisteredCloseCommitsThePointsOfTheEmptyRe
     EXPECT_FALSE(cash->loyaltyDialogueDone());
 }
 
+// A stored payment whose receipt is gone without a close is dropped.
+TEST_F(CashLoyaltyTest, RestartDropsAPaymentWhoseReceiptWasNeverClosed)
+{
+    service.setScript(pointsScript());
+    saleWithCard();
+    payWithPoints(QStringLiteral("30#"));
+    receipt().reset();
+    const size_t before = service.operations().size();
+    startEngine();
+    waitModule();
+    EXPECT_TRUE(operationsFrom(before).empty());
+    EXPECT_FALSE(cash->loyaltyDialogueDone());
+}
+
 TEST_F(CashLoyaltyTest, ThreeCouponsOneRefusedAtTheCloseTheOthersGoNowThatOneAtTheNextClose)
 {
     ILoyalProxyService::Script script;
