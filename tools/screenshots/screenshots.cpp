@@ -33,6 +33,8 @@
 #include "arifmetika/payment.h"
 #include "arifmetika/paymentamount.h"
 #include "arifmetika/templatewidget.h"
+#include "loyalty/datasource.h"
+#include "loyalty/mainwidget.h"
 #include "manzana/couponsmodel.h"
 #include "manzana/datasource.h"
 #include "manzana/cardchangewidget.h"
@@ -303,6 +305,49 @@ bool shootArifmetika(ScreenCamera &camera, SampleReceipt &receipt)
         screen->showPage(arifmetika::MainWidget::PAGE_LOGIN);
         window.setCurrentIndexNum(FSM_LOGIN);
         window.loginScreen()->releaseInput();
+// The loyalty dialogue's three pages inside the window, in the usual and
+// the touch layouts, at the window sizes desks have.
+bool shootLoyalty(ScreenCamera &camera, SampleReceipt &receipt)
+{
+    bool ok = true;
+    const std::pair<const char *, const char *> modes[] = {{"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}};
+    for (const auto &m : modes) {
+        for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+            CashMainWidget window(QString::fromLatin1(m.second));
+            receipt.attach(*window.chequeScreen());
+            window.addLoyaltyScreen();
+            loyalty::DataSource source;
+            source.setAmount(CashCurrency(451920));
+            source.setDiscountAmount(CashCurrency(22596));
+            source.setChequeAmount(CashCurrency(429324));
+            source.setBalance(CashCurrency(123450));
+            source.setAvailableAmount(CashCurrency(120050));
+            source.setChequeText(QStringLiteral("Баллы начислятся после оплаты"));
+            loyalty::MainWidget *screen = window.loyaltyWidget();
+            screen->setDataSource(&source);
+            source.slotUpdateAmount(QStringLiteral("500.00"));
+            const QString prefix =
+                QStringLiteral("loyalty_%1_%2x%3_").arg(QLatin1String(m.first)).arg(size.width()).arg(size.height());
+            window.setCurrentIndexNum(FSM_LOYALTY);
+            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+            ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+            source.setPaymentApplied(true);
+            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+            ok &= camera.shoot(prefix + QStringLiteral("applied"), window, size);
+            source.setPaymentApplied(false);
+            screen->setWaitMessage(QStringLiteral("Выполняется запрос максимального количества товара для скидки..."));
+            screen->setCurrentPage(loyalty::MainWidget::WaitPage);
+            ok &= camera.shoot(prefix + QStringLiteral("wait"), window, size);
+            screen->setMessageTitle(QStringLiteral("ОШИБКА"));
+            screen->setMessage(QStringLiteral("В процессе продажи следующих подарочных карт были выявлены проблемы и "
+                                              "будет сформирован чек возврата:\n(2770000012345) Карта уже "
+                                              "активирована"));
+            screen->setCurrentPage(loyalty::MainWidget::MessagePage);
+            ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+            window.setCurrentIndexNum(FSM_LOGIN);
+            window.loginScreen()->releaseInput();
+        }
     }
     return ok;
 }
@@ -535,5 +580,6 @@ int main(int argc, char **argv)
     }
     ok &= shootManzana(camera, receipt);
     ok &= shootArifmetika(camera, receipt);
+    ok &= shootLoyalty(camera, receipt);
     return ok ? 0 : 1;
 }
