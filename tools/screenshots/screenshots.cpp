@@ -305,6 +305,10 @@ bool shootArifmetika(ScreenCamera &camera, SampleReceipt &receipt)
         screen->showPage(arifmetika::MainWidget::PAGE_LOGIN);
         window.setCurrentIndexNum(FSM_LOGIN);
         window.loginScreen()->releaseInput();
+    }
+    return ok;
+}
+
 // The loyalty dialogue's three pages inside the window, in the usual and
 // the touch layouts, at the window sizes desks have.
 bool shootLoyalty(ScreenCamera &camera, SampleReceipt &receipt)
