@@ -614,7 +614,10 @@ void ShiftReports::showDrawerCash()
 void ShiftReports::finishCashRead()
 {
     modeGuard_.setPassive();
-    cash_.abandonPrinterOperation();
+    // Only the reading's own ends: a card slip printed at the end of this
+    // list ends its operation on the same signal.
+    cash_.dropPrinterFinishSlot(&Cash::finishPrepareReports);
+    cash_.dropPrinterFinishSlot(&Cash::finishPrepareCashOut);
     showDrawerCash();
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }

@@ -15,6 +15,7 @@
 #include "ui/widgets/menuwidget.h"
 
 #include <QFileInfo>
+#include <QTest>
 
 namespace {
 
@@ -98,6 +99,8 @@ TEST_F(CardServiceWindowTest, TheDayCloseFromTheServiceMenuReachesTheGatewayAndT
 {
     ASSERT_NO_FATAL_FAILURE(payOnTheSecondTerminal());
     ASSERT_NO_FATAL_FAILURE(openTerminalFunctions());
+    // The report menu's reading of the drawer is over.
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
     const qint64 before = printedBytes();
     key(Qt::Key_0); // "Сверка"
     ASSERT_TRUE(waitFor([] { return gatewayRequests().size() == 1; })) << logText().right(5000).toStdString();
@@ -114,6 +117,27 @@ TEST_F(CardServiceWindowTest, TheDayCloseFromTheServiceMenuReachesTheGatewayAndT
 
     // The desk takes the next action: the menu opens again.
     ASSERT_NO_FATAL_FAILURE(openTerminalFunctions());
+}
+
+TEST_F(CardServiceWindowTest, ADayCloseChosenWhileTheDrawerIsReadEndsWithTheReading)
+{
+    ASSERT_NO_FATAL_FAILURE(payOnTheSecondTerminal());
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
+    // Keys as fast as a cashier's: the report menu starts reading the
+    // drawer, and its slips join that list.
+    QTest::keyClick(deskkeys::target(window.get()), Qt::Key_F5, Qt::AltModifier);
+    ASSERT_EQ(state(), FSM_REPORTMENU);
+    ASSERT_TRUE(cash->fiscalPrinter().isBusy()) << "the drawer is being read";
+    QTest::keyClick(deskkeys::target(window.get()), Qt::Key_7);
+    ASSERT_EQ(state(), FSM_CARDPAYMENT);
+    QTest::keyClick(deskkeys::target(window.get()), Qt::Key_0); // "Сверка"
+    ASSERT_TRUE(cash->fiscalPrinter().isBusy()) << "the reading goes on";
+    ASSERT_TRUE(cardOperationOver()) << logText().right(6000).toStdString();
+    ASSERT_TRUE(waitFor([&] { return state() == FSM_MESSAGE; }));
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(state(), FSM_CHEQUE) << window->messageScreen()->messageText().toStdString();
+    EXPECT_EQ(gatewayRequests().size(), 1);
 }
 
 TEST_F(CardServiceWindowTest, BackLeavesTheServiceMenuWithNothingPrinted)
