@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -23,14 +24,15 @@ int textMargin(const QStyleOptionViewItem &option)
     return style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, widget) + 1;
 }
 
-QColor textColour(const QStyleOptionViewItem &option)
+QPalette::ColorGroup colourGroup(const QStyleOptionViewItem &option)
 {
-    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active) ? QPalette::Active
-                                                                               : QPalette::Inactive;
-    return option.palette.color(group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                : QPalette::Text);
+    if (!(option.state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
 }
+
+// Prepared texts kept for repainting; a receipt shows far fewer.
+constexpr int kMaxKeptLines = 4000;
 
 } // namespace
 
@@ -53,39 +55,64 @@ QSizeF ReceiptLineDelegate::wrappedSize(const QString &text, const QFont &font, 
 
 void ReceiptLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const QString text = opt.text;
-    // The style paints the background and the selection; the text is ours.
-    opt.text.clear();
-    const QWidget *widget = opt.widget;
-    const QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    // A line is repainted whole on every scan: only the three things a
+    // receipt line has are asked for and painted, without the style's
+    // general item path (the selection and the background as it fills them).
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QBrush>())
+        painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected)
+        painter->fillRect(option.rect, option.palette.brush(colourGroup(option), QPalette::Highlight));
+    const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return;
-    const int margin = textMargin(opt);
-    const QRectF area = QRectF(opt.rect).adjusted(margin, 0, -margin, 0);
-    if (!(opt.features & QStyleOptionViewItem::WrapText)) {
-        painter->save();
-        painter->setFont(opt.font);
-        painter->setPen(textColour(opt));
-        const QString shown = QFontMetrics(opt.font).elidedText(text, Qt::ElideRight, int(area.width()));
-        painter->drawText(area, int(opt.displayAlignment) | Qt::TextSingleLine, shown);
-        painter->restore();
-        return;
-    }
-    const QSizeF size = wrappedSize(text, opt.font, area.width());
-    QRectF textRect = area;
-    if (opt.displayAlignment & Qt::AlignVCenter)
-        textRect.setTop(area.top() + qMax<qreal>(0, (area.height() - size.height()) / 2));
-    else if (opt.displayAlignment & Qt::AlignBottom)
-        textRect.setTop(area.bottom() - size.height());
+    const QVariant aligned = index.data(Qt::TextAlignmentRole);
+    const int alignment = aligned.isValid() ? aligned.toInt() : int(option.displayAlignment);
+    const int margin = textMargin(option);
+    const QRectF area = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
     painter->save();
-    painter->setFont(opt.font);
-    painter->setPen(textColour(opt));
-    painter->setClipRect(opt.rect);
-    painter->drawText(textRect, text, wrapping(opt.displayAlignment));
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(colourGroup(option), selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(option.rect);
+    if (!(option.features & QStyleOptionViewItem::WrapText)) {
+        const QStaticText &line = singleLine(text, option.font, int(area.width()));
+        const QSizeF size = line.size();
+        qreal x = area.left();
+        if (alignment & Qt::AlignRight)
+            x = area.right() - size.width();
+        else if (alignment & Qt::AlignHCenter)
+            x = area.left() + (area.width() - size.width()) / 2;
+        painter->drawStaticText(QPointF(x, area.top() + (area.height() - size.height()) / 2), line);
+    } else {
+        const QSizeF size = wrappedSize(text, option.font, area.width());
+        QRectF textRect = area;
+        if (alignment & Qt::AlignVCenter)
+            textRect.setTop(area.top() + qMax<qreal>(0, (area.height() - size.height()) / 2));
+        else if (alignment & Qt::AlignBottom)
+            textRect.setTop(area.bottom() - size.height());
+        painter->drawText(textRect, text, wrapping(Qt::Alignment(alignment)));
+    }
     painter->restore();
+}
+
+const QStaticText &ReceiptLineDelegate::singleLine(const QString &text, const QFont &font, int width) const
+{
+    if (font != m_font || m_lines.size() > kMaxKeptLines) {
+        m_lines.clear();
+        m_font = font;
+    }
+    const QString key = text + QChar(0) + QString::number(width);
+    auto it = m_lines.find(key);
+    if (it == m_lines.end()) {
+        const QFontMetrics metrics(font);
+        QStaticText line(metrics.horizontalAdvance(text) <= width ? text
+                                                                  : metrics.elidedText(text, Qt::ElideRight, width));
+        line.setTextFormat(Qt::PlainText);
+        line.prepare(QTransform(), font);
+        it = m_lines.insert(key, line);
+    }
+    return it.value();
 }
 
 QSize ReceiptLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
