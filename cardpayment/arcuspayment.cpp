@@ -22,7 +22,10 @@ void keepAs(const QString &path, const QString &name)
 } // namespace
 
 ArcusPayment::ArcusPayment(QObject *parent)
-    : ProgramCardPayment(QStringLiteral("Arcus_Payment"), QStringLiteral("ArcusPayment"), parent)
+    : ProgramCardPayment(QStringLiteral("Arcus_Payment"), QStringLiteral("ArcusPayment"),
+                         {QStringLiteral("CommandLineTool"), QStringLiteral("arcus"), QStringLiteral("rc.out"),
+                          QStringLiteral("cheq.out"), QStringLiteral("Enter"), QStringLiteral("Enter")},
+                         parent)
 {
 }
 
@@ -97,57 +100,6 @@ bool ArcusPayment::processService(int argument)
     return startProcess(OpService, CashCurrency(0));
 }
 
-void ArcusPayment::abortProcess()
-{
-    note(LOG_DEBG, QStringLiteral("Enter"), __func__);
-    terminate();
-}
-
-void ArcusPayment::userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
-{
-    Q_UNUSED(item)
-    Q_UNUSED(text)
-    Q_UNUSED(sign)
-    note(LOG_DEBG, QStringLiteral("Enter"), __func__);
-}
-
-void ArcusPayment::setNumericParameter(int id, int value)
-{
-    if (id == 1)
-        m_terminalWindow = value != 0;
-}
-
-void ArcusPayment::setStringParameter(int id, const QString &value)
-{
-    switch (id) {
-    case 1:
-        m_program = value;
-        break;
-    case 2:
-        m_toolDirectory = value;
-        break;
-    case 3:
-        m_responseFile = value;
-        break;
-    case 4:
-        m_slipFile = value;
-        break;
-    case 5:
-        setCodec(value);
-        // A slip an earlier run left is offered until the next operation.
-        prepareReceiptData();
-        break;
-    default:
-        break;
-    }
-}
-
-bool ArcusPayment::getReceipts(QStringList &slips)
-{
-    slips = m_slips;
-    return !m_slips.isEmpty();
-}
-
 void ArcusPayment::slipPrintFinished()
 {
     note(LOG_DEBG, QStringLiteral("enter"), __func__);
@@ -158,8 +110,8 @@ void ArcusPayment::slipPrintFinished()
 
 void ArcusPayment::keepPreviousFiles()
 {
-    keepAs(m_slipFile, QStringLiteral("receipt_prev.out"));
-    keepAs(m_responseFile, QStringLiteral("rc_prev.out"));
+    keepAs(m_files.slip, QStringLiteral("receipt_prev.out"));
+    keepAs(m_files.response, QStringLiteral("rc_prev.out"));
     keepAs(dataFilePath(), QStringLiteral("output_prev.dat"));
 }
 
@@ -175,7 +127,7 @@ void ArcusPayment::reset()
 
 QString ArcusPayment::dataFilePath() const
 {
-    return QFileInfo(m_responseFile).dir().filePath(QStringLiteral("output.dat"));
+    return QFileInfo(m_files.response).dir().filePath(QStringLiteral("output.dat"));
 }
 
 bool ArcusPayment::startProcess(int code, const CashCurrency &sum)
@@ -192,10 +144,10 @@ bool ArcusPayment::startProcess(int code, const CashCurrency &sum)
     // Files of a run whose slips were never printed must not read as this
     // run's result.
     keepPreviousFiles();
-    const QString program = m_toolDirectory + QLatin1Char('/') + m_program;
+    const QString program = m_files.directory + QLatin1Char('/') + m_files.program;
     const QStringList args{QStringLiteral("/o%1").arg(code), QStringLiteral("/c643"),
                            QStringLiteral("/a%1").arg(sum.value())};
-    note(LOG_DEBG, QStringLiteral("Start process args, program=%1").arg(m_program), __func__);
+    note(LOG_DEBG, QStringLiteral("Start process args, program=%1").arg(m_files.program), __func__);
     note(LOG_DEBG, QStringLiteral("Wait process"), __func__);
     launch(program, args, QString());
     note(LOG_DEBG, QStringLiteral("Continue process"), __func__);
@@ -268,9 +220,9 @@ bool ArcusPayment::parseResponce()
         resultText = lines.value(5);
         return true;
     }
-    note(LOG_WARN, QStringLiteral("Datafile %1 don't exists, using responce file %2").arg(dataPath, m_responseFile),
+    note(LOG_WARN, QStringLiteral("Datafile %1 don't exists, using responce file %2").arg(dataPath, m_files.response),
          __func__);
-    if (!readFile(m_responseFile, &raw, QStringLiteral("responce file isn't exists"),
+    if (!readFile(m_files.response, &raw, QStringLiteral("responce file isn't exists"),
                   QStringLiteral("can't open responce file"), __func__))
         return false;
     responseCode = QString::fromLatin1(raw);
@@ -282,7 +234,7 @@ bool ArcusPayment::prepareReceiptData()
 {
     m_slips.clear();
     QByteArray raw;
-    if (!readFile(m_slipFile, &raw, QStringLiteral("receipt file %1 isn't exists").arg(m_slipFile),
+    if (!readFile(m_files.slip, &raw, QStringLiteral("receipt file %1 isn't exists").arg(m_files.slip),
                   QStringLiteral("can't open receipt file"), __func__))
         return false;
     m_slips << decode(raw);

@@ -21,11 +21,6 @@ public:
     bool openDay() override { return true; }
     bool finishDay() override;
     bool processService(int argument) override;
-    void abortProcess() override;
-    void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) override;
-    void setNumericParameter(int id, int value) override;
-    void setStringParameter(int id, const QString &value) override;
-    bool getReceipts(QStringList &slips) override;
     void slipPrintFinished() override;
     void reset() override;
 
@@ -36,6 +31,8 @@ public:
 
 private:
     void programFinished(int exitCode, QProcess::ExitStatus exitStatus) override;
+    // A slip an earlier run left is offered until the next operation.
+    void codecChanged() override { prepareReceiptData(); }
     bool startProcess(int code, const CashCurrency &amount);
     bool parseResponce();
     bool prepareReceiptData();
@@ -43,10 +40,5 @@ private:
     void keepPreviousFiles();
     QString dataFilePath() const;
 
-    QString m_program = QStringLiteral("CommandLineTool");
-    QString m_toolDirectory = QStringLiteral("arcus");
-    QString m_responseFile = QStringLiteral("rc.out");
-    QString m_slipFile = QStringLiteral("cheq.out");
-    QStringList m_slips;
     int m_operation = 0;
 };

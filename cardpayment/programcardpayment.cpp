@@ -11,8 +11,10 @@ const int kStartWaitMs = 30000;
 const int kKillDelayMs = 10000;
 } // namespace
 
-ProgramCardPayment::ProgramCardPayment(const QString &category, const QString &className, QObject *parent)
+ProgramCardPayment::ProgramCardPayment(const QString &category, const QString &className, const Files &files,
+                                       QObject *parent)
     : CardPaymentEngine(parent)
+    , m_files(files)
     , m_category(category)
     , m_className(className)
     , m_codec(codecOrDefault(QStringLiteral("koi8-r")))
@@ -58,6 +60,56 @@ void ProgramCardPayment::note(int level, const QString &text, const char *functi
 }
 
 bool ProgramCardPayment::inProcess() { return m_process.state() != QProcess::NotRunning; }
+
+void ProgramCardPayment::setNumericParameter(int id, int value)
+{
+    if (id == 1)
+        m_terminalWindow = value != 0;
+}
+
+void ProgramCardPayment::setStringParameter(int id, const QString &value)
+{
+    switch (id) {
+    case 1:
+        m_files.program = value;
+        break;
+    case 2:
+        m_files.directory = value;
+        break;
+    case 3:
+        m_files.response = value;
+        break;
+    case 4:
+        m_files.slip = value;
+        break;
+    case 5:
+        m_codec = codecOrDefault(value);
+        codecChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void ProgramCardPayment::abortProcess()
+{
+    note(LOG_DEBG, m_files.abortNote, "abortProcess");
+    terminate();
+}
+
+void ProgramCardPayment::userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
+{
+    Q_UNUSED(item)
+    Q_UNUSED(text)
+    Q_UNUSED(sign)
+    note(LOG_DEBG, m_files.pageLeftNote, "userGuiFinished");
+}
+
+bool ProgramCardPayment::getReceipts(QStringList &slips)
+{
+    slips = m_slips;
+    return !m_slips.isEmpty();
+}
 
 void ProgramCardPayment::launch(const QString &program, const QStringList &args, const QString &workingDirectory)
 {
@@ -106,5 +158,3 @@ bool ProgramCardPayment::readFile(const QString &path, QByteArray *bytes, const 
 }
 
 QString ProgramCardPayment::decode(const QByteArray &bytes) const { return m_codec->toUnicode(bytes); }
-
-void ProgramCardPayment::setCodec(const QString &name) { m_codec = codecOrDefault(name); }

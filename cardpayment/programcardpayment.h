@@ -15,9 +15,31 @@ class ProgramCardPayment : public CardPaymentEngine
     Q_OBJECT
 
 public:
+    // The program, the folder it runs in (or is found in), its response file
+    // and its slip file: string parameters 1 to 4; 5 is the files' codec.
+    struct Files
+    {
+        QString program;
+        QString directory;
+        QString response;
+        QString slip;
+        // What the log says when the host aborts and when the cashier
+        // leaves the terminal's page.
+        QString abortNote;
+        QString pageLeftNote;
+    };
+
     ~ProgramCardPayment() override;
 
     bool inProcess() override;
+    // 1: the program runs in a terminal window (non-zero).
+    void setNumericParameter(int id, int value) override;
+    void setStringParameter(int id, const QString &value) override;
+    bool getReceipts(QStringList &slips) override;
+    // The terminate request, then the kill.
+    void abortProcess() override;
+    // The program has its own window: the answer is only logged.
+    void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) override;
     bool terminalWindow() const { return m_terminalWindow; }
 
     // Watchdog interval in ms (0: none); tests shorten it and the kill delay.
@@ -29,7 +51,7 @@ public:
     static QTextCodec *codecOrDefault(const QString &name);
 
 protected:
-    ProgramCardPayment(const QString &category, const QString &className, QObject *parent);
+    ProgramCardPayment(const QString &category, const QString &className, const Files &files, QObject *parent);
 
     void note(int level, const QString &text, const char *function) const;
     // Starts the program and waits (bounded) for it to come up; the caller
@@ -49,13 +71,16 @@ protected:
     bool readFile(const QString &path, QByteArray *bytes, const QString &missing, const QString &unreadable,
                   const char *function) const;
     QString decode(const QByteArray &bytes) const;
-    void setCodec(const QString &name);
 
     // The program has ended (the watchdog and the kill are stopped).
     virtual void programFinished(int exitCode, QProcess::ExitStatus exitStatus) = 0;
     virtual void watchdogFired() {}
+    // Parameter 5 set another codec.
+    virtual void codecChanged() {}
 
     bool m_terminalWindow = false;
+    Files m_files;
+    QStringList m_slips;
 
 private:
     QString m_category;

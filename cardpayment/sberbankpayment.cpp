@@ -11,7 +11,10 @@ const int kMinWatchdogSeconds = 180;
 } // namespace
 
 SberBankPayment::SberBankPayment(QObject *parent)
-    : ProgramCardPayment(QStringLiteral("SberBank_Payment"), QStringLiteral("SberBankPayment"), parent)
+    : ProgramCardPayment(QStringLiteral("SberBank_Payment"), QStringLiteral("SberBankPayment"),
+                         {QStringLiteral("./sb_pilot"), QStringLiteral("pilot"), QStringLiteral("e"), QStringLiteral("p"),
+                          QStringLiteral("user abort operation"), QStringLiteral("user leave GUI")},
+                         parent)
 {
 }
 
@@ -83,58 +86,15 @@ bool SberBankPayment::processService(int argument)
     return startProcess(11, CashCurrency(0));
 }
 
-void SberBankPayment::abortProcess()
-{
-    note(LOG_DEBG, QStringLiteral("user abort operation"), __func__);
-    terminate();
-}
-
-void SberBankPayment::userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
-{
-    Q_UNUSED(item)
-    Q_UNUSED(text)
-    Q_UNUSED(sign)
-    note(LOG_DEBG, QStringLiteral("user leave GUI"), __func__);
-}
-
 void SberBankPayment::setNumericParameter(int id, int value)
 {
-    if (id == 1) {
-        m_terminalWindow = value != 0;
-    } else if (id == 2) {
-        const int seconds = value <= 0 ? 0 : qMax(value, kMinWatchdogSeconds);
-        setWatchdogInterval(seconds * 1000);
-        note(LOG_DEBG, QStringLiteral("Максимальное время выполнение процесса - %1с").arg(seconds), __func__);
+    if (id != 2) {
+        ProgramCardPayment::setNumericParameter(id, value);
+        return;
     }
-}
-
-void SberBankPayment::setStringParameter(int id, const QString &value)
-{
-    switch (id) {
-    case 1:
-        m_program = value;
-        break;
-    case 2:
-        m_workingDirectory = value;
-        break;
-    case 3:
-        m_responseFile = value;
-        break;
-    case 4:
-        m_slipFile = value;
-        break;
-    case 5:
-        setCodec(value);
-        break;
-    default:
-        break;
-    }
-}
-
-bool SberBankPayment::getReceipts(QStringList &slips)
-{
-    slips = m_slips;
-    return !m_slips.isEmpty();
+    const int seconds = value <= 0 ? 0 : qMax(value, kMinWatchdogSeconds);
+    setWatchdogInterval(seconds * 1000);
+    note(LOG_DEBG, QStringLiteral("Максимальное время выполнение процесса - %1с").arg(seconds), __func__);
 }
 
 void SberBankPayment::slipPrintFinished()
@@ -151,13 +111,13 @@ void SberBankPayment::reset()
     amount = 0;
     m_response = Response();
     m_slips.clear();
-    QFile::remove(filePath(m_responseFile));
-    QFile::remove(filePath(m_slipFile));
+    QFile::remove(filePath(m_files.response));
+    QFile::remove(filePath(m_files.slip));
 }
 
 QString SberBankPayment::cardHash() { return m_response.cardHash; }
 
-QString SberBankPayment::filePath(const QString &name) const { return QDir(m_workingDirectory).filePath(name); }
+QString SberBankPayment::filePath(const QString &name) const { return QDir(m_files.directory).filePath(name); }
 
 bool SberBankPayment::startProcess(int code, const CashCurrency &sum)
 {
@@ -171,14 +131,14 @@ bool SberBankPayment::startProcess(int code, const CashCurrency &sum)
     reset();
     QStringList args{QString::number(code), QString::number(sum.value()), QStringLiteral("0")};
     amount = sum.value();
-    QString program = m_program;
+    QString program = m_files.program;
     if (m_terminalWindow) {
         note(LOG_DEBG, QStringLiteral("-info: run xterm"), __func__);
         args = QStringList{QStringLiteral("-fa"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("-en"),
-                           QStringLiteral("KOI8-R"), QStringLiteral("-e"), m_program} + args;
+                           QStringLiteral("KOI8-R"), QStringLiteral("-e"), m_files.program} + args;
         program = QStringLiteral("xterm");
     }
-    launch(program, args, m_workingDirectory);
+    launch(program, args, m_files.directory);
     note(LOG_DEBG, QStringLiteral("Start process args, program=%1").arg(program), __func__);
     if (startError() != QProcess::UnknownError) {
         note(LOG_WARN, QStringLiteral("opcode=%1 process error=%2").arg(name).arg(int(startError())), __func__);
@@ -262,10 +222,10 @@ QStringList SberBankPayment::splitSlips(const QString &text)
 void SberBankPayment::parseResponce()
 {
     m_response = Response();
-    note(LOG_DEBG, QStringLiteral("responce_file=%1, responce_path=%2").arg(m_responseFile, m_workingDirectory),
+    note(LOG_DEBG, QStringLiteral("responce_file=%1, responce_path=%2").arg(m_files.response, m_files.directory),
          __func__);
     QByteArray raw;
-    if (readFile(filePath(m_responseFile), &raw, QStringLiteral("responce file isn't exists"),
+    if (readFile(filePath(m_files.response), &raw, QStringLiteral("responce file isn't exists"),
                  QStringLiteral("can't open responce file"), __func__))
         m_response = parseResponseText(decode(raw));
 }
@@ -274,7 +234,7 @@ void SberBankPayment::prepareReceiptData()
 {
     m_slips.clear();
     QByteArray raw;
-    if (!readFile(filePath(m_slipFile), &raw, QStringLiteral("file with receipt data isn't exists"),
+    if (!readFile(filePath(m_files.slip), &raw, QStringLiteral("file with receipt data isn't exists"),
                   QStringLiteral("can't open file with receipt data "), __func__))
         return;
     note(LOG_INFO, QStringLiteral("rawReceipts size: %1 bytes").arg(raw.size()), __func__);

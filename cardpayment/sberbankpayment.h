@@ -28,11 +28,7 @@ public:
     bool openDay() override { return true; }
     bool finishDay() override;
     bool processService(int argument) override;
-    void abortProcess() override;
-    void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) override;
     void setNumericParameter(int id, int value) override;
-    void setStringParameter(int id, const QString &value) override;
-    bool getReceipts(QStringList &slips) override;
     void slipPrintFinished() override;
     void reset() override;
     QString cardHash() override;
@@ -51,10 +47,5 @@ private:
     void prepareReceiptData();
     QString filePath(const QString &name) const;
 
-    QString m_program = QStringLiteral("./sb_pilot");
-    QString m_workingDirectory = QStringLiteral("pilot");
-    QString m_responseFile = QStringLiteral("e");
-    QString m_slipFile = QStringLiteral("p");
     Response m_response;
-    QStringList m_slips;
 };
