@@ -6,24 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextCodec>
 
 namespace {
-const QString kCategory = QStringLiteral("Arcus_Payment");
-const int kStartWaitMs = 30000;
-
 enum ArcusOperation { OpPayment = 1, OpVoidLast = 2, OpRefund = 3, OpCloseDay = 12, OpService = 98 };
-
-void note(int level, const QString &text, const char *function)
-{
-    logMessage(kCategory, level, text, QStringLiteral("ArcusPayment::") + QLatin1String(function));
-}
-
-QTextCodec *codecOrDefault(const QString &name)
-{
-    QTextCodec *codec = QTextCodec::codecForName(name.toLatin1());
-    return codec ? codec : QTextCodec::codecForName("koi8-r");
-}
 
 // Renames within the file's own directory; the old target goes first.
 void keepAs(const QString &path, const QString &name)
@@ -37,21 +22,11 @@ void keepAs(const QString &path, const QString &name)
 } // namespace
 
 ArcusPayment::ArcusPayment(QObject *parent)
-    : CardPaymentEngine(parent)
-    , m_codec(codecOrDefault(QStringLiteral("koi8-r")))
+    : ProgramCardPayment(QStringLiteral("Arcus_Payment"), QStringLiteral("ArcusPayment"),
+                         {QStringLiteral("CommandLineTool"), QStringLiteral("arcus"), QStringLiteral("rc.out"),
+                          QStringLiteral("cheq.out"), QStringLiteral("Enter"), QStringLiteral("Enter")},
+                         parent)
 {
-    connect(&m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &ArcusPayment::slotFinished);
-    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) { m_error = error; });
-}
-
-ArcusPayment::~ArcusPayment()
-{
-    m_process.disconnect(this);
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(kStartWaitMs);
-    }
 }
 
 bool ArcusPayment::init(const QString &first, const QString &second)
@@ -125,60 +100,6 @@ bool ArcusPayment::processService(int argument)
     return startProcess(OpService, CashCurrency(0));
 }
 
-void ArcusPayment::abortProcess()
-{
-    note(LOG_DEBG, QStringLiteral("Enter"), __func__);
-    if (m_process.state() != QProcess::NotRunning)
-        m_process.terminate();
-}
-
-void ArcusPayment::userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
-{
-    Q_UNUSED(item)
-    Q_UNUSED(text)
-    Q_UNUSED(sign)
-    note(LOG_DEBG, QStringLiteral("Enter"), __func__);
-}
-
-void ArcusPayment::setNumericParameter(int id, int value)
-{
-    if (id == 1)
-        m_terminalWindow = value != 0;
-}
-
-void ArcusPayment::setStringParameter(int id, const QString &value)
-{
-    switch (id) {
-    case 1:
-        m_program = value;
-        break;
-    case 2:
-        m_toolDirectory = value;
-        break;
-    case 3:
-        m_responseFile = value;
-        break;
-    case 4:
-        m_slipFile = value;
-        break;
-    case 5:
-        m_codec = codecOrDefault(value);
-        // A slip an earlier run left is offered until the next operation.
-        prepareReceiptData();
-        break;
-    default:
-        break;
-    }
-}
-
-bool ArcusPayment::inProcess() { return m_process.state() != QProcess::NotRunning; }
-
-bool ArcusPayment::getReceipts(QStringList &slips)
-{
-    slips = m_slips;
-    return !m_slips.isEmpty();
-}
-
 void ArcusPayment::slipPrintFinished()
 {
     note(LOG_DEBG, QStringLiteral("enter"), __func__);
@@ -189,8 +110,8 @@ void ArcusPayment::slipPrintFinished()
 
 void ArcusPayment::keepPreviousFiles()
 {
-    keepAs(m_slipFile, QStringLiteral("receipt_prev.out"));
-    keepAs(m_responseFile, QStringLiteral("rc_prev.out"));
+    keepAs(m_files.slip, QStringLiteral("receipt_prev.out"));
+    keepAs(m_files.response, QStringLiteral("rc_prev.out"));
     keepAs(dataFilePath(), QStringLiteral("output_prev.dat"));
 }
 
@@ -206,7 +127,7 @@ void ArcusPayment::reset()
 
 QString ArcusPayment::dataFilePath() const
 {
-    return QFileInfo(m_responseFile).dir().filePath(QStringLiteral("output.dat"));
+    return QFileInfo(m_files.response).dir().filePath(QStringLiteral("output.dat"));
 }
 
 bool ArcusPayment::startProcess(int code, const CashCurrency &sum)
@@ -223,39 +144,35 @@ bool ArcusPayment::startProcess(int code, const CashCurrency &sum)
     // Files of a run whose slips were never printed must not read as this
     // run's result.
     keepPreviousFiles();
-    const QString program = m_toolDirectory + QLatin1Char('/') + m_program;
+    const QString program = m_files.directory + QLatin1Char('/') + m_files.program;
     const QStringList args{QStringLiteral("/o%1").arg(code), QStringLiteral("/c643"),
                            QStringLiteral("/a%1").arg(sum.value())};
-    m_error = QProcess::UnknownError;
-    m_process.start(program, args, QIODevice::ReadWrite);
-    note(LOG_DEBG, QStringLiteral("Start process args, program=%1").arg(m_program), __func__);
+    note(LOG_DEBG, QStringLiteral("Start process args, program=%1").arg(m_files.program), __func__);
     note(LOG_DEBG, QStringLiteral("Wait process"), __func__);
-    m_process.waitForStarted(kStartWaitMs);
+    launch(program, args, QString());
     note(LOG_DEBG, QStringLiteral("Continue process"), __func__);
-    const bool starting = m_process.state() == QProcess::Starting;
-    const bool running = m_process.state() == QProcess::Running;
-    if (!running || m_error != QProcess::UnknownError) {
-        note(LOG_WARN, QStringLiteral("process is not running, error %1").arg(m_process.errorString()), __func__);
+    const bool starting = processState() == QProcess::Starting;
+    const bool running = processState() == QProcess::Running;
+    if (!running || startError() != QProcess::UnknownError) {
+        note(LOG_WARN, QStringLiteral("process is not running, error %1").arg(processErrorText()), __func__);
         return false;
     }
     note(LOG_DEBG, QStringLiteral("Process state starting=[%1] & running=[%2]").arg(int(starting)).arg(int(running)),
          __func__);
     m_operation = code;
-    ScrnParams screen;
-    screen.title = QStringLiteral("Пожалуйста подождите");
-    screen.textLines = QStringList{QString(), QStringLiteral("Операция выполняется")};
-    emit signalShowScreen(screen);
+    showWaitScreen();
     note(LOG_DEBG, QStringLiteral("Return TRUE, info: process OK"), __func__);
     return true;
 }
 
-void ArcusPayment::slotFinished(int exitCode, QProcess::ExitStatus exitStatus)
+void ArcusPayment::programFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
-    note(LOG_INFO, QStringLiteral("exitCode: %1, exitStatus: %2").arg(exitCode).arg(int(exitStatus)), __func__);
+    const char *const function = "slotFinished";
+    note(LOG_INFO, QStringLiteral("exitCode: %1, exitStatus: %2").arg(exitCode).arg(int(exitStatus)), function);
     resultValid = true;
     // A tool ended by a signal left no files it vouches for.
     if (exitCode != 0 || exitStatus != QProcess::NormalExit) {
-        note(LOG_WARN, QStringLiteral("payment process terminated with code %1").arg(exitCode), __func__);
+        note(LOG_WARN, QStringLiteral("payment process terminated with code %1").arg(exitCode), function);
         resultText = QStringLiteral("Процесс эквайринга аварийно завершился!");
         resultCode = 1;
     } else {
@@ -264,16 +181,16 @@ void ArcusPayment::slotFinished(int exitCode, QProcess::ExitStatus exitStatus)
         const bool declined = !responseCode.isEmpty() && !isApprovalCode(responseCode);
         if (!(resultRead && slipRead) && !declined && m_operation == OpPayment) {
             note(LOG_DEBG, QStringLiteral("prev operation=[%1] need autovoid").arg(arcusOperationName(m_operation)),
-                 __func__);
+                 function);
             if (processVoid(CashCurrency(0), 0))
                 return;
             resultValid = true;
             resultCode = 1;
             resultText = QStringLiteral("Не удалось отменить операцию на терминале. Проверьте терминал.");
         } else {
-            note(LOG_DEBG, QStringLiteral("responce code=[%1]").arg(responseCode), __func__);
+            note(LOG_DEBG, QStringLiteral("responce code=[%1]").arg(responseCode), function);
             if (!isApprovalCode(responseCode)) {
-                note(LOG_WARN, QStringLiteral("operation rejected with code %1").arg(responseCode), __func__);
+                note(LOG_WARN, QStringLiteral("operation rejected with code %1").arg(responseCode), function);
                 resultCode = 1;
             } else if (m_operation == OpVoidLast) {
                 m_slips.clear();
@@ -294,30 +211,21 @@ void ArcusPayment::slotFinished(int exitCode, QProcess::ExitStatus exitStatus)
 bool ArcusPayment::parseResponce()
 {
     const QString dataPath = dataFilePath();
+    QByteArray raw;
     if (QFile::exists(dataPath)) {
-        QFile file(dataPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            note(LOG_WARN, QStringLiteral("can't open datafile file %1").arg(dataPath), __func__);
+        if (!readFile(dataPath, &raw, QString(), QStringLiteral("can't open datafile file %1").arg(dataPath), __func__))
             return false;
-        }
-        const QStringList lines =
-            m_codec->toUnicode(file.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        const QStringList lines = decode(raw).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
         responseCode = lines.value(0);
         resultText = lines.value(5);
         return true;
     }
-    note(LOG_WARN, QStringLiteral("Datafile %1 don't exists, using responce file %2").arg(dataPath, m_responseFile),
+    note(LOG_WARN, QStringLiteral("Datafile %1 don't exists, using responce file %2").arg(dataPath, m_files.response),
          __func__);
-    QFile file(m_responseFile);
-    if (!file.exists()) {
-        note(LOG_WARN, QStringLiteral("responce file isn't exists"), __func__);
+    if (!readFile(m_files.response, &raw, QStringLiteral("responce file isn't exists"),
+                  QStringLiteral("can't open responce file"), __func__))
         return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        note(LOG_WARN, QStringLiteral("can't open responce file"), __func__);
-        return false;
-    }
-    responseCode = QString::fromLatin1(file.readAll());
+    responseCode = QString::fromLatin1(raw);
     resultText = responseCode;
     return true;
 }
@@ -325,15 +233,10 @@ bool ArcusPayment::parseResponce()
 bool ArcusPayment::prepareReceiptData()
 {
     m_slips.clear();
-    QFile file(m_slipFile);
-    if (!file.exists()) {
-        note(LOG_WARN, QStringLiteral("receipt file %1 isn't exists").arg(m_slipFile), __func__);
+    QByteArray raw;
+    if (!readFile(m_files.slip, &raw, QStringLiteral("receipt file %1 isn't exists").arg(m_files.slip),
+                  QStringLiteral("can't open receipt file"), __func__))
         return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        note(LOG_WARN, QStringLiteral("can't open receipt file"), __func__);
-        return false;
-    }
-    m_slips << m_codec->toUnicode(file.readAll());
+    m_slips << decode(raw);
     return true;
 }

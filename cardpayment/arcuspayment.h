@@ -1,23 +1,18 @@
 #pragma once
 
-#include "cardpayment/cardpaymentengine.h"
-
-#include <QProcess>
-
-class QTextCodec;
+#include "cardpayment/programcardpayment.h"
 
 // The card engine of the terminal's command-line tool: every operation runs
 // the tool once ("/o<code> /c643 /a<amount>") in the desk's working folder;
 // when it has ended, "output.dat" (or the response file) and the slip file
 // decide the result. A payment whose result or slip cannot be read is
 // voided at once by a second run.
-class ArcusPayment : public CardPaymentEngine
+class ArcusPayment : public ProgramCardPayment
 {
     Q_OBJECT
 
 public:
     explicit ArcusPayment(QObject *parent = nullptr);
-    ~ArcusPayment() override;
 
     bool init(const QString &first, const QString &second) override;
     bool processPayment(const CashCurrency &amount, int documentNumber) override;
@@ -26,12 +21,6 @@ public:
     bool openDay() override { return true; }
     bool finishDay() override;
     bool processService(int argument) override;
-    void abortProcess() override;
-    void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) override;
-    void setNumericParameter(int id, int value) override;
-    void setStringParameter(int id, const QString &value) override;
-    bool inProcess() override;
-    bool getReceipts(QStringList &slips) override;
     void slipPrintFinished() override;
     void reset() override;
 
@@ -40,10 +29,10 @@ public:
     static bool isApprovalCode(const QString &code);
     QString responseCodeText() const { return responseCode; }
 
-private slots:
-    void slotFinished(int exitCode, QProcess::ExitStatus exitStatus);
-
 private:
+    void programFinished(int exitCode, QProcess::ExitStatus exitStatus) override;
+    // A slip an earlier run left is offered until the next operation.
+    void codecChanged() override { prepareReceiptData(); }
     bool startProcess(int code, const CashCurrency &amount);
     bool parseResponce();
     bool prepareReceiptData();
@@ -51,14 +40,5 @@ private:
     void keepPreviousFiles();
     QString dataFilePath() const;
 
-    QProcess m_process;
-    QProcess::ProcessError m_error = QProcess::UnknownError;
-    QString m_program = QStringLiteral("CommandLineTool");
-    QString m_toolDirectory = QStringLiteral("arcus");
-    QString m_responseFile = QStringLiteral("rc.out");
-    QString m_slipFile = QStringLiteral("cheq.out");
-    QTextCodec *m_codec = nullptr;
-    QStringList m_slips;
     int m_operation = 0;
-    bool m_terminalWindow = false;
 };

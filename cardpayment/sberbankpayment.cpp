@@ -5,53 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextCodec>
 
 namespace {
-const QString kCategory = QStringLiteral("SberBank_Payment");
-const int kStartWaitMs = 30000;
-const int kKillDelayMs = 10000;
 const int kMinWatchdogSeconds = 180;
-
-void note(int level, const QString &text, const char *function)
-{
-    logMessage(kCategory, level, text, QStringLiteral("SberBankPayment::") + QLatin1String(function));
-}
-
-QTextCodec *codecOrDefault(const QString &name)
-{
-    QTextCodec *codec = QTextCodec::codecForName(name.toLatin1());
-    return codec ? codec : QTextCodec::codecForName("koi8-r");
-}
 } // namespace
 
 SberBankPayment::SberBankPayment(QObject *parent)
-    : CardPaymentEngine(parent)
-    , m_codec(codecOrDefault(QStringLiteral("koi8-r")))
+    : ProgramCardPayment(QStringLiteral("SberBank_Payment"), QStringLiteral("SberBankPayment"),
+                         {QStringLiteral("./sb_pilot"), QStringLiteral("pilot"), QStringLiteral("e"), QStringLiteral("p"),
+                          QStringLiteral("user abort operation"), QStringLiteral("user leave GUI")},
+                         parent)
 {
-    connect(&m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &SberBankPayment::slotFinished);
-    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) { m_error = error; });
-    m_watchdog.setSingleShot(true);
-    m_watchdog.setInterval(0);
-    connect(&m_watchdog, &QTimer::timeout, this, &SberBankPayment::slotTimer);
-    m_killTimer.setSingleShot(true);
-    m_killTimer.setInterval(kKillDelayMs);
-    connect(&m_killTimer, &QTimer::timeout, this, [this] {
-        if (m_process.state() != QProcess::NotRunning) {
-            note(LOG_WARN, QStringLiteral("process ignored the terminate request, killed"), "terminate");
-            m_process.kill();
-        }
-    });
-}
-
-SberBankPayment::~SberBankPayment()
-{
-    m_process.disconnect(this);
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(kStartWaitMs);
-    }
 }
 
 bool SberBankPayment::init(const QString &first, const QString &second)
@@ -122,60 +86,15 @@ bool SberBankPayment::processService(int argument)
     return startProcess(11, CashCurrency(0));
 }
 
-void SberBankPayment::abortProcess()
-{
-    note(LOG_DEBG, QStringLiteral("user abort operation"), __func__);
-    terminate();
-}
-
-void SberBankPayment::userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
-{
-    Q_UNUSED(item)
-    Q_UNUSED(text)
-    Q_UNUSED(sign)
-    note(LOG_DEBG, QStringLiteral("user leave GUI"), __func__);
-}
-
 void SberBankPayment::setNumericParameter(int id, int value)
 {
-    if (id == 1) {
-        m_terminalWindow = value != 0;
-    } else if (id == 2) {
-        const int seconds = value <= 0 ? 0 : qMax(value, kMinWatchdogSeconds);
-        m_watchdog.setInterval(seconds * 1000);
-        note(LOG_DEBG, QStringLiteral("Максимальное время выполнение процесса - %1с").arg(seconds), __func__);
+    if (id != 2) {
+        ProgramCardPayment::setNumericParameter(id, value);
+        return;
     }
-}
-
-void SberBankPayment::setStringParameter(int id, const QString &value)
-{
-    switch (id) {
-    case 1:
-        m_program = value;
-        break;
-    case 2:
-        m_workingDirectory = value;
-        break;
-    case 3:
-        m_responseFile = value;
-        break;
-    case 4:
-        m_slipFile = value;
-        break;
-    case 5:
-        m_codec = codecOrDefault(value);
-        break;
-    default:
-        break;
-    }
-}
-
-bool SberBankPayment::inProcess() { return m_process.state() != QProcess::NotRunning; }
-
-bool SberBankPayment::getReceipts(QStringList &slips)
-{
-    slips = m_slips;
-    return !m_slips.isEmpty();
+    const int seconds = value <= 0 ? 0 : qMax(value, kMinWatchdogSeconds);
+    setWatchdogInterval(seconds * 1000);
+    note(LOG_DEBG, QStringLiteral("Максимальное время выполнение процесса - %1с").arg(seconds), __func__);
 }
 
 void SberBankPayment::slipPrintFinished()
@@ -192,13 +111,13 @@ void SberBankPayment::reset()
     amount = 0;
     m_response = Response();
     m_slips.clear();
-    QFile::remove(filePath(m_responseFile));
-    QFile::remove(filePath(m_slipFile));
+    QFile::remove(filePath(m_files.response));
+    QFile::remove(filePath(m_files.slip));
 }
 
 QString SberBankPayment::cardHash() { return m_response.cardHash; }
 
-QString SberBankPayment::filePath(const QString &name) const { return QDir(m_workingDirectory).filePath(name); }
+QString SberBankPayment::filePath(const QString &name) const { return QDir(m_files.directory).filePath(name); }
 
 bool SberBankPayment::startProcess(int code, const CashCurrency &sum)
 {
@@ -212,46 +131,37 @@ bool SberBankPayment::startProcess(int code, const CashCurrency &sum)
     reset();
     QStringList args{QString::number(code), QString::number(sum.value()), QStringLiteral("0")};
     amount = sum.value();
-    m_process.setWorkingDirectory(m_workingDirectory);
-    QString program = m_program;
+    QString program = m_files.program;
     if (m_terminalWindow) {
         note(LOG_DEBG, QStringLiteral("-info: run xterm"), __func__);
         args = QStringList{QStringLiteral("-fa"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("-en"),
-                           QStringLiteral("KOI8-R"), QStringLiteral("-e"), m_program} + args;
+                           QStringLiteral("KOI8-R"), QStringLiteral("-e"), m_files.program} + args;
         program = QStringLiteral("xterm");
     }
-    m_error = QProcess::UnknownError;
-    m_process.start(program, args, QIODevice::ReadWrite);
+    launch(program, args, m_files.directory);
     note(LOG_DEBG, QStringLiteral("Start process args, program=%1").arg(program), __func__);
-    m_process.waitForStarted(kStartWaitMs);
-    if (m_error != QProcess::UnknownError) {
-        note(LOG_WARN, QStringLiteral("opcode=%1 process error=%2").arg(name).arg(int(m_error)), __func__);
+    if (startError() != QProcess::UnknownError) {
+        note(LOG_WARN, QStringLiteral("opcode=%1 process error=%2").arg(name).arg(int(startError())), __func__);
         return false;
     }
-    const bool starting = m_process.state() == QProcess::Starting;
-    const bool running = m_process.state() == QProcess::Running;
+    const bool starting = processState() == QProcess::Starting;
+    const bool running = processState() == QProcess::Running;
     note(LOG_DEBG, QStringLiteral("process starting=[%1] & running=[%2]").arg(int(starting)).arg(int(running)),
          __func__);
     if (!starting && !running) {
         note(LOG_WARN, QStringLiteral("opcode=%1 process unknown error").arg(name), __func__);
         return false;
     }
-    if (m_watchdog.interval() > 0)
-        m_watchdog.start();
-    ScrnParams screen;
-    screen.title = QStringLiteral("Пожалуйста подождите");
-    screen.textLines = QStringList{QString(), QStringLiteral("Операция выполняется")};
-    emit signalShowScreen(screen);
+    startWatchdog();
+    showWaitScreen();
     return true;
 }
 
-void SberBankPayment::slotFinished(int exitCode, QProcess::ExitStatus exitStatus)
+void SberBankPayment::programFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     Q_UNUSED(exitCode)
     Q_UNUSED(exitStatus)
-    note(LOG_DEBG, QStringLiteral("enter"), __func__);
-    m_watchdog.stop();
-    m_killTimer.stop();
+    note(LOG_DEBG, QStringLiteral("enter"), "slotFinished");
     resultValid = true;
     // Read after a watchdog end as well: a payment approved just before it
     // fired has charged the card.
@@ -268,7 +178,7 @@ void SberBankPayment::slotFinished(int exitCode, QProcess::ExitStatus exitStatus
                            .arg(m_response.code)
                            .arg(int(!m_slips.isEmpty()))
                            .arg(amount),
-             __func__);
+             "slotFinished");
         resultCode = 0;
         resultText = m_response.text;
         emit signalApprovedOperation(amount);
@@ -277,20 +187,12 @@ void SberBankPayment::slotFinished(int exitCode, QProcess::ExitStatus exitStatus
     emit startSlipPrint();
 }
 
-void SberBankPayment::slotTimer()
+void SberBankPayment::watchdogFired()
 {
     resultText = QStringLiteral("Превышено максимальное время выполнения, процесс завершён принудительно.");
     resultCode = 2;
-    note(LOG_WARN, resultText, __func__);
+    note(LOG_WARN, resultText, "slotTimer");
     terminate();
-}
-
-void SberBankPayment::terminate()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    m_killTimer.start();
 }
 
 SberBankPayment::Response SberBankPayment::parseResponseText(const QString &text)
@@ -320,35 +222,23 @@ QStringList SberBankPayment::splitSlips(const QString &text)
 void SberBankPayment::parseResponce()
 {
     m_response = Response();
-    note(LOG_DEBG, QStringLiteral("responce_file=%1, responce_path=%2").arg(m_responseFile, m_workingDirectory),
+    note(LOG_DEBG, QStringLiteral("responce_file=%1, responce_path=%2").arg(m_files.response, m_files.directory),
          __func__);
-    QFile file(filePath(m_responseFile));
-    if (!file.exists()) {
-        note(LOG_WARN, QStringLiteral("responce file isn't exists"), __func__);
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        note(LOG_WARN, QStringLiteral("can't open responce file"), __func__);
-        return;
-    }
-    m_response = parseResponseText(m_codec->toUnicode(file.readAll()));
+    QByteArray raw;
+    if (readFile(filePath(m_files.response), &raw, QStringLiteral("responce file isn't exists"),
+                 QStringLiteral("can't open responce file"), __func__))
+        m_response = parseResponseText(decode(raw));
 }
 
 void SberBankPayment::prepareReceiptData()
 {
     m_slips.clear();
-    QFile file(filePath(m_slipFile));
-    if (!file.exists()) {
-        note(LOG_WARN, QStringLiteral("file with receipt data isn't exists"), __func__);
+    QByteArray raw;
+    if (!readFile(filePath(m_files.slip), &raw, QStringLiteral("file with receipt data isn't exists"),
+                  QStringLiteral("can't open file with receipt data "), __func__))
         return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        note(LOG_WARN, QStringLiteral("can't open file with receipt data "), __func__);
-        return;
-    }
-    const QByteArray raw = file.readAll();
     note(LOG_INFO, QStringLiteral("rawReceipts size: %1 bytes").arg(raw.size()), __func__);
-    m_slips = splitSlips(m_codec->toUnicode(raw));
+    m_slips = splitSlips(decode(raw));
     note(LOG_INFO, QStringLiteral("receipts_ size: %1").arg(m_slips.size()), __func__);
     if (m_slips.isEmpty())
         note(LOG_WARN, QStringLiteral("file has't receiptdata=%1").arg(0), __func__);

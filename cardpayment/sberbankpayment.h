@@ -1,17 +1,12 @@
 #pragma once
 
-#include "cardpayment/cardpaymentengine.h"
-
-#include <QProcess>
-#include <QTimer>
-
-class QTextCodec;
+#include "cardpayment/programcardpayment.h"
 
 // The card engine of the bank's terminal program: every operation runs the
 // program once ("<code> <amount> 0") in its working directory, and when it
 // has ended the response file ("code,text", card hash in line 11) and the
 // slip file (slips split by U+0001) decide the result.
-class SberBankPayment : public CardPaymentEngine
+class SberBankPayment : public ProgramCardPayment
 {
     Q_OBJECT
 
@@ -25,7 +20,6 @@ public:
     };
 
     explicit SberBankPayment(QObject *parent = nullptr);
-    ~SberBankPayment() override;
 
     bool init(const QString &first, const QString &second) override;
     bool processPayment(const CashCurrency &amount, int documentNumber) override;
@@ -34,12 +28,7 @@ public:
     bool openDay() override { return true; }
     bool finishDay() override;
     bool processService(int argument) override;
-    void abortProcess() override;
-    void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) override;
     void setNumericParameter(int id, int value) override;
-    void setStringParameter(int id, const QString &value) override;
-    bool inProcess() override;
-    bool getReceipts(QStringList &slips) override;
     void slipPrintFinished() override;
     void reset() override;
     QString cardHash() override;
@@ -50,35 +39,13 @@ public:
     // The slip file's text: one slip per non-empty piece.
     static QStringList splitSlips(const QString &text);
 
-    // Watchdog interval in ms (0: none); tests shorten it and the kill delay.
-    int watchdogInterval() const { return m_watchdog.interval(); }
-    void setWatchdogInterval(int ms) { m_watchdog.setInterval(ms); }
-    void setKillDelay(int ms) { m_killTimer.setInterval(ms); }
-    bool terminalWindow() const { return m_terminalWindow; }
-
-private slots:
-    void slotFinished(int exitCode, QProcess::ExitStatus exitStatus);
-    void slotTimer();
-
 private:
+    void programFinished(int exitCode, QProcess::ExitStatus exitStatus) override;
+    void watchdogFired() override;
     bool startProcess(int code, const CashCurrency &amount);
     void parseResponce();
     void prepareReceiptData();
-    void terminate();
     QString filePath(const QString &name) const;
 
-    QProcess m_process;
-    // The error of the current start (Qt keeps an earlier run's otherwise).
-    QProcess::ProcessError m_error = QProcess::UnknownError;
-    QString m_program = QStringLiteral("./sb_pilot");
-    QString m_workingDirectory = QStringLiteral("pilot");
-    QString m_responseFile = QStringLiteral("e");
-    QString m_slipFile = QStringLiteral("p");
-    QTextCodec *m_codec = nullptr;
     Response m_response;
-    QStringList m_slips;
-    bool m_terminalWindow = false;
-    QTimer m_watchdog;
-    // A program deaf to the terminate request is killed after this.
-    QTimer m_killTimer;
 };

@@ -362,6 +362,9 @@ void PaymentEntry::finishPrintNonFiscalDoc(int errors)
 void PaymentEntry::endNonFiscalDoc()
 {
     const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
+    // The slips are out: a service operation or a day close has nothing
+    // else that would free the desk's keys.
+    cash_.printerBusy_ = false;
     cash_.window().setProgressRange(1, 0);
     cash_.window().setProgressValue(1);
     cardPayment_.slipPrintFinished();

@@ -554,7 +554,7 @@ void ShiftReports::processZreportDone()
 
 // --- the report menu and the cash-out screen: the drawer's cash ---
 
-bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source)
+bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bool afterRunningList)
 {
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     if (!modeGuard_.enterPrepareCashDiscount())
@@ -567,8 +567,16 @@ bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source)
         return false;
     }
     cash_.printerBusy_ = false;
+    const bool listRunning =
+        fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning();
     if (cash_.startPrinterTasks(finish, false))
         return true;
+    if (afterRunningList && listRunning) {
+        // The reading joins the list that runs (the status query after a
+        // message, say): its end shows the drawer's cash.
+        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+        return true;
+    }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     return false;
@@ -602,7 +610,8 @@ bool ShiftReports::prepareCashOut()
             window->prepareCashOut(CashCurrency(), true);
         return true;
     }
-    return startCashRead(&Cash::finishPrepareCashOut, QStringLiteral("Cash::prepareCashOut"));
+    // The cash-out screen is shown at once; its figure may follow.
+    return startCashRead(&Cash::finishPrepareCashOut, QStringLiteral("Cash::prepareCashOut"), true);
 }
 
 void ShiftReports::showDrawerCash()
@@ -614,7 +623,10 @@ void ShiftReports::showDrawerCash()
 void ShiftReports::finishCashRead()
 {
     modeGuard_.setPassive();
-    cash_.abandonPrinterOperation();
+    // Only the reading's own ends: a card slip printed at the end of this
+    // list ends its operation on the same signal.
+    cash_.dropPrinterFinishSlot(&Cash::finishPrepareReports);
+    cash_.dropPrinterFinishSlot(&Cash::finishPrepareCashOut);
     showDrawerCash();
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }

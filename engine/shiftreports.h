@@ -102,7 +102,9 @@ private:
     void finishCashRead();
     void showDrawerCash();
     using PrinterFinish = void (Cash::*)(int);
-    bool startCashRead(PrinterFinish finish, const QString &source);
+    // afterRunningList: with another list running, the reading is done at
+    // its end instead of refused.
+    bool startCashRead(PrinterFinish finish, const QString &source, bool afterRunningList = false);
     // The register reads, the discounts since the last Z report, the
     // reset and the summary slip that open the X and Z reports.
     bool queueShiftReads(int documentNumber);

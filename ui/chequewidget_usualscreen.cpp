@@ -1,6 +1,7 @@
 #include "ui/chequewidget_usualscreen.h"
 
 #include "ui/models/chequeproxymodel.h"
+#include "ui/receiptlinedelegate.h"
 #include "ui/widgets/chequefooter.h"
 #include "ui/widgets/chequeheader.h"
 #include "ui/widgets/edittableeventsdispatcher.h"
@@ -28,6 +29,8 @@ ChequeWidget_UsualScreen::ChequeWidget_UsualScreen(QWidget *parent)
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFocusPolicy(Qt::NoFocus);
+    table->setItemDelegate(new ReceiptLineDelegate(table));
+    table->setWordWrap(false);
 
     footer = new ChequeFooter(this);
     footer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

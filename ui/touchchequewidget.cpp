@@ -2,12 +2,15 @@
 
 #include "core/typedamount.h"
 #include "ui/models/chequeproxymodel.h"
+#include "ui/receiptlinedelegate.h"
 #include "ui/widgets/dblvtextlabel.h"
 #include "ui/widgets/flattextlabel.h"
 #include "ui/widgets/numpadwidget.h"
 
 #include <QBoxLayout>
 #include <QDataWidgetMapper>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +50,9 @@ const char *const kButtonStyles[] = {
     "background-color: lime; color: rgb(0, 0, 0)",
 };
 
+// The table's room, in one-line receipt lines, from which long texts wrap.
+constexpr int kLinesBeforeWrapping = 6;
+
 } // namespace
 
 TouchChequeWidget::TouchChequeWidget(const QList<int> &keypadButtons, int keypadArrangement, bool checkedInput,
@@ -59,6 +65,10 @@ TouchChequeWidget::TouchChequeWidget(const QList<int> &keypadButtons, int keypad
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFocusPolicy(Qt::NoFocus);
+    table->setItemDelegate(new ReceiptLineDelegate(table));
+    table->setWordWrap(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->viewport()->installEventFilter(this);
 
     totalLabel = figureLabel(tr("ИТОГ"), this);
     discountLabel = figureLabel(tr("СКИДКА"), this);
@@ -89,6 +99,22 @@ TouchChequeWidget::TouchChequeWidget(const QList<int> &keypadButtons, int keypad
 void TouchChequeWidget::refreshLayout()
 {
     fitColumns(table, proxy);
+    fitLines();
+}
+
+void TouchChequeWidget::fitLines()
+{
+    // A text line and room for a finger, in the screen's font.
+    const int lineHeight = QFontMetrics(font()).height() + 8;
+    table->verticalHeader()->setMinimumSectionSize(lineHeight);
+    table->verticalHeader()->setDefaultSectionSize(lineHeight);
+    // Long texts wrap while the table has room for several lines; with less
+    // each receipt line keeps to one text line, so the last ones stay in view.
+    const bool wrap = table->viewport()->height() >= kLinesBeforeWrapping * lineHeight;
+    if (table->wordWrap() != wrap)
+        table->setWordWrap(wrap);
+    else if (wrap)
+        table->resizeRowsToContents();
 }
 
 void TouchChequeWidget::grabInput()
@@ -194,6 +220,11 @@ void TouchChequeWidget::installScreenLayout(QLayout *content)
 
 bool TouchChequeWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == table->viewport()) {
+        if (event->type() == QEvent::Resize)
+            fitLines();
+        return false;
+    }
     if (watched != codeEdit)
         return ChequeWidget::eventFilter(watched, event);
     emit signalKeyboardEvent(event);

@@ -101,6 +101,8 @@ protected:
     void installScreenLayout(QLayout *content);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The lines' height and wrapping for the table's room and font.
+    void fitLines();
     void resizeEvent(QResizeEvent *event) override;
 
     QTableView *table = nullptr;

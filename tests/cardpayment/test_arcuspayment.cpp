@@ -2,58 +2,39 @@
 
 #include "cardpayment/arcuspayment.h"
 
-#include <functional>
 
 namespace {
 
 const char kApproved[] = "output=0\\n2\\n3\\n4\\n5\\nОдобрено\ncheq=Чек\n";
 
-class ArcusTest : public ProcessEngineFixture<ArcusPayment>
+struct ArcusTool
+{
+    static constexpr const char *built = "arcus_tool";
+    static constexpr const char *dir = "arcus";
+    static constexpr const char *file = "CommandLineTool.exe";
+};
+
+class ArcusTest : public ProcessEngineFixture<ArcusPayment, ArcusTool>
 {
 protected:
     void SetUp() override
     {
-        ProcessEngineFixture<ArcusPayment>::SetUp();
+        ProcessEngineFixture::SetUp();
         engine->setStringParameter(1, QStringLiteral("CommandLineTool.exe"));
     }
-    static bool install(const QByteArray &scenario)
-    {
-        return testsupport::installCardStandIn(QStringLiteral("arcus_tool"), QStringLiteral("arcus"),
-                                               QStringLiteral("CommandLineTool.exe"), scenario);
-    }
-    static QStringList runs() { return testsupport::cardStandInJournal(QStringLiteral("arcus"), QStringLiteral("ARGS")); }
-};
-
-struct ArgsCase
-{
-    const char *what;
-    std::function<bool(ArcusPayment &)> start;
-    const char *args;
 };
 
 TEST_F(ArcusTest, EachOperationRunsTheToolWithItsSwitches)
 {
-    const ArgsCase cases[] = {
-        {"payment", [](ArcusPayment &e) { return e.processPayment(CashCurrency(1000), 5); }, "/o1 /c643 /a1000"},
-        {"refund", [](ArcusPayment &e) { return e.processRefund(CashCurrency(15000), 5); }, "/o3 /c643 /a15000"},
-        {"void", [](ArcusPayment &e) { return e.processVoid(CashCurrency(700), 99); }, "/o2 /c643 /a700"},
-        {"close of day", [](ArcusPayment &e) { return e.finishDay(); }, "/o12 /c643 /a0"},
-        {"service", [](ArcusPayment &e) { return e.processService(4); }, "/o98 /c643 /a0"},
-    };
-    int n = 0;
-    for (const ArgsCase &c : cases) {
-        ASSERT_TRUE(install(kApproved)) << c.what;
-        ASSERT_TRUE(c.start(*engine)) << c.what;
-        EXPECT_TRUE(engine->inProcess()) << c.what;
-        ASSERT_TRUE(ended(++n)) << c.what;
-        EXPECT_EQ(runs(), QStringList{QLatin1String(c.args)}) << c.what;
-        EXPECT_EQ(testsupport::cardStandInJournal(QStringLiteral("arcus"), QStringLiteral("CWD")),
-                  QStringList{QDir::currentPath()})
-            << c.what << ": runs in the desk's working folder";
-        engine->slipPrintFinished();
-    }
-    ASSERT_EQ(screens->count(), 5);
-    EXPECT_EQ(screens->first().first().value<ScrnParams>().title, QStringLiteral("Пожалуйста подождите"));
+    expectOperationRuns(
+        {
+            {"payment", [](ArcusPayment &e) { return e.processPayment(CashCurrency(1000), 5); }, "/o1 /c643 /a1000"},
+            {"refund", [](ArcusPayment &e) { return e.processRefund(CashCurrency(15000), 5); }, "/o3 /c643 /a15000"},
+            {"void", [](ArcusPayment &e) { return e.processVoid(CashCurrency(700), 99); }, "/o2 /c643 /a700"},
+            {"close of day", [](ArcusPayment &e) { return e.finishDay(); }, "/o12 /c643 /a0"},
+            {"service", [](ArcusPayment &e) { return e.processService(4); }, "/o98 /c643 /a0"},
+        },
+        kApproved, QDir::currentPath());
 }
 
 struct DecisionCase

@@ -5,52 +5,31 @@
 #include <QElapsedTimer>
 #include <QTextCodec>
 
-#include <functional>
 
 namespace {
 
-class SberBankTest : public ProcessEngineFixture<SberBankPayment>
+struct SberbankProgram
 {
-protected:
-    static bool install(const QByteArray &scenario)
-    {
-        return testsupport::installCardStandIn(QStringLiteral("sb_pilot"), QStringLiteral("pilot"),
-                                               QStringLiteral("sb_pilot"), scenario);
-    }
-    static QStringList runs() { return testsupport::cardStandInJournal(QStringLiteral("pilot"), QStringLiteral("ARGS")); }
+    static constexpr const char *built = "sb_pilot";
+    static constexpr const char *dir = "pilot";
+    static constexpr const char *file = "sb_pilot";
 };
 
-struct ArgsCase
+class SberBankTest : public ProcessEngineFixture<SberBankPayment, SberbankProgram>
 {
-    const char *what;
-    std::function<bool(SberBankPayment &)> start;
-    const char *args;
 };
 
 TEST_F(SberBankTest, EachOperationRunsTheProgramWithItsCodeAndAmount)
 {
-    const ArgsCase cases[] = {
-        {"payment", [](SberBankPayment &e) { return e.processPayment(CashCurrency(1000), 5); }, "1 1000 0"},
-        {"refund", [](SberBankPayment &e) { return e.processRefund(CashCurrency(15000), 5); }, "3 15000 0"},
-        {"void", [](SberBankPayment &e) { return e.processVoid(CashCurrency(700), 99); }, "13 700 0"},
-        {"close of day", [](SberBankPayment &e) { return e.finishDay(); }, "7 0 0"},
-        {"service", [](SberBankPayment &e) { return e.processService(4); }, "11 0 0"},
-    };
-    int n = 0;
-    for (const ArgsCase &c : cases) {
-        ASSERT_TRUE(install("response=0,OK\n")) << c.what;
-        ASSERT_TRUE(c.start(*engine)) << c.what;
-        EXPECT_TRUE(engine->inProcess()) << c.what;
-        ASSERT_TRUE(ended(++n)) << c.what;
-        EXPECT_EQ(runs(), QStringList{QLatin1String(c.args)}) << c.what;
-        EXPECT_EQ(testsupport::cardStandInJournal(QStringLiteral("pilot"), QStringLiteral("CWD")),
-                  QStringList{QDir(QStringLiteral("pilot")).absolutePath()})
-            << c.what << ": runs in its working directory";
-    }
-    ASSERT_EQ(screens->count(), 5);
-    const auto screen = screens->first().first().value<ScrnParams>();
-    EXPECT_EQ(screen.title, QStringLiteral("Пожалуйста подождите"));
-    EXPECT_EQ(screen.textLines, (QStringList{QString(), QStringLiteral("Операция выполняется")}));
+    expectOperationRuns(
+        {
+            {"payment", [](SberBankPayment &e) { return e.processPayment(CashCurrency(1000), 5); }, "1 1000 0"},
+            {"refund", [](SberBankPayment &e) { return e.processRefund(CashCurrency(15000), 5); }, "3 15000 0"},
+            {"void", [](SberBankPayment &e) { return e.processVoid(CashCurrency(700), 99); }, "13 700 0"},
+            {"close of day", [](SberBankPayment &e) { return e.finishDay(); }, "7 0 0"},
+            {"service", [](SberBankPayment &e) { return e.processService(4); }, "11 0 0"},
+        },
+        "response=0,OK\n", QDir(QStringLiteral("pilot")).absolutePath());
 }
 
 TEST_F(SberBankTest, TheTerminalWindowRunsTheProgramInXterm)

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QList>
 #include <QStringList>
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
 #include <QWidget>
@@ -99,6 +101,38 @@ inline QSize needed(const QWidget *w)
     return QSize(width, height);
 }
 
+// The receipt lines whose text the table cannot show whole: the cell's
+// delegate needs more width than the column or more height than the line.
+inline QStringList cutCells(const QTableView *table)
+{
+    QStringList out;
+    const QAbstractItemModel *model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (table->isColumnHidden(column) || text.isEmpty())
+                continue;
+            QStyleOptionViewItem option;
+            option.initFrom(table);
+            option.widget = table;
+            option.font = table->font();
+            option.rect = QRect(0, 0, table->columnWidth(column), table->rowHeight(row));
+            if (table->wordWrap())
+                option.features |= QStyleOptionViewItem::WrapText;
+            const QSize need = table->itemDelegate(index)->sizeHint(option, index);
+            if (need.width() > option.rect.width() || need.height() > option.rect.height())
+                out << QStringLiteral("%1 cuts \"%2\" (needs %3 x %4, has %5 x %6)")
+                           .arg(describe(table), text)
+                           .arg(need.width())
+                           .arg(need.height())
+                           .arg(option.rect.width())
+                           .arg(option.rect.height());
+        }
+    }
+    return out;
+}
+
 // Every fault found, one line each; empty when the screen is sound.
 inline QStringList faults(QWidget *root)
 {
@@ -158,13 +192,17 @@ inline QStringList faults(QWidget *root)
                            .arg(describe(w))
                            .arg(titles->height())
                            .arg(titles->sizeHint().height());
-            const int lines = qMin(2, table->model()->rowCount());
-            if (table->viewport()->height() < lines * table->verticalHeader()->defaultSectionSize())
-                out << QStringLiteral("%1 shows fewer than %2 whole lines of %3 in %4")
+            const int lines = qMin(3, table->model()->rowCount());
+            int linesHeight = 0;
+            for (int row = 0; row < lines; ++row)
+                linesHeight += table->rowHeight(row);
+            if (table->viewport()->height() < linesHeight)
+                out << QStringLiteral("%1 shows fewer than %2 whole lines (%3 high) in %4")
                            .arg(describe(w))
                            .arg(lines)
-                           .arg(table->verticalHeader()->defaultSectionSize())
+                           .arg(linesHeight)
                            .arg(table->viewport()->height());
+            out << cutCells(table);
             int columns = 0;
             for (int c = 0; c < table->model()->columnCount(); ++c)
                 columns += table->isColumnHidden(c) ? 0 : table->columnWidth(c);

@@ -3,6 +3,8 @@
 #include "arifmetika/mainwidget.h"
 #include "core/cashcontroller.h"
 #include "manzana/mainwidget.h"
+#include "support/deskkeys.h"
+#include "ui/cashinoutwidget.h"
 #include "ui/closechequewidget.h"
 #include "ui/messagewidget.h"
 #include "ui/widgets/flattextlabel.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUdpSocket>
 
 namespace {
@@ -331,6 +334,34 @@ TEST_F(TouchMenusTest, BackLeavesTheMenuLikeTheCancelKey)
         QThreadPool::globalInstance()->waitForDone();
         cash.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Shift+F6 pressed at once after a message is left: the status query that
+// leaving it starts still runs, and the drawer's cash is read after it.
+TEST_F(MenusTest, TheCashOutScreenGetsTheDrawerFigureWhenAStatusQueryRuns)
+{
+    startDesk();
+    login();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
+    window->manualCode(QStringLiteral("9999")); // no such goods: a message
+    settle();
+    ASSERT_EQ(state(), FSM_MESSAGE);
+    QTest::keyClick(deskkeys::target(window.get()), Qt::Key_Escape);
+    ASSERT_EQ(state(), FSM_CHEQUE);
+    ASSERT_TRUE(cash->fiscalPrinter().isBusy() || cash->fiscalPrinter().isReadinessRunning())
+        << "the status query runs";
+    QTest::keyClick(deskkeys::target(window.get()), Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(state(), FSM_CASH_OUT);
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
+    settle();
+    EXPECT_EQ(window->cashInOutScreen()->drawerLine()->text().toStdString(), "Наличность в кассе : 0.00");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ struct Layout
     const char *name;
     const char *mode;
     QSize size;
+    // Every receipt line's texts whole; false where the table has room for
+    // a few lines only and keeps each to one text line, ended by "…".
+    bool wholeTexts = true;
 };
 
 class ScreenLayoutTest : public ::testing::TestWithParam<Layout>
@@ -104,7 +108,9 @@ TEST_P(ScreenLayoutTest, EveryControlHasItsRoom)
         s.second();
         show(window, layout.size);
         ASSERT_EQ(window.size(), layout.size);
-        const QStringList faults = layoutcheck::faults(&window);
+        QStringList faults = layoutcheck::faults(&window);
+        if (!layout.wholeTexts)
+            faults = faults.filter(QRegularExpression(QStringLiteral("^(?!QTableView .* cuts )")));
         EXPECT_TRUE(faults.isEmpty()) << report(QString::fromLatin1(s.first), faults);
     }
 }
@@ -113,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     Desks, ScreenLayoutTest,
     ::testing::Values(Layout{"Usual800x600", "USUAL_SCREEN", {800, 600}},
                       Layout{"Usual1024x768", "USUAL_SCREEN", {1024, 768}},
-                      Layout{"Touch800x600", "TOUCH_SCREEN", {800, 600}},
+                      Layout{"Touch800x600", "TOUCH_SCREEN", {800, 600}, false},
                       Layout{"Touch1024x768", "TOUCH_SCREEN", {1024, 768}},
                       Layout{"Touch1_800x600", "TOUCH_SCREEN_1", {800, 600}},
                       Layout{"Touch1_1024x768", "TOUCH_SCREEN_1", {1024, 768}},
