@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace supra {
+
+// What the Supra dialogue asks of its module; the controller only forwards.
+class DialogueOperations
+{
+public:
+    virtual ~DialogueOperations() = default;
+
+    virtual void showPage(int page) = 0;
+    virtual void setWaitText(const QString &text) = 0;
+    virtual void setMessage(const QString &text) = 0;
+    virtual QString lastError() const = 0;
+    virtual void requestBalance() = 0;
+    virtual void requestPayment() = 0;
+    virtual void requestRefund() = 0;
+    virtual void updateBalance() = 0;
+    virtual void updatePayment() = 0;
+    virtual void updateRefund() = 0;
+    virtual void dumpReply() = 0;
+    virtual void cancelRequest() = 0;
+    virtual void finishProcess() = 0;
+    virtual void reset() = 0;
+};
+
+} // namespace supra
