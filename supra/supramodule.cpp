@@ -25,6 +25,7 @@ Module::Module(QObject *parent)
     , m_storage(new ModuleStorage(this, &m_data))
 {
     setAvailable();
+    qRegisterMetaType<Currency>("Currency");
     connect(m_storage, &ModuleStorage::signalWriteError, this, &Module::signalWriteError);
     connect(&m_client, &Client::signalFinished, this, &Module::slotRequestFinished);
 }
@@ -85,6 +86,11 @@ void Module::reset()
 void Module::rollbackOperation()
 {
     enter("supra::Module::rollbackOperation");
+    // A void must refund even while the paid amount is still on the screen
+    // or a message is shown: no exchange runs there.
+    const StateId state = m_controller.currentStateId();
+    if (state == STATE_INPUT_AMOUNT || state == STATE_MESSAGE)
+        m_controller.reset();
     m_controller.processEvent(EVENT_REQUEST_REFUND);
 }
 
