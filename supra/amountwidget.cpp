@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QDataWidgetMapper>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -30,7 +31,9 @@ AmountWidget::AmountWidget(QWidget *parent, bool touchScreen)
 {
     auto *grid = new QFrame(this);
     grid->setFrameStyle(QFrame::Box | QFrame::Plain);
-    auto *gridLayout = new QGridLayout(grid);
+    auto *gridLayout = m_grid = new QGridLayout(grid);
+    gridLayout->setContentsMargins(4, 4, 4, 4);
+    gridLayout->setHorizontalSpacing(4);
     gridLayout->setColumnStretch(0, 2);
     gridLayout->setColumnStretch(1, 2);
     gridLayout->setColumnStretch(2, 3);
@@ -39,16 +42,18 @@ AmountWidget::AmountWidget(QWidget *parent, bool touchScreen)
         FlatTextLabel *caption = pageLabel(captions[row], grid);
         caption->setWordWrap(false);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        gridLayout->addWidget(caption, row, 0, 1, 2);
+        m_captions[row] = caption;
     }
     m_sum = pageLabel(QString(), grid);
     m_available = pageLabel(QString(), grid);
+    // Room for the largest amount the field takes: on a narrow touch
+    // screen the keypad gives way, not the figures.
+    const int amountWidth = QFontMetrics(m_sum->labelFont()).horizontalAdvance(QStringLiteral("00000.00")) + 8;
     for (FlatTextLabel *value : {m_sum, m_available}) {
         value->setWordWrap(false);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMinimumWidth(amountWidth);
     }
-    gridLayout->addWidget(m_sum, 0, 2);
-    gridLayout->addWidget(m_available, 1, 2);
     m_fieldFrame = new QFrame(grid);
     auto *fieldLayout = new QVBoxLayout(m_fieldFrame);
     fieldLayout->setContentsMargins(0, 0, 0, 0);
@@ -57,9 +62,10 @@ AmountWidget::AmountWidget(QWidget *parent, bool touchScreen)
     m_field->setAlignment(Qt::AlignRight);
     m_field->setReadOnly(true);
     m_field->setFocusPolicy(Qt::NoFocus);
+    m_field->setMinimumWidth(amountWidth);
     fieldLayout->addWidget(m_field);
     m_fieldFrame->setProperty("enabled", true);
-    gridLayout->addWidget(m_fieldFrame, 2, 2);
+    arrangeGrid(false);
 
     auto *left = new QVBoxLayout;
     left->addWidget(pageLabel(tr("Система лояльности"), this, true));
@@ -87,6 +93,7 @@ AmountWidget::AmountWidget(QWidget *parent, bool touchScreen)
         right->addWidget(m_mode);
         right->addStretch(1);
         layout->addLayout(right, 0);
+        m_sideBySideWidth = grid->minimumSizeHint().width() + m_keypadFrame->minimumSizeHint().width() + 24;
         connect(m_keypad, &NumPadWidget::signalCurrentNumber, this, &AmountWidget::slotChangeCurrentNumber);
         connect(m_keypad, &NumPadWidget::signalDone, this, &AmountWidget::slotReturnPressed);
         connect(m_keypad, &NumPadWidget::signalBack, this, &AmountWidget::back);
@@ -99,6 +106,40 @@ AmountWidget::AmountWidget(QWidget *parent, bool touchScreen)
     resize(640, 480);
 }
 
+void AmountWidget::arrangeGrid(bool stacked)
+{
+    QWidget *values[] = {m_sum, m_available, m_fieldFrame};
+    for (int row = 0; row < 3; ++row) {
+        m_grid->removeWidget(m_captions[row]);
+        m_grid->removeWidget(values[row]);
+        if (stacked) {
+            m_grid->addWidget(m_captions[row], 2 * row, 0, 1, 3);
+            m_grid->addWidget(values[row], 2 * row + 1, 0, 1, 3);
+        } else {
+            m_grid->addWidget(m_captions[row], row, 0, 1, 2);
+            m_grid->addWidget(values[row], row, 2);
+        }
+        m_captions[row]->setAlignment((stacked ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+    m_stacked = stacked;
+}
+
+void AmountWidget::resizeEvent(QResizeEvent *event)
+{
+    // Beside the touch keypad a narrow screen has no room for caption and
+    // figure side by side: each figure goes under its caption.
+    updateArrangement();
+    QWidget::resizeEvent(event);
+}
+
+void AmountWidget::updateArrangement()
+{
+    // A locked page hides the keypad and has the whole width.
+    const bool stacked = touch && !isLocked() && width() < m_sideBySideWidth;
+    if (stacked != m_stacked)
+        arrangeGrid(stacked);
+}
+
 void AmountWidget::setModel(DataModel *model)
 {
     m_mapper->setModel(model);
@@ -108,6 +149,8 @@ void AmountWidget::setModel(DataModel *model)
     m_mapper->addMapping(m_fieldFrame, DataModel::AmountEnabled, "enabled");
     connect(m_mapper, &QDataWidgetMapper::currentIndexChanged, this, &AmountWidget::dataChanged,
             Qt::UniqueConnection);
+    // The mapper has already written the changed cell: the lock shows at once.
+    connect(model, &QAbstractItemModel::dataChanged, this, &AmountWidget::applyTouchControls);
 }
 
 bool AmountWidget::isLocked() const
@@ -123,6 +166,7 @@ void AmountWidget::applyTouchControls()
     m_keypadFrame->setVisible(!locked);
     m_mode->setVisible(!locked);
     m_back->setVisible(locked);
+    updateArrangement();
 }
 
 void AmountWidget::select()

@@ -6,6 +6,7 @@ class FlatTextLabel;
 class NumPadWidget;
 class QDataWidgetMapper;
 class QFrame;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +29,7 @@ public:
     bool isLocked() const;
     void enterPage();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isStacked() const { return m_stacked; }
 
     QLineEdit *field() const { return m_field; }
     FlatTextLabel *sumLabel() const { return m_sum; }
@@ -51,8 +53,15 @@ signals:
     void signalUpdatePaymentAmount(const QString &text);
     void signalPayment();
 
-private:
+private slots:
     void applyTouchControls();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrangeGrid(bool stacked);
+    void updateArrangement();
     void select();
     void refill();
     void restartEntry();
@@ -63,6 +72,10 @@ private:
     bool editing = false;
     bool replaceWhole = true;
     int position = 3; // from the end: 3 the point, 2 the first decimal, 1 the second
+    QGridLayout *m_grid = nullptr;
+    FlatTextLabel *m_captions[3] = {};
+    bool m_stacked = false;
+    int m_sideBySideWidth = 0;
     FlatTextLabel *m_sum = nullptr;
     FlatTextLabel *m_available = nullptr;
     QFrame *m_fieldFrame = nullptr;

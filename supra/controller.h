@@ -39,9 +39,6 @@ enum StateId {
 // What PassiveState does on entry with the value it was handed.
 enum PassiveEntry { ENTRY_FINISH = 8, ENTRY_RESET_AND_FINISH = 9 };
 
-// Pages of the Supra screen.
-enum PageKind { PAGE_CARD = 0, PAGE_AUTH = 1, PAGE_WAIT = 2, PAGE_AMOUNT = 3, PAGE_MESSAGE = 4 };
-
 // The Supra dialogue, "SupraFSM": which page shows, which request runs and
 // what its outcome does.
 class Controller

@@ -4,6 +4,9 @@
 
 namespace supra {
 
+// Pages of the Supra screen.
+enum PageKind { PAGE_CARD = 0, PAGE_AUTH = 1, PAGE_WAIT = 2, PAGE_AMOUNT = 3, PAGE_MESSAGE = 4 };
+
 // What the Supra dialogue asks of its module; the controller only forwards.
 class DialogueOperations
 {

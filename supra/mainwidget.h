@@ -1,5 +1,7 @@
 #pragma once
 
+#include "supra/dialogueoperations.h"
+
 #include "ui/widgets/modulescreen.h"
 
 class FlatTextLabel;
