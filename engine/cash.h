@@ -122,7 +122,7 @@ public:
     void setArifmetikaWidget(QWidget *widget);
     void setManzanaWidget(QWidget *widget);
     void setLoymaxWidget(QWidget *widget);
-    void setSupraWidget(QWidget *widget);
+    void attachSupraWidget(supra::MainWidget *widget);
 
     // Logs in with the token that follows "auth=" in the argument.
     void externalAuth(const QString &argument);
@@ -328,6 +328,8 @@ public:
     DocumentStorage &docStorage() { return docStorage_; }
     exchange::Module &exchangeModule() { return exchange_; }
     manzana::Module &manzanaModule() { return manzana_; }
+    supra::Module &supraModule() { return supra_; }
+    VelmoraClient &velmoraClient() { return velmora_; }
     SaleRestrictionStore &saleRestrictions() { return saleRestrictions_; }
     FavoritesStore &favoritesStore() { return favoritesStore_; }
     ShiftDocNumber &docNumber() { return docNumber_; }
@@ -677,7 +679,6 @@ private:
     QPointer<QWidget> arifmetikaWidget_;
     QPointer<QWidget> manzanaWidget_;
     QPointer<QWidget> loymaxWidget_;
-    QPointer<QWidget> supraWidget_;
 
     // Commands the companion service sends; each answers done (true) or failed.
     bool ipcCloseApplication(const QByteArray &payload);
