@@ -48,7 +48,7 @@ void Client::setRequest(const Request &request)
 void Client::startExchange()
 {
     disconnectExchange();
-    m_starting = true;
+    m_deferReports = true;
     m_expectedLength = 0;
     m_socket->abort();
     m_exchange << connect(this, &Client::signalSendCommit, this, &Client::slotSendCommit)
@@ -57,7 +57,7 @@ void Client::startExchange()
                << connect(m_socket, &QTcpSocket::errorOccurred, this, &Client::slotSocketError);
     m_timer.start();
     m_socket->connectToHost(m_address, m_port, QIODevice::ReadWrite);
-    m_starting = false;
+    m_deferReports = false;
 }
 
 void Client::cancel()
@@ -65,7 +65,11 @@ void Client::cancel()
     m_timer.stop();
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->abort();
+        // The dialogue that cancels has left its request state before the
+        // outcome arrives.
+        m_deferReports = true;
         slotSendCommit(false);
+        m_deferReports = false;
     }
 }
 
@@ -78,9 +82,9 @@ void Client::disconnectExchange()
 
 void Client::finish(ErrorType result)
 {
-    if (m_starting) {
-        // A failure inside startExchange reaches the dialogue after the
-        // event that started the exchange has been handled.
+    if (m_deferReports) {
+        // An outcome inside startExchange or cancel reaches the dialogue
+        // after the event that started or cancelled the exchange.
         QMetaObject::invokeMethod(
             this, [this, result] { emit signalFinished(result); }, Qt::QueuedConnection);
         return;

@@ -67,7 +67,7 @@ private:
     QString m_errorText;
     CashCurrency m_authLimit;
     QList<QMetaObject::Connection> m_exchange;
-    bool m_starting = false;
+    bool m_deferReports = false;
 };
 
 } // namespace supra

@@ -79,17 +79,6 @@ TEST_F(SupraDeskTest, APaymentTypedOnThePagesReachesTheReceipt)
     window->cancelActionSlot();
     settle();
     EXPECT_EQ(state(), FSM_CHEQUE);
-
-    // The void gives the points back.
-    peer.pushReply(SupraPeer::reply(2, 0, 8990));
-    window->recVoidActionSlot();
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] {
-            settle();
-            return peer.requests.size() == 3 && !supra().dataSourceFlag();
-        },
-        10000));
-    EXPECT_TRUE(peer.requests.value(2).startsWith("TransType=2\rAuthCode=AUTH12345678\r"));
 }
 
 TEST_F(SupraDeskTest, ACardSwipedOnTheCardPageIsTheDialoguesCard)

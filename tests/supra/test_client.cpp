@@ -261,7 +261,8 @@ TEST_F(SupraExchange, CancelWhileWaitingForTheReplyNaks)
     ASSERT_TRUE(testsupport::waitFor([&] { return peer.requests.size() == 1; }, 3000));
     testsupport::idleFor(50);
     client.cancel();
-    ASSERT_EQ(spy.size(), 1);
+    EXPECT_TRUE(spy.isEmpty()) << "reported once the caller is done";
+    ASSERT_TRUE(testsupport::waitFor([&] { return spy.size() == 1; }, 1000));
     EXPECT_EQ(spy.first().first().value<supra::ErrorType>(), supra::TRANSPORT_ERROR);
     testsupport::idleFor(800);
     EXPECT_EQ(spy.size(), 1); // the stopped timer reports nothing more

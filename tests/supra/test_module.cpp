@@ -175,6 +175,21 @@ TEST_F(SupraModule, AFailedRefundIsShownOnceAndSurvivesAReset)
     EXPECT_EQ(log.matching({"CRIT", "1234********3456", "250.00", "AUTH12345678"}).size(), 2);
 }
 
+TEST_F(SupraModule, ACancelDuringTheBalanceRequestEndsTheDialogueWithoutAMessage)
+{
+    module.setSumm(CashCurrency(100));
+    peer.pushSilence();
+    emit screen.signalCard(QLatin1String(kCard));
+    emit screen.signalAuth(QStringLiteral("3456"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return peer.requests.size() == 1; }, 5000));
+    testsupport::idleFor(50);
+    emit screen.signalCancel();
+    testsupport::idleFor(100);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(module.controller().currentStateId(), supra::STATE_PASSIVE);
+    EXPECT_TRUE(log.matching({"ErrorMessage"}).isEmpty());
+}
+
 TEST_F(SupraModule, ACancelOnTheCardPageKeepsTheData)
 {
     module.setSumm(CashCurrency(100));
