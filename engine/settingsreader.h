@@ -45,6 +45,7 @@ private:
     void setupManzana(ConfigFile &config);
     void setupSupra(ConfigFile &config);
     void setupVelmora(ConfigFile &config);
+    void setupLoyalty(ConfigFile &config);
     bool setupInterprocess(ConfigFile &config);
     bool setupCardReader(ConfigFile &config);
     bool readPaymentChecks(ConfigFile &config);

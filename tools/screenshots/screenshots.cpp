@@ -29,6 +29,8 @@
 #include "ui/messagewidget_zk2wscreen.h"
 #include "ui/models/chequeproxymodel.h"
 #include "ui/statusbar.h"
+#include "loyalty/datasource.h"
+#include "loyalty/mainwidget.h"
 #include "manzana/couponsmodel.h"
 #include "manzana/datasource.h"
 #include "manzana/cardchangewidget.h"
@@ -192,6 +194,53 @@ bool shootManzana(ScreenCamera &camera, SampleReceipt &receipt)
             screen->cardChangePage()->setFocus();
             ok &= camera.shoot(prefix + QStringLiteral("cardchange"), window, size);
             screen->showPage(manzana::MainWidget::AmountPage);
+            window.setCurrentIndexNum(FSM_LOGIN);
+            window.loginScreen()->releaseInput();
+        }
+    }
+    return ok;
+}
+
+// The loyalty dialogue's three pages inside the window, in the usual and
+// the touch layouts, at the window sizes desks have.
+bool shootLoyalty(ScreenCamera &camera, SampleReceipt &receipt)
+{
+    bool ok = true;
+    const std::pair<const char *, const char *> modes[] = {{"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}};
+    for (const auto &m : modes) {
+        for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+            CashMainWidget window(QString::fromLatin1(m.second));
+            receipt.attach(*window.chequeScreen());
+            window.addLoyaltyScreen();
+            loyalty::DataSource source;
+            source.setAmount(CashCurrency(451920));
+            source.setDiscountAmount(CashCurrency(22596));
+            source.setChequeAmount(CashCurrency(429324));
+            source.setBalance(CashCurrency(123450));
+            source.setAvailableAmount(CashCurrency(120050));
+            source.setChequeText(QStringLiteral("Баллы начислятся после оплаты"));
+            loyalty::MainWidget *screen = window.loyaltyWidget();
+            screen->setDataSource(&source);
+            source.slotUpdateAmount(QStringLiteral("500.00"));
+            const QString prefix =
+                QStringLiteral("loyalty_%1_%2x%3_").arg(QLatin1String(m.first)).arg(size.width()).arg(size.height());
+            window.setCurrentIndexNum(FSM_LOYALTY);
+            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+            ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+            source.setPaymentApplied(true);
+            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+            ok &= camera.shoot(prefix + QStringLiteral("applied"), window, size);
+            source.setPaymentApplied(false);
+            screen->setWaitMessage(QStringLiteral("Выполняется запрос максимального количества товара для скидки..."));
+            screen->setCurrentPage(loyalty::MainWidget::WaitPage);
+            ok &= camera.shoot(prefix + QStringLiteral("wait"), window, size);
+            screen->setMessageTitle(QStringLiteral("ОШИБКА"));
+            screen->setMessage(QStringLiteral("В процессе продажи следующих подарочных карт были выявлены проблемы и "
+                                              "будет сформирован чек возврата:\n(2770000012345) Карта уже "
+                                              "активирована"));
+            screen->setCurrentPage(loyalty::MainWidget::MessagePage);
+            ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
             window.setCurrentIndexNum(FSM_LOGIN);
             window.loginScreen()->releaseInput();
         }
@@ -473,6 +522,7 @@ int main(int argc, char **argv)
         }
     }
     ok &= shootManzana(camera, receipt);
+    ok &= shootLoyalty(camera, receipt);
     ok &= shootSupra(camera, receipt);
     return ok ? 0 : 1;
 }
