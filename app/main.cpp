@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     cash.setManzanaWidget(window.manzanaWidget());
     cash.attachLoyaltyWidget(window.loyaltyWidget());
     cash.setLoymaxWidget(window.loymaxWidget());
-    cash.setSupraWidget(window.supraWidget());
+    cash.attachSupraWidget(window.supraWidget());
 
     QObject::connect(&cash, qOverload<const QString &, int>(&Cash::setLoginLabel), &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
     QObject::connect(&window, &CashMainWidget::signalRestrictChecked, &cash, &Cash::slotRestrictionAnswer,

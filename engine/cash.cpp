@@ -47,7 +47,7 @@ Cash::Cash(QObject *parent)
       settings_(*this),
       moduleHooks_(*this),
       loyaltySteps_(*this),
-      deviceInput_(*this, cardReader_, arifmetika_)
+      deviceInput_(*this, cardReader_, arifmetika_, supra_)
 {
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
@@ -122,9 +122,9 @@ void Cash::setLoymaxWidget(QWidget *widget)
     loymaxWidget_ = widget;
 }
 
-void Cash::setSupraWidget(QWidget *widget)
+void Cash::attachSupraWidget(supra::MainWidget *widget)
 {
-    supraWidget_ = widget;
+    supra_.setWidget(widget);
 }
 
 int Cash::chequeOperation() const

@@ -123,7 +123,7 @@ public:
     void setArifmetikaWidget(QWidget *widget);
     void setManzanaWidget(QWidget *widget);
     void setLoymaxWidget(QWidget *widget);
-    void setSupraWidget(QWidget *widget);
+    void attachSupraWidget(supra::MainWidget *widget);
 
     // Logs in with the token that follows "auth=" in the argument.
     void externalAuth(const QString &argument);
@@ -336,6 +336,8 @@ public:
     DocumentStorage &docStorage() { return docStorage_; }
     exchange::Module &exchangeModule() { return exchange_; }
     manzana::Module &manzanaModule() { return manzana_; }
+    supra::Module &supraModule() { return supra_; }
+    VelmoraClient &velmoraClient() { return velmora_; }
     loyalty::Module &loyaltyModule() { return loyalty_; }
     SaleRestrictionStore &saleRestrictions() { return saleRestrictions_; }
     FavoritesStore &favoritesStore() { return favoritesStore_; }
@@ -687,7 +689,6 @@ private:
     QPointer<QWidget> arifmetikaWidget_;
     QPointer<QWidget> manzanaWidget_;
     QPointer<QWidget> loymaxWidget_;
-    QPointer<QWidget> supraWidget_;
 
     // Commands the companion service sends; each answers done (true) or failed.
     bool ipcCloseApplication(const QByteArray &payload);

@@ -5,6 +5,8 @@
 // available and change nothing.
 
 #include "engine/cash.h"
+#include "core/cashcontroller.h"
+#include "engine/cashwindow.h"
 #include "discount/abstractdiscount.h"
 #include "manzana/balancerequest.h"
 #include "manzana/card.h"
@@ -105,17 +107,25 @@ void Cash::slotLoymaxCloseCheque()
 
 void Cash::slotStartSupra()
 {
-    logNotAvailable("Cash::slotStartSupra", QStringLiteral("Supra bonuses"));
+    if (!receipt_ || receipt_->itemCount() == 0 || supra_.dataSourceFlag())
+        return;
+    supra_.setSumm(receipt_->receiptTotal(0));
+    window().processEvent(CashController::CE_SUPRA);
 }
 
-void Cash::slotSetSupraPayment(const Currency &)
+void Cash::slotSetSupraPayment(const Currency &value)
 {
-    logNotAvailable("Cash::slotSetSupraPayment", QStringLiteral("Supra payment"));
+    if (!receipt_)
+        return;
+    receipt_->setSupraPayment(value);
+    receipt_->processDiscount(false, false);
+    refreshChequeView();
 }
 
-void Cash::slotSetSupraChequeText(const QString &)
+void Cash::slotSetSupraChequeText(const QString &text)
 {
-    logNotAvailable("Cash::slotSetSupraChequeText", QStringLiteral("Supra receipt text"));
+    if (receipt_)
+        receipt_->setSupraChequeText(text);
 }
 
 // --- service payments and the terminal's screen ---

@@ -4,9 +4,11 @@
 #include "core/cashstateid.h"
 #include "devices/msrtrackdecoder.h"
 #include "engine/cash.h"
+#include "supra/supramodule.h"
 
-DeviceInput::DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika)
-    : cash_(cash), cardReader_(cardReader), arifmetika_(arifmetika)
+DeviceInput::DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika,
+                         supra::Module &supra)
+    : cash_(cash), cardReader_(cardReader), arifmetika_(arifmetika), supra_(supra)
 {
 }
 
@@ -20,5 +22,7 @@ bool DeviceInput::processCardReaderInput(QEvent *event)
     cash_.window().clearChequeInput();
     if (arifmetika_.isEnabled() && cash_.window().currentStateId() == FSM_ARIFMETIKA)
         arifmetika_.slotLogin(card, 0);
+    if (supra_.isEnabled() && cash_.window().currentStateId() == FSM_SUPRA)
+        supra_.slotCard(card);
     return true;
 }

@@ -6,6 +6,9 @@ class QEvent;
 namespace arifmetika {
 class Module;
 }
+namespace supra {
+class Module;
+}
 
 // The engine's side of the magnetic-stripe reader that types into the
 // keyboard: every key the window sees is offered to the track decoder, and
@@ -14,7 +17,7 @@ class Module;
 class DeviceInput
 {
 public:
-    DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika);
+    DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika, supra::Module &supra);
 
     // True when the key completed a swipe, which is then handled: the window
     // takes the key as used.
@@ -24,4 +27,5 @@ private:
     Cash &cash_;
     MsrTrackDecoder &cardReader_;
     arifmetika::Module &arifmetika_;
+    supra::Module &supra_;
 };

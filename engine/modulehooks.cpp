@@ -139,6 +139,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(supra, &supra::Module::signalFinishPayment, c, &Cash::slotSetSupraPayment);
         QObject::connect(supra, &supra::Module::signalSetChequeText, c, &Cash::slotSetSupraChequeText);
         QObject::connect(supra, &supra::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
+        QObject::connect(supra, &supra::Module::signalShowMessage, c, &Cash::slotShowMessage);
     };
     s.connectWindow = [=](CashWindow &w) {
         if (!supra->isEnabled())
@@ -149,6 +150,12 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     };
     s.startReceipt = [=] {
         if (supra->isEnabled())
+            supra->reset();
+    };
+    // After a failed close the open receipt keeps its payment: a later void
+    // refunds it and no second payment starts.
+    s.endReceipt = [=](bool ok) {
+        if (ok && supra->isEnabled())
             supra->reset();
     };
     s.dropReceipt = [=] {

@@ -347,7 +347,9 @@ bool SettingsReader::setupModules(ConfigFile &config)
     if (cash_.loyalty_.isEnabled())
         setupLoyalty(config);
     cash_.loymax_.setModuleEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
-    cash_.supra_.setModuleEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
+    cash_.supra_.setEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
+    if (cash_.supra_.isEnabled())
+        setupSupra(config);
     setSupraHotkeyFromSettings(config, cash_.supra_.isEnabled());
     cash_.moduleHooks_.connectResults();
     return true;
@@ -386,6 +388,34 @@ void SettingsReader::setupManzana(ConfigFile &config)
     manzana.setUnsentDelay(number("UnsentDelay", 300));
     manzana.setUnsentKeepDays(qint8(qBound(0, number("UnsentKeepDays", 7), 127)));
     manzana.startUnsent();
+}
+
+void SettingsReader::setupSupra(ConfigFile &config)
+{
+    const QString section = QStringLiteral("SUPRA");
+    supra::Module &supra = cash_.supra_;
+    supra.setAddress(QHostAddress(config.getString(section, QStringLiteral("Address"), QString())));
+    supra.setPort(readPort(config, section, QStringLiteral("Port"), 0));
+    supra.setTimeout(toInt(config.getInt(section, QStringLiteral("Timeout"), 10000)));
+    supra.setPosCode(config.getString(section, QStringLiteral("PosCode"), QString()));
+    // Before the storage: a payment made before a restart comes back from it.
+    cash_.moduleHooks_.connectResults("supra");
+    cash_.receipt_->setSupraSlipHeading(Cash::tr("SUPRA"));
+    supra.setStoragePath(
+        config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/supra").arg(QStringLiteral("."))),
+        cash_.receipt_->itemCount() > 0);
+}
+
+void SettingsReader::setupVelmora(ConfigFile &config)
+{
+    const QString section = QStringLiteral("VELMORA");
+    VelmoraClient &velmora = cash_.velmora_;
+    // Without a scheme ("https://host") the default reaches nothing.
+    velmora.setUrl(config.getString(section, QStringLiteral("URL"), QStringLiteral("localhost")));
+    velmora.setCardSource(cash_.receipt_);
+    velmora.setUserName(config.getString(section, QStringLiteral("Username"), QString()));
+    velmora.setPassword(config.getString(section, QStringLiteral("Password"), QString()));
+    velmora.sendTokenRequest();
 }
 
 void SettingsReader::setupLoyalty(ConfigFile &config)
@@ -568,7 +598,9 @@ bool SettingsReader::setupEgaisAndVelmora(ConfigFile &config)
     cash_.egais_.setOrganization(config.getString(egais, QStringLiteral("Organization"), Cash::tr("Организация")));
     cash_.egais_.setFsrarId(config.getString(egais, QStringLiteral("FSRAR_ID"), Cash::tr("FSRAR_ID")));
     cash_.receipt_->setPrintEgaisSlip(config.getBool(egais, QStringLiteral("PrintSlip"), true));
-    cash_.velmora_.setModuleEnabled(config.getBool(QStringLiteral("VELMORA"), QStringLiteral("Enabled"), false));
+    cash_.velmora_.setEnabled(config.getBool(QStringLiteral("VELMORA"), QStringLiteral("Enabled"), false));
+    if (cash_.velmora_.isEnabled())
+        setupVelmora(config);
     return true;
 }
 

@@ -43,6 +43,8 @@ private:
     bool setupModules(ConfigFile &config);
     // The sections of the modules, each read only when its module is enabled.
     void setupManzana(ConfigFile &config);
+    void setupSupra(ConfigFile &config);
+    void setupVelmora(ConfigFile &config);
     void setupLoyalty(ConfigFile &config);
     bool setupInterprocess(ConfigFile &config);
     bool setupCardReader(ConfigFile &config);

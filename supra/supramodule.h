@@ -1,34 +1,112 @@
 #pragma once
 
-#include "core/integrationmodule.h"
-#include "core/cashcurrency.h"
+#include "supra/client.h"
+#include "supra/controller.h"
+#include "supra/datasource.h"
+#include "supra/dialogueoperations.h"
 
+#include "core/cashcurrency.h"
+#include "core/integrationmodule.h"
+
+#include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace supra {
 
-// The Supra bonus-points client; in its least form it is always off.
-class Module : public IntegrationModule
+class MainWidget;
+class ModuleStorage;
+
+// Pays part of the open receipt with Supra bonus points: owns the exchange
+// client, the dialogue, its data and their saved copy. A payment reaches
+// the engine as an amount and a receipt text; a void refunds it.
+class Module : public IntegrationModule, public DialogueOperations
 {
     Q_OBJECT
 
 public:
     explicit Module(QObject *parent = nullptr);
+    ~Module() override;
 
+    void setEnabled(bool enabled) { setModuleEnabled(enabled); }
+    void setAddress(const QHostAddress &address) { m_client.setAddress(address); }
+    void setPort(quint16 port) { m_client.setPort(port); }
+    void setTimeout(int milliseconds) { m_client.setTimeout(milliseconds); }
+    void setPosCode(const QString &code) { m_posCode = code; }
+    // Loads the saved record. A payment made before a restart goes to the
+    // engine again only while the restored receipt has items
+    // (receiptHasItems); otherwise it is logged and dropped.
+    void setStoragePath(const QString &path, bool receiptHasItems);
+    void setWidget(MainWidget *screen);
 
-    bool hasCommittedOperations() const { return false; }
-    bool dataSourceFlag() const { return false; }
-    void reset() {}
-    // Posts the roll-back of the receipt's operation.
-    void rollbackOperation() {}
+    bool dataSourceFlag() const { return m_data.isPaid(); }
+    bool hasCommittedOperations() const { return dataSourceFlag(); }
+    void setSumm(const CashCurrency &sum);
+    void rollbackOperation();
+
+    DataSource &dataSource() { return m_data; }
+    Client &client() { return m_client; }
+    Controller &controller() { return m_controller; }
+    ModuleStorage *storage() const { return m_storage; }
+    QString posCode() const { return m_posCode; }
+
+    // DialogueOperations
+    void showPage(int page) override;
+    void setWaitText(const QString &text) override;
+    void setMessage(const QString &text) override;
+    QString lastError() const override { return m_client.errorText(); }
+    void requestBalance() override;
+    void requestPayment() override;
+    void requestRefund() override;
+    void updateBalance() override;
+    void updatePayment() override;
+    void updateRefund() override;
+    void dumpReply() override;
+    void cancelRequest() override;
+    void finishProcess() override;
+    void reset() override;
+
+    void applyBalance();
+    void applyPayment();
+
+public slots:
+    void slotCard(const QString &cardNumber);
+    void slotAuth(const QString &pinCode);
+    void slotPayment();
+    void slotWidgetCancel();
+    void slotRequestFinished(supra::ErrorType result);
 
 signals:
-    // Raised once the module works.
     void signalFinishPayment(const Currency &value);
-    void signalSetChequeText(const QString &text);
-    void signalWriteError(const QString &path);
+    void signalSetChequeText(const QString &chequeText);
     void signalFinishProcess();
+    void signalWriteError(const QString &path);
+    // A message for the cashier outside the dialogue (a refund that failed).
+    void signalShowMessage(const QString &text);
+
+private:
+    // The payment a running refund gives back, kept until its first outcome
+    // so that a reset meanwhile cannot lose a failure.
+    struct PendingRefund
+    {
+        bool running = false;
+        QString card;
+        CashCurrency amount;
+        QString authCode;
+    };
+
+    void startRequest(int transType);
+    void store();
+    void endRefund(bool refunded);
+
+    Client m_client;
+    Controller m_controller;
+    QPointer<MainWidget> m_screen;
+    DataSource m_data;
+    ModuleStorage *m_storage;
+    QString m_posCode;
+    PendingRefund m_refund;
 };
 
 } // namespace supra

@@ -1,19 +1,181 @@
 #include "velmora/velmoraclient.h"
 
-VelmoraClient::VelmoraClient(QObject *parent)
-    : IntegrationModule(QStringLiteral("Velmora"), QStringLiteral("VelmoraClient"), parent, QStringLiteral("client"))
+#include "core/json.h"
+#include "core/logwriter.h"
+#include "platform/rootcertificates.h"
+#include "receipt/receipt.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTextCodec>
+#include <QTimer>
+
+namespace {
+
+const QString kCategory = QStringLiteral("VelmoraClient");
+const char *const kKindProperty = "velmoraExchange";
+
+QString maskedNumber(const QString &number)
 {
+    if (number.size() <= 8)
+        return QString(number.size(), QLatin1Char('*'));
+    return number.left(4) + QString(number.size() - 8, QLatin1Char('*')) + number.right(4);
 }
 
-bool VelmoraClient::sendDocument(const QString &xml)
+// "{"cards": ["1234","5678"]}" with each number a JSON string.
+QByteArray cardsBody(const QStringList &cards, bool masked)
 {
-    Q_UNUSED(xml)
-    // The client is always off in this build: nothing is sent.
+    QByteArray body("{\"cards\": [");
+    for (const QString &card : cards)
+        body += jsonSerializeBytes(QVariant(masked ? maskedNumber(card) : card)) + ',';
+    body.chop(1);
+    return body + "]}";
+}
+
+} // namespace
+
+VelmoraClient::VelmoraClient(QObject *parent)
+    : IntegrationModule(kCategory, QStringLiteral("VelmoraClient"), parent, QStringLiteral("client"))
+    , m_url(QStringLiteral("localhost"))
+    , m_network(new QNetworkAccessManager(this))
+{
+    setAvailable();
+    m_tls = QSslConfiguration::defaultConfiguration();
+    m_tls.setProtocol(QSsl::TlsV1_2OrLater);
+    m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_tls.setCaCertificates(platform::systemRootCertificates());
+    connect(m_network, &QNetworkAccessManager::finished, this, &VelmoraClient::replyFinish);
+}
+
+VelmoraClient::~VelmoraClient() = default;
+
+int VelmoraClient::exchangeStatus() const
+{
+    return m_awaited.isEmpty() ? NoExchange : m_lastKind;
+}
+
+void VelmoraClient::resetExchangeStatus()
+{
+    m_awaited.clear();
+}
+
+QNetworkReply *VelmoraClient::post(const QString &path, const QByteArray &authorization, const QByteArray &body,
+                                   Exchange kind)
+{
+    QUrl url = m_url;
+    url.setPath(path);
+    QNetworkRequest request(url);
+    request.setSslConfiguration(m_tls);
+    request.setRawHeader("Authorization", authorization);
+    // A custom POST: Qt adds no Content-Type of its own.
+    QNetworkReply *reply = m_network->sendCustomRequest(request, "POST", body);
+    reply->setProperty(kKindProperty, int(kind));
+    m_awaited.insert(reply, kind);
+    m_lastKind = kind;
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
+    timer->start(m_timeout);
+    return reply;
+}
+
+bool VelmoraClient::tokenMayGo(QString *why) const
+{
+    if (m_url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString host = m_url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    if (address.isLoopback())
+        return true;
+    *why = QStringLiteral("the credentials go only over https or to this machine, not to %1")
+               .arg(m_url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath));
     return false;
+}
+
+bool VelmoraClient::sendTokenRequest()
+{
+    const QString function = QStringLiteral("VelmoraClient::sendTokenRequest");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter exchangeStatus_: %1").arg(exchangeStatus()), function);
+    if (!m_awaited.isEmpty())
+        return false;
+    QString why;
+    if (!tokenMayGo(&why)) {
+        logMessage(kCategory, LOG_ERRR, QStringLiteral("Token request not sent: %1").arg(why), function);
+        return false;
+    }
+    const QByteArray credentials =
+        QTextCodec::codecForName("Windows-1251")->fromUnicode(QStringLiteral("%1:%2").arg(m_userName, m_password));
+    post(QStringLiteral("/web/authentication/token.php"), "Basic " + credentials.toBase64(), QByteArray(),
+         TokenExchange);
+    return true;
 }
 
 bool VelmoraClient::sendCardsRequest()
 {
-    logNotAvailable("sendCardsRequest");
-    return false;
+    const QString function = QStringLiteral("VelmoraClient::sendCardsRequest");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter exchangeStatus_: %1").arg(exchangeStatus()), function);
+    if (!m_cardSource || !m_awaited.isEmpty())
+        return false;
+    const QStringList cards = m_cardSource->discountCodes();
+    if (cards.isEmpty())
+        return false;
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("jsonData: %1").arg(QString::fromUtf8(cardsBody(cards, true))),
+               function);
+    post(QStringLiteral("/web/getInfo.php"), "Bearer " + m_token.toUtf8(), cardsBody(cards, false), CardsExchange);
+    return true;
+}
+
+bool VelmoraClient::sendDocument(const QString &xml)
+{
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter exchangeStatus_: %1").arg(exchangeStatus()),
+               QStringLiteral("VelmoraClient::sendDocument"));
+    m_additionalText.clear();
+    post(QStringLiteral("/web/tg.php"), "Bearer " + m_token.toUtf8(), xml.toUtf8(), DocumentExchange);
+    return true;
+}
+
+void VelmoraClient::replyFinish(QNetworkReply *reply)
+{
+    const QString function = QStringLiteral("VelmoraClient::replyFinish");
+    const int kind = reply->property(kKindProperty).toInt();
+    const bool failed = reply->error() != QNetworkReply::NoError;
+    logMessage(kCategory, LOG_DEBG,
+               QStringLiteral("ReplyError %1: %2 exchangeStatus_: %3")
+                   .arg(int(reply->error()))
+                   .arg(failed ? reply->errorString() : QString())
+                   .arg(kind),
+               function);
+    const QString body = QString::fromUtf8(reply->readAll());
+    // The token and the customer's e-mail stay out of the log.
+    if (kind == DocumentExchange)
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("answer: %1").arg(body), function);
+    const QVariantMap answer = jsonParse(body).toMap();
+    switch (kind) {
+    case CardsExchange: {
+        const QString email = answer.value(QStringLiteral("email")).toString();
+        // A reply without an address keeps the one the cashier may have typed.
+        if (!failed && !email.isEmpty() && m_cardSource)
+            m_cardSource->setCustomerAddress(email);
+        emit requestCardsFinished();
+        break;
+    }
+    case DocumentExchange:
+        if (!failed)
+            m_additionalText = answer.value(QStringLiteral("additionalText")).toString();
+        emit sendDocumentFinished();
+        break;
+    case TokenExchange:
+        m_token = answer.value(QStringLiteral("token")).toString();
+        break;
+    default:
+        break;
+    }
+    // Idle only after the signal: a close step it re-runs sends no second
+    // card request.
+    m_awaited.remove(reply);
+    reply->deleteLater();
 }

@@ -39,6 +39,9 @@
 #include "manzana/datasource.h"
 #include "manzana/cardchangewidget.h"
 #include "manzana/mainwidget.h"
+#include "supra/amountwidget.h"
+#include "supra/datasource.h"
+#include "supra/mainwidget.h"
 
 #include "screencamera/samplereceipt.h"
 #include "screencamera/screencamera.h"
@@ -356,6 +359,53 @@ bool shootLoyalty(ScreenCamera &camera, SampleReceipt &receipt)
     return ok;
 }
 
+// The Supra dialogue's five pages inside the window, in both layouts; the
+// amount page once more after a payment (locked).
+bool shootSupra(ScreenCamera &camera, SampleReceipt &receipt)
+{
+    bool ok = true;
+    const std::pair<const char *, const char *> modes[] = {{"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}};
+    for (const auto &m : modes) {
+        for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+            CashMainWidget window(QString::fromLatin1(m.second));
+            receipt.attach(*window.chequeScreen());
+            window.addSupraScreen();
+            supra::DataSource source;
+            source.setCardNumber(QStringLiteral("7005123456789012"));
+            source.setSum(CashCurrency(451920));
+            source.setBalance(CashCurrency(123450));
+            source.setMaxPayable(CashCurrency(123450));
+            source.setCurrentAmount(CashCurrency(50000));
+            supra::MainWidget *screen = window.supraWidget();
+            screen->setDataSource(&source);
+            const QString prefix =
+                QStringLiteral("supra_%1_%2x%3_").arg(QLatin1String(m.first)).arg(size.width()).arg(size.height());
+            window.setCurrentIndexNum(FSM_SUPRA);
+            screen->showPage(supra::PAGE_CARD);
+            screen->cardLine()->setText(QStringLiteral("7005123456789012"));
+            ok &= camera.shoot(prefix + QStringLiteral("card"), window, size);
+            screen->showPage(supra::PAGE_AUTH);
+            screen->authLine()->setText(QStringLiteral("90"));
+            ok &= camera.shoot(prefix + QStringLiteral("digits"), window, size);
+            screen->showPage(supra::PAGE_AMOUNT);
+            ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+            source.setPaid(true);
+            screen->showPage(supra::PAGE_AMOUNT);
+            ok &= camera.shoot(prefix + QStringLiteral("paid"), window, size);
+            screen->setWaitText(QStringLiteral("Выполняется запрос информации о балансе..."));
+            screen->showPage(supra::PAGE_WAIT);
+            ok &= camera.shoot(prefix + QStringLiteral("wait"), window, size);
+            screen->setMessage(QStringLiteral("Сервис СУПРА временно недоступен, попробуйте повторить операцию "
+                                              "через минуту."));
+            screen->showPage(supra::PAGE_MESSAGE);
+            ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+            window.setCurrentIndexNum(FSM_LOGIN);
+            window.loginScreen()->releaseInput();
+        }
+    }
+    return ok;
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -585,5 +635,6 @@ int main(int argc, char **argv)
     ok &= shootManzana(camera, receipt);
     ok &= shootArifmetika(camera, receipt);
     ok &= shootLoyalty(camera, receipt);
+    ok &= shootSupra(camera, receipt);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/amountrange.h"
+#include "core/cashcurrency.h"
+
+#include <QObject>
+#include <QString>
+
+namespace supra {
+
+class DataModel;
+
+// What the Supra dialogue knows of one receipt's payment by points. Every
+// change reaches the one-row model; the points amount stays within
+// 0 .. the maximum payable.
+class DataSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DataSource(QObject *parent = nullptr);
+
+    DataModel *model() const { return m_model; }
+    AmountRange &amountRange() { return m_range; }
+
+    void setCardNumber(const QString &number);
+    void setLastFour(const QString &digits);
+    void setAuthCode(const QString &code);
+    void setSum(const CashCurrency &sum);
+    void setBalance(const CashCurrency &balance);
+    void setPaid(bool paid);
+    void setMaxPayable(const CashCurrency &maximum);
+    void setCurrentAmount(const CashCurrency &amount);
+
+    QString cardNumber() const { return m_cardNumber; }
+    QString maskedCardNumber() const;
+    QString lastFour() const { return m_lastFour; }
+    QString authCode() const { return m_authCode; }
+    CashCurrency sum() const { return m_sum; }
+    CashCurrency balance() const { return m_balance; }
+    CashCurrency maxPayable() const { return m_maxPayable; }
+    CashCurrency currentAmount() const { return m_range.value(); }
+    bool isPaid() const { return m_paid; }
+
+    void clear();
+
+    // A restored record goes straight in; the caller refreshes the views.
+    void restore(const QString &cardNumber, const QString &lastFour, const CashCurrency &sum,
+                 const CashCurrency &balance, const CashCurrency &maxPayable, const QString &authCode, bool paid,
+                 const CashCurrency &amount);
+
+public slots:
+    void slotNext();
+    void slotUpdateAmount(const QString &text);
+    void slotSetAmount(const QString &text);
+
+signals:
+    void signalInvalidate();
+    void signalBonusAmountIsSet();
+
+private:
+    void notify(int column);
+
+    DataModel *m_model;
+    AmountRange m_range;
+    QString m_cardNumber;
+    QString m_lastFour;
+    CashCurrency m_sum;
+    CashCurrency m_balance;
+    CashCurrency m_maxPayable;
+    QString m_authCode;
+    bool m_paid = false;
+};
+
+} // namespace supra
