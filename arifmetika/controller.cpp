@@ -4,6 +4,7 @@
 #include "core/logwriter.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace arifmetika {
 
@@ -613,12 +614,19 @@ bool CommitPayment::handleEvent(const EventId &event, const void *)
             c->message(tr(kCommitRefused), STATE_TEMPLATES);
         return true;
     }
-    if (c->hasPayments())
-        c->message(tr("В процессе подтверждения платежей были выявлены ошибки. На некорректные платежи будет "
-                      "сформирован чек возврата продажи."),
-                   STATE_REFUND);
-    else
+    QStringList texts;
+    const QString unconfirmed = c->unconfirmedPaymentsText();
+    if (!unconfirmed.isEmpty())
+        texts << tr("Не получен ответ о подтверждении платежей:\n%1\nСостояние будет запрошено при следующем входе.")
+                     .arg(unconfirmed);
+    const bool refund = c->hasPaymentsToRefund();
+    if (refund)
+        texts << tr("В процессе подтверждения платежей были выявлены ошибки. На некорректные платежи будет "
+                    "сформирован чек возврата продажи.");
+    if (texts.isEmpty())
         c->next(STATE_PASSIVE, FINISH_REJECTED);
+    else
+        c->message(texts.join(QStringLiteral("\n\n")), refund ? STATE_REFUND : FINISH_REJECTED);
     return true;
 }
 

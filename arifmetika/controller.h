@@ -107,6 +107,8 @@ public:
     bool startPaymentIteration() { return m_module && m_module->startPaymentIteration(); }
     bool hasMorePayments() const { return m_module && m_module->hasMorePayments(); }
     QString failedPaymentsText() const { return m_module ? m_module->failedPaymentsText() : QString(); }
+    QString unconfirmedPaymentsText() const { return m_module ? m_module->unconfirmedPaymentsText() : QString(); }
+    bool hasPaymentsToRefund() const { return m_module && m_module->hasPaymentsToRefund(); }
     void removeFailedPayments() { if (m_module) m_module->removeFailedPayments(); }
     void emitCloseCheque() { if (m_module) m_module->emitCloseCheque(); }
     void refund() { if (m_module) m_module->refund(); }
