@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QWriteLocker>
 
 #include <algorithm>
@@ -379,16 +380,21 @@ void Module::slotProviderDataChanged()
 
 void Module::slotGetTerminalInfoFinished(Client::ErrorType result)
 {
+    // Its event goes first: what the engine starts on the news must not
+    // take it for the answer to a request of its own.
+    processResult(result);
     if (result == Client::CET_NO_ERROR) {
         terminalInfo = m_client.terminalInfo();
         m_storage.checkRefresh();
         emit terminalInfoUpdated();
     }
-    processResult(result);
 }
 
 void Module::slotLogin(const QString &code, int)
 {
+    // No new payment while an earlier one is not settled.
+    if (m_controller.currentStateId() == STATE_PASSIVE && resolveRegisteredPayments())
+        return;
     if (terminalId() == 0) {
         post(EVENT_INVALID_AUTH_CREDENTIALS, tr("Невозможно авторизоваться, т.к. информация о терминале еще не получена"));
         processActionGetTerminalInfo();
@@ -844,6 +850,11 @@ void Module::dropUnregisteredPayments()
 
 void Module::onPaymentRegistered(bool registered)
 {
+    // Any receipt's end is told; while payments are being asked about it
+    // answers none of those requests.
+    const StateId state = m_controller.currentStateId();
+    if (state == STATE_COMMIT_PAYMENT || state == STATE_GET_PAYMENT_STATE)
+        return;
     // A sale line refused: its payment, and any other the receipt lost with
     // it, must not be committed by a later close.
     if (!registered)
@@ -870,13 +881,29 @@ void Module::clearPayments()
     dropUnregisteredPayments();
 }
 
-void Module::clearRefundedPayments()
+void Module::clearRefundedPayments(const QStringList &returnLines)
 {
+    QStringList lines = returnLines;
     for (int i = m_payments.size() - 1; i >= 0; --i)
-        if (refunded.contains(m_payments.at(i).paymentId))
+        if (lines.removeOne(m_payments.at(i).slipText(Payment::ReturnLine)))
             m_payments.remove(i);
-    refunded.clear();
     savePayments();
+}
+
+bool Module::resolveRegisteredPayments()
+{
+    if (!hasRegisteredPayments())
+        return false;
+    paymentCursor = 0;
+    awaitingState.clear();
+    unconfirmed.clear();
+    for (const Payment &p : m_payments)
+        if (p.registered)
+            awaitingState.insert(p.paymentId);
+    round = Round::CommitState;
+    seekAwaitingPayment();
+    m_controller.processEvent(EVENT_CHECK_PAYMENTS);
+    return true;
 }
 
 bool Module::hasRegisteredPayments() const
@@ -1041,7 +1068,6 @@ void Module::refund()
         const QString line = p.slipText(Payment::ReturnLine);
         log(LOG_DEBG, QStringLiteral("registerPayment (refund)\n%1\nAmount: %2").arg(line, p.chargedSum().toString()),
             "refundPayments");
-        refunded.insert(p.paymentId);
         emit registerPayment(line, p.chargedSum(), true);
     }
     log(LOG_DEBG, QStringLiteral("exit"), "refundPayments");

@@ -18,6 +18,7 @@
 #include <QReadWriteLock>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QSortFilterProxyModel;
@@ -80,8 +81,12 @@ public:
     void markPaymentsRegistered();
     // A voided receipt: only the payments no closed receipt carried go.
     void clearPayments();
-    // A closed return receipt: the payments it refunded go.
-    void clearRefundedPayments();
+    // A closed return receipt: the payments whose return lines it carried go.
+    void clearRefundedPayments(const QStringList &returnLines);
+    // Asks the service about payments a closed receipt left registered:
+    // committed ones go, refused ones are refunded, unanswered ones stay.
+    // False when there are none.
+    bool resolveRegisteredPayments();
     bool hasRegisteredPayments() const;
     void removePayment(const QString &text);
     void removePaymentOfItem(const ReceiptItem &item);
@@ -200,7 +205,6 @@ private:
     Round round = Round::StateCheck;
     QSet<qint64> awaitingState; // commits without a state from the service
     QSet<qint64> unconfirmed;   // and their states not told either
-    QSet<qint64> refunded;      // return lines registered for these
     bool extendedMode = false;
     CashCurrency m_receiptTotal;
     CashCurrency m_cashGiven;

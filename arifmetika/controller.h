@@ -25,6 +25,7 @@ enum EventId {
     EVENT_INVALID_PROVIDER_CHOSEN = 14,
     EVENT_INVALID_TEMPLATE_CHOSEN = 15,
     EVENT_CLOSE_CHEQUE = 16,
+    EVENT_CHECK_PAYMENTS = 17, // payments a closed receipt left registered
 };
 
 enum StateId {

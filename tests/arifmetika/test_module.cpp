@@ -167,7 +167,7 @@ protected:
         screen->setCategoryModel(m.categoryModel());
         screen->setProviderModel(m.providerModel());
         m.setTerminalId(17);
-        ASSERT_TRUE(testsupport::waitFor([&] { return m.terminalId() == 17 && m.storage().providerCount() == 2; },
+        ASSERT_TRUE(testsupport::waitFor([&] { return m.terminalId() == 17 && m.storage().providerCount() == 2 && m.storage().categoryCount() >= 2; },
                                          8000));
         m.reset();
         m.setMode(CashCurrency(), CashCurrency());
@@ -364,7 +364,9 @@ TEST_P(CommitRound, SettlesEveryPayment)
     if (c.paymentsLeft)
         EXPECT_TRUE(module->hasRegisteredPayments()) << "settled later, never dropped";
     if (c.refunded) {
-        module->clearRefundedPayments();
+        module->clearRefundedPayments({QStringLiteral("another line")});
+        EXPECT_EQ(module->payments().size(), 1) << "a return receipt without its line keeps it";
+        module->clearRefundedPayments(returnLines);
         EXPECT_TRUE(module->payments().isEmpty());
     }
 }
@@ -408,6 +410,77 @@ TEST_F(Dialogue, AVoidKeepsRegisteredPayments)
     EXPECT_EQ(module->payments().size(), 1);
     EXPECT_TRUE(module->hasRegisteredPayments());
 }
+
+struct ResolutionCase
+{
+    const char *description;
+    HttpAnswer state; // the answer at the next opening
+    int paymentsLeft;
+    bool refunded;
+    bool named;
+};
+
+const ResolutionCase kResolutionCases[] = {
+    {"committed meanwhile", jsonReply(stateBody(900, 1, true)), 0, false, false},
+    {"not committed", jsonReply(stateBody(900, 0, false)), 1, true, false},
+    {"still unanswered", silent(), 1, false, true},
+};
+
+class Resolution : public Dialogue, public ::testing::WithParamInterface<ResolutionCase>
+{
+};
+
+// A commit nobody answered blocks new payments until its state is known.
+TEST_P(Resolution, ComesBeforeANewPayment)
+{
+    const ResolutionCase &c = GetParam();
+    service->on("/committedPayments", silent());
+    service->then("/payments/state", silent());
+    service->then("/payments/state", c.state);
+    start();
+    module->setTimeout(400);
+    payFromTemplate();
+    closeReceipt();
+    ASSERT_TRUE(reach(STATE_MESSAGE));
+    module->slotWidgetAffirm();
+    ASSERT_EQ(finished, QList<bool>{false});
+    finished.clear();
+    const int asked = service->seen.size();
+
+    module->reset();
+    module->slotLogin(QStringLiteral("9001234567"));
+    EXPECT_EQ(module->controller().currentStateId(), STATE_COMMIT_PAYMENT);
+    EXPECT_EQ(screen->waitPage()->message(), QStringLiteral("Выполняется проверка неподтвержденных платежей..."));
+    module->onPaymentRegistered(true); // another receipt ends meanwhile
+    EXPECT_EQ(module->controller().currentStateId(), STATE_COMMIT_PAYMENT) << "a receipt end answers no request";
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return !finished.isEmpty() || module->controller().currentStateId() == STATE_MESSAGE; }, 8000));
+    const QString message = finished.isEmpty() ? messageShown() : QString();
+    if (finished.isEmpty())
+        module->slotWidgetAffirm();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, 8000));
+    EXPECT_EQ(finished, QList<bool>{c.refunded});
+    EXPECT_EQ(returnLines.size(), c.refunded ? 1 : 0);
+    EXPECT_EQ(module->payments().size(), c.paymentsLeft);
+    EXPECT_EQ(message.contains(QStringLiteral("№900")), c.named) << message.toStdString();
+    QList<QByteArray> after;
+    for (int i = asked; i < service->seen.size(); ++i)
+        after << service->seen.at(i).path();
+    EXPECT_EQ(after, QList<QByteArray>{"/payments/state"}) << "no template request before it is settled";
+    if (c.refunded) {
+        module->clearRefundedPayments(returnLines);
+        EXPECT_TRUE(module->payments().isEmpty()) << "its return receipt closed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Resolution, ::testing::ValuesIn(kResolutionCases),
+                         [](const auto &info) {
+                             std::string s = info.param.description;
+                             for (char &ch : s)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return s;
+                         });
 
 TEST_F(Dialogue, CustomerCodesAreLoggedMasked)
 {
