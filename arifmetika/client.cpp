@@ -87,6 +87,8 @@ Client::Client(const QString &logFolder, QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
 {
+    // Results may travel queued, and spies read them.
+    qRegisterMetaType<arifmetika::Client::ErrorType>("arifmetika::Client::ErrorType");
     m_timer.setSingleShot(true);
     m_timer.setInterval(10000);
 
