@@ -482,6 +482,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, Resolution, ::testing::ValuesIn(kResolutionCases
                              return s;
                          });
 
+TEST_F(Dialogue, ChangeToAccountNeedsCashBeyondTheTotalAndTheTerminalMinimum)
+{
+    start(); // the terminal's minimum is 10.00
+    struct
+    {
+        qint64 total;
+        qint64 given;
+        bool extended;
+    } const cases[] = {
+        {85000, 100000, true}, {85000, 85500, false}, {85000, 86000, true}, {85000, 85999, false}, {0, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(module->setMode(CashCurrency(c.total), CashCurrency(c.given)), c.extended);
+        EXPECT_EQ(module->remainingChange(), c.extended ? CashCurrency(c.given - c.total) : CashCurrency(-c.total));
+    }
+}
+
+TEST_F(Dialogue, AFixedAmountTemplateIsGreyAndRefusedInChangeToAccountMode)
+{
+    service->on("/paymentTemplatesAndSets",
+                jsonReply(R"({"paymentTemplates": [{"templateId": 72, "name": "Фикс", "providerId": "501",
+                              "accountNumber": "9001112233", "amount": 30, "amountIsFixed": true}]})"));
+    start();
+    module->setMode(CashCurrency(85000), CashCurrency(100000));
+    module->slotLogin(QStringLiteral("9001234567"));
+    ASSERT_TRUE(reach(STATE_TEMPLATES));
+    EXPECT_TRUE(module->isTemplateUnusable(0));
+    module->slotTemplateChosenIndex(1);
+    ASSERT_EQ(module->controller().currentStateId(), STATE_MESSAGE);
+    EXPECT_EQ(messageShown(), QStringLiteral("Невозможно оплатить\nв текущем режиме:\nШаблон с фиксированнной суммой"));
+    module->setMode(CashCurrency(85000), CashCurrency());
+    EXPECT_FALSE(module->isTemplateUnusable(0)) << "usable in the simple mode";
+}
+
+TEST_F(Dialogue, TheTerminalMinimumIsCutToWholeKopecks)
+{
+    service->on("/terminals/17", jsonReply(R"({"id": 17, "minSum": 10.999})"));
+    start();
+    EXPECT_EQ(module->minimumSumAmount(), CashCurrency(1099));
+}
+
+TEST(ModuleSettings, OnlyNoAndNewChooseTheirSlipModes)
+{
+    const std::pair<const char *, int> cases[] = {{"NO", 0}, {"NEW", 1}, {"ALWAYS", 2}, {"no", 2}, {"New", 2}, {"", 2}};
+    Module m;
+    for (const auto &c : cases) {
+        m.setPrintSlipMode(QString::fromLatin1(c.first));
+        EXPECT_EQ(m.printSlipMode(), c.second) << c.first;
+    }
+}
+
 TEST_F(Dialogue, CustomerCodesAreLoggedMasked)
 {
     start();
