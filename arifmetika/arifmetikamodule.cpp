@@ -856,8 +856,9 @@ void Module::onPaymentRegistered(bool registered)
     if (state == STATE_COMMIT_PAYMENT || state == STATE_GET_PAYMENT_STATE)
         return;
     // A sale line refused: its payment, and any other the receipt lost with
-    // it, must not be committed by a later close.
-    if (!registered)
+    // it, must not be committed by a later close. A failed close keeps its
+    // lines, and so its payments.
+    if (!registered && state != STATE_CLOSE_CHEQUE)
         dropUnregisteredPayments();
     post(registered ? EVENT_NO_ERROR : EVENT_UNKNOWN_ERROR);
 }

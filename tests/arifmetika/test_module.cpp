@@ -394,6 +394,31 @@ TEST_F(Dialogue, ARefusedSaleLineDropsTheUnregisteredPayments)
     EXPECT_FALSE(service->paths().contains("GET /payments/state"));
 }
 
+TEST_F(Dialogue, AFailedCloseKeepsThePaymentsForTheNextClose)
+{
+    start();
+    payFromTemplate();
+    module->slotWidgetReject();
+    finished.clear();
+    QObject::disconnect(module.get(), &Module::signalCloseCheque, nullptr, nullptr);
+    QObject::connect(module.get(), &Module::signalCloseCheque, [this] {
+        QMetaObject::invokeMethod(
+            module.get(),
+            [this] {
+                module->clearStateReceived();
+                module->onPaymentRegistered(false);
+            },
+            Qt::QueuedConnection);
+    });
+    module->closeCheque();
+    ASSERT_TRUE(reach(STATE_MESSAGE));
+    EXPECT_EQ(messageShown(), QStringLiteral("Ошибка при закрытии чека."));
+    EXPECT_EQ(module->payments().size(), 1);
+    EXPECT_EQ(module->receiptTotal(), CashCurrency(10250));
+    EXPECT_TRUE(module->hasUncommittedPayments()) << "the next close checks the states again";
+    EXPECT_TRUE(removedLines.isEmpty());
+}
+
 TEST_F(Dialogue, AVoidKeepsRegisteredPayments)
 {
     service->on("/committedPayments", silent());
