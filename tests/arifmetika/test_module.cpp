@@ -271,6 +271,36 @@ TEST_F(Dialogue, UnknownCustomerGetsASpaceAndPaysANewProvider)
     EXPECT_TRUE(module->hasTemplates()) << "the created template joins the list";
 }
 
+TEST_F(Dialogue, ATemplateDeletedOnTheServiceLeavesTheList)
+{
+    service->on("/paymentTemplates", jsonReply("{}"));
+    start();
+    module->slotLogin(QStringLiteral("9001234567"));
+    ASSERT_TRUE(reach(STATE_TEMPLATES));
+    module->slotTemplateChosenIndex(2); // the row after the templates deletes one
+    ASSERT_EQ(module->controller().currentStateId(), STATE_CHOOSE_TEMPLATE_FOR_DELETE);
+    module->slotTemplateChosenIndex(0); // in delete mode rows are templates only
+    ASSERT_EQ(module->controller().currentStateId(), STATE_DELETE_CONFIRMATION);
+    module->slotWidgetAffirm();
+    ASSERT_TRUE(reach(STATE_TEMPLATES));
+    EXPECT_EQ(service->seen.last().method, QByteArray("DELETE"));
+    EXPECT_FALSE(module->hasTemplates());
+}
+
+TEST_F(Dialogue, AMobileNumberAsksForItsOperator)
+{
+    service->on("/terminals/17/mobileOperatorByPhoneNumber/89001234567", jsonReply(R"({"providerId": "501"})"));
+    start();
+    module->slotLogin(QStringLiteral("9001234567"));
+    ASSERT_TRUE(reach(STATE_TEMPLATES));
+    module->slotTemplateChosenIndex(0); // row 0 creates a template
+    ASSERT_EQ(module->controller().currentStateId(), STATE_CHOOSE_CATEGORY);
+    module->slotCategoryChosen(QStringLiteral("89001234567"), -1);
+    ASSERT_TRUE(reach(STATE_CHOOSE_PROVIDER));
+    EXPECT_EQ(service->seen.last().path(), QByteArray("/terminals/17/mobileOperatorByPhoneNumber/89001234567"));
+    EXPECT_EQ(module->storage().providerHeader(), QStringLiteral("Лицевой счет : 89001234567"));
+}
+
 TEST_F(Dialogue, AFixedAmountTemplateShowsItsOwnPaymentOnTheConfirmation)
 {
     service->on("/paymentTemplatesAndSets",
