@@ -402,13 +402,7 @@ TEST_P(CommitRound, SettlesEveryPayment)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommitRound, ::testing::ValuesIn(kCommitCases),
-                         [](const auto &info) {
-                             std::string s = info.param.description;
-                             for (char &ch : s)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return s;
-                         });
+                         [](const auto &info) { return testsupport::caseName(info.param.description, info.index); });
 
 TEST_F(Dialogue, ARefusedSaleLineDropsTheUnregisteredPayments)
 {
@@ -529,13 +523,7 @@ TEST_P(Resolution, ComesBeforeANewPayment)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Resolution, ::testing::ValuesIn(kResolutionCases),
-                         [](const auto &info) {
-                             std::string s = info.param.description;
-                             for (char &ch : s)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return s;
-                         });
+                         [](const auto &info) { return testsupport::caseName(info.param.description, info.index); });
 
 TEST_F(Dialogue, ChangeToAccountNeedsCashBeyondTheTotalAndTheTerminalMinimum)
 {
