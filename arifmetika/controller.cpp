@@ -4,6 +4,7 @@
 #include "core/logwriter.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace arifmetika {
 
@@ -29,6 +30,8 @@ const char *const kStateRefused = "Ошибка запуска запроса с
 const char *const kFeeRefused = "Ошибка запуска запроса комиссии.";
 const char *const kPaymentRefused = "Ошибка запуска запроса на создание платежа.";
 const char *const kCommitRefused = "Ошибка запуска запроса на подтверждение платежа.";
+// The commit state's value while it asks about payments left registered.
+constexpr int kCheckingPayments = 1;
 
 } // namespace
 
@@ -77,8 +80,9 @@ QString Controller::eventName(int event)
                                         "EVENT_PROVIDER_CHOSEN",
                                         "EVENT_INVALID_PROVIDER_CHOSEN",
                                         "EVENT_INVALID_TEMPLATE_CHOSEN",
-                                        "EVENT_CLOSE_CHEQUE"};
-    if (event < EVENT_NO_ERROR || event > EVENT_CLOSE_CHEQUE)
+                                        "EVENT_CLOSE_CHEQUE",
+                                        "EVENT_CHECK_PAYMENTS"};
+    if (event < EVENT_NO_ERROR || event > EVENT_CHECK_PAYMENTS)
         return QStringLiteral("EVENT_UNKNOWN");
     return QLatin1String(names[event - 1]);
 }
@@ -226,7 +230,8 @@ void CloseCheque::onEnter()
 
 void CommitPayment::onEnter()
 {
-    owner()->wait(tr("Выполняется запрос на подтверждение платежей..."));
+    owner()->wait(value() == kCheckingPayments ? tr("Выполняется проверка неподтвержденных платежей...")
+                                               : tr("Выполняется запрос на подтверждение платежей..."));
 }
 
 void Refund::onEnter()
@@ -255,6 +260,14 @@ bool PassiveState::handleEvent(const EventId &event, const void *data)
         return true;
     case EVENT_CANCEL:
         c->emitFinishProcess(false);
+        return true;
+    case EVENT_CHECK_PAYMENTS:
+        if (!c->hasMorePayments())
+            c->emitFinishProcess(false);
+        else if (c->processActionCommitPayments())
+            c->next(STATE_COMMIT_PAYMENT, kCheckingPayments);
+        else
+            c->message(tr(kStateRefused), FINISH_REJECTED);
         return true;
     case EVENT_CLOSE_CHEQUE:
         if (!c->startPaymentIteration())
@@ -613,12 +626,19 @@ bool CommitPayment::handleEvent(const EventId &event, const void *)
             c->message(tr(kCommitRefused), STATE_TEMPLATES);
         return true;
     }
-    if (c->hasPayments())
-        c->message(tr("В процессе подтверждения платежей были выявлены ошибки. На некорректные платежи будет "
-                      "сформирован чек возврата продажи."),
-                   STATE_REFUND);
-    else
+    QStringList texts;
+    const QString unconfirmed = c->unconfirmedPaymentsText();
+    if (!unconfirmed.isEmpty())
+        texts << tr("Не получен ответ о подтверждении платежей:\n%1\nСостояние будет запрошено при следующем входе.")
+                     .arg(unconfirmed);
+    const bool refund = c->hasPaymentsToRefund();
+    if (refund)
+        texts << tr("В процессе подтверждения платежей были выявлены ошибки. На некорректные платежи будет "
+                    "сформирован чек возврата продажи.");
+    if (texts.isEmpty())
         c->next(STATE_PASSIVE, FINISH_REJECTED);
+    else
+        c->message(texts.join(QStringLiteral("\n\n")), refund ? STATE_REFUND : FINISH_REJECTED);
     return true;
 }
 

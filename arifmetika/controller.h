@@ -25,6 +25,7 @@ enum EventId {
     EVENT_INVALID_PROVIDER_CHOSEN = 14,
     EVENT_INVALID_TEMPLATE_CHOSEN = 15,
     EVENT_CLOSE_CHEQUE = 16,
+    EVENT_CHECK_PAYMENTS = 17, // payments a closed receipt left registered
 };
 
 enum StateId {
@@ -107,6 +108,8 @@ public:
     bool startPaymentIteration() { return m_module && m_module->startPaymentIteration(); }
     bool hasMorePayments() const { return m_module && m_module->hasMorePayments(); }
     QString failedPaymentsText() const { return m_module ? m_module->failedPaymentsText() : QString(); }
+    QString unconfirmedPaymentsText() const { return m_module ? m_module->unconfirmedPaymentsText() : QString(); }
+    bool hasPaymentsToRefund() const { return m_module && m_module->hasPaymentsToRefund(); }
     void removeFailedPayments() { if (m_module) m_module->removeFailedPayments(); }
     void emitCloseCheque() { if (m_module) m_module->emitCloseCheque(); }
     void refund() { if (m_module) m_module->refund(); }

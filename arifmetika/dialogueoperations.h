@@ -50,6 +50,10 @@ public:
     virtual bool startPaymentIteration() = 0;
     virtual bool hasMorePayments() const = 0;
     virtual QString failedPaymentsText() const = 0;
+    // After a commit round: payments whose state the service left untold
+    // stay registered, the others left are refunded.
+    virtual QString unconfirmedPaymentsText() const { return QString(); }
+    virtual bool hasPaymentsToRefund() const { return hasPayments(); }
     virtual void removeFailedPayments() = 0;
     virtual void emitCloseCheque() = 0;
     virtual void refund() = 0;

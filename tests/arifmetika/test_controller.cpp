@@ -26,6 +26,8 @@ struct FakeModule : DialogueOperations
     int payments = 0;     // in the receipt
     int cursor = 0;       // payments still to iterate after the current one
     QString failed;
+    QString unconfirmed;   // payments whose commit the service left untold
+    bool refundable = true; // payments left after a commit round are refunded
     // What the dialogue did.
     QStringList calls;
     QList<int> pages;
@@ -88,6 +90,8 @@ struct FakeModule : DialogueOperations
     }
     bool hasMorePayments() const override { return cursor > 0; }
     QString failedPaymentsText() const override { return failed; }
+    QString unconfirmedPaymentsText() const override { return unconfirmed; }
+    bool hasPaymentsToRefund() const override { return refundable && payments > 0; }
     void removeFailedPayments() override { calls << QStringLiteral("removeFailed"); }
     void emitCloseCheque() override { calls << QStringLiteral("close"); }
     void refund() override { calls << QStringLiteral("refund"); }
@@ -197,6 +201,37 @@ const Case kCases[] = {
      {{EVENT_CLOSE_CHEQUE, ""}, {EVENT_NO_ERROR, ""}, {EVENT_NO_ERROR, ""}, {EVENT_NO_ERROR, ""}, {EVENT_ENTER, ""},
       {EVENT_NO_ERROR, ""}},
      STATE_PASSIVE, FINISH_REFUNDED, {true}, "чек возврата продажи"},
+    {"commits the service left untold are named and kept",
+     [](FakeModule &m) {
+         m.payments = 1;
+         m.unconfirmed = QStringLiteral("№1 (МТС 100.00):\nнет ответа\n");
+         m.refundable = false;
+     },
+     {{EVENT_CLOSE_CHEQUE, ""}, {EVENT_NO_ERROR, ""}, {EVENT_NO_ERROR, ""}, {EVENT_NO_ERROR, ""}, {EVENT_ENTER, ""}},
+     STATE_PASSIVE, FINISH_REJECTED, {false}, "Не получен ответ о подтверждении платежей:\n№1"},
+    {"untold commits named, the refused ones refunded",
+     [](FakeModule &m) {
+         m.payments = 2;
+         m.unconfirmed = QStringLiteral("№1 (МТС 100.00):\nнет ответа\n");
+     },
+     {{EVENT_CLOSE_CHEQUE, ""}, {EVENT_NO_ERROR, ""}, {EVENT_NO_ERROR, ""}, {EVENT_NO_ERROR, ""},
+      {EVENT_NO_ERROR, ""}, {EVENT_NO_ERROR, ""}, {EVENT_ENTER, ""}, {EVENT_NO_ERROR, ""}},
+     STATE_PASSIVE, FINISH_REFUNDED, {true},
+     "Состояние будет запрошено при следующем входе.\n\nВ процессе подтверждения платежей"},
+    {"payments left registered are asked about first",
+     [](FakeModule &m) {
+         m.payments = 1;
+         m.cursor = 1;
+         m.refundable = false;
+     },
+     {{EVENT_CHECK_PAYMENTS, ""}, {EVENT_NO_ERROR, ""}}, STATE_PASSIVE, FINISH_REJECTED, {false}, nullptr},
+    {"asking about them cannot start", [](FakeModule &m) {
+         m.payments = 1;
+         m.cursor = 1;
+         m.started = false;
+     },
+     {{EVENT_CHECK_PAYMENTS, ""}, {EVENT_ENTER, ""}}, STATE_PASSIVE, FINISH_REJECTED, {false},
+     "Ошибка запуска запроса состояния платежа."},
     {"unlisted events change nothing", nullptr,
      {{EVENT_ENTER, ""}, {EVENT_NO_ERROR, ""}, {EVENT_PROVIDER_CHOSEN, ""}, {EVENT_CLOSE_CHEQUE, ""}}, STATE_TEMPLATES,
      0, {}, nullptr},
