@@ -21,6 +21,17 @@ namespace {
 constexpr int kRowHeight = 50;
 constexpr int kPageStep = 5;
 const QSize kIconSize(48, 48);
+// Below this much room beside the picture a name would show only "…": a
+// narrow list shows the names alone.
+constexpr int kMinTextWidth = 80;
+
+bool roomForPictures(const QListWidget *list)
+{
+    // A list across the screen, or one not laid out yet, keeps them.
+    if (list->flow() == QListView::LeftToRight || !list->isVisible())
+        return true;
+    return list->viewport()->width() >= kIconSize.width() + kMinTextWidth;
+}
 
 QIcon iconFromBytes(const QByteArray &bytes)
 {
@@ -147,7 +158,8 @@ void CatalogueChequeWidget::showCategories()
     for (int i = 0; i < n; ++i) {
         const QTreeWidgetItem *category = catalogueTree->topLevelItem(i);
         auto *item = new QListWidgetItem(category->text(0), categoryList);
-        item->setIcon(iconFromBytes(category->data(1, Qt::DisplayRole).toByteArray()));
+        if (roomForPictures(categoryList))
+            item->setIcon(iconFromBytes(category->data(1, Qt::DisplayRole).toByteArray()));
         item->setSizeHint(QSize(categoryList->width(), kRowHeight));
         item->setData(Qt::StatusTipRole, i);
     }
@@ -172,7 +184,8 @@ void CatalogueChequeWidget::showSubCategories(QListWidgetItem *item)
     for (int i = 0; i < n; ++i) {
         const QTreeWidgetItem *product = currentCategory->child(i);
         auto *entry = new QListWidgetItem(product->text(0), productList);
-        entry->setIcon(iconFromBytes(product->data(2, Qt::DisplayRole).toByteArray()));
+        if (roomForPictures(productList))
+            entry->setIcon(iconFromBytes(product->data(2, Qt::DisplayRole).toByteArray()));
         entry->setSizeHint(QSize(productList->width(), kRowHeight));
         entry->setData(Qt::StatusTipRole, i);
         entry->setData(Qt::ToolTipRole, product->text(1));

@@ -182,6 +182,24 @@ TEST(CatalogueLayouts, ALongCategoryNameIsShownWhole)
               item.height());
 }
 
+// At 800 x 600 the lists are too narrow for a picture beside a name: the
+// names get the whole column.
+TEST(CatalogueLayouts, NarrowListsShowTheNamesWithoutPictures)
+{
+    CatalogueFixture f;
+    auto screen = std::make_unique<ChequeWidget_TouchScreen>();
+    screen->resize(800, 600);
+    screen->show();
+    QCoreApplication::processEvents();
+    screen->loadCatalog(&f.pictures, &f.catalogue);
+    ASSERT_EQ(texts(screen->categories()), QStringList({"Молочное", "Выпечка", "Пусто"}));
+    ASSERT_LT(screen->categories()->viewport()->width(), screen->categories()->iconSize().width() + 80);
+    EXPECT_TRUE(screen->categories()->item(0)->icon().isNull());
+    screen->categories()->itemClicked(screen->categories()->item(0));
+    ASSERT_EQ(texts(screen->products()), QStringList({"Молоко", "Хлеб"}));
+    EXPECT_TRUE(screen->products()->item(1)->icon().isNull());
+}
+
 // Ten categories in a list 300 pixels high, a scroll range of 0 to 12.
 TEST(CatalogueLayouts, CategoryArrowsPageByFiveAndStopAtTheEnds)
 {
