@@ -16,6 +16,8 @@ namespace loymax {
 MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags, bool touch)
     : ModuleScreen(touch, parent, flags)
 {
+    // The amounts travel by their signature name, also through spies and queues.
+    qRegisterMetaType<Currency>("Currency");
     m_amount = new AmountWidget(nullptr, Qt::WindowFlags(), touch);
     m_confirmation = new arifmetika::PPMessageWidget(nullptr, Qt::WindowFlags(), true);
     m_confirmation->setMessage(
