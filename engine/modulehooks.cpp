@@ -53,6 +53,15 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         w.addManzanaScreen();
         QObject::connect(manzana, &manzana::Module::signalFinishProcess, &w, &CashWindow::slotFinishManzanaProcess);
     };
+    m.endReceipt = [=](bool ok) {
+        if (!manzana->isEnabled())
+            return;
+        manzana->finishReceipt(ok);
+        if (ok) {
+            manzana->resetSession();
+            manzana->clearCoupons();
+        }
+    };
     m.dropReceipt = [=] {
         if (manzana->dataSourceFlag())
             manzana->rollbackFiscalCheque();
@@ -171,12 +180,28 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
     adapters_.append(v);
 }
 
+// Each module's results are connected once, wherever that happens first.
+void ModuleHooks::connectResults(Adapter &adapter)
+{
+    if (adapter.resultsConnected)
+        return;
+    adapter.resultsConnected = true;
+    if (adapter.connectResults)
+        adapter.connectResults();
+}
+
+void ModuleHooks::connectResults(const char *module)
+{
+    for (Adapter &adapter : adapters_) {
+        if (qstrcmp(adapter.module, module) == 0)
+            connectResults(adapter);
+    }
+}
+
 void ModuleHooks::connectResults()
 {
-    for (const Adapter &adapter : qAsConst(adapters_)) {
-        if (adapter.connectResults)
-            adapter.connectResults();
-    }
+    for (Adapter &adapter : adapters_)
+        connectResults(adapter);
 }
 
 void ModuleHooks::connectWindow(CashWindow &window)

@@ -16,7 +16,10 @@ class ModuleHooks
 public:
     explicit ModuleHooks(Cash &cash);
 
-    // Start-up: the results of the enabled modules reach the engine.
+    // Start-up: the results of the enabled modules reach the engine. A module
+    // whose section must have them connected at a point of its own calls the
+    // first form there; the second then connects the others.
+    void connectResults(const char *module);
     void connectResults();
     // Attachment: the modules' ends and answers reach the window.
     void connectWindow(CashWindow &window);
@@ -36,7 +39,10 @@ private:
         std::function<void()> startReceipt;
         std::function<void(bool ok)> endReceipt;
         std::function<void()> dropReceipt;
+        bool resultsConnected = false;
     };
+
+    void connectResults(Adapter &adapter);
 
     Cash &cash_;
     QVector<Adapter> adapters_;

@@ -340,13 +340,49 @@ bool SettingsReader::setupModules(ConfigFile &config)
     cash_.arifmetika_.setModuleEnabled(config.getBool(QStringLiteral("ARIFMETIKA"), QStringLiteral("Enabled"), false));
     setArifmetikaHotkeyFromSettings(config, cash_.arifmetika_.isEnabled());
     cash_.manzana_.setModuleEnabled(config.getBool(QStringLiteral("MANZANA"), QStringLiteral("Enabled"), false));
-    setManzanaHotkeys(cash_.manzana_.isEnabled());
+    if (cash_.manzana_.isEnabled())
+        setupManzana(config);
     cash_.loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
     cash_.loymax_.setModuleEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
     cash_.supra_.setModuleEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
     setSupraHotkeyFromSettings(config, cash_.supra_.isEnabled());
     cash_.moduleHooks_.connectResults();
     return true;
+}
+
+void SettingsReader::setupManzana(ConfigFile &config)
+{
+    const QString section = QStringLiteral("MANZANA");
+    manzana::Module &manzana = cash_.manzana_;
+    const auto text = [&](const char *key) { return config.getString(section, QLatin1String(key), QString()); };
+    const auto number = [&](const char *key, int fallback) {
+        return toInt(config.getInt(section, QLatin1String(key), fallback));
+    };
+    manzana.setOfflineHeader(text("OfflineHeader"));
+    manzana.setOfflineMessage(text("OfflineMessage"));
+    manzana.setUrl(text("URL"));
+    manzana.setOrgName(text("OrgName"));
+    manzana.setRequestPrefix(text("RequestPrefix"));
+    manzana.setOrganization(text("Organization"));
+    manzana.setUnit(text("Unit"));
+    manzana.setPos(text("POS"));
+    manzana.setUsername(text("Username"));
+    manzana.setPassword(text("Password"));
+    manzana.setRealm(text("Realm"));
+    manzana.setConnTimeout(number("ConnTimeout", 5000));
+    manzana.setSendTimeout(number("SendTimeout", 5000));
+    manzana.setRecvTimeout(number("RecvTimeout", 8000));
+    setManzanaHotkeys(true);
+    // Before the storage: restoring it may hand back a committed result.
+    cash_.moduleHooks_.connectResults("manzana");
+    manzana.setStoragePath(
+        config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/manzana").arg(QStringLiteral("."))));
+    const QString controlAddress = text("ControlServerAddress");
+    manzana.setControlServer(controlAddress, readPort(config, section, QStringLiteral("ControlServerPort"), 3852));
+    manzana.setCashNumber(cash_.cashNumber_);
+    manzana.setUnsentDelay(number("UnsentDelay", 300));
+    manzana.setUnsentKeepDays(qint8(qBound(0, number("UnsentKeepDays", 7), 127)));
+    manzana.startUnsent();
 }
 
 quint16 SettingsReader::readPort(ConfigFile &config, const QString &section, const QString &key, quint16 defaultPort)

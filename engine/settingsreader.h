@@ -41,6 +41,8 @@ private:
     bool restoreStoredData(ConfigFile &config);
     bool restoreOpenReceipt(ConfigFile &config);
     bool setupModules(ConfigFile &config);
+    // The sections of the modules, each read only when its module is enabled.
+    void setupManzana(ConfigFile &config);
     bool setupInterprocess(ConfigFile &config);
     bool setupCardReader(ConfigFile &config);
     bool readPaymentChecks(ConfigFile &config);

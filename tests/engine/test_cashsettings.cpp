@@ -1,4 +1,5 @@
 #include "cashfixture.h"
+#include "settingsexpect.h"
 #include "support/fastshtrih.h"
 
 #include "core/authcodetable.h"
@@ -14,34 +15,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// The "key = value" line of a section in current.ini, or a null text.
-QString effective(const QByteArray &ini, const QString &section, const QString &key)
-{
-    const QString text = QString::fromUtf8(ini);
-    const int start = text.indexOf(QStringLiteral("\n[%1]\n").arg(section));
-    if (start < 0)
-        return QString();
-    const int end = text.indexOf(QStringLiteral("\n["), start + 1);
-    const QString body = text.mid(start, end < 0 ? -1 : end - start);
-    const QRegularExpression line(QStringLiteral("\n%1 = ([^\n]*)").arg(QRegularExpression::escape(key)));
-    const QRegularExpressionMatch m = line.match(body);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-struct Setting
-{
-    const char *section, *key, *value;
-};
-
-// Every (section, key) of the table has its value in current.ini.
-template <size_t N>
-void expectEffective(const QByteArray &ini, const Setting (&table)[N])
-{
-    for (const Setting &d : table)
-        EXPECT_EQ(effective(ini, QLatin1String(d.section), QLatin1String(d.key)), QString::fromUtf8(d.value))
-            << d.section << "/" << d.key;
-}
 
 class CashSettingsTest : public CashFixture
 {
@@ -351,20 +324,6 @@ TEST_F(CashSettingsTest, StartUpBuildsTheReceiptModelsAndTheCloseCommand)
     ASSERT_NE(cash.userTable(), nullptr);
     EXPECT_TRUE(cash.hasInterprocessCommand(1));
     EXPECT_TRUE(cash.isScannerEnabled());
-}
-
-// The INIT lines "section/key" of the log, in the order they were read.
-QStringList readOrder(const QString &log)
-{
-    QStringList order;
-    const QRegularExpression line(QStringLiteral("; WARN; INIT:([^;]+); ([^ ]+) = "));
-    for (auto it = line.globalMatch(log); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString name = m.captured(1) + QLatin1Char('/') + m.captured(2);
-        if (!order.contains(name))
-            order << name;
-    }
-    return order;
 }
 
 TEST_F(CashSettingsTest, SectionsAreReadInTheOrderOfTheStartUpSteps)
