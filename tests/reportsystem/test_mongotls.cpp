@@ -2,6 +2,7 @@
 // wire-protocol peer, with certificates made for the test.
 
 #include "mongopeer.h"
+#include "support/testpki.h"
 
 #include "reportsystem/mongoclient.h"
 
@@ -13,47 +14,7 @@
 
 namespace {
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// A certificate authority and server certificates it signs, in one folder.
-class TestPki
-{
-public:
-    bool makeCa(const QString &name)
-    {
-        return run(QStringLiteral("openssl"),
-                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                    QStringLiteral("-keyout"), file(name + ".key"), QStringLiteral("-out"), file(name + ".pem"),
-                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=%1").arg(name)});
-    }
-    // A server certificate for the subject alternative name, signed by ca.
-    bool makeServer(const QString &name, const QString &ca, const QString &altName)
-    {
-        if (!testsupport::writeAll(file(name + ".ext"), QStringLiteral("subjectAltName=%1\n").arg(altName).toUtf8()))
-            return false;
-        return run(QStringLiteral("openssl"),
-                   {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                    QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                    file(name + ".key"), QStringLiteral("-out"), file(name + ".csr"), QStringLiteral("-subj"),
-                    QStringLiteral("/CN=%1").arg(name)})
-            && run(QStringLiteral("openssl"),
-                   {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), file(name + ".csr"),
-                    QStringLiteral("-CA"), file(ca + ".pem"), QStringLiteral("-CAkey"), file(ca + ".key"),
-                    QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), file(name + ".pem"), QStringLiteral("-days"),
-                    QStringLiteral("2"), QStringLiteral("-extfile"), file(name + ".ext")});
-    }
-    QString file(const QString &name) const { return m_dir.file(name); }
-
-private:
-    testsupport::ScratchDir m_dir;
-};
+using testsupport::TestPki;
 
 // socat terminating TLS with the server certificate and passing the bytes on.
 class TlsFront
