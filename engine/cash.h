@@ -121,7 +121,8 @@ public:
 
     void setArifmetikaWidget(QWidget *widget);
     void setManzanaWidget(QWidget *widget);
-    void setLoymaxWidget(QWidget *widget);
+    // The Loymax screen of the window for the module.
+    void attachLoymaxWidget(loymax::MainWidget *widget);
     void setSupraWidget(QWidget *widget);
 
     // Logs in with the token that follows "auth=" in the argument.
@@ -328,6 +329,7 @@ public:
     DocumentStorage &docStorage() { return docStorage_; }
     exchange::Module &exchangeModule() { return exchange_; }
     manzana::Module &manzanaModule() { return manzana_; }
+    loymax::Module &loymaxModule() { return loymax_; }
     SaleRestrictionStore &saleRestrictions() { return saleRestrictions_; }
     FavoritesStore &favoritesStore() { return favoritesStore_; }
     ShiftDocNumber &docNumber() { return docNumber_; }
@@ -676,7 +678,6 @@ private:
 
     QPointer<QWidget> arifmetikaWidget_;
     QPointer<QWidget> manzanaWidget_;
-    QPointer<QWidget> loymaxWidget_;
     QPointer<QWidget> supraWidget_;
 
     // Commands the companion service sends; each answers done (true) or failed.

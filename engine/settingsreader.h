@@ -43,6 +43,8 @@ private:
     bool setupModules(ConfigFile &config);
     // The sections of the modules, each read only when its module is enabled.
     void setupManzana(ConfigFile &config);
+    void setupLoymax(ConfigFile &config);
+    void resolveLoymaxRestart();
     bool setupInterprocess(ConfigFile &config);
     bool setupCardReader(ConfigFile &config);
     bool readPaymentChecks(ConfigFile &config);

@@ -66,6 +66,8 @@ void DataSource::reset()
     m_extraValue = 0;
     m_purchaseId.clear();
     m_chequeId.clear();
+    m_cheque = Cheque();
+    m_pays.clear();
     m_operationIds.clear();
     m_paymentDone = false;
     m_model->resetAll();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loymax/rootrequest.h"
+
 #include "core/amountrange.h"
 #include "core/cashcurrency.h"
 
@@ -63,6 +65,11 @@ public:
     // characters.
     void setChequeId(const QString &v) { m_chequeId = v.left(16); }
     QString chequeId() const { return m_chequeId; }
+    // The receipt as sent to the service.
+    void setCheque(const Cheque &v) { m_cheque = v; }
+    const Cheque &cheque() const { return m_cheque; }
+    void setPays(const QList<Pay> &v) { m_pays = v; }
+    const QList<Pay> &pays() const { return m_pays; }
     void setOperationIds(const QStringList &v) { m_operationIds = v; }
     QStringList operationIds() const { return m_operationIds; }
     void appendOperationId(const QString &id) { m_operationIds.append(id); }
@@ -111,6 +118,8 @@ private:
     qint32 m_extraValue = 0;
     QString m_purchaseId;
     QString m_chequeId;
+    Cheque m_cheque;
+    QList<Pay> m_pays;
     QStringList m_operationIds;
     bool m_paymentDone = false;
     AmountRange m_range;
