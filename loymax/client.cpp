@@ -28,7 +28,7 @@ Client::Client(QObject *parent)
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Client::slotTimeout);
     m_ssl = QSslConfiguration::defaultConfiguration();
-    m_ssl.setCaCertificates(platform::systemRootCertificates());
+    m_ssl.setCaCertificates(loadSystemRootCertificates());
     m_ssl.setProtocol(QSsl::TlsV1_2OrLater);
     m_ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
     misc::makePath(kLogFolder);
@@ -42,6 +42,11 @@ Client::~Client()
     // half-destroyed client.
     if (m_network)
         m_network->disconnect(this);
+}
+
+QList<QSslCertificate> Client::loadSystemRootCertificates()
+{
+    return platform::systemRootCertificates();
 }
 
 bool Client::allowsCredentials(const QUrl &url)

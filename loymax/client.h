@@ -79,7 +79,8 @@ private slots:
     void slotSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);
 
 private:
-    void finish(const RootResponse &response, ErrorType error);
+    // The system's trusted roots (the platform's store).
+    static QList<QSslCertificate> loadSystemRootCertificates();
 
     QString m_requestLog;
     QString m_responseLog;

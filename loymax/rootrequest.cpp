@@ -73,6 +73,13 @@ CashCurrency money(QDataStream &in)
     return CashCurrency(v);
 }
 
+// PurchaseID always (also empty), Cashier when set.
+void writePurchase(QXmlStreamWriter &out, const QString &purchaseId, const QString &cashier)
+{
+    out.writeAttribute(QStringLiteral("PurchaseID"), purchaseId);
+    writeIfSet(out, QStringLiteral("Cashier"), cashier);
+}
+
 } // namespace
 
 void writeIfSet(QXmlStreamWriter &out, const QString &name, const QString &value)
@@ -176,8 +183,9 @@ RequestBase::RequestBase()
 {
 }
 
-void RequestBase::writeBase(QXmlStreamWriter &out) const
+void RequestBase::writeStart(QXmlStreamWriter &out, const char *element) const
 {
+    out.writeStartElement(QLatin1String(element));
     writeIfSet(out, QStringLiteral("DeviceLogicalID"), deviceLogicalId);
     writeIfSet(out, QStringLiteral("ElementID"), elementId);
     writeIfSet(out, QStringLiteral("OperationID"), operationId);
@@ -186,8 +194,7 @@ void RequestBase::writeBase(QXmlStreamWriter &out) const
 
 void BalanceRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
+    writeStart(out, elementName());
     writeIfSet(out, QStringLiteral("Cashier"), cashier);
     card.write(out);
     out.writeEndElement();
@@ -195,10 +202,8 @@ void BalanceRequest::write(QXmlStreamWriter &out) const
 
 void DirectDiscountRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
-    out.writeAttribute(QStringLiteral("PurchaseID"), purchaseId);
-    writeIfSet(out, QStringLiteral("Cashier"), cashier);
+    writeStart(out, elementName());
+    writePurchase(out, purchaseId, cashier);
     card.write(out);
     cheque.write(out);
     out.writeEndElement();
@@ -206,10 +211,8 @@ void DirectDiscountRequest::write(QXmlStreamWriter &out) const
 
 void DiscountRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
-    out.writeAttribute(QStringLiteral("PurchaseID"), purchaseId);
-    writeIfSet(out, QStringLiteral("Cashier"), cashier);
+    writeStart(out, elementName());
+    writePurchase(out, purchaseId, cashier);
     card.write(out);
     cheque.write(out);
     pays.write(out);
@@ -218,10 +221,8 @@ void DiscountRequest::write(QXmlStreamWriter &out) const
 
 void PaymentRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
-    out.writeAttribute(QStringLiteral("PurchaseID"), purchaseId);
-    writeIfSet(out, QStringLiteral("Cashier"), cashier);
+    writeStart(out, elementName());
+    writePurchase(out, purchaseId, cashier);
     writeMoney(out, QStringLiteral("Amount"), amount);
     card.write(out);
     cheque.write(out);
@@ -230,10 +231,8 @@ void PaymentRequest::write(QXmlStreamWriter &out) const
 
 void AvailableAmountRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
-    out.writeAttribute(QStringLiteral("PurchaseID"), purchaseId);
-    writeIfSet(out, QStringLiteral("Cashier"), cashier);
+    writeStart(out, elementName());
+    writePurchase(out, purchaseId, cashier);
     card.write(out);
     cheque.write(out);
     out.writeEndElement();
@@ -241,10 +240,8 @@ void AvailableAmountRequest::write(QXmlStreamWriter &out) const
 
 void DepositRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
-    out.writeAttribute(QStringLiteral("PurchaseID"), purchaseId);
-    writeIfSet(out, QStringLiteral("Cashier"), cashier);
+    writeStart(out, elementName());
+    writePurchase(out, purchaseId, cashier);
     writeMoney(out, QStringLiteral("Amount"), amount);
     if (isRest)
         out.writeAttribute(QStringLiteral("IsRest"), QStringLiteral("true"));
@@ -254,8 +251,7 @@ void DepositRequest::write(QXmlStreamWriter &out) const
 
 void RefundRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
+    writeStart(out, elementName());
     if (refundTransactionId != 0)
         out.writeAttribute(QStringLiteral("RefundTransactionID"), QString::number(refundTransactionId));
     writeIfSet(out, QStringLiteral("PurchaseID"), purchaseId);
@@ -267,22 +263,19 @@ void RefundRequest::write(QXmlStreamWriter &out) const
 
 void ConfirmRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
+    writeStart(out, elementName());
     out.writeEndElement();
 }
 
 void CancelRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
+    writeStart(out, elementName());
     out.writeEndElement();
 }
 
 void CardReplaceRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
+    writeStart(out, elementName());
     writeIfSet(out, QStringLiteral("Cashier"), cashier);
     out.writeTextElement(QStringLiteral("OldCard"), oldCard);
     card.write(out);
@@ -291,8 +284,7 @@ void CardReplaceRequest::write(QXmlStreamWriter &out) const
 
 void DiscountCalculateRequest::write(QXmlStreamWriter &out) const
 {
-    out.writeStartElement(QLatin1String(elementName()));
-    writeBase(out);
+    writeStart(out, elementName());
     writeMoney(out, QStringLiteral("TotalAmount"), totalAmount);
     card.write(out);
     cheque.write(out);

@@ -84,7 +84,8 @@ struct RequestBase
     QDateTime operationDate;
 
 protected:
-    void writeBase(QXmlStreamWriter &out) const;
+    // The kind's start element with these attributes.
+    void writeStart(QXmlStreamWriter &out, const char *element) const;
 };
 
 // An ordered list of records of one kind under its own element.

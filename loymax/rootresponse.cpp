@@ -96,6 +96,18 @@ bool isElement(const QXmlStreamReader &in, const char *name)
     return in.name() == QLatin1String(name);
 }
 
+// A "Card" child, or with lines a "Cheque" child; false for any other.
+bool readCardOrLines(QXmlStreamReader &in, CardInfo &card, QList<ChequeLineResult> *lines)
+{
+    if (isElement(in, "Card"))
+        readCard(in, card);
+    else if (lines && isElement(in, "Cheque"))
+        readLines(in, *lines);
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 CashCurrency parseAmount(const QString &text)
@@ -151,15 +163,7 @@ void DiscountResponse::read(QXmlStreamReader &in)
             transactionId = unsigned64(in, "TransactionID");
             authCode = unsigned32(in, "AuthCode");
         },
-        [this, &in] {
-            if (isElement(in, "Card"))
-                readCard(in, card);
-            else if (isElement(in, "Cheque"))
-                readLines(in, lines);
-            else
-                return false;
-            return true;
-        });
+        [this, &in] { return readCardOrLines(in, card, &lines); });
 }
 
 void PaymentResponse::read(QXmlStreamReader &in)
@@ -170,24 +174,14 @@ void PaymentResponse::read(QXmlStreamReader &in)
             transactionId = unsigned64(in, "TransactionID");
             authCode = unsigned32(in, "AuthCode");
         },
-        [this, &in] {
-            if (!isElement(in, "Card"))
-                return false;
-            readCard(in, card);
-            return true;
-        });
+        [this, &in] { return readCardOrLines(in, card, nullptr); });
 }
 
 void AvailableAmountResponse::read(QXmlStreamReader &in)
 {
     readItem(
         in, *this, [this, &in] { amount = loymax::amount(in, "Amount"); },
-        [this, &in] {
-            if (!isElement(in, "Card"))
-                return false;
-            readCard(in, card);
-            return true;
-        });
+        [this, &in] { return readCardOrLines(in, card, nullptr); });
 }
 
 void RefundResponse::read(QXmlStreamReader &in)
@@ -200,38 +194,17 @@ void RefundResponse::read(QXmlStreamReader &in)
             refundOperationType = text(in, "RefundOperationType");
             amount = loymax::amount(in, "Amount");
         },
-        [this, &in] {
-            if (isElement(in, "Card"))
-                readCard(in, card);
-            else if (isElement(in, "Cheque"))
-                readLines(in, lines);
-            else
-                return false;
-            return true;
-        });
+        [this, &in] { return readCardOrLines(in, card, &lines); });
 }
 
 void CardReplaceResponse::read(QXmlStreamReader &in)
 {
-    readItem(in, *this, [] {}, [this, &in] {
-        if (!isElement(in, "Card"))
-            return false;
-        readCard(in, card);
-        return true;
-    });
+    readItem(in, *this, [] {}, [this, &in] { return readCardOrLines(in, card, nullptr); });
 }
 
 void DiscountCalculateResponse::read(QXmlStreamReader &in)
 {
-    readItem(in, *this, [] {}, [this, &in] {
-        if (isElement(in, "Card"))
-            readCard(in, card);
-        else if (isElement(in, "Cheque"))
-            readLines(in, lines);
-        else
-            return false;
-        return true;
-    });
+    readItem(in, *this, [] {}, [this, &in] { return readCardOrLines(in, card, &lines); });
 }
 
 template <typename T>

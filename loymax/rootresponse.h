@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 class QXmlStreamReader;
@@ -196,3 +197,5 @@ private:
 };
 
 } // namespace loymax
+
+Q_DECLARE_METATYPE(loymax::RootResponse)
