@@ -64,6 +64,12 @@ void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, c
 {
     if (!receipt_)
         return;
+    if (receipt_->itemCount() == 0) {
+        // A result restored for a receipt that is gone: the session is
+        // ended, or the final flag would refuse every later item.
+        manzana_.resetSession();
+        return;
+    }
     QHash<int, CashCurrency> writeoff, charged, discountByItem, statusWriteoff;
     for (const auto &item : items) {
         // An item without a usable position lands on -1, which is no line.

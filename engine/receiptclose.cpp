@@ -281,10 +281,31 @@ void ReceiptClose::endReceiptDone()
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::endReceiptDone"));
     const bool noCash = cash_.activePaymentSet().amount(0).value() == 0;
     sendCloseFeed();
-    cash_.moduleReceiptEnd(true);
+    handReceiptToModules();
     cash_.velmora_.resetExchangeStatus();
     processingRecEnd();
     bookClosedReceipt(true, noCash);
+}
+
+void ReceiptClose::handReceiptToModules()
+{
+    const QString source = QStringLiteral("Cash::handReceiptToModules");
+    const QString uuid = cash_.receipt_ ? cash_.receipt_->receiptUuid() : QString();
+    if (cash_.receipt_) {
+        // Noted before the modules run: a module queues its deliveries, and a
+        // stop in between must not queue them twice.
+        ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
+        if (record.isClosed(uuid)) {
+            if (record.hasBookingStep(ClosedReceiptRecord::ModulesHandedOver)) {
+                logMessage(kCategory, LOG_WARN,
+                           QStringLiteral("receipt %1: the modules were told before the stop").arg(uuid), source);
+                return;
+            }
+            record.noteBookingStep(uuid, ClosedReceiptRecord::ModulesHandedOver);
+        }
+    }
+    logMessage(kCategory, LOG_INFO, QStringLiteral("receipt %1: the modules are told it ended").arg(uuid), source);
+    cash_.moduleReceiptEnd(true);
 }
 
 void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
@@ -376,6 +397,7 @@ void ReceiptClose::resolveInterruptedClose()
         logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was booked; finishing it").arg(record.receiptUuid),
                    source);
         modeGuard_.setMode(CashModeGuard::RECEIPTEND);
+        handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
         closeResolutionPending_ = false;
@@ -426,6 +448,7 @@ void ReceiptClose::resolveInterruptedClose()
                        .arg(record.deviceDocumentCounter),
                    source);
         modeGuard_.setMode(CashModeGuard::RECEIPTEND);
+        handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
         closeAfterResolution_ = false;

@@ -92,6 +92,9 @@ private:
     void replaceNotReadyConnection();
     void restoreNotReadyConnection();
     bool handLoymaxPayments(const PaymentSet &payments);
+    // The modules learn once that the receipt ended well, be it now or
+    // after a restart completed its close.
+    void handReceiptToModules();
 
     Cash &cash_;
     FiscalPrinter &fiscalPrinter_;

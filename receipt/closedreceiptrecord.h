@@ -56,7 +56,8 @@ public:
     bool write(const Entry &entry);
     enum BookingStep : quint32 {
         ShiftCountNoted = 0x1, // shiftReceiptCount holds the count before this receipt
-        JournalLineStarted = 0x2 // the line may be in the journal: look before writing it again
+        JournalLineStarted = 0x2, // the line may be in the journal: look before writing it again
+        ModulesHandedOver = 0x4   // the modules were told the receipt ended: not told again
     };
     bool noteBookingStep(const QString &receiptUuid, BookingStep step, qint32 shiftReceiptCount = -1);
     bool hasBookingStep(BookingStep step) const { return (m_entry.bookingSteps & quint32(step)) != 0; }

@@ -8,6 +8,7 @@
 #include "approvingterminal.h"
 #include "core/journal.h"
 #include "fiscal/fp_shtrih.h"
+#include "manzana/datasource.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/salerestriction.h"
@@ -399,6 +400,86 @@ TEST_P(BookedRestartTest, TheSalesTableCountsTheReceiptOnceAndTheReceiptIsNotOpe
 }
 
 INSTANTIATE_TEST_SUITE_P(SalesSavedBeforeTheStop, BookedRestartTest, ::testing::Bool());
+
+// The same stops with the Manzana dialogue committed for the receipt: the
+// close the restart completes ends the module's session as a close does.
+class ModuleHandOverRestartTest : public RestartTest
+{
+protected:
+    QByteArray config() const override { return RestartTest::config() + "[MANZANA]\nEnabled=1\n"; }
+    void commitManzana()
+    {
+        manzana::DataSource *source = cash->manzanaModule().dataSource();
+        source->setCardNumber(QStringLiteral("2775123"));
+        source->setFinal(true);
+        cash->manzanaModule().slotSaveState();
+    }
+    void restart()
+    {
+        startEngine();
+        ASSERT_TRUE(printerIdle());
+        settle();
+    }
+    int handOvers() const { return logText().count(QStringLiteral("the modules are told it ended")); }
+    void expectNextSaleAccepted()
+    {
+        EXPECT_EQ(receipt().itemCount(), 0);
+        EXPECT_FALSE(cash->manzanaDialogueDone()) << "the session ended with the receipt";
+        EXPECT_TRUE(cash->productCode(QStringLiteral("1001")));
+        EXPECT_EQ(receipt().itemCount(), 1);
+    }
+};
+
+TEST_F(ModuleHandOverRestartTest, ABookedCloseIsHandedToTheModulesOnce)
+{
+    const ClosedReceiptRecord::Entry entry = sellMilk(ClosedReceiptRecord::Booked);
+    commitManzana();
+    ASSERT_TRUE(receipt().closeRecord().write(entry));
+    restart();
+    EXPECT_EQ(handOvers(), 1);
+    EXPECT_TRUE(receipt().closeRecord().hasBookingStep(ClosedReceiptRecord::ModulesHandedOver));
+    expectNextSaleAccepted();
+}
+
+TEST_F(ModuleHandOverRestartTest, ACloseTheDeviceRegisteredIsHandedToTheModules)
+{
+    const ClosedReceiptRecord::Entry entry = sellMilk(ClosedReceiptRecord::HandedToPrinter);
+    commitManzana();
+    ASSERT_TRUE(receipt().closeRecord().write(entry));
+    ASSERT_TRUE(cash->fiscalPrinter().printRecCashIn(CashCurrency(100)));
+    ASSERT_TRUE(cash->fiscalPrinter().startTasks());
+    ASSERT_TRUE(printerIdle());
+    restart();
+    EXPECT_TRUE(receipt().closeRecord().isBooked(entry.receiptUuid));
+    EXPECT_EQ(handOvers(), 1);
+    expectNextSaleAccepted();
+}
+
+TEST_F(ModuleHandOverRestartTest, AHandOverNotedBeforeTheStopIsNotRepeated)
+{
+    ClosedReceiptRecord::Entry entry = sellMilk(ClosedReceiptRecord::Booked);
+    entry.bookingSteps |= ClosedReceiptRecord::ModulesHandedOver;
+    ASSERT_TRUE(receipt().closeRecord().write(entry));
+    restart();
+    EXPECT_EQ(handOvers(), 0);
+    EXPECT_EQ(receipt().closeRecord().entry().stage, int(ClosedReceiptRecord::Done));
+    expectNextSaleAccepted();
+}
+
+TEST_F(ModuleHandOverRestartTest, ACloseThePrinterEndsIsHandedOverOnceAndNoted)
+{
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    const QString sold = receipt().receiptUuid();
+    cash->prepareReceiptProcessing(pay(8990, 0));
+    ASSERT_TRUE(oneDocumentStored()) << logText().toStdString();
+    EXPECT_EQ(handOvers(), 1);
+    EXPECT_TRUE(receipt().closeRecord().isBooked(sold));
+    EXPECT_TRUE(receipt().closeRecord().hasBookingStep(ClosedReceiptRecord::ModulesHandedOver));
+    restart();
+    EXPECT_EQ(handOvers(), 1) << "a finished close is not handed over again";
+}
 
 TEST_F(EndToEndTest, ACloseTheDeviceRefusesLeavesTheReceiptOpenAndItClosesOnceLater)
 {

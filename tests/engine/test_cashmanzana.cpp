@@ -78,6 +78,43 @@ TEST_F(CashManzanaTest, SoftChequeNumberIsDeskShiftAndDocument)
     EXPECT_EQ(parts.at(2), QStringLiteral("%1").arg(cash->shift().documentNumber(), 6, 10, QLatin1Char('0')));
 }
 
+// The module's committed result as the last run saved it.
+void saveCommittedResult(Cash &cash, const QVector<manzana::ChequeItem<> > &items)
+{
+    manzana::DataSource *source = cash.manzanaModule().dataSource();
+    source->setCardNumber(QStringLiteral("2775123"));
+    source->setItems(items);
+    source->setFinal(true);
+    cash.manzanaModule().slotSaveState();
+}
+
+TEST_F(CashManzanaTest, ARestartGivesTheOpenReceiptItsCommittedValuesAgain)
+{
+    sale();
+    manzana::ChequeItem<> line;
+    line.setPositionNumber(1);
+    line.setSumm(CashCurrency(100000));
+    line.setSummDiscounted(CashCurrency(95000));
+    line.setWriteoffBonus(CashCurrency(3000));
+    saveCommittedResult(*cash, {line});
+    startEngine();
+    ASSERT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(receipt().manzanaWriteoffByItem().value(0), CashCurrency(3000));
+    EXPECT_EQ(receipt().manzanaDiscountByItem().value(0), CashCurrency(2000));
+    EXPECT_TRUE(cash->manzanaDialogueDone()) << "the receipt is still fixed in the service";
+}
+
+TEST_F(CashManzanaTest, ARestartWithAnEmptyReceiptEndsTheCommittedSession)
+{
+    saveCommittedResult(*cash, {});
+    startEngine();
+    EXPECT_FALSE(cash->manzanaDialogueDone());
+    EXPECT_TRUE(cash->productCode(QStringLiteral("7007")));
+    EXPECT_EQ(receipt().itemCount(), 1);
+    startEngine();
+    EXPECT_FALSE(cash->manzanaDialogueDone()) << "the ended session was saved";
+}
+
 TEST_F(CashManzanaTest, GrantedValuesReachTheLinesAndTheSlip)
 {
     sale();
