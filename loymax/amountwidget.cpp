@@ -16,12 +16,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QResizeEvent>
 
 namespace loymax {
 
 namespace {
 
 constexpr int kPointSize = 20;
+constexpr int kSmallestPointSize = 8;
+constexpr int kSlack = 4;
+const char *const kWidestValue = "000000.00";
 
 FlatTextLabel *makeLabel(const QString &text, QWidget *parent)
 {
@@ -30,8 +34,11 @@ FlatTextLabel *makeLabel(const QString &text, QWidget *parent)
     label->setMargin(0);
     label->setBold(true);
     label->setPointSize(kPointSize);
-    // Rows are never squeezed into each other on a short window.
-    label->setMinimumSize(label->sizeHint());
+    // Rows are never squeezed into each other on a short window. The width
+    // comes from the page, not the text: a narrow page takes smaller type
+    // instead (fitText).
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumHeight(label->sizeHint().height());
     return label;
 }
 
@@ -47,22 +54,28 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
     m_holder->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lower = makeLabel(QString(), this);
     m_lower->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_labels << title << m_holder << m_lower;
 
     auto *grid = new QFrame(this);
     grid->setFrameStyle(QFrame::Box | QFrame::Plain);
     auto *gridLayout = new QGridLayout(grid);
+    m_gridLayout = gridLayout;
+    m_gridFrame = grid;
     const QString captions[] = {tr("Сумма:"), tr("Сумма скидки:"), tr("Сумма со скидкой:"), tr("Доступно:"),
                                 tr("К оплате:")};
     for (int row = 0; row <= RowCount; ++row) {
         FlatTextLabel *caption = makeLabel(captions[row], grid);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_labels << caption;
+        m_captions << caption;
         gridLayout->addWidget(caption, row, 0, 1, 2);
         if (row < RowCount) {
             FlatTextLabel *value = makeLabel(QString(), grid);
-            value->setMinimumWidth(QFontMetrics(value->labelFont()).horizontalAdvance(QStringLiteral("000000.00")));
+            value->setMinimumWidth(QFontMetrics(value->labelFont()).horizontalAdvance(QLatin1String(kWidestValue)));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             gridLayout->addWidget(value, row, 2);
             m_values.append(value);
+            m_labels << value;
         }
     }
     gridLayout->setVerticalSpacing(0);
@@ -120,6 +133,56 @@ AmountWidget::AmountWidget(QWidget *parent, Qt::WindowFlags flags, bool touchScr
     resize(640, 400);
 }
 
+void AmountWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitText();
+}
+
+void AmountWidget::fitText()
+{
+    // The room the figures get: the page less its margins and the keypad,
+    // which keeps its own width; inside their frame the captions take 4 and
+    // the values 3 of the 7 shares, a value never less than its widest text.
+    const QMargins page = layout()->contentsMargins();
+    int figures = width() - page.left() - page.right();
+    if (m_keypad)
+        figures -= m_keypad->buttonLayout()->sizeHint().width() + layout()->spacing();
+    const QMargins inner = m_gridLayout->contentsMargins();
+    const int grid = figures - 2 * m_gridFrame->frameWidth() - inner.left() - inner.right()
+                     - 2 * qMax(0, m_gridLayout->horizontalSpacing());
+    int size = kPointSize;
+    for (; size > kSmallestPointSize; --size) {
+        QFont font = m_labels.first()->labelFont();
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        const int value = qMax(metrics.horizontalAdvance(QLatin1String(kWidestValue)), grid * 3 / 7);
+        int caption = 0;
+        for (FlatTextLabel *label : qAsConst(m_captions))
+            caption = qMax(caption, metrics.horizontalAdvance(label->text()));
+        const int line = qMax(metrics.horizontalAdvance(m_holder->text()), metrics.horizontalAdvance(m_lower->text()));
+        // A little slack for the style's spacing and the field's frame.
+        if (caption + kSlack <= grid - value && line + kSlack <= figures)
+            break;
+    }
+    if (size != m_pointSize)
+        applyPointSize(size);
+}
+
+void AmountWidget::applyPointSize(int size)
+{
+    m_pointSize = size;
+    for (FlatTextLabel *label : qAsConst(m_labels)) {
+        label->setPointSize(size);
+        label->setMinimumHeight(label->sizeHint().height());
+    }
+    for (FlatTextLabel *value : qAsConst(m_values))
+        value->setMinimumWidth(QFontMetrics(value->labelFont()).horizontalAdvance(QLatin1String(kWidestValue)));
+    QFont entryFont = m_entry->font();
+    entryFont.setPointSize(size);
+    m_entry->setFont(entryFont);
+}
+
 void AmountWidget::setModel(DataModel *model)
 {
     m_mapper->setModel(model);
@@ -134,6 +197,8 @@ void AmountWidget::setModel(DataModel *model)
     m_mapper->addMapping(m_entryFrame, DataModel::EntryEnabled, "enabled");
     connect(m_mapper, &QDataWidgetMapper::currentIndexChanged, this, &AmountWidget::dataChanged,
             Qt::UniqueConnection);
+    // The mapper shows a new holder name first; then the type may shrink.
+    connect(model, &QAbstractItemModel::dataChanged, this, &AmountWidget::fitText, Qt::QueuedConnection);
 }
 
 void AmountWidget::resetEntry()
@@ -299,6 +364,8 @@ void AmountWidget::slotInvalidate()
 
 void AmountWidget::dataChanged(int)
 {
+    // A longer holder name may need smaller type.
+    fitText();
     updateTouchControls();
     selectEntry();
 }

@@ -9,6 +9,7 @@ class FlatTextLabel;
 class NumPadWidget;
 class QDataWidgetMapper;
 class QFrame;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -43,6 +44,11 @@ public:
     FlatTextLabel *value(int row) const { return m_values.value(row); }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The point size the page's texts are drawn in (20, less on a narrow page).
+    int textPointSize() const { return m_pointSize; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 public slots:
     void dataChanged(int row);
@@ -51,6 +57,8 @@ public slots:
     void slotChangeCurrentNumber(const QString &text);
     void back();
     void next();
+    // The largest size up to 20 points at which every row fits the page.
+    void fitText();
 
 signals:
     void signalNext();
@@ -73,6 +81,11 @@ private:
     QDataWidgetMapper *m_mapper = nullptr;
     NumPadWidget *m_keypad = nullptr;
     QPushButton *m_nextButton = nullptr;
+    QList<FlatTextLabel *> m_labels;
+    int m_pointSize = 20;
+    QList<FlatTextLabel *> m_captions;
+    QGridLayout *m_gridLayout = nullptr;
+    QFrame *m_gridFrame = nullptr;
 
     void digitTyped(QChar digit);
     void pointTyped();
@@ -81,6 +94,7 @@ private:
     void selectEntry();
     void readRow();
     void postKey(int key);
+    void applyPointSize(int size);
 };
 
 } // namespace loymax

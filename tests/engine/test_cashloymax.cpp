@@ -197,6 +197,23 @@ TEST_F(CashLoymaxTest, RestartWithTheReceiptHandsItsDiscountAndPaymentBack)
     EXPECT_TRUE(module().paymentText().contains(QStringLiteral("Списано бонусов: 20.00")));
 }
 
+TEST_F(CashLoymaxTest, ACloseTheRestartBooksConfirmsTheReceiptsOperations)
+{
+    ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
+    storePaidDialogue(cash->docNumber().value());
+    ClosedReceiptRecord::Entry entry;
+    entry.receiptUuid = receipt().receiptUuid();
+    entry.documentNumber = receipt().documentNumber();
+    entry.stage = ClosedReceiptRecord::Booked;
+    ASSERT_TRUE(receipt().closeRecord().write(entry));
+    startEngine();
+    ASSERT_TRUE(waitForRequest("<Confirms>")) << logText().right(3000).toStdString();
+    EXPECT_TRUE(peer().requests.last().body.contains("OperationID=\"PAY-OP\""));
+    EXPECT_EQ(requestsWith("<Cancels>"), 0);
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_FALSE(module().hasDataSourceItems());
+}
+
 TEST_F(CashLoymaxTest, RestartWithoutTheReceiptConfirmsWhatTheCloseRecordBooked)
 {
     struct Case
@@ -228,6 +245,13 @@ TEST_F(CashLoymaxTest, RestartWithoutTheReceiptConfirmsWhatTheCloseRecordBooked)
         if (*c.sent) {
             ASSERT_TRUE(waitForRequest(c.sent)) << c.sent;
             EXPECT_TRUE(peer().requests.last().body.contains("OperationID=\"PAY-OP\""));
+            // Answered and off the queue before the next start.
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] {
+                    settle();
+                    return module().unsent().entries().isEmpty();
+                },
+                10000));
         } else {
             settle();
             EXPECT_TRUE(peer().requests.isEmpty());

@@ -5,6 +5,8 @@
 #include "loymax/datasource.h"
 #include "loymax/mainwidget.h"
 
+#include "ui/widgets/flattextlabel.h"
+#include "ui/widgets/numpad.h"
 #include "ui/widgets/numpadwidget.h"
 #include "ui/widgets/ppmessagewidget.h"
 
@@ -165,6 +167,36 @@ TEST(LoymaxAmountPage, TouchLayoutShowsNextInsteadOfTheKeypadOncePaid)
     // The keypad does not reach a finished payment.
     page->keypad()->setText(QStringLiteral("5.00"));
     EXPECT_EQ(s.data.bonusAmount(), money(0));
+}
+
+TEST(LoymaxAmountPage, TouchTypeShrinksOnANarrowWindowUntilTheFiguresFit)
+{
+    for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+        Screen s(true);
+        s.data.setChequeSum(money(45192000));
+        s.data.setCardHolder(QStringLiteral("Петрова Анна Сергеевна"));
+        s.widget.resize(size);
+        s.widget.show();
+        QCoreApplication::processEvents();
+        AmountWidget *page = s.widget.amountPage();
+        const auto left = [&](QWidget *w) { return w->mapTo(&s.widget, QPoint(0, 0)).x(); };
+        // The keypad stays whole inside the window, right of the figures.
+        QWidget *key = page->keypad()->button(NumPadWidget::RemoveLastDigit);
+        EXPECT_LE(left(key) + key->width(), size.width()) << size.width();
+        FlatTextLabel *caption = nullptr;
+        for (FlatTextLabel *label : page->findChildren<FlatTextLabel *>()) {
+            if (label->text() == QStringLiteral("Сумма со скидкой:"))
+                caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        for (FlatTextLabel *label : {page->value(0), page->holderLine(), caption}) {
+            const int needed = QFontMetrics(label->labelFont()).horizontalAdvance(label->text());
+            EXPECT_GE(label->width(), needed) << size.width() << " " << label->text().toStdString();
+            EXPECT_GE(left(label), 0) << size.width();
+            EXPECT_LE(left(label) + label->width(), left(key)) << size.width();
+        }
+        EXPECT_LE(page->textPointSize(), 20);
+    }
 }
 
 TEST(LoymaxScreen, PageCodesSelectPagesAndAreAnsweredBack)
