@@ -299,7 +299,7 @@ QByteArray &RootRequest::writeXml(QByteArray &out, const QString &logPath) const
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("XMLRequest"));
     writer.writeTextElement(QStringLiteral("Version"), version);
-    forEachList([&writer](const auto &list) { list.write(writer); });
+    forEachList(*this, [&writer](const auto &list) { list.write(writer); });
     writer.writeEndElement();
     writer.writeEndDocument();
     if (!logPath.isEmpty()) {
@@ -312,7 +312,7 @@ QByteArray &RootRequest::writeXml(QByteArray &out, const QString &logPath) const
 
 void RootRequest::setDeviceLogicalId(const QString &id)
 {
-    forEachList([&id](auto &list) {
+    forEachList(*this, [&id](auto &list) {
         for (auto &item : list.items)
             item.deviceLogicalId = id;
     });
@@ -320,13 +320,13 @@ void RootRequest::setDeviceLogicalId(const QString &id)
 
 void RootRequest::clear()
 {
-    forEachList([](auto &list) { list.items.clear(); });
+    forEachList(*this, [](auto &list) { list.items.clear(); });
 }
 
 bool RootRequest::isEmpty() const
 {
     bool empty = true;
-    forEachList([&empty](const auto &list) { empty = empty && list.items.isEmpty(); });
+    forEachList(*this, [&empty](const auto &list) { empty = empty && list.items.isEmpty(); });
     return empty;
 }
 
@@ -348,7 +348,7 @@ void maskCard(T &, long)
 RootRequest RootRequest::maskedForLog() const
 {
     RootRequest copy = *this;
-    copy.forEachList([](auto &list) {
+    forEachList(copy, [](auto &list) {
         for (auto &item : list.items)
             maskCard(item, 0);
     });
@@ -539,13 +539,13 @@ QDataStream &operator>>(QDataStream &in, DiscountCalculateRequest &v)
 
 QDataStream &operator<<(QDataStream &out, const RootRequest &v)
 {
-    v.forEachList([&out](const auto &list) { writeList(out, list.items); });
+    forEachList(v, [&out](const auto &list) { writeList(out, list.items); });
     return out;
 }
 
 QDataStream &operator>>(QDataStream &in, RootRequest &v)
 {
-    v.forEachList([&in](auto &list) { readList(in, list.items, kRequestBytes); });
+    forEachList(v, [&in](auto &list) { readList(in, list.items, kRequestBytes); });
     return in;
 }
 

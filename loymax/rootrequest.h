@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loymax/documentlists.h"
+
 #include "core/cashcurrency.h"
 #include "core/cashquantity.h"
 
@@ -239,20 +241,6 @@ public:
     bool isEmpty() const;
     // The same document with every card masked for a log.
     RootRequest maskedForLog() const;
-
-    // Calls f(list) for each of the eleven lists in document order.
-    template <typename F>
-    void forEachList(F f)
-    {
-        f(balances), f(directDiscounts), f(discounts), f(payments), f(availableAmounts), f(deposits), f(refunds),
-            f(confirms), f(cancels), f(cardReplaces), f(discountCalculates);
-    }
-    template <typename F>
-    void forEachList(F f) const
-    {
-        f(balances), f(directDiscounts), f(discounts), f(payments), f(availableAmounts), f(deposits), f(refunds),
-            f(confirms), f(cancels), f(cardReplaces), f(discountCalculates);
-    }
 };
 
 // Appends a text to a log file (created owner-only), "<time>\n<bytes><end>";

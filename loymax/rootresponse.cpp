@@ -242,7 +242,7 @@ bool RootResponse::readXml(const QByteArray &bytes, const QString &logPath)
                     errorMessage = in.readElementText();
                     taken = true;
                 } else {
-                    forEachList([&](auto &list) {
+                    forEachList(*this, [&](auto &list) {
                         if (!taken && name == list.name) {
                             list.read(in);
                             taken = true;
@@ -268,7 +268,7 @@ QString RootResponse::errorText() const
     QString summary;
     if (errorCode != QLatin1String("0"))
         summary = errorMessage.isEmpty() ? errorCode : errorMessage;
-    forEachList([&summary](const auto &list) {
+    forEachList(*this, [&summary](const auto &list) {
         for (const auto &item : list.items) {
             if (item.errorCode != 0)
                 summary += QLatin1Char('\n') + list.name + QStringLiteral(": ")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loymax/documentlists.h"
+
 #include "core/cashcurrency.h"
 
 #include <QByteArray>
@@ -178,19 +180,6 @@ public:
     // Empty when the answer reports no error, else the root's error and a
     // line per failed item ("\n<list>: <message or code>").
     QString errorText() const;
-
-    template <typename F>
-    void forEachList(F f)
-    {
-        f(balances), f(directDiscounts), f(discounts), f(payments), f(availableAmounts), f(deposits), f(refunds),
-            f(confirms), f(cancels), f(cardReplaces), f(discountCalculates);
-    }
-    template <typename F>
-    void forEachList(F f) const
-    {
-        f(balances), f(directDiscounts), f(discounts), f(payments), f(availableAmounts), f(deposits), f(refunds),
-            f(confirms), f(cancels), f(cardReplaces), f(discountCalculates);
-    }
 
 private:
     QString m_rootElement;

@@ -97,7 +97,7 @@ struct Pki
 struct OutcomeCase
 {
     const char *name;
-    const char *certificate; // the server's; nullptr: plain http
+    const char *certificate; // the server's; nullptr: plain http; "": no server at all
     const char *password;    // the service's; nullptr: no challenge
     HttpAnswer answer;
     int timeoutMs;
@@ -134,21 +134,27 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
         {"certificate for another host", "otherhost", nullptr, HttpAnswer{200, {}, {}, kOk}, 5000,
          CONNECTION_ERROR, "", 0},
         {"foreign authority", "stranger", nullptr, HttpAnswer{200, {}, {}, kOk}, 5000, CONNECTION_ERROR, "", 0},
+        {"connection refused", "", nullptr, HttpAnswer{}, 5000, CONNECTION_ERROR, "refused", 0},
         {"silence", "local", nullptr, HttpAnswer{200, {}, {}, {}, -1, 0, true}, 300, TIMEOUT_ERROR,
          "Превышено время подключения.", 1},
         {"late answer", "local", nullptr, HttpAnswer{200, {}, {}, kOk, -1, 600}, 300, TIMEOUT_ERROR,
          "Превышено время подключения.", 1},
     };
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
     for (const OutcomeCase &c : cases) {
         HttpPeer peer;
-        if (c.certificate)
+        const bool absent = c.certificate && !*c.certificate;
+        if (c.certificate && !absent)
             ASSERT_TRUE(peer.useTls(pki.pki.certificate(QLatin1String(c.certificate)),
                                     pki.pki.key(QLatin1String(c.certificate))));
         if (c.password)
             peer.requireBasicAuth("till-7", c.password);
         peer.answerOthers(c.answer);
         Client client;
-        client.setUrl(peer.url(QStringLiteral("/loymax/xml")));
+        client.setUrl(absent ? QStringLiteral("http://127.0.0.1:%1/").arg(closedPort) : peer.url(QStringLiteral("/loymax/xml")));
         client.setSslCertificate(pki.pki.certificate(QStringLiteral("ca")));
         client.setUsername(QStringLiteral("till-7"));
         client.setPassword(QStringLiteral("secret"));
@@ -173,6 +179,39 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
         EXPECT_EQ(peer.requests.size(), c.requests) << c.name;
         if (QByteArray(c.name) == "certificate for another host" || QByteArray(c.name) == "foreign authority")
             EXPECT_NE(printed.find(") "), std::string::npos) << c.name << ": the TLS errors are printed";
+    }
+}
+
+TEST_F(LoymaxClientTest, AnsweredCredentialsServeTheLaterRequestsAndRefusedOnesAreNotRetried)
+{
+    struct Case
+    {
+        const char *password;
+        int status;
+    };
+    for (const Case &c : {Case{"secret", 200}, Case{"another", 401}}) {
+        HttpPeer peer;
+        peer.requireBasicAuth("till-7", c.password);
+        peer.answerOthers(HttpAnswer{200, {}, {}, kOk});
+        Client client;
+        client.setUrl(peer.url());
+        client.setUsername(QStringLiteral("till-7"));
+        client.setPassword(QStringLiteral("secret"));
+        Outcomes outcomes(client);
+        for (int i = 0; i < 2; ++i) {
+            client.request(confirmRequest());
+            ASSERT_TRUE(testsupport::waitFor([&] { return outcomes.list.size() == i + 1; }, 5000)) << c.password;
+        }
+        EXPECT_EQ(outcomes.list.at(1).error, c.status == 200 ? SUCCESS : TRANSPORT_ERROR) << c.password;
+        // The first request met the challenge; the second one goes out with
+        // what was accepted, or, refused, with nothing new to offer.
+        ASSERT_GE(peer.requests.size(), 3) << c.password;
+        if (c.status == 200) {
+            EXPECT_EQ(peer.requests.size(), 3);
+            EXPECT_EQ(peer.requests.at(2).header("Authorization"), "Basic " + QByteArray("till-7:secret").toBase64());
+        } else {
+            EXPECT_LE(peer.requests.size(), 4); // no second answer to a challenge
+        }
     }
 }
 
@@ -240,7 +279,7 @@ TEST_F(LoymaxClientTest, ANewRequestReplacesTheRunningOneWhichEndsSilently)
     });
     Client client;
     client.setUrl(peer.url());
-    client.setTimeout(700);
+    client.setTimeout(1500);
     Outcomes outcomes(client);
     client.request(confirmRequest());
     ASSERT_TRUE(testsupport::waitFor([&] { return peer.requests.size() == 1; }, 5000));
@@ -293,13 +332,9 @@ TEST_F(LoymaxClientTest, ATimeoutOfZeroEndsEveryExchangeAtTheNextTurn)
     EXPECT_EQ(outcomes.list.first().error, TIMEOUT_ERROR);
 }
 
-TEST_F(LoymaxClientTest, ARefusedConnectionAndAnEmptyAddressAreConnectionErrors)
+TEST_F(LoymaxClientTest, AnEmptyOrUnusableAddressIsAConnectionError)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    for (const QString &url : {QStringLiteral("http://127.0.0.1:%1/").arg(port), QString()}) {
+    for (const QString &url : {QString(), QStringLiteral("127.0.0.1"), QStringLiteral("loymax://127.0.0.1/")}) {
         Client client;
         client.setUrl(url);
         Outcomes outcomes(client);

@@ -455,3 +455,186 @@ TEST(ParseAmountTest, DecimalTextsInTheCLocaleRoundHalfUpToKopecks)
 }
 
 } // namespace
+
+// Stream forms -----------------------------------------------------------
+
+namespace streamform {
+
+QByteArray i32(qint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((quint32(v) >> (24 - 8 * i)) & 0xff);
+    return b;
+}
+
+QByteArray i64(qint64 v)
+{
+    return i32(qint32(quint64(v) >> 32)) + i32(qint32(quint64(v) & 0xffffffffu));
+}
+
+// A short Latin text as the stream writes it: byte length, UTF-16 big-endian.
+QByteArray str(const char *text)
+{
+    QByteArray b = i32(qint32(2 * qstrlen(text)));
+    for (const char *c = text; *c; ++c)
+        b += QByteArray(1, '\0') + QByteArray(1, *c);
+    return b;
+}
+
+QByteArray date()
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(12);
+    out << kWhen;
+    return bytes;
+}
+
+template <typename T>
+T based()
+{
+    T r;
+    r.deviceLogicalId = QStringLiteral("D");
+    r.elementId = QStringLiteral("E");
+    r.operationId = QStringLiteral("O");
+    r.operationDate = kWhen;
+    return r;
+}
+
+const QByteArray kBaseBytes = str("D") + str("E") + str("O") + date();
+const Card kCardValue{QStringLiteral("N"), QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("P")};
+const QByteArray kCardBytes = str("N") + str("T") + str("B") + str("P");
+
+Cheque oneLine()
+{
+    Cheque c;
+    c.chequeNumber = QStringLiteral("C");
+    c.chequeDate = kWhen;
+    c.lines.append(ChequeLine{1, CashCurrency(2), QStringLiteral("n"), QStringLiteral("g"), CashCurrency(3),
+                              CashQuantity(4), CashCurrency(5), QStringLiteral("i"), CashCurrency(6)});
+    return c;
+}
+
+const QByteArray kChequeBytes = str("C") + date() + i32(1) + i32(1) + i32(2) + str("n") + str("g") + i32(3) + i32(4)
+    + i32(5) + str("i") + i32(6);
+
+template <typename T>
+QByteArray bytesOf(const T &v)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(12);
+    out << v;
+    return bytes;
+}
+
+template <typename T>
+T readBack(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(12);
+    T v;
+    in >> v;
+    EXPECT_EQ(in.status(), QDataStream::Ok);
+    EXPECT_TRUE(in.atEnd());
+    return v;
+}
+
+} // namespace streamform
+
+TEST(RequestStreamTest, EveryKindKeepsItsFieldsInTheStoredOrder)
+{
+    using namespace streamform;
+    struct Case
+    {
+        const char *name;
+        QByteArray written;
+        QByteArray expected;
+        QByteArray writtenBack; // after a read: the same bytes again
+    };
+    auto round = [](auto v) { return bytesOf(readBack<decltype(v)>(bytesOf(v))); };
+
+    auto balance = based<BalanceRequest>();
+    balance.cashier = QStringLiteral("K");
+    balance.card = kCardValue;
+    auto direct = based<DirectDiscountRequest>();
+    direct.purchaseId = QStringLiteral("U");
+    direct.cashier = QStringLiteral("K");
+    direct.card = kCardValue;
+    direct.cheque = oneLine();
+    auto available = based<AvailableAmountRequest>();
+    available.purchaseId = QStringLiteral("U");
+    available.cashier = QStringLiteral("K");
+    available.card = kCardValue;
+    available.cheque = oneLine();
+    auto discount = based<DiscountRequest>();
+    discount.purchaseId = QStringLiteral("U");
+    discount.cashier = QStringLiteral("K");
+    discount.card = kCardValue;
+    discount.cheque = oneLine();
+    discount.pays.append(Pay{QStringLiteral("Y"), CashCurrency(7), QStringLiteral("F")});
+    auto payment = based<PaymentRequest>();
+    payment.purchaseId = QStringLiteral("U");
+    payment.cashier = QStringLiteral("K");
+    payment.amount = CashCurrency(8);
+    payment.card = kCardValue;
+    payment.cheque = oneLine();
+    auto deposit = based<DepositRequest>();
+    deposit.purchaseId = QStringLiteral("U");
+    deposit.cashier = QStringLiteral("K");
+    deposit.amount = CashCurrency(9);
+    deposit.isRest = true;
+    deposit.card = kCardValue;
+    auto refund = based<RefundRequest>();
+    refund.purchaseId = QStringLiteral("U");
+    refund.cashier = QStringLiteral("K");
+    refund.card = kCardValue;
+    refund.cheque = oneLine();
+    auto refundWithId = refund;
+    refundWithId.refundTransactionId = 10;
+    auto replace = based<CardReplaceRequest>();
+    replace.cashier = QStringLiteral("K");
+    replace.oldCard = QStringLiteral("L");
+    replace.card = kCardValue;
+    auto calculate = based<DiscountCalculateRequest>();
+    calculate.totalAmount = CashCurrency(11);
+    calculate.card = kCardValue;
+    calculate.cheque = oneLine();
+
+    const QByteArray purchase = str("U") + str("K");
+    const Case cases[] = {
+        {"balance", bytesOf(balance), kBaseBytes + str("K") + kCardBytes, round(balance)},
+        {"direct discount", bytesOf(direct), kBaseBytes + purchase + kCardBytes + kChequeBytes, round(direct)},
+        {"available amount", bytesOf(available), kBaseBytes + purchase + kCardBytes + kChequeBytes,
+         round(available)},
+        {"discount", bytesOf(discount),
+         kBaseBytes + purchase + kCardBytes + kChequeBytes + i32(1) + str("Y") + i32(7) + str("F"), round(discount)},
+        {"payment", bytesOf(payment), kBaseBytes + purchase + i32(8) + kCardBytes + kChequeBytes, round(payment)},
+        {"deposit", bytesOf(deposit), kBaseBytes + purchase + i32(9) + QByteArray(1, '\1') + kCardBytes,
+         round(deposit)},
+        {"refund without its id", bytesOf(refund), kBaseBytes + i64(0) + purchase + kCardBytes + kChequeBytes,
+         round(refund)},
+        {"refund", bytesOf(refundWithId), kBaseBytes + i64(10) + purchase + kCardBytes + kChequeBytes,
+         round(refundWithId)},
+        {"confirm", bytesOf(based<ConfirmRequest>()), kBaseBytes, round(based<ConfirmRequest>())},
+        {"cancel", bytesOf(based<CancelRequest>()), kBaseBytes, round(based<CancelRequest>())},
+        {"card replace", bytesOf(replace), kBaseBytes + str("K") + str("L") + kCardBytes, round(replace)},
+        {"discount calculate", bytesOf(calculate), kBaseBytes + i32(11) + kCardBytes + kChequeBytes,
+         round(calculate)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.written.toHex(' '), c.expected.toHex(' ')) << c.name;
+        EXPECT_EQ(c.writtenBack.toHex(' '), c.expected.toHex(' ')) << c.name;
+    }
+
+    // A document: its eleven lists as counts and records, nothing else.
+    RootRequest r;
+    r.version = QStringLiteral("2.2");
+    r.deposits.append(deposit);
+    r.cancels.append(based<CancelRequest>());
+    const QByteArray zero = i32(0);
+    EXPECT_EQ(bytesOf(r).toHex(' '), (zero + zero + zero + zero + zero + i32(1) + bytesOf(deposit) + zero + zero
+                                      + i32(1) + kBaseBytes + zero + zero)
+                                         .toHex(' '));
+}

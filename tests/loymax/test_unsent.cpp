@@ -169,6 +169,23 @@ TEST_F(LoymaxUnsentTest, AnAppendedEntryGoesOutAtOnceAndLeavesOnSuccess)
     EXPECT_TRUE(stored().isEmpty());
 }
 
+TEST_F(LoymaxUnsentTest, WhileASendIsOutNothingMoreGoes)
+{
+    HttpPeer peer;
+    peer.answerOthers(HttpAnswer{200, {}, {}, {}, -1, 0, true});
+    Unsent q;
+    configure(q, peer.url());
+    q.client().setTimeout(5000);
+    q.append(confirms({QStringLiteral("C1")}));
+    q.append(confirms({QStringLiteral("C2")}));
+    q.slotTimer();
+    testsupport::idleFor(300);
+    ASSERT_EQ(peer.requests.size(), 1);
+    EXPECT_TRUE(peer.requests.first().body.contains("OperationID=\"C1\""));
+    EXPECT_EQ(q.entries().size(), 2);
+    EXPECT_EQ(stored().size(), 2);
+}
+
 TEST_F(LoymaxUnsentTest, EachOutcomeKeepsOrDropsTheHead)
 {
     QTcpServer closed;
