@@ -450,7 +450,7 @@ void CashController::enterCheque()
     m_cash->resetPaymentEntry(QString());
     displayCashNumber();
     m_cash->clearCashTotalsCache();
-    m_cash->startLoyaltyForReceipt();
+    m_cash->startLoyaltyCardRequests();
     if (fromRestriction)
         m_mainWidget->restrictionExit();
 }

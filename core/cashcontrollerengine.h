@@ -30,7 +30,7 @@ public:
     virtual void showCustomerDisplayText(const QString &text, bool centre) = 0;
     virtual void clearCashTotalsCache() = 0;
     virtual void resetPaymentEntry(const QString &text) = 0;
-    virtual void startLoyaltyForReceipt() = 0;
+    virtual void startLoyaltyCardRequests() = 0;
     virtual int chequeItemCount() = 0;
     virtual void showTotalOnCustomerDisplay() = 0;
     virtual void initReference() = 0;

@@ -9,6 +9,7 @@
 #include "fiscal/escpos/fiscal.h"
 #include "fiscal/mercury/fp_mercury.h"
 #include "fiscal/pirit/fp_pirit.h"
+#include "loyalty/mainwidget.h"
 #include "manzana/mainwidget.h"
 #include "fiscal/posprint/fp_posprint.h"
 #include "receipt/paymenttypes.h"
@@ -45,6 +46,7 @@ Cash::Cash(QObject *parent)
                     exchange_, egais_),
       settings_(*this),
       moduleHooks_(*this),
+      loyaltySteps_(*this),
       deviceInput_(*this, cardReader_, arifmetika_)
 {
     itemQueue_ = new CashItemQueue(this);
@@ -391,7 +393,7 @@ void Cash::clearCashTotalsCache()
     shiftReports_.cashTotals_.clearReadFlags();
 }
 
-void Cash::startLoyaltyForReceipt() {}
+void Cash::startLoyaltyCardRequests() { loyaltySteps_.startLoyaltyCardRequests(); }
 
 void Cash::prepareCashOut() { shiftReports_.prepareCashOut(); }
 
@@ -447,7 +449,7 @@ void Cash::resetSaleReturnModeIfEmpty()
     refreshHeaderView();
 }
 
-void Cash::moduleReceiptEnd(bool ok)
+void Cash::finishModuleReceipt(bool ok)
 {
     moduleHooks_.endReceipt(ok);
 }
@@ -461,7 +463,7 @@ qint64 Cash::loymaxBonusAmount() const
 
 void Cash::attachLoyaltyWidget(QWidget *widget)
 {
-    loyalty_.setWidget(widget);
+    loyalty_.setWidget(qobject_cast<loyalty::MainWidget *>(widget));
 }
 
 void Cash::logNotAvailable(const char *source, const QString &operation)

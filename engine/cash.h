@@ -22,6 +22,7 @@
 #include "engine/deviceinput.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
+#include "engine/loyaltysteps.h"
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
 #include "engine/receiptclose.h"
@@ -144,7 +145,7 @@ public:
     void showCustomerDisplayText(const QString &text, bool centred) override;
     void clearCashTotalsCache() override;
     void resetPaymentEntry(const QString &text) override;
-    void startLoyaltyForReceipt() override;
+    void startLoyaltyCardRequests() override;
     int chequeItemCount() override;
     void showTotalOnCustomerDisplay() override;
     void initReference() override;
@@ -295,6 +296,11 @@ public:
     void requestRouletteSalePercent();
     void requestAvailablePoints();
     void requestBarcodeDiscounts();
+    bool requestDiscountByBarcode();
+    bool requestMaxQtyFixing();
+    // The end of every receipt for the modules (ok: the printer registered
+    // it; false: its close failed).
+    void finishModuleReceipt(bool ok);
     QString manzanaCardNumber() const;
     int manzanaModuleState() const;
     bool manzanaDialogueDone() const;
@@ -330,6 +336,7 @@ public:
     exchange::Module &exchangeModule() { return exchange_; }
     manzana::Module &manzanaModule() { return manzana_; }
     loymax::Module &loymaxModule() { return loymax_; }
+    loyalty::Module &loyaltyModule() { return loyalty_; }
     SaleRestrictionStore &saleRestrictions() { return saleRestrictions_; }
     FavoritesStore &favoritesStore() { return favoritesStore_; }
     ShiftDocNumber &docNumber() { return docNumber_; }
@@ -532,6 +539,7 @@ private:
     friend class ShiftReports;
     friend class SettingsReader;
     friend class ModuleHooks;
+    friend class LoyaltySteps;
 
     // Common pieces of the message screens. A button left out keeps what
     // the window shows on it.
@@ -558,7 +566,6 @@ private:
     void reportLoginToCashControl();
     void refreshUserView();
     void refreshHeaderView();
-    void moduleReceiptEnd(bool ok);
     unsigned nextFiscalDocNumber() const;
     // The document lines and totals of the current receipt.
     void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
@@ -654,6 +661,7 @@ private:
     ShiftReports shiftReports_;
     SettingsReader settings_;
     ModuleHooks moduleHooks_;
+    LoyaltySteps loyaltySteps_;
     DeviceInput deviceInput_;
 
     bool printerBusy_ = false;

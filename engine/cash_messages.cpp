@@ -26,7 +26,7 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     registration_.abandonPrinterMarkCheck();
     // Only a receipt that was ending or being voided has a module end.
     if (modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid())
-        moduleReceiptEnd(false);
+        finishModuleReceipt(false);
     if (modeGuard_.isReceiptVoid())
         close_.endFiscalVoidOnFailure();
     modeGuard_.setPassive();

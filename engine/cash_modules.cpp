@@ -1,7 +1,8 @@
-// The engine's slots for the integration modules' results: loyalty-proxy,
-// gift cards, Manzana, Loymax, Supra and the service payments. A module that
-// is off until its client exists has its slots in their least form: they
-// log at WARN that the operation is not available and change nothing.
+// The engine's slots for the integration modules' results: loyalty-proxy
+// (worked by LoyaltySteps), gift cards, Manzana, Loymax, Supra and the
+// service payments. A module that is off until its client exists has its
+// slots in their least form: they log at WARN that the operation is not
+// available and change nothing.
 
 #include "engine/cash.h"
 #include "core/cashcontroller.h"
@@ -15,50 +16,38 @@
 
 // --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks ---
 
-void Cash::slotSetNewBarcodeForDiscount(bool, const QString &, const QDateTime &, quint64)
+void Cash::slotSetNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key)
 {
-    logNotAvailable("Cash::slotSetNewBarcodeForDiscount", QStringLiteral("Loyalty discount barcode"));
+    loyaltySteps_.setNewBarcodeForDiscount(success, barcode, endDate, key);
 }
 
-void Cash::slotSetDiscountByBarcode(bool, int, int)
+void Cash::slotSetDiscountByBarcode(bool success, int value, int valueType)
 {
-    logNotAvailable("Cash::slotSetDiscountByBarcode", QStringLiteral("Loyalty discount by barcode"));
+    loyaltySteps_.setDiscountByBarcode(success, value, valueType);
 }
 
-void Cash::slotSetRouletteSalePercent(bool, int, const QString &)
+void Cash::slotSetRouletteSalePercent(bool success, int value, const QString &chequeText)
 {
-    logNotAvailable("Cash::slotSetRouletteSalePercent", QStringLiteral("Loyalty roulette discount"));
+    loyaltySteps_.setRouletteSalePercent(success, value, chequeText);
 }
 
-void Cash::slotSetLoyaltyPayment(const Currency &)
+void Cash::slotSetLoyaltyPayment(const Currency &value) { loyaltySteps_.setLoyaltyPayment(value); }
+
+void Cash::slotSetLoyaltyChequeText(const QString &text) { loyaltySteps_.setLoyaltyChequeText(text); }
+
+void Cash::slotSetLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoodsInfo> &infos)
 {
-    logNotAvailable("Cash::slotSetLoyaltyPayment", QStringLiteral("Loyalty points payment"));
+    loyaltySteps_.setLoyaltyMaxQty(success, infos);
 }
 
-void Cash::slotSetLoyaltyChequeText(const QString &)
+void Cash::slotCanAddGiftCard(bool success) { loyaltySteps_.canAddGiftCard(success); }
+
+void Cash::slotAddGiftCards(bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards)
 {
-    logNotAvailable("Cash::slotSetLoyaltyChequeText", QStringLiteral("Loyalty receipt text"));
+    loyaltySteps_.addGiftCards(success, failedCards);
 }
 
-void Cash::slotSetLoyaltyMaxQty(bool, const QVector<loyalty::SaleGoodsInfo> &)
-{
-    logNotAvailable("Cash::slotSetLoyaltyMaxQty", QStringLiteral("Loyalty quantity limits"));
-}
-
-void Cash::slotCanAddGiftCard(bool)
-{
-    logNotAvailable("Cash::slotCanAddGiftCard", QStringLiteral("Gift card sale"));
-}
-
-void Cash::slotAddGiftCards(bool, const QHash<QString, loyalty::GiftCardItem> &)
-{
-    logNotAvailable("Cash::slotAddGiftCards", QStringLiteral("Gift card activation"));
-}
-
-void Cash::slotSetGiftCard(const QString &)
-{
-    logNotAvailable("Cash::slotSetGiftCard", QStringLiteral("Gift card sale"));
-}
+void Cash::slotSetGiftCard(const QString &number) { loyaltySteps_.setGiftCard(number); }
 
 void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, const QString &text)
 {
@@ -180,28 +169,23 @@ void Cash::slotUpdatedTerminalInfo()
 
 // --- the subtotal chain's module steps ---
 
-QString Cash::loyaltyPointsCardText() const { return QString(); }
+QString Cash::loyaltyPointsCardText() const { return loyaltySteps_.loyaltyPointsCardText(); }
 
 bool Cash::loyaltyDialogueDone() const { return loyalty_.isEnabled() && loyalty_.dataSourceFlag(); }
 
-bool Cash::newDiscountBarcodeRequested() const { return false; }
+bool Cash::newDiscountBarcodeRequested() const { return loyaltySteps_.newDiscountBarcodeRequested(); }
 
-bool Cash::rouletteRequested() const { return false; }
+bool Cash::rouletteRequested() const { return loyaltySteps_.rouletteRequested(); }
 
-void Cash::requestRouletteSalePercent()
-{
-    logNotAvailable("Cash::requestRouletteSalePercent", QStringLiteral("Roulette discount"));
-}
+void Cash::requestRouletteSalePercent() { loyaltySteps_.requestRouletteSalePercent(); }
 
-void Cash::requestAvailablePoints()
-{
-    logNotAvailable("Cash::requestAvailablePoints", QStringLiteral("Loyalty points"));
-}
+void Cash::requestAvailablePoints() { loyaltySteps_.requestAvailablePoints(); }
 
-void Cash::requestBarcodeDiscounts()
-{
-    logNotAvailable("Cash::requestBarcodeDiscounts", QStringLiteral("Barcode discounts"));
-}
+void Cash::requestBarcodeDiscounts() { loyaltySteps_.requestBarcodeDiscounts(); }
+
+bool Cash::requestDiscountByBarcode() { return loyaltySteps_.requestDiscountByBarcode(); }
+
+bool Cash::requestMaxQtyFixing() { return loyaltySteps_.requestMaxQtyFixing(); }
 
 QString Cash::manzanaCardNumber() const
 {

@@ -31,6 +31,8 @@ public:
     // An excise mark makes the quantity one piece.
     void setQuantityForMark(const QString &exciseMark);
     void setQuantity(const CashQuantity &quantity) { m_quantity = quantity; }
+    // The scanned code the line is registered with (a gift card's number).
+    void setCode(const QString &code) { m_code = code; }
     void selectPriceVariant(qint32 key) { m_product.goods.selectVariant(key); }
     // A price the cashier entered for the item.
     void setPrice(const CashCurrency &price) { m_product.goods.price = price; }

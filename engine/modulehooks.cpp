@@ -94,11 +94,13 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
             return;
         w.addLoyaltyScreen();
         QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
+        c->loyaltySteps_.settleRestoredPayment();
     };
     l.startReceipt = [=] {
         if (loyalty->isEnabled())
             loyalty->reset();
     };
+    l.endReceipt = [=](bool ok) { c->loyaltySteps_.finishReceipt(ok); };
     l.dropReceipt = l.startReceipt;
     adapters_.append(l);
 
@@ -236,9 +238,13 @@ void ModuleHooks::startReceipt()
 
 void ModuleHooks::endReceipt(bool ok)
 {
-    for (const Adapter &adapter : qAsConst(adapters_)) {
-        if (adapter.endReceipt)
-            adapter.endReceipt(ok);
+    // Loymax settles before the loyalty-proxy commits are queued.
+    static const char *const order[] = {"arifmetika", "manzana", "loymax", "loyalty", "supra", "egais", "velmora"};
+    for (const char *module : order) {
+        for (const Adapter &adapter : qAsConst(adapters_)) {
+            if (adapter.endReceipt && qstrcmp(adapter.module, module) == 0)
+                adapter.endReceipt(ok);
+        }
     }
 }
 

@@ -220,7 +220,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
 
     if (!cash_.receipt_->closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
         modeGuard_.setPassive();
-        cash_.moduleReceiptEnd(false);
+        cash_.finishModuleReceipt(false);
         return;
     }
     closeFeed_.pending = true;
@@ -237,7 +237,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         }
         return;
     }
-    cash_.moduleReceiptEnd(false);
+    cash_.finishModuleReceipt(false);
     logMessage(kCategory, LOG_ERRR, QStringLiteral("cheque->closeCheque FAILED"), source);
     fiscalPrinter_.clearTasks();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
@@ -305,7 +305,7 @@ void ReceiptClose::handReceiptToModules()
         }
     }
     logMessage(kCategory, LOG_INFO, QStringLiteral("receipt %1: the modules are told it ended").arg(uuid), source);
-    cash_.moduleReceiptEnd(true);
+    cash_.finishModuleReceipt(true);
 }
 
 void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)

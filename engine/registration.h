@@ -109,6 +109,8 @@ public:
 
     bool isPending() const { return !delayedRegItem_.isEmpty(); }
     const DelayedRegItem &delayedRegItem() const { return delayedRegItem_; }
+    // A gift card waiting for the service: the line takes its number.
+    void setPendingCode(const QString &code) { delayedRegItem_.setCode(code); }
     CashQuantity pendingQuantity() const { return pendingQuantity_; }
     const QList<ProductMatch> &referenceResult() const { return referenceResult_; }
     void setCanAddProducts(bool canAdd) { canAddProducts_ = canAdd; }

@@ -27,6 +27,7 @@
 #include "ui/models/referencemodel.h"
 #include "ui/models/referenceproxymodel.h"
 
+#include <QCoreApplication>
 #include <QDataWidgetMapper>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -343,6 +344,8 @@ bool SettingsReader::setupModules(ConfigFile &config)
     if (cash_.manzana_.isEnabled())
         setupManzana(config);
     cash_.loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
+    if (cash_.loyalty_.isEnabled())
+        setupLoyalty(config);
     cash_.loymax_.setEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
     if (cash_.loymax_.isEnabled())
         setupLoymax(config);
@@ -439,6 +442,27 @@ void SettingsReader::resolveLoymaxRestart()
         loymax.cancelOperations();
     }
     loymax.reset();
+}
+
+void SettingsReader::setupLoyalty(ConfigFile &config)
+{
+    const QString section = QStringLiteral("LOYALTY");
+    loyalty::Module &loyalty = cash_.loyalty_;
+    const auto text = [&](const char *key) { return config.getString(section, QLatin1String(key), QString()); };
+    const auto number = [&](const char *key, int fallback) {
+        return toInt(config.getInt(section, QLatin1String(key), fallback));
+    };
+    loyalty.setUrl(text("URL"));
+    loyalty.setPosId(text("POS"));
+    loyalty.setConnTimeout(number("ConnTimeout", 5000));
+    loyalty.setSendTimeout(number("SendTimeout", 5000));
+    loyalty.setRecvTimeout(number("RecvTimeout", 8000));
+    // Before the storage: opening it may hand back an applied payment.
+    cash_.moduleHooks_.connectResults("loyalty");
+    if (cash_.receipt_)
+        cash_.receipt_->setLoyaltySlipHeading(QCoreApplication::translate("Cash", "Система лояльности"));
+    loyalty.openStorage(config.getString(section, QStringLiteral("StoragePath"),
+                                         QStringLiteral("%1/storage/loyalty").arg(QStringLiteral("."))));
 }
 
 quint16 SettingsReader::readPort(ConfigFile &config, const QString &section, const QString &key, quint16 defaultPort)

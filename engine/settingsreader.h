@@ -45,6 +45,7 @@ private:
     void setupManzana(ConfigFile &config);
     void setupLoymax(ConfigFile &config);
     void resolveLoymaxRestart();
+    void setupLoyalty(ConfigFile &config);
     bool setupInterprocess(ConfigFile &config);
     bool setupCardReader(ConfigFile &config);
     bool readPaymentChecks(ConfigFile &config);

@@ -12,4 +12,8 @@ constexpr const char kLocalServiceNamespace[] = "http://tessaro.example/VendraLo
 // SOAP action ("<namespace>/ProcessRequest"). It must match the service's.
 constexpr const char kManzanaNamespace[] = "http://loyalty.tessaro.example/loyalty.xsd";
 
+// The loyalty-proxy service's namespace; every SOAP action is it followed by
+// "ILoyalProxyService/<operation>". It must match the service's.
+constexpr const char kLoyaltyProxyNamespace[] = "http://loyaltyproxy.tessaro.example/";
+
 } // namespace soapservices

@@ -30,6 +30,16 @@
 //gsoap mz schema elementForm: qualified
 //gsoap mz schema attributeForm: unqualified
 
+//gsoap lx service name: BasicHttpBinding_USCOREILoyalProxyService
+//gsoap lx service type: ILoyalProxyService
+//gsoap lx service style: document
+//gsoap lx service encoding: literal
+//gsoap lx service location: http://loyaltyproxy-dev.tessaro.example/LoyaltyProxy/Service.svc
+//gsoap lx schema namespace: @LOYALTY_PROXY_NAMESPACE@
+//gsoap lx schema elementForm: qualified
+//gsoap lx schema attributeForm: unqualified
+
 #import "posservice.h"
 #import "notifyservice.h"
 #import "manzanaservice.h"
+#import "loyaltyproxyservice.h"

@@ -61,9 +61,9 @@ public:
     {
         rec->calls << QStringLiteral("resetPaymentEntry(%1)").arg(text);
     }
-    void startLoyaltyForReceipt() override
+    void startLoyaltyCardRequests() override
     {
-        rec->calls << QStringLiteral("startLoyaltyForReceipt");
+        rec->calls << QStringLiteral("startLoyaltyCardRequests");
         if (onStartLoyalty)
             onStartLoyalty();
     }
@@ -550,7 +550,7 @@ QStringList chequeEntry()
 {
     return {QStringLiteral("ask window currentStateId"), QStringLiteral("scanner on"), QStringLiteral("show 1"),
             QStringLiteral("resetPaymentEntry()"), kDisplayCash, QStringLiteral("clearCashTotalsCache"),
-            QStringLiteral("startLoyaltyForReceipt")};
+            QStringLiteral("startLoyaltyCardRequests")};
 }
 QStringList loginEntry()
 {

@@ -31,6 +31,8 @@
 #include "ui/statusbar.h"
 #include "loymax/datasource.h"
 #include "loymax/mainwidget.h"
+#include "loyalty/datasource.h"
+#include "loyalty/mainwidget.h"
 #include "manzana/couponsmodel.h"
 #include "manzana/datasource.h"
 #include "manzana/cardchangewidget.h"
@@ -247,6 +249,45 @@ bool shootLoymax(ScreenCamera &camera, SampleReceipt &receipt)
         source.setPaymentDone(true);
         screen->setPage(loymax::MainWidget::AmountPage);
         ok &= camera.shoot(prefix + QStringLiteral("amount_paid"), window, size);
+        return ok;
+    });
+}
+
+// The loyalty dialogue's three pages inside the window, in the usual and
+// the touch layouts, at the window sizes desks have.
+bool shootLoyalty(ScreenCamera &camera, SampleReceipt &receipt)
+{
+    return shootModuleLayouts(receipt, [&camera](CashMainWidget &window, const QString &mode, const QSize &size) {
+        bool ok = true;
+        window.addLoyaltyScreen();
+        loyalty::DataSource source;
+        source.setAmount(CashCurrency(451920));
+        source.setDiscountAmount(CashCurrency(22596));
+        source.setChequeAmount(CashCurrency(429324));
+        source.setBalance(CashCurrency(123450));
+        source.setAvailableAmount(CashCurrency(120050));
+        source.setChequeText(QStringLiteral("Баллы начислятся после оплаты"));
+        loyalty::MainWidget *screen = window.loyaltyWidget();
+        screen->setDataSource(&source);
+        source.slotUpdateAmount(QStringLiteral("500.00"));
+        const QString prefix = QStringLiteral("loyalty_%1_%2x%3_").arg(mode).arg(size.width()).arg(size.height());
+        window.setCurrentIndexNum(FSM_LOYALTY);
+        screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+        ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+        source.setPaymentApplied(true);
+        screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+        ok &= camera.shoot(prefix + QStringLiteral("applied"), window, size);
+        source.setPaymentApplied(false);
+        screen->setWaitMessage(QStringLiteral("Выполняется запрос максимального количества товара для скидки..."));
+        screen->setCurrentPage(loyalty::MainWidget::WaitPage);
+        ok &= camera.shoot(prefix + QStringLiteral("wait"), window, size);
+        screen->setMessageTitle(QStringLiteral("ОШИБКА"));
+        screen->setMessage(QStringLiteral("В процессе продажи следующих подарочных карт были выявлены проблемы и "
+                                          "будет сформирован чек возврата:\n(2770000012345) Карта уже "
+                                          "активирована"));
+        screen->setCurrentPage(loyalty::MainWidget::MessagePage);
+        ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+        screen->setCurrentPage(loyalty::MainWidget::AmountPage);
         return ok;
     });
 }
@@ -479,5 +520,6 @@ int main(int argc, char **argv)
     }
     ok &= shootManzana(camera, receipt);
     ok &= shootLoymax(camera, receipt);
+    ok &= shootLoyalty(camera, receipt);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,389 @@
+#include "engine/loyaltysteps.h"
+
+#include "engine/cash.h"
+#include "discount/abstractdiscount.h"
+#include "loyalty/loyaltymodule.h"
+#include "receipt/closedreceiptrecord.h"
+#include "receipt/discountengine.h"
+#include "receipt/receipt.h"
+#include "receipt/receiptitem.h"
+
+#include "core/cashcontroller.h"
+#include "core/logwriter.h"
+#include "core/percent.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kFullPercent = 10000;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Cash", text);
+}
+
+} // namespace
+
+LoyaltySteps::LoyaltySteps(Cash &cash) : cash_(cash) {}
+
+void LoyaltySteps::recalculate()
+{
+    cash_.receipt_->processDiscount(false, false);
+    cash_.refreshChequeView();
+}
+
+bool LoyaltySteps::receiptIsSale() const
+{
+    return cash_.receipt_ && cash_.receipt_->receiptType() == 0;
+}
+
+void LoyaltySteps::giveChequeInfo()
+{
+    const Receipt *r = cash_.receipt_;
+    cash_.loyalty_.setChequeInfo(uint(r->documentNumber()), r->receiptUuid(), r->startTime());
+}
+
+// --- answers -------------------------------------------------------------------
+
+void LoyaltySteps::setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate,
+                                            quint64 key)
+{
+    if (!cash_.receipt_)
+        return;
+    cash_.receipt_->setNewBarcodeResult(success, barcode, endDate, qint64(key));
+    recalculate();
+}
+
+void LoyaltySteps::setDiscountByBarcode(bool success, int value, int valueType)
+{
+    if (!cash_.receipt_)
+        return;
+    cash_.receipt_->setDiscountBarcodeResult(success, value, valueType);
+    recalculate();
+}
+
+int LoyaltySteps::roulettePercent(int value)
+{
+    return value < 0 || value > kFullPercent ? 0 : value;
+}
+
+void LoyaltySteps::setRouletteSalePercent(bool success, int value, const QString &chequeText)
+{
+    if (!cash_.receipt_)
+        return;
+    const int percent = roulettePercent(value);
+    if (value > kFullPercent)
+        logMessage(QStringLiteral("Cash"), LOG_WARN,
+                   QStringLiteral("Surprise discount %1 above 100 %, no discount given").arg(value),
+                   QStringLiteral("Cash::slotSetRouletteSalePercent"));
+    if (success && percent > 0)
+        cash_.showCustomerDisplayLines(QStringLiteral("ВАМ ПРЕДОСТАВЛЕНА"),
+                                       QStringLiteral("СКИДКА %1%").arg(PerCent(percent).toString()), true);
+    cash_.receipt_->setRouletteResult(success, percent, value > kFullPercent ? QString() : chequeText);
+    recalculate();
+}
+
+void LoyaltySteps::setLoyaltyPayment(const CashCurrency &value)
+{
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+        return;
+    cash_.receipt_->setLoyaltyPayment(value);
+    recalculate();
+}
+
+void LoyaltySteps::setLoyaltyChequeText(const QString &text)
+{
+    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+        return;
+    cash_.receipt_->setLoyaltyChequeText(text);
+}
+
+void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoodsInfo> &infos)
+{
+    if (!cash_.receipt_)
+        return;
+    QHash<int, LoyaltyGoodsEntries> fixed;
+    if (success) {
+        // A later entry for the same sale and code replaces an earlier one.
+        for (const loyalty::SaleGoodsInfo &info : infos) {
+            LoyaltyGoodsEntries &entries = fixed[info.saleIdd];
+            auto same = std::find_if(entries.begin(), entries.end(),
+                                     [&](const LoyaltyGoodsEntry &e) { return e.goodsCode == info.code; });
+            if (same != entries.end())
+                same->quantity = info.qty;
+            else
+                entries.append(LoyaltyGoodsEntry{info.code, info.qty});
+        }
+    }
+    cash_.receipt_->setMaxQtyResult(success, fixed);
+    recalculate();
+}
+
+// --- gift cards --------------------------------------------------------------------
+
+void LoyaltySteps::setGiftCard(const QString &number)
+{
+    // Gift cards are sold through the loyalty service only.
+    if (!cash_.loyalty_.isEnabled())
+        return;
+    cash_.window().processEvent(CashController::CE_EXIT);
+    if (!cash_.receipt_)
+        return;
+    if (cash_.receipt_->hasGiftCard(number)) {
+        if (cash_.mainWidget_)
+            cash_.showRefusal(QStringLiteral("Внимание"), tr("Карта с таким номером уже добавлена в чек."));
+        return;
+    }
+    cash_.registration_.setPendingCode(number);
+    giveChequeInfo();
+    loyalty::CanAddGiftCardRequest request;
+    request.code = cash_.registration_.delayedRegItem().product().goods.code;
+    request.giftCard = number;
+    cash_.loyalty_.setCanAddGiftCardRequest(request);
+    cash_.loyalty_.requestCanAddGiftCard();
+    cash_.window().processEvent(CashController::CE_LOYALTY);
+}
+
+void LoyaltySteps::canAddGiftCard(bool success)
+{
+    if (success)
+        cash_.registerChequeItem(true, QString());
+}
+
+void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards)
+{
+    if (success || failedCards.isEmpty() || !cash_.receipt_)
+        return;
+    const int refund = 2;
+    const CashQuantity one(1000);
+    for (auto it = failedCards.constBegin(); it != failedCards.constEnd(); ++it) {
+        ProductMatch product;
+        product.goods.code = it->code;
+        product.goods.name = it->name;
+        product.goods.price = it->price;
+        product.goods.flags |= GoodsRecord::GiftCard;
+        product.quantity = one;
+        logMessage(QStringLiteral("Cash"), LOG_DEBG,
+                   QStringLiteral("Call for preRegisterChequeItem from line %6 whith barcode %1 extitem %2 extqty %3 "
+                                  "chequeOperation %4 manualQty %5")
+                       .arg(it.key(), it->code, one.toString())
+                       .arg(refund)
+                       .arg(0)
+                       .arg(__LINE__),
+                   QStringLiteral("Cash::slotAddGiftCards"));
+        cash_.preRegisterChequeItem(it.key(), product, one, refund, false);
+    }
+}
+
+// --- requests -----------------------------------------------------------------------
+
+bool LoyaltySteps::requestDiscountByBarcode()
+{
+    Receipt *r = cash_.receipt_;
+    if (!r || !r->isDiscountBarcodePending() || !cash_.loyalty_.isEnabled())
+        return false;
+    loyalty::DiscountByBarcodeRequest request;
+    request.barcode = r->currentDiscountBarcode();
+    cash_.loyalty_.setDiscountByBarcodeRequest(request);
+    cash_.loyalty_.requestDiscountByBarcode();
+    return cash_.window().processEvent(CashController::CE_LOYALTY);
+}
+
+namespace {
+
+QVector<loyalty::SaleGoodsInfo> saleGoods(const QHash<int, LoyaltyGoodsEntries> &bySale)
+{
+    QVector<loyalty::SaleGoodsInfo> goods;
+    QList<int> sales = bySale.keys();
+    std::sort(sales.begin(), sales.end());
+    for (int sale : qAsConst(sales))
+        for (const LoyaltyGoodsEntry &e : bySale.value(sale))
+            goods.append(loyalty::SaleGoodsInfo{e.goodsCode, e.quantity, sale});
+    return goods;
+}
+
+} // namespace
+
+bool LoyaltySteps::requestMaxQtyFixing()
+{
+    Receipt *r = cash_.receipt_;
+    if (!r || !r->isMaxQtyPending())
+        return false;
+    if (!cash_.loyalty_.isEnabled()) {
+        cash_.showRefusal(QStringLiteral("Внимание"),
+                          tr("Для использования карты необходимо настроить связь с системой лояльности!"));
+        r->setMaxQtyResult(false, {});
+        recalculate();
+        return false;
+    }
+    const QHash<int, LoyaltyGoodsEntries> requested = r->maxQtyFixed();
+    if (requested.isEmpty())
+        return false;
+    loyalty::MaxQtyFixingSaleRequest request;
+    request.chequeIdd = QString::number(cash_.docNumber_.value());
+    request.discountCard = r->maxQtyRequestText();
+    request.goods = saleGoods(requested);
+    cash_.loyalty_.setMaxQtyFixingSaleRequest(request);
+    cash_.loyalty_.requestMaxQtyFixingSale();
+    return cash_.window().processEvent(CashController::CE_LOYALTY);
+}
+
+void LoyaltySteps::startLoyaltyCardRequests()
+{
+    if (!cash_.receipt_)
+        return;
+    const int type = cash_.receipt_->receiptType();
+    if (type == 1 || type == 2 || type == 3)
+        return;
+    if (!requestDiscountByBarcode())
+        requestMaxQtyFixing();
+}
+
+void LoyaltySteps::requestRouletteSalePercent()
+{
+    Receipt *r = cash_.receipt_;
+    if (!r || !cash_.loyalty_.isEnabled())
+        return;
+    loyalty::RouletteSalePercentRequest request;
+    request.chequeAmount = r->sectionTotal(1);
+    request.date = r->startTime();
+    cash_.loyalty_.setRouletteSalePercentRequest(request);
+    r->setRouletteBase(request.chequeAmount);
+    cash_.loyalty_.requestRouletteSalePercent();
+}
+
+void LoyaltySteps::requestAvailablePoints()
+{
+    Receipt *r = cash_.receipt_;
+    if (!r || !cash_.loyalty_.isEnabled() || cash_.loyalty_.dataSourceFlag())
+        return;
+    cash_.loyalty_.clearDialogue();
+    loyalty::AvaliablePointRequest request;
+    request.chequeAmount = r->receiptTotal(0);
+    request.chequeNum = QString::number(cash_.docNumber_.value());
+    request.date = r->startTime();
+    request.discountAmount = r->receiptDiscount();
+    request.discountCard = loyaltyPointsCardText();
+    cash_.loyalty_.setAvaliablePointRequest(request);
+    QVector<loyalty::GoodsInfo> goods;
+    const Receipt::ItemMap lines = r->itemsByPosition(false);
+    for (const ReceiptItem &line : lines)
+        goods.append(loyalty::GoodsInfo{line.goods.code, line.goods.price, line.quantity});
+    cash_.loyalty_.setGoods(goods);
+    if (receiptIsSale())
+        cash_.loyalty_.requestAvaliablePoint();
+}
+
+void LoyaltySteps::requestBarcodeDiscounts()
+{
+    Receipt *r = cash_.receipt_;
+    if (!r || !cash_.loyalty_.isEnabled())
+        return;
+    while (r->hasNextNewBarcodeRequest()) {
+        loyalty::NewBarcodeForDiscountRequest request;
+        request.allowedPrefix = r->newBarcodeText();
+        request.period = r->newBarcodePeriod();
+        request.value = r->newBarcodeValue();
+        request.valueType = r->newBarcodeValueType();
+        cash_.loyalty_.enqueueNewBarcodeForDiscountRequest(request, quint64(r->newBarcodeKey()));
+        cash_.loyalty_.queueEvent(loyalty::EVENT_REQUEST_NEW_BARCODE_FOR_DISCOUNT);
+        r->nextNewBarcodeRequest();
+    }
+    cash_.loyalty_.takeNextNewBarcodeRequest();
+    cash_.loyalty_.processQueuedEvent();
+}
+
+QString LoyaltySteps::loyaltyPointsCardText() const
+{
+    const DiscountEngine *discounts = cash_.receipt_ ? cash_.receipt_->discountEngine() : nullptr;
+    if (!cash_.loyalty_.isEnabled() || !discounts)
+        return QString();
+    return discounts->lastTextOfDiscountKind(discount::PayByPointsType);
+}
+
+bool LoyaltySteps::newDiscountBarcodeRequested() const
+{
+    return cash_.receipt_ && cash_.receipt_->isNewBarcodePending() && cash_.loyalty_.isEnabled();
+}
+
+bool LoyaltySteps::rouletteRequested() const
+{
+    return cash_.receipt_ && cash_.receipt_->isRoulettePending() && cash_.loyalty_.isEnabled();
+}
+
+void LoyaltySteps::settleRestoredPayment()
+{
+    loyalty::Module &module = cash_.loyalty_;
+    Receipt *r = cash_.receipt_;
+    if (!module.isEnabled() || !module.dataSourceFlag() || !r || r->itemCount() > 0)
+        return;
+    const ClosedReceiptRecord &record = r->closeRecord();
+    const ClosedReceiptRecord::Entry closed = record.entry();
+    bool numberRead = false;
+    const int cheque = module.dialogueData().chequeNumber().toInt(&numberRead);
+    const bool handedOver = record.hasEntry() && record.isBooked(closed.receiptUuid)
+                            && record.hasBookingStep(ClosedReceiptRecord::ModulesHandedOver);
+    if (numberRead && handedOver && closed.documentNumber == cheque) {
+        logMessage(QStringLiteral("Cash"), LOG_WARN,
+                   QStringLiteral("points payment of closed receipt %1 committed after the restart").arg(cheque),
+                   QStringLiteral("Cash::settleRestoredPayment"));
+        module.commitRestoredPayment();
+        return;
+    }
+    module.reset();
+}
+
+// --- the close --------------------------------------------------------------------------
+
+void LoyaltySteps::finishReceipt(bool ok)
+{
+    loyalty::Module &module = cash_.loyalty_;
+    Receipt *r = cash_.receipt_;
+    // A close that failed commits nothing and keeps the receipt's loyalty
+    // state: the next close or a void settles it.
+    if (!module.isEnabled() || !ok || !r)
+        return;
+    if (r->receiptDiscount().value() != 0) {
+        for (const QString &barcode : r->appliedDiscountBarcodes()) {
+            loyalty::DiscountByBarcodeRequest request;
+            request.barcode = barcode;
+            request.deactivate = true;
+            module.enqueueDiscountByBarcodeRequest(request);
+        }
+        // One send per deactivation waiting, those an earlier close left too.
+        for (int i = 0; i < module.queuedDeactivations(); ++i)
+            module.queueEvent(loyalty::EVENT_REQUEST_DISCOUNT_BY_BARCODE_COMMIT);
+        module.takeNextDiscountByBarcodeRequest();
+        const QHash<int, LoyaltyGoodsEntries> sold = r->maxQtyCommitted();
+        if (!sold.isEmpty()) {
+            loyalty::MaxQtyFixingSaleRequest fixing;
+            fixing.chequeIdd = QString::number(cash_.docNumber_.value());
+            fixing.discountCard = r->maxQtyRequestText();
+            fixing.goods = saleGoods(sold);
+            module.setMaxQtyFixingSaleRequest(fixing);
+            loyalty::MaxQtyFixingSaleCommitRequest commit;
+            commit.chequeIdd = fixing.chequeIdd;
+            commit.discountCard = fixing.discountCard;
+            module.setMaxQtyFixingSaleCommitRequest(commit);
+            module.queueEvent(loyalty::EVENT_REQUEST_MAX_QTY_FIXING_SALE_PRE_COMMIT);
+        }
+    }
+    const QVector<ReceiptItem> cards = r->giftCardItems();
+    if (receiptIsSale() && !cards.isEmpty()) {
+        giveChequeInfo();
+        loyalty::AddGiftCardsRequest request;
+        for (const ReceiptItem &item : cards) {
+            module.addGiftCardItem(item.barcode, item.goods.code, item.goods.name, item.goods.price);
+            request.giftCards.append(loyalty::GiftCard{item.goods.code, item.barcode});
+        }
+        module.setAddGiftCardsRequest(request);
+        module.queueEvent(loyalty::EVENT_REQUEST_ADD_GIFT_CARDS);
+    }
+    if (module.dataSourceFlag())
+        module.queueEvent(loyalty::EVENT_REQUEST_PAY_BY_POINTS_COMMIT);
+    if (!module.isQueueEmpty())
+        cash_.window().processEvent(CashController::CE_LOYALTY);
+    module.queueEvent(loyalty::EVENT_RESET);
+    module.processQueuedEvent();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/cashcurrency.h"
+#include "loyalty/giftcarditem.h"
+#include "loyalty/salegoodsinfo.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+class Cash;
+
+// The engine's side of the loyalty-proxy service: the requests it starts
+// from the receipt, the subtotal and the close, and the answers it writes
+// into the receipt.
+class LoyaltySteps
+{
+public:
+    explicit LoyaltySteps(Cash &cash);
+
+    // --- answers of the module ---
+    void setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);
+    void setDiscountByBarcode(bool success, int value, int valueType);
+    void setRouletteSalePercent(bool success, int value, const QString &chequeText);
+    void setLoyaltyPayment(const CashCurrency &value);
+    void setLoyaltyChequeText(const QString &text);
+    void setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoodsInfo> &infos);
+    void canAddGiftCard(bool success);
+    void addGiftCards(bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards);
+    void setGiftCard(const QString &number);
+
+    // --- requests from the receipt and the subtotal ---
+    bool requestDiscountByBarcode();
+    bool requestMaxQtyFixing();
+    void startLoyaltyCardRequests();
+    void requestRouletteSalePercent();
+    void requestAvailablePoints();
+    void requestBarcodeDiscounts();
+    QString loyaltyPointsCardText() const;
+    bool newDiscountBarcodeRequested() const;
+    bool rouletteRequested() const;
+
+    // --- the end of a receipt: the commits go out after it ---
+    void finishReceipt(bool ok);
+    // After a restart, with the window attached: a restored payment whose
+    // receipt is gone is committed when that receipt was closed, else dropped.
+    void settleRestoredPayment();
+
+    // The surprise discount in hundredths of a percent: a value outside
+    // 0..10000 is no discount.
+    static int roulettePercent(int value);
+
+private:
+    Cash &cash_;
+
+    void recalculate();
+    void giveChequeInfo();
+    bool receiptIsSale() const;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "loyalty/goodsinfo.h"
+
+#include "core/amountrange.h"
+#include "core/cashcurrency.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+namespace loyalty {
+
+class DataModel;
+class ModuleStorage;
+
+// What the loyalty dialogue shows and keeps: the receipt's amounts, the
+// card's points, the amount to pay with points and the applied payment.
+// Every change of a shown value is announced to the one-row model.
+class DataSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The most points one payment may take.
+    static constexpr qint32 kPayLimit = 5000;
+
+    explicit DataSource(QObject *parent = nullptr);
+
+    DataModel *model() const { return m_model; }
+    // Empties every value and unlocks the entry.
+    void reset();
+
+    void setCardNumber(const QString &value);
+    void setAmount(const CashCurrency &value);
+    void setDiscountAmount(const CashCurrency &value);
+    void setChequeAmount(const CashCurrency &value);
+    void setBalance(const CashCurrency &value);
+    // Also the maximum of the amount to pay.
+    void setAvailableAmount(const CashCurrency &value);
+    void setChequeText(const QString &value);
+    void setPaymentApplied(bool value);
+    void setChequeNumber(const QString &value) { m_chequeNumber = value; }
+    void setGoods(const QVector<GoodsInfo> &value) { m_goods = value; }
+
+    QString cardNumber() const { return m_cardNumber; }
+    CashCurrency amount() const { return m_amount; }
+    CashCurrency discountAmount() const { return m_discountAmount; }
+    CashCurrency chequeAmount() const { return m_chequeAmount; }
+    CashCurrency balance() const { return m_balance; }
+    CashCurrency availableAmount() const { return m_availableAmount; }
+    CashCurrency currentAmount() const { return m_payAmount.value(); }
+    QString chequeText() const { return m_chequeText; }
+    QString chequeNumber() const { return m_chequeNumber; }
+    QVector<GoodsInfo> goods() const { return m_goods; }
+    bool isPaymentApplied() const { return m_paymentApplied; }
+    const AmountRange &payAmount() const { return m_payAmount; }
+    // The card number for the receipt text: from 12 characters the first
+    // four, "*" for all but the last four, then the last four (four longer
+    // than the number); 5 to 11 characters show only the last four, "*"
+    // for the rest; four or fewer stay as they are.
+    QString maskedCardNumber() const;
+
+public slots:
+    // The current amount between its minimum and its maximum.
+    void slotNext();
+    // Cut to the maximum.
+    void slotUpdateAmount(const QString &text);
+    // Clamped into the range.
+    void slotSetAmount(const QString &text);
+
+signals:
+    void signalInvalidate();
+    void signalBonusAmountIsSet();
+
+private:
+    friend class ModuleStorage;
+
+    DataModel *m_model;
+    AmountRange m_payAmount;
+    QString m_cardNumber;
+    CashCurrency m_amount;
+    CashCurrency m_discountAmount;
+    CashCurrency m_chequeAmount;
+    CashCurrency m_balance;
+    CashCurrency m_availableAmount;
+    QString m_chequeText;
+    QString m_chequeNumber;
+    QVector<GoodsInfo> m_goods;
+    bool m_paymentApplied = false;
+
+    void announce(int column);
+    template <typename V>
+    void store(V &member, const V &value, int column);
+    void resetModel();
+};
+
+} // namespace loyalty

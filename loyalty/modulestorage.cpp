@@ -1,0 +1,138 @@
+#include "loyalty/modulestorage.h"
+
+#include "loyalty/datasource.h"
+
+#include "core/durablefile.h"
+#include "core/logwriter.h"
+
+namespace loyalty {
+
+namespace {
+
+const QString kCategory = QStringLiteral("LoyaltyModule");
+
+// The least a goods line takes: an empty code's length word and two numbers.
+constexpr qint64 kLeastGoodsLine = 12;
+
+// One snapshot, read whole before any of it reaches the DataSource.
+struct Snapshot
+{
+    QString cardNumber;
+    qint32 amount = 0, discount = 0, chequeAmount = 0, balance = 0, available = 0;
+    QString chequeText, chequeNumber;
+    QVector<GoodsInfo> goods;
+    bool paymentApplied = false;
+    qint32 entered = 0;
+
+    bool read(QDataStream &in)
+    {
+        in >> cardNumber >> amount >> discount >> chequeAmount >> balance >> available >> chequeText >> chequeNumber;
+        qint32 count = 0;
+        in >> count;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        // A damaged count must not reserve more lines than the file can hold.
+        const qint64 left = in.device()->bytesAvailable();
+        if (count > 0 && qint64(count) > left / kLeastGoodsLine)
+            return false;
+        for (qint32 i = 0; i < count; ++i) {
+            GoodsInfo g;
+            qint32 price = 0, qty = 0;
+            in >> g.code >> price >> qty;
+            g.price = CashCurrency(price);
+            g.qty = CashQuantity(qty);
+            goods.append(g);
+        }
+        in >> paymentApplied >> entered;
+        return in.status() == QDataStream::Ok;
+    }
+};
+
+} // namespace
+
+ModuleStorage::ModuleStorage(DataSource *dataSource, QObject *parent)
+    : QObject(parent)
+    , m_dataSource(dataSource)
+{
+}
+
+ModuleStorage::~ModuleStorage() = default;
+
+void ModuleStorage::open(const QString &path)
+{
+    if (m_records.setName(path))
+        load();
+}
+
+bool ModuleStorage::load()
+{
+    const QString function = QStringLiteral("loyalty::ModuleStorage::load");
+    const int current = m_records.currentGeneration();
+    if (current < 0)
+        return false;
+    for (const int g : m_records.generationsNewestFirst()) {
+        if (!m_records.beginReadGeneration(g))
+            continue;
+        Snapshot s;
+        const bool whole = s.read(m_records.readStream());
+        m_records.endRead();
+        if (!whole)
+            continue;
+        if (g != current)
+            logMessage(kCategory, LOG_CRIT,
+                       QStringLiteral("Record '%1': generation %2 is damaged, loaded the older generation %3")
+                           .arg(m_records.name())
+                           .arg(current)
+                           .arg(g),
+                       function);
+        QWriteLocker lock(&m_lock);
+        DataSource &d = *m_dataSource;
+        d.m_cardNumber = s.cardNumber;
+        d.m_amount = CashCurrency(s.amount);
+        d.m_discountAmount = CashCurrency(s.discount);
+        d.m_chequeAmount = CashCurrency(s.chequeAmount);
+        d.m_balance = CashCurrency(s.balance);
+        d.m_availableAmount = CashCurrency(s.available);
+        d.m_payAmount.setMaximum(d.m_availableAmount);
+        d.m_chequeText = s.chequeText;
+        d.m_chequeNumber = s.chequeNumber;
+        d.m_goods = s.goods;
+        d.m_paymentApplied = s.paymentApplied;
+        d.m_payAmount.setValueUpToMaximum(CashCurrency(s.entered));
+        return true;
+    }
+    DurableFile::setAside(m_records.fileNames(),
+                          QStringLiteral("Record '%1' is damaged and no older generation reads whole; starting empty")
+                              .arg(m_records.name()),
+                          DurableFile::MoveAside);
+    m_dataSource->reset();
+    m_records.setName(m_records.name());
+    return false;
+}
+
+bool ModuleStorage::save()
+{
+    if (!m_records.beginWrite()) {
+        emit signalWriteError(m_records.name());
+        return false;
+    }
+    const DataSource &d = *m_dataSource;
+    QDataStream &out = m_records.writeStream();
+    out << d.cardNumber() << qint32(d.amount().value()) << qint32(d.discountAmount().value())
+        << qint32(d.chequeAmount().value()) << qint32(d.balance().value()) << qint32(d.availableAmount().value())
+        << d.chequeText() << d.chequeNumber() << qint32(d.goods().size());
+    for (const GoodsInfo &g : d.goods())
+        out << g.code << qint32(g.price.value()) << qint32(g.qty.value());
+    out << d.isPaymentApplied() << qint32(d.currentAmount().value());
+    if (out.status() != QDataStream::Ok) {
+        emit signalWriteError(m_records.name());
+        return false;
+    }
+    if (!m_records.endWrite()) {
+        emit signalWriteError(m_records.name());
+        return false;
+    }
+    return true;
+}
+
+} // namespace loyalty
