@@ -224,6 +224,10 @@ TEST_F(LoymaxWindowTest, SaleWithBonusPaymentIsRegisteredAtTheCloseAndConfirmedA
     const QString paper = printed();
     EXPECT_TRUE(paper.contains(QStringLiteral("Списано бонусов: 20.00"))) << paper.toStdString();
     EXPECT_TRUE(paper.contains(QStringLiteral("Пополнена на: 4.50")));
+    // The stored receipt names the service's transactions.
+    const QString report = QString::fromUtf8(testsupport::readAll(cash->docStorage().reportFilePath()));
+    EXPECT_TRUE(report.contains(QStringLiteral("paymenttransactionid=\"12345\""))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("discounttransactionid=\"777\"")));
 }
 
 TEST_F(LoymaxWindowTest, FailedRegistrationKeepsTheSlipTextAndTheCloseGoesOnWithoutIt)
