@@ -344,17 +344,20 @@ void LoyaltySteps::finishReceipt(bool ok)
     // state: the next close or a void settles it.
     if (!module.isEnabled() || !ok || !r)
         return;
-    if (r->receiptDiscount().value() != 0) {
+    const bool discounted = r->receiptDiscount().value() != 0;
+    if (discounted) {
         for (const QString &barcode : r->appliedDiscountBarcodes()) {
             loyalty::DiscountByBarcodeRequest request;
             request.barcode = barcode;
             request.deactivate = true;
             module.enqueueDiscountByBarcodeRequest(request);
         }
-        // One send per deactivation waiting, those an earlier close left too.
-        for (int i = 0; i < module.queuedDeactivations(); ++i)
-            module.queueEvent(loyalty::EVENT_REQUEST_DISCOUNT_BY_BARCODE_COMMIT);
-        module.takeNextDiscountByBarcodeRequest();
+    }
+    // One send per deactivation waiting, those an earlier close left too.
+    for (int i = 0; i < module.queuedDeactivations(); ++i)
+        module.queueEvent(loyalty::EVENT_REQUEST_DISCOUNT_BY_BARCODE_COMMIT);
+    module.takeNextDiscountByBarcodeRequest();
+    if (discounted) {
         const QHash<int, LoyaltyGoodsEntries> sold = r->maxQtyCommitted();
         if (!sold.isEmpty()) {
             loyalty::MaxQtyFixingSaleRequest fixing;

@@ -7,23 +7,14 @@
 
 #include <QCoreApplication>
 
-#include <sys/socket.h>
-
 namespace loyalty {
 
 namespace {
 
 const QString kCategory = QStringLiteral("LoyaltyModule");
 
-QString fromText(const std::string *value)
-{
-    return value ? QString::fromStdString(*value) : QString();
-}
-
-QString missing(const char *what)
-{
-    return QStringLiteral("В ответе сервиса нет %1").arg(QLatin1String(what));
-}
+using wire::fromText;
+using wire::missing;
 
 // Goods and gift-card codes: their decimal reading, 0 for a text that is
 // no number.
@@ -111,11 +102,7 @@ void Client::setUrl(const QString &url)
     soap->connect_timeout = 30;
     soap->send_timeout = 10;
     soap->recv_timeout = 10;
-    soap->user = this;
-    m_fopen = soap->fopen;
-    m_fclosesocket = soap->fclosesocket;
-    soap->fopen = &Client::hookOpen;
-    soap->fclosesocket = &Client::hookClose;
+    m_abort.attach(soap);
     if (url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)) {
         // The system's CA store, the host name checked, TLS 1.2 or later.
         if (soap_ssl_client_context(soap, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_TLSv1_2 | SOAP_TLSv1_3,
@@ -158,11 +145,7 @@ void Client::setChequeInfo(uint number, const QString &id, const QDateTime &date
 
 void Client::closeSocket()
 {
-    std::lock_guard<std::mutex> lock(m_socketMutex);
-    m_closing = true;
-    // Shut down, never closed here: the call's own thread closes it.
-    if (soap_valid_socket(m_socket))
-        ::shutdown(m_socket, SHUT_RDWR);
+    m_abort.abort();
 }
 
 int Client::checkSoapResult(int code)
@@ -242,10 +225,7 @@ int Client::run(Call &&call)
         m_lastError = QStringLiteral("Не задан адрес сервиса лояльности");
         return TransportError;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_socketMutex);
-        m_closing = false;
-    }
+    m_abort.arm();
     struct soap *soap = m_proxy->soap;
     const int result = call(soap);
     soap_destroy(soap);
@@ -494,13 +474,19 @@ int Client::maxQtyFixingSaleCommit(const MaxQtyFixingSaleCommitRequest &request,
 
 int Client::canAddGiftCard(const CanAddGiftCardRequest &request, CanAddGiftCardResponse &response)
 {
+    return canAddGiftCard(request, ChequeInfo(m_chequeInfo), response);
+}
+
+int Client::canAddGiftCard(const CanAddGiftCardRequest &request, const ChequeInfo &chequeInfo,
+                           CanAddGiftCardResponse &response)
+{
     const CanAddGiftCardRequest r = request;
     r.dump();
     return run([&](struct soap *soap) {
         _lx__CanAddGiftCard in;
         auto *dto = in.canAddGiftCardRequestDto = soap_new_lx__CanAddGiftCardRequestDto(soap);
         fillHead(soap, r, m_version, dto);
-        dto->ChequeInfo = m_chequeInfo.toDto(soap);
+        dto->ChequeInfo = chequeInfo.toDto(soap);
         dto->GiftCard = soap_new_lx__GiftCardDto(soap);
         dto->GiftCard->Code = codeNumber(r.code);
         dto->GiftCard->GiftCard = wire::text(soap, r.giftCard);
@@ -512,13 +498,19 @@ int Client::canAddGiftCard(const CanAddGiftCardRequest &request, CanAddGiftCardR
 
 int Client::addGiftCards(const AddGiftCardsRequest &request, AddGiftCardsResponse &response)
 {
+    return addGiftCards(request, ChequeInfo(m_chequeInfo), response);
+}
+
+int Client::addGiftCards(const AddGiftCardsRequest &request, const ChequeInfo &chequeInfo,
+                         AddGiftCardsResponse &response)
+{
     const AddGiftCardsRequest r = request;
     r.dump();
     return run([&](struct soap *soap) {
         _lx__AddGiftCards in;
         auto *dto = in.addGiftCardsRequestDto = soap_new_lx__AddGiftCardsRequestDto(soap);
         fillHead(soap, r, m_version, dto);
-        dto->ChequeInfo = m_chequeInfo.toDto(soap);
+        dto->ChequeInfo = chequeInfo.toDto(soap);
         if (!r.giftCards.isEmpty()) {
             dto->GiftCards = soap_new_lx__ArrayOfGiftCardDto(soap);
             for (const GiftCard &g : r.giftCards) {
@@ -532,26 +524,6 @@ int Client::addGiftCards(const AddGiftCardsRequest &request, AddGiftCardsRespons
         const int code = m_proxy->AddGiftCards(&in, out);
         return finishCall(*this, code, out.AddGiftCardsResult, "AddGiftCardsResult", response, &m_lastError);
     });
-}
-
-SOAP_SOCKET Client::hookOpen(struct soap *soap, const char *endpoint, const char *host, int port)
-{
-    auto *self = static_cast<Client *>(soap->user);
-    const SOAP_SOCKET socket = self->m_fopen(soap, endpoint, host, port);
-    std::lock_guard<std::mutex> lock(self->m_socketMutex);
-    self->m_socket = socket;
-    if (self->m_closing && soap_valid_socket(socket))
-        ::shutdown(socket, SHUT_RDWR);
-    return socket;
-}
-
-int Client::hookClose(struct soap *soap, SOAP_SOCKET socket)
-{
-    auto *self = static_cast<Client *>(soap->user);
-    std::lock_guard<std::mutex> lock(self->m_socketMutex);
-    if (socket == self->m_socket)
-        self->m_socket = SOAP_INVALID_SOCKET;
-    return self->m_fclosesocket(soap, socket);
 }
 
 } // namespace loyalty

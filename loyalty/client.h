@@ -3,14 +3,13 @@
 #include "loyalty/chequeinfo.h"
 #include "loyalty/records.h"
 
-#include <stdsoap2.h>
+#include "soap/connectionabort.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <memory>
-#include <mutex>
 
 struct soap;
 class lx__ServiceDto;
@@ -89,6 +88,11 @@ public:
     int maxQtyFixingSaleCommit(const MaxQtyFixingSaleCommitRequest &request, MaxQtyFixingSaleCommitResponse &response);
     int canAddGiftCard(const CanAddGiftCardRequest &request, CanAddGiftCardResponse &response);
     int addGiftCards(const AddGiftCardsRequest &request, AddGiftCardsResponse &response);
+    // The gift-card calls with cheque info the caller copied when it started
+    // the call, so that no later setChequeInfo() meets a running call.
+    int canAddGiftCard(const CanAddGiftCardRequest &request, const ChequeInfo &chequeInfo,
+                       CanAddGiftCardResponse &response);
+    int addGiftCards(const AddGiftCardsRequest &request, const ChequeInfo &chequeInfo, AddGiftCardsResponse &response);
 
     // Ends a running call on its connection: it fails as a connection error.
     void closeSocket();
@@ -108,24 +112,16 @@ private:
     QByteArray m_endpoint;
     QByteArray m_deviceGuid;
     ChequeInfo m_chequeInfo;
+    // Outlives the proxy, whose context it hooks.
+    soapservices::ConnectionAbort m_abort;
     std::unique_ptr<SoapProxy> m_proxy;
     QString m_lastError;
     Version m_version;
     ServiceInfo m_service;
     QList<Validation> m_validations;
 
-    // Guards the socket between the open and close hooks and closeSocket().
-    std::mutex m_socketMutex;
-    SOAP_SOCKET m_socket = SOAP_INVALID_SOCKET;
-    bool m_closing = false;
-    SOAP_SOCKET (*m_fopen)(struct soap *, const char *, const char *, int) = nullptr;
-    int (*m_fclosesocket)(struct soap *, SOAP_SOCKET) = nullptr;
-
     template <typename Call>
     int run(Call &&call);
-
-    static SOAP_SOCKET hookOpen(struct soap *soap, const char *endpoint, const char *host, int port);
-    static int hookClose(struct soap *soap, SOAP_SOCKET socket);
 };
 
 } // namespace loyalty

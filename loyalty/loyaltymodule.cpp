@@ -294,12 +294,14 @@ bool Module::startMaxQtyFixingSaleCommit()
 
 bool Module::startCanAddGiftCard()
 {
-    return startCall(canAddGiftCardRequest, &canAddGiftCardResponse, &Client::canAddGiftCard);
+    using Call = int (Client::*)(const CanAddGiftCardRequest &, CanAddGiftCardResponse &);
+    return startCall(canAddGiftCardRequest, &canAddGiftCardResponse, static_cast<Call>(&Client::canAddGiftCard));
 }
 
 bool Module::startAddGiftCards()
 {
-    return startCall(addGiftCardsRequest, &addGiftCardsResponse, &Client::addGiftCards);
+    using Call = int (Client::*)(const AddGiftCardsRequest &, AddGiftCardsResponse &);
+    return startCall(addGiftCardsRequest, &addGiftCardsResponse, static_cast<Call>(&Client::addGiftCards));
 }
 
 void Module::cancelRequest()

@@ -2,8 +2,7 @@
 
 #include "loyalty/datasource.h"
 
-#include "core/durablefile.h"
-#include "core/logwriter.h"
+#include "core/recordrecovery.h"
 
 namespace loyalty {
 
@@ -66,48 +65,35 @@ void ModuleStorage::open(const QString &path)
 
 bool ModuleStorage::load()
 {
-    const QString function = QStringLiteral("loyalty::ModuleStorage::load");
-    const int current = m_records.currentGeneration();
-    if (current < 0)
+    // Nothing stored yet keeps the values as they are.
+    if (m_records.currentGeneration() < 0)
         return false;
-    for (const int g : m_records.generationsNewestFirst()) {
-        if (!m_records.beginReadGeneration(g))
-            continue;
-        Snapshot s;
-        const bool whole = s.read(m_records.readStream());
-        m_records.endRead();
-        if (!whole)
-            continue;
-        if (g != current)
-            logMessage(kCategory, LOG_CRIT,
-                       QStringLiteral("Record '%1': generation %2 is damaged, loaded the older generation %3")
-                           .arg(m_records.name())
-                           .arg(current)
-                           .arg(g),
-                       function);
-        QWriteLocker lock(&m_lock);
-        DataSource &d = *m_dataSource;
-        d.m_cardNumber = s.cardNumber;
-        d.m_amount = CashCurrency(s.amount);
-        d.m_discountAmount = CashCurrency(s.discount);
-        d.m_chequeAmount = CashCurrency(s.chequeAmount);
-        d.m_balance = CashCurrency(s.balance);
-        d.m_availableAmount = CashCurrency(s.available);
-        d.m_payAmount.setMaximum(d.m_availableAmount);
-        d.m_chequeText = s.chequeText;
-        d.m_chequeNumber = s.chequeNumber;
-        d.m_goods = s.goods;
-        d.m_paymentApplied = s.paymentApplied;
-        d.m_payAmount.setValueUpToMaximum(CashCurrency(s.entered));
-        return true;
+    Snapshot s;
+    const bool read = RecordRecovery::readNewestWhole(m_records, kCategory,
+                                                      QStringLiteral("loyalty::ModuleStorage::load"),
+                                                      [&s](QDataStream &in) {
+                                                          s = Snapshot();
+                                                          return s.read(in);
+                                                      });
+    if (!read) {
+        m_dataSource->reset();
+        return false;
     }
-    DurableFile::setAside(m_records.fileNames(),
-                          QStringLiteral("Record '%1' is damaged and no older generation reads whole; starting empty")
-                              .arg(m_records.name()),
-                          DurableFile::MoveAside);
-    m_dataSource->reset();
-    m_records.setName(m_records.name());
-    return false;
+    QWriteLocker lock(&m_lock);
+    DataSource &d = *m_dataSource;
+    d.m_cardNumber = s.cardNumber;
+    d.m_amount = CashCurrency(s.amount);
+    d.m_discountAmount = CashCurrency(s.discount);
+    d.m_chequeAmount = CashCurrency(s.chequeAmount);
+    d.m_balance = CashCurrency(s.balance);
+    d.m_availableAmount = CashCurrency(s.available);
+    d.m_payAmount.setMaximum(d.m_availableAmount);
+    d.m_chequeText = s.chequeText;
+    d.m_chequeNumber = s.chequeNumber;
+    d.m_goods = s.goods;
+    d.m_paymentApplied = s.paymentApplied;
+    d.m_payAmount.setValueUpToMaximum(CashCurrency(s.entered));
+    return true;
 }
 
 bool ModuleStorage::save()

@@ -13,15 +13,8 @@ namespace loyalty {
 
 namespace {
 
-QString text(const std::string *value)
-{
-    return value ? QString::fromStdString(*value) : QString();
-}
-
-QString missing(const char *what)
-{
-    return QStringLiteral("В ответе сервиса нет %1").arg(QLatin1String(what));
-}
+using wire::fromText;
+using wire::missing;
 
 // A long of the answer that goes into a 32-bit field.
 bool fit(LONG64 value, const char *what, qint32 *out, QString *error)
@@ -87,11 +80,11 @@ bool BalanceInfoResponse::fromDto(const lx__PersonBalanceResponseDto &dto, QStri
     BalanceInfoResponse r;
     r.additionalInfo = additionalInfo;
     if (dto.Person)
-        r.fio = text(dto.Person->Fio);
+        r.fio = fromText(dto.Person->Fio);
     if (const lx__PersonBalanceDto *b = dto.PersonBalance) {
-        r.cashierInfo = text(b->CashierInfo);
-        r.chequeInfo = text(b->ChequeInfo);
-        r.personalInfo = text(b->PersonalInfo);
+        r.cashierInfo = fromText(b->CashierInfo);
+        r.chequeInfo = fromText(b->ChequeInfo);
+        r.personalInfo = fromText(b->PersonalInfo);
         if (!fit(b->ChequeAmount, "ChequeAmount", &r.chequeAmount, error)
             || !fit(b->ChequeAmountPersonal, "ChequeAmountPersonal", &r.chequeAmountPersonal, error)
             || !fit(b->DiscountAmount, "DiscountAmount", &r.discountAmount, error)
@@ -114,8 +107,8 @@ bool NewBarcodeForDiscountResponse::fromDto(const lx__NewBarcodeForDiscountRespo
         return false;
     }
     setAdditionalInfos(dto.AdditionalInfos);
-    barcode = text(p->Barcode);
-    endDate = QDateTime::fromString(text(p->EndDate), wire::kDateForm);
+    barcode = fromText(p->Barcode);
+    endDate = QDateTime::fromString(fromText(p->EndDate), wire::kDateForm);
     return true;
 }
 
@@ -147,7 +140,7 @@ bool RouletteSalePercentResponse::fromDto(const lx__RouletteSalePercentResponseD
         return false;
     setAdditionalInfos(dto.AdditionalInfos);
     value = v;
-    chequeText = text(p->ChequeText);
+    chequeText = fromText(p->ChequeText);
     return true;
 }
 
@@ -163,7 +156,7 @@ bool AvaliablePointResponse::fromDto(const lx__AvaliablePointResponseDto &dto, Q
         return false;
     setAdditionalInfos(dto.AdditionalInfos);
     activePoint = active;
-    chequeText = text(p->ChequeText);
+    chequeText = fromText(p->ChequeText);
     pointToPay = toPay;
     return true;
 }
@@ -179,7 +172,7 @@ bool TryToPayByPointsResponse::fromDto(const lx__TryToPayByPointsResponseDto &dt
     if (!fit(p->PointToPay, "PointToPay", &toPay, error))
         return false;
     setAdditionalInfos(dto.AdditionalInfos);
-    chequeText = text(p->ChequeText);
+    chequeText = fromText(p->ChequeText);
     pointToPay = toPay;
     return true;
 }
@@ -248,9 +241,9 @@ bool AddGiftCardsResponse::fromDto(const lx__AddGiftCardsResponseDto &dto, QStri
 
 bool GiftCardResult::fromDto(const lx__GiftCardResultDto &dto, QString *)
 {
-    giftCard = text(dto.GiftCard);
+    giftCard = fromText(dto.GiftCard);
     isSuccess = dto.IsSuccess != 0;
-    message = text(dto.Message);
+    message = fromText(dto.Message);
     return true;
 }
 

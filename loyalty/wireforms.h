@@ -23,5 +23,17 @@ inline QString dateText(const QDateTime &value)
 // A text in the call's context, as UTF-8.
 std::string *text(struct soap *soap, const QString &value);
 
+// A text of an answer; a nil or missing one reads as empty.
+inline QString fromText(const std::string *value)
+{
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+// The failure text of an answer that lacks what the call reads.
+inline QString missing(const char *what)
+{
+    return QStringLiteral("В ответе сервиса нет %1").arg(QLatin1String(what));
+}
+
 } // namespace wire
 } // namespace loyalty

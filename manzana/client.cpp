@@ -4,8 +4,6 @@
 
 #include "core/logwriter.h"
 
-#include <sys/socket.h>
-
 namespace manzana {
 
 namespace {
@@ -63,12 +61,9 @@ void Client::installHooks()
     struct soap *soap = m_proxy->soap;
     m_fpost = soap->fpost;
     m_fparse = soap->fparse;
-    m_fopen = soap->fopen;
-    m_fclosesocket = soap->fclosesocket;
     soap->fpost = &Client::hookPost;
     soap->fparse = &Client::hookParse;
-    soap->fopen = &Client::hookOpen;
-    soap->fclosesocket = &Client::hookClose;
+    m_abort.attach(soap);
 }
 
 void Client::setOrgName(const QString &text) { m_orgName = text.toUtf8(); }
@@ -165,10 +160,7 @@ int Client::processStoredCheque(ChequeRequest<> &in)
 
 void Client::abort()
 {
-    std::lock_guard<std::mutex> lock(m_socketMutex);
-    m_aborted = true;
-    if (soap_valid_socket(m_socket))
-        ::shutdown(m_socket, SHUT_RDWR);
+    m_abort.abort();
 }
 
 int Client::call(Kind kind, void *out, void *in)
@@ -178,10 +170,7 @@ int Client::call(Kind kind, void *out, void *in)
         m_lastError = QStringLiteral("No service URL");
         return TransportError;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_socketMutex);
-        m_aborted = false;
-    }
+    m_abort.arm();
     struct soap *soap = m_proxy->soap;
     applyAuthentication();
 
@@ -309,26 +298,6 @@ int Client::hookParse(struct soap *soap)
             soap->status = 0;
     }
     return result;
-}
-
-SOAP_SOCKET Client::hookOpen(struct soap *soap, const char *endpoint, const char *host, int port)
-{
-    auto *self = static_cast<Client *>(soap->user);
-    const SOAP_SOCKET socket = self->m_fopen(soap, endpoint, host, port);
-    std::lock_guard<std::mutex> lock(self->m_socketMutex);
-    self->m_socket = socket;
-    if (self->m_aborted && soap_valid_socket(socket))
-        ::shutdown(socket, SHUT_RDWR);
-    return socket;
-}
-
-int Client::hookClose(struct soap *soap, SOAP_SOCKET socket)
-{
-    auto *self = static_cast<Client *>(soap->user);
-    std::lock_guard<std::mutex> lock(self->m_socketMutex);
-    if (socket == self->m_socket)
-        self->m_socket = SOAP_INVALID_SOCKET;
-    return self->m_fclosesocket(soap, socket);
 }
 
 } // namespace manzana

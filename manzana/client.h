@@ -7,11 +7,12 @@
 #include "manzana/chequerequest.h"
 #include "manzana/chequeresponse.h"
 
+#include "soap/connectionabort.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
-#include <mutex>
 
 struct soap;
 
@@ -77,20 +78,16 @@ private:
     QByteArray m_password;
     QByteArray m_realm;
     const QByteArray m_emptyChallenge;
+    // Outlives the proxy, whose context it hooks.
+    soapservices::ConnectionAbort m_abort;
     std::unique_ptr<SoapProxy> m_proxy;
     QString m_requestPrefix = QStringLiteral("_");
     qint32 m_counter = 0;
     QString m_lastError;
 
-    // Guards the socket between the connect and close hooks and abort().
-    std::mutex m_socketMutex;
-    SOAP_SOCKET m_socket = SOAP_INVALID_SOCKET;
-    bool m_aborted = false;
     bool m_negotiating = false;
     int (*m_fpost)(struct soap *, const char *, const char *, int, const char *, const char *, ULONG64) = nullptr;
     int (*m_fparse)(struct soap *) = nullptr;
-    int (*m_fclosesocket)(struct soap *, SOAP_SOCKET) = nullptr;
-    SOAP_SOCKET (*m_fopen)(struct soap *, const char *, const char *, int) = nullptr;
 
     void applyAuthentication();
     template <typename Request>
@@ -103,8 +100,6 @@ private:
     static int hookPost(struct soap *soap, const char *endpoint, const char *host, int port, const char *path,
                         const char *action, ULONG64 count);
     static int hookParse(struct soap *soap);
-    static SOAP_SOCKET hookOpen(struct soap *soap, const char *endpoint, const char *host, int port);
-    static int hookClose(struct soap *soap, SOAP_SOCKET socket);
 };
 
 } // namespace manzana

@@ -3,8 +3,7 @@
 #include "manzana/couponsmodel.h"
 #include "manzana/datasource.h"
 
-#include "core/durablefile.h"
-#include "core/logwriter.h"
+#include "core/recordrecovery.h"
 
 #include <QFileInfo>
 
@@ -61,67 +60,53 @@ void ModuleStorage::open(const QString &path)
 
 bool ModuleStorage::load()
 {
-    const QString function = QStringLiteral("manzana::ModuleStorage::load");
-    const int current = m_store.currentGeneration();
-    if (current < 0)
+    if (m_store.currentGeneration() < 0)
         return false;
-    for (const int g : m_store.generationsNewestFirst()) {
-        if (!m_store.beginReadGeneration(g))
-            continue;
-        StoredState s;
-        s.read(m_store.readStream());
-        const bool whole = m_store.readStream().status() == QDataStream::Ok;
-        m_store.endRead();
-        if (!whole)
-            continue;
-        if (g != current)
-            logMessage(kCategory, LOG_CRIT,
-                       QStringLiteral("Record '%1': generation %2 is damaged, loaded the older generation %3")
-                           .arg(m_store.name())
-                           .arg(current)
-                           .arg(g),
-                       function);
-        QWriteLocker lock(&m_lock);
-        DataSource &d = *m_source;
-        d.setCardNumber(s.cardNumber);
-        d.setFirstName(s.firstName);
-        d.setMiddleName(s.middleName);
-        d.setLastName(s.lastName);
-        d.setFullName(s.fullName);
-        d.setAge(s.age);
-        d.setChequeSumm(CashCurrency(s.summ));
-        d.setChequeDiscount(ValueForm::clampPercent(s.discount));
-        d.setSummDiscounted(CashCurrency(s.summDiscounted));
-        d.setChequeCardBalance(CashCurrency(s.cardBalance));
-        d.setActiveBalance(CashCurrency(s.activeBalance));
-        d.setWriteoffBonus(CashCurrency(s.writeoff));
-        d.setChargedBonus(CashCurrency(s.charged));
-        d.setStatusActiveBalance(CashCurrency(s.statusBalance));
-        d.setWriteoffStatusBonus(CashCurrency(s.statusWriteoff));
-        d.setChargedStatusBonus(CashCurrency(s.statusCharged));
-        d.amountRange().setMaximum(CashCurrency(s.available));
-        d.setAvailablePayment(CashCurrency(s.available));
-        d.setPersonalMessage(s.personalMessage);
-        d.setChequeMessage(s.chequeMessage);
-        d.setCashierMessage(s.cashierMessage);
-        d.setTransactionId(s.transactionId);
-        d.setFinal(s.chequeAnswer);
-        d.amountRange().setValueClamped(CashCurrency(s.bonusAmount));
-        d.setBalanceCardBalance(CashCurrency(s.balance));
-        d.setItems(s.items);
-        d.setCoupons(s.coupons);
-        d.setExtendedAttributes(s.attributes);
-        d.setStoredCardNumber(s.storedCardNumber);
-        emit d.signalInvalidate();
-        return true;
+    StoredState s;
+    const bool read = RecordRecovery::readNewestWhole(m_store, kCategory,
+                                                      QStringLiteral("manzana::ModuleStorage::load"),
+                                                      [&s](QDataStream &in) {
+                                                          s = StoredState();
+                                                          s.read(in);
+                                                          return true;
+                                                      });
+    if (!read) {
+        m_source->reset();
+        return false;
     }
-    DurableFile::setAside(m_store.fileNames(),
-                          QStringLiteral("Record '%1' is damaged and no older generation reads whole; starting empty")
-                              .arg(m_store.name()),
-                          DurableFile::MoveAside);
-    m_source->reset();
-    m_store.setName(m_store.name());
-    return false;
+    QWriteLocker lock(&m_lock);
+    DataSource &d = *m_source;
+    d.setCardNumber(s.cardNumber);
+    d.setFirstName(s.firstName);
+    d.setMiddleName(s.middleName);
+    d.setLastName(s.lastName);
+    d.setFullName(s.fullName);
+    d.setAge(s.age);
+    d.setChequeSumm(CashCurrency(s.summ));
+    d.setChequeDiscount(ValueForm::clampPercent(s.discount));
+    d.setSummDiscounted(CashCurrency(s.summDiscounted));
+    d.setChequeCardBalance(CashCurrency(s.cardBalance));
+    d.setActiveBalance(CashCurrency(s.activeBalance));
+    d.setWriteoffBonus(CashCurrency(s.writeoff));
+    d.setChargedBonus(CashCurrency(s.charged));
+    d.setStatusActiveBalance(CashCurrency(s.statusBalance));
+    d.setWriteoffStatusBonus(CashCurrency(s.statusWriteoff));
+    d.setChargedStatusBonus(CashCurrency(s.statusCharged));
+    d.amountRange().setMaximum(CashCurrency(s.available));
+    d.setAvailablePayment(CashCurrency(s.available));
+    d.setPersonalMessage(s.personalMessage);
+    d.setChequeMessage(s.chequeMessage);
+    d.setCashierMessage(s.cashierMessage);
+    d.setTransactionId(s.transactionId);
+    d.setFinal(s.chequeAnswer);
+    d.amountRange().setValueClamped(CashCurrency(s.bonusAmount));
+    d.setBalanceCardBalance(CashCurrency(s.balance));
+    d.setItems(s.items);
+    d.setCoupons(s.coupons);
+    d.setExtendedAttributes(s.attributes);
+    d.setStoredCardNumber(s.storedCardNumber);
+    emit d.signalInvalidate();
+    return true;
 }
 
 bool ModuleStorage::save()

@@ -9,11 +9,12 @@
 //   value     a plain member with minOccurs 1 (missing, nil or no number fails)
 //   required  a nillable pointer with minOccurs 1 (null writes xsi:nil="true")
 //   optional  a pointer with minOccurs 0 (null is left out)
-// Every type ends in one __any (the two base types leave it to the types
-// that extend them): the first child that no member takes is kept
-// as raw XML; under strict reading a second one fails the answer.
+// Every type derives from xsd__anyType, directly or through the base type it
+// extends: that one DOM element holds the first child that no member takes;
+// under strict reading a second one fails the answer.
 
 #import "stlvector.h"
+#import "dom.h"
 
 typedef std::string _lx__string;
 typedef LONG64 _lx__long;
@@ -22,177 +23,154 @@ typedef bool _lx__boolean;
 
 // --- common types ------------------------------------------------------
 
-class lx__AdditionalInfoDto
+class lx__AdditionalInfoDto : public xsd__anyType
 { public:
     _lx__string *Key nullptr 1;
     _lx__string *Value nullptr 1;
-    _XML __any;
 };
 
-class lx__VersionDto
+class lx__VersionDto : public xsd__anyType
 { public:
     _lx__int Build 1;
     _lx__int Major 1;
     _lx__int Minor 1;
     _lx__int Revision 1;
-    _XML __any;
 };
 
-class lx__ClientDto
+class lx__ClientDto : public xsd__anyType
 { public:
     lx__VersionDto *Version nullptr 1;
-    _XML __any;
 };
 
-class lx__ServiceDto
+class lx__ServiceDto : public xsd__anyType
 { public:
     _lx__string *ExceptionMessage nullptr 1;
     lx__VersionDto *Version nullptr 1;
-    _XML __any;
 };
 
-class lx__ValidationDto
+class lx__ValidationDto : public xsd__anyType
 { public:
     _lx__int Code 1;
     _lx__boolean IsCodeExists 1;
     _lx__int Level 1;
     _lx__string *Note nullptr 1;
     _lx__string *Text nullptr 1;
-    _XML __any;
 };
 
-class lx__CardDto
+class lx__CardDto : public xsd__anyType
 { public:
     _lx__string *CardTemplate nullptr 1;
-    _XML __any;
 };
 
-class lx__DiscountDto
+class lx__DiscountDto : public xsd__anyType
 { public:
     _lx__long Value 1;
     _lx__long ValueType 1;
-    _XML __any;
 };
 
-class lx__GoodsInfoDto
+class lx__GoodsInfoDto : public xsd__anyType
 { public:
     _lx__long Code 1;
     _lx__long Price 1;
     _lx__long Qty 1;
-    _XML __any;
 };
 
-class lx__SaleGoodsInfoDto
+class lx__SaleGoodsInfoDto : public xsd__anyType
 { public:
     _lx__long Code 1;
     _lx__long Qty 1;
     _lx__long SaleIdd 1;
-    _XML __any;
 };
 
-class lx__GiftCardDto
+class lx__GiftCardDto : public xsd__anyType
 { public:
     _lx__long Code 1;
     _lx__string *GiftCard nullptr 1;
-    _XML __any;
 };
 
-class lx__GiftCardResultDto
+class lx__GiftCardResultDto : public xsd__anyType
 { public:
     _lx__string *GiftCard nullptr 1;
     _lx__long IsSuccess 1;
     _lx__string *Message nullptr 1;
-    _XML __any;
 };
 
-class lx__ChequeInfoDto
+class lx__ChequeInfoDto : public xsd__anyType
 { public:
     _lx__string *ChequeGuid nullptr 1;
     _lx__string *ChequeIdd nullptr 1;
     _lx__string *Date nullptr 1;
     _lx__string *DeviceGuid nullptr 1;
-    _XML __any;
 };
 
-class lx__ArrayOfAdditionalInfoDto
+class lx__ArrayOfAdditionalInfoDto : public xsd__anyType
 { public:
     std::vector<lx__AdditionalInfoDto *> AdditionalInfoDto 0;
-    _XML __any;
 };
 
-class lx__ArrayOfCardDto
+class lx__ArrayOfCardDto : public xsd__anyType
 { public:
     std::vector<lx__CardDto *> CardDto 0;
-    _XML __any;
 };
 
-class lx__ArrayOfValidationDto
+class lx__ArrayOfValidationDto : public xsd__anyType
 { public:
     std::vector<lx__ValidationDto *> ValidationDto 0;
-    _XML __any;
 };
 
-class lx__ArrayOfGoodsInfoDto
+class lx__ArrayOfGoodsInfoDto : public xsd__anyType
 { public:
     std::vector<lx__GoodsInfoDto *> GoodsInfoDto 0;
-    _XML __any;
 };
 
-class lx__ArrayOfSaleGoodsInfoDto
+class lx__ArrayOfSaleGoodsInfoDto : public xsd__anyType
 { public:
     std::vector<lx__SaleGoodsInfoDto *> SaleGoodsInfoDto 0;
-    _XML __any;
 };
 
-class lx__ArrayOfGiftCardDto
+class lx__ArrayOfGiftCardDto : public xsd__anyType
 { public:
     std::vector<lx__GiftCardDto *> GiftCardDto 0;
-    _XML __any;
 };
 
-class lx__ArrayOfGiftCardResultDto
+class lx__ArrayOfGiftCardResultDto : public xsd__anyType
 { public:
     std::vector<lx__GiftCardResultDto *> GiftCardResultDto 0;
-    _XML __any;
 };
 
 // --- queries -------------------------------------------------------------
 
-class lx__PersonBalanceQueryDto
+class lx__PersonBalanceQueryDto : public xsd__anyType
 { public:
     _lx__long ChequeAmount 1;
     _lx__string *ChequeDate nullptr 1;
     _lx__string *ChequeNum nullptr 1;
     _lx__string *DeviceGuid nullptr 1;
-    _XML __any;
 };
 
-class lx__NewBarcodeForDiscountQueryDto
+class lx__NewBarcodeForDiscountQueryDto : public xsd__anyType
 { public:
     _lx__long AllowedPrefix 1;
     _lx__string *DeviceGuid nullptr 1;
     lx__DiscountDto *Discount nullptr 1;
     _lx__long Period 1;
-    _XML __any;
 };
 
-class lx__DiscountByBarcodeQueryDto
+class lx__DiscountByBarcodeQueryDto : public xsd__anyType
 { public:
     _lx__string *Barcode nullptr 1;
     _lx__long Deactivate 1;
     _lx__string *DeviceGuid nullptr 1;
-    _XML __any;
 };
 
-class lx__RouletteSalePercentQueryDto
+class lx__RouletteSalePercentQueryDto : public xsd__anyType
 { public:
     _lx__long ChequeAmount 1;
     _lx__string *Date nullptr 1;
     _lx__string *DeviceGuid nullptr 1;
-    _XML __any;
 };
 
-class lx__AvaliablePointQueryDto
+class lx__AvaliablePointQueryDto : public xsd__anyType
 { public:
     _lx__long ChequeAmount 1;
     _lx__string *ChequeNum nullptr 1;
@@ -200,10 +178,9 @@ class lx__AvaliablePointQueryDto
     _lx__string *DeviceGuid nullptr 1;
     _lx__long DiscountAmount 1;
     lx__CardDto *DiscountCard nullptr 1;
-    _XML __any;
 };
 
-class lx__TryToPayByPointsQueryDto
+class lx__TryToPayByPointsQueryDto : public xsd__anyType
 { public:
     _lx__long ChequeAmount 1;
     _lx__string *ChequeNum nullptr 1;
@@ -212,10 +189,9 @@ class lx__TryToPayByPointsQueryDto
     _lx__long DiscountAmount 1;
     lx__CardDto *DiscountCard nullptr 1;
     _lx__long PointForPay 1;
-    _XML __any;
 };
 
-class lx__PayByPointsCommitQueryDto
+class lx__PayByPointsCommitQueryDto : public xsd__anyType
 { public:
     _lx__long ChequeAmount 1;
     _lx__string *ChequeNum nullptr 1;
@@ -224,129 +200,113 @@ class lx__PayByPointsCommitQueryDto
     _lx__long DiscountAmount 1;
     lx__CardDto *DiscountCard nullptr 1;
     lx__ArrayOfGoodsInfoDto *GoodsInfoDtos nullptr 1;
-    _XML __any;
 };
 
-class lx__MaxQtyFixingSaleQueryDto
+class lx__MaxQtyFixingSaleQueryDto : public xsd__anyType
 { public:
     _lx__string *ChequeIdd nullptr 1;
     _lx__string *Date nullptr 1;
     _lx__string *DeviceGuid nullptr 1;
     lx__CardDto *DiscountCard nullptr 1;
     lx__ArrayOfSaleGoodsInfoDto *SaleGoodsInfos nullptr 1;
-    _XML __any;
 };
 
-class lx__MaxQtyFixingSaleCommitQueryDto
+class lx__MaxQtyFixingSaleCommitQueryDto : public xsd__anyType
 { public:
     _lx__string *ChequeIdd nullptr 1;
     _lx__string *DeviceGuid nullptr 1;
     lx__CardDto *DiscountCard nullptr 1;
-    _XML __any;
 };
 
 // --- requests ------------------------------------------------------------
 
-class lx__RequestBaseDto
+class lx__RequestBaseDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__ClientDto *Client nullptr 1;
 };
 
-class lx__PingRequestDto
+class lx__PingRequestDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__ClientDto *Client nullptr 1;
-    _XML __any;
 };
 
-class lx__PersonBalanceRequestDto
+class lx__PersonBalanceRequestDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__ArrayOfCardDto *Cards nullptr 1;
     lx__ClientDto *Client nullptr 1;
     lx__CardDto *DiscountCard nullptr 1;
     lx__PersonBalanceQueryDto *PersonBalanceQuery nullptr 1;
-    _XML __any;
 };
 
-class lx__NewBarcodeForDiscountRequestDto
+class lx__NewBarcodeForDiscountRequestDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__ClientDto *Client nullptr 1;
     lx__NewBarcodeForDiscountQueryDto *NewBarcodeForDiscountQuery nullptr 1;
-    _XML __any;
 };
 
-class lx__DiscountByBarcodeRequestDto
+class lx__DiscountByBarcodeRequestDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__ClientDto *Client nullptr 1;
     lx__DiscountByBarcodeQueryDto *DiscountByBarcodeQuery nullptr 1;
-    _XML __any;
 };
 
-class lx__RouletteSalePercentRequestDto
+class lx__RouletteSalePercentRequestDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__ClientDto *Client nullptr 1;
     lx__RouletteSalePercentQueryDto *RouletteSalePercentQuery nullptr 1;
-    _XML __any;
 };
 
 class lx__AvaliablePointRequestDto : public lx__RequestBaseDto
 { public:
     lx__AvaliablePointQueryDto *AvaliablePointQuery nullptr 1;
-    _XML __any;
 };
 
 class lx__TryToPayByPointsRequestDto : public lx__RequestBaseDto
 { public:
     lx__TryToPayByPointsQueryDto *TryToPayByPointsQuery nullptr 1;
-    _XML __any;
 };
 
 class lx__PayByPointsCommitRequestDto : public lx__RequestBaseDto
 { public:
     lx__PayByPointsCommitQueryDto *PayByPointsCommitQuery nullptr 1;
-    _XML __any;
 };
 
 class lx__MaxQtyFixingSaleRequestDto : public lx__RequestBaseDto
 { public:
     lx__MaxQtyFixingSaleQueryDto *MaxQtyFixingSaleQuery nullptr 1;
-    _XML __any;
 };
 
 class lx__MaxQtyFixingSaleCommitRequestDto : public lx__RequestBaseDto
 { public:
     lx__MaxQtyFixingSaleCommitQueryDto *MaxQtyFixingSaleCommitQuery nullptr 1;
-    _XML __any;
 };
 
 class lx__CanAddGiftCardRequestDto : public lx__RequestBaseDto
 { public:
     lx__ChequeInfoDto *ChequeInfo nullptr 1;
     lx__GiftCardDto *GiftCard nullptr 1;
-    _XML __any;
 };
 
 class lx__AddGiftCardsRequestDto : public lx__RequestBaseDto
 { public:
     lx__ChequeInfoDto *ChequeInfo nullptr 1;
     lx__ArrayOfGiftCardDto *GiftCards nullptr 1;
-    _XML __any;
 };
 
 // --- answer payloads -----------------------------------------------------
 
-class lx__PersonDto
+class lx__PersonDto : public xsd__anyType
 { public:
     _lx__string *Fio nullptr 1;
-    _XML __any;
 };
 
-class lx__PersonBalanceDto
+class lx__PersonBalanceDto : public xsd__anyType
 { public:
     _lx__string *CashierInfo nullptr 1;
     _lx__long ChequeAmount 1;
@@ -358,135 +318,117 @@ class lx__PersonBalanceDto
     _lx__long PointAmount 1;
     _lx__long PointAmountPersonal 1;
     _lx__long PointIsCanWriteOff 1;
-    _XML __any;
 };
 
-class lx__NewBarcodeForDiscountDto
+class lx__NewBarcodeForDiscountDto : public xsd__anyType
 { public:
     _lx__string *Barcode nullptr 1;
     _lx__string *EndDate nullptr 1;
-    _XML __any;
 };
 
-class lx__RouletteSalePercentDto
+class lx__RouletteSalePercentDto : public xsd__anyType
 { public:
     _lx__string *ChequeText nullptr 1;
     _lx__long Value 1;
-    _XML __any;
 };
 
-class lx__AvaliablePointDto
+class lx__AvaliablePointDto : public xsd__anyType
 { public:
     _lx__long ActivePoint 1;
     _lx__string *ChequeText nullptr 1;
     _lx__long PointToPay 1;
-    _XML __any;
 };
 
-class lx__TryToPayByPointsDto
+class lx__TryToPayByPointsDto : public xsd__anyType
 { public:
     _lx__string *ChequeText nullptr 1;
     _lx__long PointToPay 1;
-    _XML __any;
 };
 
-class lx__MaxQtyFixingSaleDto
+class lx__MaxQtyFixingSaleDto : public xsd__anyType
 { public:
     lx__ArrayOfSaleGoodsInfoDto *SaleGoodsInfos nullptr 1;
-    _XML __any;
 };
 
 // --- answers -------------------------------------------------------------
 
-class lx__ResponseBaseDto
+class lx__ResponseBaseDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__ServiceDto *Service nullptr 1;
     lx__ArrayOfValidationDto *Validations 0;
 };
 
-class lx__PingResponseDto
+class lx__PingResponseDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__ServiceDto *Service nullptr 1;
-    _XML __any;
 };
 
-class lx__PersonBalanceResponseDto
+class lx__PersonBalanceResponseDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__PersonDto *Person 0;
     lx__PersonBalanceDto *PersonBalance 0;
     lx__ServiceDto *Service nullptr 1;
     lx__ArrayOfValidationDto *Validations nullptr 1;
-    _XML __any;
 };
 
-class lx__NewBarcodeForDiscountResponseDto
+class lx__NewBarcodeForDiscountResponseDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__NewBarcodeForDiscountDto *NewBarcodeForDiscount 0;
     lx__ServiceDto *Service nullptr 1;
     lx__ArrayOfValidationDto *Validations nullptr 1;
-    _XML __any;
 };
 
-class lx__DiscountByBarcodeResponseDto
+class lx__DiscountByBarcodeResponseDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__DiscountDto *Discount nullptr 1;
     lx__ServiceDto *Service nullptr 1;
     lx__ArrayOfValidationDto *Validations nullptr 1;
-    _XML __any;
 };
 
-class lx__RouletteSalePercentResponseDto
+class lx__RouletteSalePercentResponseDto : public xsd__anyType
 { public:
     lx__ArrayOfAdditionalInfoDto *AdditionalInfos 0;
     lx__RouletteSalePercentDto *RouletteSalePercent 0;
     lx__ServiceDto *Service nullptr 1;
     lx__ArrayOfValidationDto *Validations nullptr 1;
-    _XML __any;
 };
 
 class lx__AvaliablePointResponseDto : public lx__ResponseBaseDto
 { public:
     lx__AvaliablePointDto *AvaliablePoint nullptr 1;
-    _XML __any;
 };
 
 class lx__TryToPayByPointsResponseDto : public lx__ResponseBaseDto
 { public:
     lx__TryToPayByPointsDto *TryToPayByPoints nullptr 1;
-    _XML __any;
 };
 
 class lx__PayByPointsCommitResponseDto : public lx__ResponseBaseDto
 { public:
-    _XML __any;
 };
 
 class lx__MaxQtyFixingSaleResponseDto : public lx__ResponseBaseDto
 { public:
     lx__MaxQtyFixingSaleDto *MaxQtyFixingSale nullptr 1;
-    _XML __any;
 };
 
 class lx__MaxQtyFixingSaleCommitResponseDto : public lx__ResponseBaseDto
 { public:
-    _XML __any;
 };
 
 class lx__CanAddGiftCardResponseDto : public lx__ResponseBaseDto
 { public:
     lx__GiftCardResultDto *GiftCardResult nullptr 1;
-    _XML __any;
 };
 
 class lx__AddGiftCardsResponseDto : public lx__ResponseBaseDto
 { public:
     lx__ArrayOfGiftCardResultDto *GiftCardResults nullptr 1;
-    _XML __any;
 };
 
 // --- operations: the request element with its child, the response element

@@ -312,6 +312,56 @@ TEST_F(CashLoyaltyTest, RestartAfterARegisteredCloseCommitsThePointsOfTheEmptyRe
     EXPECT_FALSE(cash->loyaltyDialogueDone());
 }
 
+TEST_F(CashLoyaltyTest, ThreeCouponsOneRefusedAtTheCloseTheOthersGoNowThatOneAtTheNextClose)
+{
+    ILoyalProxyService::Script script;
+    script.discountValue = 500;
+    script.discountValueType = 1;
+    service.setScript(script);
+    discountrecords::RecordBuilder builder;
+    // Each kind takes the coupons of its own prefix.
+    for (int id : {13, 14, 15})
+        builder.bonusConsumer(discountrecords::common(id, id),
+                              discountrecords::BarcodeData{QString::number(id + 44), QString(), 0}, 1, {});
+    install(builder);
+    ASSERT_TRUE(cash->productCode(QStringLiteral("7007")));
+    const QStringList coupons = {QStringLiteral("5711111111111"), QStringLiteral("5822222222222"),
+                                 QStringLiteral("5933333333333")};
+    for (const QString &coupon : coupons) {
+        ASSERT_TRUE(cash->enterDiscountCard(coupon));
+        waitModule();
+    }
+    ASSERT_EQ(receipt().appliedDiscountBarcodes().size(), 3);
+    script.refusedBarcodes = {coupons.at(1).toStdString()};
+    service.setScript(script);
+    const auto deactivated = [this](size_t from) {
+        QStringList out;
+        const std::vector<ILoyalProxyService::Request> sent = service.requests();
+        for (size_t i = from; i < sent.size(); ++i)
+            if (sent.at(i).value("lx:Deactivate") == "1")
+                out << QString::fromStdString(sent.at(i).value("lx:Barcode"));
+        return out;
+    };
+    const size_t first = service.requests().size();
+    closeInCash();
+    waitModule();
+    answerMessage();
+    QStringList expected = coupons;
+    expected.sort();
+    QStringList sent = deactivated(first);
+    sent.sort();
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(module().queuedDeactivations(), 1);
+
+    service.setScript(ILoyalProxyService::Script());
+    const size_t second = service.requests().size();
+    ASSERT_TRUE(cash->productCode(QStringLiteral("1001")));
+    closeInCash();
+    waitModule();
+    EXPECT_EQ(deactivated(second), QStringList{coupons.at(1)});
+    EXPECT_EQ(module().queuedDeactivations(), 0);
+}
+
 TEST_F(CashLoyaltyTest, SecondGiftCardWithTheSameNumberIsRefusedWithoutARequest)
 {
     service.setScript(ILoyalProxyService::Script());

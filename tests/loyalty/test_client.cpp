@@ -9,8 +9,17 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <functional>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -472,6 +481,21 @@ const ReadCase kReads[] = {
     {"HttpError", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 2, 0, {},
      QStringLiteral("503")},
     {"ClosedWithoutAWord", QByteArray(), 2, 0, {}, QStringLiteral("Connection error")},
+    {"HeaderSkipped",
+     http("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope "
+          "xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+          "xmlns:lx=\"" + kNs + "\"><SOAP-ENV:Header><lx:Trace>1</lx:Trace></SOAP-ENV:Header><SOAP-ENV:Body>"
+          "<lx:GetAvaliablePointResponse><lx:GetAvaliablePointResult>" + service() + kNoValidations + kPoint
+          + "</lx:GetAvaliablePointResult></lx:GetAvaliablePointResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"),
+     0, 12000, QStringLiteral("Баллы"), {}},
+    {"HeaderThatMustBeUnderstood",
+     http("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope "
+          "xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+          "xmlns:lx=\"" + kNs + "\"><SOAP-ENV:Header><lx:Trace SOAP-ENV:mustUnderstand=\"true\">1</lx:Trace>"
+          "</SOAP-ENV:Header><SOAP-ENV:Body><lx:GetAvaliablePointResponse><lx:GetAvaliablePointResult>" + service()
+          + kNoValidations + kPoint
+          + "</lx:GetAvaliablePointResult></lx:GetAvaliablePointResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"),
+     2, 0, {}, {}},
 };
 
 class LoyaltyReadTest : public LoyaltyClientTest, public ::testing::WithParamInterface<ReadCase>
@@ -503,6 +527,46 @@ TEST_P(LoyaltyReadTest, AnswerIsReadOrTheLastGoodOneKept)
 
 INSTANTIATE_TEST_SUITE_P(Rules, LoyaltyReadTest, ::testing::ValuesIn(kReads),
                          [](const ::testing::TestParamInfo<ReadCase> &i) { return std::string(i.param.name); });
+
+TEST_F(LoyaltyClientTest, EachCallPostsOnItsOwnConnectionWithItsLength)
+{
+    peer.setAnswer(http(envelope("<lx:PingResponse/>")));
+    ping(client);
+    ping(client);
+    const auto requests = peer.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_NE(requests[0].connection, requests[1].connection);
+    const QByteArray &r = requests[0].bytes;
+    EXPECT_TRUE(r.startsWith("POST /LoyaltyProxy/Service.svc HTTP/1.1\r\n")) << r.constData();
+    const int headerEnd = r.indexOf("\r\n\r\n");
+    EXPECT_TRUE(r.contains("Content-Length: " + QByteArray::number(r.size() - headerEnd - 4) + "\r\n")) << r.constData();
+    EXPECT_FALSE(r.toLower().contains("transfer-encoding"));
+    EXPECT_TRUE(r.contains("Content-Type: application/soap+xml; charset=utf-8; action=\"" + kNs
+                           + "ILoyalProxyService/Ping\"")) << r.constData();
+    EXPECT_TRUE(r.mid(headerEnd + 4).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+TEST_F(LoyaltyClientTest, AGiftCardCallTakesTheChequeInfoItWasStartedWith)
+{
+    peer.setAnswer(http(envelope("<lx:PingResponse/>")));
+    client.setChequeInfo(1, QStringLiteral("later"), kWhen);
+    loyalty::ChequeInfo started;
+    started.chequeGuid = QStringLiteral("guid-7");
+    started.chequeIdd = QStringLiteral("7");
+    started.date = kWholeSecond;
+    started.deviceGuid = QStringLiteral("POS-7");
+    loyalty::CanAddGiftCardResponse can;
+    client.canAddGiftCard(loyalty::CanAddGiftCardRequest(), started, can);
+    loyalty::AddGiftCardsResponse add;
+    client.addGiftCards(loyalty::AddGiftCardsRequest(), started, add);
+    const auto requests = peer.requests();
+    ASSERT_EQ(requests.size(), 2);
+    for (const auto &r : requests)
+        EXPECT_TRUE(body(r.bytes).contains("<lx:ChequeInfo xsi:type=\"lx:ChequeInfoDto\"><lx:ChequeGuid>guid-7</lx:ChequeGuid>"
+                                           "<lx:ChequeIdd>7</lx:ChequeIdd><lx:Date>2024-03-05T14:07:09.000</lx:Date>"
+                                           "<lx:DeviceGuid>POS-7</lx:DeviceGuid></lx:ChequeInfo>"))
+            << body(r.bytes).constData();
+}
 
 TEST_F(LoyaltyClientTest, AnEmptyExceptionMessageRefusesWithAnEmptyText)
 {
@@ -707,3 +771,94 @@ TEST_F(LoyaltyClientTest, NewBarcodeEndDateNeedsItsMilliseconds)
 }
 
 } // namespace
+
+// --- https ---------------------------------------------------------------------
+
+namespace {
+
+// A TLS server on 127.0.0.1 with a fresh self-signed certificate: no
+// system authority vouches for it.
+class SelfSignedTlsPeer
+{
+public:
+    SelfSignedTlsPeer()
+    {
+        m_ctx = SSL_CTX_new(TLS_server_method());
+        EVP_PKEY *key = EVP_RSA_gen(2048);
+        X509 *cert = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME *name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509_sign(cert, key, EVP_sha256());
+        SSL_CTX_use_certificate(m_ctx, cert);
+        SSL_CTX_use_PrivateKey(m_ctx, key);
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            const int connection = ::accept(m_listener, nullptr, nullptr);
+            if (connection < 0)
+                return;
+            SSL *ssl = SSL_new(m_ctx);
+            SSL_set_fd(ssl, connection);
+            if (SSL_accept(ssl) == 1) {
+                char buffer[256];
+                m_received = SSL_read(ssl, buffer, sizeof buffer) > 0;
+            }
+            SSL_free(ssl);
+            ::close(connection);
+        });
+    }
+    ~SelfSignedTlsPeer()
+    {
+        finish();
+        ::close(m_listener);
+        SSL_CTX_free(m_ctx);
+    }
+    quint16 port() const { return m_port; }
+    // Ends the serving; then tells whether any request came through.
+    bool finish()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_received;
+    }
+
+private:
+    SSL_CTX *m_ctx = nullptr;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_received{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST(LoyaltyClient, AnHttpsServiceWithoutAVouchedCertificateIsRefused)
+{
+    SelfSignedTlsPeer peer;
+    loyalty::Client client;
+    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(peer.port()));
+    client.setConnTimeout(2000);
+    client.setSendTimeout(2000);
+    client.setRecvTimeout(2000);
+    loyalty::PingResponse out;
+    EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 2);
+    EXPECT_TRUE(client.lastError().contains(QStringLiteral("certificate verify failed")))
+        << client.lastError().toStdString();
+    EXPECT_FALSE(peer.finish());
+}

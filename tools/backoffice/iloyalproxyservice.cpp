@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 namespace backoffice {
 
 namespace {
@@ -35,35 +31,9 @@ void setValidations(R *, lx__ArrayOfValidationDto *, long)
 
 } // namespace
 
-std::string ILoyalProxyService::Request::body() const
-{
-    const std::string open = "<SOAP-ENV:Body>";
-    const std::string close = "</SOAP-ENV:Body>";
-    const size_t from = bytes.find(open);
-    const size_t to = bytes.find(close);
-    if (from == std::string::npos || to == std::string::npos)
-        return std::string();
-    return bytes.substr(from + open.size(), to - from - open.size());
-}
-
-std::string ILoyalProxyService::Request::value(const std::string &tag) const
-{
-    const std::string b = body();
-    const size_t open = b.find("<" + tag + ">");
-    if (open == std::string::npos)
-        return std::string();
-    const size_t from = open + tag.size() + 2;
-    const size_t to = b.find("</" + tag + ">", from);
-    return to == std::string::npos ? std::string() : b.substr(from, to - from);
-}
-
 ILoyalProxyService::ILoyalProxyService()
-    : BasicHttpBinding_USCOREILoyalProxyServiceService(SOAP_C_UTFSTRING | SOAP_XML_STRICT)
+    : SoapServicePeer(SOAP_C_UTFSTRING | SOAP_XML_STRICT)
 {
-    soap->user = this;
-    soap->bind_flags = SO_REUSEADDR;
-    // Wake the accept now and then to see a stop request.
-    soap->accept_timeout = -100000;
 }
 
 ILoyalProxyService::~ILoyalProxyService()
@@ -71,51 +41,15 @@ ILoyalProxyService::~ILoyalProxyService()
     stop();
 }
 
-bool ILoyalProxyService::start()
-{
-    if (!soap_valid_socket(bind("127.0.0.1", 0, 10)))
-        return false;
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (getsockname(soap->master, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return false;
-    m_port = ntohs(address.sin_port);
-    m_recv = soap->frecv;
-    soap->frecv = &ILoyalProxyService::recordingRecv;
-    m_thread = std::thread([this] { serveLoop(); });
-    return true;
-}
-
-void ILoyalProxyService::stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
-    if (soap_valid_socket(soap->master)) {
-        soap_closesocket(soap->master);
-        soap->master = SOAP_INVALID_SOCKET;
-    }
-}
-
 std::string ILoyalProxyService::endpoint() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/LoyaltyProxy/Service.svc";
+    return "http://127.0.0.1:" + std::to_string(port()) + "/LoyaltyProxy/Service.svc";
 }
 
 void ILoyalProxyService::setScript(const Script &script)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_script = script;
-}
-
-std::vector<ILoyalProxyService::Request> ILoyalProxyService::requests() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
 }
 
 std::vector<std::string> ILoyalProxyService::operations() const
@@ -136,40 +70,10 @@ void ILoyalProxyService::release()
     m_wake.notify_all();
 }
 
-size_t ILoyalProxyService::recordingRecv(struct soap *soap, char *buffer, size_t length)
-{
-    auto *peer = static_cast<ILoyalProxyService *>(soap->user);
-    const size_t n = peer->m_recv(soap, buffer, length);
-    std::lock_guard<std::mutex> lock(peer->m_mutex);
-    peer->m_current.append(buffer, n);
-    return n;
-}
-
-void ILoyalProxyService::serveLoop()
-{
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stopping)
-                break;
-        }
-        if (!soap_valid_socket(accept())) {
-            soap->error = SOAP_OK;
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_current.clear();
-        }
-        serve();
-        destroy();
-    }
-}
-
 int ILoyalProxyService::begin(const char *operation, Script &script, Behaviour *behaviour)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_requests.push_back({operation, soap->action ? soap->action : "", m_current});
+    recordLocked(operation);
     script = m_script;
     const auto it = script.behaviours.find(operation);
     *behaviour = it == script.behaviours.end() ? Behaviour::Answer : it->second;
@@ -192,7 +96,7 @@ void ILoyalProxyService::fillBase(Result *result, bool refused, const Script &sc
 {
     auto *service = soap_new_lx__ServiceDto(soap);
     service->Version = soap_new_set_lx__VersionDto(soap, script.serviceBuild, script.serviceMajor,
-                                                   script.serviceMinor, script.serviceRevision, nullptr);
+                                                   script.serviceMinor, script.serviceRevision);
     result->Service = service;
     auto *validations = soap_new_lx__ArrayOfValidationDto(soap);
     if (refused) {
@@ -261,7 +165,7 @@ int ILoyalProxyService::GetDiscountByBarcode(_lx__GetDiscountByBarcode *request,
         barcode = plain(request->discountByBarcodeRequestDto->DiscountByBarcodeQuery->Barcode);
     return answer("GetDiscountByBarcode", response, &_lx__GetDiscountByBarcodeResponse::GetDiscountByBarcodeResult,
                   [this, barcode](lx__DiscountByBarcodeResponseDto &r, const Script &s) {
-                      r.Discount = soap_new_set_lx__DiscountDto(soap, s.discountValue, s.discountValueType, nullptr);
+                      r.Discount = soap_new_set_lx__DiscountDto(soap, s.discountValue, s.discountValueType);
                       return s.refusedBarcodes.count(barcode) > 0;
                   });
 }
@@ -330,7 +234,7 @@ int ILoyalProxyService::MaxQtyFixingSale(_lx__MaxQtyFixingSale *request, _lx__Ma
                                                                                                      : s.fixedGoods;
                       for (const GoodsLine &g : lines)
                           r.MaxQtyFixingSale->SaleGoodsInfos->SaleGoodsInfoDto.push_back(
-                              soap_new_set_lx__SaleGoodsInfoDto(soap, g.code, g.qty, g.saleIdd, nullptr));
+                              soap_new_set_lx__SaleGoodsInfoDto(soap, g.code, g.qty, g.saleIdd));
                       return false;
                   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "soapBasicHttpBinding_USCOREILoyalProxyServiceService.h"
+#include "soapservicepeer.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace backoffice {
 // 127.0.0.1 with a port of the system's choice, serving on its own thread,
 // one connection per call. It records every request and answers each
 // operation as scripted.
-class ILoyalProxyService : public BasicHttpBinding_USCOREILoyalProxyServiceService
+class ILoyalProxyService : public SoapServicePeer<BasicHttpBinding_USCOREILoyalProxyServiceService>
 {
 public:
     enum class Behaviour
@@ -76,28 +77,12 @@ public:
         std::set<std::string> refusedGiftCards;
     };
 
-    struct Request
-    {
-        std::string operation;
-        std::string action;
-        // The whole HTTP request as received.
-        std::string bytes;
-        // The SOAP Body's contents.
-        std::string body() const;
-        // The text of the first element named tag ("lx:Barcode") in the body.
-        std::string value(const std::string &tag) const;
-    };
-
     ILoyalProxyService();
     ~ILoyalProxyService() override;
 
-    bool start();
-    void stop();
-    uint16_t port() const { return m_port; }
     std::string endpoint() const;
 
     void setScript(const Script &script);
-    std::vector<Request> requests() const;
     std::vector<std::string> operations() const;
     // Lets a silent call end (with no answer).
     void release();
@@ -116,19 +101,8 @@ public:
     int AddGiftCards(_lx__AddGiftCards *, _lx__AddGiftCardsResponse &) override;
 
 private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     Script m_script;
-    std::vector<Request> m_requests;
-    std::string m_current;
-    bool m_stopping = false;
     int m_released = 0;
-    uint16_t m_port = 0;
-    std::thread m_thread;
-    size_t (*m_recv)(struct soap *, char *, size_t) = nullptr;
-
-    void serveLoop();
-    static size_t recordingRecv(struct soap *soap, char *buffer, size_t length);
 
     // Records the call; a non-zero result ends it (fault or silence).
     int begin(const char *operation, Script &script, Behaviour *behaviour);

@@ -1,9 +1,5 @@
 #include "posservicepeer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 namespace backoffice {
 
 namespace {
@@ -19,24 +15,9 @@ const char kPosNamespace[] = "ps";
 
 } // namespace
 
-std::string PosServicePeer::Request::body() const
-{
-    const std::string open = "<SOAP-ENV:Body>";
-    const std::string close = "</SOAP-ENV:Body>";
-    const size_t from = bytes.find(open);
-    const size_t to = bytes.find(close);
-    if (from == std::string::npos || to == std::string::npos)
-        return std::string();
-    return bytes.substr(from, to + close.size() - from);
-}
-
 PosServicePeer::PosServicePeer()
-    : VendraMainServiceService(SOAP_C_UTFSTRING | SOAP_XML_STRICT)
+    : SoapServicePeer(SOAP_C_UTFSTRING | SOAP_XML_STRICT)
 {
-    soap->user = this;
-    soap->bind_flags = SO_REUSEADDR;
-    // Wake the accept now and then to see a stop request.
-    soap->accept_timeout = -100000;
 }
 
 PosServicePeer::~PosServicePeer()
@@ -44,40 +25,9 @@ PosServicePeer::~PosServicePeer()
     stop();
 }
 
-bool PosServicePeer::start()
-{
-    if (!soap_valid_socket(bind("127.0.0.1", 0, 10)))
-        return false;
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (getsockname(soap->master, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return false;
-    m_port = ntohs(address.sin_port);
-    m_recv = soap->frecv;
-    soap->frecv = &PosServicePeer::recordingRecv;
-    m_thread = std::thread([this] { serveLoop(); });
-    return true;
-}
-
-void PosServicePeer::stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
-    // Refuse later connections at once.
-    if (soap_valid_socket(soap->master)) {
-        soap_closesocket(soap->master);
-        soap->master = SOAP_INVALID_SOCKET;
-    }
-}
-
 std::string PosServicePeer::endpoint() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/PosService";
+    return "http://127.0.0.1:" + std::to_string(port()) + "/PosService";
 }
 
 void PosServicePeer::setScript(const Script &script)
@@ -86,46 +36,10 @@ void PosServicePeer::setScript(const Script &script)
     m_script = script;
 }
 
-std::vector<PosServicePeer::Request> PosServicePeer::requests() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
-}
-
-size_t PosServicePeer::recordingRecv(struct soap *soap, char *buffer, size_t length)
-{
-    auto *peer = static_cast<PosServicePeer *>(soap->user);
-    const size_t n = peer->m_recv(soap, buffer, length);
-    std::lock_guard<std::mutex> lock(peer->m_mutex);
-    peer->m_current.append(buffer, n);
-    return n;
-}
-
-void PosServicePeer::serveLoop()
-{
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stopping)
-                break;
-        }
-        if (!soap_valid_socket(accept())) {
-            soap->error = SOAP_OK;
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_current.clear();
-        }
-        serve();
-        destroy();
-    }
-}
-
 int PosServicePeer::begin(const char *operation, Script &script)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_requests.push_back({operation, soap->action ? soap->action : "", m_current});
+    recordLocked(operation);
     script = m_script;
     switch (script.behaviour) {
     case Behaviour::Fault:

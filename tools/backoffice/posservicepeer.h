@@ -1,6 +1,7 @@
 #pragma once
 
 #include "soapVendraMainServiceService.h"
+#include "soapservicepeer.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace backoffice {
 // 127.0.0.1 with a port of the system's choice, serving on its own thread.
 // It records every request (operation, SOAP action, raw HTTP bytes) and
 // answers as scripted.
-class PosServicePeer : public VendraMainServiceService
+class PosServicePeer : public SoapServicePeer<VendraMainServiceService>
 {
 public:
     enum class Behaviour
@@ -60,26 +61,12 @@ public:
         bool ageResult = true;
     };
 
-    struct Request
-    {
-        std::string operation;
-        std::string action;
-        // The whole HTTP request as received.
-        std::string bytes;
-        // The SOAP Body element, as sent.
-        std::string body() const;
-    };
-
     PosServicePeer();
     ~PosServicePeer() override;
 
-    bool start();
-    void stop();
-    uint16_t port() const { return m_port; }
     std::string endpoint() const;
 
     void setScript(const Script &script);
-    std::vector<Request> requests() const;
 
     int Ping(_ps__Ping *, _ps__PingResponse &) override;
     int Register(_ps__Register *, _ps__RegisterResponse &) override;
@@ -97,18 +84,7 @@ public:
     int MAXAgeVerification(_ps__MAXAgeVerification *, _ps__MAXAgeVerificationResponse &) override;
 
 private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     Script m_script;
-    std::vector<Request> m_requests;
-    std::string m_current;
-    bool m_stopping = false;
-    uint16_t m_port = 0;
-    std::thread m_thread;
-    size_t (*m_recv)(struct soap *, char *, size_t) = nullptr;
-
-    void serveLoop();
-    static size_t recordingRecv(struct soap *soap, char *buffer, size_t length);
 
     // Records the call; a non-zero result ends it (fault or silence).
     int begin(const char *operation, Script &script);
