@@ -73,14 +73,15 @@ void LoyaltySteps::setRouletteSalePercent(bool success, int value, const QString
     if (!cash_.receipt_)
         return;
     const int percent = roulettePercent(value);
-    if (value > kFullPercent)
+    const bool valid = value >= 0 && value <= kFullPercent;
+    if (!valid)
         logMessage(QStringLiteral("Cash"), LOG_WARN,
-                   QStringLiteral("Surprise discount %1 above 100 %, no discount given").arg(value),
+                   QStringLiteral("Surprise discount %1 outside 0-100 %, no discount given").arg(value),
                    QStringLiteral("Cash::slotSetRouletteSalePercent"));
     if (success && percent > 0)
         cash_.showCustomerDisplayLines(QStringLiteral("ВАМ ПРЕДОСТАВЛЕНА"),
                                        QStringLiteral("СКИДКА %1%").arg(PerCent(percent).toString()), true);
-    cash_.receipt_->setRouletteResult(success, percent, value > kFullPercent ? QString() : chequeText);
+    cash_.receipt_->setRouletteResult(success, percent, valid ? chequeText : QString());
     recalculate();
 }
 

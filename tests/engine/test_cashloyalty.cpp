@@ -312,6 +312,20 @@ TEST_F(CashLoyaltyTest, RestartAfterARegisteredCloseCommitsThePointsOfTheEmptyRe
     EXPECT_FALSE(cash->loyaltyDialogueDone());
 }
 
+// A stored payment whose receipt is gone without a close is dropped.
+TEST_F(CashLoyaltyTest, RestartDropsAPaymentWhoseReceiptWasNeverClosed)
+{
+    service.setScript(pointsScript());
+    saleWithCard();
+    payWithPoints(QStringLiteral("30#"));
+    receipt().reset();
+    const size_t before = service.operations().size();
+    startEngine();
+    waitModule();
+    EXPECT_TRUE(operationsFrom(before).empty());
+    EXPECT_FALSE(cash->loyaltyDialogueDone());
+}
+
 TEST_F(CashLoyaltyTest, ThreeCouponsOneRefusedAtTheCloseTheOthersGoNowThatOneAtTheNextClose)
 {
     ILoyalProxyService::Script script;
@@ -360,6 +374,40 @@ TEST_F(CashLoyaltyTest, ThreeCouponsOneRefusedAtTheCloseTheOthersGoNowThatOneAtT
     waitModule();
     EXPECT_EQ(deactivated(second), QStringList{coupons.at(1)});
     EXPECT_EQ(module().queuedDeactivations(), 0);
+}
+
+TEST_F(CashLoyaltyTest, SurpriseAnswerOutsideTheWholeGivesNoDiscountAndNoText)
+{
+    const QStringList kept = {QStringLiteral("-")};
+    const QStringList given = {QStringLiteral("Скидка"), QStringLiteral("дня")};
+    const struct
+    {
+        int value;
+        int percent;
+        bool text;
+    } cases[] = {{-5, 0, false}, {0, 0, true}, {250, 250, true}, {10000, 10000, true}, {10001, 0, false},
+                 {12345, 0, false}};
+    ASSERT_TRUE(cash->productCode(QStringLiteral("7007")));
+    for (const auto &c : cases) {
+        receipt().setRouletteResult(true, 0, kept.first());
+        cash->slotSetRouletteSalePercent(true, c.value, QStringLiteral("Скидка\\nдня"));
+        EXPECT_EQ(receipt().roulettePercent(), c.percent) << c.value;
+        EXPECT_EQ(receipt().rouletteLines(), c.text ? given : kept) << c.value;
+    }
+}
+
+TEST_F(CashLoyaltyTest, FixedQuantitiesAreKeptBySaleAndCodeTheLaterWinning)
+{
+    ASSERT_TRUE(cash->productCode(QStringLiteral("7007")));
+    cash->slotSetLoyaltyMaxQty(true, {loyalty::SaleGoodsInfo{QStringLiteral("7007"), CashQuantity(1000), 5},
+                                      loyalty::SaleGoodsInfo{QStringLiteral("7007"), CashQuantity(2000), 5},
+                                      loyalty::SaleGoodsInfo{QStringLiteral("1001"), CashQuantity(3000), 6}});
+    const QHash<int, LoyaltyGoodsEntries> fixed = receipt().maxQtyFixed();
+    ASSERT_EQ(fixed.size(), 2);
+    ASSERT_EQ(fixed.value(5).size(), 1);
+    EXPECT_EQ(fixed.value(5).at(0).quantity, CashQuantity(2000));
+    EXPECT_EQ(fixed.value(6).at(0).goodsCode, QStringLiteral("1001"));
+    EXPECT_FALSE(receipt().isMaxQtyPending());
 }
 
 TEST_F(CashLoyaltyTest, SecondGiftCardWithTheSameNumberIsRefusedWithoutARequest)
