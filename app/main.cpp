@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     cash.setArifmetikaWidget(window.arifmetikaWidget());
     cash.setManzanaWidget(window.manzanaWidget());
     cash.attachLoyaltyWidget(window.loyaltyWidget());
-    cash.setLoymaxWidget(window.loymaxWidget());
+    cash.attachLoymaxWidget(window.loymaxWidget());
     cash.attachSupraWidget(window.supraWidget());
 
     QObject::connect(&cash, qOverload<const QString &, int>(&Cash::setLoginLabel), &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);

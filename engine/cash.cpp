@@ -117,9 +117,9 @@ void Cash::setManzanaWidget(QWidget *widget)
     manzana_.setWidget(qobject_cast<manzana::MainWidget *>(widget));
 }
 
-void Cash::setLoymaxWidget(QWidget *widget)
+void Cash::attachLoymaxWidget(loymax::MainWidget *widget)
 {
-    loymaxWidget_ = widget;
+    loymax_.setWidget(widget);
 }
 
 void Cash::attachSupraWidget(supra::MainWidget *widget)
@@ -454,9 +454,11 @@ void Cash::finishModuleReceipt(bool ok)
     moduleHooks_.endReceipt(ok);
 }
 
+// The Loymax transaction a refund refers to; a refund with one runs the
+// module's refund at its subtotal.
 qint64 Cash::loymaxBonusAmount() const
 {
-    return loymax_.bonusAmount();
+    return qint64(loymax_.refundTransactionId());
 }
 
 void Cash::attachLoyaltyWidget(QWidget *widget)

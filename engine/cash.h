@@ -122,7 +122,8 @@ public:
 
     void setArifmetikaWidget(QWidget *widget);
     void setManzanaWidget(QWidget *widget);
-    void setLoymaxWidget(QWidget *widget);
+    // The Loymax screen of the window for the module.
+    void attachLoymaxWidget(loymax::MainWidget *widget);
     void attachSupraWidget(supra::MainWidget *widget);
 
     // Logs in with the token that follows "auth=" in the argument.
@@ -338,6 +339,7 @@ public:
     manzana::Module &manzanaModule() { return manzana_; }
     supra::Module &supraModule() { return supra_; }
     VelmoraClient &velmoraClient() { return velmora_; }
+    loymax::Module &loymaxModule() { return loymax_; }
     loyalty::Module &loyaltyModule() { return loyalty_; }
     SaleRestrictionStore &saleRestrictions() { return saleRestrictions_; }
     FavoritesStore &favoritesStore() { return favoritesStore_; }
@@ -688,7 +690,6 @@ private:
 
     QPointer<QWidget> arifmetikaWidget_;
     QPointer<QWidget> manzanaWidget_;
-    QPointer<QWidget> loymaxWidget_;
 
     // Commands the companion service sends; each answers done (true) or failed.
     bool ipcCloseApplication(const QByteArray &payload);

@@ -80,29 +80,46 @@ void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, c
     refreshChequeView();
 }
 
-void Cash::slotSetLoymaxDiscount(const Currency &)
+// A Loymax amount lands only on a receipt with items: one restored at
+// start-up without them is no longer the receipt it belonged to.
+void Cash::slotSetLoymaxDiscount(const Currency &value)
 {
-    logNotAvailable("Cash::slotSetLoymaxDiscount", QStringLiteral("Loymax discount"));
+    if (!receipt_ || receipt_->itemCount() == 0)
+        return;
+    receipt_->setLoymaxDiscount(value);
+    receipt_->processDiscount(false, false);
+    refreshChequeView();
+    loymax_.setAvailableAmount(receipt_->receiptTotal(0));
 }
 
-void Cash::slotSetLoymaxPayment(const Currency &)
+void Cash::slotSetLoymaxPayment(const Currency &value)
 {
-    logNotAvailable("Cash::slotSetLoymaxPayment", QStringLiteral("Loymax payment"));
+    if (!receipt_ || receipt_->itemCount() == 0)
+        return;
+    receipt_->setLoymaxPayment(value);
+    receipt_->processDiscount(false, false);
+    refreshChequeView();
 }
 
-void Cash::slotSetLoymaxRefund(const Currency &)
+void Cash::slotSetLoymaxRefund(const Currency &value)
 {
-    logNotAvailable("Cash::slotSetLoymaxRefund", QStringLiteral("Loymax refund"));
+    if (!receipt_ || receipt_->itemCount() == 0)
+        return;
+    receipt_->setLoymaxDiscount(value);
+    receipt_->processDiscount(false, false);
+    refreshChequeView();
 }
 
-void Cash::slotSetLoymaxChequeText(const QString &)
+void Cash::slotSetLoymaxChequeText(const QString &text)
 {
-    logNotAvailable("Cash::slotSetLoymaxChequeText", QStringLiteral("Loymax receipt text"));
+    if (receipt_)
+        receipt_->setLoymaxChequeText(text);
 }
 
 void Cash::slotLoymaxCloseCheque()
 {
-    logNotAvailable("Cash::slotLoymaxCloseCheque", QStringLiteral("Loymax close"));
+    window().processEvent(CashController::CE_CLOSECHEQUE);
+    processCloseCheque(close_.closePayments());
 }
 
 void Cash::slotStartSupra()
@@ -303,5 +320,32 @@ bool Cash::startManzanaReturn()
 
 void Cash::startLoymax()
 {
-    logNotAvailable("Cash::startLoymax", QStringLiteral("Loymax calculation"));
+    if (!loymax_.isEnabled() || !receipt_ || loymax_.isPaymentDone())
+        return;
+    // A refund of a stored receipt keeps the transaction set before.
+    if (loymax_.refundTransactionId() == 0)
+        loymax_.startDialogue();
+    loymax_.setCardNumber(loymaxDiscountText());
+    loymax::Cheque cheque;
+    cheque.chequeNumber = QString::number(docNumber_.value());
+    cheque.chequeDate = receipt_->startTime();
+    const Receipt::ItemMap lines = receipt_->itemsByPosition(false);
+    for (auto it = lines.constBegin(); it != lines.constEnd(); ++it) {
+        const ReceiptItem &item = it.value();
+        loymax::ChequeLine line;
+        line.posId = quint32(it.key() + 1);
+        line.amount = item.amount;
+        line.name = item.goods.name;
+        line.goodsId = item.goods.code;
+        line.price = item.goods.price;
+        line.quantity = item.quantity;
+        cheque.lines.append(line);
+    }
+    loymax_.setCashier(receipt_->cashierName());
+    loymax_.setCheque(cheque);
+    loymax_.setAvailableAmount(receipt_->receiptTotal(0));
+    if (receipt_->receiptType() == RT_SALE)
+        loymax_.requestBalance();
+    else
+        loymax_.requestRefund();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/cash.h"
 #include "engine/cashwindow.h"
+#include "receipt/receipt.h"
 
 ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
 {
@@ -124,9 +125,22 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         if (loymax->isEnabled())
             loymax->reset();
     };
+    // Only a receipt the printer ended has its operations confirmed; the
+    // documents then carry the service's transaction ids.
+    x.endReceipt = [=](bool ok) {
+        if (!loymax->isEnabled() || !ok)
+            return;
+        if (loymax->hasDataSourceItems()) {
+            loymax->confirmOperations();
+            if (c->receipt_)
+                c->receipt_->setLoymaxPurchaseIds(qint64(loymax->paymentTransactionId()),
+                                                  qint64(loymax->discountTransactionId()));
+        }
+        loymax->reset();
+    };
     x.dropReceipt = [=] {
         if (loymax->hasDataSourceItems())
-            loymax->queueRollback();
+            loymax->cancelOperations();
         if (loymax->isEnabled())
             loymax->reset();
     };

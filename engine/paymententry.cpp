@@ -578,9 +578,9 @@ void PaymentEntry::loadReceiptRefund(int operation)
     const quint64 discountId = loymax.discountTransactionId().toULongLong();
     const quint64 paymentId = loymax.paymentTransactionId().toULongLong();
     if (discountId != 0)
-        cash_.loymax_.setReturnTransactionId(discountId);
+        cash_.loymax_.setRefundTransactionId(discountId);
     else if (paymentId != 0)
-        cash_.loymax_.setReturnTransactionId(paymentId);
+        cash_.loymax_.setRefundTransactionId(paymentId);
     if (!cash_.checkShiftBeforeReceipt(nullptr))
         return;
     cash_.saleReturnMode_ = true;

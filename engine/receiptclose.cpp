@@ -526,14 +526,19 @@ bool ReceiptClose::handLoymaxPayments(const PaymentSet &payments)
     const CashCurrency card = payments.nonCashTotal();
     const CashCurrency cash = cash_.receipt_->receiptTotal(0) - card;
     const CashCurrency bonus = cash_.receipt_->loymaxPayment();
-    QList<QPair<QString, CashCurrency>> list;
-    if (card.value() != 0)
-        list.append(qMakePair(QStringLiteral("Card"), card));
-    if (cash.value() != 0)
-        list.append(qMakePair(QStringLiteral("Cash"), cash));
-    if (bonus.value() != 0)
-        list.append(qMakePair(QStringLiteral("Loymax"), bonus));
-    cash_.loymax_.setPayments(list);
+    QList<loymax::Pay> list;
+    const auto add = [&list](const char *type, const CashCurrency &amount) {
+        if (amount.value() == 0)
+            return;
+        loymax::Pay pay;
+        pay.type = QLatin1String(type);
+        pay.amount = amount;
+        list.append(pay);
+    };
+    add("Card", card);
+    add("Cash", cash);
+    add("Loymax", bonus);
+    cash_.loymax_.setPays(list);
     return cash_.loymax_.requestDiscount();
 }
 

@@ -346,7 +346,9 @@ bool SettingsReader::setupModules(ConfigFile &config)
     cash_.loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
     if (cash_.loyalty_.isEnabled())
         setupLoyalty(config);
-    cash_.loymax_.setModuleEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
+    cash_.loymax_.setEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
+    if (cash_.loymax_.isEnabled())
+        setupLoymax(config);
     cash_.supra_.setEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
     if (cash_.supra_.isEnabled())
         setupSupra(config);
@@ -416,6 +418,60 @@ void SettingsReader::setupVelmora(ConfigFile &config)
     velmora.setUserName(config.getString(section, QStringLiteral("Username"), QString()));
     velmora.setPassword(config.getString(section, QStringLiteral("Password"), QString()));
     velmora.sendTokenRequest();
+}
+
+void SettingsReader::setupLoymax(ConfigFile &config)
+{
+    const QString section = QStringLiteral("LOYMAX");
+    loymax::Module &loymax = cash_.loymax_;
+    const auto text = [&](const char *key) { return config.getString(section, QLatin1String(key), QString()); };
+    cash_.receipt_->setLoymaxPrintSlip(config.getBool(section, QStringLiteral("PrintSlip"), true));
+    cash_.receipt_->setLoymaxPrintGoodsOnSlip(config.getBool(section, QStringLiteral("PrintGoodsOnSlip"), true));
+    loymax.setUrl(text("URL"));
+    loymax.setSslCertificate(text("SSLCertificate"));
+    loymax.setUsername(text("Username"));
+    loymax.setPassword(text("Password"));
+    loymax.setTimeout(toInt(config.getInt(section, QStringLiteral("Timeout"), 10000)));
+    // Before the storage: restoring it hands a finished bonus payment back.
+    cash_.moduleHooks_.connectResults("loymax");
+    loymax.setStoragePath(config.getString(section, QStringLiteral("StoragePath"),
+                                           QStringLiteral("%1/storage/loymax").arg(QStringLiteral("."))));
+    loymax.setUnsentDelay(toInt(config.getInt(section, QStringLiteral("UnsentDelay"), 300)));
+    resolveLoymaxRestart();
+    loymax.processUnsent();
+}
+
+// Operations stored for a receipt that is no longer open: the close record
+// tells whether that receipt reached the printer's end, and so whether the
+// service is to keep them or drop them. A receipt restored with its items
+// keeps its operations for its own close.
+void SettingsReader::resolveLoymaxRestart()
+{
+    loymax::Module &loymax = cash_.loymax_;
+    if (cash_.receipt_->itemCount() > 0 || !loymax.hasDataSourceItems())
+        return;
+    const QString source = QStringLiteral("Cash::init");
+    const ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
+    const ClosedReceiptRecord::Entry entry = record.entry();
+    const bool same = record.hasEntry() && QString::number(entry.documentNumber) == loymax.chequeNumber();
+    if (same && entry.stage >= ClosedReceiptRecord::Booked) {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("Loymax operations of receipt %1 confirmed after restart").arg(entry.documentNumber),
+                   source);
+        loymax.confirmOperations();
+    } else if (same) {
+        logMessage(kCategory, LOG_CRIT,
+                   QStringLiteral("receipt %1 stopped at the printer hand-over; its Loymax operations are left open")
+                       .arg(entry.documentNumber),
+                   source);
+    } else {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("Loymax operations of unclosed receipt %1 cancelled after restart")
+                       .arg(loymax.chequeNumber()),
+                   source);
+        loymax.cancelOperations();
+    }
+    loymax.reset();
 }
 
 void SettingsReader::setupLoyalty(ConfigFile &config)

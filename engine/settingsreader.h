@@ -45,6 +45,8 @@ private:
     void setupManzana(ConfigFile &config);
     void setupSupra(ConfigFile &config);
     void setupVelmora(ConfigFile &config);
+    void setupLoymax(ConfigFile &config);
+    void resolveLoymaxRestart();
     void setupLoyalty(ConfigFile &config);
     bool setupInterprocess(ConfigFile &config);
     bool setupCardReader(ConfigFile &config);

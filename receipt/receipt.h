@@ -132,6 +132,7 @@ public:
     void setLoyaltyChequeText(const QString &text) override;
     void setLoymaxSlipHeading(const QString &text) override;
     void setLoymaxChequeText(const QString &text) override;
+    QString loymaxText() const { return loymaxChequeText; }
     void setLoymaxPrintGoodsOnSlip(bool on) override;
     void setSupraSlipHeading(const QString &text) override;
     void setSupraChequeText(const QString &text) override;

@@ -259,13 +259,14 @@ TEST_F(WindowServices, AgeVerificationIdIsLoggedMasked)
 
 TEST_F(WindowServices, ModulesOffOnTheDeskShowTheLoginForTheirStates)
 {
-    // Of the modules only Manzana's and the loyalty proxy's are built: they
-    // alone switch on.
-    startDesk("[MANZANA]\nEnabled=1\n[LOYALTY]\nEnabled=1\n[LOYMAX]\nEnabled=1\n");
-    EXPECT_EQ(window->screenCount(), 31);
+    // Of the modules only Manzana's, the loyalty proxy's and Loymax's are
+    // built: they alone switch on.
+    startDesk("[MANZANA]\nEnabled=1\n[LOYALTY]\nEnabled=1\n[LOYMAX]\nEnabled=1\n[SUPRA]\nEnabled=1\n");
+    EXPECT_EQ(window->screenCount(), 32);
     EXPECT_GT(window->indexOfState(FSM_MANZANA), 0);
     EXPECT_GT(window->indexOfState(FSM_LOYALTY), 0);
-    for (CashStateId module : {FSM_ARIFMETIKA, FSM_LOYMAX, FSM_SUPRA}) {
+    EXPECT_GT(window->indexOfState(FSM_LOYMAX), 0);
+    for (CashStateId module : {FSM_ARIFMETIKA, FSM_SUPRA}) {
         EXPECT_EQ(window->indexOfState(module), 0);
         window->setCurrentIndexNum(module);
         EXPECT_EQ(window->currentStateId(), FSM_LOGIN);

@@ -33,6 +33,8 @@
 #include "arifmetika/payment.h"
 #include "arifmetika/paymentamount.h"
 #include "arifmetika/templatewidget.h"
+#include "loymax/datasource.h"
+#include "loymax/mainwidget.h"
 #include "loyalty/datasource.h"
 #include "loyalty/mainwidget.h"
 #include "manzana/couponsmodel.h"
@@ -142,9 +144,10 @@ void payByCash(CloseChequeWidget &screen)
 
 } // namespace
 
-// The Manzana dialogue's six pages inside the window, in the usual and the
-// touch layouts, at the window sizes desks have.
-bool shootManzana(ScreenCamera &camera, SampleReceipt &receipt)
+// Runs shoot for a module's screen in a window of the usual and of the touch
+// layout at each of the window sizes desks have.
+template <typename Shoot>
+bool shootModuleLayouts(SampleReceipt &receipt, Shoot shoot)
 {
     bool ok = true;
     const std::pair<const char *, const char *> modes[] = {{"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}};
@@ -152,57 +155,109 @@ bool shootManzana(ScreenCamera &camera, SampleReceipt &receipt)
         for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
             CashMainWidget window(QString::fromLatin1(m.second));
             receipt.attach(*window.chequeScreen());
-            window.addManzanaScreen();
-            manzana::DataSource source;
-            source.setFirstName(QStringLiteral("Анна"));
-            source.setMiddleName(QStringLiteral("Сергеевна"));
-            source.setLastName(QStringLiteral("Петрова"));
-            source.setAge(67);
-            source.setChequeSumm(CashCurrency(451920));
-            source.setSummDiscounted(CashCurrency(429324));
-            source.setActiveBalance(CashCurrency(123450));
-            source.setStatusActiveBalance(CashCurrency(1200));
-            source.setChargedBonus(CashCurrency(4293));
-            source.setAvailablePayment(CashCurrency(120050));
-            manzana::MainWidget *screen = window.manzanaWidget();
-            screen->setDataSource(&source);
-            screen->setCouponsModel(source.couponsModel());
-            source.couponsModel()->setItems({{QStringLiteral("2000123456789"), true},
-                                             {QStringLiteral("2000987654321"), false}});
-            const QString prefix =
-                QStringLiteral("manzana_%1_%2x%3_").arg(QLatin1String(m.first)).arg(size.width()).arg(size.height());
-            window.setCurrentIndexNum(FSM_MANZANA);
-            screen->showPage(manzana::MainWidget::AmountPage);
-            ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
-            screen->setProgressMessage(QStringLiteral("Выполняется запрос мягкого чека..."));
-            screen->showPage(manzana::MainWidget::ProgressPage);
-            ok &= camera.shoot(prefix + QStringLiteral("progress"), window, size);
-            screen->setMessage(QStringLiteral("Ошибка в процессе запроса фискального чека:\nнет связи с сервером "
-                                              "лояльности. Чек будет отправлен позже."));
-            screen->showPage(manzana::MainWidget::MessagePage);
-            ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
-            manzana::InfoMessage info;
-            info.parsed = true;
-            info.text = QStringLiteral("Карта пенсионера");
-            info.backgroundColor = QStringLiteral("orange");
-            info.fontSize = 20;
-            screen->setIdentification(QStringLiteral("Петрова Анна Сергеевна, 67 лет"), info);
-            screen->showPage(manzana::MainWidget::IdentificationPage);
-            ok &= camera.shoot(prefix + QStringLiteral("identification"), window, size);
-            screen->showCouponsCheck();
-            screen->showPage(manzana::MainWidget::CouponsPage);
-            ok &= camera.shoot(prefix + QStringLiteral("coupons_check"), window, size);
-            screen->showCouponsEntry();
-            ok &= camera.shoot(prefix + QStringLiteral("coupons"), window, size);
-            screen->showPage(manzana::MainWidget::CardChangePage);
-            screen->cardChangePage()->setFocus();
-            ok &= camera.shoot(prefix + QStringLiteral("cardchange"), window, size);
-            screen->showPage(manzana::MainWidget::AmountPage);
+            ok &= shoot(window, QLatin1String(m.first), size);
             window.setCurrentIndexNum(FSM_LOGIN);
             window.loginScreen()->releaseInput();
         }
     }
     return ok;
+}
+
+// The Manzana dialogue's six pages inside the window, in the usual and the
+// touch layouts, at the window sizes desks have.
+bool shootManzana(ScreenCamera &camera, SampleReceipt &receipt)
+{
+    return shootModuleLayouts(receipt, [&camera](CashMainWidget &window, const QString &mode, const QSize &size) {
+        bool ok = true;
+        window.addManzanaScreen();
+        manzana::DataSource source;
+        source.setFirstName(QStringLiteral("Анна"));
+        source.setMiddleName(QStringLiteral("Сергеевна"));
+        source.setLastName(QStringLiteral("Петрова"));
+        source.setAge(67);
+        source.setChequeSumm(CashCurrency(451920));
+        source.setSummDiscounted(CashCurrency(429324));
+        source.setActiveBalance(CashCurrency(123450));
+        source.setStatusActiveBalance(CashCurrency(1200));
+        source.setChargedBonus(CashCurrency(4293));
+        source.setAvailablePayment(CashCurrency(120050));
+        manzana::MainWidget *screen = window.manzanaWidget();
+        screen->setDataSource(&source);
+        screen->setCouponsModel(source.couponsModel());
+        source.couponsModel()->setItems({{QStringLiteral("2000123456789"), true},
+                                         {QStringLiteral("2000987654321"), false}});
+        const QString prefix =
+            QStringLiteral("manzana_%1_%2x%3_").arg(mode).arg(size.width()).arg(size.height());
+        window.setCurrentIndexNum(FSM_MANZANA);
+        screen->showPage(manzana::MainWidget::AmountPage);
+        ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+        screen->setProgressMessage(QStringLiteral("Выполняется запрос мягкого чека..."));
+        screen->showPage(manzana::MainWidget::ProgressPage);
+        ok &= camera.shoot(prefix + QStringLiteral("progress"), window, size);
+        screen->setMessage(QStringLiteral("Ошибка в процессе запроса фискального чека:\nнет связи с сервером "
+                                          "лояльности. Чек будет отправлен позже."));
+        screen->showPage(manzana::MainWidget::MessagePage);
+        ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+        manzana::InfoMessage info;
+        info.parsed = true;
+        info.text = QStringLiteral("Карта пенсионера");
+        info.backgroundColor = QStringLiteral("orange");
+        info.fontSize = 20;
+        screen->setIdentification(QStringLiteral("Петрова Анна Сергеевна, 67 лет"), info);
+        screen->showPage(manzana::MainWidget::IdentificationPage);
+        ok &= camera.shoot(prefix + QStringLiteral("identification"), window, size);
+        screen->showCouponsCheck();
+        screen->showPage(manzana::MainWidget::CouponsPage);
+        ok &= camera.shoot(prefix + QStringLiteral("coupons_check"), window, size);
+        screen->showCouponsEntry();
+        ok &= camera.shoot(prefix + QStringLiteral("coupons"), window, size);
+        screen->showPage(manzana::MainWidget::CardChangePage);
+        screen->cardChangePage()->setFocus();
+        ok &= camera.shoot(prefix + QStringLiteral("cardchange"), window, size);
+        screen->showPage(manzana::MainWidget::AmountPage);
+        return ok;
+    });
+}
+
+// The Loymax dialogue's four pages inside the window, in the usual and the
+// touch layouts, at the window sizes desks have; the amount page also once
+// the payment is done.
+bool shootLoymax(ScreenCamera &camera, SampleReceipt &receipt)
+{
+    return shootModuleLayouts(receipt, [&camera](CashMainWidget &window, const QString &mode, const QSize &size) {
+        bool ok = true;
+        window.addLoymaxScreen();
+        loymax::DataSource source;
+        source.setCardNumber(QStringLiteral("277500******2345"));
+        source.setCardHolder(QStringLiteral("Петрова Анна Сергеевна"));
+        source.setChequeSum(CashCurrency(451920));
+        source.setDiscountSum(CashCurrency(22596));
+        source.setSumWithDiscount(CashCurrency(429324));
+        source.setBalance(CashCurrency(123450));
+        source.setAvailableAmount(CashCurrency(120050));
+        source.setSecondText(QStringLiteral("Баланс карты: 1234.50"));
+        loymax::MainWidget *screen = window.loymaxWidget();
+        screen->setDataSource(&source);
+        const QString prefix =
+            QStringLiteral("loymax_%1_%2x%3_").arg(mode).arg(size.width()).arg(size.height());
+        window.setCurrentIndexNum(FSM_LOYMAX);
+        screen->setPage(loymax::MainWidget::AmountPage);
+        source.slotUpdateAmount(QStringLiteral("150.00"));
+        ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+        screen->setPage(loymax::MainWidget::ConfirmationPage);
+        ok &= camera.shoot(prefix + QStringLiteral("confirmation"), window, size);
+        screen->setProgressText(QStringLiteral("Выполняется запрос максимальной суммы для оплаты баллами..."));
+        screen->setPage(loymax::MainWidget::ProgressPage);
+        ok &= camera.shoot(prefix + QStringLiteral("progress"), window, size);
+        screen->setMessage(QStringLiteral("Ошибка в процессе запроса информации о скидке:\n"
+                                          "Превышено время подключения."));
+        screen->setPage(loymax::MainWidget::MessagePage);
+        ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+        source.setPaymentDone(true);
+        screen->setPage(loymax::MainWidget::AmountPage);
+        ok &= camera.shoot(prefix + QStringLiteral("amount_paid"), window, size);
+        return ok;
+    });
 }
 
 namespace {
@@ -316,47 +371,39 @@ bool shootArifmetika(ScreenCamera &camera, SampleReceipt &receipt)
 // the touch layouts, at the window sizes desks have.
 bool shootLoyalty(ScreenCamera &camera, SampleReceipt &receipt)
 {
-    bool ok = true;
-    const std::pair<const char *, const char *> modes[] = {{"usual", "USUAL_SCREEN"}, {"touch", "TOUCH_SCREEN"}};
-    for (const auto &m : modes) {
-        for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
-            CashMainWidget window(QString::fromLatin1(m.second));
-            receipt.attach(*window.chequeScreen());
-            window.addLoyaltyScreen();
-            loyalty::DataSource source;
-            source.setAmount(CashCurrency(451920));
-            source.setDiscountAmount(CashCurrency(22596));
-            source.setChequeAmount(CashCurrency(429324));
-            source.setBalance(CashCurrency(123450));
-            source.setAvailableAmount(CashCurrency(120050));
-            source.setChequeText(QStringLiteral("Баллы начислятся после оплаты"));
-            loyalty::MainWidget *screen = window.loyaltyWidget();
-            screen->setDataSource(&source);
-            source.slotUpdateAmount(QStringLiteral("500.00"));
-            const QString prefix =
-                QStringLiteral("loyalty_%1_%2x%3_").arg(QLatin1String(m.first)).arg(size.width()).arg(size.height());
-            window.setCurrentIndexNum(FSM_LOYALTY);
-            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
-            ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
-            source.setPaymentApplied(true);
-            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
-            ok &= camera.shoot(prefix + QStringLiteral("applied"), window, size);
-            source.setPaymentApplied(false);
-            screen->setWaitMessage(QStringLiteral("Выполняется запрос максимального количества товара для скидки..."));
-            screen->setCurrentPage(loyalty::MainWidget::WaitPage);
-            ok &= camera.shoot(prefix + QStringLiteral("wait"), window, size);
-            screen->setMessageTitle(QStringLiteral("ОШИБКА"));
-            screen->setMessage(QStringLiteral("В процессе продажи следующих подарочных карт были выявлены проблемы и "
-                                              "будет сформирован чек возврата:\n(2770000012345) Карта уже "
-                                              "активирована"));
-            screen->setCurrentPage(loyalty::MainWidget::MessagePage);
-            ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
-            screen->setCurrentPage(loyalty::MainWidget::AmountPage);
-            window.setCurrentIndexNum(FSM_LOGIN);
-            window.loginScreen()->releaseInput();
-        }
-    }
-    return ok;
+    return shootModuleLayouts(receipt, [&camera](CashMainWidget &window, const QString &mode, const QSize &size) {
+        bool ok = true;
+        window.addLoyaltyScreen();
+        loyalty::DataSource source;
+        source.setAmount(CashCurrency(451920));
+        source.setDiscountAmount(CashCurrency(22596));
+        source.setChequeAmount(CashCurrency(429324));
+        source.setBalance(CashCurrency(123450));
+        source.setAvailableAmount(CashCurrency(120050));
+        source.setChequeText(QStringLiteral("Баллы начислятся после оплаты"));
+        loyalty::MainWidget *screen = window.loyaltyWidget();
+        screen->setDataSource(&source);
+        source.slotUpdateAmount(QStringLiteral("500.00"));
+        const QString prefix = QStringLiteral("loyalty_%1_%2x%3_").arg(mode).arg(size.width()).arg(size.height());
+        window.setCurrentIndexNum(FSM_LOYALTY);
+        screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+        ok &= camera.shoot(prefix + QStringLiteral("amount"), window, size);
+        source.setPaymentApplied(true);
+        screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+        ok &= camera.shoot(prefix + QStringLiteral("applied"), window, size);
+        source.setPaymentApplied(false);
+        screen->setWaitMessage(QStringLiteral("Выполняется запрос максимального количества товара для скидки..."));
+        screen->setCurrentPage(loyalty::MainWidget::WaitPage);
+        ok &= camera.shoot(prefix + QStringLiteral("wait"), window, size);
+        screen->setMessageTitle(QStringLiteral("ОШИБКА"));
+        screen->setMessage(QStringLiteral("В процессе продажи следующих подарочных карт были выявлены проблемы и "
+                                          "будет сформирован чек возврата:\n(2770000012345) Карта уже "
+                                          "активирована"));
+        screen->setCurrentPage(loyalty::MainWidget::MessagePage);
+        ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+        screen->setCurrentPage(loyalty::MainWidget::AmountPage);
+        return ok;
+    });
 }
 
 // The Supra dialogue's five pages inside the window, in both layouts; the
@@ -634,6 +681,7 @@ int main(int argc, char **argv)
     }
     ok &= shootManzana(camera, receipt);
     ok &= shootArifmetika(camera, receipt);
+    ok &= shootLoymax(camera, receipt);
     ok &= shootLoyalty(camera, receipt);
     ok &= shootSupra(camera, receipt);
     return ok ? 0 : 1;
