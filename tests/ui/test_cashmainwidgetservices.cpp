@@ -259,18 +259,26 @@ TEST_F(WindowServices, AgeVerificationIdIsLoggedMasked)
 
 TEST_F(WindowServices, ModulesOffOnTheDeskShowTheLoginForTheirStates)
 {
-    // Of the modules only Manzana's, the loyalty proxy's and Loymax's are
-    // built: they alone switch on.
-    startDesk("[MANZANA]\nEnabled=1\n[LOYALTY]\nEnabled=1\n[LOYMAX]\nEnabled=1\n[SUPRA]\nEnabled=1\n");
-    EXPECT_EQ(window->screenCount(), 32);
+    // Each module's screen is hosted only when its module is on; the state
+    // of one that is off shows the login.
+    startDesk("[MANZANA]\nEnabled=1\n[LOYMAX]\nEnabled=1\n");
+    EXPECT_EQ(window->screenCount(), 31);
     EXPECT_GT(window->indexOfState(FSM_MANZANA), 0);
-    EXPECT_GT(window->indexOfState(FSM_LOYALTY), 0);
     EXPECT_GT(window->indexOfState(FSM_LOYMAX), 0);
-    for (CashStateId module : {FSM_ARIFMETIKA, FSM_SUPRA}) {
-        EXPECT_EQ(window->indexOfState(module), 0);
+    for (CashStateId module : {FSM_ARIFMETIKA, FSM_LOYALTY, FSM_SUPRA}) {
+        EXPECT_EQ(window->indexOfState(module), 0) << module;
         window->setCurrentIndexNum(module);
-        EXPECT_EQ(window->currentStateId(), FSM_LOGIN);
+        EXPECT_EQ(window->currentStateId(), FSM_LOGIN) << module;
     }
+}
+
+TEST_F(WindowServices, EveryModuleSwitchedOnHasItsScreen)
+{
+    startDesk("[MANZANA]\nEnabled=1\n[LOYALTY]\nEnabled=1\n[LOYMAX]\nEnabled=1\n[SUPRA]\nEnabled=1\n"
+              "[ARIFMETIKA]\nEnabled=1\n");
+    EXPECT_EQ(window->screenCount(), 34);
+    for (CashStateId module : {FSM_ARIFMETIKA, FSM_MANZANA, FSM_LOYALTY, FSM_LOYMAX, FSM_SUPRA})
+        EXPECT_GT(window->indexOfState(module), 0) << module;
 }
 
 TEST_F(WindowServices, CancelOnEachKindOfScreen)
