@@ -101,17 +101,17 @@ void MainWidget::setCurrentPage(int index)
 {
     if (index < 0 || index >= pageList.size())
         return;
-    releasePageInput(pages()->currentIndex());
+    pageInputRelease(pages()->currentIndex());
     pages()->setCurrentIndex(index);
     if (index == PAGE_AMOUNT)
         m_amount->markShown();
     else if (index == PAGE_PAYMENT_CONFIRM)
         m_paymentConfirm->loadSums();
     if (loginEnabled)
-        grabPageInput(index);
+        pageInputGrab(index);
 }
 
-void MainWidget::grabPageInput(int index)
+void MainWidget::pageInputGrab(int index)
 {
     switch (index) {
     case PAGE_LOGIN:
@@ -143,7 +143,7 @@ void MainWidget::grabPageInput(int index)
     }
 }
 
-void MainWidget::releasePageInput(int index)
+void MainWidget::pageInputRelease(int index)
 {
     switch (index) {
     case PAGE_LOGIN:

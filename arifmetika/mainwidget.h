@@ -110,8 +110,8 @@ private:
     QVector<QWidget *> pageList;
     bool loginEnabled = false;
 
-    void grabPageInput(int index);
-    void releasePageInput(int index);
+    void pageInputGrab(int index);
+    void pageInputRelease(int index);
 };
 
 } // namespace arifmetika
