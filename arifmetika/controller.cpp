@@ -638,7 +638,7 @@ bool CommitPayment::handleEvent(const EventId &event, const void *)
     if (texts.isEmpty())
         c->next(STATE_PASSIVE, FINISH_REJECTED);
     else
-        c->message(texts.join(QStringLiteral("\n\n")), refund ? STATE_REFUND : FINISH_REJECTED);
+        c->message(texts.join(QStringLiteral("\n\n")), refund ? int(STATE_REFUND) : int(FINISH_REJECTED));
     return true;
 }
 
