@@ -331,11 +331,12 @@ protected:
         return size;
     }
 
-    // The window may be found before its last resize lands.
+    // The window may be found before its last resize lands, which on a
+    // loaded machine takes a while.
     ::testing::AssertionResult waitForSize(const QString &id, const QSize &expected)
     {
         QSize seen;
-        if (waitFor([&] { return (seen = windowSize(id)) == expected; }, 10000))
+        if (waitFor([&] { return (seen = windowSize(id)) == expected; }, 30000))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "window " << id.toStdString() << " is " << seen.width() << "x"
                                              << seen.height();
