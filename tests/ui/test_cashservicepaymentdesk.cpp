@@ -9,6 +9,11 @@
 #include "arifmetika/arifmetikamodule.h"
 #include "arifmetika/mainwidget.h"
 #include "reportsystem/documentstorage.h"
+#include "support/deskkeys.h"
+#include "ui/closechequewidget.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 using namespace servicepeer;
 using namespace servicescript;
@@ -104,6 +109,33 @@ TEST_F(ServicePaymentDesk, APaymentFromATemplateBecomesALine)
     EXPECT_TRUE(serviceLines().first().contains(QStringLiteral("№ операции: 900")));
     EXPECT_EQ(cash->receipt()->receiptTotal(0), CashCurrency(10250));
     EXPECT_EQ(module().payments().size(), 1);
+}
+
+TEST_F(ServicePaymentDesk, TheCloseChecksTheStateAndCommitsThePayment)
+{
+    startServiceDesk();
+    login();
+    payFromTemplate();
+    ASSERT_EQ(serviceLines().size(), 1);
+    ASSERT_TRUE(deskkeys::printerIdle(*cash)) << "the payment's slip is printed first";
+    window->subtotalActionSlot();
+    settle();
+    ASSERT_EQ(state(), FSM_CLOSECHEQUE);
+    window->closeChequeScreen()->amountLine()->setText(QStringLiteral("110.00"));
+    QTest::keyClick(window->closeChequeScreen()->amountLine(), Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1 && module().payments().isEmpty();
+    }, 15000)) << logText().right(4000).toStdString();
+    EXPECT_EQ(posts("/payments/state"), 1);
+    EXPECT_EQ(posts("/committedPayments"), 1);
+    EXPECT_TRUE(serviceLines().isEmpty());
+
+    // Nothing is asked again after a restart.
+    restart();
+    settle();
+    EXPECT_EQ(posts("/payments/state"), 1);
+    EXPECT_EQ(posts("/committedPayments"), 1);
 }
 
 TEST_F(ServicePaymentDesk, ARestartBeforeTheCommitAsksTheStateAndRefundsNothingCommitted)
