@@ -164,6 +164,34 @@ TEST_F(ServicePaymentDesk, ARestartBeforeTheCommitAsksTheStateAndRefundsNothingC
     EXPECT_TRUE(serviceLines().isEmpty());
 }
 
+TEST_F(ServicePaymentDesk, AFailedPaymentIsRefundedOnceAcrossARestart)
+{
+    startServiceDesk();
+    login();
+    payFromTemplate();
+    module().markPaymentsRegistered();
+    cash->receipt()->removeServicePaymentItems();
+    service->on("/payments/state", jsonReply(stateBody(900, 2, false)));
+
+    restart();
+    // The cashier reads which payment failed; then it is refunded.
+    ASSERT_TRUE(reach(arifmetika::STATE_MESSAGE)) << logText().right(3000).toStdString();
+    module().slotWidgetAffirm();
+    ASSERT_TRUE(testsupport::waitFor([&] { return serviceLines().size() == 1; }, 8000))
+        << logText().right(3000).toStdString();
+    const QString returnLine = serviceLines().first();
+    EXPECT_EQ(module().payments().size(), 1) << "settled only by the closed return receipt";
+
+    // Stopped again before the return receipt was closed: the restored
+    // return line is that payment's refund.
+    restart();
+    ASSERT_TRUE(reach(arifmetika::STATE_MESSAGE));
+    module().slotWidgetAffirm();
+    settle();
+    EXPECT_EQ(posts("/payments/state"), 2);
+    EXPECT_EQ(serviceLines(), QStringList{returnLine});
+}
+
 TEST_F(ServicePaymentDesk, RestoredLinesWithoutTheirPaymentsAreTakenOut)
 {
     startServiceDesk();
