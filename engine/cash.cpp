@@ -9,6 +9,8 @@
 #include "fiscal/escpos/fiscal.h"
 #include "fiscal/mercury/fp_mercury.h"
 #include "fiscal/pirit/fp_pirit.h"
+#include "arifmetika/mainwidget.h"
+#include <QSortFilterProxyModel>
 #include "loyalty/mainwidget.h"
 #include "manzana/mainwidget.h"
 #include "fiscal/posprint/fp_posprint.h"
@@ -109,6 +111,12 @@ void Cash::setExecutableHash(const QString &hash)
 void Cash::setArifmetikaWidget(QWidget *widget)
 {
     arifmetikaWidget_ = widget;
+    auto *screen = qobject_cast<arifmetika::MainWidget *>(widget);
+    arifmetika_.setMainWidget(screen);
+    if (!screen)
+        return;
+    screen->setCategoryModel(arifmetika_.categoryModel());
+    screen->setProviderModel(arifmetika_.providerModel());
 }
 
 void Cash::setManzanaWidget(QWidget *widget)
@@ -413,7 +421,11 @@ bool Cash::printCashSlipHeader(int documentNumber) { return shiftReports_.printC
 
 void Cash::enableArifmetikaLogin(bool enable)
 {
-    Q_UNUSED(enable)
+    arifmetika_.enableLoginInput(enable);
+    // No new payment starts while an earlier one is not settled.
+    if (enable && arifmetika_.isEnabled()
+        && arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
+        arifmetika_.resolveRegisteredPayments();
 }
 
 void Cash::finishReference() {}

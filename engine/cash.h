@@ -336,6 +336,7 @@ public:
     FileParser &fileParser() { return fileParser_; }
     DocumentStorage &docStorage() { return docStorage_; }
     exchange::Module &exchangeModule() { return exchange_; }
+    arifmetika::Module &arifmetikaModule() { return arifmetika_; }
     manzana::Module &manzanaModule() { return manzana_; }
     supra::Module &supraModule() { return supra_; }
     VelmoraClient &velmoraClient() { return velmora_; }
@@ -536,6 +537,17 @@ private slots:
     void slotAnnulationFiscalError(const QString &message, int error);
 
 private:
+    // --- service payments ---
+    void refuseServicePayments();
+    bool receiptHoldsItem(const QString &name) const;
+    bool receiptHoldsOtherThanReturnLines() const;
+    void clearForcedServicePaymentType();
+    // Start-up: the restored receipt keeps only the service lines whose
+    // payments wait for its close.
+    void matchRestoredServiceLines();
+    // Start-up: the payments a closed receipt left registered are asked
+    // about once the service has answered the terminal request.
+    void resolveServicePaymentsAfterTerminalReply();
     friend class DataActivation;
     friend class Registration;
     friend class PaymentEntry;

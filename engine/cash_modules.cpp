@@ -5,8 +5,11 @@
 // available and change nothing.
 
 #include "engine/cash.h"
+#include "core/logwriter.h"
+#include "fiscal/fiscalprinter.h"
 #include "core/cashcontroller.h"
 #include "engine/cashwindow.h"
+#include "engine/serviceslip.h"
 #include "discount/abstractdiscount.h"
 #include "manzana/balancerequest.h"
 #include "manzana/card.h"
@@ -15,6 +18,15 @@
 #include "receipt/discountengine.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+const QString kCategory = QStringLiteral("Cash");
+}
 
 // --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks ---
 
@@ -147,35 +159,175 @@ void Cash::slotSetSupraChequeText(const QString &text)
 
 // --- service payments and the terminal's screen ---
 
-void Cash::startPrintArifmetikaSlip(const QString &)
+void Cash::startPrintArifmetikaSlip(const QString &text)
 {
-    logNotAvailable("Cash::startPrintArifmetikaSlip", QStringLiteral("Service-payment slip"));
+    const QString source = QStringLiteral("Cash::startPrintArifmetikaSlip");
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
+    if (!receipt_)
+        return;
+    const QString slip = ServiceSlip::text(text, fiscalPrinter_.getMaxLineWidth(), QDateTime::currentDateTime());
+    if (!receipt_->printSlips(&fiscalPrinter_, QStringList{slip}, true)) {
+        fiscalPrinter_.clearTasks();
+        return;
+    }
+    connect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, &Cash::finishPrintNonFiscalDoc, Qt::UniqueConnection);
+    printerBusy_ = true;
+    if (!fiscalPrinter_.startIfReadyPrint()) {
+        disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, &Cash::finishPrintNonFiscalDoc);
+        printerBusy_ = false;
+    }
 }
 
 void Cash::slotCloseArifmetikaCheque()
 {
-    logNotAvailable("Cash::slotCloseArifmetikaCheque", QStringLiteral("Service-payment close"));
+    if (!receipt_)
+        return;
+    const CashCurrency due = receipt_->receiptTotal(0);
+    window().slotCloseArifmetikaCheque(due < CashCurrency() ? CashCurrency() : due);
 }
 
-void Cash::registerServicePayment(const QString &, const Currency &, bool)
+void Cash::registerServicePayment(const QString &description, const Currency &total, bool isRefund)
 {
-    logNotAvailable("Cash::registerServicePayment", QStringLiteral("Service payment"));
+    const QString source = QStringLiteral("Cash::registerServicePayment");
+    if (!receipt_)
+        return;
+    if (isRefund) {
+        if (receiptHoldsItem(description))
+            return; // restored with the receipt: this payment's refund is in it already
+        if (receiptHoldsOtherThanReturnLines()) {
+            // The payment stays registered and is refunded later.
+            logMessage(kCategory, LOG_ERRR,
+                       QStringLiteral("return line refused, the payment stays registered:\n%1").arg(description),
+                       source);
+            showMessageBox(QStringLiteral("Внимание"),
+                           QStringLiteral("Возврат платежей возможен только в пустом чеке. Закройте или "
+                                          "аннулируйте текущий чек."),
+                           0, {});
+            return;
+        }
+        // A receipt restored from an earlier shift refunds in this one.
+        if (receipt_->itemCount() == 0)
+            receipt_->setShiftId(shift_.shiftId());
+    } else if (!canRegisterProduct(false, true) || !preRegisterChecks()) {
+        refuseServicePayments();
+        return;
+    }
+    ProductMatch product;
+    product.goods.code = QStringLiteral("arifmetika");
+    product.goods.name = description;
+    product.goods.price = total;
+    product.quantity = CashQuantity(1000);
+    const int operation = isRefund ? OT_RETURN : OT_SALE;
+    logMessage(kCategory, LOG_DEBG,
+               QStringLiteral("Call for preRegisterChequeItem from line %6 whith barcode %1 extitem %2 extqty %3 "
+                              "chequeOperation %4 manualQty %5")
+                   .arg(QString(), product.goods.code, product.quantity.toString())
+                   .arg(operation)
+                   .arg(0)
+                   .arg(__LINE__),
+               source);
+    // The service-line road of the registration goes by this code.
+    preRegisterChequeItem(product.goods.code, product, product.quantity, operation, false);
+}
+
+void Cash::refuseServicePayments()
+{
+    const QString text = QStringLiteral("В процессе добавления платежей произошла ошибка. Все платежи будут удалены "
+                                        "из чека. Необходимо повторить добавление платежей в чек.");
+    logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::registerServicePayment"));
+    window().setMsgButton(1, false, QString(), QString());
+    window().setMsgButton(2, true, QString(), QStringLiteral("Отмена"));
+    window().setMsgMessage(QStringLiteral("Внимание"), text, 2, {});
+    if (receipt_)
+        receipt_->removeServicePaymentItems();
+    clearForcedServicePaymentType();
+    arifmetika_.onPaymentRegistered(false);
+    refreshChequeView();
+}
+
+bool Cash::receiptHoldsItem(const QString &name) const
+{
+    for (const ReceiptItem &item : receipt_->items())
+        if (item.section == 2 && item.goods.name == name)
+            return true;
+    return false;
+}
+
+bool Cash::receiptHoldsOtherThanReturnLines() const
+{
+    QStringList returnLines;
+    for (const arifmetika::Payment &p : arifmetika_.payments())
+        returnLines.append(p.slipText(arifmetika::Payment::ReturnLine));
+    for (const ReceiptItem &item : receipt_->items())
+        if (item.section != 2 || !returnLines.contains(item.goods.name))
+            return true;
+    return false;
+}
+
+void Cash::clearForcedServicePaymentType()
+{
+    if (!receipt_ || receipt_->hasServicePayments())
+        return;
+    // Goods are taken again once the last service payment is gone.
+    receipt_->setSocialState(-1);
+    receipt_->setServicePaymentPosition(-1);
 }
 
 void Cash::removeServicePayment(const QString &description)
 {
     if (!receipt_ || !receipt_->removeServicePaymentItem(description))
         return;
-    // Goods are taken again once the last service payment is gone.
-    if (!receipt_->hasServicePayments())
-        receipt_->setSocialState(-1);
+    clearForcedServicePaymentType();
+    refreshChequeView();
+    refreshCloseChequeTotals();
+}
+
+void Cash::matchRestoredServiceLines()
+{
+    QStringList unregistered, returnLines;
+    for (const arifmetika::Payment &p : arifmetika_.payments()) {
+        returnLines.append(p.slipText(arifmetika::Payment::ReturnLine));
+        if (!p.registered)
+            unregistered.append(p.slipText(arifmetika::Payment::ReceiptLine));
+    }
+    QStringList saleLines;
+    if (receipt_)
+        for (const ReceiptItem &item : receipt_->items())
+            if (item.section == 2 && !returnLines.contains(item.goods.name))
+                saleLines.append(item.goods.name);
+    std::sort(unregistered.begin(), unregistered.end());
+    std::sort(saleLines.begin(), saleLines.end());
+    // The restored receipt goes to its close only with the payments of its
+    // lines; a line without its payment would be paid and never committed.
+    if (unregistered != saleLines) {
+        if (saleLines.isEmpty())
+            arifmetika_.clearPayments();
+        else
+            refuseServicePayments();
+    }
+}
+
+void Cash::resolveServicePaymentsAfterTerminalReply()
+{
+    if (!arifmetika_.hasRegisteredPayments())
+        return;
+    // Asked once the service has answered the terminal request, whatever
+    // the answer.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(&arifmetika_.client(), &arifmetika::Client::signalGetTerminalInfoFinished, this,
+                    [this, once](arifmetika::Client::ErrorType) {
+                        disconnect(*once);
+                        if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
+                            arifmetika_.resolveRegisteredPayments();
+                    });
 }
 
 void Cash::slotUpdatedTerminalInfo()
 {
-    logNotAvailable("Cash::slotUpdatedTerminalInfo", QStringLiteral("Service-payment terminal data"));
+    window().setServiceMinimumSum(arifmetika_.minimumSumAmount());
+    if (receipt_)
+        receipt_->setTerminalInfoText(arifmetika_.terminalInfoText(false));
 }
-
 
 // --- the subtotal chain's module steps ---
 

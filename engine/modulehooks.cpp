@@ -5,6 +5,8 @@
 #include "engine/cash.h"
 #include "engine/cashwindow.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
+#include "receipt/receiptitem.h"
 
 ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
 {
@@ -25,6 +27,9 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(arifmetika, &arifmetika::Module::registerPayment, c, &Cash::registerServicePayment);
         QObject::connect(arifmetika, &arifmetika::Module::signalPaymentRemoved, c, &Cash::removeServicePayment);
         QObject::connect(arifmetika, &arifmetika::Module::startSlipPrint, c, &Cash::startPrintArifmetikaSlip);
+        QObject::connect(&arifmetika->storage(), &arifmetika::Storage::signalWriteError, c,
+                         &Cash::slotWriteErrorMessage);
+        c->resolveServicePaymentsAfterTerminalReply();
     };
     a.connectWindow = [=](CashWindow &w) {
         if (!arifmetika->isEnabled())
@@ -34,6 +39,28 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(arifmetika, &arifmetika::Module::signalRefund, c, &Cash::slotServiceRefund);
         QObject::connect(arifmetika, &arifmetika::Module::signalFinishProcess, &w,
                          &CashWindow::slotFinishArifmetikaProcess);
+        c->matchRestoredServiceLines();
+    };
+    a.endReceipt = [=](bool ok) {
+        if (!arifmetika->isEnabled())
+            return;
+        if (!ok) {
+            // The close failed: the lines stay, and so does the need to ask.
+            arifmetika->clearStateReceived();
+        } else if (const Receipt *receipt = c->receipt_) {
+            QStringList serviceLines;
+            for (const ReceiptItem &item : receipt->items())
+                if (item.section == 2)
+                    serviceLines.append(item.goods.name);
+            const int operation = c->chequeOperation();
+            if (!serviceLines.isEmpty()) {
+                // Only a payment whose own return line was printed is settled.
+                arifmetika->clearRefundedPayments(serviceLines);
+                if (operation != OT_RETURN && operation != OT_RETURN_CORRECTION)
+                    arifmetika->markPaymentsRegistered();
+            }
+        }
+        arifmetika->onPaymentRegistered(ok);
     };
     a.dropReceipt = [=] {
         if (arifmetika->isEnabled())

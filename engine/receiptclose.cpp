@@ -287,6 +287,14 @@ void ReceiptClose::endReceiptDone()
     bookClosedReceipt(true, noCash);
 }
 
+// The payments the completed close carried are asked about now: the
+// service may have committed them while the desk was down.
+void ReceiptClose::resolveServicePayments()
+{
+    if (cash_.arifmetika_.isEnabled())
+        cash_.arifmetika_.resolveRegisteredPayments();
+}
+
 void ReceiptClose::handReceiptToModules()
 {
     const QString source = QStringLiteral("Cash::handReceiptToModules");
@@ -400,6 +408,7 @@ void ReceiptClose::resolveInterruptedClose()
         handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
+        resolveServicePayments();
         closeResolutionPending_ = false;
         return;
     }
@@ -451,6 +460,7 @@ void ReceiptClose::resolveInterruptedClose()
         handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
+        resolveServicePayments();
         closeAfterResolution_ = false;
         return;
     } else {

@@ -339,6 +339,8 @@ bool SettingsReader::setupModules(ConfigFile &config)
     // 33 to 37. Integration modules (off in this build unless enabled).
     // Each module's hot key follows its switch, so it is set only once that is known.
     cash_.arifmetika_.setModuleEnabled(config.getBool(QStringLiteral("ARIFMETIKA"), QStringLiteral("Enabled"), false));
+    if (cash_.arifmetika_.isEnabled())
+        setupArifmetika(config);
     setArifmetikaHotkeyFromSettings(config, cash_.arifmetika_.isEnabled());
     cash_.manzana_.setModuleEnabled(config.getBool(QStringLiteral("MANZANA"), QStringLiteral("Enabled"), false));
     if (cash_.manzana_.isEnabled())
@@ -355,6 +357,32 @@ bool SettingsReader::setupModules(ConfigFile &config)
     setSupraHotkeyFromSettings(config, cash_.supra_.isEnabled());
     cash_.moduleHooks_.connectResults();
     return true;
+}
+
+void SettingsReader::setupArifmetika(ConfigFile &config)
+{
+    const QString section = QStringLiteral("ARIFMETIKA");
+    arifmetika::Module &module = cash_.arifmetika_;
+    const auto text = [&](const char *key, const QString &fallback = QString()) {
+        return config.getString(section, QLatin1String(key), fallback);
+    };
+    module.setPhoneRegExp(text("PhoneRegExp"));
+    module.setBarcodeRegExp(text("BarcodeRegExp"));
+    module.setCardRegExp(text("CardRegExp"));
+    module.addAuthPromptRow();
+    module.setServerAuthValidation(config.getBool(section, QStringLiteral("EnableServerAuthValidation"), false));
+    module.setServers(text("Servers"));
+    module.setCaCertificates(QStringLiteral(":/resources/sub.class1.server.ca.pem"));
+    const QString password = text("CertificatePassword");
+    module.setCertificate(text("CertificatePath"), password);
+    module.setSyncPeriod(toInt(config.getInt(section, QStringLiteral("SyncPeriodMin"), 60)));
+    module.setTimeout(toInt(config.getInt(section, QStringLiteral("Timeout"), 10000)));
+    module.setChangeRoundValue(text("ChangeRoundValue", QStringLiteral("50.00")));
+    module.setPrintSlipMode(text("PrintSlip", QStringLiteral("ALWAYS")));
+    module.setStoragePath(text("StoragePath", QStringLiteral("%1/storage/arifmetika").arg(QStringLiteral("."))));
+    // Connected before the terminal request, whose answer they carry.
+    cash_.moduleHooks_.connectResults("arifmetika");
+    module.setTerminalId(toInt(config.getInt(section, QStringLiteral("TerminalId"), 0)));
 }
 
 void SettingsReader::setupManzana(ConfigFile &config)

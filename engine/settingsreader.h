@@ -42,6 +42,7 @@ private:
     bool restoreOpenReceipt(ConfigFile &config);
     bool setupModules(ConfigFile &config);
     // The sections of the modules, each read only when its module is enabled.
+    void setupArifmetika(ConfigFile &config);
     void setupManzana(ConfigFile &config);
     void setupSupra(ConfigFile &config);
     void setupVelmora(ConfigFile &config);

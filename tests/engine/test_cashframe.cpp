@@ -164,6 +164,7 @@ TEST(FrameSignatures, EverySignalTheConnectionsNameIsDeclared)
         {&arifmetika::Module::staticMetaObject, "signalCloseCheque()"},
         {&arifmetika::Module::staticMetaObject, "signalRefund()"},
         {&arifmetika::Module::staticMetaObject, "signalFinishProcess(bool)"},
+        {&arifmetika::Storage::staticMetaObject, "signalWriteError(QString)"},
         {&manzana::Module::staticMetaObject, "signalCommitBonusAmount(QVector<manzana::ChequeItem<> >,QString)"},
         {&manzana::Module::staticMetaObject, "signalWriteError(QString)"},
         {&manzana::Module::staticMetaObject, "signalFinishProcess()"},

@@ -1,0 +1,209 @@
+// Service payments on the whole desk: the engine, its window and the
+// service on loopback. A payment becomes a receipt line, the close commits
+// it, and a restart settles what a stop left behind.
+
+#include "windowfixture.h"
+
+#include "../arifmetika/servicescript.h"
+
+#include "arifmetika/arifmetikamodule.h"
+#include "arifmetika/mainwidget.h"
+#include "reportsystem/documentstorage.h"
+#include "support/deskkeys.h"
+#include "ui/closechequewidget.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace servicepeer;
+using namespace servicescript;
+
+namespace {
+
+class ServicePaymentDesk : public WindowFixture
+{
+protected:
+    std::unique_ptr<testsupport::HttpPeer> peer;
+    std::unique_ptr<Service> service;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        useNoSystemRoots();
+        peer = startPeer();
+        service = std::make_unique<Service>(*peer);
+    }
+
+    QByteArray serviceConfig() const
+    {
+        return QStringLiteral("[ARIFMETIKA]\nEnabled=1\nPhoneRegExp=^9\\d{9}$\nServers=127.0.0.1:%1\n"
+                              "CertificatePath=%2\nCertificatePassword=%3\nTimeout=1500\nTerminalId=17\n")
+            .arg(peer->port())
+            .arg(p12("till"), kPassword)
+            .toUtf8();
+    }
+    arifmetika::Module &module() { return cash->arifmetikaModule(); }
+
+    // The test's CA stands for the service's.
+    void beforeInit() override { module().setCaCertificates(pki().certificate(QStringLiteral("ca"))); }
+    // The desk as the program starts it.
+    void startServiceDesk()
+    {
+        startDesk(serviceConfig());
+        cash->setArifmetikaWidget(window->arifmetikaWidget());
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return module().terminalId() == 17 && module().storage().providerCount() == 2;
+        }, 8000));
+        settle();
+    }
+    // A new engine and window on the same folders.
+    void restart()
+    {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        cash.reset();
+        startServiceDesk();
+    }
+    bool reach(arifmetika::StateId s)
+    {
+        return testsupport::waitFor([&] { return module().controller().currentStateId() == s; }, 8000);
+    }
+    QStringList serviceLines()
+    {
+        QStringList names;
+        for (const ReceiptItem &item : cash->receipt()->items())
+            if (item.section == 2)
+                names << item.goods.name;
+        return names;
+    }
+    // The template payment of 100.00 with its fee of 2.50, as a receipt line.
+    void payFromTemplate()
+    {
+        cash->startServicePaymentDialog(Currency());
+        module().slotLogin(QStringLiteral("9001234567"));
+        ASSERT_TRUE(reach(arifmetika::STATE_TEMPLATES));
+        module().slotTemplateChosenIndex(1);
+        module().slotWidgetAffirm();
+        ASSERT_TRUE(reach(arifmetika::STATE_PAYMENT_CONFIRMATION));
+        module().slotWidgetAffirm();
+        ASSERT_TRUE(reach(arifmetika::STATE_TEMPLATES));
+        settle();
+        module().slotWidgetReject();
+        settle();
+    }
+    int posts(const QByteArray &path) const
+    {
+        int n = 0;
+        for (const auto &r : service->seen)
+            n += r.path() == path;
+        return n;
+    }
+};
+
+TEST_F(ServicePaymentDesk, APaymentFromATemplateBecomesALine)
+{
+    startServiceDesk();
+    login();
+    payFromTemplate();
+    ASSERT_EQ(serviceLines().size(), 1) << logText().right(3000).toStdString();
+    EXPECT_TRUE(serviceLines().first().contains(QStringLiteral("№ операции: 900")));
+    EXPECT_EQ(cash->receipt()->receiptTotal(0), CashCurrency(10250));
+    EXPECT_EQ(module().payments().size(), 1);
+}
+
+TEST_F(ServicePaymentDesk, TheCloseChecksTheStateAndCommitsThePayment)
+{
+    startServiceDesk();
+    login();
+    payFromTemplate();
+    ASSERT_EQ(serviceLines().size(), 1);
+    ASSERT_TRUE(deskkeys::printerIdle(*cash)) << "the payment's slip is printed first";
+    window->subtotalActionSlot();
+    settle();
+    ASSERT_EQ(state(), FSM_CLOSECHEQUE);
+    window->closeChequeScreen()->amountLine()->setText(QStringLiteral("110.00"));
+    QTest::keyClick(window->closeChequeScreen()->amountLine(), Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1 && module().payments().isEmpty();
+    }, 15000)) << logText().right(4000).toStdString();
+    EXPECT_EQ(posts("/payments/state"), 1);
+    EXPECT_EQ(posts("/committedPayments"), 1);
+    EXPECT_TRUE(serviceLines().isEmpty());
+
+    // Nothing is asked again after a restart.
+    restart();
+    settle();
+    EXPECT_EQ(posts("/payments/state"), 1);
+    EXPECT_EQ(posts("/committedPayments"), 1);
+}
+
+TEST_F(ServicePaymentDesk, ARestartBeforeTheCommitAsksTheStateAndRefundsNothingCommitted)
+{
+    startServiceDesk();
+    login();
+    payFromTemplate();
+    ASSERT_EQ(module().payments().size(), 1);
+    // The receipt was printed and handed over; the desk stopped before the
+    // commit reached the service.
+    module().markPaymentsRegistered();
+    cash->receipt()->removeServicePaymentItems();
+    service->on("/payments/state", jsonReply(stateBody(900, 1, true)));
+
+    restart();
+    ASSERT_TRUE(testsupport::waitFor([&] { return module().payments().isEmpty(); }, 8000))
+        << logText().right(3000).toStdString();
+    settle();
+    EXPECT_TRUE(serviceLines().isEmpty()) << "no return line for a committed payment";
+    EXPECT_EQ(posts("/payments/state"), 1);
+
+    // A second restart finds nothing left to ask.
+    restart();
+    settle();
+    EXPECT_EQ(posts("/payments/state"), 1);
+    EXPECT_TRUE(serviceLines().isEmpty());
+}
+
+TEST_F(ServicePaymentDesk, AFailedPaymentIsRefundedOnceAcrossARestart)
+{
+    startServiceDesk();
+    login();
+    payFromTemplate();
+    module().markPaymentsRegistered();
+    cash->receipt()->removeServicePaymentItems();
+    service->on("/payments/state", jsonReply(stateBody(900, 2, false)));
+
+    restart();
+    // The cashier reads which payment failed; then it is refunded.
+    ASSERT_TRUE(reach(arifmetika::STATE_MESSAGE)) << logText().right(3000).toStdString();
+    module().slotWidgetAffirm();
+    ASSERT_TRUE(testsupport::waitFor([&] { return serviceLines().size() == 1; }, 8000))
+        << logText().right(3000).toStdString();
+    const QString returnLine = serviceLines().first();
+    EXPECT_EQ(module().payments().size(), 1) << "settled only by the closed return receipt";
+
+    // Stopped again before the return receipt was closed: the restored
+    // return line is that payment's refund.
+    restart();
+    ASSERT_TRUE(reach(arifmetika::STATE_MESSAGE));
+    module().slotWidgetAffirm();
+    settle();
+    EXPECT_EQ(posts("/payments/state"), 2);
+    EXPECT_EQ(serviceLines(), QStringList{returnLine});
+}
+
+TEST_F(ServicePaymentDesk, RestoredLinesWithoutTheirPaymentsAreTakenOut)
+{
+    startServiceDesk();
+    login();
+    payFromTemplate();
+    ASSERT_EQ(serviceLines().size(), 1);
+    // The payment list is gone while the receipt keeps the line.
+    module().reset();
+    ASSERT_TRUE(module().payments().isEmpty());
+
+    restart();
+    EXPECT_TRUE(serviceLines().isEmpty()) << "a line without its payment would be paid and never committed";
+}
+
+} // namespace
