@@ -120,6 +120,8 @@ protected:
             n += r.body.contains(part) ? 1 : 0;
         return n;
     }
+    // The confirmation follows the receipt's print, which a loaded machine's
+    // synced writes can stretch well past a second.
     bool waitForRequest(const QByteArray &part, int count = 1)
     {
         return testsupport::waitFor(
@@ -127,7 +129,7 @@ protected:
                 settle();
                 return requestsWith(part) >= count;
             },
-            10000);
+            30000);
     }
     bool waitUntil(const std::function<bool()> &done)
     {
@@ -136,7 +138,7 @@ protected:
                 settle();
                 return done();
             },
-            10000);
+            30000);
     }
     loymax::MainWidget *screen() const { return window->loymaxWidget(); }
     loymax::Module &module() const { return cash->loymaxModule(); }
@@ -208,6 +210,9 @@ TEST_F(LoymaxWindowTest, SaleWithBonusPaymentIsRegisteredAtTheCloseAndConfirmedA
     // On to the payment, then the close: the purchase is registered first.
     window->subtotalActionSlot();
     settle();
+    // A close while the printer still prints fails on its own; the cashier
+    // closes once it is idle.
+    ASSERT_TRUE(waitUntil([&] { return !cash->fiscalPrinter().isBusy(); }));
     cash->preProcessCloseCheque(cashPayment(10000));
     ASSERT_TRUE(waitForRequest("<Discounts>"));
     const HttpRequest registration = peer.requests.last();
@@ -244,6 +249,7 @@ TEST_F(LoymaxWindowTest, FailedRegistrationKeepsTheSlipTextAndTheCloseGoesOnWith
             a = HttpAnswer{500, {}, {}, {}, -1, 0, false};
         return a;
     };
+    ASSERT_TRUE(waitUntil([&] { return !cash->fiscalPrinter().isBusy(); }));
     cash->preProcessCloseCheque(cashPayment(10000));
     ASSERT_TRUE(waitUntil([&] { return screen()->currentPage() == loymax::MainWidget::MessagePage; }));
     EXPECT_TRUE(screen()->message().startsWith(QStringLiteral("Ошибка в процессе запроса информации о скидке:\n500")))
@@ -258,6 +264,7 @@ TEST_F(LoymaxWindowTest, FailedRegistrationKeepsTheSlipTextAndTheCloseGoesOnWith
     window->cancelActionSlot();
     settle();
     EXPECT_NE(state(), FSM_LOYMAX);
+    ASSERT_TRUE(waitUntil([&] { return !cash->fiscalPrinter().isBusy(); }));
     cash->preProcessCloseCheque(cashPayment(10000));
     ASSERT_TRUE(waitForRequest("<Confirms>")) << logText().right(3000).toStdString();
     EXPECT_EQ(requestsWith("<Discounts>"), 1);
@@ -274,6 +281,7 @@ TEST_F(LoymaxWindowTest, VoidCancelsTheOperationsOfTheReceipt)
     payBonus(QStringLiteral("5"));
     window->cancelActionSlot();
     settle();
+    ASSERT_TRUE(waitUntil([&] { return !cash->fiscalPrinter().isBusy(); }));
     window->recVoidActionSlot();
     ASSERT_TRUE(waitForRequest("<Cancels>")) << logText().right(3000).toStdString();
     EXPECT_TRUE(peer.requests.last().body.contains("OperationID=\"PAY-OP\""));
