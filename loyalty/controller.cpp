@@ -18,7 +18,7 @@ const QString kFunction = QStringLiteral("loyalty::Controller::processEvent");
 using Result = void (Controller::*)(bool);
 
 // What one request state shows and where its outcomes lead.
-struct RequestSpec
+struct RequestRoad
 {
     StateId id;
     const char *progress;
@@ -29,7 +29,7 @@ struct RequestSpec
     int cancelValue;     // PassiveState's value after a cancel
 };
 
-const RequestSpec kRequests[] = {
+const RequestRoad kRequests[] = {
     {STATE_REQUEST_PING, "Выполняется запрос проверки связи...", "Ошибка в процессе запроса проверки связи", 0,
      nullptr, true, STATE_FINISH_PROCESS},
     {STATE_REQUEST_BALANCE_INFO, "Выполняется запрос информации о балансе...",
@@ -68,14 +68,14 @@ const RequestSpec kRequests[] = {
      "Ошибка в процессе запроса на продажу подарочных карт", STATE_FINISH_PROCESS, nullptr, false, 0},
 };
 
-const RequestSpec &spec(StateId id)
+const RequestRoad &requestRoad(StateId id)
 {
     return kRequests[id - STATE_REQUEST_PING];
 }
 
 // The request event PassiveState takes up: its start, its state and the
 // text shown when the call cannot be started.
-struct StartSpec
+struct StartRoad
 {
     bool (Controller::*start)();
     StateId target;
@@ -84,7 +84,7 @@ struct StartSpec
 
 const char *const kQtyCommitRefused = "Ошибка запуска процесса запроса подтверждения количества товара по скидке.";
 
-const StartSpec kStarts[] = {
+const StartRoad kStarts[] = {
     {&Controller::startPing, STATE_REQUEST_PING, "Ошибка запуска процесса запроса проверки связи."},
     {&Controller::startBalanceInfo, STATE_REQUEST_BALANCE_INFO,
      "Ошибка запуска процесса запроса информации о балансе."},
@@ -126,7 +126,7 @@ int endOrGoOn(Controller *c, int goOn)
     return c->isQueueEmpty() ? int(STATE_FINISH_PROCESS) : goOn;
 }
 
-void reportError(Controller *c, const RequestSpec &s, EventId event, int errorValue)
+void reportError(Controller *c, const RequestRoad &s, EventId event, int errorValue)
 {
     const QString title = tr(s.errorTitle);
     const QString message = event == EVENT_UNKNOWN_ERROR ? tr("%1.").arg(title)
@@ -141,7 +141,7 @@ void reportError(Controller *c, const RequestSpec &s, EventId event, int errorVa
 template <typename OnSuccess>
 bool handleRequest(Controller *c, StateId id, EventId event, OnSuccess onSuccess)
 {
-    const RequestSpec &s = spec(id);
+    const RequestRoad &s = requestRoad(id);
     if (event == EVENT_CANCEL) {
         if (!s.cancellable)
             return false;
@@ -165,7 +165,7 @@ bool handleRequest(Controller *c, StateId id, EventId event, OnSuccess onSuccess
 
 void enterRequest(Controller *c, StateId id)
 {
-    c->setWaitMessage(tr(spec(id).progress));
+    c->setWaitMessage(tr(requestRoad(id).progress));
     c->showPage(1);
 }
 
@@ -285,7 +285,7 @@ bool PassiveState::handleEvent(const EventId &event, const void *)
     }
     if (event < EVENT_REQUEST_PING || event > EVENT_REQUEST_ADD_GIFT_CARDS)
         return false;
-    const StartSpec &s = kStarts[event - EVENT_REQUEST_PING];
+    const StartRoad &s = kStarts[event - EVENT_REQUEST_PING];
     if ((c->*s.start)()) {
         c->next(s.target, 0);
     } else {
@@ -461,7 +461,7 @@ bool RequestAddGiftCards::handleEvent(const EventId &event, const void *)
     Controller *c = owner();
     if (isOutcome(event) && event != EVENT_SUCCESS) {
         c->finishAddGiftCards(false);
-        reportError(c, spec(id()), event, endOrGoOn(c, STATE_PASSIVE));
+        reportError(c, requestRoad(id()), event, endOrGoOn(c, STATE_PASSIVE));
         return true;
     }
     return handleRequest(c, id(), event, [c] {

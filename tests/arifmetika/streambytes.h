@@ -38,11 +38,11 @@ public:
         m_bytes.append(char(b ? 1 : 0));
         return *this;
     }
-    // Julian day, milliseconds after midnight, time spec byte (-1 local, 2 UTC).
-    StreamBytes &dateTime(quint32 julianDay, quint32 msecs, qint8 spec)
+    // Julian day, milliseconds after midnight, time kind byte (-1 local, 2 UTC).
+    StreamBytes &dateTime(quint32 julianDay, quint32 msecs, qint8 timeKind)
     {
         u32(julianDay).u32(msecs);
-        m_bytes.append(char(spec));
+        m_bytes.append(char(timeKind));
         return *this;
     }
     StreamBytes &bytes(const QByteArray &b)
