@@ -9,7 +9,7 @@
 # the close screen after payment and the paper preview into docs/. Every
 # step waits for the program's log line or window, never for a fixed time;
 # a screen that does not come fails the run.
-set -euo pipefail
+set -Eeuo pipefail
 SOURCE="$(cd "$(dirname "$0")/.." && pwd)"
 DOCS=0
 if [ "${1:-}" = "--docs" ]; then
@@ -59,6 +59,8 @@ stop_desk() {
     DESK=
 }
 trap stop_desk EXIT
+# A command failing outside fail() (an X error, say) still names its line.
+trap 'echo "screenshots: ${RUN:-start}: a command failed at line $LINENO" >&2' ERR
 
 fail() {
     echo "screenshots: $RUN: $1" >&2
@@ -103,8 +105,13 @@ expect_state() {
 }
 wait_state() { until_true "screen ${STATE_TEXT#newState: }" log_has_more "$STATE_TEXT" "$STATE_COUNT"; }
 
-find_window() { WINDOW="$(xdotool search --name '^Tessaro Vendra$' 2>/dev/null | head -n 1)"; [ -n "$WINDOW" ]; }
-find_preview() { PREVIEW="$(xdotool search --name '^Чековая лента$' 2>/dev/null | head -n 1)"; [ -n "$PREVIEW" ]; }
+# Mapped windows only: Qt names a window before it maps it, and focusing an
+# unmapped window is an X error.
+find_window() { WINDOW="$(xdotool search --onlyvisible --name '^Tessaro Vendra$' 2>/dev/null | head -n 1)"; [ -n "$WINDOW" ]; }
+find_preview() { PREVIEW="$(xdotool search --onlyvisible --name '^Чековая лента$' 2>/dev/null | head -n 1)"; [ -n "$PREVIEW" ]; }
+# A window just mapped may not be painted yet (one colour under Xvfb): its
+# first picture waits until it shows at least 16 colours.
+window_painted() { [ "$(import -window "$1" png:- 2>/dev/null | convert - -format %k info:- 2>/dev/null || echo 0)" -ge 16 ]; }
 keys() { xdotool key --window "$WINDOW" --delay 20 "$@"; }
 text() { xdotool type --window "$WINDOW" --delay 20 "$1"; }
 # Painting follows the event that changed the screen; one more X round trip
@@ -138,6 +145,7 @@ start_desk() {
     # The window is painted once it answers a round trip after being mapped.
     window_answers() { xdotool getwindowgeometry "$WINDOW" >/dev/null; }
     until_true "window on screen" window_answers
+    until_true "window painted" window_painted "$WINDOW"
 }
 
 login() {
@@ -223,6 +231,7 @@ if [ "$SCREENSHOTS_PART" = day ]; then
     keys 2
     wait_mark
     until_true "paper preview" find_preview
+    until_true "paper preview painted" window_painted "$PREVIEW"
     xdotool windowraise "$PREVIEW" >/dev/null 2>&1 || true
     xdotool getwindowgeometry "$PREVIEW" >/dev/null
     import -window "$PREVIEW" "$OUT/xreportpaper.png"
