@@ -50,7 +50,6 @@ protected:
         service->on("/terminals/17/providers", jsonReply(kChangeProviders));
         service->on("/paymentTemplatesAndSets", jsonReply(kChangeTemplates));
         service->on("/paymentsFromTemplates", jsonReply(stateBody(901, 0, false)));
-        service->then("/paymentsFromTemplates", jsonReply(stateBody(902, 0, false)));
         service->on("/payments/state", jsonReply(stateBody(901, 0, false)));
         service->on("/committedPayments", jsonReply(stateBody(901, 1, true)));
     }
@@ -175,9 +174,7 @@ protected:
     // The next customer buys milk for cash as usual.
     void expectNextSaleWorks()
     {
-        window->cancelActionSlot();
-        settle();
-        ASSERT_EQ(state(), FSM_CHEQUE);
+        leaveCloseScreen();
         const int before = cash->docStorage().documentCount();
         addMilk();
         payInCash(QStringLiteral("100.00"));
@@ -375,7 +372,7 @@ TEST_F(ServicePaymentChange, CancelOnTheTemplatesClosesWithTheChangeLeftInCash)
     EXPECT_EQ(cash->docStorage().documentCount(), 0);
 
     // The cashier gives up the rest of the change for services.
-    emit window->signalArifmetikaReject();
+    window->cancelActionSlot();
     ASSERT_TRUE(documentsReach(1)) << logText().right(4000).toStdString();
     expectChangeShown(CashCurrency(9000));
     EXPECT_EQ(posts("/payments/state"), 1);
@@ -412,7 +409,7 @@ TEST_F(ServicePaymentChange, FromTheReceiptScreenPaymentsAreSoldWithoutTheChange
     ASSERT_EQ(serviceLines().size(), 1) << "the line comes from the service screen";
 
     // Cancel leaves the dialogue; the cashier closes the receipt as usual.
-    emit window->signalArifmetikaReject();
+    window->cancelActionSlot();
     settle();
     ASSERT_EQ(state(), FSM_CHEQUE);
     EXPECT_EQ(posts("/payments/state"), 0);
