@@ -20,12 +20,16 @@
 #include "receipt/receiptcodes.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
+// How often a close the service-payment dialogue asked for looks whether
+// the printer is free.
+const int kServiceClosePollMs = 100;
 }
 
 // --- loyalty-proxy, gift-card, Manzana, Loymax and Supra hooks ---
@@ -182,6 +186,15 @@ void Cash::slotCloseArifmetikaCheque()
 {
     if (!receipt_)
         return;
+    // The payment's slip may still be printing, and a close started now
+    // would fail on its own: the close waits for the printer.
+    if (fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning()) {
+        QTimer::singleShot(kServiceClosePollMs, this, [this] {
+            if (arifmetika_.controller().currentStateId() == arifmetika::STATE_CLOSE_CHEQUE)
+                slotCloseArifmetikaCheque();
+        });
+        return;
+    }
     const CashCurrency due = receipt_->receiptTotal(0);
     window().slotCloseArifmetikaCheque(due < CashCurrency() ? CashCurrency() : due);
 }
@@ -208,7 +221,7 @@ void Cash::registerServicePayment(const QString &description, const Currency &to
         // A receipt restored from an earlier shift refunds in this one.
         if (receipt_->itemCount() == 0)
             receipt_->setShiftId(shift_.shiftId());
-    } else if (!canRegisterProduct(false, true) || !preRegisterChecks()) {
+    } else if (!canRegisterProduct(false, true) || !registration_.preRegisterChecks(true)) {
         refuseServicePayments();
         return;
     }

@@ -986,6 +986,7 @@ void CashMainWidget::setCardTerminalInfo(int info)
 void CashMainWidget::setServiceMinimumSum(const CashCurrency &sum)
 {
     serviceMinimumSum = sum;
+    closeChequeWidget->setServiceMinimumSum(sum);
 }
 
 void CashMainWidget::setCloseChequeLocked(bool locked)

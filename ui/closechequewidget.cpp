@@ -331,6 +331,8 @@ void CloseChequeWidget::closeArifmetika()
     const CashCurrency paid = m_payment.total();
     if (paid < m_amountDue)
         messageLabel->setText(tr("Сумма оплаты недостаточна"));
+    else if (paid < m_amountDue + m_serviceMinimumSum)
+        messageLabel->setText(tr("Сумма сдачи недостаточна"));
     else
         emit signalEnterArifmetika(paid);
 }

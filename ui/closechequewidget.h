@@ -36,6 +36,9 @@ public:
     // One number of the card terminal's information, kept for the payment.
     void setCardTerminalInfo(int info) { m_cardTerminalInfo = info; }
     int cardTerminalInfo() const { return m_cardTerminalInfo; }
+    // The least change the service takes: the change-to-account close needs
+    // the amount due plus this much.
+    void setServiceMinimumSum(const CashCurrency &sum) { m_serviceMinimumSum = sum; }
     void closeArifmetika();
     void closeArifmetikaCheque(const CashCurrency &newDue);
     void setInfoText(const QString &text);
@@ -112,4 +115,5 @@ private:
     CashCurrency m_changeRounding;
     CashCurrency m_discountShown;
     CashCurrency m_amountDue;
+    CashCurrency m_serviceMinimumSum;
 };

@@ -296,6 +296,56 @@ TEST_F(CloseChequeTest, ChangeToAServiceAccountNeedsCashThatCoversTheReceipt)
     EXPECT_EQ(arifmetikaSpy->count(), 1);
 }
 
+TEST_F(CloseChequeTest, ChangeToAServiceAccountNeedsTheServicesMinimumAboveTheDue)
+{
+    // 123.00 due in cash; the service takes no less than 10.00.
+    setSinglePayType(false);
+    struct Case
+    {
+        const char *cash;    // entered with Return first, when set
+        const char *card;    // then typed for the card, when set
+        const char *line;    // else left in the amount line
+        const char *message; // the refusal, or null for a pass
+        int entered;         // the cash handed to the service screen
+    };
+    const Case cases[] = {
+        {"50", "73", nullptr, "Сдача на счет доступна только при наличной оплате", 0},
+        {"100", nullptr, "", "Сумма оплаты недостаточна", 0},
+        {nullptr, nullptr, "123", "Сумма сдачи недостаточна", 0},
+        {nullptr, nullptr, "132.99", "Сумма сдачи недостаточна", 0},
+        {nullptr, nullptr, "133", nullptr, 13300},
+        {"100", nullptr, "1000", nullptr, 100000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line ? c.line : c.cash);
+        standardReceipt();
+        screen->setServiceMinimumSum(money(1000));
+        arifmetikaSpy->clear();
+        if (c.cash)
+            enter(c.cash);
+        if (c.card)
+            screen->toNext();
+        screen->amountLine()->setText(QString::fromUtf8(c.card ? c.card : c.line));
+        screen->closeArifmetika();
+        if (c.message) {
+            EXPECT_EQ(arifmetikaSpy->count(), 0);
+            EXPECT_EQ(message().toStdString(), c.message);
+        } else {
+            ASSERT_EQ(arifmetikaSpy->count(), 1);
+            EXPECT_EQ(arifmetikaSpy->last().at(0).value<Currency>(), money(c.entered));
+        }
+        EXPECT_EQ(endSpy->count(), 0);
+    }
+
+    // Without a minimum the whole amount due is enough.
+    standardReceipt();
+    screen->setServiceMinimumSum(money(0));
+    arifmetikaSpy->clear();
+    screen->amountLine()->setText(QStringLiteral("123"));
+    screen->closeArifmetika();
+    EXPECT_EQ(arifmetikaSpy->count(), 1);
+}
+
 TEST_F(CloseChequeTest, ServiceAccountCloseShowsTheNewDueWithTheStoredDiscount)
 {
     // A rounding that raises the sum: the discount shown is negative.

@@ -665,6 +665,12 @@ int main(int argc, char **argv)
             window.closeChequeScreen()->amountLine()->setText(QStringLiteral("999999.99"));
             window.closeChequeScreen()->addPayment();
             ok &= camera.shoot(prefix + QStringLiteral("paid"), window, size);
+            // The change to a service account refused: too little above the sum.
+            window.setServiceMinimumSum(CashCurrency(1000));
+            window.setPaymentSums(CashCurrency(45192), CashCurrency(0), CashCurrency(0), -1);
+            window.closeChequeScreen()->amountLine()->setText(QStringLiteral("455"));
+            window.closeChequeScreen()->closeArifmetika();
+            ok &= camera.shoot(prefix + QStringLiteral("change_short"), window, size);
             window.cashInOutScreen()->setType(CashInOutWidget::DLG_CASH_OUT);
             window.prepareCashOut(CashCurrency(1254050), false);
             window.setCurrentIndexNum(FSM_CASH_OUT);
