@@ -208,7 +208,7 @@ void Cash::registerServicePayment(const QString &description, const Currency &to
         // A receipt restored from an earlier shift refunds in this one.
         if (receipt_->itemCount() == 0)
             receipt_->setShiftId(shift_.shiftId());
-    } else if (!canRegisterProduct(false, true) || !preRegisterChecks()) {
+    } else if (!canRegisterProduct(false, true) || !registration_.preRegisterChecks(true)) {
         refuseServicePayments();
         return;
     }

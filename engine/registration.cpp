@@ -414,11 +414,17 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 
 bool Registration::preRegisterChecks()
 {
+    return preRegisterChecks(false);
+}
+
+bool Registration::preRegisterChecks(bool fromServiceScreen)
+{
     cash_.window().clearChequeInput();
     const bool hasItems = cash_.receipt_ && cash_.receipt_->itemCount() > 0;
     if (hasItems && isReturnReceipt(cash_.receipt_->receiptType()))
         cash_.saleReturnMode_ = true;
-    if (cash_.window().currentStateId() != FSM_CHEQUE) {
+    const int screen = cash_.window().currentStateId();
+    if (screen != FSM_CHEQUE && !(fromServiceScreen && screen == FSM_ARIFMETIKA)) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
                    QStringLiteral("Cash::preRegisterChecks"));
         return false;

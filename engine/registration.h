@@ -58,6 +58,8 @@ public:
     // --- lookup and the checks before a registration ---
     bool canRegisterProduct(bool checkLoyalty, bool silent);
     bool preRegisterChecks();
+    // A service payment's line comes from its own screen as well.
+    bool preRegisterChecks(bool fromServiceScreen);
     bool productCode(const QString &code, const Currency &price, bool fromScanner);
     bool productCode(const QString &code, const Currency &price);
     bool productCode(const QString &code);

@@ -1,0 +1,166 @@
+#pragma once
+
+// The whole desk with service payments: the engine, its window and the
+// service on loopback.
+
+#include "windowfixture.h"
+
+#include "../arifmetika/servicescript.h"
+
+#include "arifmetika/arifmetikamodule.h"
+#include "arifmetika/mainwidget.h"
+#include "reportsystem/documentstorage.h"
+#include "support/deskkeys.h"
+#include "ui/closechequewidget.h"
+#include "ui/dialogs/saleretcloserecwidget.h"
+#include "ui/widgets/ppmessagewidget.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class ServicePaymentDesk : public WindowFixture
+{
+protected:
+    using HttpAnswer = testsupport::HttpAnswer;
+    std::unique_ptr<testsupport::HttpPeer> peer;
+    std::unique_ptr<servicescript::Service> service;
+    int serviceTimeout = 1500; // ms
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        servicepeer::useNoSystemRoots();
+        peer = servicepeer::startPeer();
+        service = std::make_unique<servicescript::Service>(*peer);
+    }
+
+    QByteArray serviceConfig() const
+    {
+        return QStringLiteral("[ARIFMETIKA]\nEnabled=1\nPhoneRegExp=^9\\d{9}$\nServers=127.0.0.1:%1\n"
+                              "CertificatePath=%2\nCertificatePassword=%3\nTimeout=%4\nTerminalId=17\n")
+            .arg(peer->port())
+            .arg(servicepeer::p12("till"), servicepeer::kPassword)
+            .arg(serviceTimeout)
+            .toUtf8();
+    }
+    arifmetika::Module &module() { return cash->arifmetikaModule(); }
+
+    // The test's CA stands for the service's.
+    void beforeInit() override { module().setCaCertificates(servicepeer::pki().certificate(QStringLiteral("ca"))); }
+    // The desk as the program starts it.
+    void startServiceDesk()
+    {
+        startDesk(serviceConfig());
+        cash->setArifmetikaWidget(window->arifmetikaWidget());
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return module().terminalId() == 17 && module().storage().providerCount() == 2;
+        }, 8000));
+        settle();
+    }
+    // A new engine and window on the same folders.
+    void restart()
+    {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        cash.reset();
+        startServiceDesk();
+    }
+    bool reach(arifmetika::StateId s)
+    {
+        return testsupport::waitFor([&] { return module().controller().currentStateId() == s; }, 8000);
+    }
+    QStringList serviceLines()
+    {
+        QStringList names;
+        for (const ReceiptItem &item : cash->receipt()->items())
+            if (item.section == 2)
+                names << item.goods.name;
+        return names;
+    }
+    // The cashier's hot key of the service-payment screen.
+    void openScreen()
+    {
+        window->arifmetikaActionSlot();
+        settle();
+        ASSERT_EQ(state(), FSM_ARIFMETIKA);
+    }
+    // The template payment of 100.00 with its fee of 2.50, as a receipt line.
+    void payFromTemplate()
+    {
+        openScreen();
+        module().slotLogin(QStringLiteral("9001234567"));
+        ASSERT_TRUE(reach(arifmetika::STATE_TEMPLATES));
+        module().slotTemplateChosenIndex(1);
+        module().slotWidgetAffirm();
+        ASSERT_TRUE(reach(arifmetika::STATE_PAYMENT_CONFIRMATION));
+        module().slotWidgetAffirm();
+        ASSERT_TRUE(reach(arifmetika::STATE_TEMPLATES));
+        settle();
+        module().slotWidgetReject();
+        settle();
+        ASSERT_EQ(state(), FSM_CHEQUE);
+    }
+    // The receipt paid in cash on the payment screen, once the printer is idle.
+    void payInCash(const QString &amount)
+    {
+        ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        window->subtotalActionSlot();
+        settle();
+        ASSERT_EQ(state(), FSM_CLOSECHEQUE);
+        window->closeChequeScreen()->amountLine()->setText(amount);
+        QTest::keyClick(window->closeChequeScreen()->amountLine(), Qt::Key_Return);
+    }
+    // The return receipt paid out in cash on its close screen, which the
+    // cashier leaves once the receipt is printed.
+    void closeReturnReceipt(int documentsAfter)
+    {
+        ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        window->subtotalActionSlot();
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return state() == FSM_SALERETCLOSE;
+        }, 8000)) << state();
+        window->saleRetCloseRecScreen()->totalButton()->click();
+        ASSERT_TRUE(documentsReach(documentsAfter)) << logText().right(4000).toStdString();
+        window->cancelActionSlot();
+        settle();
+        ASSERT_EQ(state(), FSM_CHEQUE);
+    }
+    bool documentsReach(int count)
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == count && deskkeys::printerIdle(*cash, 100);
+        }, 15000);
+    }
+    // The message page's text, confirmed as the cashier does.
+    QString confirmMessage()
+    {
+        if (!reach(arifmetika::STATE_MESSAGE))
+            return QString();
+        const QString text = window->arifmetikaWidget()->messagePage()->message();
+        emit window->arifmetikaWidget()->messagePage()->signalAffirm();
+        settle();
+        return text;
+    }
+    // The payments "paylist.dat" holds, read as the next start reads them.
+    QVector<arifmetika::Payment> storedPayments() const
+    {
+        arifmetika::Storage storage;
+        storage.setStoragePath(m_dir.file(QStringLiteral("storage/arifmetika")));
+        return storage.paymentList();
+    }
+    QString printed() const
+    {
+        const QByteArray bytes = testsupport::readAll(m_dir.file(QStringLiteral("printer.prn")));
+        return QString::fromUtf8(bytes.constData(), bytes.size());
+    }
+    int posts(const QByteArray &path) const
+    {
+        int n = 0;
+        for (const auto &r : service->seen)
+            n += r.path() == path;
+        return n;
+    }
+};
