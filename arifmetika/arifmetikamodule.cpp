@@ -816,14 +816,20 @@ void Module::reset()
     newTemplate = PaymentTemplate();
     accountNumber.clear();
     currentPayment = Payment();
+    // A request about the payments under way goes on: its answer settles
+    // them, and the screen shows it running until then.
+    const StateId state = m_controller.currentStateId();
+    const bool asking = state == STATE_GET_PAYMENT_STATE || state == STATE_COMMIT_PAYMENT;
     // Registered payments wait for their commit or refund.
-    dropUnregisteredPayments();
+    if (!asking)
+        dropUnregisteredPayments();
     extendedMode = false;
     clearTemplates();
     resetTemplateModels();
     m_receiptTotal = CashCurrency();
     m_cashGiven = CashCurrency();
-    m_controller.reset();
+    if (!asking)
+        m_controller.reset();
 }
 
 void Module::closeCheque()

@@ -111,6 +111,15 @@ protected:
         window->closeChequeScreen()->amountLine()->setText(amount);
         QTest::keyClick(window->closeChequeScreen()->amountLine(), Qt::Key_Return);
     }
+    // The close screen shows the change of a closed receipt until the
+    // cashier leaves it.
+    void leaveCloseScreen()
+    {
+        if (state() == FSM_CLOSECHEQUE)
+            window->cancelActionSlot();
+        settle();
+        ASSERT_EQ(state(), FSM_CHEQUE);
+    }
     // The return receipt paid out in cash on its close screen, which the
     // cashier leaves once the receipt is printed.
     void closeReturnReceipt(int documentsAfter)

@@ -39,13 +39,32 @@ protected:
         return ready ? serviceLines().first() : QString();
     }
     int stateRequests() const { return posts("/payments/state"); }
+    // The sale closed; neither its commit nor the state asked after it got
+    // an answer: the payment waits, registered.
+    void saleUnanswered()
+    {
+        service->on("/committedPayments", silent());
+        service->then("/payments/state", silent()); // the first is the check before the close
+        payFromTemplate();
+        ASSERT_FALSE(HasFatalFailure());
+        payInCash(QStringLiteral("110.00"));
+        ASSERT_FALSE(HasFatalFailure());
+        const QString notice = confirmMessage();
+        ASSERT_TRUE(notice.startsWith(QStringLiteral("Не получен ответ о подтверждении платежей:\n№900")))
+            << notice.toStdString() << logText().right(4000).toStdString();
+        ASSERT_TRUE(notice.endsWith(QStringLiteral("Состояние будет запрошено при следующем входе.")));
+        ASSERT_NO_FATAL_FAILURE(leaveCloseScreen());
+        ASSERT_EQ(module().payments().size(), 1);
+        ASSERT_TRUE(module().hasRegisteredPayments());
+    }
+    QString waitPageText() const { return window->arifmetikaWidget()->waitPage()->message(); }
 };
 
 TEST_F(ServicePaymentRefund, TheCashierClosesTheReturnReceiptAndTheListEndsEmpty)
 {
-    startServiceDesk();
-    login();
-    saleNotCommitted();
+    ASSERT_NO_FATAL_FAILURE(startServiceDesk());
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_NO_FATAL_FAILURE(saleNotCommitted());
     const QString line = returnLine();
     ASSERT_FALSE(line.isEmpty()) << logText().right(4000).toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("№ операции: 900"))) << line.toStdString();
@@ -54,7 +73,7 @@ TEST_F(ServicePaymentRefund, TheCashierClosesTheReturnReceiptAndTheListEndsEmpty
     EXPECT_EQ(storedPayments().size(), 1);
 
     const int paperBefore = printed().size();
-    closeReturnReceipt(2);
+    ASSERT_NO_FATAL_FAILURE(closeReturnReceipt(2));
     EXPECT_TRUE(module().payments().isEmpty());
     EXPECT_TRUE(storedPayments().isEmpty()) << "paylist.dat";
     const QString paper = printed().mid(paperBefore);
@@ -65,11 +84,152 @@ TEST_F(ServicePaymentRefund, TheCashierClosesTheReturnReceiptAndTheListEndsEmpty
     EXPECT_EQ(stateRequests(), 1) << "only the check before the sale's close";
 
     // The desk sells again, and nothing more is asked of the service.
-    addMilk();
-    payInCash(QStringLiteral("100.00"));
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    ASSERT_NO_FATAL_FAILURE(payInCash(QStringLiteral("100.00")));
     EXPECT_TRUE(documentsReach(3)) << logText().right(4000).toStdString();
     EXPECT_TRUE(cash->receipt()->items().isEmpty());
     EXPECT_EQ(stateRequests(), 1);
+    EXPECT_EQ(posts("/committedPayments"), 1);
+}
+
+// Only the closed return receipt that carried a payment's return line
+// settles it: a voided one and a return of goods leave it waiting.
+TEST_F(ServicePaymentRefund, AVoidedReturnAndAGoodsReturnKeepThePaymentAndItIsRefundedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startServiceDesk());
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    ASSERT_NO_FATAL_FAILURE(saleNotCommitted(QStringLiteral("200.00")));
+    ASSERT_FALSE(returnLine().isEmpty()) << logText().right(4000).toStdString();
+
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
+    window->recVoidActionSlot();
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->receipt()->items().isEmpty() && deskkeys::printerIdle(*cash, 100);
+    }, 8000)) << logText().right(4000).toStdString();
+    ASSERT_EQ(module().payments().size(), 1) << "the void dropped a payment the service holds";
+    EXPECT_TRUE(module().hasRegisteredPayments());
+    EXPECT_EQ(storedPayments().size(), 1);
+
+    window->saleRetActionSlot();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(addReturnedMilk());
+    const int documents = cash->docStorage().documentCount();
+    ASSERT_NO_FATAL_FAILURE(closeReturnReceipt(documents + 1));
+    ASSERT_EQ(module().payments().size(), 1) << "a return of goods settled the payment";
+    EXPECT_EQ(storedPayments().size(), 1);
+    EXPECT_EQ(stateRequests(), 1);
+
+    // The next opening of the screen asks again and refunds it.
+    ASSERT_NO_FATAL_FAILURE(openScreen());
+    EXPECT_EQ(confirmMessage(), kRefundNotice) << logText().right(4000).toStdString();
+    ASSERT_FALSE(returnLine().isEmpty()) << logText().right(4000).toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeReturnReceipt(documents + 2));
+    EXPECT_TRUE(module().payments().isEmpty());
+    EXPECT_TRUE(storedPayments().isEmpty());
+    EXPECT_EQ(stateRequests(), 2);
+
+    // Nothing is left to refund: the screen takes a new customer at once.
+    ASSERT_NO_FATAL_FAILURE(openScreen());
+    module().slotLogin(QStringLiteral("9001234567"));
+    EXPECT_TRUE(reach(arifmetika::STATE_TEMPLATES));
+    EXPECT_EQ(stateRequests(), 2);
+    EXPECT_EQ(posts("/committedPayments"), 1);
+}
+
+// The start-up check of a waiting payment answers only to its own reply:
+// a receipt closed meanwhile and the screen opened meanwhile change nothing.
+TEST_F(ServicePaymentRefund, ReceiptsClosedDuringTheStartUpCheckAreNoAnswerToIt)
+{
+    serviceTimeout = 700;
+    ASSERT_NO_FATAL_FAILURE(startServiceDesk());
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_NO_FATAL_FAILURE(saleUnanswered());
+
+    HttpAnswer slow = jsonReply(stateBody(900, 1, true));
+    slow.delayMs = 5000;
+    service->on("/payments/state", slow);
+    serviceTimeout = 10000;
+    const int asked = stateRequests();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_EQ(module().controller().currentStateId(), arifmetika::STATE_COMMIT_PAYMENT);
+    ASSERT_TRUE(testsupport::waitFor([&] { return stateRequests() == asked + 1; }, 3000));
+
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    const int documents = cash->docStorage().documentCount();
+    ASSERT_NO_FATAL_FAILURE(payInCash(QStringLiteral("100.00")));
+    ASSERT_TRUE(documentsReach(documents + 1)) << logText().right(4000).toStdString();
+    EXPECT_EQ(module().controller().currentStateId(), arifmetika::STATE_COMMIT_PAYMENT)
+        << "the receipt's end was taken for the service's answer";
+    EXPECT_EQ(module().payments().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(leaveCloseScreen());
+
+    // The screen opened now shows the check under way and starts nothing.
+    const int templateRequests = posts("/paymentTemplatesAndSets");
+    ASSERT_NO_FATAL_FAILURE(openScreen());
+    EXPECT_EQ(module().controller().currentStateId(), arifmetika::STATE_COMMIT_PAYMENT);
+    EXPECT_EQ(window->arifmetikaWidget()->currentPage(), int(arifmetika::MainWidget::PAGE_WAIT));
+    EXPECT_EQ(waitPageText(), kChecking);
+    module().slotLogin(QStringLiteral("9001234567"));
+    settle();
+    EXPECT_EQ(posts("/paymentTemplatesAndSets"), templateRequests);
+    EXPECT_EQ(stateRequests(), asked + 1);
+
+    // The answer settles it: committed meanwhile, nothing to refund.
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return module().payments().isEmpty();
+    }, 10000)) << logText().right(4000).toStdString();
+    settle();
+    EXPECT_EQ(state(), FSM_CHEQUE) << "the dialogue ended";
+    EXPECT_TRUE(serviceLines().isEmpty());
+    EXPECT_TRUE(storedPayments().isEmpty());
+    EXPECT_EQ(stateRequests(), asked + 1);
+}
+
+// A payment the service never answered for stays registered: each opening
+// of the screen asks for it before anything else, and so does the next start.
+TEST_F(ServicePaymentRefund, AnUnansweredPaymentWaitsForTheNextOpeningOrStart)
+{
+    serviceTimeout = 700;
+    ASSERT_NO_FATAL_FAILURE(startServiceDesk());
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_NO_FATAL_FAILURE(saleUnanswered());
+    ASSERT_EQ(storedPayments().size(), 1);
+    EXPECT_TRUE(storedPayments().first().registered);
+
+    // Still no answer at the opening: named again, and no customer is taken.
+    const int templateRequests = posts("/paymentTemplatesAndSets");
+    const int asked = stateRequests();
+    ASSERT_NO_FATAL_FAILURE(openScreen());
+    EXPECT_EQ(window->arifmetikaWidget()->currentPage(), int(arifmetika::MainWidget::PAGE_WAIT));
+    EXPECT_EQ(waitPageText(), kChecking);
+    module().slotLogin(QStringLiteral("9001234567"));
+    const QString notice = confirmMessage();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Не получен ответ о подтверждении платежей:\n№900")))
+        << notice.toStdString();
+    settle();
+    EXPECT_EQ(state(), FSM_CHEQUE);
+    EXPECT_EQ(stateRequests(), asked + 1);
+    EXPECT_EQ(posts("/paymentTemplatesAndSets"), templateRequests);
+    EXPECT_EQ(module().payments().size(), 1);
+    EXPECT_TRUE(serviceLines().isEmpty()) << "nothing refunded unasked";
+
+    // The next start hears it was committed: it goes, and payments start again.
+    service->on("/payments/state", jsonReply(stateBody(900, 1, true)));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return module().payments().isEmpty();
+    }, 8000)) << logText().right(4000).toStdString();
+    EXPECT_TRUE(storedPayments().isEmpty());
+    EXPECT_EQ(stateRequests(), asked + 2);
+    ASSERT_NO_FATAL_FAILURE(login());
+    EXPECT_TRUE(serviceLines().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(payFromTemplate());
+    EXPECT_EQ(serviceLines().size(), 1);
     EXPECT_EQ(posts("/committedPayments"), 1);
 }
 
