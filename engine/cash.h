@@ -541,6 +541,9 @@ private:
     void refuseServicePayments();
     bool receiptHoldsItem(const QString &name) const;
     bool receiptHoldsOtherThanReturnLines() const;
+    // Shown once the refund's dialogue has ended, over the receipt screen.
+    void showRefundWaitsMessage();
+    bool refundWaitsMessageQueued_ = false;
     void clearForcedServicePaymentType();
     // Start-up: the restored receipt keeps only the service lines whose
     // payments wait for its close.

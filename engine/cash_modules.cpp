@@ -20,6 +20,7 @@
 #include "receipt/receiptcodes.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -199,10 +200,7 @@ void Cash::registerServicePayment(const QString &description, const Currency &to
             logMessage(kCategory, LOG_ERRR,
                        QStringLiteral("return line refused, the payment stays registered:\n%1").arg(description),
                        source);
-            showMessageBox(QStringLiteral("Внимание"),
-                           QStringLiteral("Возврат платежей возможен только в пустом чеке. Закройте или "
-                                          "аннулируйте текущий чек."),
-                           0, {});
+            showRefundWaitsMessage();
             return;
         }
         // A receipt restored from an earlier shift refunds in this one.
@@ -228,6 +226,23 @@ void Cash::registerServicePayment(const QString &description, const Currency &to
                source);
     // The service-line road of the registration goes by this code.
     preRegisterChequeItem(product.goods.code, product, product.quantity, operation, false);
+}
+
+void Cash::showRefundWaitsMessage()
+{
+    // Shown while the dialogue still runs, the message would take the screen
+    // from it: its end would be lost and the desk would reopen the service
+    // screen behind the message, ask again and refuse again.
+    if (refundWaitsMessageQueued_)
+        return;
+    refundWaitsMessageQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refundWaitsMessageQueued_ = false;
+        showMessageBox(QStringLiteral("Внимание"),
+                       QStringLiteral("Возврат платежей возможен только в пустом чеке. Закройте или аннулируйте "
+                                      "текущий чек."),
+                       0, {});
+    });
 }
 
 void Cash::refuseServicePayments()

@@ -12,6 +12,7 @@
 #include "reportsystem/documentstorage.h"
 #include "support/deskkeys.h"
 #include "ui/closechequewidget.h"
+#include "ui/messagewidget.h"
 #include "ui/dialogs/saleretcloserecwidget.h"
 #include "ui/widgets/ppmessagewidget.h"
 

@@ -57,6 +57,15 @@ protected:
         ASSERT_EQ(module().payments().size(), 1);
         ASSERT_TRUE(module().hasRegisteredPayments());
     }
+    void voidReceipt()
+    {
+        ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        window->recVoidActionSlot();
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->receipt()->items().isEmpty() && deskkeys::printerIdle(*cash, 100);
+        }, 8000)) << logText().right(4000).toStdString();
+    }
     QString waitPageText() const { return window->arifmetikaWidget()->waitPage()->message(); }
 };
 
@@ -102,12 +111,7 @@ TEST_F(ServicePaymentRefund, AVoidedReturnAndAGoodsReturnKeepThePaymentAndItIsRe
     ASSERT_NO_FATAL_FAILURE(saleNotCommitted(QStringLiteral("200.00")));
     ASSERT_FALSE(returnLine().isEmpty()) << logText().right(4000).toStdString();
 
-    ASSERT_TRUE(deskkeys::printerIdle(*cash));
-    window->recVoidActionSlot();
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return cash->receipt()->items().isEmpty() && deskkeys::printerIdle(*cash, 100);
-    }, 8000)) << logText().right(4000).toStdString();
+    ASSERT_NO_FATAL_FAILURE(voidReceipt());
     ASSERT_EQ(module().payments().size(), 1) << "the void dropped a payment the service holds";
     EXPECT_TRUE(module().hasRegisteredPayments());
     EXPECT_EQ(storedPayments().size(), 1);
@@ -231,6 +235,50 @@ TEST_F(ServicePaymentRefund, AnUnansweredPaymentWaitsForTheNextOpeningOrStart)
     ASSERT_NO_FATAL_FAILURE(payFromTemplate());
     EXPECT_EQ(serviceLines().size(), 1);
     EXPECT_EQ(posts("/committedPayments"), 1);
+}
+
+// A refund decided while the receipt holds goods waits for an empty receipt:
+// the payment stays registered and is refunded at a later opening.
+TEST_F(ServicePaymentRefund, ARefundWaitsForAnEmptyReceipt)
+{
+    ASSERT_NO_FATAL_FAILURE(startServiceDesk());
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    ASSERT_NO_FATAL_FAILURE(saleNotCommitted(QStringLiteral("200.00")));
+    ASSERT_FALSE(returnLine().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(voidReceipt());
+
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    ASSERT_NO_FATAL_FAILURE(openScreen());
+    EXPECT_EQ(confirmMessage(), kRefundNotice) << logText().right(4000).toStdString();
+    settle();
+    ASSERT_EQ(state(), FSM_MESSAGE);
+    EXPECT_EQ(window->messageScreen()->messageText(),
+              QStringLiteral("Возврат платежей возможен только в пустом чеке. Закройте или аннулируйте текущий чек."));
+    EXPECT_TRUE(serviceLines().isEmpty());
+    EXPECT_EQ(cash->receipt()->items().size(), 1);
+    EXPECT_EQ(module().payments().size(), 1);
+    EXPECT_TRUE(module().hasRegisteredPayments());
+    const int asked = stateRequests();
+    window->messageExitRequest();
+    settle();
+    EXPECT_EQ(state(), FSM_CHEQUE) << "back to the receipt, whose goods the cashier sells first";
+    EXPECT_EQ(stateRequests(), asked) << "the service is asked again only at the next opening";
+
+    // The goods sold, the next opening refunds the payment.
+    ASSERT_NO_FATAL_FAILURE(payInCash(QStringLiteral("100.00")));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->receipt()->items().isEmpty() && deskkeys::printerIdle(*cash, 100);
+    }, 8000));
+    ASSERT_NO_FATAL_FAILURE(leaveCloseScreen());
+    ASSERT_NO_FATAL_FAILURE(openScreen());
+    EXPECT_EQ(confirmMessage(), kRefundNotice);
+    ASSERT_FALSE(returnLine().isEmpty()) << logText().right(4000).toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeReturnReceipt(cash->docStorage().documentCount() + 1));
+    EXPECT_TRUE(module().payments().isEmpty());
+    EXPECT_TRUE(storedPayments().isEmpty());
+    EXPECT_EQ(stateRequests(), asked + 1);
 }
 
 } // namespace
