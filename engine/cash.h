@@ -551,6 +551,9 @@ private:
     // Start-up: the payments a closed receipt left registered are asked
     // about once the service has answered the terminal request.
     void resolveServicePaymentsAfterTerminalReply();
+    // Asks about the registered payments now, or after the terminal reply
+    // while the start-up's terminal request runs.
+    void resolveRegisteredServicePayments();
     friend class DataActivation;
     friend class Registration;
     friend class PaymentEntry;

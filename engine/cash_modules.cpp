@@ -312,6 +312,10 @@ void Cash::matchRestoredServiceLines()
                 saleLines.append(item.goods.name);
     std::sort(unregistered.begin(), unregistered.end());
     std::sort(saleLines.begin(), saleLines.end());
+    // A close handed to the printer before the stop is decided by the
+    // device's answer, and its payments with it.
+    if (saleLines.isEmpty() && close_.isCloseResolutionPending())
+        return;
     // The restored receipt goes to its close only with the payments of its
     // lines; a line without its payment would be paid and never committed.
     if (unregistered != saleLines) {
@@ -335,6 +339,18 @@ void Cash::resolveServicePaymentsAfterTerminalReply()
                         if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
                             arifmetika_.resolveRegisteredPayments();
                     });
+}
+
+void Cash::resolveRegisteredServicePayments()
+{
+    if (!arifmetika_.hasRegisteredPayments())
+        return;
+    if (arifmetika_.client().isBusy()) {
+        resolveServicePaymentsAfterTerminalReply();
+        return;
+    }
+    if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
+        arifmetika_.resolveRegisteredPayments();
 }
 
 void Cash::slotUpdatedTerminalInfo()

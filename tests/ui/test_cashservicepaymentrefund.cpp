@@ -4,6 +4,9 @@
 
 #include "servicepaymentdesk.h"
 
+#include "fiscal/fiscalprinter.h"
+#include "receipt/closedreceiptrecord.h"
+
 using namespace servicepeer;
 using namespace servicescript;
 
@@ -259,6 +262,8 @@ TEST_F(ServicePaymentRefund, ARefundWaitsForAnEmptyReceipt)
     EXPECT_EQ(cash->receipt()->items().size(), 1);
     EXPECT_EQ(module().payments().size(), 1);
     EXPECT_TRUE(module().hasRegisteredPayments());
+    EXPECT_TRUE(logText().contains(QStringLiteral("ERRR; Cash:Cash::registerServicePayment; return line refused, the "
+                                                  "payment stays registered")));
     const int asked = stateRequests();
     window->messageExitRequest();
     settle();
@@ -280,5 +285,80 @@ TEST_F(ServicePaymentRefund, ARefundWaitsForAnEmptyReceipt)
     EXPECT_TRUE(storedPayments().isEmpty());
     EXPECT_EQ(stateRequests(), asked + 1);
 }
+
+struct InterruptedCloseCase
+{
+    const char *description;
+    bool registeredByDevice; // the device counted the receipt before the stop
+    HttpAnswer state;        // the service's answer about the payment
+    int documents;           // booked at the restart
+    int stateRequests;
+    bool refunded;
+};
+
+const InterruptedCloseCase kInterruptedCloses[] = {
+    {"registered and committed meanwhile", true, jsonReply(stateBody(900, 1, true)), 1, 1, false},
+    {"registered, not committed", true, jsonReply(stateBody(900, 0, false)), 1, 1, true},
+    {"not registered", false, jsonReply(stateBody(900, 0, false)), 0, 0, false},
+};
+
+class InterruptedClose : public ServicePaymentRefund, public ::testing::WithParamInterface<InterruptedCloseCase>
+{
+};
+
+// A receipt with a payment handed to the printer just before a stop: the
+// device's count at the restart decides whether the payment was sold.
+TEST_P(InterruptedClose, TheDeviceDecidesThePayment)
+{
+    const InterruptedCloseCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startServiceDesk());
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    ASSERT_NO_FATAL_FAILURE(payFromTemplate());
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
+    FiscalPrinter &printer = cash->fiscalPrinter();
+    ClosedReceiptRecord::Entry entry;
+    entry.receiptUuid = cash->receipt()->receiptUuid();
+    entry.documentNumber = int(cash->docNumber().value());
+    entry.deviceDocumentCounter = printer.getDocumentCounter();
+    entry.stage = ClosedReceiptRecord::HandedToPrinter;
+    ASSERT_TRUE(cash->receipt()->closeRecord().write(entry));
+    if (c.registeredByDevice) {
+        // Any document moves the device's count on.
+        ASSERT_TRUE(printer.printRecCashIn(CashCurrency(20000)) && printer.cutReceipt(true) && printer.startTasks());
+        ASSERT_TRUE(deskkeys::printerIdle(*cash));
+    }
+    service->on("/payments/state", c.state);
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        const QString log = logText();
+        return (log.contains(QStringLiteral("booked without printing")) || log.contains(QStringLiteral("it stays open")))
+            && deskkeys::printerIdle(*cash, 100);
+    }, 8000)) << logText().right(4000).toStdString();
+    // and the service's answer, when it was asked.
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return stateRequests() == c.stateRequests
+            && module().controller().currentStateId() != arifmetika::STATE_COMMIT_PAYMENT;
+    }, 8000)) << logText().right(4000).toStdString();
+    if (c.refunded) {
+        EXPECT_EQ(confirmMessage(), kRefundNotice) << logText().right(4000).toStdString();
+        EXPECT_EQ(serviceLines().size(), 1) << logText().right(4000).toStdString();
+    }
+    settle();
+    EXPECT_EQ(cash->docStorage().documentCount(), c.documents);
+    EXPECT_EQ(stateRequests(), c.stateRequests) << logText().right(4000).toStdString();
+    EXPECT_EQ(module().payments().size(), c.refunded ? 1 : 0);
+    EXPECT_EQ(module().hasRegisteredPayments(), c.refunded);
+    EXPECT_EQ(storedPayments().size(), c.refunded ? 1 : 0);
+    EXPECT_EQ(posts("/committedPayments"), 0);
+    if (!c.registeredByDevice)
+        EXPECT_EQ(cash->receipt()->items().size(), 1) << "the goods stay open for a new close";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedClose, ::testing::ValuesIn(kInterruptedCloses),
+                         [](const auto &info) { return testsupport::caseName(info.param.description, info.index); });
 
 } // namespace
