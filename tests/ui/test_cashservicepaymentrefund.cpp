@@ -1,6 +1,6 @@
 // Service payments the service did not commit, on the whole desk: their
-// return receipt, what other receipts do to them meanwhile, and a service
-// that does not answer.
+// return receipt, what other receipts do to them meanwhile, a service that
+// does not answer, and a stop while the printer had the receipt.
 
 #include "servicepaymentdesk.h"
 
