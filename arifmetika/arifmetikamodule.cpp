@@ -540,9 +540,7 @@ void Module::slotTemplateChosenIndex(int row)
     Provider provider;
     ProviderCategory category;
     const int size = templateCount();
-    int index = -1;
-    if (m_templateProxy)
-        index = m_templateProxy->mapToSource(m_templateProxy->index(row, 0)).row();
+    const int index = m_templateProxy ? sourceRowOf(m_templateProxy, row) : -1;
     if (index < 0 || index >= size) {
         post(row == 0 ? EVENT_CREATE_TEMPLATE : EVENT_DELETE_TEMPLATE);
         return;
@@ -617,6 +615,12 @@ void Module::removeCurrentTemplate()
 
 // --- category, provider, amount, fee, creation ------------------------------
 
+int Module::sourceRowOf(const QAbstractProxyModel *proxy, int row)
+{
+    // Without a proxy the page shows the catalogue's own rows.
+    return proxy ? proxy->mapToSource(proxy->index(row, 0)).row() : row;
+}
+
 void Module::resetCategoryPage()
 {
     if (mainWidget)
@@ -643,9 +647,7 @@ void Module::slotCategoryChosen(const QString &account, int row)
     }
     accountNumber.clear();
     m_storage.clearFilters();
-    int sourceRow = row;
-    if (m_categoryProxy)
-        sourceRow = m_categoryProxy->mapToSource(m_categoryProxy->index(row, 0)).row();
+    const int sourceRow = sourceRowOf(m_categoryProxy, row);
     const ProviderCategory category = m_storage.categoryAt(sourceRow);
     if (row >= 0 && sourceRow >= 0 && category.id != QLatin1String("-1")) {
         m_storage.setCategoryFilter(category.id);
@@ -675,9 +677,7 @@ void Module::slotProviderChosen(int row)
     if (row < 0)
         return;
     newTemplate = PaymentTemplate();
-    int sourceRow = row;
-    if (m_providerProxy)
-        sourceRow = m_providerProxy->mapToSource(m_providerProxy->index(row, 0)).row();
+    const int sourceRow = sourceRowOf(m_providerProxy, row);
     if (sourceRow < 0 || sourceRow >= m_storage.providerCount())
         return;
     const Provider provider = m_storage.providerAt(sourceRow);
@@ -816,14 +816,20 @@ void Module::reset()
     newTemplate = PaymentTemplate();
     accountNumber.clear();
     currentPayment = Payment();
+    // A request about the payments under way goes on: its answer settles
+    // them, and the screen shows it running until then.
+    const StateId state = m_controller.currentStateId();
+    const bool asking = state == STATE_GET_PAYMENT_STATE || state == STATE_COMMIT_PAYMENT;
     // Registered payments wait for their commit or refund.
-    dropUnregisteredPayments();
+    if (!asking)
+        dropUnregisteredPayments();
     extendedMode = false;
     clearTemplates();
     resetTemplateModels();
     m_receiptTotal = CashCurrency();
     m_cashGiven = CashCurrency();
-    m_controller.reset();
+    if (!asking)
+        m_controller.reset();
 }
 
 void Module::closeCheque()

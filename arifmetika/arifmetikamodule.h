@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QAbstractProxyModel;
 class QSortFilterProxyModel;
 class ReceiptItem;
 
@@ -223,6 +224,8 @@ private:
     void clearTemplates();
     void setTemplates(const QList<PaymentTemplate> &list);
     void putTemplate(const PaymentTemplate &t);
+    // A page's row as the row of the list behind its proxy.
+    static int sourceRowOf(const QAbstractProxyModel *proxy, int row);
     bool isUsableInMode(const PaymentTemplate &t, const Provider &p, QString *failure) const;
     CashCurrency changeLimit() const { return extendedMode ? remainingChange() : CashCurrency(); }
     void savePayments();

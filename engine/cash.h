@@ -541,6 +541,9 @@ private:
     void refuseServicePayments();
     bool receiptHoldsItem(const QString &name) const;
     bool receiptHoldsOtherThanReturnLines() const;
+    // Shown once the refund's dialogue has ended, over the receipt screen.
+    void showRefundWaitsMessage();
+    bool refundWaitsMessageQueued_ = false;
     void clearForcedServicePaymentType();
     // Start-up: the restored receipt keeps only the service lines whose
     // payments wait for its close.
@@ -548,6 +551,9 @@ private:
     // Start-up: the payments a closed receipt left registered are asked
     // about once the service has answered the terminal request.
     void resolveServicePaymentsAfterTerminalReply();
+    // Asks about the registered payments now, or after the terminal reply
+    // while the start-up's terminal request runs.
+    void resolveRegisteredServicePayments();
     friend class DataActivation;
     friend class Registration;
     friend class PaymentEntry;

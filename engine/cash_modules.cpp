@@ -212,10 +212,7 @@ void Cash::registerServicePayment(const QString &description, const Currency &to
             logMessage(kCategory, LOG_ERRR,
                        QStringLiteral("return line refused, the payment stays registered:\n%1").arg(description),
                        source);
-            showMessageBox(QStringLiteral("Внимание"),
-                           QStringLiteral("Возврат платежей возможен только в пустом чеке. Закройте или "
-                                          "аннулируйте текущий чек."),
-                           0, {});
+            showRefundWaitsMessage();
             return;
         }
         // A receipt restored from an earlier shift refunds in this one.
@@ -241,6 +238,23 @@ void Cash::registerServicePayment(const QString &description, const Currency &to
                source);
     // The service-line road of the registration goes by this code.
     preRegisterChequeItem(product.goods.code, product, product.quantity, operation, false);
+}
+
+void Cash::showRefundWaitsMessage()
+{
+    // Shown while the dialogue still runs, the message would take the screen
+    // from it: its end would be lost and the desk would reopen the service
+    // screen behind the message, ask again and refuse again.
+    if (refundWaitsMessageQueued_)
+        return;
+    refundWaitsMessageQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refundWaitsMessageQueued_ = false;
+        showMessageBox(QStringLiteral("Внимание"),
+                       QStringLiteral("Возврат платежей возможен только в пустом чеке. Закройте или аннулируйте "
+                                      "текущий чек."),
+                       0, {});
+    });
 }
 
 void Cash::refuseServicePayments()
@@ -310,6 +324,10 @@ void Cash::matchRestoredServiceLines()
                 saleLines.append(item.goods.name);
     std::sort(unregistered.begin(), unregistered.end());
     std::sort(saleLines.begin(), saleLines.end());
+    // A close handed to the printer before the stop is decided by the
+    // device's answer, and its payments with it.
+    if (saleLines.isEmpty() && close_.isCloseResolutionPending())
+        return;
     // The restored receipt goes to its close only with the payments of its
     // lines; a line without its payment would be paid and never committed.
     if (unregistered != saleLines) {
@@ -333,6 +351,18 @@ void Cash::resolveServicePaymentsAfterTerminalReply()
                         if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
                             arifmetika_.resolveRegisteredPayments();
                     });
+}
+
+void Cash::resolveRegisteredServicePayments()
+{
+    if (!arifmetika_.hasRegisteredPayments())
+        return;
+    if (arifmetika_.client().isBusy()) {
+        resolveServicePaymentsAfterTerminalReply();
+        return;
+    }
+    if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
+        arifmetika_.resolveRegisteredPayments();
 }
 
 void Cash::slotUpdatedTerminalInfo()

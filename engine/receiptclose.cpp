@@ -288,11 +288,23 @@ void ReceiptClose::endReceiptDone()
 }
 
 // The payments the completed close carried are asked about now: the
-// service may have committed them while the desk was down.
+// service may have committed them while the desk was down. The restored
+// receipt holds no service lines, so its end did not mark them sold; the
+// device's count says they were.
 void ReceiptClose::resolveServicePayments()
 {
+    if (!cash_.arifmetika_.isEnabled())
+        return;
+    cash_.arifmetika_.markPaymentsRegistered();
+    cash_.resolveRegisteredServicePayments();
+}
+
+// The device holds no sale of the receipt: the payments it was to carry were
+// never sold and their lines are gone with the stop.
+void ReceiptClose::dropUnsoldServicePayments()
+{
     if (cash_.arifmetika_.isEnabled())
-        cash_.arifmetika_.resolveRegisteredPayments();
+        cash_.arifmetika_.clearPayments();
 }
 
 void ReceiptClose::handReceiptToModules()
@@ -448,6 +460,7 @@ void ReceiptClose::resolveInterruptedClose()
             return;
         }
         resolvedOpenReceipt_ = record.receiptUuid;
+        dropUnsoldServicePayments();
         return;
     } else if (documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
         logMessage(kCategory, LOG_WARN,
@@ -473,6 +486,7 @@ void ReceiptClose::resolveInterruptedClose()
         // The record keeps its stage (the receipt is not reset); only this run
         // knows the question is answered.
         resolvedOpenReceipt_ = record.receiptUuid;
+        dropUnsoldServicePayments();
     }
     if (closeAfterResolution_) {
         closeAfterResolution_ = false;

@@ -96,6 +96,7 @@ private:
     // after a restart completed its close.
     void handReceiptToModules();
     void resolveServicePayments();
+    void dropUnsoldServicePayments();
 
     Cash &cash_;
     FiscalPrinter &fiscalPrinter_;

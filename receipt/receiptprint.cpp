@@ -462,9 +462,14 @@ bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
             headingPrinted = true;
         }
         // The service payment is part of the receipt's sum like any line:
-        // a line the driver cannot queue fails the job.
-        ok &= printer->printRecItem(servicePaymentText(item), item.goods.price, item.quantity, VAT_NO_TAX,
-                                    item.section, 4, QString(), 0, 0, QString());
+        // a line the driver cannot queue fails the job. In a return receipt
+        // it is the payment's refund, paid out, never a second sale.
+        if (m_receiptType != RT_SALE && m_receiptType != RT_INCOME_CORRECTION)
+            ok &= printer->printRecRefund(servicePaymentText(item), item.goods.price, item.quantity, VAT_NO_TAX,
+                                          item.section, 4, QString(), false);
+        else
+            ok &= printer->printRecItem(servicePaymentText(item), item.goods.price, item.quantity, VAT_NO_TAX,
+                                        item.section, 4, QString(), 0, 0, QString());
         ok &= printer->printMarkupLines(servicePaymentLines(item), true, LA_LEFT, kBlank);
         ok &= printPlainLine(printer, QStringLiteral(" "));
     }

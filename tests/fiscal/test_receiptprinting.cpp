@@ -433,6 +433,18 @@ TEST_F(ReceiptPrintTest, AServicePaymentLineThatCannotBeQueuedFailsTheClose)
     EXPECT_EQ(front.taskCount(), 0);
 }
 
+TEST_F(ReceiptPrintTest, AServicePaymentsReturnLineIsARefundOnTheDevice)
+{
+    GoodsRecord service = goods("arifmetika", "Оплата связи\n2\n3\n4\n5\n6\nЛицевой счёт 42", 50000);
+    ASSERT_TRUE(reg(service, 1000, 2));
+    ASSERT_TRUE(receipt.closeCheque(cash(50000), &front, QStringList(), false));
+    const QStringList all = commands();
+    EXPECT_TRUE(all.contains(QStringLiteral("openDocument(2,007 Иванова)"))) << all.join('\n').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("printRecRefund(Оплата связи,500.00,1.000,4,2,4,,0)")))
+        << all.join('\n').toStdString();
+    EXPECT_TRUE(all.filter(QStringLiteral("printRecItem(")).isEmpty()) << "the payment is paid out, not sold";
+}
+
 TEST_F(ReceiptPrintTest, ShortPaymentAndSecondCloseAreRefused)
 {
     LogCapture log;

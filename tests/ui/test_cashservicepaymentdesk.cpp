@@ -2,103 +2,12 @@
 // service on loopback. A payment becomes a receipt line, the close commits
 // it, and a restart settles what a stop left behind.
 
-#include "windowfixture.h"
-
-#include "../arifmetika/servicescript.h"
-
-#include "arifmetika/arifmetikamodule.h"
-#include "arifmetika/mainwidget.h"
-#include "reportsystem/documentstorage.h"
-#include "support/deskkeys.h"
-#include "ui/closechequewidget.h"
-
-#include <QLineEdit>
-#include <QTest>
+#include "servicepaymentdesk.h"
 
 using namespace servicepeer;
 using namespace servicescript;
 
 namespace {
-
-class ServicePaymentDesk : public WindowFixture
-{
-protected:
-    std::unique_ptr<testsupport::HttpPeer> peer;
-    std::unique_ptr<Service> service;
-
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        useNoSystemRoots();
-        peer = startPeer();
-        service = std::make_unique<Service>(*peer);
-    }
-
-    QByteArray serviceConfig() const
-    {
-        return QStringLiteral("[ARIFMETIKA]\nEnabled=1\nPhoneRegExp=^9\\d{9}$\nServers=127.0.0.1:%1\n"
-                              "CertificatePath=%2\nCertificatePassword=%3\nTimeout=1500\nTerminalId=17\n")
-            .arg(peer->port())
-            .arg(p12("till"), kPassword)
-            .toUtf8();
-    }
-    arifmetika::Module &module() { return cash->arifmetikaModule(); }
-
-    // The test's CA stands for the service's.
-    void beforeInit() override { module().setCaCertificates(pki().certificate(QStringLiteral("ca"))); }
-    // The desk as the program starts it.
-    void startServiceDesk()
-    {
-        startDesk(serviceConfig());
-        cash->setArifmetikaWidget(window->arifmetikaWidget());
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            return module().terminalId() == 17 && module().storage().providerCount() == 2;
-        }, 8000));
-        settle();
-    }
-    // A new engine and window on the same folders.
-    void restart()
-    {
-        window.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        cash.reset();
-        startServiceDesk();
-    }
-    bool reach(arifmetika::StateId s)
-    {
-        return testsupport::waitFor([&] { return module().controller().currentStateId() == s; }, 8000);
-    }
-    QStringList serviceLines()
-    {
-        QStringList names;
-        for (const ReceiptItem &item : cash->receipt()->items())
-            if (item.section == 2)
-                names << item.goods.name;
-        return names;
-    }
-    // The template payment of 100.00 with its fee of 2.50, as a receipt line.
-    void payFromTemplate()
-    {
-        cash->startServicePaymentDialog(Currency());
-        module().slotLogin(QStringLiteral("9001234567"));
-        ASSERT_TRUE(reach(arifmetika::STATE_TEMPLATES));
-        module().slotTemplateChosenIndex(1);
-        module().slotWidgetAffirm();
-        ASSERT_TRUE(reach(arifmetika::STATE_PAYMENT_CONFIRMATION));
-        module().slotWidgetAffirm();
-        ASSERT_TRUE(reach(arifmetika::STATE_TEMPLATES));
-        settle();
-        module().slotWidgetReject();
-        settle();
-    }
-    int posts(const QByteArray &path) const
-    {
-        int n = 0;
-        for (const auto &r : service->seen)
-            n += r.path() == path;
-        return n;
-    }
-};
 
 TEST_F(ServicePaymentDesk, APaymentFromATemplateBecomesALine)
 {
