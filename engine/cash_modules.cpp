@@ -326,7 +326,7 @@ void Cash::matchRestoredServiceLines()
     std::sort(saleLines.begin(), saleLines.end());
     // A close handed to the printer before the stop is decided by the
     // device's answer, and its payments with it.
-    if (saleLines.isEmpty() && close_.isCloseResolutionPending())
+    if (close_.isCloseResolutionPending())
         return;
     // The restored receipt goes to its close only with the payments of its
     // lines; a line without its payment would be paid and never committed.
@@ -335,6 +335,11 @@ void Cash::matchRestoredServiceLines()
             arifmetika_.clearPayments();
         else
             refuseServicePayments();
+    }
+    if (receipt_ && receipt_->hasServicePayments()) {
+        // As after their registration: no goods join them.
+        receipt_->setServicePaymentPosition(0);
+        receipt_->setSocialState(0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/modulehooks.h"
 
 #include "engine/cash.h"
+#include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
@@ -32,8 +33,18 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         c->resolveServicePaymentsAfterTerminalReply();
     };
     a.connectWindow = [=](CashWindow &w) {
-        if (!arifmetika->isEnabled())
+        if (!arifmetika->isEnabled()) {
+            // Lines a run with the module on left in the receipt have no
+            // payments here: sold, they would never be committed.
+            if (c->receipt_ && c->receipt_->removeServicePaymentItems()) {
+                logMessage(QStringLiteral("Cash"), LOG_WARN,
+                           QStringLiteral("service payment lines of the restored receipt removed: the module is off"),
+                           QStringLiteral("ModuleHooks::connectWindow"));
+                c->clearForcedServicePaymentType();
+                c->refreshChequeView();
+            }
             return;
+        }
         w.addArifmetikaScreen();
         QObject::connect(arifmetika, &arifmetika::Module::signalCloseCheque, c, &Cash::slotCloseArifmetikaCheque);
         QObject::connect(arifmetika, &arifmetika::Module::signalRefund, c, &Cash::slotServiceRefund);

@@ -299,12 +299,12 @@ void ReceiptClose::resolveServicePayments()
     cash_.resolveRegisteredServicePayments();
 }
 
-// The device holds no sale of the receipt: the payments it was to carry were
-// never sold and their lines are gone with the stop.
-void ReceiptClose::dropUnsoldServicePayments()
+// The device holds no sale of the receipt: it stays open, and its service
+// lines keep their payments for the next close when the two match.
+void ReceiptClose::matchUnsoldServicePayments()
 {
     if (cash_.arifmetika_.isEnabled())
-        cash_.arifmetika_.clearPayments();
+        cash_.matchRestoredServiceLines();
 }
 
 void ReceiptClose::handReceiptToModules()
@@ -460,7 +460,7 @@ void ReceiptClose::resolveInterruptedClose()
             return;
         }
         resolvedOpenReceipt_ = record.receiptUuid;
-        dropUnsoldServicePayments();
+        matchUnsoldServicePayments();
         return;
     } else if (documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
         logMessage(kCategory, LOG_WARN,
@@ -486,7 +486,7 @@ void ReceiptClose::resolveInterruptedClose()
         // The record keeps its stage (the receipt is not reset); only this run
         // knows the question is answered.
         resolvedOpenReceipt_ = record.receiptUuid;
-        dropUnsoldServicePayments();
+        matchUnsoldServicePayments();
     }
     if (closeAfterResolution_) {
         closeAfterResolution_ = false;

@@ -96,7 +96,7 @@ private:
     // after a restart completed its close.
     void handReceiptToModules();
     void resolveServicePayments();
-    void dropUnsoldServicePayments();
+    void matchUnsoldServicePayments();
 
     Cash &cash_;
     FiscalPrinter &fiscalPrinter_;

@@ -1709,7 +1709,10 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
         const QDateTime time = item.registrationTime;
         if (goodsCatalogue)
             item.goods.minimumPrice = goodsCatalogue->productByCode(item.goods.code).goods.minimumPrice;
-        if (!item.goods.code.isEmpty() && item.section == 1) {
+        // Service-payment lines come back too: the engine matches them with
+        // the module's waiting payments, and a receipt the device registered
+        // before the stop is booked with them.
+        if (!item.goods.code.isEmpty() && (item.section == 1 || item.section == 2)) {
             m_items.append(item);
             m_itemIndex.add(m_items.constLast());
             if (m_receiptType == RT_SALE) {

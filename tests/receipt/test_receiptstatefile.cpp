@@ -164,6 +164,30 @@ TEST_F(StateFileTest, GoldenBytesOfReceiptWithItemsCodesAndPayments)
     EXPECT_EQ(currentPayload(path()).toHex(), b.withDigest().toHex());
 }
 
+// A service payment's line comes back with the goods: the engine matches it
+// with the module's waiting payment, and a receipt the device registered
+// before a stop is booked with it.
+TEST_F(StateFileTest, RestoreKeepsServicePaymentLines)
+{
+    GoodsRecord service = goods(QStringLiteral("arifmetika"), 10250);
+    service.name = QStringLiteral("Мобильная связь 9001234567\nСчет: 9001234567");
+    {
+        Receipt receipt(nullptr, 1, nullptr);
+        ASSERT_TRUE(receipt.restoreFromFile(path()));
+        receipt.setShiftId(QStringLiteral("260301"));
+        ASSERT_TRUE(reg(receipt, goods(QStringLiteral("1"), 100), 1000));
+        ASSERT_TRUE(reg(receipt, service, 1000));
+        ASSERT_TRUE(receipt.hasServicePayments());
+    }
+    Receipt restored(nullptr, 1, nullptr);
+    ASSERT_TRUE(restored.restoreFromFile(path()));
+    ASSERT_EQ(restored.itemCount(), 2);
+    EXPECT_EQ(restored.itemAt(1).section, 2);
+    EXPECT_EQ(restored.itemAt(1).goods.name, service.name);
+    EXPECT_EQ(restored.sectionTotal(2).value(), 10250);
+    EXPECT_EQ(restored.receiptTotal(0).value(), 100 + 10250);
+}
+
 TEST_F(StateFileTest, RestoreReplaysItemsAndCodesInEntryOrder)
 {
     addPaymentType(QStringLiteral("Карта"), 2, 1, false);

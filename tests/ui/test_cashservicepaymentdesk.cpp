@@ -115,4 +115,22 @@ TEST_F(ServicePaymentDesk, RestoredLinesWithoutTheirPaymentsAreTakenOut)
     EXPECT_TRUE(serviceLines().isEmpty()) << "a line without its payment would be paid and never committed";
 }
 
+TEST_F(ServicePaymentDesk, WithTheModuleOffRestoredLinesAreTakenOut)
+{
+    startServiceDesk();
+    login();
+    addMilk();
+    payFromTemplate();
+    ASSERT_EQ(serviceLines().size(), 1);
+
+    // The next start runs without the module: nothing would commit the line.
+    window.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    cash.reset();
+    startDesk(QByteArrayLiteral("[ARIFMETIKA]\nEnabled=0\n"));
+    EXPECT_TRUE(serviceLines().isEmpty()) << "a line without its module would be paid and never committed";
+    EXPECT_EQ(cash->receipt()->items().size(), 1) << "the goods stay";
+    EXPECT_TRUE(logText().contains(QStringLiteral("service payment lines of the restored receipt removed")));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "fiscal/fiscalprinter.h"
 #include "receipt/closedreceiptrecord.h"
+#include "reportsystem/basedocument.h"
 
 using namespace servicepeer;
 using namespace servicescript;
@@ -289,6 +290,7 @@ TEST_F(ServicePaymentRefund, ARefundWaitsForAnEmptyReceipt)
 struct InterruptedCloseCase
 {
     const char *description;
+    bool withGoods;          // milk beside the payment
     bool registeredByDevice; // the device counted the receipt before the stop
     HttpAnswer state;        // the service's answer about the payment
     int documents;           // booked at the restart
@@ -297,9 +299,11 @@ struct InterruptedCloseCase
 };
 
 const InterruptedCloseCase kInterruptedCloses[] = {
-    {"registered and committed meanwhile", true, jsonReply(stateBody(900, 1, true)), 1, 1, false},
-    {"registered, not committed", true, jsonReply(stateBody(900, 0, false)), 1, 1, true},
-    {"not registered", false, jsonReply(stateBody(900, 0, false)), 0, 0, false},
+    {"registered and committed meanwhile", true, true, jsonReply(stateBody(900, 1, true)), 1, 1, false},
+    {"registered, not committed", true, true, jsonReply(stateBody(900, 0, false)), 1, 1, true},
+    {"not registered", true, false, jsonReply(stateBody(900, 0, false)), 0, 0, false},
+    {"only the payment, registered, not committed", false, true, jsonReply(stateBody(900, 0, false)), 1, 1, true},
+    {"only the payment, not registered", false, false, jsonReply(stateBody(900, 0, false)), 0, 0, false},
 };
 
 class InterruptedClose : public ServicePaymentRefund, public ::testing::WithParamInterface<InterruptedCloseCase>
@@ -307,14 +311,19 @@ class InterruptedClose : public ServicePaymentRefund, public ::testing::WithPara
 };
 
 // A receipt with a payment handed to the printer just before a stop: the
-// device's count at the restart decides whether the payment was sold.
+// device's count at the restart decides whether the payment was sold. Sold,
+// the receipt is booked with its line and the payment asked about; not sold,
+// the receipt stays open with its line and payment for the next close.
 TEST_P(InterruptedClose, TheDeviceDecidesThePayment)
 {
     const InterruptedCloseCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(startServiceDesk());
     ASSERT_NO_FATAL_FAILURE(login());
-    ASSERT_NO_FATAL_FAILURE(addMilk());
+    if (c.withGoods)
+        ASSERT_NO_FATAL_FAILURE(addMilk());
     ASSERT_NO_FATAL_FAILURE(payFromTemplate());
+    const QStringList lines = serviceLines();
+    ASSERT_EQ(lines.size(), 1);
     ASSERT_TRUE(deskkeys::printerIdle(*cash));
     FiscalPrinter &printer = cash->fiscalPrinter();
     ClosedReceiptRecord::Entry entry;
@@ -350,12 +359,30 @@ TEST_P(InterruptedClose, TheDeviceDecidesThePayment)
     settle();
     EXPECT_EQ(cash->docStorage().documentCount(), c.documents);
     EXPECT_EQ(stateRequests(), c.stateRequests) << logText().right(4000).toStdString();
-    EXPECT_EQ(module().payments().size(), c.refunded ? 1 : 0);
+    const int waiting = c.refunded || !c.registeredByDevice ? 1 : 0;
+    EXPECT_EQ(module().payments().size(), waiting);
     EXPECT_EQ(module().hasRegisteredPayments(), c.refunded);
-    EXPECT_EQ(storedPayments().size(), c.refunded ? 1 : 0);
+    EXPECT_EQ(storedPayments().size(), waiting);
     EXPECT_EQ(posts("/committedPayments"), 0);
-    if (!c.registeredByDevice)
-        EXPECT_EQ(cash->receipt()->items().size(), 1) << "the goods stay open for a new close";
+    if (c.registeredByDevice) {
+        const BaseDocument *booked = cash->docStorage().documentAt(0);
+        ASSERT_NE(booked, nullptr);
+        EXPECT_TRUE(booked->toXmlString().contains(QStringLiteral("<service ")))
+            << "the booked receipt holds its service line\n" << booked->toXmlString().toStdString();
+        return;
+    }
+    // Not sold: goods and payment stay for a new close, which sells them.
+    EXPECT_EQ(serviceLines(), lines);
+    EXPECT_EQ(cash->receipt()->items().size(), c.withGoods ? 2 : 1);
+    service->on("/payments/state", jsonReply(stateBody(900, 0, false)));
+    service->on("/committedPayments", jsonReply(stateBody(900, 1, true)));
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_NO_FATAL_FAILURE(payInCash(QStringLiteral("200.00")));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1 && module().payments().isEmpty();
+    }, 15000)) << logText().right(4000).toStdString();
+    EXPECT_EQ(posts("/committedPayments"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptedClose, ::testing::ValuesIn(kInterruptedCloses),
