@@ -9,7 +9,14 @@ BUILD="$2"
 # A folder of its own: the screen tests draw into build/screenshots meanwhile.
 OUT="$BUILD/screenshots/demo"
 rm -rf "$OUT"
-bash "$SOURCE/scripts/screenshots.sh" "$BUILD" "$OUT"
+# The desks it stops leave their single-instance segments behind; in an IPC
+# namespace of their own (where the system allows one) those go with the run
+# and never meet the keys of tests running beside it.
+if unshare -i true 2>/dev/null; then
+    unshare -i bash "$SOURCE/scripts/screenshots.sh" "$BUILD" "$OUT"
+else
+    bash "$SOURCE/scripts/screenshots.sh" "$BUILD" "$OUT"
+fi
 status=0
 names="login receipt message closereceipt closepaid cashin cashout reportmenu xreportpaper receiptactions documentid reference exitmenu"
 for size in 800x600 1024x768; do

@@ -1,4 +1,5 @@
 #include "support/testsupport.h"
+#include "support/privateipc.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,6 +26,9 @@ using testsupport::waitFor;
 using testsupport::writeAll;
 
 namespace {
+
+// Taken before any test runs; the programs a test starts inherit it.
+[[maybe_unused]] const bool kPrivateIpc = testsupport::usePrivateIpc();
 
 const QByteArray kStarted = "; EMRG; main; Vendra app started Ver : Win 2.99.9.9 (";
 const QByteArray kHash = "; EMRG; main; Executable file hash: ";

@@ -1,4 +1,5 @@
 #include "core/singleinstance.h"
+#include "support/privateipc.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <memory>
 
 namespace {
+
+// Taken before any test runs; the programs a test starts inherit it.
+[[maybe_unused]] const bool kPrivateIpc = testsupport::usePrivateIpc();
 
 // Keys of our own, so the test never meets a real desk on this machine.
 QString uniqueKey(const char *what)
