@@ -69,9 +69,42 @@ void ReceiptTableView::doItemsLayout()
         port->update();
         return;
     }
-    if (dx != 0 || dy != 0)
+    if (dx == 0 && dy != 0 && verticalScrollMode() == ScrollPerItem) {
+        // Kept where they are shown: the scroll to the new line that mostly
+        // follows then moves them once, from there.
+        verticalHeader()->setOffset(vertical);
+        if (!m_offsetHeld) {
+            m_offsetHeld = true;
+            QMetaObject::invokeMethod(this, &ReceiptTableView::releaseHeldOffset, Qt::QueuedConnection);
+        }
+    } else if (dx != 0 || dy != 0) {
         port->scroll(dx, dy);
+    }
     updateChangedLines();
+}
+
+void ReceiptTableView::scrollContentsBy(int dx, int dy)
+{
+    // The table moves the lines from the offset they are shown at.
+    m_offsetHeld = false;
+    QTableView::scrollContentsBy(dx, dy);
+}
+
+void ReceiptTableView::releaseHeldOffset()
+{
+    if (!m_offsetHeld)
+        return;
+    m_offsetHeld = false;
+    const int shown = verticalOffset();
+    const QScrollBar *bar = verticalScrollBar();
+    // Where the table puts a page of lines for the scroll bar's value.
+    if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        verticalHeader()->setOffsetToLastSection();
+    else
+        verticalHeader()->setOffsetToSectionPosition(bar->value());
+    const int dy = shown - verticalOffset();
+    if (dy != 0)
+        viewport()->scroll(0, dy);
 }
 
 void ReceiptTableView::paintEvent(QPaintEvent *event)

@@ -29,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // What a line's cells are painted from.
@@ -50,8 +51,11 @@ private:
     // After a quiet layout: repaints the shown lines that changed and the
     // room left by lines that are gone.
     void updateChangedLines();
+    // Moves the lines to where the scroll bar puts them, if no scroll did.
+    void releaseHeldOffset();
 
     QHash<int, LineLook> m_painted;
     bool m_resetPending = false;
+    bool m_offsetHeld = false;
     Qt::PenStyle m_gridStyle = Qt::SolidLine;
 };

@@ -121,8 +121,11 @@ TEST(ReceiptTableView, ItsGridIsTheLinesAPlainTablePaints)
 // What the window shows against what painting the viewport now gives.
 void expectScreenIsFresh(QTableView &table, const char *step)
 {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    // The layout waits for a timer, and what it posts for the next pass.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QWidget *port = table.viewport();
     const QPoint at = port->mapTo(&table, QPoint(0, 0));
     const QImage shown = table.screen()
@@ -156,6 +159,12 @@ TEST(ReceiptTableView, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
         shown();
         expectScreenIsFresh(table, "a line added");
     }
+    // A line added while the last page is shown, without a scroll to it.
+    lines.names << QStringLiteral("Товар без прокрутки");
+    lines.changed();
+    expectScreenIsFresh(table, "a line added, not scrolled to");
+    shown();
+    expectScreenIsFresh(table, "then scrolled to");
     lines.names[10] = QStringLiteral("Товар 10, исправлен");
     lines.marked.insert(9);
     shown();
