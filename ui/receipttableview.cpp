@@ -1,5 +1,7 @@
 #include "ui/receipttableview.h"
 
+#include "ui/receiptheaderview.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QPaintEvent>
@@ -20,6 +22,7 @@ ReceiptTableView::ReceiptTableView(QWidget *parent)
 {
     m_gridStyle = QTableView::gridStyle();
     QTableView::setGridStyle(Qt::NoPen);
+    setHorizontalHeader(new ReceiptHeaderView(Qt::Horizontal, this));
 }
 
 void ReceiptTableView::setGridStyle(Qt::PenStyle style)

@@ -1,6 +1,6 @@
-// The receipt table repaints after a reset of its lines only what changed,
-// and draws the grid itself: what is on the screen must stay exactly what a
-// plain table paints.
+// The receipt table and its column titles repaint after a reset of its lines
+// only what changed, and the table draws the grid itself: what is on the
+// screen must stay exactly what a plain table paints.
 
 #include "ui/receiptlinedelegate.h"
 #include "ui/receipttableview.h"
@@ -118,7 +118,7 @@ TEST(ReceiptTableView, ItsGridIsTheLinesAPlainTablePaints)
     }
 }
 
-// What the window shows against what painting the viewport now gives.
+// What the window shows against what painting the table now gives.
 void expectScreenIsFresh(QTableView &table, const char *step)
 {
     // The layout waits for a timer, and what it posts for the next pass.
@@ -126,13 +126,11 @@ void expectScreenIsFresh(QTableView &table, const char *step)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    QWidget *port = table.viewport();
-    const QPoint at = port->mapTo(&table, QPoint(0, 0));
     const QImage shown = table.screen()
-                             ->grabWindow(table.winId(), at.x(), at.y(), port->width(), port->height())
+                             ->grabWindow(table.winId(), 0, 0, table.width(), table.height())
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = port->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = table.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), fresh.size()) << step;
     EXPECT_TRUE(shown == fresh) << step;
 }
