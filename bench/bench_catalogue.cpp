@@ -63,6 +63,7 @@ struct Synthetic
     double bytesPerGood = 0;
     double gramBytesPerGood = 0;
     double activationMs = 0;
+    double withGramsMs = 0;
 };
 
 // Built once per size as the program does it: a fresh catalogue filled, then
@@ -110,6 +111,10 @@ const Synthetic &synthetic(int count)
     const auto t0 = std::chrono::steady_clock::now();
     s.catalogue->assignFrom(c);
     s.activationMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    // The trigram lists follow on their own job; the searches are timed
+    // with them.
+    GoodsCatalogue::waitForSearchIndex();
+    s.withGramsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     fresh.reset();
     s.bytesPerGood = double(heapInUse() - before) / count;
     s.gramBytesPerGood = double(s.catalogue->gramIndexBytes()) / count;
@@ -238,8 +243,10 @@ void BM_MemoryPerGood(benchmark::State &state)
     state.counters["vs_1KiB"] = s.bytesPerGood / kBytesPerGoodLimit;
     state.counters["gram_bytes_per_good"] = s.gramBytesPerGood;
     state.counters["gram_vs_150"] = s.gramBytesPerGood / kGramBytesPerGoodLimit;
-    // Taking over a fresh catalogue, search index included (no limit given).
+    // Taking over a fresh catalogue until it can be searched, and until its
+    // trigram lists are built too (no limit given).
     state.counters["activation_ms"] = s.activationMs;
+    state.counters["activation_with_grams_ms"] = s.withGramsMs;
 }
 
 } // namespace

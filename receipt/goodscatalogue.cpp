@@ -5,7 +5,10 @@
 #include <QThread>
 #include <QVector>
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -43,6 +46,9 @@ struct GoodsCatalogue::SearchIndex
     QVector<Row> rows;
     QString text;
 
+    // The trigram lists below are written once, before this is set; until
+    // then a search walks the rows.
+    std::atomic<bool> gramsReady{false};
     std::vector<quint8> charNumber; // by UTF-16 unit
     quint32 base = 1;
     std::vector<Gram> grams; // by id
@@ -64,6 +70,8 @@ struct GoodsCatalogue::SearchIndex
     bool candidates(const QVector<QString> &parts, std::vector<int> &rowsOut) const;
     size_t gramBytes() const
     {
+        if (!gramsReady.load(std::memory_order_acquire))
+            return 0;
         return charNumber.capacity() + grams.capacity() * sizeof(Gram) + postings.capacity();
     }
 };
@@ -301,11 +309,14 @@ void GoodsCatalogue::SearchIndex::buildGrams()
         });
         mine = std::vector<Slot>();
     });
+    gramsReady.store(true, std::memory_order_release);
 }
 
 bool GoodsCatalogue::SearchIndex::candidates(const QVector<QString> &parts, std::vector<int> &rowsOut) const
 {
     rowsOut.clear();
+    if (!gramsReady.load(std::memory_order_acquire))
+        return false;
     std::vector<quint32> ids;
     for (const QString &part : parts) {
         for (int i = 0; i + kGram <= part.size(); ++i)
@@ -520,7 +531,28 @@ TemplateMatch GoodsCatalogue::matchCodeTemplate(const QString &scannedCode) cons
     return TemplateMatch();
 }
 
+namespace {
+
+// Where the trigram lists of an activated catalogue are built, apart from
+// the jobs the desk waits for before it is ready.
+QThreadPool &gramBuilders()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace
+
 std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex() const
+{
+    std::shared_ptr<SearchIndex> built;
+    const std::shared_ptr<const SearchIndex> index = searchIndex(&built);
+    if (built)
+        built->buildGrams();
+    return index;
+}
+
+std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex(std::shared_ptr<SearchIndex> *built) const
 {
     QMutexLocker lock(&m_indexMutex);
     if (m_index)
@@ -589,8 +621,8 @@ std::shared_ptr<const GoodsCatalogue::SearchIndex> GoodsCatalogue::searchIndex()
         r.nameSize = index->text.size() - r.nameAt;
     }
     index->foldText();
-    index->buildGrams();
     m_index = index;
+    *built = index;
     return m_index;
 }
 
@@ -685,13 +717,24 @@ QList<ProductMatch> GoodsCatalogue::search(const QString &text) const
 
 size_t GoodsCatalogue::gramIndexBytes() const
 {
+    waitForSearchIndex();
     return searchIndex()->gramBytes();
+}
+
+void GoodsCatalogue::waitForSearchIndex()
+{
+    gramBuilders().waitForDone();
 }
 
 void GoodsCatalogue::assignFrom(const GoodsCatalogue &other)
 {
-    // Built here, on the activation job, and shared with the data it indexes.
-    const std::shared_ptr<const SearchIndex> index = other.searchIndex();
+    // The rows are built here, on the activation job, and shared with the
+    // data they index; the trigram lists follow on a job of their own, the
+    // search walking the rows until they are there.
+    std::shared_ptr<SearchIndex> built;
+    const std::shared_ptr<const SearchIndex> index = other.searchIndex(&built);
+    if (built)
+        gramBuilders().start([built] { built->buildGrams(); });
     QMutexLocker lock(&m_mutex);
     goods = other.goods;
     goodsCodes = other.goodsCodes;

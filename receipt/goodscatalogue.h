@@ -61,7 +61,8 @@ struct TemplateMatch
 // trigram of those texts (a text of three characters or more is checked
 // against the goods holding all its trigrams only); it is built on first use
 // after a change, and assignFrom builds it on the fresh side, so the live
-// catalogue never builds it on the GUI thread.
+// catalogue never builds it on the GUI thread: the rows there, the trigram
+// lists on a job of their own, searches walking the rows until they are done.
 class GoodsCatalogue
 {
 public:
@@ -96,8 +97,11 @@ public:
 
     void assignFrom(const GoodsCatalogue &other);
 
-    // Memory the search's trigram lists take (for the memory figures).
+    // Memory the search's trigram lists take (for the memory figures), once
+    // they are built.
     size_t gramIndexBytes() const;
+    // Until the trigram lists of the activations so far are built.
+    static void waitForSearchIndex();
 
     int size() const { return goods.size(); }
 
@@ -107,6 +111,8 @@ private:
     CatalogEntry &entryFor(const QString &goodsCode);
     void changed();
     std::shared_ptr<const SearchIndex> searchIndex() const;
+    // Without the trigram lists of an index it builds, handed in *built.
+    std::shared_ptr<const SearchIndex> searchIndex(std::shared_ptr<SearchIndex> *built) const;
 
     QMutex m_mutex;
     QHash<QString, CatalogEntry> goods;

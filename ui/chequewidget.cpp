@@ -29,11 +29,19 @@ void ChequeWidget::fitColumns(QTableView *table, ChequeProxyModel *proxy)
         return;
     const int n = proxy->columnCount();
     const QFontMetrics metrics(font());
+    if (font() != m_measuredFont) {
+        m_measuredFont = font();
+        m_sampleWidths.clear();
+    }
     QVector<int> textWidth(n);
     int sumText = 0;
     int sumWeight = 0;
     for (int i = 0; i < n; ++i) {
-        textWidth[i] = metrics.horizontalAdvance(proxy->columnWidthTemplate(i) + QLatin1Char('X'));
+        const QString sample = proxy->columnWidthTemplate(i) + QLatin1Char('X');
+        auto width = m_sampleWidths.constFind(sample);
+        if (width == m_sampleWidths.constEnd())
+            width = m_sampleWidths.insert(sample, metrics.horizontalAdvance(sample));
+        textWidth[i] = width.value();
         sumText += textWidth[i];
         sumWeight += proxy->columnStretch(i);
     }

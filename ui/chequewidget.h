@@ -3,6 +3,8 @@
 #include "core/cashquantity.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -87,4 +89,10 @@ protected:
     void fitColumns(QTableView *table, ChequeProxyModel *proxy);
 
     QBoxLayout *mainLayout = nullptr;
+
+private:
+    // The samples' widths in the font they were measured in: the columns
+    // are fitted again on every scan.
+    QFont m_measuredFont;
+    QHash<QString, int> m_sampleWidths;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/models/chequeproxymodel.h"
 #include "ui/receiptlinedelegate.h"
+#include "ui/receipttableview.h"
 #include "ui/widgets/chequefooter.h"
 #include "ui/widgets/chequeheader.h"
 #include "ui/widgets/edittableeventsdispatcher.h"
@@ -16,7 +17,7 @@ ChequeWidget_UsualScreen::ChequeWidget_UsualScreen(QWidget *parent)
 {
     header = new ChequeHeader(this);
     header->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    table = new QTableView(this);
+    table = new ReceiptTableView(this);
 
     QFont f = font();
     f.setPointSize(11);

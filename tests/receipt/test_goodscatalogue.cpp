@@ -560,6 +560,32 @@ TEST(GoodsSearch, IndexedSearchFindsWhatAWalkFindsInTheSameOrder)
     expectSameAsWalk(live, goods, generator, 1500);
 }
 
+// An activation hands over the rows at once and builds the trigram lists on
+// a job of its own: searched before and after the lists are there, and after
+// the next activation's, the catalogue finds what the walk finds.
+TEST(GoodsSearch, SearchesBeforeAndAfterTheTrigramListsFindTheSame)
+{
+    GoodsGenerator generator(99);
+    std::map<QString, QString> goods;
+    while (goods.size() < 3000)
+        goods.emplace(generator.code(), generator.name());
+    GoodsCatalogue live;
+    for (int activation = 0; activation < 2; ++activation) {
+        {
+            GoodsCatalogue fresh;
+            fill(fresh, goods);
+            live.assignFrom(fresh);
+        }
+        expectSameAsWalk(live, goods, generator, 100);
+        GoodsCatalogue::waitForSearchIndex();
+        EXPECT_GT(live.gramIndexBytes(), 0u) << "the lists are built";
+        expectSameAsWalk(live, goods, generator, 600);
+        for (int i = 0; i < 300; ++i)
+            goods.emplace(generator.code(), generator.name());
+        goods.erase(goods.begin());
+    }
+}
+
 // A catalogue large enough for the index to be built in several runs of
 // rows at once: the lists joined from the runs find what the walk finds.
 TEST(GoodsSearch, LargeCatalogueFindsWhatAWalkFinds)

@@ -182,6 +182,9 @@ void DblTextLabel::paintParts(const QRect &labelRect, const QRect &headerRect, b
         painter.drawText(headerRect - inset, textFlags(m_headerAlignment, false), m_header);
     }
     if (m_frame != 0) {
+        // Within a clip rectangle the raster engine draws a thin frame
+        // straight into the image instead of pixel by pixel.
+        painter.setClipRect(rect());
         painter.setPen(QPen(m_labelForeBrush, m_frame, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(frameRect(*this, m_frame));

@@ -162,6 +162,9 @@ void FlatTextLabel::paintEvent(QPaintEvent *)
     painter.drawText(frame.adjusted(m_margin, m_margin, -m_margin, -m_margin), textFlags(m_alignment, m_wordWrap),
                      m_text);
     if (m_frame != 0) {
+        // Within a clip rectangle the raster engine draws a thin frame
+        // straight into the image instead of pixel by pixel.
+        painter.setClipRect(rect());
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(frame);

@@ -1,0 +1,185 @@
+// The receipt table and its column titles repaint after a reset of its lines
+// only what changed, and the table draws the grid itself: what is on the
+// screen must stay exactly what a plain table paints.
+
+#include "ui/receiptlinedelegate.h"
+#include "ui/receipttableview.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Lines read in place and told to the views by a reset only, as the
+// receipt's lines are.
+class ResetLines : public QAbstractTableModel
+{
+public:
+    QStringList names;
+    QSet<int> marked;
+
+    void changed()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex & = QModelIndex()) const override { return names.size(); }
+    int columnCount(const QModelIndex & = QModelIndex()) const override { return 3; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= names.size())
+            return QVariant();
+        if (role == Qt::DisplayRole) {
+            if (index.column() == 0)
+                return index.row() + 1;
+            return index.column() == 1 ? names.at(index.row()) : QStringLiteral("%1.00").arg(index.row() * 7);
+        }
+        if (role == Qt::BackgroundRole && marked.contains(index.row()))
+            return QBrush(QColor(230, 230, 180));
+        if (role == Qt::TextAlignmentRole && index.column() == 2)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+};
+
+QImage rendered(QWidget *port, const QRegion &region)
+{
+    QImage image(port->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    port->render(&image, QPoint(), region);
+    return image;
+}
+
+template <class View>
+void setUp(View &view, QAbstractItemModel &model, bool columnTitles, bool lineNumbers)
+{
+    view.setItemDelegate(new ReceiptLineDelegate(&view));
+    view.setWordWrap(false);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setModel(&model);
+    view.horizontalHeader()->setVisible(columnTitles);
+    view.verticalHeader()->setVisible(lineNumbers);
+    view.resize(300, 200);
+    view.setColumnWidth(0, 40);
+    view.setColumnWidth(1, 150);
+    view.setColumnWidth(2, 70);
+}
+
+struct GridCase
+{
+    const char *what;
+    bool columnTitles;
+    bool lineNumbers;
+    int scrolledTo; // the line at the top
+};
+
+TEST(ReceiptTableView, ItsGridIsTheLinesAPlainTablePaints)
+{
+    const GridCase cases[] = {
+        {"with both headers", true, true, 0},
+        {"without headers", false, false, 0},
+        {"column titles only, scrolled", true, false, 5},
+        {"line numbers only, scrolled", false, true, 7},
+    };
+    QStandardItemModel model(20, 3);
+    for (int row = 0; row < 20; ++row) {
+        for (int column = 0; column < 3; ++column)
+            model.setData(model.index(row, column), QStringLiteral("Строка %1, %2").arg(row).arg(column));
+    }
+    for (const GridCase &c : cases) {
+        QTableView plain;
+        ReceiptTableView table;
+        setUp(plain, model, c.columnTitles, c.lineNumbers);
+        setUp(table, model, c.columnTitles, c.lineNumbers);
+        plain.selectRow(c.scrolledTo + 2);
+        table.selectRow(c.scrolledTo + 2);
+        plain.verticalScrollBar()->setValue(c.scrolledTo);
+        table.verticalScrollBar()->setValue(c.scrolledTo);
+        ASSERT_EQ(plain.viewport()->size(), table.viewport()->size()) << c.what;
+        const int w = table.viewport()->width();
+        // The whole viewport, and strips that split lines and columns.
+        const QRegion regions[] = {QRegion(table.viewport()->rect()),
+                                   QRegion(0, 10, w, 25) + QRegion(60, 70, 120, 41) + QRegion(0, 150, 30, 9)};
+        for (const QRegion &region : regions) {
+            const QImage expected = rendered(plain.viewport(), region);
+            const QImage actual = rendered(table.viewport(), region);
+            EXPECT_TRUE(actual == expected) << c.what << ", region of " << region.rectCount() << " rectangles";
+        }
+    }
+}
+
+// What the window shows against what painting the table now gives.
+void expectScreenIsFresh(QTableView &table, const char *step)
+{
+    // The layout waits for a timer, and what it posts for the next pass.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    const QImage shown = table.screen()
+                             ->grabWindow(table.winId(), 0, 0, table.width(), table.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = table.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size()) << step;
+    EXPECT_TRUE(shown == fresh) << step;
+}
+
+TEST(ReceiptTableView, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
+{
+    ResetLines lines;
+    ReceiptTableView table;
+    setUp(table, lines, true, false);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.show();
+    // As the engine shows a scan: reset, the last line selected, scrolled to.
+    const auto shown = [&] {
+        lines.changed();
+        const int last = lines.rowCount() - 1;
+        if (last >= 0)
+            table.selectionModel()->setCurrentIndex(lines.index(last, 0), QItemSelectionModel::Select
+                                                                             | QItemSelectionModel::Current
+                                                                             | QItemSelectionModel::Rows);
+        table.scrollToBottom();
+    };
+    for (int i = 0; i < 12; ++i) {
+        lines.names << QStringLiteral("Товар %1").arg(i);
+        shown();
+        expectScreenIsFresh(table, "a line added");
+    }
+    // A line added while the last page is shown, without a scroll to it.
+    lines.names << QStringLiteral("Товар без прокрутки");
+    lines.changed();
+    expectScreenIsFresh(table, "a line added, not scrolled to");
+    shown();
+    expectScreenIsFresh(table, "then scrolled to");
+    lines.names[10] = QStringLiteral("Товар 10, исправлен");
+    lines.marked.insert(9);
+    shown();
+    expectScreenIsFresh(table, "lines changed in place");
+    lines.names.removeLast();
+    shown();
+    expectScreenIsFresh(table, "the last line gone while scrolled");
+    lines.names = QStringList{QStringLiteral("Один"), QStringLiteral("Два")};
+    lines.marked.clear();
+    shown();
+    expectScreenIsFresh(table, "a short receipt in place of a long one");
+    lines.names.removeLast();
+    shown();
+    expectScreenIsFresh(table, "the last line of a short receipt gone");
+    lines.names.clear();
+    shown();
+    expectScreenIsFresh(table, "no lines");
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "ui/receiptheaderview.h"
+
+#include <QItemSelectionModel>
+#include <QPaintEvent>
+
+namespace {
+
+// Everything a title's look is taken from besides its place and highlight.
+constexpr int kLookRoles[] = {Qt::DisplayRole,       Qt::DecorationRole, Qt::FontRole,
+                              Qt::TextAlignmentRole, Qt::ForegroundRole, Qt::BackgroundRole};
+
+} // namespace
+
+ReceiptHeaderView::ReceiptHeaderView(Qt::Orientation orientation, QWidget *parent)
+    : QHeaderView(orientation, parent)
+{
+    // As a table's own headers are.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+void ReceiptHeaderView::reset()
+{
+    m_resetPending = true;
+    QHeaderView::reset();
+}
+
+void ReceiptHeaderView::doItemsLayout()
+{
+    QWidget *port = viewport();
+    if (!m_resetPending || !isVisible() || !port->updatesEnabled()) {
+        m_resetPending = false;
+        QHeaderView::doItemsLayout();
+        return;
+    }
+    m_resetPending = false;
+    const int sections = count();
+    const int shown = offset();
+    // The layout as the header does it, without its repaint of every title.
+    port->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QHeaderView::doItemsLayout();
+    port->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (count() != sections || offset() != shown) {
+        m_painted.clear();
+        port->update();
+        return;
+    }
+    updateChangedSections();
+}
+
+void ReceiptHeaderView::selectionChanged(const QItemSelection &, const QItemSelection &)
+{
+    // A plain header repaints every title the selection touches; a row
+    // selected in place of another touches them all and changes none.
+    if (isVisible() && updatesEnabled())
+        updateChangedSections();
+}
+
+void ReceiptHeaderView::paintEvent(QPaintEvent *event)
+{
+    QHeaderView::paintEvent(event);
+    const QRegion &region = event->region();
+    for (int visual = 0; visual < count(); ++visual) {
+        const int section = logicalIndex(visual);
+        if (isSectionHidden(section))
+            continue;
+        const QRect rect = sectionRect(section) & viewport()->rect();
+        if (rect.isEmpty())
+            continue;
+        if ((QRegion(rect) - region).isEmpty())
+            m_painted.insert(section, lookOf(section));
+        else if (region.intersects(rect))
+            m_painted.remove(section);
+    }
+}
+
+QVector<QVariant> ReceiptHeaderView::lookOf(int section) const
+{
+    QVector<QVariant> look;
+    const QAbstractItemModel *titles = model();
+    if (!titles)
+        return look;
+    for (int role : kLookRoles)
+        look.append(titles->headerData(section, orientation(), role));
+    const QItemSelectionModel *selection = selectionModel();
+    const bool across = orientation() == Qt::Horizontal;
+    look.append(selection && (across ? selection->columnIntersectsSelection(section, rootIndex())
+                                     : selection->rowIntersectsSelection(section, rootIndex())));
+    look.append(selection && (across ? selection->isColumnSelected(section, rootIndex())
+                                     : selection->isRowSelected(section, rootIndex())));
+    look.append(isSortIndicatorShown() && sortIndicatorSection() == section ? int(sortIndicatorOrder()) : -1);
+    look.append(sectionViewportPosition(section));
+    look.append(sectionSize(section));
+    return look;
+}
+
+QRect ReceiptHeaderView::sectionRect(int section) const
+{
+    const int at = sectionViewportPosition(section);
+    const int size = sectionSize(section);
+    return orientation() == Qt::Horizontal ? QRect(at, 0, size, viewport()->height())
+                                           : QRect(0, at, viewport()->width(), size);
+}
+
+void ReceiptHeaderView::updateChangedSections()
+{
+    QRegion dirty;
+    const QRect port = viewport()->rect();
+    for (int visual = 0; visual < count(); ++visual) {
+        const int section = logicalIndex(visual);
+        if (isSectionHidden(section))
+            continue;
+        const QRect rect = sectionRect(section);
+        if (!rect.intersects(port))
+            continue;
+        const auto it = m_painted.constFind(section);
+        if (it == m_painted.constEnd() || *it != lookOf(section))
+            dirty += rect;
+    }
+    if (!dirty.isEmpty())
+        viewport()->update(dirty);
+}
