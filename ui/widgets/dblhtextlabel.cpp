@@ -1,6 +1,7 @@
 #include "ui/widgets/dblhtextlabel.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -33,21 +34,33 @@ void DblHTextLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-void DblHTextLabel::paintEvent(QPaintEvent *)
+void DblHTextLabel::partRects(QRect *label, QRect *head) const
 {
     const QRect content = contentRect();
     const int w = content.width();
     const int s = m_labelExtent;
     const int e = headerHidden ? 0 : w - s;
-    QRect label, head;
     if (order()) {
-        head = QRect(content.left(), content.top(), w - s, content.height());
-        label = QRect(content.left() + e, content.top(), w - e, content.height());
+        *head = QRect(content.left(), content.top(), w - s, content.height());
+        *label = QRect(content.left() + e, content.top(), w - e, content.height());
     } else {
-        head = QRect(content.left() + s, content.top(), w - s, content.height());
-        label = QRect(content.left(), content.top(), w - e, content.height());
+        *head = QRect(content.left() + s, content.top(), w - s, content.height());
+        *label = QRect(content.left(), content.top(), w - e, content.height());
     }
-    paintParts(label, head, !headerHidden);
+}
+
+QRect DblHTextLabel::labelPartRect() const
+{
+    QRect label, head;
+    partRects(&label, &head);
+    return label;
+}
+
+void DblHTextLabel::paintEvent(QPaintEvent *event)
+{
+    QRect label, head;
+    partRects(&label, &head);
+    paintParts(label, head, !headerHidden, event->region());
 }
 
 void DblHTextLabel::resizeEvent(QResizeEvent *event)

@@ -26,8 +26,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    QRect labelPartRect() const override;
 
 private:
+    void partRects(QRect *label, QRect *head) const;
+
     bool m_proportional = false;
     bool headerHidden = false;
 };

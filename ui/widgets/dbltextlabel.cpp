@@ -28,7 +28,7 @@ void DblTextLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    update();
+    update(labelPartRect());
 }
 
 void DblTextLabel::setHeader(const QString &header)
@@ -167,7 +167,8 @@ int DblTextLabel::sharedExtent(int hint, int extra, bool truncateWithHint) const
     return truncateWithHint ? int(std::trunc(share + hint)) : hint + int(std::trunc(share));
 }
 
-void DblTextLabel::paintParts(const QRect &labelRect, const QRect &headerRect, bool withHeader)
+void DblTextLabel::paintParts(const QRect &labelRect, const QRect &headerRect, bool withHeader,
+                              const QRegion &region)
 {
     QPainter painter(this);
     const QMargins inset(m_margin, m_margin, m_margin, m_margin);
@@ -175,7 +176,7 @@ void DblTextLabel::paintParts(const QRect &labelRect, const QRect &headerRect, b
     painter.setPen(m_labelForeBrush.color());
     painter.setFont(m_labelFont);
     painter.drawText(labelRect - inset, textFlags(m_labelAlignment, m_wordWrap), m_text);
-    if (withHeader) {
+    if (withHeader && region.intersects(headerRect)) {
         painter.fillRect(headerRect, m_headerBackBrush);
         painter.setPen(m_headerForeBrush.color());
         painter.setFont(m_headerFont);

@@ -82,8 +82,12 @@ protected:
     QSize labelHint() const;
     QSize headerHint() const;
     QRect contentRect() const;
-    // Label and header parts painted into their rectangles, then the frame.
-    void paintParts(const QRect &labelRect, const QRect &headerRect, bool withHeader);
+    // Label and header parts painted into their rectangles, then the frame;
+    // a part outside the region being painted is left as it is.
+    void paintParts(const QRect &labelRect, const QRect &headerRect, bool withHeader, const QRegion &region);
+    // Where the label part is painted: a new text repaints only that (the
+    // text is clipped to it).
+    virtual QRect labelPartRect() const { return rect(); }
 
     // The label part's size from its hint and the free space: equal weights
     // halve the space (rounding down), others share it in proportion, cut

@@ -1,5 +1,6 @@
 #include "ui/widgets/dblvtextlabel.h"
 
+#include <QPaintEvent>
 #include <QResizeEvent>
 
 DblVTextLabel::DblVTextLabel(const QString &text, const QString &header, QWidget *parent, Qt::WindowFlags f)
@@ -17,20 +18,32 @@ QSize DblVTextLabel::minimumSizeHint() const
                  label.height() + head.height() + innerMargins.top() + innerMargins.bottom() + edge);
 }
 
-void DblVTextLabel::paintEvent(QPaintEvent *)
+void DblVTextLabel::partRects(QRect *label, QRect *head) const
 {
     const QRect content = contentRect();
     const int s = m_labelExtent;
     const int rest = content.height() - s;
-    QRect label, head;
     if (order()) {
-        head = QRect(content.left(), content.top(), content.width(), rest);
-        label = QRect(content.left(), content.top() + rest, content.width(), s);
+        *head = QRect(content.left(), content.top(), content.width(), rest);
+        *label = QRect(content.left(), content.top() + rest, content.width(), s);
     } else {
-        label = QRect(content.left(), content.top(), content.width(), s);
-        head = QRect(content.left(), content.top() + s, content.width(), rest);
+        *label = QRect(content.left(), content.top(), content.width(), s);
+        *head = QRect(content.left(), content.top() + s, content.width(), rest);
     }
-    paintParts(label, head, true);
+}
+
+QRect DblVTextLabel::labelPartRect() const
+{
+    QRect label, head;
+    partRects(&label, &head);
+    return label;
+}
+
+void DblVTextLabel::paintEvent(QPaintEvent *event)
+{
+    QRect label, head;
+    partRects(&label, &head);
+    paintParts(label, head, true, event->region());
 }
 
 void DblVTextLabel::resizeEvent(QResizeEvent *event)

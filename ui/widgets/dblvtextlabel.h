@@ -16,4 +16,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    QRect labelPartRect() const override;
+
+private:
+    void partRects(QRect *label, QRect *head) const;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -237,6 +238,31 @@ TEST(DblVTextLabel, OrderPutsTheFigureAboveOrBelowTheCaption)
     image = grab(label);
     EXPECT_EQ(image.pixelColor(5, 1), base);
     EXPECT_EQ(image.pixelColor(5, 97), header);
+}
+
+// A new text repaints the figure only: what the window shows afterwards is
+// what painting the whole label gives, caption and frame included.
+TEST(DblTextLabels, ANewTextLeavesTheWindowShowingTheWholeLabelAsPainted)
+{
+    DblVTextLabel vertical(QStringLiteral("0.00"), QStringLiteral("ИТОГ"));
+    DblHTextLabel horizontal(QStringLiteral("0.000"), QStringLiteral("количество"));
+    horizontal.setOrder(false);
+    for (DblTextLabel *label : {static_cast<DblTextLabel *>(&vertical), static_cast<DblTextLabel *>(&horizontal)}) {
+        label->setLabelPointSize(20);
+        label->resize(240, 90);
+        label->show();
+        for (const char *text : {"1234.50", "7.00", "", "98765.43"}) {
+            label->setText(QString::fromUtf8(text));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            const QImage shown = label->screen()
+                                     ->grabWindow(label->winId(), 0, 0, label->width(), label->height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage painted = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(shown == painted) << label->metaObject()->className() << " \"" << text << '"';
+        }
+    }
 }
 
 } // namespace
