@@ -174,8 +174,12 @@ void DblTextLabel::paintParts(const QRect &labelRect, const QRect &headerRect, b
     const QMargins inset(m_margin, m_margin, m_margin, m_margin);
     painter.fillRect(labelRect, m_labelBackBrush);
     painter.setPen(m_labelForeBrush.color());
-    painter.setFont(m_labelFont);
-    painter.drawText(labelRect - inset, textFlags(m_labelAlignment, m_wordWrap), m_text);
+    if (m_wordWrap
+        || !m_figureGlyphs.draw(painter, labelRect - inset, m_labelAlignment, m_text, m_labelFont,
+                                m_labelForeBrush.color(), *this)) {
+        painter.setFont(m_labelFont);
+        painter.drawText(labelRect - inset, textFlags(m_labelAlignment, m_wordWrap), m_text);
+    }
     if (withHeader && region.intersects(headerRect)) {
         painter.fillRect(headerRect, m_headerBackBrush);
         painter.setPen(m_headerForeBrush.color());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/figureglyphs.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QMargins>
@@ -113,5 +115,6 @@ private:
     QFont m_headerFont;
     QBrush m_headerBackBrush;
     QBrush m_headerForeBrush;
+    FigureGlyphs m_figureGlyphs;
     int m_headerStretch = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/figureglyphs.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QPalette>
@@ -76,4 +78,5 @@ private:
     QFont m_font;
     QBrush m_backBrush;
     QBrush m_foreBrush;
+    FigureGlyphs m_figureGlyphs;
 };

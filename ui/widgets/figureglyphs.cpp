@@ -1,0 +1,100 @@
+#include "ui/widgets/figureglyphs.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRect>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+// Glyphs above this many pixels are drawn as paths by the raster engine.
+constexpr int kCachedGlyphPixels = 0;
+
+bool isFigure(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 32)
+        return false;
+    for (const QChar c : text)
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-')
+            && c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+// Room around a glyph for its bearings and antialiasing.
+int padFor(qreal height)
+{
+    return int(std::ceil(height / 8));
+}
+
+} // namespace
+
+bool FigureGlyphs::draw(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
+                        const QFont &font, const QColor &colour, const QWidget &widget)
+{
+    if (!isFigure(text) || QFontInfo(font).pixelSize() <= kCachedGlyphPixels)
+        return false;
+    const qreal ratio = widget.devicePixelRatioF();
+    const int dpi = widget.logicalDpiY();
+    if (font != m_font || colour != m_colour || ratio != m_ratio || dpi != m_dpi) {
+        m_glyphs.clear();
+        m_font = font;
+        m_colour = colour;
+        m_ratio = ratio;
+        m_dpi = dpi;
+    }
+    const QFontMetricsF metrics(font, &widget);
+    qreal width = 0;
+    for (const QChar c : text)
+        width += metrics.horizontalAdvance(c);
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.left() + rect.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - width) / 2;
+    qreal top = rect.top();
+    if (alignment & Qt::AlignBottom)
+        top = rect.top() + rect.height() - metrics.height();
+    else if (alignment & Qt::AlignVCenter)
+        top = rect.top() + (rect.height() - metrics.height()) / 2;
+    const qreal pad = padFor(metrics.height());
+
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    for (const QChar c : text) {
+        const qreal advance = metrics.horizontalAdvance(c);
+        if (c != QLatin1Char(' '))
+            painter.drawImage(QPointF(std::round(x) - pad, std::round(top) - pad),
+                              glyph(c, metrics.ascent(), metrics.height()));
+        x += advance;
+    }
+    painter.restore();
+    return true;
+}
+
+const QImage &FigureGlyphs::glyph(QChar c, qreal ascent, qreal height)
+{
+    auto it = m_glyphs.find(c);
+    if (it != m_glyphs.end())
+        return *it;
+    const int pad = padFor(height);
+    const QFontMetricsF metrics(m_font);
+    const QSize size(int(std::ceil(metrics.horizontalAdvance(c))) + 2 * pad, int(std::ceil(height)) + 2 * pad);
+    QImage image(size * m_ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(m_ratio);
+    // The widget's resolution, so the font has the size it has on screen.
+    const int dotsPerMeter = int(std::lround(m_dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(m_font);
+    p.setPen(m_colour);
+    p.drawText(QPointF(pad, pad + ascent), QString(c));
+    p.end();
+    return *m_glyphs.insert(c, image);
+}

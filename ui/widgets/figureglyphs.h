@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+
+class QPainter;
+class QRect;
+class QWidget;
+
+// Large figures of the self-painted labels. The raster engine caches glyphs
+// only up to a size and draws bigger ones as paths, shaped again on every
+// paint: the receipt's total, repainted at every scan, cost more than the
+// line it belongs to. A figure (digits, point, comma, minus, blank) in a font
+// that large is put together from images of its characters, made once per
+// font and colour; other texts are left to the caller.
+class FigureGlyphs
+{
+public:
+    // Draws the text in the rectangle as a single-line drawText with these
+    // alignment flags would, clipped to it; false when the text or the font
+    // is not one this draws.
+    bool draw(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
+              const QColor &colour, const QWidget &widget);
+
+private:
+    const QImage &glyph(QChar c, qreal ascent, qreal height);
+
+    QFont m_font;
+    QColor m_colour;
+    qreal m_ratio = 0;
+    int m_dpi = 0;
+    QHash<QChar, QImage> m_glyphs;
+};
