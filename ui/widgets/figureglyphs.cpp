@@ -1,6 +1,5 @@
 #include "ui/widgets/figureglyphs.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
@@ -9,9 +8,6 @@
 #include <cmath>
 
 namespace {
-
-// Glyphs above this many pixels are drawn as paths by the raster engine.
-constexpr int kCachedGlyphPixels = 0;
 
 bool isFigure(const QString &text)
 {
@@ -35,7 +31,7 @@ int padFor(qreal height)
 bool FigureGlyphs::draw(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
                         const QFont &font, const QColor &colour, const QWidget &widget)
 {
-    if (!isFigure(text) || QFontInfo(font).pixelSize() <= kCachedGlyphPixels)
+    if (!isFigure(text))
         return false;
     const qreal ratio = widget.devicePixelRatioF();
     const int dpi = widget.logicalDpiY();

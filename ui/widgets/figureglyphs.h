@@ -9,12 +9,12 @@ class QPainter;
 class QRect;
 class QWidget;
 
-// Large figures of the self-painted labels. The raster engine caches glyphs
-// only up to a size and draws bigger ones as paths, shaped again on every
-// paint: the receipt's total, repainted at every scan, cost more than the
-// line it belongs to. A figure (digits, point, comma, minus, blank) in a font
-// that large is put together from images of its characters, made once per
-// font and colour; other texts are left to the caller.
+// Figures of the self-painted labels. Every drawText shapes its text again,
+// and the raster engine draws glyphs above its cache size as paths: the
+// receipt's total, repainted at every scan, cost more than the line it
+// belongs to. A figure (digits, point, comma, minus, blank) is put together
+// from images of its characters, made once per font and colour; other texts
+// are left to the caller.
 class FigureGlyphs
 {
 public:
