@@ -311,6 +311,10 @@ void Cash::removeServicePayment(const QString &description)
 
 void Cash::matchRestoredServiceLines()
 {
+    // A close handed to the printer before the stop is decided by the
+    // device's answer, and its payments with it.
+    if (close_.isCloseResolutionPending())
+        return;
     QStringList unregistered, returnLines;
     for (const arifmetika::Payment &p : arifmetika_.payments()) {
         returnLines.append(p.slipText(arifmetika::Payment::ReturnLine));
@@ -324,10 +328,6 @@ void Cash::matchRestoredServiceLines()
                 saleLines.append(item.goods.name);
     std::sort(unregistered.begin(), unregistered.end());
     std::sort(saleLines.begin(), saleLines.end());
-    // A close handed to the printer before the stop is decided by the
-    // device's answer, and its payments with it.
-    if (close_.isCloseResolutionPending())
-        return;
     // The restored receipt goes to its close only with the payments of its
     // lines; a line without its payment would be paid and never committed.
     if (unregistered != saleLines) {

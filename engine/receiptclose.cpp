@@ -288,9 +288,10 @@ void ReceiptClose::endReceiptDone()
 }
 
 // The payments the completed close carried are asked about now: the
-// service may have committed them while the desk was down. The restored
-// receipt holds no service lines, so its end did not mark them sold; the
-// device's count says they were.
+// service may have committed them while the desk was down. They are marked
+// sold first: a stop after the modules were noted as told, before their mark
+// reached the file, leaves them unmarked, and the device's count says they
+// were sold.
 void ReceiptClose::resolveServicePayments()
 {
     if (!cash_.arifmetika_.isEnabled())

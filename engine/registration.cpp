@@ -412,11 +412,6 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
     return true;
 }
 
-bool Registration::preRegisterChecks()
-{
-    return preRegisterChecks(false);
-}
-
 bool Registration::preRegisterChecks(bool fromServiceScreen)
 {
     cash_.window().clearChequeInput();

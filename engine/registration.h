@@ -57,9 +57,8 @@ public:
 
     // --- lookup and the checks before a registration ---
     bool canRegisterProduct(bool checkLoyalty, bool silent);
-    bool preRegisterChecks();
     // A service payment's line comes from its own screen as well.
-    bool preRegisterChecks(bool fromServiceScreen);
+    bool preRegisterChecks(bool fromServiceScreen = false);
     bool productCode(const QString &code, const Currency &price, bool fromScanner);
     bool productCode(const QString &code, const Currency &price);
     bool productCode(const QString &code);

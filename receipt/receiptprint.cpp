@@ -87,6 +87,12 @@ int fiscalDocumentKind(int receiptType)
     }
 }
 
+// Receipt types whose lines pay money out: the device takes them as refunds.
+bool paysOut(int receiptType)
+{
+    return receiptType != RT_SALE && receiptType != RT_INCOME_CORRECTION;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -216,7 +222,7 @@ bool Receipt::printRecItem(PrinterOperations *printer, const ReceiptItem &item)
     bool ok;
     if (item.isCorrection()) {
         ok = printer->printRecItemVoid(description, price, item.quantity, vatType, item.section);
-    } else if (m_receiptType != RT_SALE && m_receiptType != RT_INCOME_CORRECTION) {
+    } else if (paysOut(m_receiptType)) {
         ok = printer->printRecRefund(description, price, item.quantity, vatType, item.section, item.flagKindCode(),
                                      item.productMark, weight);
     } else {
@@ -464,7 +470,7 @@ bool Receipt::printCheque(PrinterOperations *printer, bool cancel)
         // The service payment is part of the receipt's sum like any line:
         // a line the driver cannot queue fails the job. In a return receipt
         // it is the payment's refund, paid out, never a second sale.
-        if (m_receiptType != RT_SALE && m_receiptType != RT_INCOME_CORRECTION)
+        if (paysOut(m_receiptType))
             ok &= printer->printRecRefund(servicePaymentText(item), item.goods.price, item.quantity, VAT_NO_TAX,
                                           item.section, 4, QString(), false);
         else

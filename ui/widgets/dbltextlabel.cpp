@@ -174,12 +174,8 @@ void DblTextLabel::paintParts(const QRect &labelRect, const QRect &headerRect, b
     const QMargins inset(m_margin, m_margin, m_margin, m_margin);
     painter.fillRect(labelRect, m_labelBackBrush);
     painter.setPen(m_labelForeBrush.color());
-    if (m_wordWrap
-        || !m_figureGlyphs.draw(painter, labelRect - inset, m_labelAlignment, m_text, m_labelFont,
-                                m_labelForeBrush.color(), *this)) {
-        painter.setFont(m_labelFont);
-        painter.drawText(labelRect - inset, textFlags(m_labelAlignment, m_wordWrap), m_text);
-    }
+    m_figureGlyphs.drawLabelText(painter, labelRect - inset, m_labelAlignment, m_wordWrap, m_text, m_labelFont,
+                                 *this);
     if (withHeader && region.intersects(headerRect)) {
         painter.fillRect(headerRect, m_headerBackBrush);
         painter.setPen(m_headerForeBrush.color());

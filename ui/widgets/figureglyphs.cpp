@@ -1,5 +1,7 @@
 #include "ui/widgets/figureglyphs.h"
 
+#include "ui/widgets/labelpainting.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
@@ -69,6 +71,16 @@ bool FigureGlyphs::draw(QPainter &painter, const QRect &rect, Qt::Alignment alig
     }
     painter.restore();
     return true;
+}
+
+void FigureGlyphs::drawLabelText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, bool wordWrap,
+                                 const QString &text, const QFont &font, const QWidget &widget)
+{
+    const QBrush pen = painter.pen().brush();
+    if (!wordWrap && pen.style() == Qt::SolidPattern && draw(painter, rect, alignment, text, font, pen.color(), widget))
+        return;
+    painter.setFont(font);
+    painter.drawText(rect, labelpainting::textFlags(alignment, wordWrap), text);
 }
 
 const QImage &FigureGlyphs::glyph(QChar c, qreal ascent, qreal height)

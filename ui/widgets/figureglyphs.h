@@ -23,6 +23,10 @@ public:
     // is not one this draws.
     bool draw(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
               const QColor &colour, const QWidget &widget);
+    // A label's text in the painter's pen: a figure as above, anything else
+    // (or a wrapping label, or a pen that is not one colour) by drawText.
+    void drawLabelText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, bool wordWrap,
+                       const QString &text, const QFont &font, const QWidget &widget);
 
 private:
     const QImage &glyph(QChar c, qreal ascent, qreal height);

@@ -158,12 +158,8 @@ void FlatTextLabel::paintEvent(QPaintEvent *)
     const QPen pen(penBrush, m_frame, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);
     painter.fillRect(frame, m_inverse ? m_foreBrush : m_backBrush);
-    const QRect textRect = frame.adjusted(m_margin, m_margin, -m_margin, -m_margin);
-    if (m_wordWrap || penBrush.style() != Qt::SolidPattern
-        || !m_figureGlyphs.draw(painter, textRect, m_alignment, m_text, m_font, penBrush.color(), *this)) {
-        painter.setFont(m_font);
-        painter.drawText(textRect, textFlags(m_alignment, m_wordWrap), m_text);
-    }
+    m_figureGlyphs.drawLabelText(painter, frame.adjusted(m_margin, m_margin, -m_margin, -m_margin), m_alignment,
+                                 m_wordWrap, m_text, m_font, *this);
     if (m_frame != 0) {
         // Within a clip rectangle the raster engine draws a thin frame
         // straight into the image instead of pixel by pixel.
