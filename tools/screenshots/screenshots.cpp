@@ -300,11 +300,11 @@ bool shootArifmetika(ScreenCamera &camera, SampleReceipt &receipt)
         &owner);
     QStandardItemModel *providers = listModel(
         {QStringLiteral("Лицевой счет : 9161234567")},
-        {{QStringLiteral("МТС")}, {QStringLiteral("Билайн")}, {QStringLiteral("МегаФон")},
-         {QStringLiteral("Ростелеком (домашний интернет)")}, {QStringLiteral("Мосэнергосбыт")}},
+        {{QStringLiteral("Связь Плюс")}, {QStringLiteral("Волна Мобайл")}, {QStringLiteral("Мегалинк")},
+         {QStringLiteral("Городская сеть (домашний интернет)")}, {QStringLiteral("Энергосбыт города")}},
         &owner);
     arifmetika::Payment payment;
-    payment.provider.name = QStringLiteral("МТС (Московский регион)");
+    payment.provider.name = QStringLiteral("Связь Плюс (Московский регион)");
     payment.provider.accountFieldName = QStringLiteral("Номер телефона");
     payment.provider.feeDescription = QStringLiteral("1%, не менее 10.00");
     payment.provider.min = 10;
@@ -335,7 +335,7 @@ bool shootArifmetika(ScreenCamera &camera, SampleReceipt &receipt)
         screen->setWaitText(QStringLiteral("Выполняется проверка неподтвержденных платежей..."));
         screen->showPage(arifmetika::MainWidget::PAGE_WAIT);
         ok &= camera.shoot(prefix + QStringLiteral("wait"), window, size);
-        screen->setMessage(QStringLiteral("Не получен ответ о подтверждении платежей:\nМТС 9161234567 500.00\n"
+        screen->setMessage(QStringLiteral("Не получен ответ о подтверждении платежей:\nСвязь Плюс 9161234567 500.00\n"
                                           "Состояние будет запрошено при следующем входе."));
         screen->showPage(arifmetika::MainWidget::PAGE_MESSAGE);
         ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
