@@ -22,7 +22,7 @@ function(vendra_library name)
   target_link_libraries(vendra_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vendra_tests(FOLDER DEPS ... [GUI] [OWN test_a.cpp ...])
+# vendra_tests(FOLDER DEPS ... [GUI] [OWN test_a.cpp ...] [PRECOMPILE header ... | PRECOMPILED_LIKE folder])
 # All tests/<folder>/test_*.cpp make one test program, <folder>_tests, so the
 # libraries are linked once per folder, not once per file. A file listed
 # under OWN gets a program of its own, <folder>_test_<name>, for tests that
@@ -30,8 +30,12 @@ endfunction()
 # start, say). Helpers (*.cpp without test_ prefix) in the folder are
 # compiled once and linked into every program of the folder. Each test still
 # runs in a process of its own: ctest starts the program once per test.
+# PRECOMPILE names the headers most of the folder's tests parse, precompiled
+# for its program (a folder's header costs some hundred MB: only where the
+# test files spend most of their time in it); PRECOMPILED_LIKE takes the one
+# of another folder's program, built with the same options.
 function(vendra_tests folder)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS;OWN" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "PRECOMPILED_LIKE" "DEPS;OWN;PRECOMPILE" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(GLOB _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER _helpers EXCLUDE REGEX "/test_[^/]*\\.cpp$")
@@ -66,6 +70,11 @@ function(vendra_tests folder)
   endforeach()
   if(_merged)
     vendra_test_program(${folder}_tests "${_merged}" "${_helperlib}" "${_libs}")
+    if(ARG_PRECOMPILE)
+      target_precompile_headers(${folder}_tests PRIVATE ${ARG_PRECOMPILE})
+    elseif(ARG_PRECOMPILED_LIKE)
+      target_precompile_headers(${folder}_tests REUSE_FROM ${ARG_PRECOMPILED_LIKE}_tests)
+    endif()
   endif()
   foreach(_t ${_own})
     get_filename_component(_n ${_t} NAME_WE)
