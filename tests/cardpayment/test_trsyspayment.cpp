@@ -128,6 +128,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "Не получен ответ от терминала", 0, TrSysController::TSS_PASSIVE, false}),
     [](const ::testing::TestParamInfo<DecisionCase> &info) { return testsupport::caseName(info.param.what, info.index); });
 
+TEST_F(TrSysFixture, AFunctionApprovedAfterADeclinedPaymentHandsOnNoAmount)
+{
+    // A decline of each kind, then a terminal function and a day close approved.
+    const char *const declines[] = {"Approve=N|ResponseCode=51|VisualHostResponse=НЕТ СРЕДСТВ",
+                                    "Approve=N|ResponseCode=TT|VisualHostResponse=ТАЙМАУТ", "VisualHostResponse=???"};
+    for (const char *decline : declines) {
+        ASSERT_TRUE(start(QByteArray("[PUR]\nResponse=") + decline + "\n[SRV]\nResponse=Approve=Y\n[SRV1]\nResponse=Approve=Y\n"))
+            << decline;
+        ASSERT_TRUE(engine->processPayment(CashCurrency(8990), 1)) << decline;
+        ASSERT_TRUE(ended()) << decline;
+        engine->slipPrintFinished();
+        ASSERT_TRUE(engine->processService(0)) << decline;
+        ASSERT_TRUE(ended(2)) << decline;
+        engine->slipPrintFinished();
+        ASSERT_TRUE(engine->finishDay()) << decline;
+        ASSERT_TRUE(ended(3)) << decline;
+        EXPECT_EQ(approvals->count(), 0) << decline;
+        release();
+        engine.reset();
+    }
+}
+
 TEST_F(TrSysFixture, TheSequenceNumberWrapsToOne)
 {
     storeSequence(999999, false);
