@@ -75,15 +75,6 @@ protected:
     }
     static bool install(const char *scenario) { return GetParam().install(scenario); }
     static QStringList runs() { return GetParam().runs(); }
-    void payByCard()
-    {
-        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-        ASSERT_TRUE(printerIdle());
-        PaymentSet payments;
-        payments.setAmount(1, CashCurrency(8990));
-        cash->prepareReceiptProcessing(payments);
-        ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
-    }
 };
 
 TEST_P(ProgramCardDeskTest, APaymentIsChargedPrintedAndBooked)

@@ -53,15 +53,6 @@ protected:
         CardDeskFixture::beforeInit();
         ASSERT_TRUE(GetParam().install(GetParam().first));
     }
-    void payByCard()
-    {
-        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-        ASSERT_TRUE(printerIdle());
-        PaymentSet payments;
-        payments.setAmount(1, CashCurrency(8990));
-        cash->prepareReceiptProcessing(payments);
-        ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
-    }
     bool documents(int n)
     {
         return testsupport::waitFor([&] {

@@ -13,7 +13,6 @@
 #include "support/trposxstandin.h"
 #include "ui/closechequewidget.h"
 #include "ui/messagewidget.h"
-#include "ui/widgets/menuwidget.h"
 
 #include <QFile>
 #include <QTest>
@@ -61,20 +60,10 @@ protected:
         key(Qt::Key_Down);
         key(Qt::Key_F2);
     }
-    // Alt+F5 and the report menu's entry for the terminal's functions.
     void openTerminalFunctions()
     {
-        key(Qt::Key_F5, Qt::AltModifier);
-        ASSERT_EQ(state(), FSM_REPORTMENU);
-        MenuWidget *menu = window->reportMenuScreen();
-        int digit = -1;
-        for (int i = 0; i < menu->itemCount(); ++i) {
-            if (menu->itemText(i) == QStringLiteral("Функции платежного терминала"))
-                digit = i + 1;
-        }
-        ASSERT_GT(digit, 0);
         ASSERT_TRUE(deskkeys::printerIdle(*cash));
-        key(Qt::Key(Qt::Key_0 + digit));
+        ASSERT_TRUE(deskkeys::chooseReportEntry(*window, QStringLiteral("Функции платежного терминала")));
     }
     const ReceiptDocument *lastReceipt() const
     {
