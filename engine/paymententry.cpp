@@ -279,6 +279,9 @@ void PaymentEntry::startPrintCardSlip()
     cash_.window().quitExternalControlWidget();
     QString text;
     int code = -1;
+    // Only the slip of the receipt's own approved payment or refund may go
+    // into the receipt; a decline's or a terminal function's is its own.
+    bool receiptsSlip = false;
     if (cardPayment_.getResult(text, &code)) {
         if (code != 0) {
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
@@ -289,6 +292,7 @@ void PaymentEntry::startPrintCardSlip()
             if ((cardOperationMode_ == Cash::MD_PAYMENT || cardOperationMode_ == Cash::MD_REFUND) && cash_.receipt_) {
                 cash_.receipt_->setApproved(paymentEntry_);
                 cardApprovedInReceipt_ = true;
+                receiptsSlip = true;
             }
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation APPROVED"), source);
             cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, {});
@@ -301,7 +305,7 @@ void PaymentEntry::startPrintCardSlip()
     } else if (slips.isEmpty()) {
         cash_.processCloseCheque(cash_.close_.closePayments());
         return;
-    } else if (!printCardSlips(slips)) {
+    } else if (!printCardSlips(slips, receiptsSlip)) {
         return;
     } else {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("getReceipt SUCCESS"), source);
@@ -309,11 +313,11 @@ void PaymentEntry::startPrintCardSlip()
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
 }
 
-bool PaymentEntry::printCardSlips(const QStringList &slips)
+bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     const int queuedBefore = fiscalPrinter_.taskCount();
-    if (!cash_.receipt_ || !cash_.receipt_->printSlips(&fiscalPrinter_, slips, false)) {
+    if (!cash_.receipt_ || !cash_.receipt_->printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
         fiscalPrinter_.clearTasks();
         return false;
     }

@@ -43,7 +43,8 @@ public:
     void finishPrintNonFiscalDoc(int errors);
     // Queues the terminal's slips and starts them; false when they could
     // not be queued or printed (the operation has then been dealt with).
-    bool printCardSlips(const QStringList &slips);
+    // intoReceipt: the first may go into the receipt (CHEQUE/EmbeddedPaymentSlip).
+    bool printCardSlips(const QStringList &slips, bool intoReceipt);
     // While a card operation runs every other payment and the close are
     // refused with the cashier told why: true when refused.
     bool refuseWhileCardOperationRuns();

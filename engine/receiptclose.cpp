@@ -177,7 +177,7 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         processCloseCheque(closePayments_);
         return;
     }
-    cash_.payment_.printCardSlips(slips);
+    cash_.payment_.printCardSlips(slips, true);
 }
 
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)

@@ -102,6 +102,34 @@ TEST_P(CardSlipDeskTest, TheSaleIsBookedOnceAndTheNextOneGoesThrough)
     EXPECT_GE(printed().count(QStringLiteral("ВТОРАЯ ОПЛАТА")), 1) << "its slip is printed";
 }
 
+class ArcusSlipDeskTest : public CardSlipDeskTest
+{
+};
+
+TEST_P(ArcusSlipDeskTest, ATerminalFunctionsSlipStaysOutOfTheReceipt)
+{
+    ASSERT_TRUE(installArcus("o98.output=0\\n\\n\\n\\n\\nГОТОВО\no98.cheq=ОТЧЕТ ТЕРМИНАЛА\n"
+                             "o1.output=05\\n\\n\\n\\n\\nОТКАЗ\no1.cheq=ОТКАЗ ПО КАРТЕ\n"));
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->openTerminalFunctions(0));
+    ASSERT_TRUE(messageShown(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА")));
+    ASSERT_TRUE(cardOperationOver()) << logText().right(5000).toStdString();
+    EXPECT_EQ(printed().count(QStringLiteral("ОТЧЕТ ТЕРМИНАЛА")), 1) << "on paper of its own, at once";
+    EXPECT_TRUE(receipt().chequeMessages().isEmpty());
+    // A declined payment's slip as well.
+    PaymentSet payments;
+    payments.setAmount(1, CashCurrency(8990));
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_TRUE(messageShown(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА")));
+    ASSERT_TRUE(cardOperationOver()) << logText().right(5000).toStdString();
+    EXPECT_EQ(printed().count(QStringLiteral("ОТКАЗ ПО КАРТЕ")), 1);
+    EXPECT_TRUE(receipt().chequeMessages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Slips, ArcusSlipDeskTest, ::testing::Values(kCases[0]),
+                         [](const ::testing::TestParamInfo<SlipCase> &info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Slips, CardSlipDeskTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SlipCase> &info) { return std::string(info.param.name); });
 
