@@ -254,6 +254,8 @@ bool SettingsReader::setupCardTerminals(ConfigFile &config)
         QObject::connect(&cash_.cardPayment_, &CardPayment::startSlipPrint, &cash_, &Cash::startPrintCardSlip);
         QObject::connect(&cash_.cardPayment_, &CardPayment::signalApprovedOperation, &cash_,
                          &Cash::slotApprovedOperation);
+        QObject::connect(&cash_.cardPayment_, &CardPayment::signalLateApproval, &cash_,
+                         [this](const QString &text) { cash_.payment_.showLateApproval(text); });
         cash_.payment_.payJournalUploadOnZreport_ =
             config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
     }
