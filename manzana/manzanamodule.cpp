@@ -4,6 +4,7 @@
 #include "manzana/modulestorage.h"
 
 #include "core/json.h"
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
 #include <QTextCodec>
@@ -430,7 +431,7 @@ void Module::showProgress(const QString &text)
 
 void Module::setMessage(const QString &text)
 {
-    log(LOG_INFO, QStringLiteral("ErrorMessage:%1").arg(text), "manzana::Module::setMessage");
+    log(LOG_INFO, QStringLiteral("ErrorMessage:%1").arg(misc::logExcerpt(text)), "manzana::Module::setMessage");
     if (m_widget)
         m_widget->setMessage(text);
 }
