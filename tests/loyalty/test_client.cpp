@@ -881,6 +881,7 @@ struct BoundCase
     const char *name;
     MisbehavingPeer::Behaviour behaviour;
     const char *message;
+    int receiveMs = 400; // the flood's cap comes well before a longer one
 };
 
 class LoyaltyBoundTest : public ::testing::TestWithParam<BoundCase>
@@ -904,13 +905,13 @@ TEST_P(LoyaltyBoundTest, ACallEndsByItsDeadlineOrItsSizeCapAndSaysWhy)
     client.setUrl(bad.url(QStringLiteral("/LoyaltyProxy/Service.svc")));
     client.setConnTimeout(300);
     client.setSendTimeout(300);
-    client.setRecvTimeout(400);
+    client.setRecvTimeout(c.receiveMs);
     loyalty::AvaliablePointResponse out;
     out.chequeText = QStringLiteral("прежний");
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(client.getAvaliablePoint(loyalty::AvaliablePointRequest(), out), 2);
-    EXPECT_LT(clock.elapsed(), 5000) << "held past its deadline";
+    EXPECT_LT(clock.elapsed(), client.callDeadlineMs() + 4000) << "held past its deadline";
     EXPECT_EQ(client.lastError().toStdString(), c.message);
     EXPECT_EQ(out.chequeText, QStringLiteral("прежний"));
     if (c.behaviour == MisbehavingPeer::Flood)
@@ -924,7 +925,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BoundCase{"drip", MisbehavingPeer::Drip, "Сервер не ответил вовремя"},
                       BoundCase{"halfThenNothing", MisbehavingPeer::CutThenSilent, "Сервер не ответил вовремя"},
                       BoundCase{"silent", MisbehavingPeer::Silent, "Сервер не ответил вовремя"},
-                      BoundCase{"flood", MisbehavingPeer::Flood, "Слишком большой ответ сервера лояльности"}),
+                      BoundCase{"flood", MisbehavingPeer::Flood, "Слишком большой ответ сервера лояльности", 8000}),
     [](const ::testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LoyaltyClientTest, AnAnswerWithinTheCapIsReadWholeAndLoggedOnlyInPart)

@@ -388,6 +388,7 @@ struct BadPeerCase
     MisbehavingPeer::Behaviour behaviour;
     int outcome;
     const char *message;
+    int receiveMs = 400; // the flood's cap comes well before a longer one
 };
 
 class ManzanaBadPeerTest : public ::testing::TestWithParam<BadPeerCase>
@@ -395,7 +396,7 @@ class ManzanaBadPeerTest : public ::testing::TestWithParam<BadPeerCase>
 };
 
 // Each wait 300 to 400 ms, so the whole call has 1 s however the bytes
-// come; the peer would hold a per-read bound for a minute.
+// come; the drip would hold a per-read bound for a minute.
 TEST_P(ManzanaBadPeerTest, TheCallEndsByItsDeadlineOrItsSizeCapWithTheReason)
 {
     const BadPeerCase &c = GetParam();
@@ -416,14 +417,14 @@ TEST_P(ManzanaBadPeerTest, TheCallEndsByItsDeadlineOrItsSizeCapWithTheReason)
     client.setRealm(QStringLiteral("Domain"));
     client.setConnectTimeout(300);
     client.setSendTimeout(300);
-    client.setReceiveTimeout(400);
-    ASSERT_EQ(client.callDeadlineMs(), 1000);
+    client.setReceiveTimeout(c.receiveMs);
+    ASSERT_EQ(client.callDeadlineMs(), 600 + c.receiveMs);
     manzana::BalanceResponse<> out;
     manzana::BalanceRequest<> in;
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(client.processBalance(out, in), c.outcome) << client.lastError().toStdString();
-    EXPECT_LT(clock.elapsed(), 5000) << "held past its deadline";
+    EXPECT_LT(clock.elapsed(), client.callDeadlineMs() + 4000) << "held past its deadline";
     EXPECT_EQ(client.lastError().toStdString(), c.message) << log.text().toStdString();
     if (c.behaviour == MisbehavingPeer::Flood)
         EXPECT_LT(bad.bytesSent(), 32ll * 1024 * 1024) << "the client read on past its cap";
@@ -434,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadPeerCase{"drip", MisbehavingPeer::Drip, 1, "Сервер не ответил вовремя"},
                       BadPeerCase{"halfThenNothing", MisbehavingPeer::CutThenSilent, 1, "Сервер не ответил вовремя"},
                       BadPeerCase{"silent", MisbehavingPeer::Silent, 1, "Сервер не ответил вовремя"},
-                      BadPeerCase{"flood", MisbehavingPeer::Flood, 2, "Слишком большой ответ сервера Manzana"}),
+                      BadPeerCase{"flood", MisbehavingPeer::Flood, 2, "Слишком большой ответ сервера Manzana", 8000}),
     [](const ::testing::TestParamInfo<BadPeerCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ManzanaClientTest, AnAnswerAnnouncedPastTheCapIsRefusedUnread)
