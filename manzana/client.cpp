@@ -9,7 +9,6 @@
 #include "core/logwriter.h"
 #include "core/thismachine.h"
 
-#include <QCoreApplication>
 #include <QUrl>
 
 namespace manzana {

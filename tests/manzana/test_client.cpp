@@ -463,5 +463,27 @@ TEST_F(ManzanaClientTest, AWaitWithoutALimitStillHasTheWholeCallsDeadline)
     EXPECT_EQ(client.callDeadlineMs(), 450);
 }
 
+TEST(ManzanaClientStartUp, PlainHttpToAnotherMachineIsWarnedAboutOfflineCracking)
+{
+    LogCapture log;
+    const struct
+    {
+        const char *url;
+        bool warned;
+    } cases[] = {
+        {"http://192.0.2.1/posprocessing.asmx", true},
+        {"http://127.0.0.1:81/posprocessing.asmx", false},
+        {"http://localhost/posprocessing.asmx", false},
+        {"https://192.0.2.1/posprocessing.asmx", false},
+    };
+    for (const auto &c : cases) {
+        const int before = log.matching({QStringLiteral("crack them offline")}).size();
+        manzana::Client client;
+        client.setUrl(QString::fromLatin1(c.url));
+        EXPECT_EQ(log.matching({QStringLiteral("crack them offline")}).size() - before, c.warned ? 1 : 0) << c.url;
+    }
+    EXPECT_EQ(log.matching({QStringLiteral("crack them offline"), QStringLiteral("192.0.2.1")}).size(), 1);
+}
+
 } // namespace
 
