@@ -435,7 +435,7 @@ void SettingsReader::setupSupra(ConfigFile &config)
     cash_.receipt_->setSupraSlipHeading(Cash::tr("SUPRA"));
     supra.setStoragePath(
         config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/supra").arg(QStringLiteral("."))),
-        cash_.receipt_->itemCount() > 0);
+        cash_.receipt_->itemCount() > 0 ? cash_.receipt_->receiptUuid() : QString(), cash_.receipt_->closeRecord());
 }
 
 void SettingsReader::setupVelmora(ConfigFile &config)

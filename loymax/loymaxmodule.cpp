@@ -4,6 +4,7 @@
 #include "loymax/modulestorage.h"
 
 #include "core/identifiers.h"
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
 #include <QCoreApplication>
@@ -516,7 +517,7 @@ void Module::showProgress(const QString &text)
 
 void Module::setMessage(const QString &text)
 {
-    logMessage(m_logCategory, LOG_INFO, QStringLiteral("ErrorMessage: %1").arg(text),
+    logMessage(m_logCategory, LOG_INFO, QStringLiteral("ErrorMessage: %1").arg(misc::logExcerpt(text)),
                QStringLiteral("loymax::Module::setMessage"));
     if (m_widget)
         m_widget->setMessage(text);
