@@ -7,7 +7,6 @@
 #include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
-#include <QCoreApplication>
 #include <QRegExp>
 
 #include <algorithm>
@@ -15,11 +14,6 @@
 namespace loymax {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("loymax::Module", text);
-}
 
 QString newPurchaseId()
 {
