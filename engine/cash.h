@@ -28,6 +28,7 @@
 #include "engine/receiptclose.h"
 #include "engine/shiftreports.h"
 #include "engine/registration.h"
+#include "engine/returnedgoods.h"
 #include "engine/settingsreader.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -674,6 +675,8 @@ private:
     bool saveCardHash_ = false;
     bool onlineMarkCheck_ = false;
     DocQueryController docQuery_;
+    // What earlier refunds took of the sale the open return is loaded from.
+    ReturnedGoods returnedGoods_;
     SpaceChecker spaceChecker_;
 
     // The areas of the engine, each with the state of its operations.
