@@ -201,6 +201,12 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         cash_.queryPrinterStatus();
         return;
     }
+    // The printer still runs a list (a status query after a message, say):
+    // the close could not start, and the cashier is told so.
+    if (fiscalPrinter_.isRunning()) {
+        cash_.showFiscalNotReadyMessage();
+        return;
+    }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     if (!modeGuard_.enterReceiptEnd())
         return;
@@ -615,6 +621,11 @@ bool ReceiptClose::processReceiptVoid()
     if (alwaysSoftVoid_ || fiscalPrinter_.isShiftOver24h()) {
         startCashReceiptVoid();
         return true;
+    }
+    if (fiscalPrinter_.isRunning()) {
+        modeGuard_.setPassive();
+        cash_.showFiscalNotReadyMessage();
+        return false;
     }
     if (!cash_.receipt_ || !cash_.receipt_->cancelCheque(&fiscalPrinter_)) {
         modeGuard_.setPassive();

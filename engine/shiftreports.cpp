@@ -567,8 +567,7 @@ bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bo
         return false;
     }
     cash_.printerBusy_ = false;
-    const bool listRunning =
-        fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning();
+    const bool listRunning = fiscalPrinter_.isRunning();
     if (cash_.startPrinterTasks(finish, false))
         return true;
     if (afterRunningList && listRunning) {

@@ -146,6 +146,9 @@ public:
     bool isBusy() const { return busy; }
     bool isReadinessRunning() const { return readinessRunning; }
     bool isConditionalRunning() const { return conditionalRunning; }
+    // A list runs on the driver (tasks, readiness check or conditional
+    // run): another start is refused until it ends.
+    bool isRunning() const { return busy || readinessRunning || conditionalRunning; }
 
     // Operations that queue tasks.
     bool resetPrinter() override;
