@@ -592,7 +592,7 @@ private:
     unsigned nextFiscalDocNumber() const;
     // The document lines and totals of the current receipt.
     void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
-    void reportVoidDocument(int fiscalReceiptCounter, bool cashVoid);
+    void reportVoidDocument(int fiscalReceiptCounter, int nextFiscalDocNumber, bool cashVoid);
     // A receipt's document is in the store (void or not).
     bool hasStoredDocument(const QString &receiptUuid) const;
     // The operations journal holds the RECEND line of that document number.

@@ -149,6 +149,8 @@ public:
     virtual bool isShiftOver24h() const = 0;
     virtual bool isDocumentOpen() const = 0;
     virtual int getDocumentCounter() const = 0;
+    // The number the device gives its next document.
+    virtual int nextDocumentNumber() const { return getDocumentCounter() + 1; }
     virtual int getShiftCounter() const = 0;
     virtual qint64 getFactoryNumber() const = 0;
     virtual QString fnNumberText() const = 0;

@@ -101,6 +101,9 @@ public:
     bool getDateRange(QDate &first, QDate &last) const;
     int getModeFlags(char &valid) const;
     int getDocumentCounter() const override;
+    // The number the device gives its next document (the counter + 1, as
+    // the driver counts past its last value).
+    int nextDocumentNumber() const;
     int getShiftCounter() const override;
     int getCounterValue() const override;
     int maxReceiptItems() const;

@@ -7,7 +7,6 @@
 // left; at the end the printer's figures equal the books.
 
 #include "support/deskwindow.h"
-#include "support/fastshtrih.h"
 
 #include "core/hotkeys.h"
 #include "core/journal.h"
@@ -67,20 +66,9 @@ protected:
     void SetUp() override
     {
         DeskWindowTest::SetUp();
-        QList<QPair<QByteArray, QByteArray>> replacements;
-        if (GetParam() == Printer::Shtrih) {
-            sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
-            ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
-            replacements.append({"Type=ESCPOS\nModel=TEST\nDevice=printer.prn\n",
-                                 "Type=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=" + sim.portName().toUtf8() + '\n'});
-        }
-        ASSERT_NO_FATAL_FAILURE(prepareDemo(replacements));
+        ASSERT_NO_FATAL_FAILURE(
+            prepareDemoOn(GetParam() == Printer::Shtrih ? DeskPrinter::Shtrih : DeskPrinter::Escpos));
         ASSERT_NO_FATAL_FAILURE(startDesk());
-    }
-    void beforeInit(Cash &desk) override
-    {
-        if (GetParam() == Printer::Shtrih)
-            useFastShtrihDriver(desk.fiscalPrinter());
     }
     // The whole day's paper of the test printer, this start's included.
     QString dayPaper() const { return allPaper(); }
@@ -210,7 +198,6 @@ protected:
         return static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver())->counters().cashInDrawer.value();
     }
 
-    ShtrihSimulator sim;
 };
 
 TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)

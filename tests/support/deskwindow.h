@@ -7,11 +7,13 @@
 #include "engine/cashfixture.h"
 #include "support/demodesk.h"
 #include "support/deskkeys.h"
+#include "support/fastshtrih.h"
 
 #include "core/hotkeys.h"
 #include "engine/cash.h"
 #include "receipt/receipt.h"
 #include "reportsystem/documentstorage.h"
+#include "shtrihsim/shtrihsimulator.h"
 #include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
 #include "ui/closechequewidget.h"
@@ -20,6 +22,9 @@
 #include "ui/widgets/menuwidget.h"
 
 #include <memory>
+
+// The demo's ESC/POS test printer, or the Shtrih-M simulator in its place.
+enum class DeskPrinter { Escpos, Shtrih };
 
 class DeskWindowTest : public CashFixture
 {
@@ -38,6 +43,17 @@ protected:
     // The demo's config.ini with each (from, to) replaced, and its data files.
     void prepareDemo(const QList<QPair<QByteArray, QByteArray>> &replacements = {})
     {
+        prepareDemoOn(DeskPrinter::Escpos, replacements);
+    }
+    void prepareDemoOn(DeskPrinter printer, QList<QPair<QByteArray, QByteArray>> replacements = {})
+    {
+        m_printer = printer;
+        if (printer == DeskPrinter::Shtrih) {
+            sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
+            ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
+            replacements.append({"Type=ESCPOS\nModel=TEST\nDevice=printer.prn\n",
+                                 "Type=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=" + sim.portName().toUtf8() + '\n'});
+        }
         QByteArray config = testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"));
         for (const auto &r : replacements) {
             ASSERT_TRUE(config.contains(r.first)) << r.first.constData();
@@ -46,13 +62,12 @@ protected:
         ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), config));
         ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
     }
-    // What a test sets on the engine before its start-up (a driver, say).
-    virtual void beforeInit(Cash &) {}
     // As the program's entry starts the desk.
     void startDesk()
     {
         cash = std::make_unique<Cash>();
-        beforeInit(*cash);
+        if (m_printer == DeskPrinter::Shtrih)
+            useFastShtrihDriver(cash->fiscalPrinter());
         ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
         window = std::make_unique<CashMainWidget>(cash->cashMode());
         deskkeys::showDesk(*window, *cash, 600, 440);
@@ -165,7 +180,13 @@ protected:
     // The id of the receipt that was stored last (shift, desk, number).
     QString lastDocumentId() const { return lastDocument() ? lastDocument()->documentId() : QString(); }
 
+    DeskPrinter printer() const { return m_printer; }
+
+    ShtrihSimulator sim;
     std::unique_ptr<Cash> cash;
     std::unique_ptr<CashMainWidget> window;
     QByteArray paper;
+
+private:
+    DeskPrinter m_printer = DeskPrinter::Escpos;
 };
