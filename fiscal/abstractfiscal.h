@@ -78,6 +78,10 @@ public:
     void checkFactoryNumber(int factoryNumber);
     void finishCancelReceipt();
     void finishCloseReceipt(bool needRepeatClose);
+    // The two halves of the above, for a driver that books the device's
+    // document before the desk may hear of it.
+    void bookCancelledReceipt();
+    void bookClosedReceipt();
     void finishZReport();
     // Asks the engine to cancel the open receipt; answer checks call it.
     void emitAutoVoid();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fiscal/escpos/command.h"
 #include "fiscal/escpos/exchange.h"
 #include "fiscal/escpos/visualizer.h"
 
@@ -165,6 +166,8 @@ private:
     bool paymentLines(FiscalCommandList &list, const std::array<CashCurrency, 4> &byPayment);
 
     QPointer<Visualizer> m_visualizer;
+    // The mark of the next command appended.
+    CommandMark m_nextMark = MarkNone;
 };
 
 } // namespace escpos
