@@ -378,7 +378,7 @@ CashControl::Context Cash::cashControlContext() const
 
 unsigned Cash::nextFiscalDocNumber() const
 {
-    return unsigned(const_cast<FiscalPrinter &>(fiscalPrinter_).getDocumentCounter() + 1);
+    return unsigned(fiscalPrinter_.nextDocumentNumber());
 }
 
 void Cash::enableScanner()

@@ -189,7 +189,7 @@ void Cash::slotCloseArifmetikaCheque()
         return;
     // The payment's slip may still be printing, and a close started now
     // would fail on its own: the close waits for the printer.
-    if (fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning()) {
+    if (fiscalPrinter_.isRunning()) {
         QTimer::singleShot(kServiceClosePollMs, this, [this] {
             if (arifmetika_.controller().currentStateId() == arifmetika::STATE_CLOSE_CHEQUE)
                 slotCloseArifmetikaCheque();

@@ -125,6 +125,7 @@ private:
         CashCurrency change;
         CashCurrency nonCash;
         CashControl::Context context;
+        QString receiptUuid;
     };
     CloseFeed closeFeed_;
     // The void event, taken when the fiscal void started.
