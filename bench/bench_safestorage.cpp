@@ -100,8 +100,8 @@ int main(int argc, char **argv)
     const auto save = reporter.times.find("BM_SafeStorageSave/real_time");
     const auto plain = reporter.times.find("BM_PlainWriteAndFsync/real_time");
     if (save != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("SafeStorage save / plain write+fsync of %d bytes: %.2f\n", kRecordBytes,
-                    save->second / plain->second);
+        std::fprintf(stderr, "SafeStorage save / plain write+fsync of %d bytes: %.2f\n", kRecordBytes,
+                     save->second / plain->second);
     benchmark::Shutdown();
     return 0;
 }
