@@ -48,8 +48,8 @@ inline HttpAnswer drip(const QByteArray &body, int intervalMs, int status = 200,
     return a;
 }
 
-// A body of size bytes (a repeated JSON-ish filler), written as fast as the
-// client reads it; size < 0 is an endless body without a length.
+// A body of size bytes (a filler), written as fast as the client takes it;
+// size < 0 is an endless body without a length.
 inline HttpAnswer huge(qint64 size, int status = 200, const HttpHeaders &headers = {})
 {
     HttpAnswer a;
@@ -57,21 +57,24 @@ inline HttpAnswer huge(qint64 size, int status = 200, const HttpHeaders &headers
         socket->write(headOf(status, headers, size));
         const QByteArray piece(64 * 1024, 'x');
         auto left = std::make_shared<qint64>(size);
-        auto more = [socket, piece, left] {
-            // Kept a few pieces ahead of the socket, never the whole body.
-            while (socket->bytesToWrite() < 4 * piece.size()) {
-                if (*left == 0) {
-                    socket->disconnectFromHost();
-                    return;
-                }
-                const qint64 n = *left < 0 ? piece.size() : qMin<qint64>(*left, piece.size());
-                socket->write(piece.constData(), n);
-                if (*left > 0)
-                    *left -= n;
+        auto *timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, piece, left] {
+            // A few pieces ahead of what the client took, never the whole body.
+            auto *ssl = qobject_cast<QSslSocket *>(socket);
+            const qint64 pending = socket->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+            if (pending > 4 * piece.size())
+                return;
+            if (*left == 0) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
             }
-        };
-        QObject::connect(socket, &QIODevice::bytesWritten, socket, more);
-        more();
+            const qint64 n = *left < 0 ? piece.size() : qMin<qint64>(*left, piece.size());
+            socket->write(piece.constData(), n);
+            if (*left > 0)
+                *left -= n;
+        });
+        timer->start(0);
     };
     return a;
 }
