@@ -902,10 +902,12 @@ void Module::clearPayments()
 void Module::clearRefundedPayments(const QStringList &returnLines)
 {
     QStringList lines = returnLines;
+    const int before = m_payments.size();
     for (int i = m_payments.size() - 1; i >= 0; --i)
         if (lines.removeOne(m_payments.at(i).slipText(Payment::ReturnLine)))
             m_payments.remove(i);
-    savePayments();
+    if (m_payments.size() != before)
+        savePayments();
 }
 
 bool Module::resolveRegisteredPayments()
