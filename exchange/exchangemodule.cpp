@@ -55,6 +55,7 @@ Module::Module(QObject *parent)
 
 Module::~Module()
 {
+    m_loader.stop();
     if (m_notifyThread && m_notifyThread->isRunning()) {
         m_notifyServer.stop();
         wakeNotifyServer();
@@ -281,10 +282,12 @@ void Module::wakeNotifyServer()
 // served connection 10 s as a whole, PosService calls their own limits, a
 // loader wait gives up on the stop), so the thread is waited for, never
 // terminated. A wait beyond a served connection and an accept means one of
-// those bounds failed: it is logged, and the wait goes on.
+// those bounds failed: it is logged, and the wait goes on. A transfer under
+// way is stopped too: its job would keep the program from ending.
 void Module::stop()
 {
     m_multicast.sendStopMessage();
+    m_loader.stop();
     if (!isNotifyThreadRunning())
         return;
     m_notifyServer.stop();

@@ -30,8 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
+#include <vector>
 
 using backoffice::FileServer;
 using backoffice::NotifyCaller;
@@ -598,6 +600,49 @@ TEST_F(ServeTest, ADrippingPeerHoldsTheServiceOnlyForTheConnectionsBound)
     EXPECT_LT(clock.elapsed(), 2500) << "the drip was cut at the connection's bound";
     EXPECT_TRUE(testsupport::waitFor([&] { return drip.closed(); }, 3000));
     EXPECT_TRUE(server.isRunning());
+}
+
+// gSOAP's own bound is looked at after each read only: a byte arriving just
+// within each read's time-out would hold the connection far beyond it.
+TEST_F(ServeTest, NoReadWaitsPastTheConnectionsBound)
+{
+    server.setIoTimeout(6);
+    server.setTransferTimeout(1);
+    ASSERT_TRUE(startServer());
+    DripPeer drip(quint16(server.boundPort()), 4000);
+    ASSERT_TRUE(drip.connected());
+    testsupport::idleFor(100); // taken and being served
+    QElapsedTimer clock;
+    clock.start();
+    const NotifyCaller::Reply reply = ping(8);
+    ASSERT_EQ(reply.error, SOAP_OK);
+    EXPECT_LT(clock.elapsed(), 2500) << "the first byte of the drip came only after 4 s";
+}
+
+// Ten dripping connections of one peer: beyond the few allowed to wait they
+// are closed at once, and another peer's ping is served before the rest.
+TEST_F(ServeTest, ManyConnectionsOfOnePeerHoldNoOtherPeerBack)
+{
+    server.setIoTimeout(1);
+    server.setTransferTimeout(1);
+    ASSERT_TRUE(startServer());
+    std::vector<std::unique_ptr<DripPeer>> drips;
+    for (int i = 0; i < 10; ++i) {
+        drips.push_back(std::make_unique<DripPeer>(quint16(server.boundPort()), 200, 15000, "127.0.0.2"));
+        ASSERT_TRUE(drips.back()->connected());
+    }
+    testsupport::idleFor(300);
+    QElapsedTimer clock;
+    clock.start();
+    const NotifyCaller::Reply reply = ping(15);
+    ASSERT_EQ(reply.error, SOAP_OK);
+    EXPECT_EQ(reply.message, exchange::PongMessage().toXml());
+    EXPECT_LT(clock.elapsed(), 3000) << "one of the drips at most came before it";
+    // A closed drip notices at its next bytes.
+    const auto closed = [&] { return std::count_if(drips.begin(), drips.end(), [](const auto &d) { return d->closed(); }); };
+    EXPECT_TRUE(testsupport::waitFor([&] { return closed() >= 10 - 1 - exchange::NotifyServer::kMaxWaitingPerPeer; }, 3000))
+        << closed();
+    EXPECT_FALSE(log.matching({QStringLiteral("WARN"), QStringLiteral("closed unserved")}).isEmpty());
 }
 
 // The bound is on the peer's bytes, not on the desk's work: a delivery
