@@ -922,6 +922,11 @@ QString NotifyServer::checkIntegrity(const QString &fileName)
         logMessage(kCategory, LOG_ERRR, lastError(), source);
         return QString();
     }
+    if (serverFileHash.isEmpty()) {
+        // Without it nothing can name the data to the back office.
+        setLastError(QStringLiteral("В заголовке файла нет хеша сервера (serverFileHash)."));
+        logMessage(kCategory, LOG_ERRR, lastError(), source);
+    }
     return serverFileHash;
 }
 
@@ -939,6 +944,14 @@ QByteArray NotifyServer::deliver(const Delivery &kind, const QString &ip, quint1
     if (hash.isEmpty()) {
         // Never announced and read by nothing: a failed check is removed
         // like a failed download.
+        QFile::remove(file);
+        return FailureMessage(lastError()).toXml();
+    }
+    // Kept first: a delivery told arrived must survive a stop and a failed
+    // save, or the back office would never send it again.
+    if (m_recordDelivery && !m_recordDelivery(file, kind.kind)) {
+        setLastError(QStringLiteral("Не удалось сохранить сведения о полученном файле '%1'.").arg(file));
+        logMessage(kCategory, LOG_ERRR, lastError(), source);
         QFile::remove(file);
         return FailureMessage(lastError()).toXml();
     }

@@ -75,6 +75,13 @@ public:
     quint16 imgDataSerializerMajor() const { return m_imgDataSerializerMajor; }
     quint16 imgDataSerializerMinor() const { return m_imgDataSerializerMinor; }
     void setStorage(Storage *storage) { m_storage = storage; }
+    // Keeps a checked delivery (file, kind) before the back office is told
+    // it arrived; false refuses the delivery. Without one every delivery is
+    // taken.
+    void setDeliveryRecorder(std::function<bool(const QString &, int)> recorder)
+    {
+        m_recordDelivery = std::move(recorder);
+    }
     void setReportsPath(const QString &path);
     void setReportsTextPath(const QString &path);
 
@@ -220,6 +227,7 @@ private:
     QString m_executableHash;
     QList<QHostAddress> m_trustedServers;
     std::function<QHostAddress(const QString &)> m_resolve;
+    std::function<bool(const QString &, int)> m_recordDelivery;
 
     Client m_client;
     std::atomic<int> m_ioTimeoutSeconds{kIoTimeoutSeconds};

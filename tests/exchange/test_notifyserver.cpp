@@ -393,7 +393,7 @@ TEST_F(NotifyTest, AFileFailingItsCheckIsRefusedAndRemoved)
                     .arg(QString::fromLatin1(lowerHex.toUpper()), QString::fromLatin1(lowerHex))},
         {badSize, QStringLiteral("Размер данных не совпадает. Ожидается 10 байт. Реальный размер 9 байт.")},
         {word(0xFFFFFFFFu) + "tiny", QStringLiteral("Размер данных не совпадает. Ожидается 0 байт. Реальный размер 4 байт.")},
-        {containerOf("no server hash"), QString()},
+        {containerOf("no server hash"), QStringLiteral("В заголовке файла нет хеша сервера (serverFileHash).")},
     };
     Q_UNUSED(sizeWord)
     ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("current.ini")), "[CASH]\n"));
@@ -407,6 +407,37 @@ TEST_F(NotifyTest, AFileFailingItsCheckIsRefusedAndRemoved)
         EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::Files).isEmpty()) << "removed like a failed download";
     }
     EXPECT_EQ(pos.requests().size(), registered) << "no DeleteFile for a refused file";
+}
+
+// A checked file the desk could not keep a note of is refused, unannounced
+// and not deleted on the back office, which sends it again.
+TEST_F(NotifyTest, ADeliveryThatCannotBeRecordedIsRefused)
+{
+    ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("current.ini")), "[CASH]\n"));
+    ASSERT_EQ(notifyText(server, joinMessage()), exchange::JoinSuccessMessage().toXml());
+    const int registered = pos.requests().size();
+    QList<QPair<QString, int>> recorded;
+    bool saves = false;
+    server.setDeliveryRecorder([&](const QString &file, int kind) {
+        recorded.append({file, kind});
+        return saves;
+    });
+    files.serveFile(QStringLiteral("goods"), containerOf("payload", "srv-goods"));
+    QSignalSpy delivered(&server, &exchange::NotifyServer::signalDataDownloaded);
+    const QByteArray refused = notifyText(server, NotifyCaller::newFile("newData", "127.0.0.1", files.port(), "goods"));
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorded.first().second, int(ExchangeGoods));
+    EXPECT_EQ(refused, failure(QStringLiteral("Не удалось сохранить сведения о полученном файле '%1'.")
+                                   .arg(recorded.first().first)));
+    EXPECT_TRUE(delivered.isEmpty());
+    EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(pos.requests().size(), registered) << "no DeleteFile";
+
+    saves = true;
+    EXPECT_EQ(notifyText(server, NotifyCaller::newFile("newData", "127.0.0.1", files.port(), "goods")),
+              exchange::NewDataReceiveSuccessMessage(QStringLiteral("srv-goods")).toXml());
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_EQ(delivered.first().at(0).toString(), recorded.last().first) << "the file announced is the one recorded";
 }
 
 TEST_F(NotifyTest, CheckIntegrityEdges)
