@@ -233,6 +233,9 @@ const BoundCase kBounds[] = {
      Client::CET_TIMEOUT},
     {"half an answer, then silence", [] { return bad::cutThenSilent(R"({"id": 17, "city": "Тула"})", 9); },
      Client::CET_TIMEOUT},
+    // Not followed: no answer of the service's.
+    {"a redirect", [] { return bad::redirect("https://127.0.0.1:1/terminals/17"); }, Client::CET_SERVER},
+    {"an empty body", [] { return bad::emptyBody(); }, Client::CET_SERVER},
 };
 
 class Bound : public ClientTest, public ::testing::WithParamInterface<BoundCase>
