@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/receiptlinedelegate.h"
+#include "ui/widgets/figureglyphs.h"
 #include "ui/widgets/flattextlabel.h"
 
 #include <QAbstractButton>
@@ -112,6 +114,9 @@ inline QStringList cutCells(const QTableView *table)
             const QModelIndex index = model->index(row, column);
             const QString text = index.data(Qt::DisplayRole).toString();
             if (table->isColumnHidden(column) || text.isEmpty())
+                continue;
+            // The receipt's cells draw a figure too wide for them smaller.
+            if (FigureGlyphs::isFigure(text) && qobject_cast<const ReceiptLineDelegate *>(table->itemDelegate(index)))
                 continue;
             QStyleOptionViewItem option;
             option.initFrom(table);
