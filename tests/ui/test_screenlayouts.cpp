@@ -326,8 +326,9 @@ TEST_P(LargeFigureTest, TotalsAndTheLineSumAreDrawnWhole)
         }
         EXPECT_GE(shown, 1) << "no label shows the total " << figure.toStdString();
         for (QTableView *table : window.chequeScreen()->findChildren<QTableView *>()) {
-            if (table->isVisibleTo(&window) && table->model())
+            if (table->isVisibleTo(&window) && table->model()) {
                 EXPECT_TRUE(cellsDrawWhole(table, figure)) << figure.toStdString();
+            }
         }
     }
 }
