@@ -232,6 +232,7 @@ void Exchange::slotWritten(qint64 bytes)
     stopQueueTimer();
     fiscalDebugDump(*this, QStringLiteral("WRITTEN to port"), m_buffer, m_length);
     clearWriteState();
+    commandWritten(*m_current);
     if (m_queue.getNext(m_current) && prepareFromCursor()) {
         processCommand();
         return;

@@ -91,6 +91,12 @@ protected:
     static void settle() { deskkeys::settle(); }
     bool printerIdle() { return deskkeys::printerIdle(*cash); }
     QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
+    // What the test printer's paper preview ("Чековая лента") shows; empty on other printers.
+    QString previewText() const
+    {
+        const auto *escposDriver = qobject_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver());
+        return escposDriver && escposDriver->visualizer() ? escposDriver->visualizer()->plainText() : QString();
+    }
     escpos::Fiscal *driver() { return static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver()); }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { deskkeys::key(window.get(), k, modifiers); }
@@ -533,13 +539,21 @@ TEST_P(DeskGoesOnTest, TheNextSaleIsTaken)
         if (GetParam().printer == Printer::Shtrih)
             sim.setMoneyRegister(kCashRegister, 8990);
         const int before = documents();
+        const QByteArray paper = printed();
+        const QString preview = previewText();
         ASSERT_NO_FATAL_FAILURE(reportMenuItem(Qt::Key_3));
         ASSERT_EQ(screen(), window->messageScreen()) << seen();
         EXPECT_TRUE(shows(screen(), QStringLiteral("Перед снятием Z отчета необходимо сделать выплату имеющейся наличности")))
             << seen();
         press(Qt::Key_Escape);
+        ASSERT_TRUE(printerIdle());
+        settle();
         EXPECT_EQ(documents(), before);
         EXPECT_TRUE(cash->shift().isOpen());
+        // Nothing printed, so nothing in the paper preview either.
+        EXPECT_FALSE(printed().mid(paper.size()).contains("СУТОЧНЫЙ"));
+        EXPECT_FALSE(previewText().mid(preview.size()).contains(QStringLiteral("СУТОЧНЫЙ")))
+            << previewText().mid(preview.size()).toStdString();
         leaveToReceipt();
         break;
     }
