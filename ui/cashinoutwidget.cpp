@@ -17,6 +17,9 @@ CashInOutWidget::CashInOutWidget(QWidget *parent)
     titleLabel = boldScreenLine(QString(), this);
     titleLabel->setBackBrush(palette().brush(QPalette::Active, QPalette::Mid));
     drawerLabel = boldScreenLine(QString(), this);
+    // A refusal wider than a small window wraps rather than being cut.
+    drawerLabel->setWordWrap(true);
+    drawerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     promptLabel = boldScreenLine(QString(), this);
     promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

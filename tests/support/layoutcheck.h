@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/receiptlinedelegate.h"
+#include "ui/widgets/dbltextlabel.h"
 #include "ui/widgets/figureglyphs.h"
 #include "ui/widgets/flattextlabel.h"
 
@@ -10,6 +11,9 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QListView>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -138,6 +142,39 @@ inline QStringList cutCells(const QTableView *table)
     return out;
 }
 
+// The list's items whose text the list cannot show whole: wider than the
+// room beside the item's picture, or, wrapped, taller than the item (a
+// list with pictures and names too narrow for both shows "…").
+inline QStringList cutItems(const QListView *list)
+{
+    QStringList out;
+    const QAbstractItemModel *model = list->model();
+    if (!model)
+        return out;
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, list->modelColumn(), list->rootIndex());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        const QRect item = list->visualRect(index);
+        const bool picture = !qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).isNull();
+        const int room = item.width() - 2 * margin - (picture ? list->iconSize().width() + 2 * margin : 0);
+        const QRect need = metrics.boundingRect(QRect(0, 0, qMax(room, 1), 1 << 20),
+                                                list->wordWrap() ? int(Qt::TextWordWrap) : 0, text);
+        if (need.width() > room || need.height() > item.height())
+            out << QStringLiteral("%1 cuts \"%2\" (needs %3 x %4, has %5 x %6%7)")
+                       .arg(describe(list), text)
+                       .arg(need.width())
+                       .arg(need.height())
+                       .arg(qMax(room, 0))
+                       .arg(item.height())
+                       .arg(picture ? QStringLiteral(" beside its picture") : QString());
+    }
+    return out;
+}
+
 // Every fault found, one line each; empty when the screen is sound.
 inline QStringList faults(QWidget *root)
 {
@@ -154,7 +191,12 @@ inline QStringList faults(QWidget *root)
                        .arg(r.y())
                        .arg(r.width())
                        .arg(r.height());
-        const QSize need = needed(w);
+        QSize need = needed(w);
+        // A self-painted label draws a figure wider than itself smaller.
+        const bool figure = FigureGlyphs::isFigure(w->property("text").toString())
+            && (qobject_cast<const FlatTextLabel *>(w) || qobject_cast<const DblTextLabel *>(w));
+        if (figure)
+            need.setWidth(0);
         if (w->width() < need.width() || w->height() < need.height())
             out << QStringLiteral("%1 is %2x%3, needs %4x%5")
                        .arg(describe(w))
@@ -170,7 +212,7 @@ inline QStringList faults(QWidget *root)
                                    .boundingRect(QRect(0, 0, qMax(inner, 1), 1 << 20),
                                                  label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
             const int innerHeight = label->height() - 2 * (label->frame() / 2) - 2 * label->marginWidth();
-            if (text.width() > inner || text.height() > innerHeight)
+            if ((text.width() > inner && !(figure && !label->wordWrap())) || text.height() > innerHeight)
                 out << QStringLiteral("%1 text is %2x%3 in %4x%5")
                            .arg(describe(w))
                            .arg(text.width())
@@ -189,6 +231,8 @@ inline QStringList faults(QWidget *root)
                            .arg(text.width())
                            .arg(text.height());
         }
+        if (const auto *list = qobject_cast<const QListView *>(w))
+            out << cutItems(list);
         if (const auto *table = qobject_cast<const QTableView *>(w); table && table->model()) {
             // The receipt's lines: their titles whole, two whole lines at least, every column in view.
             const QHeaderView *titles = table->horizontalHeader();

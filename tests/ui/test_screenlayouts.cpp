@@ -7,6 +7,7 @@
 #include "core/cashcurrency.h"
 #include "core/cashstateid.h"
 #include "receipt/paymenttypes.h"
+#include "screencamera/samplecatalogue.h"
 #include "screencamera/samplereceipt.h"
 #include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
@@ -72,6 +73,9 @@ TEST_P(ScreenLayoutTest, EveryControlHasItsRoom)
     QObject owner;
     screensample::SampleReceipt receipt(&owner);
     receipt.attach(*window.chequeScreen());
+    // As the desk does: the catalogue before the window has its size.
+    screensample::SampleCatalogue goods;
+    window.loadChequeCatalog(&goods.pictures, &goods.catalogue);
     window.setStatusTopText(QStringLiteral("Смена открыта"));
     window.setStatusBottomText(QStringLiteral("Кассир: Петрова А. С."));
 
@@ -98,6 +102,11 @@ TEST_P(ScreenLayoutTest, EveryControlHasItsRoom)
              window.prepareCashOut(CashCurrency(1254050), false);
              window.setCurrentIndexNum(FSM_CASH_OUT);
          }},
+        {"cash out refused",
+         [&] {
+             window.cashInOutScreen()->amountLine()->setText(QStringLiteral("5000000"));
+             window.cashInOutScreen()->slotEditingFinished();
+         }},
         {"message",
          [&] {
              window.setMsgMessage(QStringLiteral("Внимание"),
@@ -114,14 +123,15 @@ TEST_P(ScreenLayoutTest, EveryControlHasItsRoom)
         ASSERT_EQ(window.size(), layout.size);
         QStringList faults = layoutcheck::faults(&window);
         if (!layout.wholeTexts)
-            faults = faults.filter(QRegularExpression(QStringLiteral("^(?!QTableView .* cuts )")));
+            faults = faults.filter(QRegularExpression(QStringLiteral("^(?!\\w*TableView .* cuts )")));
         EXPECT_TRUE(faults.isEmpty()) << report(QString::fromLatin1(s.first), faults);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Desks, ScreenLayoutTest,
-    ::testing::Values(Layout{"Usual800x600", "USUAL_SCREEN", {800, 600}},
+    ::testing::Values(Layout{"Usual600x440", "USUAL_SCREEN", {600, 440}, false},
+                      Layout{"Usual800x600", "USUAL_SCREEN", {800, 600}},
                       Layout{"Usual1024x768", "USUAL_SCREEN", {1024, 768}},
                       Layout{"Touch800x600", "TOUCH_SCREEN", {800, 600}, false},
                       Layout{"Touch1024x768", "TOUCH_SCREEN", {1024, 768}},
