@@ -5,10 +5,18 @@
 #include "ui/screenlabels.h"
 #include "ui/widgets/flattextlabel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
+
+namespace {
+
+// The line's frame and text margins around its text.
+constexpr int kAmountPadding = 16;
+
+} // namespace
 
 CashInOutWidget::CashInOutWidget(QWidget *parent)
     : QWidget(parent)
@@ -28,6 +36,10 @@ CashInOutWidget::CashInOutWidget(QWidget *parent)
     amountEdit->setFocusPolicy(Qt::StrongFocus);
     amountEdit->setTextMargins(2, 2, 2, 2);
     amountEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}([.,]\\d{0,2})?$")), this));
+    // Room for the largest amount it takes; the prompt beside it wraps.
+    amountEdit->setMinimumWidth(QFontMetrics(amountEdit->font()).horizontalAdvance(QStringLiteral("0000000.00"))
+                                + kAmountPadding);
+    promptLabel->setWordWrap(true);
     connect(amountEdit, &QLineEdit::returnPressed, this, &CashInOutWidget::slotEditingFinished);
 
     mainLayout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QListView>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -233,6 +234,19 @@ inline QStringList faults(QWidget *root)
         }
         if (const auto *list = qobject_cast<const QListView *>(w))
             out << cutItems(list);
+        if (const auto *line = qobject_cast<const QLineEdit *>(w); line && !line->text().isEmpty()) {
+            // What was typed, whole within the line's text area.
+            QStyleOptionFrame option;
+            option.initFrom(line);
+            option.rect = line->rect();
+            option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+            const QMargins margins = line->textMargins();
+            const int room = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line).width()
+                - margins.left() - margins.right() - 4;
+            const int text = QFontMetrics(line->font()).horizontalAdvance(line->displayText());
+            if (text > room)
+                out << QStringLiteral("QLineEdit \"%1\" is %2 wide in %3").arg(line->displayText()).arg(text).arg(room);
+        }
         if (const auto *table = qobject_cast<const QTableView *>(w); table && table->model()) {
             // The receipt's lines: their titles whole, two whole lines at least, every column in view.
             const QHeaderView *titles = table->horizontalHeader();

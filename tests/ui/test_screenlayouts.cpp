@@ -187,6 +187,22 @@ TEST(CorrectionScreenLayout, TheFormatErrorWrapsWithinTheScreen)
     }
 }
 
+// The caption and the whole ten-digit sign being typed, at every size.
+TEST(CorrectionScreenLayout, TheCaptionAndTheWholeSignFit)
+{
+    layoutcheck::DeskFont font;
+    for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+        CorChequeParamWidget screen;
+        screen.resize(size);
+        screen.show();
+        screen.inputLine()->setText(QStringLiteral("9999999999"));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const QStringList faults = layoutcheck::faults(&screen);
+        EXPECT_TRUE(faults.isEmpty()) << size.width() << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // The widths of a figure's runs of inked columns, one run per character
 // of a figure whose glyphs do not touch. A pixel is ink when it is nearer
 // the text colour than the background.
