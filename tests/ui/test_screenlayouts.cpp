@@ -107,6 +107,12 @@ TEST_P(ScreenLayoutTest, EveryControlHasItsRoom)
              window.cashInOutScreen()->amountLine()->setText(QStringLiteral("5000000"));
              window.cashInOutScreen()->slotEditingFinished();
          }},
+        {"long status texts",
+         [&] {
+             window.setStatusTopText(QStringLiteral("Дождитесь завершения работы фискального регистратора: "
+                                                    "идёт печать отчёта о закрытии смены"));
+             window.setStatusBottomText(QStringLiteral("Информация о товарах, пользователях и скидках успешно обновлена"));
+         }},
         {"message",
          [&] {
              window.setMsgMessage(QStringLiteral("Внимание"),

@@ -22,6 +22,7 @@
 #include "ui/closechequewidget.h"
 #include "ui/closechequewidget_touchscreen.h"
 #include "ui/closechequewidget_zk2wscreen.h"
+#include "ui/dialogs/corchequeparamwidget.h"
 #include "ui/loginwidget.h"
 #include "ui/messagewidget.h"
 #include "ui/messagewidget_touchscreen.h"
@@ -623,6 +624,26 @@ int main(int argc, char **argv)
             window.prepareCashOut(CashCurrency(1254050), false);
             window.setCurrentIndexNum(FSM_CASH_OUT);
             ok &= camera.shoot(prefix + QStringLiteral("cashout"), window, size);
+            window.cashInOutScreen()->amountLine()->setText(QStringLiteral("5000000"));
+            window.cashInOutScreen()->slotEditingFinished();
+            ok &= camera.shoot(prefix + QStringLiteral("cashout_refused"), window, size);
+            window.setCurrentIndexNum(FSM_CORRECTION_CHEQUE);
+            window.corChequeParamScreen()->inputLine()->setText(QStringLiteral("1234567890"));
+            ok &= camera.shoot(prefix + QStringLiteral("correction"), window, size);
+            window.corChequeParamScreen()->reset();
+            // The largest total the receipt takes, and status texts longer than the window.
+            auto *header = static_cast<QStandardItemModel *>(receipt.header->model());
+            const QString total = header->item(0, 5)->text();
+            const QString subtotal = header->item(0, 3)->text();
+            header->item(0, 5)->setText(QStringLiteral("99999999.99"));
+            header->item(0, 3)->setText(QStringLiteral("99999999.99"));
+            window.setStatusTopText(QStringLiteral("Дождитесь завершения работы фискального регистратора: "
+                                                   "идёт печать отчёта о закрытии смены"));
+            window.setCurrentIndexNum(FSM_CHEQUE);
+            ok &= camera.shoot(prefix + QStringLiteral("cheque_large"), window, size);
+            header->item(0, 5)->setText(total);
+            header->item(0, 3)->setText(subtotal);
+            window.setStatusTopText(QStringLiteral("Смена открыта"));
             window.setMsgMessage(QStringLiteral("Внимание"),
                                  QStringLiteral("Дождитесь завершения работы фискального регистратора"),
                                  MessageWidget::SecondButton, nullptr);
