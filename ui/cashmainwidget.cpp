@@ -49,6 +49,7 @@
 #include "ui/widgets/menuwidget_usualscreen.h"
 #include "ui/widgets/menuwidget_zk2wscreen.h"
 #include "ui/widgets/modulescreen.h"
+#include "ui/widgets/teardown.h"
 #include "velmora/velmoraclient.h"
 
 #include <QAction>
@@ -175,8 +176,10 @@ CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::Win
 
 CashMainWidget::~CashMainWidget()
 {
-    // The controller goes before the screens it would call back.
+    // The controller goes before the screens it would call back, and the
+    // screens, deleted after this body, no longer reach the window's slots.
     disconnect();
+    teardown::disconnectChildren(this);
 }
 
 void CashMainWidget::createScreens()
