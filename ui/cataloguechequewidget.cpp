@@ -6,12 +6,14 @@
 #include "ui/models/chequeproxymodel.h"
 #include "ui/widgets/numpadwidget.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -30,7 +32,18 @@ bool roomForPictures(const QListWidget *list)
     // A list across the screen keeps them.
     if (list->flow() == QListView::LeftToRight)
         return true;
-    return list->viewport()->width() >= kIconSize.width() + kMinTextWidth;
+    if (list->viewport()->width() < kIconSize.width() + kMinTextWidth)
+        return false;
+    // Beside a picture every word of every name still has its room: the
+    // item's text and picture each keep the style's margins.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->viewport()->width() - kIconSize.width() - 4 * margin;
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < list->count(); ++i)
+        for (const QString &word : list->item(i)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (metrics.horizontalAdvance(word) > room)
+                return false;
+    return true;
 }
 
 QIcon iconFromBytes(const QByteArray &bytes)
