@@ -49,6 +49,7 @@
 #include "ui/widgets/menuwidget_usualscreen.h"
 #include "ui/widgets/menuwidget_zk2wscreen.h"
 #include "ui/widgets/modulescreen.h"
+#include "ui/widgets/screentexts.h"
 #include "ui/widgets/teardown.h"
 #include "velmora/velmoraclient.h"
 
@@ -1324,6 +1325,28 @@ void CashMainWidget::setExternalAuthMode()
 {
     externalAuthMode = true;
     idleInterval = 0;
+}
+
+bool CashMainWidget::event(QEvent *event)
+{
+    const bool handled = CashWindow::event(event);
+    // The window's paints are done and flushed in its update request.
+    if (event->type() == QEvent::UpdateRequest)
+        notePainted();
+    return handled;
+}
+
+void CashMainWidget::notePainted()
+{
+    if (!LogWriter::wouldWrite(LOG_DEBG))
+        return;
+    const QString line = QStringLiteral("painted %1: %2")
+                             .arg(CashController::stateName(currentStateId()),
+                                  screentexts::visible(stack->currentWidget()).join(QStringLiteral(" | ")));
+    if (line == m_paintedLine)
+        return;
+    m_paintedLine = line;
+    logMessage(sourceName, LOG_DEBG, line, QStringLiteral("CashMainWidget::notePainted"));
 }
 
 bool CashMainWidget::eventFilter(QObject *watched, QEvent *event)
