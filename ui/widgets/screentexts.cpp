@@ -14,7 +14,8 @@ namespace {
 
 void add(QStringList &out, const QString &text)
 {
-    const QString plain = text.simplified();
+    // A rich text's pictures are no text.
+    const QString plain = QString(text).remove(QChar::ObjectReplacementCharacter).simplified();
     if (!plain.isEmpty())
         out << plain;
 }
