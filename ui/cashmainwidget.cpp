@@ -1340,9 +1340,13 @@ void CashMainWidget::notePainted()
 {
     if (!LogWriter::wouldWrite(LOG_DEBG))
         return;
+    // The state by its log name, by its number where the log names it UNKNOWN.
+    const int state = currentStateId();
+    QString name = CashController::stateName(state);
+    if (name == QLatin1String("UNKNOWN"))
+        name += QStringLiteral("(%1)").arg(state);
     const QString line = QStringLiteral("painted %1: %2")
-                             .arg(CashController::stateName(currentStateId()),
-                                  screentexts::visible(stack->currentWidget()).join(QStringLiteral(" | ")));
+                             .arg(name, screentexts::visible(stack->currentWidget()).join(QStringLiteral(" | ")));
     if (line == m_paintedLine)
         return;
     m_paintedLine = line;
