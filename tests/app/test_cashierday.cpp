@@ -80,6 +80,7 @@ protected:
         }
         ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), config));
         ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
+        ASSERT_TRUE(demodesk::installCardTerminal(QStringLiteral(".")));
         ASSERT_NO_FATAL_FAILURE(startDesk());
     }
     void TearDown() override
@@ -400,7 +401,11 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     ASSERT_TRUE(onReceiptScreen());
     ASSERT_EQ(cash->receipt()->itemCount(), 3) << seen();
     const int beforeReturn = documents();
+    // F5: the refund's payment type (the demo takes cash and cards), 1 for cash.
     key(Qt::Key_F5);
+    ASSERT_EQ(screen(), window->refundMenuScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Банковская карта"))) << seen();
+    key(Qt::Key_1);
     ASSERT_TRUE(deskkeys::printerIdle(*cash));
     ASSERT_TRUE(shows(QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"))) << seen();
     EXPECT_TRUE(shows(QStringLiteral("451.92"))) << seen();
