@@ -177,11 +177,13 @@ TEST_F(DemoRoadTest, TheDemosCardTerminalTakesTheRestOfAPartCashReceipt)
     }, 20000)) << seen();
     ASSERT_TRUE(printerIdle());
     settle();
-    // The terminal's answer, left with Escape; then the close screen as after cash.
-    ASSERT_EQ(screen(), window->messageScreen()) << seen();
-    EXPECT_TRUE(shows(screen(), QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"))) << seen();
-    key(Qt::Key_Escape);
-    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+    // The terminal's answer shows until the receipt has printed; then the
+    // close screen as after cash.
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return screen() == window->closeChequeScreen();
+    }, 20000)) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Банковская карта"))) << seen();
     key(Qt::Key_Escape);
     EXPECT_EQ(screen(), window->chequeScreen()) << seen();
     EXPECT_EQ(cash->receipt()->itemCount(), 0);
