@@ -177,12 +177,12 @@ TEST_F(DemoRoadTest, TheDemosCardTerminalTakesTheRestOfAPartCashReceipt)
     }, 20000)) << seen();
     ASSERT_TRUE(printerIdle());
     settle();
-    // The terminal's answer shows until the receipt has printed; then the
-    // close screen as after cash.
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return screen() == window->closeChequeScreen();
-    }, 20000)) << seen();
+    // With cash in it, the receipt printed, the terminal's answer stays
+    // until Escape; then the close screen as after cash.
+    ASSERT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"))) << seen();
+    key(Qt::Key_Escape);
+    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
     EXPECT_TRUE(shows(screen(), QStringLiteral("Банковская карта"))) << seen();
     key(Qt::Key_Escape);
     EXPECT_EQ(screen(), window->chequeScreen()) << seen();
