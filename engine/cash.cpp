@@ -631,7 +631,12 @@ bool Cash::askSkipPaperCheque() { return close_.askSkipPaperCheque(); }
 void Cash::toggleGoodsCheque() { close_.toggleGoodsCheque(); }
 void Cash::showTotalOnCustomerDisplay() { close_.showTotalOnCustomerDisplay(); }
 void Cash::showChangeOnCustomerDisplay(const PaymentSet &payments) { close_.showChangeOnCustomerDisplay(payments); }
-void Cash::preProcessCloseCheque(const PaymentSet &payments) { close_.preProcessCloseCheque(payments); }
+void Cash::preProcessCloseCheque(const PaymentSet &payments)
+{
+    // No receipt closes while a card operation runs.
+    if (!payment_.refuseWhileCardOperationRuns())
+        close_.preProcessCloseCheque(payments);
+}
 void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseCheque(payments); }
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }
 void Cash::endReceiptDone() { close_.endReceiptDone(); }

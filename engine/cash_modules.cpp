@@ -143,6 +143,7 @@ void Cash::slotStartSupra()
     if (!receipt_ || receipt_->itemCount() == 0 || supra_.dataSourceFlag())
         return;
     supra_.setSumm(receipt_->receiptTotal(0));
+    supra_.setReceiptId(receipt_->receiptUuid());
     window().processEvent(CashController::CE_SUPRA);
 }
 

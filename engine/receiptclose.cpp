@@ -177,12 +177,7 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         processCloseCheque(closePayments_);
         return;
     }
-    if (!cash_.receipt_->printSlips(&fiscalPrinter_, slips, false)) {
-        fiscalPrinter_.clearTasks();
-        return;
-    }
-    cash_.printerBusy_ = true;
-    cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true);
+    cash_.payment_.printCardSlips(slips, true);
 }
 
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)

@@ -3,7 +3,7 @@
 #include "exchange/basemessage.h"
 #include "exchange/exchangestorage.h"
 #include "exchange/exchangetext.h"
-#include "exchange/soapsizelimit.h"
+#include "soap/soapsizelimit.h"
 
 #include "core/dataactivationqueue.h"
 #include "core/logwriter.h"
@@ -385,7 +385,7 @@ bool NotifyServer::start()
     // The two above bound one read or write each; a peer dripping a byte
     // now and then would hold the one-at-a-time service without this.
     soap->transfer_timeout = m_transferTimeoutSeconds;
-    SoapSizeLimit::apply(soap, kMaxRequestBytes);
+    soapservices::SoapSizeLimit::apply(soap, kMaxRequestBytes);
     const QString address = localServerAddress();
     const QByteArray host = address.toLocal8Bit();
     const bool anyHost = address.isEmpty() || address == QLatin1String("0.0.0.0");

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qtbase5-dev qtbase5-dev-tools qtscript5-dev libqt5serialport5-dev
   qttools5-dev qttools5-dev-tools
   gsoap libgsoap-dev libntlm0-dev

@@ -1,4 +1,6 @@
 #include "core/basestoring.h"
+#include "core/compressedstoring.h"
+#include "core/recordrecovery.h"
 #include "storagetestsupport.h"
 #include "support/testsupport.h"
 
@@ -299,6 +301,61 @@ TEST_F(BaseStoringTest, SetNameAgainRecoversTheOtherStore)
     EXPECT_FALSE(store.beginRead());
     ASSERT_TRUE(store.setName(path()));
     EXPECT_EQ(readRecord(store), QStringLiteral("a2"));
+}
+
+} // namespace
+
+// --- the shared recovery of the record stores ------------------------------
+
+namespace {
+
+template <typename Store>
+class RecordRecoveryTest : public ::testing::Test
+{
+};
+
+using StoreForms = ::testing::Types<BaseStoring, CompressedStoring>;
+TYPED_TEST_SUITE(RecordRecoveryTest, StoreForms);
+
+// A record ends with its last field, in the plain and the compressed form:
+// one written whole loads, one with bytes after it is damage, and the one
+// before it is taken.
+TYPED_TEST(RecordRecoveryTest, ARecordEndsWithItsLastField)
+{
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("store"));
+    {
+        TypeParam store;
+        ASSERT_TRUE(store.setName(path));
+        ASSERT_TRUE(store.beginWrite());
+        store.writeStream() << QStringLiteral("older") << qint32(1);
+        ASSERT_TRUE(store.endWrite());
+        ASSERT_TRUE(store.beginWrite());
+        store.writeStream() << QStringLiteral("newest") << qint32(2);
+        ASSERT_TRUE(store.endWrite());
+    }
+    const auto readBack = [&](QString *text) {
+        TypeParam store;
+        store.setName(path);
+        return RecordRecovery::readNewestWhole(store, QStringLiteral("Test"), QStringLiteral("test"),
+                                               [text](QDataStream &in) {
+                                                   qint32 n = 0;
+                                                   in >> *text >> n;
+                                                   return true;
+                                               });
+    };
+    QString text;
+    ASSERT_TRUE(readBack(&text));
+    EXPECT_EQ(text, QStringLiteral("newest"));
+    {
+        TypeParam store;
+        ASSERT_TRUE(store.setName(path));
+        ASSERT_TRUE(store.beginWrite());
+        store.writeStream() << QStringLiteral("longer") << qint32(3) << qint32(4);
+        ASSERT_TRUE(store.endWrite());
+    }
+    ASSERT_TRUE(readBack(&text));
+    EXPECT_EQ(text, QStringLiteral("newest")) << "a record with bytes after its last field was taken";
 }
 
 } // namespace
