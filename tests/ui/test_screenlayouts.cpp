@@ -324,7 +324,8 @@ protected:
 };
 
 // A receipt of one line whose price, sum, subtotal and total are the
-// figure: every label that shows it shows it whole, however wide.
+// figure, its barcode thirteen digits: every label that shows them shows
+// them whole, however wide.
 TEST_P(LargeFigureTest, TotalsAndTheLineSumAreDrawnWhole)
 {
     const FigureCase c = GetParam();
@@ -335,6 +336,10 @@ TEST_P(LargeFigureTest, TotalsAndTheLineSumAreDrawnWhole)
         receipt.lines->removeRows(1, receipt.lines->rowCount() - 1);
         for (const int column : {2, 6})
             receipt.lines->item(0, column)->setText(figure);
+        // The footer's "Штрих" shows a short code first; a barcode of
+        // thirteen digits comes later, into the room the short one had.
+        const QString barcode(13, QLatin1Char('9'));
+        receipt.lines->item(0, 11)->setText(QStringLiteral("2001"));
         auto *header = static_cast<QStandardItemModel *>(receipt.header->model());
         for (const int column : {3, 5})
             header->item(0, column)->setText(figure);
@@ -346,15 +351,19 @@ TEST_P(LargeFigureTest, TotalsAndTheLineSumAreDrawnWhole)
         window.show();
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
+        receipt.lines->item(0, 11)->setText(barcode);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         ASSERT_EQ(window.size(), c.size);
 
         int shown = 0;
         for (QWidget *label : window.chequeScreen()->findChildren<QWidget *>()) {
-            if (!label->isVisibleTo(&window) || label->property("text").toString() != figure
+            const QString text = label->property("text").toString();
+            if (!label->isVisibleTo(&window) || (text != figure && text != barcode)
                 || (!qobject_cast<FlatTextLabel *>(label) && !qobject_cast<DblTextLabel *>(label)))
                 continue;
-            ++shown;
-            EXPECT_TRUE(labelDrawsWhole(label, figure)) << figure.toStdString();
+            shown += text == figure;
+            EXPECT_TRUE(labelDrawsWhole(label, text)) << text.toStdString();
         }
         EXPECT_GE(shown, 1) << "no label shows the total " << figure.toStdString();
         for (QTableView *table : window.chequeScreen()->findChildren<QTableView *>()) {
