@@ -378,7 +378,7 @@ CashControl::Context Cash::cashControlContext() const
 
 unsigned Cash::nextFiscalDocNumber() const
 {
-    return unsigned(const_cast<FiscalPrinter &>(fiscalPrinter_).getDocumentCounter() + 1);
+    return unsigned(fiscalPrinter_.nextDocumentNumber());
 }
 
 void Cash::enableScanner()
@@ -423,9 +423,8 @@ void Cash::enableArifmetikaLogin(bool enable)
 {
     arifmetika_.enableLoginInput(enable);
     // No new payment starts while an earlier one is not settled.
-    if (enable && arifmetika_.isEnabled()
-        && arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
-        arifmetika_.resolveRegisteredPayments();
+    if (enable && arifmetika_.isEnabled())
+        askAboutRegisteredServicePayments();
 }
 
 void Cash::finishReference() {}

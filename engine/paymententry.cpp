@@ -614,6 +614,18 @@ void PaymentEntry::loadReceiptRefund(int operation)
     DocQueryController &query = cash_.docQuery_;
     if (!cash_.receipt_)
         return;
+    // A sale is returned at most once in all: what earlier refunds took is
+    // no longer there to return.
+    const QVector<DocReceiptItem> saleLines = query.loadedReceiptItems();
+    ReturnedGoods &returned = cash_.returnedGoods_;
+    QString refusal;
+    if (!returned.collect(query, cash_.docStorage_, query.loadedDocumentId(), &refusal)
+        || !(refusal = returned.refusal(operation, saleLines)).isEmpty()) {
+        query.releaseLoadedDocument();
+        cash_.showRefusal(QStringLiteral("Внимание"), refusal);
+        return;
+    }
+    const QVector<CashQuantity> returnedBefore = returned.perLine(saleLines);
     const ReceiptLoymax loymax = query.loadedReceiptLoymax();
     const quint64 discountId = loymax.discountTransactionId().toULongLong();
     const quint64 paymentId = loymax.paymentTransactionId().toULongLong();
@@ -631,15 +643,16 @@ void PaymentEntry::loadReceiptRefund(int operation)
     bool ok = true;
     int position = 0;
     QVector<manzana::ChequeItem<> > manzanaItems;
-    for (const DocReceiptItem &line : query.loadedReceiptItems()) {
+    for (const DocReceiptItem &line : saleLines) {
         if (line.isAdjust() || line.isAdjusted())
             continue;
         const LoadedLine built = buildLoadedLine(line, format);
         const bool marked = !line.alcoholMark().isEmpty() || !line.productMark().isEmpty();
         const CashQuantity quantity = operation == DocFacility::DO_FULL_REFUND && !marked ? line.qty() : CashQuantity(0);
         const QString mark = line.alcoholMark().isEmpty() ? line.productMark() : line.alcoholMark();
+        const CashQuantity returnable = line.qty() - returnedBefore.value(position);
         cash_.receipt_->addRefundSourceLine(
-            RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(line.qty().value()), mark));
+            RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(returnable.value()), mark));
         manzana::ChequeItem<> item;
         item.setPositionNumber(quint64(position));
         item.setArticle(line.keyCode());

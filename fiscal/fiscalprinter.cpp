@@ -353,6 +353,11 @@ int FiscalPrinter::getDocumentCounter() const
     return m_driver ? m_driver->getDocumentCounter() : 0;
 }
 
+int FiscalPrinter::nextDocumentNumber() const
+{
+    return m_driver ? m_driver->nextDocumentNumber() : 1;
+}
+
 int FiscalPrinter::getShiftCounter() const
 {
     return m_driver ? m_driver->getShiftCounter() : 0;
