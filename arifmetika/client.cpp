@@ -295,7 +295,14 @@ void Client::sendRequest(RestRequest::Method method, const QUrl &url, const QByt
     case RestRequest::Get: break;
     }
     m_reply = m_http.send(request, operation, body);
-    m_relay = connect(&m_http, &HttpExchange::finished, this, &Client::signalFinished);
+    // The time-out and cancel tell of no reply.
+    m_relay = connect(&m_http, &HttpExchange::finished, this, [this](QNetworkReply *reply) {
+        switch (m_http.result(reply).outcome) {
+        case HttpExchange::TimedOut: slotTimeout(); break;
+        case HttpExchange::Aborted: emit signalFinished(); break;
+        default: emit signalFinished(reply); break;
+        }
+    });
 
     record += QStringLiteral("\n<< OUTGOING END <<\n");
     writeLog(record);
@@ -320,10 +327,8 @@ Client::ErrorType Client::readReply(QByteArray &body)
     // The exchange releases the reply once its result is taken.
     const HttpExchange::Result answer = m_http.result(m_reply);
     m_reply = nullptr;
-    if (answer.outcome == HttpExchange::TimedOut) {
-        slotTimeout();
+    if (answer.outcome == HttpExchange::TimedOut)
         return CET_TIMEOUT;
-    }
     m_errorText.clear();
     QString record = QStringLiteral(">> INCOMING >>\n");
     const int status = answer.status;
@@ -411,6 +416,7 @@ Client::ErrorType Client::parseErrorBody(const QString &errorCode, const QVarian
 void Client::slotTimeout()
 {
     m_errorText = timeoutText();
+    emit signalFinished();
 }
 
 void Client::slotSslErrors(QNetworkReply *reply, const QList<QSslError> &errors)
