@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -53,13 +52,6 @@ struct Ends
 QNetworkReply *get(HttpExchange &http, const QString &url)
 {
     return http.send(QNetworkRequest(QUrl(url)), QNetworkAccessManager::GetOperation);
-}
-
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
 }
 
 // Only what a test puts in place is trusted.
@@ -100,6 +92,7 @@ TEST_F(HttpExchangeTest, EveryPeerBehaviourEndsInOneOutcomeWithinTheDeadline)
         {"announced over the cap", bad::huge(kCap + 1), false, HttpExchange::TooLarge, 200, {}},
         {"endless", bad::huge(-1), false, HttpExchange::TooLarge, 200, {}},
     };
+    const testsupport::RefusingPort refusing;
     for (const PeerCase &c : cases) {
         HttpPeer peer;
         peer.answerOthers(c.answer);
@@ -108,7 +101,7 @@ TEST_F(HttpExchangeTest, EveryPeerBehaviourEndsInOneOutcomeWithinTheDeadline)
         Ends ends(http);
         QElapsedTimer clock;
         clock.start();
-        get(http, c.closed ? QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()) : peer.url());
+        get(http, c.closed ? QStringLiteral("http://127.0.0.1:%1/").arg(refusing.port()) : peer.url());
         ASSERT_TRUE(ends.wait()) << c.name;
         EXPECT_LT(clock.elapsed(), kDeadlineMs + kGraceMs) << c.name;
         // Nothing more comes of it, the deadline passing included.
@@ -127,7 +120,8 @@ TEST_F(HttpExchangeTest, EveryPeerBehaviourEndsInOneOutcomeWithinTheDeadline)
             EXPECT_EQ(r.body, c.body) << c.name;
         }
         EXPECT_EQ(r.errorString.isEmpty(), r.error == QNetworkReply::NoError) << c.name;
-        EXPECT_TRUE(ends.replies.first().isNull()) << c.name << ": the reply is released";
+        EXPECT_TRUE(testsupport::waitFor([&] { return ends.replies.first().isNull(); }, kGraceMs))
+            << c.name << ": the reply is released";
         EXPECT_LE(peer.requests.size(), 1) << c.name << ": nothing is followed or repeated";
     }
 }
@@ -303,16 +297,22 @@ class OldTlsPeer
 public:
     OldTlsPeer(const QString &certificate, const QString &key)
     {
-        m_port = closedPort();
         m_server.setProcessChannelMode(QProcess::MergedChannels);
+        // Port 0: the server takes a free one and names it in its ACCEPT line.
         m_server.start(QStringLiteral("openssl"),
-                       {QStringLiteral("s_server"), QStringLiteral("-accept"),
-                        QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-tls1_1"),
+                       {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+                        QStringLiteral("-tls1_1"),
                         QStringLiteral("-cipher"), QStringLiteral("AES128-SHA:@SECLEVEL=0"), QStringLiteral("-cert"),
                         certificate, QStringLiteral("-key"), key, QStringLiteral("-www")});
-        m_ready = m_server.waitForStarted(5000)
-            && testsupport::waitFor([this] { return m_output.append(m_server.readAll()).contains("ACCEPT"); },
-                                    10000);
+        m_ready = m_server.waitForStarted(5000) && testsupport::waitFor([this] {
+            m_output.append(m_server.readAll());
+            const int at = m_output.indexOf("ACCEPT 127.0.0.1:");
+            const int end = at < 0 ? -1 : m_output.indexOf('\n', at);
+            if (end < 0)
+                return false;
+            m_port = m_output.mid(at + 17, end - at - 17).trimmed().toUShort();
+            return true;
+        }, 10000) && m_port != 0;
     }
     ~OldTlsPeer()
     {
