@@ -134,6 +134,8 @@ TEST_F(CardServiceWindowTest, BackLeavesTheServiceMenuWithNothingPrinted)
 {
     ASSERT_NO_FATAL_FAILURE(payOnTheSecondTerminal());
     ASSERT_NO_FATAL_FAILURE(openTerminalFunctions());
+    // The report menu's reading of the drawer is over.
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
     const qint64 before = printedBytes();
     key(Qt::Key_7); // "Назад"
     ASSERT_TRUE(cardOperationOver());
