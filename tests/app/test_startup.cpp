@@ -284,9 +284,12 @@ protected:
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool missing";
         m_x = std::make_unique<QProcess>();
+        // Without -noreset the server resets each time its last client
+        // leaves (an xdotool poll, say) and drops a client still in its
+        // connection setup: the desk starting meanwhile finds no display.
         m_x->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
         ASSERT_TRUE(m_x->waitForStarted(5000));
         ASSERT_TRUE(waitFor([&] { return m_x->canReadLine(); }, 10000)) << "Xvfb gave no display";
         m_display = QStringLiteral(":") + QString::fromLatin1(m_x->readLine().trimmed());
