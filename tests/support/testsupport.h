@@ -24,6 +24,17 @@ private:
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
 
+// Bounds of the waits on a loaded machine (the suite at twice the cores
+// beside a second suite). A wait ends as soon as its event comes; these
+// only bound the wait for one that never does.
+// The printer front's work on a simulated or file device: a document
+// printed and booked, a queue run to its end.
+constexpr int kDeviceMs = 20000;
+// A loopback service's answer, the TLS handshake included.
+constexpr int kPeerMs = 20000;
+// A screen or a dialogue state the desk moves to once its work is done.
+constexpr int kStateMs = 15000;
+
 // Waits (spinning the event loop) until pred() holds or ms pass.
 template <typename Pred>
 bool waitFor(Pred pred, int ms);
