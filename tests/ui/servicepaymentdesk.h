@@ -52,9 +52,17 @@ protected:
     // The desk as the program starts it.
     void startServiceDesk()
     {
+        // The program attaches the screen before its event loop first runs,
+        // so the terminal's answer, and the payment check it may start, find
+        // it there; the fixture's start runs the loop in between.
+        HttpAnswer terminal = servicescript::jsonReply(servicescript::kTerminal);
+        terminal.held = true;
+        service->on("/terminals/17", terminal);
         startDesk(serviceConfig());
         cash->setArifmetikaWidget(window->arifmetikaWidget());
         service->setDeadlinesOf(&module().client());
+        service->on("/terminals/17", servicescript::jsonReply(servicescript::kTerminal));
+        peer->releaseHeld();
         // The catalogue whole: a template is refused until its category is in.
         ASSERT_TRUE(testsupport::waitFor([&] {
             return module().terminalId() == 17 && module().storage().providerCount() == 2
