@@ -112,9 +112,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("100-line ATOL receipt at %d ms a call: worst time / device time = %.3f (limit 1.2), "
-                "overhead %.3f ms a call\n",
-                kDeviceMs, g_worstRatio, g_worstOverheadMs);
+    std::fprintf(stderr,
+                 "100-line ATOL receipt at %d ms a call: worst time / device time = %.3f (limit 1.2), "
+                 "overhead %.3f ms a call\n",
+                 kDeviceMs, g_worstRatio, g_worstOverheadMs);
     benchmark::Shutdown();
     return 0;
 }

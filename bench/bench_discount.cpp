@@ -372,22 +372,26 @@ int main(int argc, char **argv)
         double t;
     } passes[] = {{"process for the 500th line", median(lineTimes)},
                   {"processAfterPayment with smart rounding", median(paymentTimes)}};
-    std::printf("rebuildItemIndex of %d lines: median %.1f us\n", kLines, rebuild * 1e6);
+    std::fprintf(stderr, "rebuildItemIndex of %d lines: median %.1f us\n", kLines, rebuild * 1e6);
     for (const auto &p : passes)
-        std::printf("%s: median %.2f ms, %.1f rebuilds (limit 40) %s, %.2f ns per line x discount, under 16 ms %s\n",
-                    p.what, p.t * 1e3, p.t / rebuild, p.t / rebuild <= 40 ? "OK" : "OVER", p.t * 1e9 / work,
-                    p.t < 0.016 ? "OK" : "OVER");
-    std::printf("discount section of %d records read in %.2f ms\n", parsedCount, parseSeconds * 1e3);
+        std::fprintf(stderr,
+                     "%s: median %.2f ms, %.1f rebuilds (limit 40) %s, %.2f ns per line x discount, under 16 ms %s\n",
+                     p.what, p.t * 1e3, p.t / rebuild, p.t / rebuild <= 40 ? "OK" : "OVER", p.t * 1e9 / work,
+                     p.t < 0.016 ? "OK" : "OVER");
+    std::fprintf(stderr, "discount section of %d records read in %.2f ms\n", parsedCount, parseSeconds * 1e3);
     const double replay = median(replayTimes);
-    std::printf("reapplyDiscounts: median %.1f ms (limit 1500 ms) %s, %.2f ns per line x discount x position\n",
-                replay * 1e3, replay < 1.5 ? "OK" : "OVER", replay * 1e9 / (work * kLines));
+    std::fprintf(stderr,
+                 "reapplyDiscounts: median %.1f ms (limit 1500 ms) %s, %.2f ns per line x discount x position\n",
+                 replay * 1e3, replay < 1.5 ? "OK" : "OVER", replay * 1e9 / (work * kLines));
     // The plain search: the sum over the counts of the first two sets of the third's fit + 1, C(1503, 3).
     const double naive = 1503.0 * 1502.0 * 1501.0 / 6.0;
     for (const SetRun &run : setRuns)
-        std::printf("goods sets, %s: pass median %.3f ms (limit 1 ms) %s, %lld counts tried (budget %lld, plain "
-                    "search %.3g), counts %d/%d/%d\n",
-                    run.what, run.seconds * 1e3, run.seconds < 0.001 ? "OK" : "OVER", static_cast<long long>(run.tried),
-                    static_cast<long long>(discount::ProductSetDiscount::kSearchBudget), naive, run.counts.value(0),
-                    run.counts.value(1), run.counts.value(2));
+        std::fprintf(stderr,
+                     "goods sets, %s: pass median %.3f ms (limit 1 ms) %s, %lld counts tried (budget %lld, plain "
+                     "search %.3g), counts %d/%d/%d\n",
+                     run.what, run.seconds * 1e3, run.seconds < 0.001 ? "OK" : "OVER",
+                     static_cast<long long>(run.tried),
+                     static_cast<long long>(discount::ProductSetDiscount::kSearchBudget), naive, run.counts.value(0),
+                     run.counts.value(1), run.counts.value(2));
     return 0;
 }

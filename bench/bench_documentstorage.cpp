@@ -185,13 +185,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("first addition to an empty shift: %.1f us\n", firstAddition * 1e6);
-    std::printf("bytes written per addition: %lld at 1,000 documents, %lld at 10,000\n", bytesAt[0], bytesAt[1]);
+    std::fprintf(stderr, "first addition to an empty shift: %.1f us\n", firstAddition * 1e6);
+    std::fprintf(stderr, "bytes written per addition: %lld at 1,000 documents, %lld at 10,000\n", bytesAt[0],
+                 bytesAt[1]);
     const double add = median(additionTimes);
     const double plain = median(plainTimes);
     if (plain > 0)
-        std::printf("10,001st addition: median %.1f ms, plain state save and report replacement of the same bytes: "
-                    "median %.1f ms, ratio %.3f (limit 1.5) %s\n",
-                    add * 1e3, plain * 1e3, add / plain, add / plain < 1.5 ? "OK" : "OVER");
+        std::fprintf(stderr,
+                     "10,001st addition: median %.1f ms, plain state save and report replacement of the same bytes: "
+                     "median %.1f ms, ratio %.3f (limit 1.5) %s\n",
+                     add * 1e3, plain * 1e3, add / plain, add / plain < 1.5 ? "OK" : "OVER");
     return 0;
 }

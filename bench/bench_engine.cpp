@@ -1,6 +1,11 @@
 // The engine at shop scale, with 200,000 goods handed to the start-up load:
-// - start-up: Cash::init until the activation of the set ended; reports the
-//   time to ready and the resident memory it added;
+// - start-up: from the construction of Cash through Cash::init until the
+//   activation of the set ended and its posted events were delivered, in a
+//   fresh folder; reports the time to ready by step (construction, with the
+//   share of the system's root store read by the first web-service client;
+//   the settings pass; the activation still running after it; the events),
+//   the resident memory it added, and the ratio of the time to ready to the
+//   same goods activated alone; the limit is 1.5;
 // - the 100th item of a receipt from the scanned code to the painted line:
 //   the receipt line (lookup, checks, registration, the receipt's state file
 //   synced to disk), then the posted events and update requests the window
@@ -12,8 +17,11 @@
 #include "core/authcodetable.h"
 #include "core/basestoring.h"
 #include "core/cashcontroller.h"
+#include "core/dataactivationqueue.h"
 #include "core/logwriter.h"
 #include "engine/cash.h"
+#include "exchange/fileparser.h"
+#include "platform/rootcertificates.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receipt.h"
 #include "ui/cashmainwidget.h"
@@ -84,6 +92,11 @@ private:
     qint64 delivered = 0;
 };
 
+double seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -127,31 +140,85 @@ std::unique_ptr<GoodsCatalogue> makeGoods()
     return goods;
 }
 
+constexpr double kStartUpLimitVsActivation = 1.5;
+constexpr int kActivationRuns = 3;
+
+// The held goods handed to the live catalogue the way the activation job
+// does it, with nothing else running.
+double activationAlone()
+{
+    FileParser parser;
+    GoodsCatalogue target;
+    parser.holdBaseData(makeGoods());
+    const auto start = Clock::now();
+    parser.parseFile(QString(), ExchangeGoods);
+    parser.activateGoods(target);
+    const double taken = seconds(start, Clock::now());
+    GoodsCatalogue::waitForSearchIndex();
+    return taken;
+}
+
 void BM_StartUpWithGoods(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString saved = QDir::currentPath();
     QDir::setCurrent(dir.path());
     LogWriter::setLevel(LOG_ERRR);
-    double seconds = 0;
+    double constructed = 0, initialised = 0, activated = 0, ready = 0;
     qint64 added = 0;
     // One run: the goods are built before the timed part.
     auto goods = makeGoods();
     const qint64 before = residentBytes();
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         Cash cash;
+        const auto afterConstruction = Clock::now();
         cash.fileParser().holdBaseData(std::move(goods));
         cash.init(QStringLiteral("config.ini"), QString(), QString());
+        const auto afterSettings = Clock::now();
         QThreadPool::globalInstance()->waitForDone();
+        const auto afterActivation = Clock::now();
         QCoreApplication::processEvents();
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = Clock::now();
+        constructed = seconds(start, afterConstruction);
+        initialised = seconds(afterConstruction, afterSettings);
+        activated = seconds(afterSettings, afterActivation);
+        ready = seconds(start, end);
         added = residentBytes() - before;
         benchmark::DoNotOptimize(cash.catalogue()->size());
     }
+    GoodsCatalogue::waitForSearchIndex();
     QDir::setCurrent(saved);
-    state.counters["ready_ms"] = seconds * 1000.0;
+
+    // The share of the construction the first client paid: the system's
+    // root store read anew.
+    platform::setRootCertificateStore({});
+    const auto storeStart = Clock::now();
+    benchmark::DoNotOptimize(platform::systemRootCertificates().size());
+    const double rootStore = seconds(storeStart, Clock::now());
+
+    std::vector<double> alone;
+    for (int i = 0; i < kActivationRuns; ++i)
+        alone.push_back(activationAlone());
+    const double activation = median(alone);
+    const double ratio = ready / activation;
+
+    state.counters["construction_ms"] = constructed * 1e3;
+    state.counters["rootStore_ms"] = rootStore * 1e3;
+    state.counters["settings_ms"] = initialised * 1e3;
+    state.counters["activationWait_ms"] = activated * 1e3;
+    state.counters["events_ms"] = (ready - constructed - initialised - activated) * 1e3;
+    state.counters["ready_ms"] = ready * 1e3;
+    state.counters["activationAlone_ms"] = activation * 1e3;
+    state.counters["ratio"] = ratio;
     state.counters["memory_MiB"] = double(added) / 1048576.0;
+    std::fprintf(stderr,
+                 "start-up with %d goods to ready: %.1f ms (construction %.1f, of it the root store about %.1f; "
+                 "settings %.1f; activation after them %.1f; events %.1f), the goods activated alone: median %.1f ms, "
+                 "ratio %.2f (limit %.1f) %s\n",
+                 kGoods, ready * 1e3, constructed * 1e3, rootStore * 1e3, initialised * 1e3, activated * 1e3,
+                 (ready - constructed - initialised - activated) * 1e3, activation * 1e3, ratio,
+                 kStartUpLimitVsActivation, ratio <= kStartUpLimitVsActivation ? "OK" : "OVER");
 }
 BENCHMARK(BM_StartUpWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -242,11 +309,13 @@ void BM_HundredthItem(benchmark::State &state)
                 state.counters["plainSave_ms"] = plainSave * 1e3;
                 state.counters["stateBytes"] = double(stateBytes.size());
                 state.counters["ratio"] = median(totals) / plainSave;
-                std::printf("100th item, scan to painted line: median %.2f ms (dispatch with save %.2f, refresh %.2f, "
-                            "paint %.2f), plain save of the same %d bytes: median %.2f ms, ratio %.2f (limit %.1f) %s\n",
-                            median(totals) * 1e3, median(dispatches) * 1e3, median(refreshes) * 1e3,
-                            median(paints) * 1e3, int(stateBytes.size()), plainSave * 1e3, median(totals) / plainSave,
-                            kLimitVsPlainSave, median(totals) / plainSave <= kLimitVsPlainSave ? "OK" : "OVER");
+                std::fprintf(
+                    stderr,
+                    "100th item, scan to painted line: median %.2f ms (dispatch with save %.2f, refresh %.2f, "
+                    "paint %.2f), plain save of the same %d bytes: median %.2f ms, ratio %.2f (limit %.1f) %s\n",
+                    median(totals) * 1e3, median(dispatches) * 1e3, median(refreshes) * 1e3, median(paints) * 1e3,
+                    int(stateBytes.size()), plainSave * 1e3, median(totals) / plainSave, kLimitVsPlainSave,
+                    median(totals) / plainSave <= kLimitVsPlainSave ? "OK" : "OVER");
             }
             receipt.reset();
         }

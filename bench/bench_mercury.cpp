@@ -69,8 +69,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("100-line receipt (%d items, %d lines) at %d baud, time / (wire + answer time), worst: %.3f (limit 1.2)\n",
-                kItems, kPrintedLines, kBaud, g_worst);
+    std::fprintf(
+        stderr,
+        "100-line receipt (%d items, %d lines) at %d baud, time / (wire + answer time), worst: %.3f (limit 1.2)\n",
+        kItems, kPrintedLines, kBaud, g_worst);
     benchmark::Shutdown();
     return 0;
 }

@@ -50,7 +50,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("100-line Posprint sale at %d baud, time / (wire + answer time), worst: %.3f (limit 1.2)\n", kBaud, g_worst);
+    std::fprintf(stderr, "100-line Posprint sale at %d baud, time / (wire + answer time), worst: %.3f (limit 1.2)\n",
+                 kBaud, g_worst);
     benchmark::Shutdown();
     return 0;
 }

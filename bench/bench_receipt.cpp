@@ -143,10 +143,12 @@ int main(int argc, char **argv)
         const double reg = median(registrationTimes[c]);
         const double plain = median(plainSaveTimes[c]);
         if (plain > 0)
-            std::printf("500th item registration (%s): median %.1f us, plain save of the same %d bytes: median %.1f us, "
-                        "ratio %.3f (limit 1.5) %s\n",
-                        cases[c], reg * 1e6, int(stateBytes.size()), plain * 1e6, reg / plain,
-                        reg / plain < 1.5 ? "OK" : "OVER");
+            std::fprintf(
+                stderr,
+                "500th item registration (%s): median %.1f us, plain save of the same %d bytes: median %.1f us, "
+                "ratio %.3f (limit 1.5) %s\n",
+                cases[c], reg * 1e6, int(stateBytes.size()), plain * 1e6, reg / plain,
+                reg / plain < 1.5 ? "OK" : "OVER");
     }
     return 0;
 }

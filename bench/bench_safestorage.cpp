@@ -11,13 +11,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
 constexpr int kRecordBytes = 100 * 1024;
+
+using Clock = std::chrono::steady_clock;
+
+// Real time per iteration of the last run of each benchmark, for the ratio.
+double g_saveSeconds = 0;
+double g_plainSeconds = 0;
+
+double perIteration(Clock::time_point start, const benchmark::State &state)
+{
+    return state.iterations() > 0
+               ? std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations())
+               : 0;
+}
 
 class BlobStorage : public SafeStorage
 {
@@ -51,10 +63,12 @@ void BM_SafeStorageSave(benchmark::State &state)
     BlobStorage store;
     store.init(dir.filePath(QStringLiteral("record")));
     store.blob = payload();
+    const auto start = Clock::now();
     for (auto _ : state) {
         if (!store.save())
             state.SkipWithError("save failed");
     }
+    g_saveSeconds = perIteration(start, state);
     state.SetBytesProcessed(state.iterations() * kRecordBytes);
 }
 BENCHMARK(BM_SafeStorageSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -64,30 +78,17 @@ void BM_PlainWriteAndFsync(benchmark::State &state)
     QTemporaryDir dir;
     const QByteArray bytes(kRecordBytes, 'x');
     QFile file(dir.filePath(QStringLiteral("plain")));
+    const auto start = Clock::now();
     for (auto _ : state) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
             || !DurableFile::syncFile(file))
             state.SkipWithError("write failed");
         file.close();
     }
+    g_plainSeconds = perIteration(start, state);
     state.SetBytesProcessed(state.iterations() * kRecordBytes);
 }
 BENCHMARK(BM_PlainWriteAndFsync)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// Keeps the time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -95,13 +96,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto save = reporter.times.find("BM_SafeStorageSave/real_time");
-    const auto plain = reporter.times.find("BM_PlainWriteAndFsync/real_time");
-    if (save != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("SafeStorage save / plain write+fsync of %d bytes: %.2f\n", kRecordBytes,
-                    save->second / plain->second);
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_saveSeconds > 0 && g_plainSeconds > 0)
+        std::fprintf(stderr, "SafeStorage save / plain write+fsync of %d bytes: %.2f\n", kRecordBytes,
+                     g_saveSeconds / g_plainSeconds);
     benchmark::Shutdown();
     return 0;
 }

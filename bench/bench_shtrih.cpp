@@ -151,9 +151,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("100-line sale at %d baud, time / (wire + answer + pause time), worst:\n", kBaud);
-    std::printf("  cashier already written: %.3f (limit 1.2)\n", g_worstWritten);
-    std::printf("  first receipt of a new cashier: %.3f\n", g_worstNewCashier);
+    std::fprintf(stderr, "100-line sale at %d baud, time / (wire + answer + pause time), worst:\n", kBaud);
+    std::fprintf(stderr, "  cashier already written: %.3f (limit 1.2)\n", g_worstWritten);
+    std::fprintf(stderr, "  first receipt of a new cashier: %.3f\n", g_worstNewCashier);
     benchmark::Shutdown();
     return 0;
 }

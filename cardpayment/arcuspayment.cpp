@@ -160,6 +160,7 @@ bool ArcusPayment::startProcess(int code, const CashCurrency &sum)
     note(LOG_DEBG, QStringLiteral("Process state starting=[%1] & running=[%2]").arg(int(starting)).arg(int(running)),
          __func__);
     m_operation = code;
+    startWatchdog();
     showWaitScreen();
     note(LOG_DEBG, QStringLiteral("Return TRUE, info: process OK"), __func__);
     return true;
@@ -170,28 +171,43 @@ void ArcusPayment::programFinished(int exitCode, QProcess::ExitStatus exitStatus
     const char *const function = "slotFinished";
     note(LOG_INFO, QStringLiteral("exitCode: %1, exitStatus: %2").arg(exitCode).arg(int(exitStatus)), function);
     resultValid = true;
-    // A tool ended by a signal left no files it vouches for.
-    if (exitCode != 0 || exitStatus != QProcess::NormalExit) {
+    // A run ended by a signal (the watchdog's or any other) left no files
+    // it vouches for.
+    const bool signalled = exitStatus != QProcess::NormalExit;
+    if (m_autoVoid) {
+        m_autoVoid = false;
+        finishAutoVoid(exitCode, signalled);
+    } else if (!signalled && exitCode != 0) {
         note(LOG_WARN, QStringLiteral("payment process terminated with code %1").arg(exitCode), function);
         resultText = QStringLiteral("Процесс эквайринга аварийно завершился!");
         resultCode = 1;
+        amount = 0;
     } else {
-        const bool resultRead = parseResponce();
-        const bool slipRead = prepareReceiptData();
+        const bool resultRead = !signalled && parseResponce();
+        const bool slipRead = !signalled && prepareReceiptData();
         const bool declined = !responseCode.isEmpty() && !isApprovalCode(responseCode);
         if (!(resultRead && slipRead) && !declined && m_operation == OpPayment) {
             note(LOG_DEBG, QStringLiteral("prev operation=[%1] need autovoid").arg(arcusOperationName(m_operation)),
                  function);
+            m_autoVoid = true;
             if (processVoid(CashCurrency(0), 0))
                 return;
+            m_autoVoid = false;
             resultValid = true;
             resultCode = 1;
-            resultText = QStringLiteral("Не удалось отменить операцию на терминале. Проверьте терминал.");
+            resultText = voidFailedText();
+            amount = 0;
+        } else if (signalled) {
+            note(LOG_WARN, QStringLiteral("process ended by a signal"), function);
+            resultCode = 1;
+            resultText = timedOut() ? timeLimitText() : QStringLiteral("Процесс эквайринга аварийно завершился!");
+            amount = 0;
         } else {
             note(LOG_DEBG, QStringLiteral("responce code=[%1]").arg(responseCode), function);
             if (!isApprovalCode(responseCode)) {
                 note(LOG_WARN, QStringLiteral("operation rejected with code %1").arg(responseCode), function);
                 resultCode = 1;
+                amount = 0;
             } else if (m_operation == OpVoidLast) {
                 m_slips.clear();
                 resultCode = 1;
@@ -206,6 +222,37 @@ void ArcusPayment::programFinished(int exitCode, QProcess::ExitStatus exitStatus
     }
     emit startSlipPrint();
     m_operation = 0;
+}
+
+void ArcusPayment::finishAutoVoid(int exitCode, bool signalled)
+{
+    const char *const function = "slotFinished";
+    const bool voided = !signalled && exitCode == 0 && parseResponce() && isApprovalCode(responseCode);
+    // The void's own slip is not printed.
+    m_slips.clear();
+    resultCode = 1;
+    amount = 0;
+    if (voided) {
+        resultText = QStringLiteral("Произведена автоаннуляция последней операции");
+        return;
+    }
+    note(LOG_ERRR, QStringLiteral("the automatic void failed: exitCode %1, signalled %2, code [%3]")
+                       .arg(exitCode)
+                       .arg(int(signalled))
+                       .arg(responseCode),
+         function);
+    resultText = voidFailedText();
+}
+
+void ArcusPayment::watchdogFired()
+{
+    note(LOG_WARN, QStringLiteral("%1 is over its time: terminated").arg(arcusOperationName(m_operation)), "slotTimer");
+    terminate();
+}
+
+QString ArcusPayment::voidFailedText()
+{
+    return QStringLiteral("Не удалось отменить операцию на терминале. Проверьте терминал.");
 }
 
 bool ArcusPayment::parseResponce()

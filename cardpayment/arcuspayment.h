@@ -5,8 +5,9 @@
 // The card engine of the terminal's command-line tool: every operation runs
 // the tool once ("/o<code> /c643 /a<amount>") in the desk's working folder;
 // when it has ended, "output.dat" (or the response file) and the slip file
-// decide the result. A payment whose result or slip cannot be read is
-// voided at once by a second run.
+// decide the result. A payment whose result or slip cannot be read, or whose
+// run ended by a signal, is voided at once by a second run. A run is bounded
+// by the operation limit.
 class ArcusPayment : public ProgramCardPayment
 {
     Q_OBJECT
@@ -31,6 +32,11 @@ public:
 
 private:
     void programFinished(int exitCode, QProcess::ExitStatus exitStatus) override;
+    // The end of the void that followed a payment: the payment is reversed,
+    // or the cashier must check the terminal.
+    void finishAutoVoid(int exitCode, bool signalled);
+    void watchdogFired() override;
+    static QString voidFailedText();
     // A slip an earlier run left is offered until the next operation.
     void codecChanged() override { prepareReceiptData(); }
     bool startProcess(int code, const CashCurrency &amount);
@@ -41,4 +47,6 @@ private:
     QString dataFilePath() const;
 
     int m_operation = 0;
+    // The run is the void that follows a payment.
+    bool m_autoVoid = false;
 };

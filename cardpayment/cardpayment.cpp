@@ -99,7 +99,10 @@ CardPaymentEngine *CardPayment::createEngine(ConfigFile &settings, const QString
         auto *engine = new SberBankPayment(this);
         engine->init(QString(), QString());
         engine->setNumericParameter(1, int(settings.getInt(section, QStringLiteral("UseTerminalWindow"), 0)));
-        engine->setNumericParameter(2, int(settings.getInt(section, QStringLiteral("Timeout"), 0)));
+        // Without the key the operation limit bounds the program; 0 asks for
+        // no watchdog.
+        engine->setNumericParameter(
+            2, int(settings.getInt(section, QStringLiteral("Timeout"), CardPaymentEngine::kOperationLimitMs / 1000)));
         setProcessParameters(engine, settings, section, {"./sb_pilot", "pilot", "e", "p"});
         connectEngine(engine);
         return engine;
@@ -148,6 +151,7 @@ void CardPayment::connectEngine(CardPaymentEngine *engine)
     connect(engine, &CardPaymentEngine::startSlipPrint, this, &CardPayment::startSlipPrint, Qt::UniqueConnection);
     connect(engine, &CardPaymentEngine::signalApprovedOperation, this, &CardPayment::signalApprovedOperation,
             Qt::UniqueConnection);
+    connect(engine, &CardPaymentEngine::signalLateApproval, this, &CardPayment::signalLateApproval, Qt::UniqueConnection);
 }
 
 void CardPayment::addEngine(int terminal, CardPaymentEngine *engine)

@@ -58,6 +58,7 @@ signals:
     void signalHideScreen();
     void startSlipPrint();
     void signalApprovedOperation(int amount);
+    void signalLateApproval(const QString &text);
 
 private:
     // The engine a section asks for, made and started; null when none.

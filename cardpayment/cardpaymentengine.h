@@ -57,12 +57,19 @@ public:
     virtual int transactionId() { return 0; }
     virtual QString cardHash() { return QString(); }
 
+    // How long an operation may run where the terminal's software sets no
+    // bound of its own; the engines take it as their default.
+    static constexpr int kOperationLimitMs = 300 * 1000;
+
 signals:
     void signalShowScreen(const ScrnParams &params);
     void signalHideScreen();
     void signalFinished();
     void startSlipPrint();
     void signalApprovedOperation(int amount);
+    // The terminal approved an operation after the host had been told it
+    // ended unanswered: the text is for the cashier.
+    void signalLateApproval(const QString &text);
 
 protected:
     int cashNumber = 1;

@@ -60,6 +60,9 @@ EgatePayment::EgatePayment(QObject *parent)
     , m_library(std::make_unique<LibraryLoader>())
     , m_codec(QTextCodec::codecForName("Windows-1251"))
 {
+    m_limit.setSingleShot(true);
+    m_limit.setInterval(kOperationLimitMs);
+    connect(&m_limit, &QTimer::timeout, this, &EgatePayment::slotLimitReached);
 }
 
 EgatePayment::~EgatePayment()
@@ -121,38 +124,42 @@ bool EgatePayment::init(const QString &configPath, const QString &libraryPath)
 
 bool EgatePayment::processPayment(const CashCurrency &sum, int documentNumber)
 {
-    amount = sum.value();
-    return sendOperation(OpPayment, QStringLiteral("%1 %2 %3 %4").arg(cashNumber).arg(OpPayment).arg(sum.value()).arg(documentNumber));
+    return sendOperation(OpPayment, QStringLiteral("%1 %2 %3 %4").arg(cashNumber).arg(OpPayment).arg(sum.value()).arg(documentNumber),
+                         sum.value());
 }
 
 bool EgatePayment::processRefund(const CashCurrency &sum, int documentNumber)
 {
-    amount = sum.value();
-    return sendOperation(OpRefund, QStringLiteral("%1 %2 %3 %4").arg(cashNumber).arg(OpRefund).arg(sum.value()).arg(documentNumber));
+    return sendOperation(OpRefund, QStringLiteral("%1 %2 %3 %4").arg(cashNumber).arg(OpRefund).arg(sum.value()).arg(documentNumber),
+                         sum.value());
 }
 
 bool EgatePayment::processVoid(const CashCurrency &sum, int operationNumber)
 {
-    amount = sum.value();
-    return sendOperation(OpVoid, QStringLiteral("%1 %2 %3 %4").arg(cashNumber).arg(OpVoid).arg(sum.value()).arg(operationNumber));
+    return sendOperation(OpVoid, QStringLiteral("%1 %2 %3 %4").arg(cashNumber).arg(OpVoid).arg(sum.value()).arg(operationNumber),
+                         sum.value());
 }
 
-bool EgatePayment::openDay() { return sendOperation(OpWorkingKey, QStringLiteral("%1 %2").arg(cashNumber).arg(OpWorkingKey)); }
-bool EgatePayment::finishDay() { return sendOperation(OpCloseDay, QStringLiteral("%1 %2").arg(cashNumber).arg(OpCloseDay)); }
-bool EgatePayment::reportShort() { return sendOperation(OpReportShort, QStringLiteral("%1 %2").arg(cashNumber).arg(OpReportShort)); }
-bool EgatePayment::reportFull() { return sendOperation(OpReportFull, QStringLiteral("%1 %2").arg(cashNumber).arg(OpReportFull)); }
-bool EgatePayment::loadParams() { return sendOperation(OpLoadParams, QStringLiteral("%1 %2").arg(cashNumber).arg(OpLoadParams)); }
-bool EgatePayment::loadSoft() { return sendOperation(OpLoadSoft, QStringLiteral("%1 %2").arg(cashNumber).arg(OpLoadSoft)); }
+bool EgatePayment::openDay() { return sendOperation(OpWorkingKey, QStringLiteral("%1 %2").arg(cashNumber).arg(OpWorkingKey), 0); }
+bool EgatePayment::finishDay() { return sendOperation(OpCloseDay, QStringLiteral("%1 %2").arg(cashNumber).arg(OpCloseDay), 0); }
+bool EgatePayment::reportShort() { return sendOperation(OpReportShort, QStringLiteral("%1 %2").arg(cashNumber).arg(OpReportShort), 0); }
+bool EgatePayment::reportFull() { return sendOperation(OpReportFull, QStringLiteral("%1 %2").arg(cashNumber).arg(OpReportFull), 0); }
+bool EgatePayment::loadParams() { return sendOperation(OpLoadParams, QStringLiteral("%1 %2").arg(cashNumber).arg(OpLoadParams), 0); }
+bool EgatePayment::loadSoft() { return sendOperation(OpLoadSoft, QStringLiteral("%1 %2").arg(cashNumber).arg(OpLoadSoft), 0); }
 
-bool EgatePayment::sendOperation(int code, const QString &request)
+bool EgatePayment::sendOperation(int code, const QString &request, int sum)
 {
     const QString source = QStringLiteral("EgatePayment::sendOperation");
     logMessage(m_logCategory, LOG_DEBG, QStringLiteral("enter"), source);
     if (m_thread) {
+        // Also after the host was told the request ended: the gateway is
+        // still busy with it.
         logMessage(m_logCategory, LOG_WARN, QStringLiteral("request refused: one is running"), source);
         return false;
     }
     m_operation = code;
+    // Only a money operation has an amount to hand on; no earlier one survives.
+    amount = sum;
     sendRequest(request);
     logMessage(m_logCategory, LOG_DEBG, QStringLiteral("exit"), source);
     return true;
@@ -162,6 +169,11 @@ bool EgatePayment::processService(int argument)
 {
     Q_UNUSED(argument)
     logMessage(m_logCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("EgatePayment::processService"));
+    if (m_thread) {
+        logMessage(m_logCategory, LOG_WARN, QStringLiteral("service menu refused: a request is running"),
+                   QStringLiteral("EgatePayment::processService"));
+        return false;
+    }
     ScrnParams screen;
     screen.title = QStringLiteral("Выберите операцию");
     screen.menuItems = QStringList{QStringLiteral("Сверка"),       QStringLiteral("Запрос рабочего ключа"),
@@ -274,6 +286,7 @@ bool EgatePayment::sendRequest(const QString &request)
                    source);
         resultText = QStringLiteral("Ошибка инициализации: ");
         m_operation = -1;
+        amount = 0;
         // After the starting call has returned: the host records the
         // operation only then.
         QTimer::singleShot(0, this, [this] { emit startSlipPrint(); });
@@ -285,7 +298,9 @@ bool EgatePayment::sendRequest(const QString &request)
         m_response.clear();
         m_thread = new ProcessingThread(m_authRequest, request, m_session, m_mode, m_codec);
         connect(m_thread, &QThread::finished, this, &EgatePayment::slotThreadFinished);
+        m_abandoned = false;
         m_thread->start(QThread::InheritPriority);
+        m_limit.start();
     }
     logMessage(m_logCategory, LOG_DEBG, QStringLiteral("exit"), source);
     return true;
@@ -347,13 +362,39 @@ int EgatePayment::receiptNumberOf(const QString &slip)
     return slip.mid(from, to - from).toInt();
 }
 
+void EgatePayment::slotLimitReached()
+{
+    if (!m_thread || m_abandoned)
+        return;
+    // The request cannot be taken back from the library: the host's
+    // operation ends here, the gateway's when the call returns.
+    logMessage(m_logCategory, LOG_ERRR,
+               QStringLiteral("request %1 unanswered after %2 ms: ended for the desk").arg(m_operation).arg(m_limit.interval()),
+               QStringLiteral("EgatePayment::slotLimitReached"));
+    m_abandoned = true;
+    m_abandonedAmount = amount;
+    amount = 0;
+    m_operation = -1;
+    m_slips.clear();
+    resultValid = true;
+    resultCode = 2;
+    resultText = QStringLiteral("Превышено максимальное время ожидания ответа терминала. Проверьте терминал.");
+    emit startSlipPrint();
+}
+
 void EgatePayment::slotThreadFinished()
 {
     const QString source = QStringLiteral("EgatePayment::slotThreadFinished");
     logMessage(m_logCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    m_response = m_thread->response();
+    m_limit.stop();
+    const QString response = m_thread->response();
     m_thread->deleteLater();
     m_thread = nullptr;
+    if (m_abandoned) {
+        finishAbandoned(response);
+        return;
+    }
+    m_response = response;
     resultValid = true;
     const QString slip = fromLibrary(m_getAuthReceipt(m_session));
     m_slips << (slip.isEmpty() ? m_response : slip);
@@ -374,8 +415,38 @@ void EgatePayment::slotThreadFinished()
             m_slips << m_slips.first();
         saveSlips();
         emit signalApprovedOperation(amount);
-        amount = 0;
     }
+    amount = 0;
     emit startSlipPrint();
     m_operation = -1;
+}
+
+void EgatePayment::finishAbandoned(const QString &response)
+{
+    const QString source = QStringLiteral("EgatePayment::slotThreadFinished");
+    m_abandoned = false;
+    const int lateAmount = m_abandonedAmount;
+    m_abandonedAmount = 0;
+    const QString slip = fromLibrary(m_getAuthReceipt(m_session));
+    const int released = closeSession();
+    if (released != 0)
+        m_session = 0;
+    if (!isApproved(response)) {
+        logMessage(m_logCategory, LOG_WARN, QStringLiteral("a request ended for the desk came back unapproved"), source);
+        return;
+    }
+    const int receipt = receiptNumberOf(slip.isEmpty() ? response : slip);
+    QString what = QStringLiteral("Терминал одобрил операцию");
+    if (lateAmount != 0)
+        what += QStringLiteral(" на сумму %1").arg(CashCurrency(lateAmount).toString());
+    if (receipt != 0)
+        what += QStringLiteral(" (чек %1)").arg(receipt);
+    const QString text =
+        what + QStringLiteral(" после окончания ожидания. В кассе она не учтена: проверьте терминал.");
+    logMessage(m_logCategory, LOG_CRIT,
+               QStringLiteral("approved after the desk's time limit: amount %1, receipt %2")
+                   .arg(CashCurrency(lateAmount).toString())
+                   .arg(receipt),
+               source);
+    emit signalLateApproval(text);
 }

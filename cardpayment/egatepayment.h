@@ -5,6 +5,7 @@
 #include "platform/emvgatessl/emvgatessl.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -16,6 +17,11 @@ class QTextCodec;
 // gateway session of its own, sent on a worker thread. The first
 // double-quoted field of the response decides. The slips of an approved
 // operation are kept in a record store until they are printed.
+//
+// A request unanswered within the operation limit ends for the host as a
+// decline; the gateway call cannot be taken back, so every new request is
+// refused until it returns, and an approval it brings then is told to the
+// cashier (signalLateApproval).
 class EgatePayment : public CardPaymentEngine
 {
     Q_OBJECT
@@ -57,7 +63,8 @@ public:
     bool processService(int argument) override;
     void abortProcess() override {}
     void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) override;
-    bool inProcess() override { return m_thread != nullptr; }
+    // A request runs that the host has not been told is over.
+    bool inProcess() override { return m_thread != nullptr && !m_abandoned; }
     bool getReceipts(QStringList &slips) override;
     void slipPrintFinished() override;
 
@@ -74,12 +81,19 @@ public:
     static int receiptNumberOf(const QString &slip);
     // How long the shutdown waits for a request still running.
     void setShutdownWait(int ms) { m_shutdownWaitMs = ms; }
+    // How long a request may run before it ends for the host.
+    void setOperationLimit(int ms) { m_limit.setInterval(ms); }
+    int operationLimit() const { return m_limit.interval(); }
 
 private slots:
     void slotThreadFinished();
+    void slotLimitReached();
 
 private:
-    bool sendOperation(int code, const QString &request);
+    // sum: the hundredths handed on when the request is approved.
+    bool sendOperation(int code, const QString &request, int sum);
+    // The end of a request the host was told had ended.
+    void finishAbandoned(const QString &response);
     bool sendRequest(const QString &request);
     void openSession();
     int closeSession();
@@ -107,4 +121,8 @@ private:
     int m_receiptNumber = 0;
     ProcessingThread *m_thread = nullptr;
     int m_shutdownWaitMs = 5000;
+    QTimer m_limit;
+    // The running request has ended for the host.
+    bool m_abandoned = false;
+    int m_abandonedAmount = 0;
 };

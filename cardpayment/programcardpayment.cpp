@@ -27,8 +27,11 @@ ProgramCardPayment::ProgramCardPayment(const QString &category, const QString &c
             });
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) { m_error = error; });
     m_watchdog.setSingleShot(true);
-    m_watchdog.setInterval(0);
-    connect(&m_watchdog, &QTimer::timeout, this, [this] { watchdogFired(); });
+    m_watchdog.setInterval(kOperationLimitMs);
+    connect(&m_watchdog, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        watchdogFired();
+    });
     m_killTimer.setSingleShot(true);
     m_killTimer.setInterval(kKillDelayMs);
     connect(&m_killTimer, &QTimer::timeout, this, [this] {
@@ -46,6 +49,11 @@ ProgramCardPayment::~ProgramCardPayment()
         m_process.kill();
         m_process.waitForFinished(kStartWaitMs);
     }
+}
+
+QString ProgramCardPayment::timeLimitText()
+{
+    return QStringLiteral("Превышено максимальное время выполнения, процесс завершён принудительно. Проверьте терминал.");
 }
 
 QTextCodec *ProgramCardPayment::codecOrDefault(const QString &name)
@@ -114,7 +122,11 @@ bool ProgramCardPayment::getReceipts(QStringList &slips)
 void ProgramCardPayment::launch(const QString &program, const QStringList &args, const QString &workingDirectory)
 {
     m_process.setWorkingDirectory(workingDirectory);
+    // Nobody reads what the program writes: kept, it would only grow.
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
     m_error = QProcess::UnknownError;
+    m_timedOut = false;
     m_process.start(program, args, QIODevice::ReadWrite);
     m_process.waitForStarted(kStartWaitMs);
 }
@@ -153,7 +165,10 @@ bool ProgramCardPayment::readFile(const QString &path, QByteArray *bytes, const 
         note(LOG_WARN, unreadable, function);
         return false;
     }
-    *bytes = file.readAll();
+    *bytes = file.read(kMaxFileBytes);
+    if (!file.atEnd())
+        note(LOG_WARN, QStringLiteral("%1 holds more than %2 bytes: the rest is not read").arg(path).arg(kMaxFileBytes),
+             function);
     return true;
 }
 

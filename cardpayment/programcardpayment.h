@@ -42,13 +42,18 @@ public:
     void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) override;
     bool terminalWindow() const { return m_terminalWindow; }
 
-    // Watchdog interval in ms (0: none); tests shorten it and the kill delay.
+    // Watchdog interval in ms (0: none; the operation limit unless set);
+    // tests shorten it and the kill delay.
     int watchdogInterval() const { return m_watchdog.interval(); }
     void setWatchdogInterval(int ms) { m_watchdog.setInterval(ms); }
     void setKillDelay(int ms) { m_killTimer.setInterval(ms); }
 
     // The named codec, or KOI8-R when there is none of that name.
     static QTextCodec *codecOrDefault(const QString &name);
+    // The most of a response or slip file that is read.
+    static constexpr qint64 kMaxFileBytes = 1 << 20;
+    // What the cashier reads when the watchdog ended the program.
+    static QString timeLimitText();
 
 protected:
     ProgramCardPayment(const QString &category, const QString &className, const Files &files, QObject *parent);
@@ -64,17 +69,21 @@ protected:
     void startWatchdog();
     // The terminate request; a program deaf to it is killed after the delay.
     void terminate();
+    // The watchdog ended the current run.
+    bool timedOut() const { return m_timedOut; }
     // The waiting page shown while the program runs.
     void showWaitScreen();
     // The file's bytes; false, logged with the texts given, when it is
-    // missing or cannot be opened.
+    // missing or cannot be opened. At most kMaxFileBytes are read; the rest
+    // is left with one log line.
     bool readFile(const QString &path, QByteArray *bytes, const QString &missing, const QString &unreadable,
                   const char *function) const;
     QString decode(const QByteArray &bytes) const;
 
     // The program has ended (the watchdog and the kill are stopped).
     virtual void programFinished(int exitCode, QProcess::ExitStatus exitStatus) = 0;
-    virtual void watchdogFired() {}
+    // The run is over its time: by default the terminate request.
+    virtual void watchdogFired() { terminate(); }
     // Parameter 5 set another codec.
     virtual void codecChanged() {}
 
@@ -90,4 +99,5 @@ private:
     QTextCodec *m_codec = nullptr;
     QTimer m_watchdog;
     QTimer m_killTimer;
+    bool m_timedOut = false;
 };

@@ -173,6 +173,7 @@ void SberBankPayment::programFinished(int exitCode, QProcess::ExitStatus exitSta
             resultText = m_response.text;
             resultCode = -1;
         }
+        amount = 0;
     } else {
         note(LOG_DEBG, QStringLiteral("responce code=[%1] & has receiptdata=[%2] & amount code=[%3]")
                            .arg(m_response.code)
@@ -189,7 +190,7 @@ void SberBankPayment::programFinished(int exitCode, QProcess::ExitStatus exitSta
 
 void SberBankPayment::watchdogFired()
 {
-    resultText = QStringLiteral("Превышено максимальное время выполнения, процесс завершён принудительно.");
+    resultText = timeLimitText();
     resultCode = 2;
     note(LOG_WARN, resultText, "slotTimer");
     terminate();

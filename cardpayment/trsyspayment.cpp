@@ -265,6 +265,8 @@ bool TrSysPayment::prepare(Kind kind, const CashCurrency &sum, int number, const
         return false;
     }
     static const char *const ids[] = {"PUR", "REF", "VOI", "SRV", "SRV"};
+    // Only a payment carries an amount to hand on; no earlier one survives.
+    amount = 0;
     m_request.clear();
     m_request.setValue(QStringLiteral("MessageID"), QLatin1String(ids[kind]));
     if (kind == Payment || kind == Refund || kind == Void)
@@ -425,6 +427,7 @@ bool TrSysPayment::makeDecision(bool noSlips)
     const bool no = answered && sameText(approve, "N");
     if (!yes && !no) {
         // No answer, or one that is neither: the operation ends unanswered.
+        amount = 0;
         setNoAnswerResult();
         logMessage(m_logCategory, LOG_WARN, QStringLiteral("UNKNOWN RESULT == TIMEOUT"), source);
         m_controller->processEvent(TrSysController::TSS_TIMEOUT);
@@ -458,6 +461,7 @@ bool TrSysPayment::makeDecision(bool noSlips)
     logMessage(m_logCategory, LOG_NOTE, QStringLiteral("REJECTED : %1 : %2").arg(responseCode, host), source);
     if (sameText(responseCode, "TT")) {
         logMessage(m_logCategory, LOG_NOTE, QStringLiteral("REJECTED TT"), source);
+        amount = 0;
         resultValid = true;
         resultCode = 2;
         resultText = host;
@@ -480,11 +484,13 @@ bool TrSysPayment::makeDecision(bool noSlips)
                 return false;
             }
             // The cancellation did not start: the operation ends unanswered.
+            amount = 0;
             setNoAnswerResult();
             m_controller->processEvent(TrSysController::TSS_TIMEOUT);
             return false;
         }
         logMessage(m_logCategory, LOG_NOTE, QStringLiteral("REJECTED VOID timeout"), source);
+        amount = 0;
         resultValid = true;
         resultText = QStringLiteral("Превышено время ожидания ответа");
         m_controller->processEvent(TrSysController::TSS_TIMEOUT);
@@ -504,6 +510,7 @@ bool TrSysPayment::makeDecision(bool noSlips)
             m_controller->processEvent(TrSysController::TSS_APPROVED);
             return true;
         }
+        amount = 0;
         resultValid = false;
         resultCode = -1;
         resultText = kNoAnswer;
@@ -512,6 +519,7 @@ bool TrSysPayment::makeDecision(bool noSlips)
         return false;
     }
     incrementStan();
+    amount = 0;
     resultValid = true;
     resultCode = 1;
     logMessage(m_logCategory, LOG_NOTE, QStringLiteral("REJECTED : %1 : %2").arg(responseCode, QStringLiteral("UNKNOWN CODE")),
@@ -585,6 +593,8 @@ void TrSysPayment::abortProcess()
     const QString source = QStringLiteral("TrSysPayment::abortProcess");
     logMessage(m_logCategory, LOG_DEBG, QStringLiteral("enter"), source);
     m_processing = false;
+    // The operation ends unanswered: its amount is not handed on.
+    amount = 0;
     recordAnswer(-1, QString(), PayScreen::SAS_CANCEL);
     {
         QMutexLocker guard(&m_callbacks->lock);
@@ -664,13 +674,16 @@ QString TrSysPayment::errorText(int code)
 
 QString TrSysPayment::buildInputPattern(int minLength, int maxLength, int flags, bool decimal)
 {
+    // The library's lengths are bounded before any arithmetic on them.
+    const int shortest = qBound(0, minLength, kMaxInputLength);
+    const int longest = qBound(0, maxLength, kMaxInputLength);
     QString pattern;
     if (decimal)
-        pattern = QStringLiteral("(\\d{%1,%2}([.,]\\d{0,%3})?)").arg(qMax(minLength - 2, 0)).arg(qMax(maxLength - 2, 0)).arg(2);
+        pattern = QStringLiteral("(\\d{%1,%2}([.,]\\d{0,%3})?)").arg(qMax(shortest - 2, 0)).arg(qMax(longest - 2, 0)).arg(2);
     else
         pattern = QStringLiteral("\\%3{%1,%2}")
-                      .arg(minLength)
-                      .arg(maxLength)
+                      .arg(shortest)
+                      .arg(longest)
                       .arg((flags & TRPOSX_FLAG_WORD_CHARS) ? QStringLiteral("w") : QStringLiteral("d"));
     if (flags & TRPOSX_FLAG_MAY_BE_EMPTY)
         pattern = QStringLiteral("(.{0}|%1)").arg(pattern);

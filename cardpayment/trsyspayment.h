@@ -77,7 +77,10 @@ public:
     static QString errorText(int code);
     // The dialog screen for a screen request of the library.
     static ScrnParams buildScreen(const TrposxScreen &request);
+    // The lengths are taken within 0..kMaxInputLength.
     static QString buildInputPattern(int minLength, int maxLength, int flags, bool decimal);
+    // The longest repetition an input pattern can state (QRegExp's limit).
+    static constexpr int kMaxInputLength = 1024;
     // The key code the library gets for the cashier's answer.
     static int answerKeyCode(int item, const QString &text, int sign);
 

@@ -4,6 +4,19 @@
 #include "core/durablefile.h"
 #include "core/logwriter.h"
 
+namespace {
+
+// A record ends with its last field: bytes after it mean the fields were
+// read out of step. Asked of the device, so that a compressing filter reads
+// on to the end of its stream (and fails there when the stream was cut).
+bool atItsEnd(QDataStream &in)
+{
+    char extra;
+    return in.device() && in.device()->read(&extra, 1) == 0;
+}
+
+} // namespace
+
 bool RecordRecovery::readNewestWhole(BaseStoring &store, const QString &category, const QString &function,
                                      const std::function<bool(QDataStream &)> &read)
 {
@@ -13,7 +26,8 @@ bool RecordRecovery::readNewestWhole(BaseStoring &store, const QString &category
     for (const int g : store.generationsNewestFirst()) {
         if (!store.beginReadGeneration(g))
             continue;
-        const bool whole = read(store.readStream()) && store.readStream().status() == QDataStream::Ok;
+        const bool whole = read(store.readStream()) && store.readStream().status() == QDataStream::Ok
+                           && atItsEnd(store.readStream());
         store.endRead();
         if (!whole)
             continue;

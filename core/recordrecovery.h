@@ -12,7 +12,8 @@ class RecordRecovery
 {
 public:
     // Tries the generations newest first until read() takes one whole (its
-    // stream still Ok); an older one is logged at the critical level. With
+    // stream still Ok and at its end after the last field); an older one is
+    // logged at the critical level. With
     // none whole the files are moved aside (logged) and the store starts
     // empty. False when nothing was read whole, and at once when the store
     // holds no record yet.

@@ -378,7 +378,7 @@ CashControl::Context Cash::cashControlContext() const
 
 unsigned Cash::nextFiscalDocNumber() const
 {
-    return unsigned(const_cast<FiscalPrinter &>(fiscalPrinter_).getDocumentCounter() + 1);
+    return unsigned(fiscalPrinter_.nextDocumentNumber());
 }
 
 void Cash::enableScanner()
@@ -423,9 +423,8 @@ void Cash::enableArifmetikaLogin(bool enable)
 {
     arifmetika_.enableLoginInput(enable);
     // No new payment starts while an earlier one is not settled.
-    if (enable && arifmetika_.isEnabled()
-        && arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
-        arifmetika_.resolveRegisteredPayments();
+    if (enable && arifmetika_.isEnabled())
+        askAboutRegisteredServicePayments();
 }
 
 void Cash::finishReference() {}
@@ -631,7 +630,12 @@ bool Cash::askSkipPaperCheque() { return close_.askSkipPaperCheque(); }
 void Cash::toggleGoodsCheque() { close_.toggleGoodsCheque(); }
 void Cash::showTotalOnCustomerDisplay() { close_.showTotalOnCustomerDisplay(); }
 void Cash::showChangeOnCustomerDisplay(const PaymentSet &payments) { close_.showChangeOnCustomerDisplay(payments); }
-void Cash::preProcessCloseCheque(const PaymentSet &payments) { close_.preProcessCloseCheque(payments); }
+void Cash::preProcessCloseCheque(const PaymentSet &payments)
+{
+    // No receipt closes while a card operation runs.
+    if (!payment_.refuseWhileCardOperationRuns())
+        close_.preProcessCloseCheque(payments);
+}
 void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseCheque(payments); }
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }
 void Cash::endReceiptDone() { close_.endReceiptDone(); }

@@ -28,6 +28,7 @@
 #include "engine/receiptclose.h"
 #include "engine/shiftreports.h"
 #include "engine/registration.h"
+#include "engine/returnedgoods.h"
 #include "engine/settingsreader.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -554,6 +555,9 @@ private:
     // Asks about the registered payments now, or after the terminal reply
     // while the start-up's terminal request runs.
     void resolveRegisteredServicePayments();
+    // False when nothing was asked (none registered, a close is being
+    // settled, or the dialogue is busy).
+    bool askAboutRegisteredServicePayments();
     friend class DataActivation;
     friend class Registration;
     friend class PaymentEntry;
@@ -591,7 +595,7 @@ private:
     unsigned nextFiscalDocNumber() const;
     // The document lines and totals of the current receipt.
     void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
-    void reportVoidDocument(int fiscalReceiptCounter, bool cashVoid);
+    void reportVoidDocument(int fiscalReceiptCounter, int nextFiscalDocNumber, bool cashVoid);
     // A receipt's document is in the store (void or not).
     bool hasStoredDocument(const QString &receiptUuid) const;
     // The operations journal holds the RECEND line of that document number.
@@ -674,6 +678,8 @@ private:
     bool saveCardHash_ = false;
     bool onlineMarkCheck_ = false;
     DocQueryController docQuery_;
+    // What earlier refunds took of the sale the open return is loaded from.
+    ReturnedGoods returnedGoods_;
     SpaceChecker spaceChecker_;
 
     // The areas of the engine, each with the state of its operations.

@@ -157,12 +157,12 @@ void Cash::addReceiptLines(ReceiptDocument *document, bool withMarkResults) cons
     document->setDiscountTotal(receipt_->receiptDiscount());
 }
 
-void Cash::reportVoidDocument(int fiscalReceiptCounter, bool cashVoid)
+void Cash::reportVoidDocument(int fiscalReceiptCounter, int nextFiscalDocNumber, bool cashVoid)
 {
     const int type = receipt_->receiptType();
     const bool refund = isReturnReceipt(type) || type == RT_REFUND_CORRECTION;
     auto *document = new ReceiptDocument(receipt_->shiftId(), cashNumber_, int(docNumber_.value()),
-                                         int(nextFiscalDocNumber()), 0, receipt_->receiptUuid(),
+                                         nextFiscalDocNumber, 0, receipt_->receiptUuid(),
                                          refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
                                          fiscalPrinter_.factoryNumberText(), receipt_->startTime(), versionText_);
     document->setFiscalDocNum(fiscalReceiptCounter);

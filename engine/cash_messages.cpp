@@ -18,14 +18,14 @@ const QString kCategory = QStringLiteral("Cash");
 
 void Cash::slotFiscalPrinterError(const QString &text, int ms)
 {
-    Q_UNUSED(text)
     Q_UNUSED(ms)
     abandonPrinterOperation();
     // The rest of the list was dropped: nothing prints any more.
     printerBusy_ = false;
     registration_.abandonPrinterMarkCheck();
     // Only a receipt that was ending or being voided has a module end.
-    if (modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid())
+    const bool receiptEnded = modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid();
+    if (receiptEnded)
         finishModuleReceipt(false);
     if (modeGuard_.isReceiptVoid())
         close_.endFiscalVoidOnFailure();
@@ -34,6 +34,12 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
         receipt_->reloadFormatterScript();
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
+    if (receiptEnded && hasWindow()) {
+        // The receipt is still open: neither its change nor a status line
+        // that goes out after a while may pass for a paid receipt.
+        window().resetPaymentEntry(QString());
+        showRefusal(QStringLiteral("Ошибка"), QStringLiteral("Чек не напечатан: ") + text);
+    }
 }
 
 void Cash::slotFiscalPrinterCriticalError(const QString &text)

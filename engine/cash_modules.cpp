@@ -143,6 +143,7 @@ void Cash::slotStartSupra()
     if (!receipt_ || receipt_->itemCount() == 0 || supra_.dataSourceFlag())
         return;
     supra_.setSumm(receipt_->receiptTotal(0));
+    supra_.setReceiptId(receipt_->receiptUuid());
     window().processEvent(CashController::CE_SUPRA);
 }
 
@@ -188,7 +189,7 @@ void Cash::slotCloseArifmetikaCheque()
         return;
     // The payment's slip may still be printing, and a close started now
     // would fail on its own: the close waits for the printer.
-    if (fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning()) {
+    if (fiscalPrinter_.isRunning()) {
         QTimer::singleShot(kServiceClosePollMs, this, [this] {
             if (arifmetika_.controller().currentStateId() == arifmetika::STATE_CLOSE_CHEQUE)
                 slotCloseArifmetikaCheque();
@@ -353,8 +354,7 @@ void Cash::resolveServicePaymentsAfterTerminalReply()
     *once = connect(&arifmetika_.client(), &arifmetika::Client::signalGetTerminalInfoFinished, this,
                     [this, once](arifmetika::Client::ErrorType) {
                         disconnect(*once);
-                        if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
-                            arifmetika_.resolveRegisteredPayments();
+                        askAboutRegisteredServicePayments();
                     });
 }
 
@@ -366,8 +366,19 @@ void Cash::resolveRegisteredServicePayments()
         resolveServicePaymentsAfterTerminalReply();
         return;
     }
-    if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
-        arifmetika_.resolveRegisteredPayments();
+    askAboutRegisteredServicePayments();
+}
+
+bool Cash::askAboutRegisteredServicePayments()
+{
+    // A receipt the printer had at the stop may hold the refund of one of
+    // them: nothing is asked before the device says what became of it (its
+    // answer asks then).
+    if (close_.isCloseResolutionPending())
+        return false;
+    if (arifmetika_.controller().currentStateId() != arifmetika::STATE_PASSIVE)
+        return false;
+    return arifmetika_.resolveRegisteredPayments();
 }
 
 void Cash::slotUpdatedTerminalInfo()

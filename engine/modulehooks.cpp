@@ -191,7 +191,12 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(supra, &supra::Module::signalFinishPayment, c, &Cash::slotSetSupraPayment);
         QObject::connect(supra, &supra::Module::signalSetChequeText, c, &Cash::slotSetSupraChequeText);
         QObject::connect(supra, &supra::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
-        QObject::connect(supra, &supra::Module::signalShowMessage, c, &Cash::slotShowMessage);
+        // Shown, not logged: the text carries the payment's authorization
+        // code, and the module has logged the failure without it.
+        QObject::connect(supra, &supra::Module::signalShowMessage, c, [c](const QString &text) {
+            if (c->hasWindow())
+                c->showStandardMessage(QStringLiteral("Внимание"), text);
+        });
     };
     s.connectWindow = [=](CashWindow &w) {
         if (!supra->isEnabled())
@@ -199,6 +204,9 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         w.addSupraScreen();
         QObject::connect(&w, &CashWindow::signalSupra, c, &Cash::slotStartSupra);
         QObject::connect(supra, &supra::Module::signalFinishProcess, &w, &CashWindow::slotSupraCancel);
+        const QString notice = supra->takeRestartNotice();
+        if (!notice.isEmpty())
+            c->showStandardMessage(QStringLiteral("Внимание"), notice);
     };
     s.startReceipt = [=] {
         if (supra->isEnabled())

@@ -79,6 +79,12 @@ void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
         logMessage(kCategory, LOG_INFO, QStringLiteral("Zero Sized Receipt"), source);
         return;
     }
+    // Before anything is taken over: the entry of the payment that runs
+    // stays as it is.
+    if (refuseWhileCardOperationRuns()) {
+        cash_.window().resetPaymentEntry(QString());
+        return;
+    }
     paymentEntry_ = payments;
     const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
     const CashCurrency cash = payments.amount(0);
@@ -273,6 +279,9 @@ void PaymentEntry::startPrintCardSlip()
     cash_.window().quitExternalControlWidget();
     QString text;
     int code = -1;
+    // Only the slip of the receipt's own approved payment or refund may go
+    // into the receipt; a decline's or a terminal function's is its own.
+    bool receiptsSlip = false;
     if (cardPayment_.getResult(text, &code)) {
         if (code != 0) {
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
@@ -283,6 +292,7 @@ void PaymentEntry::startPrintCardSlip()
             if ((cardOperationMode_ == Cash::MD_PAYMENT || cardOperationMode_ == Cash::MD_REFUND) && cash_.receipt_) {
                 cash_.receipt_->setApproved(paymentEntry_);
                 cardApprovedInReceipt_ = true;
+                receiptsSlip = true;
             }
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation APPROVED"), source);
             cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, {});
@@ -295,31 +305,49 @@ void PaymentEntry::startPrintCardSlip()
     } else if (slips.isEmpty()) {
         cash_.processCloseCheque(cash_.close_.closePayments());
         return;
-    } else if (!cash_.receipt_ || !cash_.receipt_->printSlips(&fiscalPrinter_, slips, false)) {
-        fiscalPrinter_.clearTasks();
+    } else if (!printCardSlips(slips, receiptsSlip)) {
         return;
     } else {
-        const bool listRunning = fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning()
-                                 || fiscalPrinter_.isConditionalRunning();
-        cash_.printerBusy_ = true;
-        if (!cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true)) {
-            if (listRunning) {
-                // The slips are printed at the end of the list that runs
-                // (after a Z report, say); the operation ends with it.
-                QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishPrintNonFiscalDoc,
-                                 Qt::UniqueConnection);
-            } else {
-                // The printer is not ready: the operation ends unprinted
-                // rather than wait for an end that never comes.
-                logMessage(kCategory, LOG_ERRR, QStringLiteral("slips not printed: the printer is not ready"), source);
-                fiscalPrinter_.clearTasks();
-                finishPrintNonFiscalDoc(0);
-                return;
-            }
-        }
         logMessage(kCategory, LOG_DEBG, QStringLiteral("getReceipt SUCCESS"), source);
     }
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
+}
+
+bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
+{
+    const QString source = QStringLiteral("Cash::startPrintCardSlip");
+    const int queuedBefore = fiscalPrinter_.taskCount();
+    if (!cash_.receipt_ || !cash_.receipt_->printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
+        fiscalPrinter_.clearTasks();
+        return false;
+    }
+    cash_.printerBusy_ = true;
+    if (fiscalPrinter_.taskCount() == queuedBefore) {
+        // Nothing goes to paper (the slip went into the receipt, or held no
+        // line), so no end of printing will come: the operation goes on as
+        // if the slips had printed, once the engine has finished the step
+        // that asked for them.
+        logMessage(kCategory, LOG_INFO, QStringLiteral("no slip to print"), source);
+        QTimer::singleShot(0, &cash_, [this] { slipsPrinted(); });
+        return true;
+    }
+    const bool listRunning =
+        fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning();
+    if (cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true))
+        return true;
+    if (listRunning) {
+        // The slips are printed at the end of the list that runs (after a Z
+        // report, say); the operation ends with it.
+        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishPrintNonFiscalDoc,
+                         Qt::UniqueConnection);
+        return true;
+    }
+    // The printer is not ready: the operation ends unprinted rather than
+    // wait for an end that never comes.
+    logMessage(kCategory, LOG_ERRR, QStringLiteral("slips not printed: the printer is not ready"), source);
+    fiscalPrinter_.clearTasks();
+    finishPrintNonFiscalDoc(0);
+    return false;
 }
 
 void PaymentEntry::slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
@@ -339,6 +367,11 @@ void PaymentEntry::finishPrintNonFiscalDoc(int errors)
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     cash_.dropPrinterFinishSlot(&Cash::finishPrintNonFiscalDoc);
     fiscalPrinter_.clearTasks();
+    slipsPrinted();
+}
+
+void PaymentEntry::slipsPrinted()
+{
     if (cardOperationMode_ == Cash::MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
         // The terminal's day close came with the Z report: the device is
         // restarted now, while the cashier is told to wait for it.
@@ -447,7 +480,7 @@ void PaymentEntry::closeCardRefundedReturn()
 
 bool PaymentEntry::printSaleReturn(bool byCard)
 {
-    if (!cash_.receipt_)
+    if (!cash_.receipt_ || refuseWhileCardOperationRuns())
         return false;
     const CashCurrency amount = cash_.receipt_->receiptTotal(0);
     QString text = kPrintText;
@@ -498,6 +531,13 @@ void PaymentEntry::slotApprovedOperation(int amount)
     logMessage(kCategory, LOG_NOTE, QStringLiteral("Approved : %1").arg(CashCurrency(amount).toString()), source);
     if (amount == 0 || !cash_.receipt_ || cash_.receipt_->itemCount() == 0)
         return;
+    // Only the payment or the refund the desk started pays the receipt; a
+    // service function or the day close approved meanwhile never does.
+    if (cardOperationMode_ != Cash::MD_PAYMENT && cardOperationMode_ != Cash::MD_REFUND) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("no card payment runs: %1 not taken").arg(modeName(cardOperationMode_)),
+                   source);
+        return;
+    }
     // The approval the engine recorded from the payment entry names the
     // terminal's own payment types; a bare amount never replaces it.
     if (cash_.receipt_->approvedPayments().nonCashTotal().value() != 0) {
@@ -574,6 +614,18 @@ void PaymentEntry::loadReceiptRefund(int operation)
     DocQueryController &query = cash_.docQuery_;
     if (!cash_.receipt_)
         return;
+    // A sale is returned at most once in all: what earlier refunds took is
+    // no longer there to return.
+    const QVector<DocReceiptItem> saleLines = query.loadedReceiptItems();
+    ReturnedGoods &returned = cash_.returnedGoods_;
+    QString refusal;
+    if (!returned.collect(query, cash_.docStorage_, query.loadedDocumentId(), &refusal)
+        || !(refusal = returned.refusal(operation, saleLines)).isEmpty()) {
+        query.releaseLoadedDocument();
+        cash_.showRefusal(QStringLiteral("Внимание"), refusal);
+        return;
+    }
+    const QVector<CashQuantity> returnedBefore = returned.perLine(saleLines);
     const ReceiptLoymax loymax = query.loadedReceiptLoymax();
     const quint64 discountId = loymax.discountTransactionId().toULongLong();
     const quint64 paymentId = loymax.paymentTransactionId().toULongLong();
@@ -591,15 +643,16 @@ void PaymentEntry::loadReceiptRefund(int operation)
     bool ok = true;
     int position = 0;
     QVector<manzana::ChequeItem<> > manzanaItems;
-    for (const DocReceiptItem &line : query.loadedReceiptItems()) {
+    for (const DocReceiptItem &line : saleLines) {
         if (line.isAdjust() || line.isAdjusted())
             continue;
         const LoadedLine built = buildLoadedLine(line, format);
         const bool marked = !line.alcoholMark().isEmpty() || !line.productMark().isEmpty();
         const CashQuantity quantity = operation == DocFacility::DO_FULL_REFUND && !marked ? line.qty() : CashQuantity(0);
         const QString mark = line.alcoholMark().isEmpty() ? line.productMark() : line.alcoholMark();
+        const CashQuantity returnable = line.qty() - returnedBefore.value(position);
         cash_.receipt_->addRefundSourceLine(
-            RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(line.qty().value()), mark));
+            RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(returnable.value()), mark));
         manzana::ChequeItem<> item;
         item.setPositionNumber(quint64(position));
         item.setArticle(line.keyCode());
@@ -732,6 +785,8 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
 
 void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
 {
+    if (refuseWhileCardOperationRuns())
+        return;
     const int code = paymentTypeCode(paymentTypeIndex);
     if (code == 0) {
         prepareSaleRetClose();
@@ -856,6 +911,23 @@ void PaymentEntry::finishCorrectionCheque(int errors)
     Q_UNUSED(errors)
     cash_.dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
     cash_.window().processEvent(CashController::CE_CANCEL);
+}
+
+bool PaymentEntry::refuseWhileCardOperationRuns()
+{
+    if (!cardPayment_.inProcess())
+        return false;
+    const QString text = QStringLiteral(
+        "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.");
+    logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::refuseWhileCardOperationRuns"));
+    cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+    return true;
+}
+
+void PaymentEntry::showLateApproval(const QString &text)
+{
+    logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showLateApproval"));
+    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"), text, 0, {});
 }
 
 bool PaymentEntry::slotSetExtScreen(const ScrnParams &params)

@@ -41,6 +41,15 @@ public:
     void startPrintCardSlip();
     void slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign);
     void finishPrintNonFiscalDoc(int errors);
+    // Queues the terminal's slips and starts them; false when they could
+    // not be queued or printed (the operation has then been dealt with).
+    // intoReceipt: the first may go into the receipt (CHEQUE/EmbeddedPaymentSlip).
+    bool printCardSlips(const QStringList &slips, bool intoReceipt);
+    // While a card operation runs every other payment and the close are
+    // refused with the cashier told why: true when refused.
+    bool refuseWhileCardOperationRuns();
+    // The terminal approved what the desk had ended as unanswered.
+    void showLateApproval(const QString &text);
     void slotApprovedOperation(int amount);
     bool slotSetExtScreen(const ScrnParams &params);
     void slotHideExtScreen();
@@ -114,6 +123,9 @@ private:
     // A sale loaded for a refund that carries a Manzana card: the return
     // the subtotal will send, with the sale's items.
     void prepareManzanaReturn(DocQueryController &query, const QVector<manzana::ChequeItem<> > &items);
+    // The slips are out (or none had to be): the day close's restart, then
+    // the end of the operation.
+    void slipsPrinted();
     // The end of a printed slip: progress off, the card engine told.
     void endNonFiscalDoc();
     int restartWaitMs_ = 30000;

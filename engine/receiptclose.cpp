@@ -177,12 +177,7 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         processCloseCheque(closePayments_);
         return;
     }
-    if (!cash_.receipt_->printSlips(&fiscalPrinter_, slips, false)) {
-        fiscalPrinter_.clearTasks();
-        return;
-    }
-    cash_.printerBusy_ = true;
-    cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true);
+    cash_.payment_.printCardSlips(slips, true);
 }
 
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)
@@ -201,6 +196,12 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         cash_.queryPrinterStatus();
         return;
     }
+    // The printer still runs a list (a status query after a message, say):
+    // the close could not start, and the cashier is told so.
+    if (fiscalPrinter_.isRunning()) {
+        cash_.showFiscalNotReadyMessage();
+        return;
+    }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     if (!modeGuard_.enterReceiptEnd())
         return;
@@ -217,6 +218,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     closeFeed_.change = payments.total() - closeFeed_.due;
     closeFeed_.nonCash = payments.nonCashTotal();
     closeFeed_.context = cash_.cashControlContext();
+    closeFeed_.receiptUuid = cash_.receipt_->receiptUuid();
 
     if (!cash_.receipt_->closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
         modeGuard_.setPassive();
@@ -301,17 +303,38 @@ void ReceiptClose::resolveServicePayments()
 }
 
 // The device holds no sale of the receipt: it stays open, and its service
-// lines keep their payments for the next close when the two match.
+// lines keep their payments for the next close when the two match. Payments
+// of earlier receipts waited for this answer before being asked about.
 void ReceiptClose::matchUnsoldServicePayments()
 {
-    if (cash_.arifmetika_.isEnabled())
-        cash_.matchRestoredServiceLines();
+    if (!cash_.arifmetika_.isEnabled())
+        return;
+    cash_.matchRestoredServiceLines();
+    cash_.resolveRegisteredServicePayments();
+}
+
+// The refund the device printed is recorded before anything else: before
+// the modules are noted as told, so a stop in between cannot leave the
+// payment waiting to be asked about and refunded again, and again on every
+// pass, so a restart takes a noted refund as done. Dropping the payments
+// whose return lines the receipt holds is the same however often it runs.
+void ReceiptClose::recordPrintedRefunds()
+{
+    if (!cash_.arifmetika_.isEnabled() || !cash_.receipt_)
+        return;
+    QStringList lines;
+    for (const ReceiptItem &item : cash_.receipt_->items())
+        if (item.section == 2)
+            lines.append(item.goods.name);
+    if (!lines.isEmpty())
+        cash_.arifmetika_.clearRefundedPayments(lines);
 }
 
 void ReceiptClose::handReceiptToModules()
 {
     const QString source = QStringLiteral("Cash::handReceiptToModules");
     const QString uuid = cash_.receipt_ ? cash_.receipt_->receiptUuid() : QString();
+    recordPrintedRefunds();
     if (cash_.receipt_) {
         // Noted before the modules run: a module queues its deliveries, and a
         // stop in between must not queue them twice.
@@ -380,7 +403,12 @@ void ReceiptClose::processingRecEnd()
         cash_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
-        cashControl_.notifyChequeEnd(cash_.cashControlContext());
+        // The device has counted the receipt: its number is the one the
+        // device had next when the receipt was queued.
+        CashControl::Context end = cash_.cashControlContext();
+        if (closeFeed_.receiptUuid == cash_.receipt_->receiptUuid())
+            end.fiscalNumber = closeFeed_.context.fiscalNumber;
+        cashControl_.notifyChequeEnd(end);
         const PaymentSet payments = cash_.receipt_->activePaymentSet();
         // Counted once: the shift's receipt count before this receipt is
         // noted first, so a stop before Booked finds it counted already.
@@ -417,12 +445,12 @@ void ReceiptClose::resolveInterruptedClose()
         // Shift and documents hold it already: only the sales and the reset.
         logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was booked; finishing it").arg(record.receiptUuid),
                    source);
+        closeResolutionPending_ = false;
         modeGuard_.setMode(CashModeGuard::RECEIPTEND);
         handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
         resolveServicePayments();
-        closeResolutionPending_ = false;
         return;
     }
     if (!fiscalPrinter_.driver()) {
@@ -616,6 +644,11 @@ bool ReceiptClose::processReceiptVoid()
         startCashReceiptVoid();
         return true;
     }
+    if (fiscalPrinter_.isRunning()) {
+        modeGuard_.setPassive();
+        cash_.showFiscalNotReadyMessage();
+        return false;
+    }
     if (!cash_.receipt_ || !cash_.receipt_->cancelCheque(&fiscalPrinter_)) {
         modeGuard_.setPassive();
         return false;
@@ -719,7 +752,10 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
     const CashierRecord &voiding = cash_.cashier_.cashier();
     journalReceiptVoid(int(own), receipt->receiptType(), fiscalCounter, receipt->receiptTotal(0), voiding.id,
                        voiding.name);
-    cash_.reportVoidDocument(fiscalCounter, cashVoid);
+    // The fiscal void's number as the device had it when the void was
+    // queued; a void in software prints nothing and takes the next one.
+    const int nextFiscal = cashVoid ? int(cash_.nextFiscalDocNumber()) : int(voidFeed_.context.fiscalNumber);
+    cash_.reportVoidDocument(fiscalCounter, nextFiscal, cashVoid);
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(cash_.docNumber_.toString()),
                source);
     cash_.docNumber_.increment();

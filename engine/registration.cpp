@@ -424,7 +424,10 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
                    QStringLiteral("Cash::preRegisterChecks"));
         return false;
     }
-    if (cash_.saleReturnMode_ && hasItems && !cash_.receipt_->sourceDocumentId().isEmpty()) {
+    // A refund receipt the cashier fills takes its goods through the
+    // matching with the sale; one restored after a restart stays as it was.
+    if (cash_.saleReturnMode_ && hasItems && cash_.receipt_->isRestored()
+        && isReturnReceipt(cash_.receipt_->receiptType())) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Attempt to add product with restored refund cheque"),
                    QStringLiteral("Cash::preRegisterChecks"));
         cash_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("При возврате запрещено изменять состав чека"));
@@ -904,10 +907,13 @@ void Registration::matchReturnToSaleLines()
     const QString otherMark = QStringLiteral("%1\n%2\n%3").arg(QStringLiteral("Товар"), product.goods.name,
                                                                 QStringLiteral("был продан с другой маркой"));
     if (quantity > receipt.refundQuantityDifference(goodsCode)) {
-        refuseReturnMatch(attention,
-                          QStringLiteral("%1\n%2\n%3").arg(QStringLiteral("Попытка добавить товара"), product.goods.name,
-                                                           QStringLiteral("больше чем доступно для возврата")),
-                          true);
+        QString text = QStringLiteral("%1\n%2\n%3").arg(QStringLiteral("Попытка добавить товара"), product.goods.name,
+                                                      QStringLiteral("больше чем доступно для возврата"));
+        // Earlier refunds of the sale took their part of what it sold.
+        const ReturnedGoods &returned = cash_.returnedGoods_;
+        if (returned.saleId() == receipt.sourceDocumentId() && returned.ofGoods(goodsCode).value() > 0)
+            text += QStringLiteral("\nУже возвращено: %1").arg(returned.ofGoods(goodsCode).toString());
+        refuseReturnMatch(attention, text, true);
         return;
     }
     const QString productMark = delayedRegItem_.productMark();

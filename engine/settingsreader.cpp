@@ -254,6 +254,8 @@ bool SettingsReader::setupCardTerminals(ConfigFile &config)
         QObject::connect(&cash_.cardPayment_, &CardPayment::startSlipPrint, &cash_, &Cash::startPrintCardSlip);
         QObject::connect(&cash_.cardPayment_, &CardPayment::signalApprovedOperation, &cash_,
                          &Cash::slotApprovedOperation);
+        QObject::connect(&cash_.cardPayment_, &CardPayment::signalLateApproval, &cash_,
+                         [this](const QString &text) { cash_.payment_.showLateApproval(text); });
         cash_.payment_.payJournalUploadOnZreport_ =
             config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
     }
@@ -433,7 +435,7 @@ void SettingsReader::setupSupra(ConfigFile &config)
     cash_.receipt_->setSupraSlipHeading(Cash::tr("SUPRA"));
     supra.setStoragePath(
         config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/supra").arg(QStringLiteral("."))),
-        cash_.receipt_->itemCount() > 0);
+        cash_.receipt_->itemCount() > 0 ? cash_.receipt_->receiptUuid() : QString(), cash_.receipt_->closeRecord());
 }
 
 void SettingsReader::setupVelmora(ConfigFile &config)
@@ -1067,4 +1069,5 @@ void SettingsReader::loadStoredData()
         && cash_.cashMode_ != QLatin1String("USUAL_SCREEN"))
         cash_.slotActivateData(ActivatePictures);
     cash_.dataActivation_.connectActivationQueue();
+    cash_.dataActivation_.queueWaitingDeliveries();
 }

@@ -350,9 +350,8 @@ bool ShiftReports::printCashSlipHeader(int documentNumber)
 
 ReportDocument *ShiftReports::newReportDocument(int type) const
 {
-    return new ReportDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()),
-                              fiscalPrinter_.getDocumentCounter() + 1, type, fiscalPrinter_.factoryNumberText(),
-                              QDateTime::currentDateTime(), cash_.versionText_);
+    return new ReportDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()), reportFiscalNumber_, type,
+                              fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(), cash_.versionText_);
 }
 
 void ShiftReports::fillReportTotals(ReportDocument *document)
@@ -393,6 +392,7 @@ bool ShiftReports::processXreport()
         fiscalPrinter_.clearTasks();
         return false;
     }
+    reportFiscalNumber_ = fiscalPrinter_.nextDocumentNumber();
     cash_.showCustomerDisplayText(QStringLiteral("X отчет"), true);
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::processXreport"));
     modeGuard_.enterXReport();
@@ -449,6 +449,8 @@ bool ShiftReports::processZreport()
     }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.enterZReport();
+    reportFiscalNumber_ = fiscalPrinter_.nextDocumentNumber();
+    zInProgress_ = true;
     QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishZreport, Qt::UniqueConnection);
     if (enableZOnlyIfZeroCash_) {
         FiscalPrinter::ConditionalRun run;
@@ -458,9 +460,11 @@ bool ShiftReports::processZreport()
         run.condition = &FiscalPrinter::isCashRegisterAtExpected;
         run.onConditionMet = &FiscalPrinter::startIfReadyPrint;
         Cash *cash = &cash_;
-        run.onConditionFailed = [cash](const QString &text) {
+        bool *zInProgress = &zInProgress_;
+        run.onConditionFailed = [cash, zInProgress](const QString &text) {
             // Refused before anything printed: the printer is free again.
             cash->printerBusy_ = false;
+            *zInProgress = false;
             cash->showMessage(text);
         };
         fiscalPrinter_.setExpectedAmount(CashCurrency());
@@ -513,8 +517,12 @@ void ShiftReports::finishZreport(int errors)
 void ShiftReports::processZreportDone()
 {
     const QString source = QStringLiteral("Cash::processZreportDone");
-    if (!shift_.isOpen())
+    // The device's report of the Z and the end of its list both come here;
+    // the first books it. A shift that held only cash documents is not
+    // "open" (it opens at a receipt's first item), yet its Z was printed.
+    if (!zInProgress_)
         return;
+    zInProgress_ = false;
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN,
                QStringLiteral("Z:%1:%2:%3").arg(cashTotals_.salesTotal().toString(), cashTotals_.discountTotal.toString(),
                                                 cashTotals_.refundTotal().toString()),
@@ -567,8 +575,7 @@ bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bo
         return false;
     }
     cash_.printerBusy_ = false;
-    const bool listRunning =
-        fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning();
+    const bool listRunning = fiscalPrinter_.isRunning();
     if (cash_.startPrinterTasks(finish, false))
         return true;
     if (afterRunningList && listRunning) {
@@ -765,8 +772,10 @@ void ShiftReports::finishCashMovement(bool cashIn)
         shift_.registerCashOut(lastCashAmount_);
     }
     validateDocNumber(false);
+    // The device's number as it was when the movement was queued: it has
+    // counted the movement by now.
     auto *document = new CashInOutDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()),
-                                           fiscalPrinter_.getDocumentCounter() + 1, cashIn ? kCashInType : kCashOutType,
+                                           int(m.context.fiscalNumber), cashIn ? kCashInType : kCashOutType,
                                            fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(),
                                            cash_.versionText_);
     document->addUser(cash_.cashier_.cashier().name, cash_.cashierEntry_.name, 0, false);

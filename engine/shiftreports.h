@@ -108,6 +108,7 @@ private:
     // The register reads, the discounts since the last Z report, the
     // reset and the summary slip that open the X and Z reports.
     bool queueShiftReads(int documentNumber);
+    // The report's document, with the device number taken when it was queued.
     ReportDocument *newReportDocument(int type) const;
     void fillReportTotals(ReportDocument *document);
     bool processCashMovement(bool cashIn, const CashCurrency &amount);
@@ -142,6 +143,12 @@ private:
         CashCurrency due;
     };
     PendingMovement pendingMovement_;
+    // The device's number for the X or Z report being printed, taken when
+    // it was queued (a device counts its document before the list ends).
+    int reportFiscalNumber_ = 0;
+    // A Z report was started and is not booked yet: every printed Z is
+    // booked once, whether the engine's shift held receipts or not.
+    bool zInProgress_ = false;
     RegisterCache cashTotals_;
     ShiftSettings shiftSettings_;
 };

@@ -1,7 +1,7 @@
 #include "exchange/client.h"
 
 #include "exchange/soapproxy.h"
-#include "exchange/soapsizelimit.h"
+#include "soap/soapsizelimit.h"
 
 #include <QMutexLocker>
 
@@ -92,7 +92,8 @@ void Client::resetEndpoint(const QString &connectionString)
     m_proxy = std::move(proxy);
     m_endpoint = std::move(endpoint);
     m_proxy->soap_endpoint = m_endpoint.constData();
-    SoapSizeLimit::apply(m_proxy->soap, kMaxReplyBytes);
+    soapservices::SoapSizeLimit::apply(m_proxy->soap, kMaxReplyBytes);
+    m_deadline.attach(m_proxy->soap);
     applyTimeouts();
 }
 
@@ -115,15 +116,19 @@ void Client::setTimeout(int milliseconds)
     applyTimeouts();
 }
 
+int Client::callDeadlineMs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_deadline.wholeMs();
+}
+
 void Client::applyTimeouts()
 {
     if (!m_proxy)
         return;
-    // Negative gSOAP time-outs count microseconds.
-    const int usec = -m_timeoutMs * 1000;
-    m_proxy->soap->connect_timeout = usec;
-    m_proxy->soap->send_timeout = usec;
-    m_proxy->soap->recv_timeout = usec;
+    const soapservices::CallDeadline::Limits each{m_timeoutMs, m_timeoutMs, m_timeoutMs};
+    const soapservices::CallDeadline::Limits defaults{kDefaultTimeoutMs, kDefaultTimeoutMs, kDefaultTimeoutMs};
+    m_deadline.setLimits(each, defaults);
 }
 
 int Client::fail(int code)
@@ -148,6 +153,7 @@ int Client::call(Call &&body)
         m_lastError = QStringLiteral("PosService endpoint is not set");
         return SOAP_ERR;
     }
+    m_deadline.arm();
     const int result = body(*m_proxy);
     m_proxy->destroy();
     return result;

@@ -3,6 +3,8 @@
 #include "exchange/posserviceresponses.h"
 #include "exchange/requestbase.h"
 
+#include "soap/calldeadline.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -26,10 +28,11 @@ class SoapProxy;
 class Client
 {
 public:
-    // Limit of connecting, of sending and of receiving, each.
+    // Limit of connecting, of sending and of receiving, each; the whole
+    // call has the three together.
     static constexpr int kDefaultTimeoutMs = 10000;
-    // The largest answer read (the answers are small records).
-    static constexpr int kMaxReplyBytes = 1024 * 1024;
+    // The largest answer read, head included.
+    static constexpr int kMaxReplyBytes = int(soapservices::kMaxAnswerBytes);
 
     Client();
     ~Client();
@@ -42,6 +45,8 @@ public:
     QString lastError() const;
     // The time limits of the next calls (tests shorten them).
     void setTimeout(int milliseconds);
+    // The longest a call may take, whatever the peer does.
+    int callDeadlineMs() const;
 
     int Register(const RegisterRequest &request);
     int Configure(const RequestBase &request);
@@ -71,6 +76,8 @@ public:
 
 private:
     mutable QMutex m_mutex;
+    // Outlives every proxy, whose context it hooks.
+    soapservices::CallDeadline m_deadline;
     std::unique_ptr<SoapProxy> m_proxy;
     QByteArray m_endpoint;
     int m_timeoutMs = kDefaultTimeoutMs;

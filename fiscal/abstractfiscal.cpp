@@ -107,22 +107,32 @@ void AbstractFiscal::checkFactoryNumber(int factoryNumber)
 
 void AbstractFiscal::finishCancelReceipt()
 {
+    bookCancelledReceipt();
+    emit signalCancelReceiptDone();
+}
+
+void AbstractFiscal::bookCancelledReceipt()
+{
     if (!m_pendingDropped) {
         m_registers.dropPending();
         m_receiptDiscount = CashCurrency();
         m_receiptPayments.fill(CashCurrency());
     }
-    emit signalCancelReceiptDone();
 }
 
 void AbstractFiscal::finishCloseReceipt(bool needRepeatClose)
+{
+    bookClosedReceipt();
+    emit signalCloseReceiptDone(needRepeatClose);
+}
+
+void AbstractFiscal::bookClosedReceipt()
 {
     m_pendingDropped = false;
     m_registers.bookReceipt(m_receiptPayments[0], m_receiptPayments[1], m_receiptPayments[2], m_receiptPayments[3],
                             m_receiptDiscount);
     m_receiptDiscount = CashCurrency();
     m_receiptPayments.fill(CashCurrency());
-    emit signalCloseReceiptDone(needRepeatClose);
 }
 
 void AbstractFiscal::emitAutoVoid()

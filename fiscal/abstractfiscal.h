@@ -78,6 +78,10 @@ public:
     void checkFactoryNumber(int factoryNumber);
     void finishCancelReceipt();
     void finishCloseReceipt(bool needRepeatClose);
+    // The two halves of the above, for a driver that books the device's
+    // document before the desk may hear of it.
+    void bookCancelledReceipt();
+    void bookClosedReceipt();
     void finishZReport();
     // Asks the engine to cancel the open receipt; answer checks call it.
     void emitAutoVoid();
@@ -149,6 +153,8 @@ public:
     virtual bool isShiftOver24h() const = 0;
     virtual bool isDocumentOpen() const = 0;
     virtual int getDocumentCounter() const = 0;
+    // The number the device gives its next document.
+    virtual int nextDocumentNumber() const { return getDocumentCounter() + 1; }
     virtual int getShiftCounter() const = 0;
     virtual qint64 getFactoryNumber() const = 0;
     virtual QString fnNumberText() const = 0;

@@ -10,7 +10,6 @@
 #include "receipt/paymenttypes.h"
 
 #include <QDateTime>
-#include <QRegExp>
 
 #include <array>
 
@@ -47,6 +46,78 @@ const DriverEntry kDrivers[] = {
     {"MERCURY", nullptr, ModelByName},
     {"ESCPOS", "fp_escpos", ModelByName},
 };
+
+// The markup tags. Each is looked for once per line, so a line of any length
+// is read in linear time; the results are those of the unanchored, greedy
+// patterns the markup is defined by: the leftmost opening tag, the last
+// closing tag after it, and a modifier's last occurrence.
+const QString kEan13Open = QStringLiteral("<ean13>");
+const QString kEan13Close = QStringLiteral("</ean13>");
+const QString kQrOpen = QStringLiteral("<qrcode>");
+const QString kQrClose = QStringLiteral("</qrcode>");
+const QString kCode128 = QStringLiteral("<code128>");
+const QString kStrong = QStringLiteral("<strong>");
+const QString kBold = QStringLiteral("<bold>");
+const QString kFill = QStringLiteral("<fill>");
+const QString kCut = QStringLiteral("<cut>");
+const QString kLeft = QStringLiteral("<left>");
+const QString kCenter = QStringLiteral("<center>");
+const QString kRight = QStringLiteral("<right>");
+const QString kDateTimeOpen = QStringLiteral("<datetime>");
+const QString kDateTimeClose = QStringLiteral("</datetime>");
+const int kEan13Digits = 12;
+
+// The first opening tag followed by exactly twelve digits and the closing tag.
+bool findEan13(const QString &line, QString *digits)
+{
+    for (int at = line.indexOf(kEan13Open); at >= 0; at = line.indexOf(kEan13Open, at + 1)) {
+        const int from = at + kEan13Open.size();
+        if (from + kEan13Digits + kEan13Close.size() > line.size())
+            return false;
+        int n = 0;
+        while (n < kEan13Digits && line.at(from + n).isDigit())
+            ++n;
+        if (n == kEan13Digits && line.midRef(from + kEan13Digits, kEan13Close.size()) == kEan13Close) {
+            *digits = line.mid(from, kEan13Digits);
+            return true;
+        }
+    }
+    return false;
+}
+
+// What lies between the first opening tag and the last closing tag after it.
+bool findEnclosed(const QString &line, const QString &open, const QString &close, QString *inner)
+{
+    const int at = line.indexOf(open);
+    if (at < 0)
+        return false;
+    const int from = at + open.size();
+    const int end = line.lastIndexOf(close);
+    if (end < from)
+        return false;
+    *inner = line.mid(from, end - from);
+    return true;
+}
+
+// Everything after the first tag.
+bool findRest(const QString &line, const QString &tag, QString *rest)
+{
+    const int at = line.indexOf(tag);
+    if (at < 0)
+        return false;
+    *rest = line.mid(at + tag.size());
+    return true;
+}
+
+// Takes the tag's last occurrence out of the text.
+bool removeLast(QString *text, const QString &tag)
+{
+    const int at = text->lastIndexOf(tag);
+    if (at < 0)
+        return false;
+    text->remove(at, tag.size());
+    return true;
+}
 
 } // namespace
 
@@ -280,6 +351,11 @@ int FiscalPrinter::getModeFlags(char &valid) const
 int FiscalPrinter::getDocumentCounter() const
 {
     return m_driver ? m_driver->getDocumentCounter() : 0;
+}
+
+int FiscalPrinter::nextDocumentNumber() const
+{
+    return m_driver ? m_driver->nextDocumentNumber() : 1;
 }
 
 int FiscalPrinter::getShiftCounter() const
@@ -1146,54 +1222,38 @@ bool FiscalPrinter::printMarkupLine(const QString &line, bool split, int default
     if (!m_driver)
         return false;
 
-    QRegExp ean13(QStringLiteral("\\<ean13\\>(\\d{12})\\<\\/ean13\\>"));
-    QRegExp qrcode(QStringLiteral("\\<qrcode\\>(.*)\\<\\/qrcode\\>"));
-    QRegExp code128(QStringLiteral("\\<code128\\>(.*)"));
-    QRegExp strong(QStringLiteral("\\<strong\\>(.*)"));
-    QRegExp boldTag(QStringLiteral("(.*)\\<bold\\>(.*)"));
-    QRegExp fillTag(QStringLiteral("\\<fill\\>(.{1})"));
-    QRegExp cut(QStringLiteral("\\<cut\\>"));
-    QRegExp left(QStringLiteral("(.*)\\<left\\>(.*)"));
-    QRegExp center(QStringLiteral("(.*)\\<center\\>(.*)"));
-    QRegExp right(QStringLiteral("(.*)\\<right\\>(.*)"));
-    QRegExp datetime(QStringLiteral("\\<datetime\\>(.*)\\<\\/datetime\\>"));
-
-    if (ean13.indexIn(line) != -1)
-        return printBarcode(ean13.cap(1));
-    if (qrcode.indexIn(line) != -1)
-        return printQrCode(qrcode.cap(1), 5, 0);
-    if (code128.indexIn(line) != -1)
-        return printCode128(code128.cap(1).trimmed());
-    if (strong.indexIn(line) != -1)
-        return printFontLine(strong.cap(1), 8);
+    QString captured;
+    if (findEan13(line, &captured))
+        return printBarcode(captured);
+    if (findEnclosed(line, kQrOpen, kQrClose, &captured))
+        return printQrCode(captured, 5, 0);
+    if (findRest(line, kCode128, &captured))
+        return printCode128(captured.trimmed());
+    if (findRest(line, kStrong, &captured))
+        return printFontLine(captured, 8);
 
     QString text = line;
     bool bold = false;
     int alignment = defaultAlignment;
-    if (boldTag.indexIn(text) != -1) {
-        text = boldTag.cap(1) + boldTag.cap(2);
+    if (removeLast(&text, kBold))
         bold = true;
-    }
-    if (fillTag.indexIn(text) != -1)
-        return printLine_(alignText(QString(), LA_RIGHT, fillTag.cap(1).at(0), bold), bold);
-    if (cut.indexIn(text) != -1) {
+    const int fillAt = text.indexOf(kFill);
+    if (fillAt >= 0 && fillAt + kFill.size() < text.size())
+        return printLine_(alignText(QString(), LA_RIGHT, text.at(fillAt + kFill.size()), bold), bold);
+    if (text.contains(kCut)) {
         const bool fed = feedPaper(4, 2);
         const bool cutOk = cutReceipt(false);
         return fed && cutOk;
     }
-    if (left.indexIn(text) != -1) {
-        text = left.cap(1) + left.cap(2);
+    if (removeLast(&text, kLeft))
         alignment = LA_LEFT;
-    } else if (center.indexIn(text) != -1) {
-        text = center.cap(1) + center.cap(2);
+    else if (removeLast(&text, kCenter))
         alignment = LA_CENTER;
-    } else if (right.indexIn(text) != -1) {
-        text = right.cap(1) + right.cap(2);
+    else if (removeLast(&text, kRight))
         alignment = LA_RIGHT;
-    }
-    if (datetime.indexIn(text) != -1) {
+    if (findEnclosed(text, kDateTimeOpen, kDateTimeClose, &captured)) {
         const QDateTime now = QDateTime::fromSecsSinceEpoch(UtcClock::now()).toLocalTime();
-        const QString format = datetime.cap(1);
+        const QString format = captured;
         const QString stamp = format.isEmpty() ? now.toString() : now.toString(format);
         return printLine_(alignText(stamp, alignment, QLatin1Char(' '), bold), bold);
     }

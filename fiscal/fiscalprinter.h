@@ -101,6 +101,9 @@ public:
     bool getDateRange(QDate &first, QDate &last) const;
     int getModeFlags(char &valid) const;
     int getDocumentCounter() const override;
+    // The number the device gives its next document (the counter + 1, as
+    // the driver counts past its last value).
+    int nextDocumentNumber() const;
     int getShiftCounter() const override;
     int getCounterValue() const override;
     int maxReceiptItems() const;
@@ -146,6 +149,9 @@ public:
     bool isBusy() const { return busy; }
     bool isReadinessRunning() const { return readinessRunning; }
     bool isConditionalRunning() const { return conditionalRunning; }
+    // A list runs on the driver (tasks, readiness check or conditional
+    // run): another start is refused until it ends.
+    bool isRunning() const { return busy || readinessRunning || conditionalRunning; }
 
     // Operations that queue tasks.
     bool resetPrinter() override;

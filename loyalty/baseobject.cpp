@@ -1,5 +1,6 @@
 #include "loyalty/baseobject.h"
 
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
 #include "soapStub.h"
@@ -42,7 +43,9 @@ QString BaseObject::maskedNumber(const QString &number)
 
 void BaseObject::print(const QString &line)
 {
-    logMessage(QStringLiteral("LoyaltyModule"), LOG_DEBG, line, QStringLiteral("loyalty::BaseObject::dump"));
+    // A text of the service's answer goes in as its start only.
+    logMessage(QStringLiteral("LoyaltyModule"), LOG_DEBG, misc::logExcerpt(line),
+               QStringLiteral("loyalty::BaseObject::dump"));
 }
 
 } // namespace loyalty

@@ -3,6 +3,10 @@
 #include "loyalty/soapproxy.h"
 #include "loyalty/wireforms.h"
 
+#include "soap/callfailure.h"
+#include "soap/soapsizelimit.h"
+
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
 #include <QCoreApplication>
@@ -12,6 +16,11 @@ namespace loyalty {
 namespace {
 
 const QString kCategory = QStringLiteral("LoyaltyModule");
+
+// The waits of a new proxy, until the settings' setters run.
+const soapservices::CallDeadline::Limits kProxyLimits{30000, 10000, 10000};
+// The settings' defaults; a wait set to 0 counts with these in the deadline.
+const soapservices::CallDeadline::Limits kSettingDefaults{5000, 5000, 8000};
 
 using wire::fromText;
 using wire::missing;
@@ -99,10 +108,11 @@ void Client::setUrl(const QString &url)
     m_endpoint = url.toUtf8();
     m_proxy.reset(new SoapProxy(m_endpoint.constData(), SOAP_XML_STRICT | SOAP_C_UTFSTRING));
     struct soap *soap = m_proxy->soap;
-    soap->connect_timeout = 30;
-    soap->send_timeout = 10;
-    soap->recv_timeout = 10;
     m_abort.attach(soap);
+    m_deadline.attach(soap);
+    soapservices::SoapSizeLimit::apply(soap, soapservices::kMaxAnswerBytes);
+    m_limits = kProxyLimits;
+    applyLimits();
     if (url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)) {
         // The system's CA store, the host name checked, TLS 1.2 or later.
         if (soap_ssl_client_context(soap, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_TLSv1_2 | SOAP_TLSv1_3,
@@ -120,20 +130,26 @@ void Client::setDeviceGuid(const QString &guid)
 
 void Client::setConnTimeout(int ms)
 {
-    if (m_proxy)
-        m_proxy->soap->connect_timeout = -1000 * ms;
+    m_limits.connectMs = ms;
+    applyLimits();
 }
 
 void Client::setSendTimeout(int ms)
 {
-    if (m_proxy)
-        m_proxy->soap->send_timeout = -1000 * ms;
+    m_limits.sendMs = ms;
+    applyLimits();
 }
 
 void Client::setRecvTimeout(int ms)
 {
+    m_limits.receiveMs = ms;
+    applyLimits();
+}
+
+void Client::applyLimits()
+{
     if (m_proxy)
-        m_proxy->soap->recv_timeout = -1000 * ms;
+        m_deadline.setLimits(m_limits, kSettingDefaults);
 }
 
 void Client::setChequeInfo(uint number, const QString &id, const QDateTime &date)
@@ -152,13 +168,10 @@ int Client::checkSoapResult(int code)
 {
     if (code == SOAP_OK)
         return Success;
-    if (code < 0) {
-        m_lastError = QStringLiteral("Connection error");
-        return TransportError;
-    }
-    char buffer[1024] = {0};
-    m_proxy->soap_sprint_fault(buffer, sizeof buffer);
-    m_lastError = QString::fromUtf8(buffer);
+    const auto failure = soapservices::CallFailure::of(m_proxy->soap, code, m_deadline.timedOut());
+    m_lastError = failure.message(QCoreApplication::translate("loyalty::Client", "лояльности"));
+    logMessage(kCategory, LOG_WARN, QStringLiteral("%1 (%2)").arg(m_lastError, misc::logExcerpt(failure.detail())),
+               QStringLiteral("loyalty::Client::checkSoapResult"));
     return TransportError;
 }
 
@@ -226,6 +239,7 @@ int Client::run(Call &&call)
         return TransportError;
     }
     m_abort.arm();
+    m_deadline.arm();
     struct soap *soap = m_proxy->soap;
     const int result = call(soap);
     soap_destroy(soap);

@@ -3,6 +3,7 @@
 #include "loyalty/chequeinfo.h"
 #include "loyalty/records.h"
 
+#include "soap/calldeadline.h"
 #include "soap/connectionabort.h"
 
 #include <QByteArray>
@@ -107,19 +108,24 @@ public:
 
     // The connection, for its settings; null before setUrl.
     SoapProxy *proxy() const { return m_proxy.get(); }
+    // The longest a call may take, whatever the peer does.
+    int callDeadlineMs() const { return m_deadline.wholeMs(); }
 
 private:
     QByteArray m_endpoint;
     QByteArray m_deviceGuid;
     ChequeInfo m_chequeInfo;
-    // Outlives the proxy, whose context it hooks.
+    // Outlive the proxy, whose context they hook.
     soapservices::ConnectionAbort m_abort;
+    soapservices::CallDeadline m_deadline;
+    soapservices::CallDeadline::Limits m_limits;
     std::unique_ptr<SoapProxy> m_proxy;
     QString m_lastError;
     Version m_version;
     ServiceInfo m_service;
     QList<Validation> m_validations;
 
+    void applyLimits();
     template <typename Call>
     int run(Call &&call);
 };

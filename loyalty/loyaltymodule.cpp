@@ -3,6 +3,7 @@
 #include "loyalty/mainwidget.h"
 #include "loyalty/modulestorage.h"
 
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
 #include <QtConcurrent>
@@ -352,7 +353,7 @@ void Module::showMessage(const QString &title, const QString &text)
 
 void Module::setMessage(const QString &text)
 {
-    log(LOG_INFO, tr("ErrorMessage:%1").arg(text), "loyalty::Module::setMessage");
+    log(LOG_INFO, tr("ErrorMessage:%1").arg(misc::logExcerpt(text)), "loyalty::Module::setMessage");
     showMessage(tr("ОШИБКА"), text);
 }
 

@@ -30,9 +30,10 @@ struct Snapshot
         in >> count;
         if (in.status() != QDataStream::Ok)
             return false;
-        // A damaged count must not reserve more lines than the file can hold.
+        // A damaged count must not reserve more lines than the file can hold,
+        // and a negative one would read the rest out of step.
         const qint64 left = in.device()->bytesAvailable();
-        if (count > 0 && qint64(count) > left / kLeastGoodsLine)
+        if (count < 0 || qint64(count) > left / kLeastGoodsLine)
             return false;
         for (qint32 i = 0; i < count; ++i) {
             GoodsInfo g;

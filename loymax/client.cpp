@@ -1,7 +1,9 @@
 #include "loymax/client.h"
 
 #include "core/filehelpers.h"
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
+#include "core/thismachine.h"
 
 #include "platform/rootcertificates.h"
 
@@ -17,6 +19,8 @@ namespace {
 
 const QString kCategory = QStringLiteral("LoymaxModule");
 const QString kLogFolder = QStringLiteral("./log");
+// Qt reads no further ahead of what the client has taken.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 } // namespace
 
@@ -54,20 +58,22 @@ bool Client::allowsCredentials(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host().toLower();
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(host);
-    if (address.protocol() == QAbstractSocket::IPv4Protocol)
-        return address.isInSubnet(QHostAddress(QStringLiteral("127.0.0.0")), 8);
-    return address == QHostAddress::LocalHostIPv6;
+    return scheme == QLatin1String("http") && misc::isThisMachine(url);
 }
 
 void Client::setUrl(const QString &url)
 {
     m_url = QUrl(url);
+    const QString shown = m_url.toDisplayString(QUrl::RemoveUserInfo);
+    if (!m_url.userInfo().isEmpty() && !allowsCredentials(m_url)) {
+        // Qt would hand them to any host that asks, in the clear.
+        m_url.setUserInfo(QString());
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("The user name and password written into the service address %1 are dropped: "
+                                  "it is neither https nor this machine.")
+                       .arg(shown),
+                   QStringLiteral("loymax::Client::setUrl"));
+    }
     if (m_network)
         m_network->disconnect(this);
     m_current.clear();
@@ -79,7 +85,7 @@ void Client::setUrl(const QString &url)
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("The service address %1 is neither https nor this machine: the user name and "
                                   "password are never sent to it, so a server that asks for them refuses the requests.")
-                       .arg(m_url.toDisplayString(QUrl::RemoveUserInfo)),
+                       .arg(shown),
                    QStringLiteral("loymax::Client::setUrl"));
 }
 
@@ -119,7 +125,9 @@ int Client::request(const RootRequest &request)
     m_timer.start();
     QByteArray bytes;
     copy.writeXml(bytes, m_requestLog);
-    // A reply still running goes on, but only the newest one reports.
+    m_operations = copy.operationNames().join(QStringLiteral(", "));
+    // A reply still running is replaced: it ends without a word.
+    QNetworkReply *replaced = isRunning() ? m_current.data() : nullptr;
     m_current = m_network ? m_network->post(http, bytes) : nullptr;
     if (!m_current) {
         // No network object before setUrl: the exchange fails at once.
@@ -127,8 +135,45 @@ int Client::request(const RootRequest &request)
         m_errorString = QStringLiteral("No service address");
         QMetaObject::invokeMethod(
             this, [this] { emit requestFinished(RootResponse(), CONNECTION_ERROR); }, Qt::QueuedConnection);
+    } else {
+        QNetworkReply *reply = m_current;
+        reply->setReadBufferSize(kReadBufferBytes);
+        m_received.insert(reply, Received());
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (announced > kMaxAnswerBytes)
+                refuseTooLarge(reply, announced);
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { take(reply); });
     }
+    if (replaced)
+        replaced->abort();
     return 0;
+}
+
+void Client::take(QNetworkReply *reply)
+{
+    const QByteArray chunk = reply->readAll();
+    auto it = m_received.find(reply);
+    if (it == m_received.end() || it->tooLarge)
+        return;
+    it->total += chunk.size();
+    if (it->total > kMaxAnswerBytes) {
+        refuseTooLarge(reply, it->total);
+        return;
+    }
+    it->body += chunk;
+}
+
+void Client::refuseTooLarge(QNetworkReply *reply, qint64 announced)
+{
+    auto it = m_received.find(reply);
+    if (it == m_received.end() || it->tooLarge)
+        return;
+    it->tooLarge = true;
+    it->total = qMax(it->total, announced);
+    // Its finish reports it; nothing more of it is read.
+    reply->abort();
 }
 
 bool Client::isRunning() const
@@ -181,6 +226,14 @@ void Client::slotTimeout()
 void Client::slotReply(QNetworkReply *reply)
 {
     reply->deleteLater();
+    Received received = m_received.take(reply);
+    if (!received.tooLarge && reply->isOpen()) {
+        const QByteArray rest = reply->readAll();
+        received.total += rest.size();
+        received.tooLarge = received.total > kMaxAnswerBytes;
+        if (!received.tooLarge)
+            received.body += rest;
+    }
     // A reply that was replaced, timed out or aborted has reported already.
     if (reply != m_current)
         return;
@@ -189,33 +242,46 @@ void Client::slotReply(QNetworkReply *reply)
     RootResponse response;
     ErrorType outcome = SUCCESS;
     m_errorString.clear();
+    const QString source = QStringLiteral("loymax::Client::slotReply");
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 400) {
+    if (received.tooLarge) {
+        m_errorString = QCoreApplication::translate("loymax::Client", "Слишком большой ответ сервера Loymax");
+        outcome = TRANSPORT_ERROR;
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("The answer to %1 passed %2 bytes (%3 came or were announced) and was refused")
+                       .arg(m_operations)
+                       .arg(kMaxAnswerBytes)
+                       .arg(received.total),
+                   source);
+        appendLogCopy(m_responseLog, misc::logExcerpt(received.body), "\n\n");
+    } else if (status >= 300) {
+        // A redirection is not followed: nothing reached the service.
         m_errorString = QStringLiteral("%1: %2").arg(status).arg(
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
         outcome = TRANSPORT_ERROR;
     } else if (reply->error() != QNetworkReply::NoError) {
         m_errorString = reply->errorString();
         outcome = CONNECTION_ERROR;
+    } else if (received.body.isEmpty()) {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("The service answered %1 with an empty body; taken as done").arg(m_operations),
+                   source);
     } else {
-        const QByteArray body = reply->readAll();
-        if (!body.isEmpty()) {
-            const bool parsed = response.readXml(body, m_responseLog);
-            if (!parsed) {
-                // Not the service's answer: kept for a retry, never taken as done.
-                m_errorString = response.errorMessage;
-                response = RootResponse();
-                outcome = TRANSPORT_ERROR;
-            } else if (response.rootElement() != QLatin1String("XMLResponse")) {
-                m_errorString = QStringLiteral("The answer's root element is \"%1\", not \"XMLResponse\"")
-                                    .arg(response.rootElement());
-                response = RootResponse();
-                outcome = TRANSPORT_ERROR;
-            } else {
-                m_errorString = response.errorText();
-                if (!m_errorString.isEmpty())
-                    outcome = LOGICAL_ERROR;
-            }
+        const bool parsed = response.readXml(received.body, QString());
+        if (!parsed || response.rootElement() != QLatin1String("XMLResponse")) {
+            // Not the service's answer: kept for a retry, never taken as done;
+            // only its start goes to the log, however often it is retried.
+            m_errorString = parsed ? QStringLiteral("The answer's root element is \"%1\", not \"XMLResponse\"")
+                                         .arg(response.rootElement())
+                                   : response.errorMessage;
+            response = RootResponse();
+            outcome = TRANSPORT_ERROR;
+            appendLogCopy(m_responseLog, misc::logExcerpt(received.body), "\n\n");
+        } else {
+            appendLogCopy(m_responseLog, received.body, "\n\n");
+            m_errorString = response.errorText();
+            if (!m_errorString.isEmpty())
+                outcome = LOGICAL_ERROR;
         }
     }
     emit requestFinished(response, outcome);

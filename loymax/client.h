@@ -4,6 +4,7 @@
 #include "loymax/rootresponse.h"
 
 #include <QAuthenticator>
+#include <QHash>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,6 +39,8 @@ class Client : public QObject
 
 public:
     static constexpr int kDefaultTimeout = 10000;
+    // The largest answer taken; a longer one fails as a transport error.
+    static constexpr qint64 kMaxAnswerBytes = 4 * 1024 * 1024;
 
     explicit Client(QObject *parent = nullptr);
     ~Client() override;
@@ -66,7 +69,8 @@ public:
     QString responseLogPath() const { return m_responseLog; }
 
     // Credentials go out only over https, or over plain http to this
-    // machine ("localhost", 127.0.0.0/8, ::1).
+    // machine ("localhost", 127.0.0.0/8, ::1). A user name and password
+    // written into the URL itself are dropped where they may not go.
     static bool allowsCredentials(const QUrl &url);
 
 signals:
@@ -79,13 +83,26 @@ private slots:
     void slotSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);
 
 private:
+    // What a reply has brought so far, bounded by kMaxAnswerBytes.
+    struct Received
+    {
+        QByteArray body;
+        qint64 total = 0;
+        bool tooLarge = false;
+    };
+
     // The system's trusted roots (the platform's store).
     static QList<QSslCertificate> loadSystemRootCertificates();
+    void take(QNetworkReply *reply);
+    void refuseTooLarge(QNetworkReply *reply, qint64 announced);
 
     QString m_requestLog;
     QString m_responseLog;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QPointer<QNetworkReply> m_current;
+    QHash<QNetworkReply *, Received> m_received;
+    // The kinds of request of the current reply, for its log lines.
+    QString m_operations;
     QUrl m_url;
     QSslConfiguration m_ssl;
     QString m_username;

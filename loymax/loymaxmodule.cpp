@@ -4,9 +4,9 @@
 #include "loymax/modulestorage.h"
 
 #include "core/identifiers.h"
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
-#include <QCoreApplication>
 #include <QRegExp>
 
 #include <algorithm>
@@ -14,11 +14,6 @@
 namespace loymax {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("loymax::Module", text);
-}
 
 QString newPurchaseId()
 {
@@ -516,7 +511,7 @@ void Module::showProgress(const QString &text)
 
 void Module::setMessage(const QString &text)
 {
-    logMessage(m_logCategory, LOG_INFO, QStringLiteral("ErrorMessage: %1").arg(text),
+    logMessage(m_logCategory, LOG_INFO, QStringLiteral("ErrorMessage: %1").arg(misc::logExcerpt(text)),
                QStringLiteral("loymax::Module::setMessage"));
     if (m_widget)
         m_widget->setMessage(text);

@@ -1,7 +1,6 @@
 #include "loymax/modulestorage.h"
 
-#include "core/durablefile.h"
-#include "core/logwriter.h"
+#include "core/recordrecovery.h"
 #include "core/streamcount.h"
 
 namespace loymax {
@@ -102,43 +101,19 @@ bool ModuleStorage::save()
 
 bool ModuleStorage::load()
 {
-    const QString function = QStringLiteral("loymax::ModuleStorage::load");
-    const int current = m_file.currentGeneration();
-    if (current < 0)
+    if (m_file.currentGeneration() < 0)
         return false;
-    for (const int g : m_file.generationsNewestFirst()) {
-        if (!m_file.beginReadGeneration(g))
-            continue;
-        DialogueRecord record;
-        QDataStream &in = m_file.readStream();
-        in >> record;
-        const bool whole = in.status() == QDataStream::Ok;
-        m_file.endRead();
-        if (!whole)
-            continue;
-        if (g != current)
-            logMessage(kCategory, LOG_CRIT,
-                       QStringLiteral("Record '%1': generation %2 is damaged, loaded the older generation %3")
-                           .arg(m_file.name())
-                           .arg(current)
-                           .arg(g),
-                       function);
-        QWriteLocker lock(&m_lock);
-        if (m_apply)
-            m_apply(record);
-        return true;
-    }
-    DurableFile::setAside(m_file.fileNames(),
-                          QStringLiteral("Record '%1' is damaged and no older generation reads whole; starting empty")
-                              .arg(m_file.name()),
-                          DurableFile::MoveAside);
-    {
-        QWriteLocker lock(&m_lock);
-        if (m_apply)
-            m_apply(DialogueRecord());
-    }
-    m_file.setName(m_file.name());
-    return false;
+    DialogueRecord record;
+    const bool read = RecordRecovery::readNewestWhole(m_file, kCategory, QStringLiteral("loymax::ModuleStorage::load"),
+                                                      [&record](QDataStream &in) {
+                                                          record = DialogueRecord();
+                                                          in >> record;
+                                                          return true;
+                                                      });
+    QWriteLocker lock(&m_lock);
+    if (m_apply)
+        m_apply(read ? record : DialogueRecord());
+    return read;
 }
 
 } // namespace loymax

@@ -330,6 +330,16 @@ bool RootRequest::isEmpty() const
     return empty;
 }
 
+QStringList RootRequest::operationNames() const
+{
+    QStringList names;
+    forEachList(*this, [&names](const auto &list) {
+        if (!list.items.isEmpty())
+            names << QLatin1String(list.items.first().elementName());
+    });
+    return names;
+}
+
 namespace {
 
 template <typename T>

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QXmlStreamWriter>
 
@@ -239,6 +240,8 @@ public:
     // Every list emptied; the version stays.
     void clear();
     bool isEmpty() const;
+    // The kinds of request the document carries ("ConfirmRequest"), for a log.
+    QStringList operationNames() const;
     // The same document with every card masked for a log.
     RootRequest maskedForLog() const;
 };

@@ -1,5 +1,6 @@
 #include "loymax/unsent.h"
 
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
 namespace loymax {
@@ -108,7 +109,9 @@ void Unsent::slotRequestFinished(const RootResponse &response, ErrorType error)
         keep = true;
         break;
     case LOGICAL_ERROR:
-        log(QStringLiteral("LOGICAL_ERROR (Error %1: %2)").arg(response.errorCode, response.errorMessage), function);
+        log(QStringLiteral("LOGICAL_ERROR (Error %1: %2)")
+                .arg(misc::logExcerpt(response.errorCode), misc::logExcerpt(response.errorMessage)),
+            function);
         break;
     default:
         log(QStringLiteral("UNKNOWN_ERROR"), function);

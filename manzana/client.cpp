@@ -2,13 +2,25 @@
 
 #include "manzana/soapproxy.h"
 
+#include "soap/callfailure.h"
+#include "soap/soapsizelimit.h"
+
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
+#include "core/thismachine.h"
+
+#include <QUrl>
 
 namespace manzana {
 
 namespace {
 
 const QString kCategory = QStringLiteral("ManzanaModule");
+
+// The waits of a new proxy, until the settings' setters run.
+const soapservices::CallDeadline::Limits kProxyLimits{30000, 10000, 10000};
+// The settings' defaults; a wait set to 0 counts with these in the deadline.
+const soapservices::CallDeadline::Limits kSettingDefaults{5000, 5000, 8000};
 
 // The NTLM handshake's own request is the one sent as GET.
 bool isNegotiate(const struct soap *soap)
@@ -38,20 +50,24 @@ void Client::setUrl(const QString &url)
     m_proxy.reset(new SoapProxy(m_url.constData(), SOAP_C_UTFSTRING));
     struct soap *soap = m_proxy->soap;
     soap_set_mode(soap, SOAP_C_UTFSTRING);
-    soap->connect_timeout = 30;
-    soap->send_timeout = 10;
-    soap->recv_timeout = 10;
     soap->user = this;
     installHooks();
+    soapservices::SoapSizeLimit::apply(soap, soapservices::kMaxAnswerBytes);
+    m_limits = kProxyLimits;
+    applyLimits();
+    const QUrl parsed(url);
     if (url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)) {
         // The system's CA store, the host name checked, TLS 1.2 or later.
         if (soap_ssl_client_context(soap, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_TLSv1_2 | SOAP_TLSv1_3,
                                     nullptr, nullptr, nullptr, nullptr, nullptr)
             != SOAP_OK)
             logMessage(kCategory, 3, QStringLiteral("TLS set-up failed"), QStringLiteral("manzana::Client::setUrl"));
-    } else if (!url.isEmpty()) {
+    } else if (!url.isEmpty() && !misc::isThisMachine(parsed)) {
         logMessage(kCategory, 4,
-                   QStringLiteral("NTLM over plain http: the messages and the customers' data travel unencrypted"),
+                   QStringLiteral("NTLM over plain http to %1: anyone on the way can record the login's NTLMv1 "
+                                  "responses and crack them offline to get the password; the messages and the "
+                                  "customers' data travel unencrypted. Use https.")
+                       .arg(parsed.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath)),
                    QStringLiteral("manzana::Client::setUrl"));
     }
 }
@@ -64,6 +80,7 @@ void Client::installHooks()
     soap->fpost = &Client::hookPost;
     soap->fparse = &Client::hookParse;
     m_abort.attach(soap);
+    m_deadline.attach(soap);
 }
 
 void Client::setOrgName(const QString &text) { m_orgName = text.toUtf8(); }
@@ -82,20 +99,26 @@ void Client::setRequestPrefix(const QString &prefix)
 
 void Client::setConnectTimeout(int ms)
 {
-    if (m_proxy)
-        m_proxy->soap->connect_timeout = -1000 * ms;
+    m_limits.connectMs = ms;
+    applyLimits();
 }
 
 void Client::setSendTimeout(int ms)
 {
-    if (m_proxy)
-        m_proxy->soap->send_timeout = -1000 * ms;
+    m_limits.sendMs = ms;
+    applyLimits();
 }
 
 void Client::setReceiveTimeout(int ms)
 {
+    m_limits.receiveMs = ms;
+    applyLimits();
+}
+
+void Client::applyLimits()
+{
     if (m_proxy)
-        m_proxy->soap->recv_timeout = -1000 * ms;
+        m_deadline.setLimits(m_limits, kSettingDefaults);
 }
 
 QString Client::nextRequestId() const
@@ -171,6 +194,7 @@ int Client::call(Kind kind, void *out, void *in)
         return TransportError;
     }
     m_abort.arm();
+    m_deadline.arm();
     struct soap *soap = m_proxy->soap;
     applyAuthentication();
 
@@ -255,13 +279,12 @@ int Client::call(Kind kind, void *out, void *in)
 
 int Client::transportOutcome(int soapResult)
 {
-    if (soapResult < 0) {
-        m_lastError = QStringLiteral("Connection error");
-        return ConnectionError;
-    }
-    const char *fault = soap_fault_string(m_proxy->soap);
-    m_lastError = fault && *fault ? QString::fromUtf8(fault) : QStringLiteral("SOAP error %1").arg(soapResult);
-    return TransportError;
+    const auto failure = soapservices::CallFailure::of(m_proxy->soap, soapResult, m_deadline.timedOut());
+    m_lastError = failure.message(QStringLiteral("Manzana"));
+    logMessage(kCategory, LOG_WARN,
+               QStringLiteral("%1 (%2)").arg(m_lastError, misc::logExcerpt(failure.detail())),
+               QStringLiteral("manzana::Client::call"));
+    return soapResult < 0 && !failure.isTooLarge() ? ConnectionError : TransportError;
 }
 
 int Client::returnCodeOutcome(Kind kind, qint64 returnCode, const QString &message)

@@ -7,6 +7,7 @@
 #include "manzana/chequerequest.h"
 #include "manzana/chequeresponse.h"
 
+#include "soap/calldeadline.h"
 #include "soap/connectionabort.h"
 
 #include <QByteArray>
@@ -60,6 +61,8 @@ public:
     int processStoredCheque(ChequeRequest<> &in);
 
     QString lastError() const { return m_lastError; }
+    // The longest a call may take, whatever the peer does.
+    int callDeadlineMs() const { return m_deadline.wholeMs(); }
     // Ends the running call: its socket is shut down, never closed here.
     void abort();
 
@@ -78,8 +81,10 @@ private:
     QByteArray m_password;
     QByteArray m_realm;
     const QByteArray m_emptyChallenge;
-    // Outlives the proxy, whose context it hooks.
+    // Outlive the proxy, whose context they hook.
     soapservices::ConnectionAbort m_abort;
+    soapservices::CallDeadline m_deadline;
+    soapservices::CallDeadline::Limits m_limits;
     std::unique_ptr<SoapProxy> m_proxy;
     QString m_requestPrefix = QStringLiteral("_");
     qint32 m_counter = 0;
@@ -90,6 +95,7 @@ private:
     int (*m_fparse)(struct soap *) = nullptr;
 
     void applyAuthentication();
+    void applyLimits();
     template <typename Request>
     void fillHeader(Request &in, bool setDateTime);
     int call(Kind kind, void *out, void *in);

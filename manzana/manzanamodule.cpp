@@ -4,6 +4,7 @@
 #include "manzana/modulestorage.h"
 
 #include "core/json.h"
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
 #include <QTextCodec>
@@ -21,10 +22,12 @@ Module::Module(QObject *parent)
     setObjectName(QStringLiteral("ManzanaModule"));
     setAvailable();
     m_storage = new ModuleStorage(this, m_dataSource);
+    m_chequeStorage = new ChequeStorage(this);
     m_pool.setMaxThreadCount(1);
     m_cardManagementRequest.setConfirm(QStringLiteral("1"));
     m_controlChannel.setPeerPort(0);
     connect(m_storage, &ModuleStorage::signalWriteError, this, &Module::signalWriteError);
+    connect(m_chequeStorage, &ChequeStorage::signalWriteError, this, &Module::signalWriteError);
     connect(m_unsent, &Unsent::signalWriteError, this, &Module::signalWriteError);
     connect(&m_watcher, &QFutureWatcher<int>::finished, this, &Module::slotFunctionFinished);
 }
@@ -94,6 +97,12 @@ MANZANA_BOTH(setRecvTimeout, setReceiveTimeout, int)
 void Module::setStoragePath(const QString &path)
 {
     m_storage->open(path);
+    ChequeStorage::State cheque;
+    if (m_chequeStorage->open(path, &cheque)) {
+        m_chequeRequest = cheque.request;
+        m_commitPending = cheque.commitPending;
+        m_delayedRequest = cheque.delayedRequest;
+    }
     m_unsent->setPath(path);
     if (m_dataSource->isFinal())
         commitBonusAmount(true);
@@ -153,6 +162,18 @@ void Module::setBalanceRequest(const BalanceRequest<> &request)
 void Module::saveState()
 {
     m_storage->save();
+    saveCheque();
+}
+
+void Module::saveCheque()
+{
+    m_chequeStorage->save(ChequeStorage::State{m_chequeRequest, m_commitPending, m_delayedRequest});
+}
+
+void Module::setChequeRequest(const ChequeRequest<> &request)
+{
+    m_chequeRequest = request;
+    saveCheque();
 }
 
 void Module::slotSaveState()
@@ -206,7 +227,7 @@ void Module::setReturnReference(const ChequeRequest<> &request, const QString &n
 {
     ChequeRequest<> copy = request;
     copy.setChequeReference(m_client.makeChequeReference(number, utcTime));
-    m_chequeRequest = copy;
+    setChequeRequest(copy);
 }
 
 // --- calls -----------------------------------------------------------------
@@ -309,6 +330,7 @@ bool Module::startSoftChequeRequest()
         item.clearAvailablePayment();
     m_chequeRequest.setItems(items);
     mirrorDiscount(m_chequeRequest);
+    saveCheque();
     auto call = std::make_shared<Call>();
     call->kind = CallKind::SoftCheque;
     call->chequeRequest = m_chequeRequest;
@@ -326,6 +348,7 @@ bool Module::startFiscalChequeRequest()
     m_chequeRequest.setItems(items);
     if (m_chequeRequest.operationType() != Return)
         mirrorDiscount(m_chequeRequest);
+    saveCheque();
     auto call = std::make_shared<Call>();
     call->kind = CallKind::FiscalCheque;
     call->chequeRequest = m_chequeRequest;
@@ -383,6 +406,7 @@ void Module::slotFunctionFinished()
         takeHeader(m_chequeRequest, call->chequeRequest, true);
         if (answered)
             m_chequeResponse = call->chequeResponse;
+        saveCheque();
         break;
     case CallKind::CardManagement:
         takeHeader(m_cardManagementRequest, call->cardManagementRequest, true);
@@ -406,6 +430,7 @@ void Module::slotFunctionFinished()
         break;
     case Client::NeedRepeat:
         m_chequeRequest.setPaidByBonus(m_chequeResponse.availablePayment());
+        saveCheque();
         m_controller.processEvent(EVENT_NEED_REPEAT);
         break;
     default:
@@ -430,7 +455,7 @@ void Module::showProgress(const QString &text)
 
 void Module::setMessage(const QString &text)
 {
-    log(LOG_INFO, QStringLiteral("ErrorMessage:%1").arg(text), "manzana::Module::setMessage");
+    log(LOG_INFO, QStringLiteral("ErrorMessage:%1").arg(misc::logExcerpt(text)), "manzana::Module::setMessage");
     if (m_widget)
         m_widget->setMessage(text);
 }
@@ -471,6 +496,7 @@ void Module::setDelayedRequest(bool delayed)
     if (delayed)
         log(LOG_DEBG, QStringLiteral("enter"), "manzana::Module::setDelayedRequest");
     m_delayedRequest = delayed;
+    saveCheque();
 }
 
 void Module::applyBalanceResponse()
@@ -500,6 +526,7 @@ void Module::copySoftChequeResult()
     m_chequeRequest.setDiscount(m_chequeResponse.discount());
     m_chequeRequest.setSummDiscounted(m_chequeResponse.summDiscounted());
     m_chequeRequest.setItems(m_chequeResponse.items());
+    saveCheque();
 }
 
 void Module::prepareChequeRepeat()
@@ -512,6 +539,7 @@ void Module::prepareChequeRepeat()
                 item.setExtendedAttributes(answered.extendedAttributes());
     }
     m_chequeRequest.setItems(items);
+    saveCheque();
 }
 
 void Module::enterCouponsReview()
@@ -585,6 +613,7 @@ void Module::slotSetBonusAmount(const CashCurrency &value)
 {
     m_chequeRequest.setChequeType(Fiscal);
     m_chequeRequest.setPaidByBonus(value);
+    saveCheque();
     requestFiscalCheque();
 }
 

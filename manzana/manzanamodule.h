@@ -7,6 +7,7 @@
 #include "manzana/chequeitem.h"
 #include "manzana/chequerequest.h"
 #include "manzana/chequeresponse.h"
+#include "manzana/chequestorage.h"
 #include "manzana/client.h"
 #include "manzana/controller.h"
 #include "manzana/datasource.h"
@@ -76,8 +77,8 @@ public:
     void setCashierName(const QString &name) { m_cashierName = name; }
     void setDocumentNumber(int number) { m_documentNumber = number; }
     void setBalanceRequest(const BalanceRequest<> &request);
-    void setChequeRequest(const ChequeRequest<> &request) { m_chequeRequest = request; }
-    ChequeRequest<> &chequeRequest() { return m_chequeRequest; }
+    void setChequeRequest(const ChequeRequest<> &request);
+    const ChequeRequest<> &chequeRequest() const { return m_chequeRequest; }
     int chequeOperationType() const { return m_chequeRequest.operationType(); }
     void requestBalance() { m_controller.processEvent(EVENT_REQUEST_BALANCE); }
     void requestCheque() { m_controller.processEvent(EVENT_REQUEST_CHEQUE); }
@@ -163,6 +164,8 @@ private:
     };
 
     ModuleStorage *m_storage;
+    // The cheque request and the two flags below, kept as they change.
+    ChequeStorage *m_chequeStorage;
     Controller m_controller;
     QPointer<MainWidget> m_widget;
     DataSource *m_dataSource;
@@ -199,6 +202,7 @@ private:
     void mirrorDiscount(ChequeRequest<> &request) const;
     ChequeRequest<> queuedCopy(OperationType type) const;
     void saveState();
+    void saveCheque();
     void log(int level, const QString &text, const char *function) const;
     QString controlMessage(const QString &event, const QString &extraKey, const QString &extraValue) const;
     static QString decodeLineBreaks(const QString &text);

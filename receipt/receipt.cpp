@@ -547,6 +547,7 @@ void Receipt::resetContent()
     m_approvedPayments.clear();
     reloadFormatterScript();
     m_sourceDocumentId.clear();
+    m_restored = false;
     m_cardNumber.clear();
     cardDiscount = PerCent(0);
     cardBalance = CashCurrency(0);
@@ -741,7 +742,12 @@ void Receipt::setHeaderOptions(bool headerFlag, bool printDocIdBarcode)
     m_printDocIdBarcode = printDocIdBarcode;
 }
 
-void Receipt::setSourceDocumentId(const QString &id) { m_sourceDocumentId = id; }
+void Receipt::setSourceDocumentId(const QString &id)
+{
+    m_sourceDocumentId = id;
+    // The state file's document id holds it (12 characters, as every id).
+    storedDocumentId = id;
+}
 QString Receipt::sourceDocumentId() const { return m_sourceDocumentId; }
 
 QSet<QString> Receipt::discountCodePatterns() const
@@ -1658,8 +1664,11 @@ void Receipt::applyRestoredState(const ReceiptStateRecord &rec)
     m_receiptDiscount = rec.receiptDiscount;
     m_codesByItemCount = rec.codesByItemCount;
     m_discountCodes = rec.discountCodes;
-    if (rec.documentIdTaken)
+    if (rec.documentIdTaken) {
         storedDocumentId = rec.documentId;
+        m_sourceDocumentId = rec.documentId;
+    }
+    m_restored = true;
     m_cashier = rec.cashier;
     m_cashierCode = rec.cashierCode;
     m_cashNumber = rec.cashNumber;

@@ -123,8 +123,12 @@ public:
     int documentNumber() const override;
     QString shiftId() const override;
     void setHeaderOptions(bool headerFlag, bool printDocIdBarcode) override;
+    // Kept in the state file, so that a return or a correction restored
+    // after a restart still names the document it came from.
     void setSourceDocumentId(const QString &id) override;
     QString sourceDocumentId() const override;
+    // The items came back from the state file at start-up (until the next reset).
+    bool isRestored() const { return m_restored; }
     QSet<QString> discountCodePatterns() const override;
     void setCardInfo(const QString &number, const PerCent &discount, const CashCurrency &balance) override;
     void setManzanaSlip(const QString &text) override;
@@ -425,6 +429,7 @@ private:
     bool addCodeToDescription = false;
     bool openDrawerOnCardPayment = false;
     QString m_sourceDocumentId;
+    bool m_restored = false;
     QString m_logSource = QStringLiteral("Receipt");
     QString discountLogSource = QStringLiteral("Receipt");
     QString m_cardNumber;

@@ -66,9 +66,29 @@ QStringList splitDroppingEmpty(const QString &text, const QString &separator)
     return text.split(separator, QString::SkipEmptyParts);
 }
 
+// A slip comes from outside (a terminal, a service): it is bounded before
+// it is queued, so that no slip or line of any length holds the printer or
+// the window up.
+const int kMaxSlipChars = 64 * 1024;
+const int kMaxSlipLineChars = 4 * 1024;
+
 QStringList splitSlip(const QString &slip)
 {
-    return slip.split(QRegExp(QStringLiteral("(\r\n|\n|\r)")), QString::SkipEmptyParts);
+    const char *const source = "Receipt::printSlips";
+    QString text = slip;
+    if (text.size() > kMaxSlipChars) {
+        logAt(LOG_WARN, source, QStringLiteral("slip of %1 characters cut to %2").arg(text.size()).arg(kMaxSlipChars));
+        text.truncate(kMaxSlipChars);
+    }
+    QStringList lines = text.split(QRegExp(QStringLiteral("(\r\n|\n|\r)")), QString::SkipEmptyParts);
+    for (QString &line : lines) {
+        if (line.size() > kMaxSlipLineChars) {
+            logAt(LOG_WARN, source,
+                  QStringLiteral("slip line of %1 characters cut to %2").arg(line.size()).arg(kMaxSlipLineChars));
+            line.truncate(kMaxSlipLineChars);
+        }
+    }
+    return lines;
 }
 
 int fiscalDocumentKind(int receiptType)

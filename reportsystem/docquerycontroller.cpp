@@ -268,7 +268,8 @@ void DocQueryController::buildQuery(bson_t *builder, int mask)
 int DocQueryController::fetchDocuments(const QString &shiftId, int cash, int number, const QString &cardFilter,
                                        DocFacility::DataSource source)
 {
-    if (source == DocFacility::DS_REPORT_FILE || !m_useServer)
+    m_searchedServer = source != DocFacility::DS_REPORT_FILE && m_useServer;
+    if (!m_searchedServer)
         return loadReportFileDocument(shiftId, cash, number);
 
     m_errorText.clear();
@@ -337,37 +338,24 @@ int DocQueryController::loadReportFileDocument(const QString &shiftId, int cash,
     const QString path = QDir(m_reportsPath).filePath(name);
     // The shift is typed by the cashier: only a six-digit id names a file.
     static const QRegularExpression shiftPattern(QStringLiteral("^\\d{6}$"));
-    QFile file(path);
     if (!shiftPattern.match(shiftId).hasMatch() || cash < 0) {
         m_errorText = tr("Ошибка открытия файла отчёта %1:\n%2").arg(path, tr("Неверный номер смены или кассы"));
         m_headerModel->reset();
         return 0;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_errorText = tr("Ошибка открытия файла отчёта %1:\n%2").arg(path, file.errorString());
-        m_headerModel->reset();
-        return 0;
-    }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() == QLatin1String("documents"))
-            readReportDocuments(reader, number);
-        else
-            BaseDocument::skipElement(reader);
-    }
-    if (reader.hasError()) {
-        m_errorText = tr("Ошибка чтения файла отчёта %1:\n%2").arg(path, reader.errorString());
+    const bool read = readReportFile(path, [this, number](const Ref_handle<BaseDocument> &document) {
+        const int type = document->type.value();
+        const bool receipt = type == ReportSystem::DK_SALE || type == ReportSystem::DK_REFUND;
+        if (receipt && !document->isCancelled() && !document->isCorrection()
+            && (number == -1 || number == document->documentNumber()))
+            m_reportDocuments.append(document);
+    });
+    if (!read) {
         m_reportDocuments.clear();
         m_headerModel->reset();
         return 0;
     }
     for (const Ref_handle<BaseDocument> &document : qAsConst(m_reportDocuments)) {
-        const int type = document->type.value();
-        if (type != ReportSystem::DK_SALE && type != ReportSystem::DK_REFUND)
-            continue;
         if (!dynamic_cast<const ReceiptDocument *>(document.get())) {
             std::printf("casting error\n");
             continue;
@@ -378,7 +366,33 @@ int DocQueryController::loadReportFileDocument(const QString &shiftId, int cash,
     return m_headers.size();
 }
 
-void DocQueryController::readReportDocuments(QXmlStreamReader &reader, int number)
+bool DocQueryController::readReportFile(const QString &path,
+                                        const std::function<void(const Ref_handle<BaseDocument> &)> &visit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_errorText = tr("Ошибка открытия файла отчёта %1:\n%2").arg(path, file.errorString());
+        return false;
+    }
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("documents"))
+            readReportDocuments(reader, visit);
+        else
+            BaseDocument::skipElement(reader);
+    }
+    if (reader.hasError()) {
+        m_errorText = tr("Ошибка чтения файла отчёта %1:\n%2").arg(path, reader.errorString());
+        return false;
+    }
+    return true;
+}
+
+void DocQueryController::readReportDocuments(QXmlStreamReader &reader,
+                                             const std::function<void(const Ref_handle<BaseDocument> &)> &visit)
 {
     // A document's reader stops one token behind its end, which may be the
     // next "doc" or the end of "documents" when the file is not indented.
@@ -396,12 +410,73 @@ void DocQueryController::readReportDocuments(QXmlStreamReader &reader, int numbe
             reader.readNext();
             continue;
         }
-        Ref_handle<BaseDocument> document(read);
-        const bool receipt = type.value() == ReportSystem::DK_SALE || type.value() == ReportSystem::DK_REFUND;
-        if (receipt && !document->isCancelled() && !document->isCorrection()
-            && (number == -1 || number == document->documentNumber()))
-            m_reportDocuments.append(document);
+        visit(Ref_handle<BaseDocument>(read));
     }
+}
+
+bool DocQueryController::refundsOf(const QString &saleId, QVector<RefundRecord> *out)
+{
+    m_errorText.clear();
+    return m_searchedServer ? serverRefundsOf(saleId, out) : fileRefundsOf(saleId, out);
+}
+
+bool DocQueryController::serverRefundsOf(const QString &saleId, QVector<RefundRecord> *out)
+{
+    QString message;
+    if (!m_client->connect(&message)) {
+        m_errorText = tr("Ошибка связи с сервером:\n%1").arg(message);
+        return false;
+    }
+    bson_t query;
+    bson_init(&query);
+    BSON_APPEND_UTF8(&query, "type", "refund");
+    BSON_APPEND_UTF8(&query, ReportSystem::Reference().name(), utf8(saleId).constData());
+    std::unique_ptr<MongoCursor> cursor = m_client->exquery(&query, nullptr, 0, 0, nullptr);
+    bson_destroy(&query);
+    if (!cursor) {
+        m_errorText = tr("Ошибка связи с сервером:\n%1").arg(message);
+        return false;
+    }
+    while (const bson_t *object = cursor->next()) {
+        if (object->len <= kEmptyBsonSize || object->len > kMaxBsonSize)
+            continue;
+        BaseDocument *read = nullptr;
+        if (!DocumentStorage::documentFromBson(object, ReportSystem::DK_REFUND, &read))
+            continue;
+        const Ref_handle<BaseDocument> document(read);
+        RefundRecord record;
+        if (RefundRecord::take(*document, saleId, &record))
+            out->append(record);
+    }
+    QString failure;
+    if (cursor->failed(&failure)) {
+        m_errorText = tr("Ошибка получения данных с сервера:") + failure;
+        return false;
+    }
+    return true;
+}
+
+bool DocQueryController::fileRefundsOf(const QString &saleId, QVector<RefundRecord> *out)
+{
+    // A refund is made in the sale's shift or a later one; report files
+    // are named "<shift>_<cash>.xml" with the shift as yyMMdd.
+    static const QRegularExpression reportName(QStringLiteral("^(\\d{6})_\\d{2,}\\.xml$"));
+    const QString saleShift = saleId.left(6);
+    const QStringList names = QDir(m_reportsPath).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = reportName.match(name);
+        if (!match.hasMatch() || match.captured(1) < saleShift)
+            continue;
+        const bool read = readReportFile(QDir(m_reportsPath).filePath(name),
+                                         [out, &saleId](const Ref_handle<BaseDocument> &document) {
+                                             RefundRecord record;
+                                             if (RefundRecord::take(*document, saleId, &record))
+                                                 out->append(record);
+                                         });
+        if (!read)
+            return false;
+    }
+    return true;
 }
 
 void DocQueryController::setLoadedDocument(BaseDocument *document)

@@ -9,6 +9,7 @@
 #include "reportsystem/fields/receiptservice.h"
 #include "reportsystem/mongoclient.h"
 #include "reportsystem/receiptloymax.h"
+#include "reportsystem/refundrecord.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class BaseDocument;
@@ -65,6 +67,12 @@ public:
     int loadReportFileDocument(const QString &shiftId, int cash, int number);
     bool loadChosenDocument(int row);
 
+    // The refund receipts that name the document saleId, found where the
+    // last search looked: on the report server, or in the desk's report
+    // files of the sale's shift and the shifts after it. False (with the
+    // error text) when that source cannot be read.
+    bool refundsOf(const QString &saleId, QVector<RefundRecord> *out);
+
     const QVector<DocumentHeader> &headers() const { return m_headers; }
     QStringList cashNumbers() const { return m_cashNumbers; }
     QString errorText() const { return m_errorText; }
@@ -111,7 +119,13 @@ public slots:
 private:
     void rebuildClient();
     void appendHeaderFromBson(const bson_t *object);
-    void readReportDocuments(QXmlStreamReader &reader, int number);
+    // Every document of a shift report file, to visit; false (with the
+    // error text) when the file cannot be opened or read.
+    bool readReportFile(const QString &path, const std::function<void(const Ref_handle<BaseDocument> &)> &visit);
+    void readReportDocuments(QXmlStreamReader &reader,
+                             const std::function<void(const Ref_handle<BaseDocument> &)> &visit);
+    bool serverRefundsOf(const QString &saleId, QVector<RefundRecord> *out);
+    bool fileRefundsOf(const QString &saleId, QVector<RefundRecord> *out);
     const class ReceiptDocument *loadedReceipt() const;
 
     QVector<DocumentHeader> m_headers;
@@ -132,6 +146,8 @@ private:
     Ref_handle<BaseDocument> m_loaded;
     QString m_reportsPath;
     bool m_useServer = true;
+    // Where the last search looked: the report server, else the report files.
+    bool m_searchedServer = false;
     QVector<Ref_handle<BaseDocument>> m_reportDocuments;
 
     QString m_databaseName;

@@ -562,6 +562,29 @@ void DocumentStorage::timerEvent(QTimerEvent *event)
 
 // ---------------------------------------------------------------- the engine's questions
 
+QVector<RefundRecord> DocumentStorage::refundsOf(const QString &saleId) const
+{
+    QVector<RefundRecord> found;
+    const auto take = [&found, &saleId](const BaseDocument &document) {
+        RefundRecord record;
+        if (RefundRecord::take(document, saleId, &record))
+            found.append(record);
+    };
+    {
+        QReadLocker locker(&m_lock);
+        QList<DocEntryList> lists;
+        for (const Handover &h : m_handovers)
+            lists.append(h.entries);
+        lists.append(m_documents);
+        for (const DocEntryList &entries : qAsConst(lists))
+            for (const DocEntryPtr &entry : entries)
+                if (entry->doc.isBound())
+                    take(*entry->doc);
+    }
+    m_unsent.visitWaitingDocuments(take);
+    return found;
+}
+
 const BaseDocument *DocumentStorage::documentAt(int index) const
 {
     QReadLocker locker(&m_lock);

@@ -4,6 +4,7 @@
 #include "core/compressedstoring.h"
 #include "reportsystem/basedocument.h"
 #include "reportsystem/docentry.h"
+#include "reportsystem/refundrecord.h"
 #include "reportsystem/reportpayments.h"
 #include "reportsystem/unsentcontroller.h"
 
@@ -77,6 +78,12 @@ public:
     // Clears the table, then fills it from the sale and refund receipts
     // stored since the last Z report (void ones left out).
     void collectReportPayments(ReportPayments &table) const;
+
+    // The refund receipts that name the document saleId among the desk's
+    // own: this shift's, the earlier shifts' still waiting to be handed to
+    // the unsent queue, and those in the queue (sent or not; a caller that
+    // also asks the report server counts each guid once).
+    QVector<RefundRecord> refundsOf(const QString &saleId) const;
 
     // For the sending thread (any thread).
     int documentCount() const;

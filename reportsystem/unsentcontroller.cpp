@@ -2,6 +2,9 @@
 
 #include "core/durablefile.h"
 #include "core/logwriter.h"
+#include "core/refhandle.h"
+#include "reportsystem/basedocument.h"
+#include "reportsystem/documentstorage.h"
 #include "reportsystem/filesendingthread.h"
 
 #include <QDataStream>
@@ -114,6 +117,40 @@ bool UnsentController::appendUnsent(const DocEntryList &entries, const QString &
 QString UnsentController::inUnsent(const QString &name) const
 {
     return QDir::cleanPath(QDir(m_unsentPath).absoluteFilePath(name));
+}
+
+void UnsentController::visitWaitingDocuments(const std::function<void(const BaseDocument &)> &visit) const
+{
+    for (const QString &folder : {m_unsentPath, m_badPath}) {
+        if (folder.isEmpty())
+            continue;
+        const QDir dir(folder);
+        const QStringList names = dir.entryList({QStringLiteral("*.%1").arg(m_suffix)}, QDir::Files | QDir::NoSymLinks,
+                                                QDir::Name | QDir::IgnoreCase);
+        for (const QString &name : names) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QDataStream in(&file);
+            in.setVersion(QDataStream::Qt_4_5);
+            while (!in.atEnd()) {
+                QByteArray bytes;
+                in >> bytes;
+                // A record cut short ends the file.
+                if (in.status() != QDataStream::Ok)
+                    break;
+                if (!DocumentStorage::isValidBson(bytes))
+                    continue;
+                bson_t object;
+                bson_init_static(&object, reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+                ReportSystem::DocumentType type;
+                type.readBsonOrEmpty(&object);
+                BaseDocument *read = nullptr;
+                if (DocumentStorage::documentFromBson(&object, type.value(), &read))
+                    visit(*Ref_handle<BaseDocument>(read));
+            }
+        }
+    }
 }
 
 int UnsentController::rescanDirectory()

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class BaseDocument;
+
 class FileSendingThread;
 
 // The queue of whole shifts that still have to reach the report server: a
@@ -55,6 +59,10 @@ public:
 
     // The unsent file name that appendUnsent would take now.
     QString freeFileName(const QString &shiftId) const;
+
+    // Every document the files waiting in the unsent and the bad folder
+    // hold, in file order; a record that does not read is passed over.
+    void visitWaitingDocuments(const std::function<void(const BaseDocument &)> &visit) const;
 
     int rescanDirectory();
     bool sendNextFile();

@@ -22,6 +22,8 @@ Client::Client(QObject *parent)
     , m_socket(new QTcpSocket)
 {
     qRegisterMetaType<supra::ErrorType>("supra::ErrorType");
+    // One reply frame, the largest there is; Qt reads no further ahead.
+    m_socket->setReadBufferSize(kFrameHeaderSize + kMaxReplyLength);
     m_timer.setSingleShot(true);
     m_timer.setInterval(10000);
     connect(&m_timer, &QTimer::timeout, this, &Client::slotTimeout);
@@ -30,6 +32,7 @@ Client::Client(QObject *parent)
 Client::~Client()
 {
     disconnectExchange();
+    disconnect(m_afterCommit);
     m_socket->abort();
     m_socket->deleteLater();
 }
@@ -45,9 +48,15 @@ void Client::setRequest(const Request &request)
     m_request = request;
 }
 
+qint64 Client::unreadBytes() const
+{
+    return m_socket->bytesAvailable();
+}
+
 void Client::startExchange()
 {
     disconnectExchange();
+    disconnect(m_afterCommit);
     m_deferReports = true;
     m_expectedLength = 0;
     m_socket->abort();
@@ -156,9 +165,17 @@ void Client::slotReadData()
     emit signalSendCommit(parsed);
 }
 
+void Client::dropLateData()
+{
+    m_socket->skip(m_socket->bytesAvailable());
+}
+
 void Client::slotSendCommit(bool result)
 {
     disconnectExchange();
+    dropLateData();
+    disconnect(m_afterCommit);
+    m_afterCommit = connect(m_socket, &QTcpSocket::readyRead, this, &Client::dropLateData);
     Commit commit;
     commit.result = result;
     const QByteArray bytes = frame(commit.payload());

@@ -38,6 +38,9 @@ public:
 
     QString errorText() const { return m_errorText; }
     Reply reply() const { return m_reply; }
+    // What the socket holds unread: a reply frame at most, nothing once the
+    // commit is out.
+    qint64 unreadBytes() const;
     Request request() const { return m_request; }
     int timeout() const { return m_timer.interval(); }
 
@@ -54,6 +57,9 @@ private slots:
 
 private:
     void disconnectExchange();
+    // After the commit the connection stays open; what the service sends
+    // on it then is dropped as it comes.
+    void dropLateData();
     void finish(ErrorType result);
     void failFrame();
 
@@ -67,6 +73,7 @@ private:
     QString m_errorText;
     CashCurrency m_authLimit;
     QList<QMetaObject::Connection> m_exchange;
+    QMetaObject::Connection m_afterCommit;
     bool m_deferReports = false;
 };
 

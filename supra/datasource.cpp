@@ -99,13 +99,15 @@ void DataSource::clear()
     setBalance(CashCurrency(0));
     setMaxPayable(CashCurrency(0));
     setPaid(false);
+    m_receiptId.clear();
     emit signalInvalidate();
 }
 
 void DataSource::restore(const QString &cardNumber, const QString &lastFour, const CashCurrency &sum,
                          const CashCurrency &balance, const CashCurrency &maxPayable, const QString &authCode,
-                         bool paid, const CashCurrency &amount)
+                         bool paid, const CashCurrency &amount, const QString &receiptId)
 {
+    m_receiptId = receiptId;
     m_cardNumber = cardNumber;
     m_lastFour = lastFour;
     m_sum = sum;

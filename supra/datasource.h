@@ -31,6 +31,8 @@ public:
     void setPaid(bool paid);
     void setMaxPayable(const CashCurrency &maximum);
     void setCurrentAmount(const CashCurrency &amount);
+    // The receipt the dialogue pays (its identity), kept with a payment.
+    void setReceiptId(const QString &id) { m_receiptId = id; }
 
     QString cardNumber() const { return m_cardNumber; }
     QString maskedCardNumber() const;
@@ -41,13 +43,14 @@ public:
     CashCurrency maxPayable() const { return m_maxPayable; }
     CashCurrency currentAmount() const { return m_range.value(); }
     bool isPaid() const { return m_paid; }
+    QString receiptId() const { return m_receiptId; }
 
     void clear();
 
     // A restored record goes straight in; the caller refreshes the views.
     void restore(const QString &cardNumber, const QString &lastFour, const CashCurrency &sum,
                  const CashCurrency &balance, const CashCurrency &maxPayable, const QString &authCode, bool paid,
-                 const CashCurrency &amount);
+                 const CashCurrency &amount, const QString &receiptId);
 
 public slots:
     void slotNext();
@@ -70,6 +73,7 @@ private:
     CashCurrency m_maxPayable;
     QString m_authCode;
     bool m_paid = false;
+    QString m_receiptId;
 };
 
 } // namespace supra

@@ -2,7 +2,7 @@
 
 #include "supra/datasource.h"
 
-#include "core/logwriter.h"
+#include "core/recordrecovery.h"
 
 namespace supra {
 
@@ -17,11 +17,15 @@ struct Record
     QString authCode;
     bool paid = false;
     qint32 amount = 0;
+    // Written after the first eight fields; a record of the earlier form
+    // ends before it.
+    QString receiptId;
 
-    bool read(QDataStream &in)
+    void read(QDataStream &in)
     {
         in >> cardNumber >> lastFour >> sum >> balance >> maxPayable >> authCode >> paid >> amount;
-        return in.status() == QDataStream::Ok;
+        if (in.status() == QDataStream::Ok && !in.atEnd())
+            in >> receiptId;
     }
 };
 
@@ -43,40 +47,21 @@ bool ModuleStorage::setPath(const QString &path)
 
 bool ModuleStorage::load()
 {
-    const QString function = QStringLiteral("supra::ModuleStorage::load");
-    const int current = m_store.currentGeneration();
-    if (current < 0)
+    if (m_store.currentGeneration() < 0)
         return false;
-    for (const int g : m_store.generationsNewestFirst()) {
-        if (!m_store.beginReadGeneration(g))
-            continue;
-        Record r;
-        bool whole = false;
-        {
-            QWriteLocker lock(&m_lock);
-            whole = r.read(m_store.readStream());
-        }
-        m_store.endRead();
-        if (!whole)
-            continue;
-        if (g != current)
-            logMessage(kCategory, LOG_CRIT,
-                       QStringLiteral("Record '%1': generation %2 is damaged, loaded the older generation %3")
-                           .arg(m_store.name())
-                           .arg(current)
-                           .arg(g),
-                       function);
-        m_source->restore(r.cardNumber, r.lastFour, CashCurrency(r.sum), CashCurrency(r.balance),
-                          CashCurrency(r.maxPayable), r.authCode, r.paid, CashCurrency(r.amount));
-        return true;
-    }
-    logMessage(kCategory, LOG_CRIT,
-               QStringLiteral("Record '%1' is damaged and no older generation reads whole; starting empty")
-                   .arg(m_store.name()),
-               function);
-    m_source->restore(QString(), QString(), CashCurrency(0), CashCurrency(0), CashCurrency(0), QString(), false,
-                      CashCurrency(0));
-    return false;
+    Record r;
+    const bool read = RecordRecovery::readNewestWhole(m_store, kCategory, QStringLiteral("supra::ModuleStorage::load"),
+                                                      [&r](QDataStream &in) {
+                                                          r = Record();
+                                                          r.read(in);
+                                                          return true;
+                                                      });
+    if (!read)
+        r = Record();
+    QWriteLocker lock(&m_lock);
+    m_source->restore(r.cardNumber, r.lastFour, CashCurrency(r.sum), CashCurrency(r.balance),
+                      CashCurrency(r.maxPayable), r.authCode, r.paid, CashCurrency(r.amount), r.receiptId);
+    return read;
 }
 
 bool ModuleStorage::save()
@@ -88,7 +73,8 @@ bool ModuleStorage::save()
     const DataSource &d = *m_source;
     QDataStream &out = m_store.writeStream();
     out << d.cardNumber() << d.lastFour() << qint32(d.sum().value()) << qint32(d.balance().value())
-        << qint32(d.maxPayable().value()) << d.authCode() << d.isPaid() << qint32(d.currentAmount().value());
+        << qint32(d.maxPayable().value()) << d.authCode() << d.isPaid() << qint32(d.currentAmount().value())
+        << d.receiptId();
     // endWrite checks the stream and drops a record it could not write whole.
     if (!m_store.endWrite()) {
         emit signalWriteError(m_store.name());

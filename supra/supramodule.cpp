@@ -32,20 +32,47 @@ Module::Module(QObject *parent)
 
 Module::~Module() = default;
 
-void Module::setStoragePath(const QString &path, bool receiptHasItems)
+void Module::setStoragePath(const QString &path, const QString &openReceiptId, const ClosedReceiptCheck &closed)
 {
+    const QString function = QStringLiteral("supra::Module::setStoragePath");
     if (!m_storage->setPath(path) || !m_data.isPaid())
         return;
-    if (receiptHasItems) {
+    const QString paidFor = m_data.receiptId();
+    // A record of the earlier form names no receipt: it goes with the open one.
+    if (!openReceiptId.isEmpty() && (paidFor.isEmpty() || paidFor == openReceiptId)) {
         applyPayment();
         return;
     }
+    if (!paidFor.isEmpty() && closed.isClosed(paidFor)) {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("Restored Supra payment of the closed receipt %1 stays with it").arg(paidFor),
+                   function);
+        reset();
+        return;
+    }
+    // The authorization code stays out of the log; the cashier's message
+    // carries it.
     logMessage(kCategory, LOG_CRIT,
-               QStringLiteral("Restored Supra payment without an open receipt dropped: card %1, amount %2, "
-                              "authorization code %3")
-                   .arg(m_data.maskedCardNumber(), m_data.currentAmount().toString(), m_data.authCode()),
-               QStringLiteral("supra::Module::setStoragePath"));
+               QStringLiteral("Supra payment of a receipt no longer open (a void stopped before its refund was "
+                              "known), not refunded again: card %1, amount %2")
+                   .arg(m_data.maskedCardNumber(), m_data.currentAmount().toString()),
+               function);
+    m_restartNotice = failedRefundText(m_data.cardNumber(), m_data.currentAmount(), m_data.authCode());
     reset();
+}
+
+QString Module::takeRestartNotice()
+{
+    QString notice;
+    notice.swap(m_restartNotice);
+    return notice;
+}
+
+QString Module::failedRefundText(const QString &card, const CashCurrency &amount, const QString &authCode)
+{
+    return tr("Возврат баллов СУПРА не выполнен. Карта: %1, сумма: %2, код авторизации: %3. "
+              "Обратитесь к администратору.")
+        .arg(maskedCard(card), amount.toString(), authCode);
 }
 
 void Module::setWidget(MainWidget *screen)
@@ -142,13 +169,12 @@ void Module::endRefund(bool refunded)
     m_refund = PendingRefund();
     if (refunded)
         return;
+    // The authorization code stays out of the log; the cashier's message
+    // carries it.
     logMessage(kCategory, LOG_CRIT,
-               QStringLiteral("Supra refund failed: card %1, amount %2, authorization code %3")
-                   .arg(maskedCard(r.card), r.amount.toString(), r.authCode),
+               QStringLiteral("Supra refund failed: card %1, amount %2").arg(maskedCard(r.card), r.amount.toString()),
                QStringLiteral("supra::Module::endRefund"));
-    emit signalShowMessage(tr("Возврат баллов СУПРА не выполнен. Карта: %1, сумма: %2, код авторизации: %3. "
-                              "Обратитесь к администратору.")
-                               .arg(maskedCard(r.card), r.amount.toString(), r.authCode));
+    emit signalShowMessage(failedRefundText(r.card, r.amount, r.authCode));
 }
 
 void Module::startRequest(int transType)

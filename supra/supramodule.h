@@ -7,6 +7,7 @@
 
 #include "core/cashcurrency.h"
 #include "core/integrationmodule.h"
+#include "receipt/closedreceiptcheck.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -35,14 +36,21 @@ public:
     void setTimeout(int milliseconds) { m_client.setTimeout(milliseconds); }
     void setPosCode(const QString &code) { m_posCode = code; }
     // Loads the saved record. A payment made before a restart goes to the
-    // engine again only while the restored receipt has items
-    // (receiptHasItems); otherwise it is logged and dropped.
-    void setStoragePath(const QString &path, bool receiptHasItems);
+    // engine again when it belongs to the receipt restored open (its
+    // identity, empty when no receipt has items). The payment of a receipt
+    // that the close record names as closed stays with it. Any other was
+    // left by a void whose refund may not have run: it is logged, kept for
+    // the cashier's message (restartNotice), and not refunded again, since
+    // the service may have done it.
+    void setStoragePath(const QString &path, const QString &openReceiptId, const ClosedReceiptCheck &closed);
+    // The failed-refund message a restart left for the cashier, once.
+    QString takeRestartNotice();
     void setWidget(MainWidget *screen);
 
     bool dataSourceFlag() const { return m_data.isPaid(); }
     bool hasCommittedOperations() const { return dataSourceFlag(); }
     void setSumm(const CashCurrency &sum);
+    void setReceiptId(const QString &id) { m_data.setReceiptId(id); }
     void rollbackOperation();
 
     DataSource &dataSource() { return m_data; }
@@ -99,6 +107,7 @@ private:
     void startRequest(int transType);
     void store();
     void endRefund(bool refunded);
+    static QString failedRefundText(const QString &card, const CashCurrency &amount, const QString &authCode);
 
     Client m_client;
     Controller m_controller;
@@ -107,6 +116,7 @@ private:
     ModuleStorage *m_storage;
     QString m_posCode;
     PendingRefund m_refund;
+    QString m_restartNotice;
 };
 
 } // namespace supra

@@ -42,6 +42,7 @@ CashInOutWidget::CashInOutWidget(QWidget *parent)
 void CashInOutWidget::setType(int kind)
 {
     amountEdit->clear();
+    amountReset();
     if (kind == DLG_CASH_OUT) {
         titleLabel->setText(tr("Выплата"));
         promptLabel->setText(tr("Введите сумму выплаты"));
@@ -58,11 +59,13 @@ void CashInOutWidget::prepareCashOut(const CashCurrency &drawerCash, bool hide)
     if (hide) {
         drawerLabel->setText(QString());
         amountEdit->clear();
+        amountReset();
         return;
     }
     drawerLabel->setText(tr("Наличность в кассе : ") + drawerCash.toString());
     amountEdit->setText(drawerCash.toString());
     amountEdit->selectAll();
+    amountReset();
 }
 
 void CashInOutWidget::grabInput()
@@ -81,6 +84,7 @@ void CashInOutWidget::slotEditingFinished()
     drawerLabel->setText(QString());
     const CashCurrency amount = currencyFromText(amountEdit->text());
     amountEdit->clear();
+    amountReset();
     if (m_type == DLG_CASH_OUT && amount > m_drawerCash) {
         drawerLabel->setText(tr("Превышение суммы наличности в кассе"));
         return;

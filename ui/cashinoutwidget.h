@@ -42,6 +42,9 @@ public slots:
 protected:
     // The touch layouts append their keypad here.
     QVBoxLayout *screenLayout() const { return mainLayout; }
+    // The amount line was emptied or given the drawer's cash: a keypad
+    // starts its digits again.
+    virtual void amountReset() {}
 
 private:
     FlatTextLabel *titleLabel = nullptr;

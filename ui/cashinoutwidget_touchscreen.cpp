@@ -3,6 +3,7 @@
 #include "ui/widgets/numpadwidget.h"
 
 #include <QBoxLayout>
+#include <QSignalBlocker>
 
 CashInOutWidget_TouchScreen::CashInOutWidget_TouchScreen(QWidget *parent)
     : CashInOutWidget_TouchScreen(true, parent)
@@ -19,4 +20,11 @@ CashInOutWidget_TouchScreen::CashInOutWidget_TouchScreen(bool moneyMode, QWidget
     connect(numPad, &NumPadWidget::signalCurrentNumber, this, &CashInOutWidget::slotChangeCurrentNumber);
     connect(numPad, &NumPadWidget::signalDone, this, &CashInOutWidget::slotEditingFinished);
     connect(numPad, &NumPadWidget::signalBack, this, &CashInOutWidget::back);
+}
+
+void CashInOutWidget_TouchScreen::amountReset()
+{
+    // The line keeps what the screen put there; the next tap starts anew.
+    const QSignalBlocker quiet(numPad);
+    numPad->clear();
 }

@@ -18,6 +18,8 @@ protected:
     // The ZK2W layout types plain digits instead of money.
     CashInOutWidget_TouchScreen(bool moneyMode, QWidget *parent);
 
+    void amountReset() override;
+
 private:
     NumPadWidget *numPad = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "fiscal/escpos/exchange.h"
 
 #include "core/logwriter.h"
+#include "fiscal/escpos/command.h"
 #include "fiscal/escpos/escposbytes.h"
 #include "fiscal/serial/fiscaldebugdump.h"
 #include "fiscal/serial/fiscalserialport.h"
@@ -188,10 +189,14 @@ bool Exchange::processCommand()
     }
     // A cut ends a document on paper: the counters book it (and save it)
     // before the cut goes out, so that a desk stopped at any moment after
-    // never holds a cut document the register did not count.
+    // never holds a cut document the register did not count. A receipt is
+    // booked before its closing lines, which carry its total and numbers.
     const bool cut = isEscposCut(QByteArray::fromRawData(m_buffer, m_length));
-    if (cut && pendingOperation != PendingNone)
+    const bool receiptPending = pendingOperation == PendingSaleReceipt || pendingOperation == PendingRefundReceipt;
+    const bool closingLines = m_current.isBound() && m_current->hasFlag() == MarkCountReceipt;
+    if ((cut && pendingOperation != PendingNone) || (closingLines && receiptPending))
         commitPendingOperation();
+    m_writingCut = cut;
     qint64 result = -1;
     if (m_port) {
         result = m_port->write(m_buffer, m_length);
@@ -232,6 +237,14 @@ void Exchange::slotWritten(qint64 bytes)
     stopQueueTimer();
     fiscalDebugDump(*this, QStringLiteral("WRITTEN to port"), m_buffer, m_length);
     clearWriteState();
+    if (m_writingCut) {
+        // The cut is out: the desk books the document now, and its
+        // booking no longer holds back the paper.
+        m_writingCut = false;
+        announceCommitted();
+        if (!m_running)
+            return;
+    }
     if (m_queue.getNext(m_current) && prepareFromCursor()) {
         processCommand();
         return;
@@ -245,6 +258,9 @@ void Exchange::finishList()
     stopQueueTimer();
     m_queue.clear();
     m_current.release();
+    // A receipt booked at its closing lines is told of at its cut, which
+    // may come in the next list.
+    m_writingCut = false;
     emit queueFinished(0, QString());
 }
 
@@ -277,8 +293,11 @@ void Exchange::endList(int code, const QString &text)
     m_running = false;
     stopQueueTimer();
     m_completionTimer.stop();
-    // The document did not reach the paper in full: nothing of it is booked.
+    // The document did not reach the paper in full: what was not booked yet
+    // is not booked; a receipt booked before its closing lines stays booked
+    // on the register, and the desk finds it so when it asks next time.
     dropPendingOperation();
+    m_writingCut = false;
     m_queue.clear();
     m_current.release();
     QTimer::singleShot(0, this, [this, code, text] { emit queueFinished(code, text); });
@@ -301,6 +320,7 @@ void Exchange::dropPendingOperation()
 {
     pendingOperation = PendingNone;
     m_pendingSums.fill(CashCurrency(0));
+    m_committed = PendingNone;
 }
 
 void Exchange::commitPendingOperation()
@@ -308,19 +328,21 @@ void Exchange::commitPendingOperation()
     const std::array<CashCurrency, 4> sums = m_pendingSums;
     const int operation = pendingOperation;
     dropPendingOperation();
+    bool booked = false;
     switch (operation) {
     case PendingSaleReceipt:
     case PendingRefundReceipt:
-        if (m_counters.closeReceipt(sums[0], sums[1], sums[2], sums[3]))
-            finishCloseReceipt(false);
+        booked = m_counters.closeReceipt(sums[0], sums[1], sums[2], sums[3]);
+        if (booked)
+            bookClosedReceipt();
         break;
     case PendingVoid:
-        if (m_counters.voidReceipt())
-            finishCancelReceipt();
+        booked = m_counters.voidReceipt();
+        if (booked)
+            bookCancelledReceipt();
         break;
     case PendingAutoVoid:
-        if (m_counters.voidReceipt())
-            emit signalAutoVoid();
+        booked = m_counters.voidReceipt();
         break;
     case PendingCashIn:
         m_counters.registerCashIn(sums[0]);
@@ -332,8 +354,32 @@ void Exchange::commitPendingOperation()
         m_counters.registerXReport();
         break;
     case PendingZReport:
-        if (m_counters.registerZReport())
-            finishZReport();
+        booked = m_counters.registerZReport();
+        break;
+    default:
+        break;
+    }
+    if (booked)
+        m_committed = operation;
+}
+
+void Exchange::announceCommitted()
+{
+    const int committed = m_committed;
+    m_committed = PendingNone;
+    switch (committed) {
+    case PendingSaleReceipt:
+    case PendingRefundReceipt:
+        emit signalCloseReceiptDone(false);
+        break;
+    case PendingVoid:
+        emit signalCancelReceiptDone();
+        break;
+    case PendingAutoVoid:
+        emitAutoVoid();
+        break;
+    case PendingZReport:
+        finishZReport();
         break;
     default:
         break;

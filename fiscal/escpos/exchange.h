@@ -19,7 +19,10 @@ namespace escpos {
 // printer one command after the other (the next once the previous one was
 // reported written in full), to a serial line or, for the test model, to a
 // file. The printer answers nothing; a document is booked (and saved) in
-// the emulated counters just before its cut is handed to the printer.
+// the emulated counters just before its cut is handed to the printer, a
+// receipt already before its closing lines (from "ИТОГ" on), so that no
+// receipt the register did not count leaves its numbers on paper. The desk
+// hears of a booked document once its cut has been written.
 //
 // A list ends early, with a list-end code, when the device does not open,
 // a write fails or the line hangs up, or a serial write is not reported
@@ -84,7 +87,10 @@ protected:
     bool initFile(const QString &device);
     void prepareCommand();
     bool processCommand();
+    // Books what the document left in the counters (and saves them).
     void commitPendingOperation();
+    // Tells the desk of the document booked last, once its cut is written.
+    void announceCommitted();
     // Forgets what an earlier document left to book.
     void dropPendingOperation();
     void setPending(int operation, const CashCurrency &firstSum = CashCurrency(0));
@@ -108,6 +114,10 @@ private:
     void clearWriteState();
 
     std::array<CashCurrency, 4> m_pendingSums{};
+    // The booked document the desk has not heard of yet.
+    int m_committed = PendingNone;
+    // The command being written is a cut.
+    bool m_writingCut = false;
     std::unique_ptr<FiscalSerialPort> m_port;
     std::unique_ptr<QFile> m_file;
     BaudIndexPair m_baud;

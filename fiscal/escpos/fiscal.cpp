@@ -144,7 +144,9 @@ int Fiscal::ean13CheckDigit(const QString &text)
 
 bool Fiscal::append(FiscalCommandList &list, const QByteArray &bytes)
 {
-    return list.appendCommand(new Command<>(bytes));
+    const CommandMark mark = m_nextMark;
+    m_nextMark = MarkNone;
+    return list.appendCommand(new Command<>(bytes, EmptyFunctor(), mark));
 }
 
 bool Fiscal::printLine_(FiscalCommandList &list, const QString &text)
@@ -302,6 +304,8 @@ bool Fiscal::dateAndNumberLines(FiscalCommandList &list, const QString &kind, in
 
 bool Fiscal::endFiscalDocument(FiscalCommandList &list, const QString &customerAddress, const QString &)
 {
+    // The register counts the receipt before its first closing line.
+    m_nextMark = MarkCountReceipt;
     bool ok = true;
     if (receiptDiscount().value() != 0)
         ok = printReceiptDiscount(list, tr("ОКРУГЛЕНИЕ")) && ok;
@@ -330,6 +334,7 @@ bool Fiscal::endFiscalDocument(FiscalCommandList &list, const QString &customerA
         number = EscposCounters::nextValue(m_counters.totalRefundReceipts);
     }
     ok = dateAndNumberLines(list, kind, number) && ok;
+    m_nextMark = MarkNone;
     if (!ok)
         return false;
     setPendingSums(payments);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fiscal/escpos/command.h"
 #include "fiscal/escpos/exchange.h"
 #include "fiscal/escpos/visualizer.h"
 
@@ -58,6 +59,8 @@ public:
     bool isShiftOver24h() const override { return m_counters.isShiftOver24h(); }
     bool isDocumentOpen() const override { return false; }
     int getDocumentCounter() const override { return EscposCounters::lastValue(m_counters.documentCounter); }
+    // The number the next document prints: 9999 is followed by 0.
+    int nextDocumentNumber() const override { return EscposCounters::nextValue(m_counters.documentCounter); }
     int getShiftCounter() const override { return EscposCounters::lastValue(m_counters.zReportCount); }
     qint64 getFactoryNumber() const override { return 0; }
     qint64 getTaxpayerNumber() const override { return 0; }
@@ -163,6 +166,8 @@ private:
     bool paymentLines(FiscalCommandList &list, const std::array<CashCurrency, 4> &byPayment);
 
     QPointer<Visualizer> m_visualizer;
+    // The mark of the next command appended.
+    CommandMark m_nextMark = MarkNone;
 };
 
 } // namespace escpos

@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     StandInScript script(operation);
     script.journal(QStringLiteral("ARGS ") + args.join(QLatin1Char(' ')));
     script.journal(QStringLiteral("CWD ") + QDir::currentPath());
+    script.journalOutputs();
     script.writeFile(QStringLiteral("output"), QStringLiteral("output.dat"), "koi8-r");
     script.writeFile(QStringLiteral("rc"), QStringLiteral("rc.out"), "ISO-8859-1");
     script.writeFile(QStringLiteral("cheq"), QStringLiteral("cheq.out"), "koi8-r");

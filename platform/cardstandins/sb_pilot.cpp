@@ -9,6 +9,7 @@ int main(int argc, char **argv)
     StandInScript script(args.value(0));
     script.journal(QStringLiteral("ARGS ") + args.join(QLatin1Char(' ')));
     script.journal(QStringLiteral("CWD ") + QDir::currentPath());
+    script.journalOutputs();
     // The file names the desk is set to read ("responsefile", "slipfile").
     const QString response = script.value(QStringLiteral("responsefile"));
     const QString slip = script.value(QStringLiteral("slipfile"));

@@ -41,6 +41,13 @@ public:
             file.write(line.toUtf8() + '\n');
     }
 
+    // Where the program's output channels lead ("OUT", "ERR").
+    void journalOutputs() const
+    {
+        journal(QStringLiteral("OUT ") + QFile::symLinkTarget(QStringLiteral("/proc/self/fd/1")));
+        journal(QStringLiteral("ERR ") + QFile::symLinkTarget(QStringLiteral("/proc/self/fd/2")));
+    }
+
     // Writes the key's text, if the scenario has it, in the codec given.
     void writeFile(const QString &key, const QString &path, const QByteArray &defaultCodec) const
     {
@@ -55,9 +62,11 @@ public:
     }
 
     // The exit code; "hang" keeps the program running ("ignore": deaf to
-    // the terminate request).
+    // the terminate request); "signal" ends it by that signal.
     int finish() const
     {
+        if (has(QStringLiteral("signal")))
+            std::raise(value(QStringLiteral("signal")).toInt());
         // "vanish": the program is gone before the next run.
         if (value(QStringLiteral("vanish")) == QLatin1String("1"))
             QFile::remove(QCoreApplication::applicationFilePath());

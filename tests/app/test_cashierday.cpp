@@ -6,10 +6,7 @@
 // sale. After each step the window is where the step leads, with no message
 // left; at the end the printer's figures equal the books.
 
-#include "engine/cashfixture.h"
-#include "support/demodesk.h"
-#include "support/deskkeys.h"
-#include "support/fastshtrih.h"
+#include "support/deskwindow.h"
 
 #include "core/hotkeys.h"
 #include "core/journal.h"
@@ -63,131 +60,18 @@ qint64 kopecks(const QString &money)
     return whole * 100 + (parts.size() > 1 ? parts.at(1).leftJustified(2, QLatin1Char('0')).left(2).toLongLong() : 0);
 }
 
-class CashierDayTest : public CashFixture, public ::testing::WithParamInterface<Printer>
+class CashierDayTest : public DeskWindowTest, public ::testing::WithParamInterface<Printer>
 {
 protected:
     void SetUp() override
     {
-        CashFixture::SetUp();
-        hotkeyDefaults();
-        QByteArray config = testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"));
-        if (GetParam() == Printer::Shtrih) {
-            sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
-            ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
-            const QByteArray escpos("Type=ESCPOS\nModel=TEST\nDevice=printer.prn\n");
-            ASSERT_TRUE(config.contains(escpos));
-            config.replace(escpos, "Type=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=" + sim.portName().toUtf8() + '\n');
-        }
-        ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), config));
-        ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
+        DeskWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(
+            prepareDemoOn(GetParam() == Printer::Shtrih ? DeskPrinter::Shtrih : DeskPrinter::Escpos));
         ASSERT_NO_FATAL_FAILURE(startDesk());
     }
-    void TearDown() override
-    {
-        stopDesk();
-        hotkeyDefaults();
-        CashFixture::TearDown();
-    }
-    // As the program's entry starts the desk.
-    void startDesk()
-    {
-        cash = std::make_unique<Cash>();
-        if (GetParam() == Printer::Shtrih)
-            useFastShtrihDriver(cash->fiscalPrinter());
-        ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QStringLiteral("local.ini"), QString()));
-        window = std::make_unique<CashMainWidget>(cash->cashMode());
-        deskkeys::showDesk(*window, *cash, 600, 440);
-        ASSERT_TRUE(deskkeys::printerIdle(*cash));
-        deskkeys::settle();
-    }
-    void stopDesk()
-    {
-        window.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        cash.reset();
-        // The test printer empties its file at each start: keep the day's paper.
-        paper += printed();
-    }
-    QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
     // The whole day's paper of the test printer, this start's included.
-    QString dayPaper() const
-    {
-        const QByteArray bytes = paper + printed();
-        return QString::fromUtf8(bytes.constData(), bytes.size());
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { deskkeys::key(window.get(), k, modifiers); }
-    void type(const QString &text) { deskkeys::type(window.get(), text); }
-    // A key whose document the printer prints: waits until it has.
-    void keyAndPrint(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        key(k, modifiers);
-        ASSERT_TRUE(deskkeys::printerIdle(*cash)) << seen();
-        deskkeys::settle();
-    }
-    void enter() { ASSERT_NO_FATAL_FAILURE(keyAndPrint(Qt::Key_Return)); }
-    QWidget *screen() const { return deskkeys::screen(*window); }
-    bool shows(const QString &text) const { return screen() && deskkeys::shows(screen(), text); }
-    std::string seen() const
-    {
-        return (QStringLiteral("state %1; screen: ").arg(window->currentStateId())
-                + (screen() ? deskkeys::texts(screen()).join(QStringLiteral(" / ")) : QStringLiteral("none"))
-                + QStringLiteral("\nrows: ") + deskkeys::receiptRows(*window).join(QStringLiteral(" / "))
-                + QStringLiteral("\nlog: ") + logText().right(3000))
-            .toStdString();
-    }
-    // The receipt screen, no message over it.
-    ::testing::AssertionResult onReceiptScreen() const
-    {
-        if (screen() != window->chequeScreen() || window->currentStateId() != FSM_CHEQUE)
-            return ::testing::AssertionFailure() << seen();
-        return ::testing::AssertionSuccess();
-    }
-    int documents() const { return cash->docStorage().documentCount(); }
-    bool documentsReach(int count)
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return documents() >= count;
-        }, 20000) && deskkeys::printerIdle(*cash);
-    }
-
-    void login(const QString &code, const QString &name)
-    {
-        ASSERT_EQ(screen(), window->loginScreen()) << seen();
-        type(code);
-        enter();
-        ASSERT_TRUE(onReceiptScreen());
-        ASSERT_TRUE(cash->isLoggedIn());
-        EXPECT_TRUE(shows(name)) << seen();
-    }
-    // Codes typed and entered one by one, each a new line of the receipt.
-    void sell(const QStringList &codes)
-    {
-        for (const QString &code : codes) {
-            const int lines = cash->receipt()->itemCount();
-            type(code);
-            enter();
-            ASSERT_EQ(cash->receipt()->itemCount(), lines + 1) << code.toStdString() << "\n" << seen();
-        }
-    }
-    // F5, the cash amount and Enter: the close screen shows the change
-    // until Escape brings back the empty receipt screen.
-    void pay(const QString &amount, const QString &change)
-    {
-        const int before = documents();
-        key(Qt::Key_F5);
-        ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
-        type(amount);
-        enter();
-        ASSERT_TRUE(documentsReach(before + 1)) << seen();
-        deskkeys::settle();
-        ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
-        EXPECT_TRUE(shows(QStringLiteral("сдача : ") + change)) << seen();
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(onReceiptScreen());
-        EXPECT_EQ(cash->receipt()->itemCount(), 0);
-    }
+    QString dayPaper() const { return allPaper(); }
     // Cash in or out: the amount on its screen, Enter, back to the receipt screen.
     void moveCash(bool in, const QString &amount)
     {
@@ -208,14 +92,6 @@ protected:
         keyAndPrint(Qt::Key_F5, Qt::AltModifier);
         ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
         keyAndPrint(Qt::Key(digit));
-    }
-    // The message screen with this text; Escape leaves it for the receipt screen.
-    void refused(const QString &text)
-    {
-        ASSERT_EQ(screen(), window->messageScreen()) << seen();
-        EXPECT_TRUE(shows(text)) << seen();
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(onReceiptScreen());
     }
 
     // The shift's XML report: its documents' sums by kind.
@@ -322,10 +198,6 @@ protected:
         return static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver())->counters().cashInDrawer.value();
     }
 
-    ShtrihSimulator sim;
-    std::unique_ptr<Cash> cash;
-    std::unique_ptr<CashMainWidget> window;
-    QByteArray paper;
 };
 
 TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)

@@ -27,11 +27,13 @@ constexpr int kAnsweredMs = 20000;
 // unanswered.
 constexpr int kSilentMs = 1000;
 
-// Made once per test program: RSA keys take their time.
+// Made once per test program: RSA keys take their time. Its folder goes
+// when the program ends.
 inline testsupport::TestPki &pki()
 {
-    static testsupport::TestPki *made = [] {
-        auto *p = new testsupport::TestPki;
+    static testsupport::TestPki made;
+    static const bool ready = [] {
+        testsupport::TestPki *p = &made;
         const bool ok = p->makeCa(QStringLiteral("ca")) && p->makeCa(QStringLiteral("stranger"))
             && p->makeServer(QStringLiteral("server"), QStringLiteral("ca"), QStringLiteral("IP:127.0.0.1"))
             && p->makeServer(QStringLiteral("otherhost"), QStringLiteral("ca"), QStringLiteral("DNS:pay.example"))
@@ -46,9 +48,10 @@ inline testsupport::TestPki &pki()
             && p->makePkcs12(QStringLiteral("nocerts"), QStringLiteral("till"), kPassword, QString(),
                              {QStringLiteral("-nocerts")});
         EXPECT_TRUE(ok) << "openssl could not make the test certificates";
-        return p;
+        return ok;
     }();
-    return *made;
+    static_cast<void>(ready);
+    return made;
 }
 
 inline QString p12(const char *name)

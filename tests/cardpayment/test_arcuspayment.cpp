@@ -52,6 +52,7 @@ struct DecisionCase
 TEST_F(ArcusTest, TheFilesDecideAndAPaymentWithoutThemIsVoided)
 {
     const char *voided = "Произведена автоаннуляция последней операции";
+    const char *notVoided = "Не удалось отменить операцию на терминале. Проверьте терминал.";
     const DecisionCase cases[] = {
         {"approved", false, kApproved, 0, "Одобрено", 1, 1, {"Чек"}},
         {"response file alone", false, "rc=0\\n\ncheq=Чек\n", 0, "0\n", 1, 1, {"Чек"}},
@@ -62,7 +63,15 @@ TEST_F(ArcusTest, TheFilesDecideAndAPaymentWithoutThemIsVoided)
         {"empty data file without a slip", false, "o1.output=\no2.output=0\no2.cheq=Отмена\n", 1, voided, 0, 2, {}},
         {"approved without a slip", false, "o1.output=0\no2.output=0\no2.cheq=Отмена\n", 1, voided, 0, 2, {}},
         {"no files", false, "o2.output=0\n", 1, voided, 0, 2, {}},
-        {"the void declined", false, "o1.output=0\no2.output=7\\n\\n\\n\\n\\nНет\n", 1, "Нет", 0, 2, {}},
+        {"the void declined", false, "o1.output=0\no2.output=7\\n\\n\\n\\n\\nНет\n", 1, notVoided, 0, 2, {}},
+        // A payment run ended by a signal: whatever it wrote, it is voided.
+        {"killed after an approval", false, "o1.output=0\no1.cheq=Чек\no1.signal=9\no2.output=0\n", 1, voided, 0, 2, {}},
+        {"killed, the void exits 1", false, "o1.signal=9\no2.output=0\no2.exit=1\n", 1, notVoided, 0, 2, {}},
+        {"killed, the void writes nothing", false, "o1.signal=9\n", 1, notVoided, 0, 2, {}},
+        {"killed, the void killed too", false, "signal=9\noutput=0\n", 1, notVoided, 0, 2, {}},
+        {"no files, the void writes nothing", false, "", 1, notVoided, 0, 2, {}},
+        {"a refund killed is declined", true, "output=0\ncheq=Чек\nsignal=15\n", 1,
+         "Процесс эквайринга аварийно завершился!", 0, 1, {}},
         {"exit code 1", false, "exit=1\noutput=0\ncheq=Чек\n", 1, "Процесс эквайринга аварийно завершился!", 0, 1, {}},
         {"a refund without a slip", true, "output=0\n", 0, "", 1, 1, {}},
         {"a refund without files", true, "", 1, "", 0, 1, {}},
@@ -144,15 +153,52 @@ TEST_F(ArcusTest, AToolThatCannotStartFailsTheOperation)
 
 TEST_F(ArcusTest, AnAbortedToolDeclines)
 {
-    ASSERT_TRUE(install("output=0\ncheq=Чек\nhang=term\n"));
+    ASSERT_TRUE(install("o1.output=0\no1.cheq=Чек\no1.hang=term\no2.output=0\n"));
     ASSERT_TRUE(engine->processPayment(CashCurrency(100), 1));
     EXPECT_FALSE(engine->processPayment(CashCurrency(100), 1)) << "one operation at a time";
     ASSERT_TRUE(testsupport::waitFor([] { return !runs().isEmpty(); }, 5000));
     engine->abortProcess();
     ASSERT_TRUE(ended());
     EXPECT_EQ(resultCode(), 1);
+    EXPECT_EQ(resultText(), QStringLiteral("Произведена автоаннуляция последней операции"));
     EXPECT_EQ(approvals->count(), 0);
-    EXPECT_EQ(runs().size(), 1) << "no void after an abnormal end";
+    EXPECT_EQ(runs(), (QStringList{QStringLiteral("/o1 /c643 /a100"), QStringLiteral("/o2 /c643 /a0")}))
+        << "the payment the tool may have made is voided";
+}
+
+TEST_F(ArcusTest, AToolThatNeverEndsIsEndedByTheOperationLimit)
+{
+    EXPECT_EQ(engine->watchdogInterval(), CardPaymentEngine::kOperationLimitMs);
+    engine->setWatchdogInterval(300);
+    engine->setKillDelay(300);
+    struct Case
+    {
+        const char *what;
+        bool refund;
+        const char *scenario;
+        const char *text;
+        int runs;
+    };
+    const Case cases[] = {
+        {"a payment is voided", false, "o1.hang=term\no2.output=0\n", "Произведена автоаннуляция последней операции", 2},
+        {"a payment whose void hangs too", false, "hang=ignore\n",
+         "Не удалось отменить операцию на терминале. Проверьте терминал.", 2},
+        {"a refund is declined", true, "hang=term\n",
+         "Превышено максимальное время выполнения, процесс завершён принудительно. Проверьте терминал.", 1},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(install(c.scenario)) << c.what;
+        slipPrints->clear();
+        ASSERT_TRUE(c.refund ? engine->processRefund(CashCurrency(100), 1) : engine->processPayment(CashCurrency(100), 1))
+            << c.what;
+        ASSERT_TRUE(ended(1, 20000)) << c.what;
+        EXPECT_EQ(resultCode(), 1) << c.what;
+        EXPECT_EQ(resultText(), QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(runs().size(), c.runs) << c.what;
+        EXPECT_EQ(approvals->count(), 0) << c.what;
+        EXPECT_FALSE(engine->inProcess()) << c.what;
+        engine->slipPrintFinished();
+    }
 }
 
 } // namespace

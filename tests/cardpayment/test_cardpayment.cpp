@@ -306,7 +306,7 @@ TEST_F(ProcessFacadeTest, TheProgramEnginesGetTheirSettingsAndDefaults)
     const ProcessSettingsCase cases[] = {
         {"Sberbank defaults", "[CARDPAYMENT]\nType=SB_PILOT\n", "sb_pilot", "pilot", "sb_pilot", "response=0,OK\n",
          "1 100 0",
-         {"Timeout = 0", "UseTerminalWindow = 0", "ExtProcessFilename = ./sb_pilot", "ExtProcessPathName = pilot",
+         {"Timeout = 300", "UseTerminalWindow = 0", "ExtProcessFilename = ./sb_pilot", "ExtProcessPathName = pilot",
           "ResponceFilename = e", "ReceiptFilename = p", "CodecName = koi8-r"}},
         {"Sberbank settings",
          "[CARDPAYMENT]\nType=SB_PILOT\nExtProcessFilename=./bankprog\nExtProcessPathName=bank\n"
@@ -354,6 +354,28 @@ TEST_F(ProcessFacadeTest, TheSberbankTimeoutAndWindowReachTheEngine)
     EXPECT_EQ(engine->watchdogInterval(), 180000);
     EXPECT_TRUE(engine->terminalWindow());
     EXPECT_FALSE(facade.isMissingEngine(1));
+}
+
+TEST_F(ProcessFacadeTest, WithoutATimeoutKeyTheProgramsRunWithinTheOperationLimit)
+{
+    const struct
+    {
+        const char *ini;
+        int watchdogMs;
+    } cases[] = {
+        {"[CARDPAYMENT]\nType=SB_PILOT\n", 300000},
+        {"[CARDPAYMENT]\nType=SB_PILOT\nTimeout=0\n", 0},
+        {"[CARDPAYMENT]\nType=SB_PILOT\nTimeout=600\n", 600000},
+        {"[CARDPAYMENT]\nType=ARCUS\n", 300000},
+    };
+    for (const auto &c : cases) {
+        setCardCodes({1});
+        CardPayment facade;
+        start(facade, c.ini);
+        auto *engine = qobject_cast<ProgramCardPayment *>(facade.engineForCode(1));
+        ASSERT_NE(engine, nullptr) << c.ini;
+        EXPECT_EQ(engine->watchdogInterval(), c.watchdogMs) << c.ini;
+    }
 }
 
 TEST_F(ProcessFacadeTest, AnEgateTerminalGetsItsConfigurationAndTheCashNumber)

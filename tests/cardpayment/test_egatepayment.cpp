@@ -221,6 +221,60 @@ TEST_F(EgateTest, ARequestRunningRefusesAnother)
     EXPECT_EQ(requests().size(), 1);
 }
 
+TEST_F(EgateTest, OnlyAnApprovedMoneyOperationHandsItsAmountOn)
+{
+    ASSERT_TRUE(start("Response.1=\"51\"\"ОТКАЗ\"\nResponse.4=\"0\"\"СВЕРКА\"\n"));
+    ASSERT_TRUE(engine->processPayment(CashCurrency(8990), 1));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(resultCode(), 1);
+    // The day close, once straight and once from the service menu.
+    ASSERT_TRUE(engine->finishDay());
+    ASSERT_TRUE(ended(2));
+    ASSERT_TRUE(engine->processService(0));
+    engine->userGuiFinished(0, QString(), PayScreen::SAS_ITEM);
+    ASSERT_TRUE(ended(3));
+    EXPECT_EQ(resultCode(), 0);
+    for (const QList<QVariant> &approval : *approvals)
+        EXPECT_EQ(approval.first().toInt(), 0) << "the declined payment's amount is gone";
+}
+
+TEST_F(EgateTest, AnUnansweredRequestEndsForTheDeskAndALateApprovalIsTold)
+{
+    ASSERT_TRUE(start(kApproved + "Hold=go\n"));
+    EXPECT_EQ(engine->operationLimit(), CardPaymentEngine::kOperationLimitMs);
+    engine->setOperationLimit(200);
+    QSignalSpy late(engine.get(), &CardPaymentEngine::signalLateApproval);
+    ASSERT_TRUE(engine->processPayment(CashCurrency(15000), 17));
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(engine->hasResult());
+    EXPECT_EQ(resultCode(), 2);
+    QString text;
+    engine->getResult(text, nullptr);
+    EXPECT_EQ(text, QStringLiteral("Превышено максимальное время ожидания ответа терминала. Проверьте терминал."));
+    EXPECT_FALSE(engine->inProcess()) << "the desk may take another payment";
+    EXPECT_TRUE(slips().isEmpty());
+
+    // The gateway still works on it: nothing new reaches it.
+    EXPECT_FALSE(engine->processPayment(CashCurrency(100), 18));
+    EXPECT_FALSE(engine->finishDay());
+    EXPECT_FALSE(engine->processService(0));
+    EXPECT_EQ(requests().size(), 1);
+
+    ASSERT_TRUE(testsupport::writeAll(QStringLiteral("emvgate/go"), "go"));
+    ASSERT_TRUE(late.wait(5000));
+    EXPECT_EQ(late.first().first().toString(),
+              QStringLiteral("Терминал одобрил операцию на сумму 150.00 (чек 42) после окончания ожидания. В кассе она не "
+                             "учтена: проверьте терминал."));
+    EXPECT_EQ(log.matching({QStringLiteral("CRIT"), QStringLiteral("approved after the desk's time limit")}).size(), 1);
+    EXPECT_EQ(slipPrints->count(), 1) << "the desk's operation ended once";
+    EXPECT_EQ(approvals->count(), 0);
+    EXPECT_EQ(testsupport::emvgateJournal(QStringLiteral("RELEASE")).size(), 1) << "its session is released";
+
+    ASSERT_TRUE(engine->processPayment(CashCurrency(100), 18));
+    ASSERT_TRUE(ended(2));
+    EXPECT_EQ(resultCode(), 0);
+}
+
 TEST_F(EgateTest, AShutdownDuringARequestLeavesTheThreadBehind)
 {
     ASSERT_TRUE(start(kApproved + "Hold=go\n"));

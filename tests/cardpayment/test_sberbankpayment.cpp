@@ -178,9 +178,25 @@ TEST_F(SberBankTest, TheWatchdogEndsAHangingProgram)
     ASSERT_TRUE(engine->processPayment(CashCurrency(100), 1));
     ASSERT_TRUE(ended());
     EXPECT_EQ(resultCode(), 2);
-    EXPECT_EQ(resultText(), QStringLiteral("Превышено максимальное время выполнения, процесс завершён принудительно."));
+    EXPECT_EQ(resultText(),
+              QStringLiteral("Превышено максимальное время выполнения, процесс завершён принудительно. Проверьте терминал."));
     EXPECT_EQ(approvals->count(), 0);
     EXPECT_FALSE(engine->inProcess());
+}
+
+TEST_F(SberBankTest, TheProgramsOutputGoesNowhereAndItsFilesAreReadToAMebibyte)
+{
+    // A response of 0,OK padded past the bound, and a slip of 3 MiB.
+    ASSERT_TRUE(install(QByteArray("response=0,OK\\n") + QByteArray(int(ProgramCardPayment::kMaxFileBytes), 'x')
+                        + "\nslip=" + QByteArray(3 << 20, 's') + "\n"));
+    ASSERT_TRUE(engine->processPayment(CashCurrency(100), 1));
+    ASSERT_TRUE(ended(1, 20000));
+    EXPECT_EQ(journal("OUT"), QStringList{QStringLiteral("/dev/null")});
+    EXPECT_EQ(journal("ERR"), QStringList{QStringLiteral("/dev/null")});
+    EXPECT_EQ(resultCode(), 0) << "the response's first line is within the bound";
+    ASSERT_EQ(slips().size(), 1);
+    EXPECT_EQ(slips().first().size(), ProgramCardPayment::kMaxFileBytes);
+    EXPECT_EQ(log.matching({QStringLiteral("bytes: the rest is not read")}).size(), 2) << "one line a file";
 }
 
 TEST_F(SberBankTest, AnApprovalWrittenBeforeTheWatchdogFiredStands)

@@ -1,5 +1,9 @@
 #include "trsysfixture.h"
 
+#include <QRegExp>
+
+#include <climits>
+
 namespace {
 
 const QByteArray kApprove = "[*]\nResponse=Approve=Y|ResponseCode=00|VisualHostResponse=ОДОБРЕНО\n"
@@ -123,6 +127,28 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"an answer that is neither yes nor no", "Approve=MAYBE|VisualHostResponse=???", "", true, 2,
                      "Не получен ответ от терминала", 0, TrSysController::TSS_PASSIVE, false}),
     [](const ::testing::TestParamInfo<DecisionCase> &info) { return testsupport::caseName(info.param.what, info.index); });
+
+TEST_F(TrSysFixture, AFunctionApprovedAfterADeclinedPaymentHandsOnNoAmount)
+{
+    // A decline of each kind, then a terminal function and a day close approved.
+    const char *const declines[] = {"Approve=N|ResponseCode=51|VisualHostResponse=НЕТ СРЕДСТВ",
+                                    "Approve=N|ResponseCode=TT|VisualHostResponse=ТАЙМАУТ", "VisualHostResponse=???"};
+    for (const char *decline : declines) {
+        ASSERT_TRUE(start(QByteArray("[PUR]\nResponse=") + decline + "\n[SRV]\nResponse=Approve=Y\n[SRV1]\nResponse=Approve=Y\n"))
+            << decline;
+        ASSERT_TRUE(engine->processPayment(CashCurrency(8990), 1)) << decline;
+        ASSERT_TRUE(ended()) << decline;
+        engine->slipPrintFinished();
+        ASSERT_TRUE(engine->processService(0)) << decline;
+        ASSERT_TRUE(ended(2)) << decline;
+        engine->slipPrintFinished();
+        ASSERT_TRUE(engine->finishDay()) << decline;
+        ASSERT_TRUE(ended(3)) << decline;
+        EXPECT_EQ(approvals->count(), 0) << decline;
+        release();
+        engine.reset();
+    }
+}
 
 TEST_F(TrSysFixture, TheSequenceNumberWrapsToOne)
 {
@@ -288,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PayScreen::SAS_TEXT, "KEY 32 1234"},
         ScreenCase{"text longer than the buffer", "Screen=2\nMin=0\nMax=3\nFlags=1", 7, "\\w{0,3}", {}, "", false, -1,
                    "абвгд", PayScreen::SAS_TEXT, "KEY 32 абв"},
-        ScreenCase{"a negative length takes no text", "Screen=2\nMin=0\nMax=-1\nFlags=1", 7, "\\w{0,-1}", {}, "", false,
+        ScreenCase{"a negative length takes no text", "Screen=2\nMin=0\nMax=-1\nFlags=1", 7, "\\w{0,0}", {}, "", false,
                    -1, "12", PayScreen::SAS_TEXT, "KEY 32"},
         ScreenCase{"question, second answer", "Screen=3\nAnswer1=Да\nAnswer2=Нет", 11, "",
                    {QStringLiteral("Да"), QStringLiteral("Нет")}, "", false, 1, "", PayScreen::SAS_ITEM, "KEY 49"},
@@ -464,6 +490,30 @@ TEST(TrSysErrorText, EveryCodeHasItsText)
     };
     for (const auto &c : cases)
         EXPECT_EQ(TrSysPayment::errorText(c.first), QString::fromUtf8(c.second)) << c.first;
+}
+
+TEST(TrSysInputPattern, TheLibrarysLengthsAreBoundedBeforeTheyAreUsed)
+{
+    struct Case
+    {
+        int min;
+        int max;
+        int flags;
+        bool decimal;
+        const char *pattern;
+    };
+    const Case cases[] = {
+        {3, 10, 0, true, "(\\d{1,8}([.,]\\d{0,2})?)"},
+        {INT_MIN, INT_MIN, 0, true, "(\\d{0,0}([.,]\\d{0,2})?)"},
+        {INT_MIN + 1, INT_MAX, 2, true, "(.{0}|(\\d{0,1022}([.,]\\d{0,2})?))"},
+        {INT_MAX, INT_MAX, 1, false, "\\w{1024,1024}"},
+        {-7, 2000, 0, false, "\\d{0,1024}"},
+    };
+    for (const Case &c : cases) {
+        const QString pattern = TrSysPayment::buildInputPattern(c.min, c.max, c.flags, c.decimal);
+        EXPECT_EQ(pattern, QLatin1String(c.pattern)) << c.min << " " << c.max;
+        EXPECT_TRUE(QRegExp(pattern).isValid()) << pattern.toStdString();
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "core/basestoring.h"
+#include "core/compressedstoring.h"
+#include "core/recordrecovery.h"
 #include "storagetestsupport.h"
 #include "support/testsupport.h"
 
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 
 using testsupport::hex;
 using testsupport::readAll;
@@ -73,6 +76,30 @@ TEST_F(BaseStoringTest, NewStoreAndFirstTwoWritesGiveTheseBytes)
     store.readStream() >> byte;
     EXPECT_EQ(byte, 0xCD);
     EXPECT_EQ(store.readStream().version(), 11);
+}
+
+// The records hold card numbers, holders' names and authorization codes:
+// owner-only whatever the umask, and a file left readable by an older run
+// loses the others' rights when it is written next.
+TEST_F(BaseStoringTest, RecordFilesAreTheOwnersOnly)
+{
+    const mode_t umaskBefore = ::umask(0);
+    prepareFolder();
+    ASSERT_TRUE(writeAll(file("state_0"), dataBytes(5)));
+    ASSERT_TRUE(QFile::setPermissions(file("state_0"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    BaseStoring store;
+    ASSERT_TRUE(store.setName(path()));
+    ASSERT_TRUE(writeRecord(store, QStringLiteral("one")));  // generation 1
+    ASSERT_TRUE(writeRecord(store, QStringLiteral("two")));  // 2
+    ASSERT_TRUE(writeRecord(store, QStringLiteral("three"))); // 3
+    ASSERT_TRUE(writeRecord(store, QStringLiteral("four")));  // 0, the old file
+    ::umask(umaskBefore);
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QStringList names = QDir(path()).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 5) << names.join(QLatin1Char(' ')).toStdString();
+    for (const QString &name : names)
+        EXPECT_EQ(QFile::permissions(path() + QLatin1Char('/') + name) & ~QFileDevice::Permissions(0x0f00), owner) << name.toStdString();
 }
 
 TEST_F(BaseStoringTest, RestartAfterThreeWritesContinuesFromTheIndex)
@@ -299,6 +326,61 @@ TEST_F(BaseStoringTest, SetNameAgainRecoversTheOtherStore)
     EXPECT_FALSE(store.beginRead());
     ASSERT_TRUE(store.setName(path()));
     EXPECT_EQ(readRecord(store), QStringLiteral("a2"));
+}
+
+} // namespace
+
+// --- the shared recovery of the record stores ------------------------------
+
+namespace {
+
+template <typename Store>
+class RecordRecoveryTest : public ::testing::Test
+{
+};
+
+using StoreForms = ::testing::Types<BaseStoring, CompressedStoring>;
+TYPED_TEST_SUITE(RecordRecoveryTest, StoreForms);
+
+// A record ends with its last field, in the plain and the compressed form:
+// one written whole loads, one with bytes after it is damage, and the one
+// before it is taken.
+TYPED_TEST(RecordRecoveryTest, ARecordEndsWithItsLastField)
+{
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("store"));
+    {
+        TypeParam store;
+        ASSERT_TRUE(store.setName(path));
+        ASSERT_TRUE(store.beginWrite());
+        store.writeStream() << QStringLiteral("older") << qint32(1);
+        ASSERT_TRUE(store.endWrite());
+        ASSERT_TRUE(store.beginWrite());
+        store.writeStream() << QStringLiteral("newest") << qint32(2);
+        ASSERT_TRUE(store.endWrite());
+    }
+    const auto readBack = [&](QString *text) {
+        TypeParam store;
+        store.setName(path);
+        return RecordRecovery::readNewestWhole(store, QStringLiteral("Test"), QStringLiteral("test"),
+                                               [text](QDataStream &in) {
+                                                   qint32 n = 0;
+                                                   in >> *text >> n;
+                                                   return true;
+                                               });
+    };
+    QString text;
+    ASSERT_TRUE(readBack(&text));
+    EXPECT_EQ(text, QStringLiteral("newest"));
+    {
+        TypeParam store;
+        ASSERT_TRUE(store.setName(path));
+        ASSERT_TRUE(store.beginWrite());
+        store.writeStream() << QStringLiteral("longer") << qint32(3) << qint32(4);
+        ASSERT_TRUE(store.endWrite());
+    }
+    ASSERT_TRUE(readBack(&text));
+    EXPECT_EQ(text, QStringLiteral("newest")) << "a record with bytes after its last field was taken";
 }
 
 } // namespace

@@ -20,9 +20,25 @@ QString uniqueKey(const char *what)
     return QStringLiteral("VendraTest_%1_%2").arg(QLatin1String(what), QUuid::createUuid().toString(QUuid::Id128));
 }
 
+// A test's keys. The guard leaves its lock file behind on purpose (removing
+// it could let two holders lock two different files), so the test removes
+// the one its keys made.
+struct TestKeys
+{
+    TestKeys() = default;
+    TestKeys(const TestKeys &) = delete;
+    TestKeys &operator=(const TestKeys &) = delete;
+    ~TestKeys() { QFile::remove(lockPath()); }
+    QString lockPath() const { return QDir(QDir::tempPath()).absoluteFilePath(mem + QStringLiteral(".lock")); }
+
+    const QString sem = uniqueKey("sem");
+    const QString mem = uniqueKey("mem");
+};
+
 TEST(SingleInstance, SecondStartIsRefusedWhileTheFirstRuns)
 {
-    const QString sem = uniqueKey("sem"), mem = uniqueKey("mem");
+    const TestKeys keys;
+    const QString &sem = keys.sem, &mem = keys.mem;
     auto first = std::make_unique<SingleInstance>(sem, mem);
     ASSERT_TRUE(first->start());
     EXPECT_FALSE(first->clearedStaleMarker());
@@ -45,11 +61,11 @@ TEST(SingleInstance, SecondStartIsRefusedWhileTheFirstRuns)
 
 TEST(SingleInstance, LiveOwnerWithoutSegmentStillCounts)
 {
-    const QString sem = uniqueKey("sem"), mem = uniqueKey("mem");
+    const TestKeys keys;
+    const QString &sem = keys.sem, &mem = keys.mem;
     // An instance whose segment was removed behind its back still holds its lock.
     platform::InstanceLock alive;
-    ASSERT_EQ(alive.tryLock(QDir(QDir::tempPath()).absoluteFilePath(mem + QStringLiteral(".lock"))),
-              platform::InstanceLock::Locked);
+    ASSERT_EQ(alive.tryLock(keys.lockPath()), platform::InstanceLock::Locked);
     SingleInstance second(sem, mem);
     EXPECT_FALSE(second.start());
     second.release();
@@ -61,10 +77,10 @@ TEST(SingleInstance, LiveOwnerWithoutSegmentStillCounts)
 
 TEST(SingleInstance, WithoutAUsableLockFileTheSegmentAloneDecides)
 {
-    const QString sem = uniqueKey("sem"), mem = uniqueKey("mem");
-    const QString lockPath = QDir(QDir::tempPath()).absoluteFilePath(mem + QStringLiteral(".lock"));
+    const TestKeys keys;
+    const QString &sem = keys.sem, &mem = keys.mem;
     // A link where the lock file should be is never followed.
-    ASSERT_TRUE(QFile::link(QDir::tempPath() + QStringLiteral("/nowhere"), lockPath));
+    ASSERT_TRUE(QFile::link(QDir::tempPath() + QStringLiteral("/nowhere"), keys.lockPath()));
     {
         SingleInstance first(sem, mem);
         ASSERT_TRUE(first.start());
@@ -72,7 +88,6 @@ TEST(SingleInstance, WithoutAUsableLockFileTheSegmentAloneDecides)
         EXPECT_FALSE(second.start());
         second.release();
     }
-    QFile::remove(lockPath);
 }
 
 } // namespace

@@ -11,6 +11,16 @@
 class CardDeskFixture : public ShtrihEngineFixture
 {
 protected:
+    // Milk on a new receipt, its 89.90 started on the card terminal.
+    void payByCard()
+    {
+        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+        ASSERT_TRUE(printerIdle());
+        PaymentSet payments;
+        payments.setAmount(1, CashCurrency(8990));
+        cash->prepareReceiptProcessing(payments);
+        ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
+    }
     // Until the card payment is booked, with its slip ("ОПЛАТА КАРТОЙ",
     // "КОПИЯ КАССИРА") printed and the approval shown.
     void cardPaymentBooked()

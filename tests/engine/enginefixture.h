@@ -223,8 +223,9 @@ protected:
         writeConfig(config());
         startEngine();
     }
-    // A new engine on the same folders, as after a restart of the program.
-    void startEngine()
+    // A new engine on the same folders, as after a restart of the program;
+    // the messages of its start stay in window->messages when asked.
+    void startEngine(bool keepMessages = false)
     {
         window.reset();
         QThreadPool::globalInstance()->waitForDone();
@@ -248,7 +249,8 @@ protected:
         cash->attachMainWidget(window.get());
         ASSERT_TRUE(cash->tryManualLogin(QStringLiteral("123456")));
         settle();
-        window->messages.clear();
+        if (!keepMessages)
+            window->messages.clear();
         feed.clear();
     }
     void TearDown() override

@@ -4,6 +4,8 @@
 
 #include "carddeskfixture.h"
 
+#include "cardpayment/cardpayment.h"
+#include "cardpayment/egatepayment.h"
 #include "support/cardstandins.h"
 #include "support/emvgatestandin.h"
 
@@ -75,15 +77,6 @@ protected:
     }
     static bool install(const char *scenario) { return GetParam().install(scenario); }
     static QStringList runs() { return GetParam().runs(); }
-    void payByCard()
-    {
-        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
-        ASSERT_TRUE(printerIdle());
-        PaymentSet payments;
-        payments.setAmount(1, CashCurrency(8990));
-        cash->prepareReceiptProcessing(payments);
-        ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
-    }
 };
 
 TEST_P(ProgramCardDeskTest, APaymentIsChargedPrintedAndBooked)
@@ -155,6 +148,42 @@ TEST_P(ArcusDeskTest, TheAutomaticVoidIsShownToTheCashier)
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, ArcusDeskTest, ::testing::Values(kEngines[1]),
+                         [](const ::testing::TestParamInfo<DeskEngine> &info) { return std::string(info.param.name); });
+
+class EgateDeskTest : public ProgramCardDeskTest
+{
+protected:
+    void TearDown() override
+    {
+        testsupport::writeAll(QStringLiteral("emvgate/go"), "go");
+        ProgramCardDeskTest::TearDown();
+    }
+};
+
+TEST_P(EgateDeskTest, AnUnansweredPaymentEndsForTheDeskAndItsLateApprovalIsShown)
+{
+    ASSERT_TRUE(install((QByteArray(GetParam().approved) + "Hold=go\n").constData()));
+    auto *egate = qobject_cast<EgatePayment *>(cash->cardPayment().engineForCode(1));
+    ASSERT_NE(egate, nullptr);
+    egate->setOperationLimit(300);
+    ASSERT_NO_FATAL_FAILURE(payByCard());
+    ASSERT_TRUE(messageShown(QStringLiteral("Превышено максимальное время ожидания ответа терминала. Проверьте терминал.")));
+    ASSERT_TRUE(cardOperationOver());
+    EXPECT_FALSE(receipt().hasNonCashPayment());
+    // The cashier takes cash meanwhile.
+    while (window->state == FSM_MESSAGE)
+        window->answerMessage(false);
+    ASSERT_TRUE(printerIdle());
+    ASSERT_NO_FATAL_FAILURE(payInCashAndBook(8990));
+    window->messages.clear();
+
+    ASSERT_TRUE(testsupport::writeAll(QStringLiteral("emvgate/go"), "go"));
+    ASSERT_TRUE(messageShown(QStringLiteral("Терминал одобрил операцию на сумму 89.90 после окончания ожидания")));
+    settle();
+    EXPECT_EQ(cash->docStorage().documentCount(), 1) << "the late charge books nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, EgateDeskTest, ::testing::Values(kEngines[2]),
                          [](const ::testing::TestParamInfo<DeskEngine> &info) { return std::string(info.param.name); });
 
 } // namespace

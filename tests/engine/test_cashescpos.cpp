@@ -76,6 +76,9 @@ TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAtTh
     ASSERT_EQ(receipt().receiptTotal(0).value(), total);
     EXPECT_EQ(driver()->counters().totalSaleReceipts, 0);
 
+    // The desk books the receipt once its cut is on paper, not before.
+    QByteArray paperAtBooking;
+    QObject::connect(&cash->fiscalPrinter(), &FiscalPrinter::endReceiptDone, [&] { paperAtBooking = printed(); });
     PaymentSet paid;
     paid.setAmount(0, CashCurrency(50000));
     cash->prepareReceiptProcessing(paid);
@@ -84,6 +87,7 @@ TEST_F(CashEscposTest, SaleOfTwoGoodsPaidInCashIsPrintedIntoTheFileAndBookedAtTh
         return cash->docStorage().documentCount() == 1;
     }, 20000)) << logText().toStdString();
     ASSERT_TRUE(printerIdle());
+    EXPECT_TRUE(paperAtBooking.contains("\x1dV")) << "booked after the cut went out";
 
     const EscposCounters &c = driver()->counters();
     EXPECT_EQ(c.totalSaleReceipts, 1);

@@ -29,8 +29,11 @@ void recordQtMessage(QtMsgType, const QMessageLogContext &, const QString &text)
 }
 
 // A terminal that is configured but never used here.
+// Takes a payment and never answers.
 class IdleTerminal : public QuietTerminal
 {
+public:
+    bool processPayment(const CashCurrency &, int) override { return true; }
 };
 
 // The engine with an opened printer (the Shtrih-M simulator) and a card
@@ -339,6 +342,13 @@ TEST_F(FrameTest, AnApprovedTerminalAmountIsStoredOnlyWhenNothingWasApprovedYet)
     EXPECT_EQ(receipt().approvedPayments().nonCashTotal().value(), 0) << "an empty receipt takes nothing";
 
     ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    emit cash->cardPayment().signalApprovedOperation(8990);
+    EXPECT_EQ(receipt().approvedPayments().nonCashTotal().value(), 0) << "no card payment runs";
+
+    PaymentSet card;
+    card.setAmount(1, CashCurrency(8990));
+    cash->prepareReceiptProcessing(card);
+    ASSERT_EQ(cash->cardOperationMode(), int(Cash::MD_PAYMENT));
     emit cash->cardPayment().signalApprovedOperation(0);
     EXPECT_EQ(receipt().approvedPayments().nonCashTotal().value(), 0);
 

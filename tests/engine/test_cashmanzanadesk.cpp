@@ -64,19 +64,32 @@ protected:
         ASSERT_TRUE(peer.start());
         ASSERT_TRUE(control.bind(QHostAddress(QHostAddress::LocalHost), 0));
         // The register's section overrides the plain-paper printer's.
-        startDesk(QByteArray("[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=") + sim.portName().toUtf8()
+        config = QByteArray("[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=") + sim.portName().toUtf8()
                   + "\n[REPORT_SYSTEM]\nUseMongoServer=0\n[MANZANA]\nEnabled=1\nURL=http://127.0.0.1:"
                   + QByteArray::number(peer.port())
                   + "/posprocessing.asmx\nOrgName=Shop\nRequestPrefix=P\nOrganization=Org\nUnit=Unit\nPOS=Pos1\n"
                     "Username=User\nPassword=Password\nRealm=Domain\nConnTimeout=2000\nSendTimeout=2000\n"
                     "RecvTimeout=2000\nOfflineHeader=Нет связи\\nс Manzana\nOfflineMessage=Бонусы позже\n"
                     "ControlServerAddress=127.0.0.1\nControlServerPort="
-                  + QByteArray::number(control.localPort()) + "\n");
+                  + QByteArray::number(control.localPort()) + "\n";
+        openDesk();
+    }
+    void openDesk()
+    {
+        startDesk(config);
         // As the program entry does.
         cash->setManzanaWidget(window->manzanaWidget());
         installCardDiscounts();
         ASSERT_TRUE(printerIdle());
         login();
+    }
+    // A new engine and window on the same folders, as after a stop.
+    void restartDesk()
+    {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        cash.reset();
+        openDesk();
     }
     void beforeInit() override { useFastShtrihDriver(cash->fiscalPrinter()); }
     void addGoods(GoodsCatalogue &goods) override
@@ -200,6 +213,7 @@ protected:
     ShtrihSimulator sim;
     backoffice::RawTcpPeer peer;
     QUdpSocket control;
+    QByteArray config;
 };
 
 TEST_F(ManzanaDeskTest, TheSaleRoadFromTheSubtotalToTheSlip)
@@ -268,6 +282,36 @@ TEST_F(ManzanaDeskTest, AServiceLostAtTheFiscalChequePrintsTheOfflineSlipAndDeli
     EXPECT_TRUE(fiscal.contains("ChequeType=\"Fiscal\"")) << fiscal.constData();
     EXPECT_TRUE(fiscal.contains("<mz:OperationType>Sale</mz:OperationType>"));
     EXPECT_TRUE(fiscal.contains("<mz:PaidByBonus>0.00</mz:PaidByBonus>"));
+}
+
+// The cheque request and its flags outlive a stop: the restart's close
+// delivers what the lost fiscal cheque owed the customer.
+TEST_F(ManzanaDeskTest, AFiscalChequeLostBeforeAStopIsDeliveredAfterTheRestartsClose)
+{
+    peer.setScripts({call(kBalance), call(kSoft), {QByteArray()}, call(kDone)});
+    saleToSubtotal(kCard);
+    payBonuses(QStringLiteral("30"));
+    ASSERT_TRUE(dialogueAt(manzana::STATE_MESSAGE));
+    ASSERT_TRUE(cash->manzanaCardConfirmed());
+    restartDesk();
+    ASSERT_EQ(receipt().itemCount(), 1);
+    EXPECT_TRUE(cash->manzanaCardConfirmed()) << "the delayed request was lost";
+    closeInCash(100000);
+    ASSERT_EQ(sim.fiscalReceipts().size(), 1);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        if (!module().unsent().entries().isEmpty())
+            module().unsent().slotTimer();
+        return module().unsent().entries().isEmpty() && bodies().size() == 4;
+    }, 10000)) << bodies().size();
+    const QByteArray rollback = bodies().at(2);
+    const QByteArray fiscal = bodies().at(3);
+    EXPECT_TRUE(rollback.contains("<mz:OperationType>Rollback</mz:OperationType>")) << rollback.constData();
+    EXPECT_TRUE(rollback.contains("<mz:Number>")) << rollback.constData();
+    EXPECT_TRUE(fiscal.contains("ChequeType=\"Fiscal\"")) << fiscal.constData();
+    EXPECT_TRUE(fiscal.contains("<mz:OperationType>Sale</mz:OperationType>"));
+    EXPECT_TRUE(fiscal.contains("<mz:PaidByBonus>0.00</mz:PaidByBonus>")) << fiscal.constData();
+    EXPECT_TRUE(fiscal.contains("<mz:Article>7007</mz:Article>")) << fiscal.constData();
 }
 
 TEST_F(ManzanaDeskTest, AVoidAfterTheCommittedChequeRollsItBack)

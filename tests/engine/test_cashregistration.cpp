@@ -100,10 +100,14 @@ TEST_F(RegistrationTest, AReceiptThatMayNotChangeTakesNoProduct)
              receipt().setReceiptType(4);
          },
          QStringLiteral("Нельзя изменять чек коррекции."), QStringLiteral("Нельзя изменять чек коррекции.")},
+        // A refund receipt restored from its state file, as after a restart.
         {[&] {
              holdMilk();
              receipt().setReceiptType(1);
-             receipt().setSourceDocumentId(QStringLiteral("doc-1"));
+             receipt().setSourceDocumentId(QStringLiteral("260315030012"));
+             ASSERT_TRUE(receipt().writeStateFile());
+             ASSERT_TRUE(receipt().restoreCheque());
+             ASSERT_TRUE(receipt().isRestored());
          },
          QStringLiteral("Attempt to add product with restored refund cheque"),
          QStringLiteral("При возврате запрещено изменять состав чека")},
@@ -276,6 +280,8 @@ TEST_P(ReturnMatchTest, ScansRaiseTheMatchingSaleLines)
 {
     const ReturnMatchCase &c = GetParam();
     receipt().setReceiptType(c.receiptType);
+    // As a return loaded from its sale: the receipt names the sale.
+    receipt().setSourceDocumentId(QStringLiteral("260315030012"));
     int position = 1;
     for (const SaleLine &line : c.lines) {
         const ProductMatch match = cash->catalogue()->productByCode(QString::fromLatin1(line.code));

@@ -4,6 +4,7 @@
 
 #include "shtrihenginefixture.h"
 
+#include "receipt/closedreceiptrecord.h"
 #include "receipt/receipt.h"
 #include "supra/modulestorage.h"
 #include "supra/supramodule.h"
@@ -172,7 +173,7 @@ TEST_F(SupraTest, ARestartWithAnEmptyReceiptDropsARestoredPayment)
     {
         // A payment left in the record by a receipt that is gone.
         supra::Module other;
-        other.setStoragePath(dataFolder(), false);
+        other.setStoragePath(dataFolder(), QString(), ClosedReceiptRecord());
         other.dataSource().setCardNumber(QLatin1String(kCard));
         other.dataSource().setMaxPayable(CashCurrency(5000));
         other.dataSource().setCurrentAmount(CashCurrency(5000));
@@ -180,12 +181,48 @@ TEST_F(SupraTest, ARestartWithAnEmptyReceiptDropsARestoredPayment)
         other.dataSource().setPaid(true);
         ASSERT_TRUE(other.storage()->save());
     }
-    startEngine();
+    startEngine(true);
     EXPECT_EQ(receipt().itemCount(), 0);
     EXPECT_FALSE(supra().dataSourceFlag());
     EXPECT_EQ(receipt().supraPayment(), CashCurrency(0));
-    EXPECT_TRUE(logText().contains(QStringLiteral("1234********3456, amount 50.00, authorization code AUTH00000009")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("1234********3456, amount 50.00")));
+    EXPECT_FALSE(logText().contains(QStringLiteral("AUTH00000009"))) << "an authorization code in the log";
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_TRUE(window->messages.first().text.contains(QStringLiteral("AUTH00000009")));
+    window->answerMessage(true);
     ASSERT_TRUE(cash->dispatchCode(milkBarcode())) << "the next customer's receipt takes goods";
+}
+
+// A stop while a void's refund is out: after the restart the payment is named
+// to the cashier with the failed-refund message and in the log (without its
+// authorization code), and the refund is not sent again.
+TEST_F(SupraTest, AStopDuringAVoidsRefundShowsTheFailedRefundAfterTheRestart)
+{
+    payByPoints();
+    peer.pushSilence();
+    ASSERT_TRUE(cash->processReceiptVoid());
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            settle();
+            return peer.requests.size() == 3;
+        },
+        5000));
+    ASSERT_EQ(receipt().itemCount(), 0);
+    startEngine(true);
+    const QString text = QString::fromUtf8("Возврат баллов СУПРА не выполнен. Карта: 1234********3456, сумма: 89.90, "
+                                           "код авторизации: AUTH12345678. Обратитесь к администратору.");
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().text, text);
+    EXPECT_FALSE(supra().dataSourceFlag());
+    EXPECT_EQ(receipt().supraPayment(), CashCurrency(0));
+    EXPECT_FALSE(logText().contains(QStringLiteral("AUTH12345678"))) << "an authorization code in the log";
+    EXPECT_TRUE(logText().contains(QStringLiteral("1234********3456, amount 89.90")));
+    testsupport::idleFor(300);
+    EXPECT_EQ(peer.requests.size(), 3) << "the refund went out again";
+    // Named once: the next start has nothing to say.
+    startEngine(true);
+    EXPECT_TRUE(window->messages.isEmpty());
 }
 
 TEST_F(SupraTest, ACutShortRecordFallsBackToTheGenerationBefore)

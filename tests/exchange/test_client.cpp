@@ -6,6 +6,7 @@
 #include "posservicepeer.h"
 #include "rawtcppeer.h"
 #include "soap/servicenamespaces.h"
+#include "support/misbehavingpeer.h"
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
@@ -381,6 +382,30 @@ TEST_F(ClientTest, ASilentPeerTimesOut)
     EXPECT_NE(client.AlcoMarkLock(withDesk<exchange::AlcoMarkLockRequest>()), 0);
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(client.lastError().isEmpty());
+}
+
+// Each wait 300 ms: a call has 900 ms in all, however slowly the peer's
+// bytes come; an endless answer is cut at the size bound.
+TEST(ClientBounds, TheWholeCallHasOneDeadlineAndTheAnswerACap)
+{
+    using testsupport::MisbehavingPeer;
+    for (const MisbehavingPeer::Behaviour b : {MisbehavingPeer::Drip, MisbehavingPeer::CutThenSilent,
+                                               MisbehavingPeer::Flood}) {
+        MisbehavingPeer bad(b);
+        bad.answer = RawTcpPeer::soapAnswer("<ps:DeleteFileResponse/>");
+        bad.dripIntervalMs = 100;
+        exchange::Client client;
+        client.setTimeout(300);
+        client.resetEndpoint(bad.url(QStringLiteral("/PosService")));
+        EXPECT_EQ(client.callDeadlineMs(), 900);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_NE(client.DeleteFile(withDesk<exchange::FileRequest>()), 0) << int(b);
+        EXPECT_LT(timer.elapsed(), 5000) << int(b);
+        EXPECT_FALSE(client.lastError().isEmpty());
+        if (b == MisbehavingPeer::Flood)
+            EXPECT_LT(bad.bytesSent(), 32ll * 1024 * 1024);
+    }
 }
 
 TEST(SoapProxy, ACopyIsItsOwnClassOnAContextOfItsOwn)

@@ -112,6 +112,15 @@ TEST_F(MarkupTest, LinesStopAtTheFirstFailure)
     EXPECT_TRUE(front.printMarkupLines({}, false, LA_LEFT, ' '));
 }
 
+TEST_F(MarkupTest, ALongLineIsReadOnce)
+{
+    // Every tag looked for in a line of 100 KB, the last ones at its end.
+    const QString body = times('x', 100000);
+    EXPECT_EQ(printed(body + "<bold>" + body + "<right>"), QStringList({"printBoldLine_(" + body + body + ")"}));
+    EXPECT_EQ(printed("<qrcode>" + body + "</qrcode>" + body), QStringList({"printQrCode(" + body + ",5,0)"}));
+    EXPECT_EQ(printed(body + "<ean13>12</ean13>"), QStringList({"printLine_(" + body + "<ean13>12</ean13>)"}));
+}
+
 TEST_F(MarkupTest, AlignText)
 {
     front.setMaxLineWidth(10);

@@ -524,6 +524,31 @@ TEST_F(ReceiptPrintTest, SlipsPrintAsTheirOwnDocumentsOrInsideTheReceipt)
     EXPECT_TRUE(commands().contains(QStringLiteral("printLine_(Слип)")));
 }
 
+TEST_F(ReceiptPrintTest, ASlipIsBoundedBeforeItIsQueued)
+{
+    LogCapture log;
+    ASSERT_TRUE(reg(goods("1001", "Молоко", 3550, 0, Vat10), 1000));
+    // A line of 100 KB, on the printer's width as far as it is kept.
+    const QString line(100000, QLatin1Char('x'));
+    ASSERT_TRUE(receipt.printSlips(&front, QStringList{QStringLiteral("ОДОБРЕНО\n") + line}, false));
+    const QStringList printed = commands().filter(QStringLiteral("printLine_("));
+    ASSERT_EQ(printed.size(), 1 + 4096 / 32);
+    EXPECT_EQ(printed.first(), QStringLiteral("printLine_(ОДОБРЕНО)"));
+    EXPECT_EQ(printed.last(), QStringLiteral("printLine_(") + QString(32, QLatin1Char('x')) + QLatin1Char(')'));
+    EXPECT_EQ(log.matching({QStringLiteral("slip line of 65527 characters cut to 4096")}).size(), 1);
+
+    // A slip of many lines is cut to 64 KiB, inside the receipt as well.
+    QStringList lines;
+    for (int i = 0; i < 10000; ++i)
+        lines << QStringLiteral("строка %1").arg(i, 4, 10, QLatin1Char('0'));
+    receipt.setCheckOption(11, 1);
+    ASSERT_TRUE(receipt.printSlips(&front, QStringList{lines.join(QLatin1Char('\n'))}, false));
+    const QStringList kept = receipt.chequeMessages().value(ReceiptMessageKey(0, 0));
+    EXPECT_EQ(kept.size(), 65536 / 12 + 1) << "eleven characters and the line feed a line";
+    EXPECT_EQ(kept.first(), QStringLiteral("строка 0000"));
+    EXPECT_EQ(log.matching({QStringLiteral("slip of 119999 characters cut to 65536")}).size(), 1);
+}
+
 TEST_F(ReceiptPrintTest, LoyaltySlipsFollowTheReceipt)
 {
     ASSERT_TRUE(reg(goods("1001", "Молоко", 3550, 0, Vat10), 1000));

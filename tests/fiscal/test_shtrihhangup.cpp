@@ -7,53 +7,18 @@
 #include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
 #include "shtrihlinkfixture.h"
+#include "support/simulatorprogram.h"
 
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QSerialPort>
 #include <QTimer>
 
-#include <cstdio>
 #include <ctime>
 
 namespace {
 
-// The simulator program on a terminal of its own, behind a fixed device path.
-class SimulatorProgram
-{
-public:
-    explicit SimulatorProgram(const QString &devicePath) : m_devicePath(devicePath) {}
-    ~SimulatorProgram() { kill(); }
-
-    bool start()
-    {
-        m_process.reset(new QProcess);
-        m_process->start(QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/shtrihsim/shtrihsim"),
-                         {QStringLiteral("--answer-delay"), QStringLiteral("5")});
-        if (!m_process->waitForStarted(5000)
-            || !testsupport::waitFor([&] { return m_process->canReadLine(); }, 5000))
-            return false;
-        const QString port = QString::fromLocal8Bit(m_process->readLine()).trimmed();
-        // The device path is pointed at the new terminal in one step.
-        const QString next = m_devicePath + QStringLiteral(".next");
-        QFile::remove(next);
-        return QFile::link(port, next) && std::rename(QFile::encodeName(next), QFile::encodeName(m_devicePath)) == 0;
-    }
-
-    void kill()
-    {
-        if (!m_process)
-            return;
-        m_process->kill(); // SIGKILL: nothing of the device is left
-        m_process->waitForFinished(5000);
-        m_process.reset();
-    }
-
-private:
-    QString m_devicePath;
-    std::unique_ptr<QProcess> m_process;
-};
+constexpr int kAnswerDelayMs = 5;
 
 class ShtrihHangUp : public ::testing::Test
 {
@@ -61,7 +26,7 @@ protected:
     void SetUp() override
     {
         addPaymentType(cashPaymentTypeName(), 0, 0, false);
-        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(program.start(kAnswerDelayMs));
         front.setDriverCreator(QStringLiteral("SHTRIHM"), [this](bool debug, const QString &folder, const QString &) {
             driver = new FP_Shtrih(debug, folder);
             FP_ShtrihExchange::Timings t;
@@ -105,7 +70,7 @@ protected:
 
     testsupport::ScratchDir dir;
     const QString devicePath = dir.file(QStringLiteral("ttyFR"));
-    SimulatorProgram program{devicePath};
+    SimulatorProgram program{QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/shtrihsim/shtrihsim"), devicePath};
     FiscalPrinter front;
     FP_Shtrih *driver = nullptr;
     QList<int> done;
@@ -158,7 +123,7 @@ TEST_F(ShtrihHangUp, KilledDeviceEndsTheReceiptOnceAndTheNextPrintsWhenItIsBack)
     EXPECT_EQ(front.taskCount(), 0);
 
     // Back behind the same device path: the next receipt prints.
-    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.start(kAnswerDelayMs));
     ASSERT_TRUE(queueReceipt(2));
     ASSERT_TRUE(front.startIfReadyPrint());
     ASSERT_TRUE(waitEnd(2));

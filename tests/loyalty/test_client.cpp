@@ -6,6 +6,8 @@
 
 #include "loyaltytestsupport.h"
 #include "rawtcppeer.h"
+#include "support/logcapture.h"
+#include "support/misbehavingpeer.h"
 
 #include <QElapsedTimer>
 
@@ -477,10 +479,10 @@ const ReadCase kReads[] = {
                    "<SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">Нет связи с процессингом</SOAP-ENV:Text>"
                    "</SOAP-ENV:Reason></SOAP-ENV:Fault>"),
           "500 Internal Server Error"),
-     2, 0, {}, QStringLiteral("SOAP 1.2 fault SOAP-ENV:Receiver [no subcode]\n\"Нет связи с процессингом\"")},
+     2, 0, {}, QStringLiteral("Сервер лояльности вернул ошибку: Нет связи с процессингом")},
     {"HttpError", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 2, 0, {},
      QStringLiteral("503")},
-    {"ClosedWithoutAWord", QByteArray(), 2, 0, {}, QStringLiteral("Connection error")},
+    {"ClosedWithoutAWord", QByteArray(), 2, 0, {}, QStringLiteral("Сервер лояльности прервал соединение")},
     {"HeaderSkipped",
      http("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope "
           "xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -602,7 +604,7 @@ TEST_F(LoyaltyClientTest, ASilentServiceEndsAfterTheReceiveTimeout)
     clock.start();
     loyalty::AvaliablePointResponse out;
     EXPECT_EQ(client.getAvaliablePoint(loyalty::AvaliablePointRequest(), out), 2);
-    EXPECT_EQ(client.lastError(), QStringLiteral("Connection error"));
+    EXPECT_EQ(client.lastError().toStdString(), "Сервер не ответил вовремя");
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
@@ -622,7 +624,7 @@ TEST_F(LoyaltyClientTest, CloseSocketEndsACallWithoutTimeout)
     client.closeSocket();
     call.join();
     EXPECT_EQ(result, 2);
-    EXPECT_EQ(client.lastError(), QStringLiteral("Connection error"));
+    EXPECT_EQ(client.lastError().toStdString(), "Сервер лояльности прервал соединение");
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
@@ -636,8 +638,7 @@ TEST(LoyaltyClient, AServiceThatDoesNotListenGivesTheFaultDescription)
     client.setUrl(QStringLiteral("http://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(port));
     loyalty::PingResponse out;
     EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 2);
-    EXPECT_NE(client.lastError(), QStringLiteral("Connection error"));
-    EXPECT_TRUE(client.lastError().startsWith(QStringLiteral("SOAP 1.2 fault"))) << client.lastError().toStdString();
+    EXPECT_EQ(client.lastError().toStdString(), "Нет связи с сервером лояльности");
 }
 
 TEST(LoyaltyClient, AnEmptyUrlFailsWithoutAConnection)
@@ -660,17 +661,22 @@ TEST(LoyaltyClient, TimeoutsAreSecondsAfterSetUrlAndMillisecondsFromTheSettings)
     loyalty::Client client;
     client.setUrl(QStringLiteral("http://127.0.0.1:1/"));
     const struct soap *soap = client.proxy()->soap;
-    EXPECT_EQ(soap->connect_timeout, 30);
-    EXPECT_EQ(soap->send_timeout, 10);
-    EXPECT_EQ(soap->recv_timeout, 10);
+    // gSOAP's negative microseconds.
+    EXPECT_EQ(soap->connect_timeout, -30000000);
+    EXPECT_EQ(soap->send_timeout, -10000000);
+    EXPECT_EQ(soap->recv_timeout, -10000000);
+    EXPECT_EQ(client.callDeadlineMs(), 50000);
     client.setConnTimeout(5000);
     client.setSendTimeout(5000);
     client.setRecvTimeout(8000);
     EXPECT_EQ(soap->connect_timeout, -5000000);
     EXPECT_EQ(soap->send_timeout, -5000000);
     EXPECT_EQ(soap->recv_timeout, -8000000);
+    EXPECT_EQ(client.callDeadlineMs(), 18000);
     client.setRecvTimeout(0);
     EXPECT_EQ(soap->recv_timeout, 0);
+    // A wait without a limit still ends with the call: its default counts.
+    EXPECT_EQ(client.callDeadlineMs(), 18000);
 }
 
 // --- the other answers --------------------------------------------------------
@@ -857,8 +863,83 @@ TEST(LoyaltyClient, AnHttpsServiceWithoutAVouchedCertificateIsRefused)
     client.setSendTimeout(2000);
     client.setRecvTimeout(2000);
     loyalty::PingResponse out;
+    LogCapture log;
     EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 2);
-    EXPECT_TRUE(client.lastError().contains(QStringLiteral("certificate verify failed")))
-        << client.lastError().toStdString();
+    EXPECT_EQ(client.lastError().toStdString(), "Ошибка защищённого соединения с сервером лояльности");
+    EXPECT_TRUE(log.text().contains(QStringLiteral("certificate verify failed"))) << log.text().toStdString();
     EXPECT_FALSE(peer.finish());
 }
+
+// --- bounds: the whole call's deadline and the answer's size ------------------
+
+namespace {
+
+using testsupport::MisbehavingPeer;
+
+struct BoundCase
+{
+    const char *name;
+    MisbehavingPeer::Behaviour behaviour;
+    const char *message;
+    int receiveMs = 400; // the flood's cap comes well before a longer one
+};
+
+class LoyaltyBoundTest : public ::testing::TestWithParam<BoundCase>
+{
+};
+
+// Each wait 300 to 400 ms, so a call has 1 s in all however the bytes come
+// (a drip of one byte per 100 ms never lets a read wait its limit).
+TEST_P(LoyaltyBoundTest, ACallEndsByItsDeadlineOrItsSizeCapAndSaysWhy)
+{
+    const BoundCase &c = GetParam();
+    LogCapture log;
+    MisbehavingPeer bad(c.behaviour);
+    bad.answer = pointAnswer(service() + kNoValidations + kPoint);
+    bad.dripIntervalMs = 100;
+    bad.floodHead = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml\r\nConnection: close\r\n\r\n"
+                    + envelope("<lx:GetAvaliablePointResponse><lx:GetAvaliablePointResult>" + service()
+                               + kNoValidations + "<lx:AvaliablePoint><lx:ChequeText>")
+                          .replace("</SOAP-ENV:Body></SOAP-ENV:Envelope>", "");
+    loyalty::Client client;
+    client.setUrl(bad.url(QStringLiteral("/LoyaltyProxy/Service.svc")));
+    client.setConnTimeout(300);
+    client.setSendTimeout(300);
+    client.setRecvTimeout(c.receiveMs);
+    loyalty::AvaliablePointResponse out;
+    out.chequeText = QStringLiteral("прежний");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.getAvaliablePoint(loyalty::AvaliablePointRequest(), out), 2);
+    EXPECT_LT(clock.elapsed(), client.callDeadlineMs() + 4000) << "held past its deadline";
+    EXPECT_EQ(client.lastError().toStdString(), c.message);
+    EXPECT_EQ(out.chequeText, QStringLiteral("прежний"));
+    if (c.behaviour == MisbehavingPeer::Flood)
+        EXPECT_LT(bad.bytesSent(), 32ll * 1024 * 1024) << "the client read on past its cap";
+    for (const QString &line : log.lines())
+        EXPECT_LT(line.size(), 5000) << "a log line carries the answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, LoyaltyBoundTest,
+    ::testing::Values(BoundCase{"drip", MisbehavingPeer::Drip, "Сервер не ответил вовремя"},
+                      BoundCase{"halfThenNothing", MisbehavingPeer::CutThenSilent, "Сервер не ответил вовремя"},
+                      BoundCase{"silent", MisbehavingPeer::Silent, "Сервер не ответил вовремя"},
+                      BoundCase{"flood", MisbehavingPeer::Flood, "Слишком большой ответ сервера лояльности", 8000}),
+    [](const ::testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });
+
+TEST_F(LoyaltyClientTest, AnAnswerWithinTheCapIsReadWholeAndLoggedOnlyInPart)
+{
+    LogCapture log;
+    const QByteArray text(3 * 1024 * 1024, 'x');
+    peer.setAnswer(pointAnswer(service() + kNoValidations + "<lx:AvaliablePoint><lx:ActivePoint>12000"
+                               "</lx:ActivePoint><lx:ChequeText>" + text + "</lx:ChequeText><lx:PointToPay>5000"
+                               "</lx:PointToPay></lx:AvaliablePoint>"));
+    loyalty::AvaliablePointResponse out;
+    ASSERT_EQ(client.getAvaliablePoint(loyalty::AvaliablePointRequest(), out), 0) << client.lastError().toStdString();
+    EXPECT_EQ(out.chequeText.size(), text.size());
+    EXPECT_LT(log.text().size(), 64 * 1024) << "the answer's text went into the log";
+    EXPECT_FALSE(log.matching({QStringLiteral("ChequeText: xxxx")}).isEmpty());
+}
+
+} // namespace

@@ -169,8 +169,8 @@ TEST_F(LoyaltyStorageTest, NothingStoredLeavesTheSourceAsItIs)
     EXPECT_EQ(source.cardNumber(), QStringLiteral("9"));
 }
 
-// Damaged newest generations: cut, with a count the file cannot hold, and
-// with a negative count.
+// Damaged newest generations: cut, with a count the file cannot hold, with
+// a negative count, and with bytes after the last field.
 struct DamageCase
 {
     const char *name;
@@ -224,7 +224,9 @@ const DamageCase kDamages[] = {
     {"CutAfterThePaymentFlag", [](const QByteArray &b) { return b.left(b.size() - 4); }, true},
     {"CutInTheMiddle", [](const QByteArray &b) { return b.left(kCountAt); }, true},
     {"CountBeyondTheFile", [](const QByteArray &b) { return withCount(b, "7fffffff"); }, true},
-    {"NegativeCountReadsNoGoods", [](const QByteArray &b) { return withCount(b, "ffffffff"); }, false},
+    // A negative count would read the rest out of step: damage.
+    {"NegativeCountReadsNoGoods", [](const QByteArray &b) { return withCount(b, "ffffffff"); }, true},
+    {"BytesAfterTheLastField", [](const QByteArray &b) { return b + QByteArray(4, '\0'); }, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damage, LoyaltyStorageDamageTest, ::testing::ValuesIn(kDamages),

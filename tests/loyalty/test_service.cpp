@@ -122,7 +122,7 @@ TEST_F(LoyaltyServiceTest, RefusalsFaultsAndSilenceFail)
     client.setRecvTimeout(300);
     loyalty::PingResponse ping;
     EXPECT_EQ(client.ping(loyalty::PingRequest(), ping), 2);
-    EXPECT_EQ(client.lastError(), QStringLiteral("Connection error"));
+    EXPECT_EQ(client.lastError().toStdString(), "Сервер не ответил вовремя");
     service.release();
 }
 

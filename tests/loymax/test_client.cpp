@@ -7,10 +7,13 @@
 
 #include "support/httppeer.h"
 #include "support/logcapture.h"
+#include "support/misbehavingpeer.h"
 #include "support/testpki.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -122,6 +125,11 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
         {"server error", "local", nullptr, HttpAnswer{500, {}, {}, kOk}, 5000, TRANSPORT_ERROR,
          "500: Internal Server Error", 1},
         {"empty answer", "local", nullptr, HttpAnswer{200, {}, {}, {}}, 5000, SUCCESS, "", 1},
+        {"redirect", "local", nullptr, HttpAnswer{302, {}, {{"Location", "https://127.0.0.1:9/xml"}}, {}}, 5000,
+         TRANSPORT_ERROR, "302: Found", 1},
+        {"answer over the size cap", "local", nullptr,
+         HttpAnswer{200, {}, {}, QByteArray(Client::kMaxAnswerBytes, ' ') + kOk}, 5000, TRANSPORT_ERROR,
+         "Слишком большой ответ сервера Loymax", 1},
         {"refused by the service", "local", nullptr, HttpAnswer{200, {}, {}, logical}, 5000, LOGICAL_ERROR,
          "\nConfirms: уже подтверждено", 1},
         {"cut after the code", "local", nullptr, HttpAnswer{200, {}, {}, cut}, 5000, TRANSPORT_ERROR,
@@ -364,6 +372,99 @@ TEST(LoymaxCredentialsTest, AreOnlyForHttpsAndThisMachine)
                           Case{"", false}}) {
         EXPECT_EQ(Client::allowsCredentials(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
     }
+}
+
+// However the bytes come, the exchange ends within its timeout, and an
+// endless answer is cut at the size cap with only its start in the log.
+TEST_F(LoymaxClientTest, ABadPeerEndsTheExchangeByTheTimeoutOrTheSizeCap)
+{
+    using testsupport::MisbehavingPeer;
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+                              + QByteArray::number(kOk.size()) + "\r\nConnection: close\r\n\r\n" + kOk;
+    const struct
+    {
+        const char *name;
+        MisbehavingPeer::Behaviour behaviour;
+        QByteArray floodHead;
+        int timeoutMs;
+        ErrorType error;
+    } cases[] = {
+        {"drip", MisbehavingPeer::Drip, {}, 1000, TIMEOUT_ERROR},
+        {"half then nothing", MisbehavingPeer::CutThenSilent, {}, 1000, TIMEOUT_ERROR},
+        // A timeout the cap comes well before.
+        {"flood", MisbehavingPeer::Flood,
+         "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n<XMLResponse><ErrorMessage>",
+         10000, TRANSPORT_ERROR},
+        {"flood announced", MisbehavingPeer::Flood,
+         "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 104857600\r\n\r\n<XMLResponse>",
+         10000, TRANSPORT_ERROR},
+    };
+    for (const auto &c : cases) {
+        LogCapture log;
+        MisbehavingPeer bad(c.behaviour);
+        bad.answer = answer;
+        bad.dripIntervalMs = 100;
+        if (!c.floodHead.isEmpty())
+            bad.floodHead = c.floodHead;
+        Client client;
+        client.setUrl(bad.url(QStringLiteral("/loymax/xml")));
+        client.setTimeout(c.timeoutMs);
+        Outcomes outcomes(client);
+        const qint64 logged = QFileInfo(logFile("loymax_response.xml")).size();
+        QElapsedTimer clock;
+        clock.start();
+        client.request(confirmRequest());
+        ASSERT_TRUE(outcomes.wait(c.timeoutMs + 8000)) << c.name;
+        EXPECT_LT(clock.elapsed(), c.timeoutMs + 4000) << c.name;
+        testsupport::idleFor(200);
+        ASSERT_EQ(outcomes.list.size(), 1) << c.name;
+        EXPECT_EQ(outcomes.list.first().error, c.error) << c.name << outcomes.list.first().errorString.toStdString();
+        if (c.error == TRANSPORT_ERROR) {
+            EXPECT_EQ(outcomes.list.first().errorString.toStdString(), "Слишком большой ответ сервера Loymax");
+            // Qt's network thread may have read some way ahead of the abort,
+            // never on to the end of the flood.
+            EXPECT_LT(bad.bytesSent(), bad.floodLimit) << c.name;
+            EXPECT_TRUE(testsupport::waitFor([&] { return bad.clientClosed(); }, 3000)) << c.name;
+            // Only the start of it, the time line before it.
+            EXPECT_LE(QFileInfo(logFile("loymax_response.xml")).size() - logged, 4096 + 64) << c.name;
+            EXPECT_EQ(log.matching({QStringLiteral("ConfirmRequest"), QStringLiteral("refused")}).size(), 1)
+                << c.name << log.text().toStdString();
+        }
+    }
+}
+
+TEST_F(LoymaxClientTest, AnEmptyAnswerIsTakenAsDoneWithAWarningNamingTheOperation)
+{
+    HttpPeer peer;
+    peer.answerOthers(HttpAnswer{200, {}, {}, {}});
+    LogCapture log;
+    Client client;
+    client.setUrl(peer.url());
+    Outcomes outcomes(client);
+    client.request(confirmRequest());
+    ASSERT_TRUE(outcomes.wait());
+    EXPECT_EQ(outcomes.list.first().error, SUCCESS);
+    const QStringList lines = log.matching({QStringLiteral("WARN"), QStringLiteral("ConfirmRequest"),
+                                            QStringLiteral("empty")});
+    EXPECT_EQ(lines.size(), 1) << log.text().toStdString();
+}
+
+TEST_F(LoymaxClientTest, CredentialsInTheAddressAreDroppedWhereTheyMayNotGo)
+{
+    LogCapture log;
+    Client client;
+    client.setUrl(QStringLiteral("http://till:s3cret@192.0.2.1/loymax"));
+    EXPECT_TRUE(client.url().userInfo().isEmpty());
+    EXPECT_EQ(client.url().host(), QStringLiteral("192.0.2.1"));
+    EXPECT_FALSE(log.text().contains(QStringLiteral("s3cret")));
+    EXPECT_EQ(log.matching({QStringLiteral("loymax::Client::setUrl"), QStringLiteral("dropped")}).size(), 1)
+        << log.text().toStdString();
+    EXPECT_EQ(log.matching({QStringLiteral("loymax::Client::setUrl"), QStringLiteral("never sent")}).size(), 1);
+    for (const char *url : {"https://till:s3cret@192.0.2.1/loymax", "http://till:s3cret@127.0.0.1/loymax"}) {
+        client.setUrl(QString::fromLatin1(url));
+        EXPECT_EQ(client.url().userName(), QStringLiteral("till")) << url;
+    }
+    EXPECT_FALSE(log.text().contains(QStringLiteral("s3cret")));
 }
 
 TEST_F(LoymaxClientTest, AnAddressWhereCredentialsMayNotGoIsNamedAtStartUp)

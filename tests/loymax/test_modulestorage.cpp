@@ -4,6 +4,7 @@
 #include "loymax/modulestorage.h"
 
 #include "support/logcapture.h"
+#include "support/recordfiles.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
@@ -209,6 +210,38 @@ TEST(LoymaxModuleStorageTest, ACountLargerThanTheRecordLeavesTheDialogueEmpty)
         Store again(path);
         EXPECT_FALSE(again.applied) << which;
     }
+}
+
+// With no generation whole the files are moved aside, and no later save
+// writes over what was set aside.
+TEST(LoymaxModuleStorageTest, DamagedGenerationsAreSetAsideAndNeverOverwritten)
+{
+    LogCapture log;
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("loymax"));
+    {
+        Store s(path);
+        s.current = fullRecord();
+        ASSERT_TRUE(s.storage.save());
+        ASSERT_TRUE(s.storage.save());
+    }
+    ASSERT_TRUE(testsupport::damageEveryGeneration(path));
+    const auto damaged = testsupport::recordDataFiles(path);
+    Store s(path);
+    ASSERT_TRUE(s.applied);
+    EXPECT_EQ(streamed(*s.applied), streamed(DialogueRecord()));
+    const auto aside = testsupport::setAsideFiles(path);
+    ASSERT_GT(aside.size(), damaged.size()) << "the data files and the index";
+    for (const QByteArray &bytes : damaged)
+        EXPECT_TRUE(aside.values().contains(bytes));
+    s.current = fullRecord();
+    s.current.cardNumber = QStringLiteral("AFTER");
+    for (int i = 0; i < 2 * BaseStoring::kGenerations; ++i)
+        ASSERT_TRUE(s.storage.save());
+    EXPECT_EQ(testsupport::setAsideFiles(path), aside);
+    Store again(path);
+    ASSERT_TRUE(again.applied);
+    EXPECT_EQ(again.applied->cardNumber, QStringLiteral("AFTER"));
 }
 
 TEST(LoymaxModuleStorageTest, AFolderThatCannotBeWrittenIsReportedByName)

@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,11 @@ TEST_F(LoymaxUnsentTest, EachOutcomeKeepsOrDropsTheHead)
          true, "TRANSPORT_ERROR"},
         {"refused by the service", HttpAnswer{200, {}, {}, refused}, true, false,
          "LOGICAL_ERROR (Error 3: Нет операции)"},
+        // Qt does not follow it: the request reached no service.
+        {"redirect", HttpAnswer{302, {}, {{"Location", "http://127.0.0.1:9/elsewhere"}}, {}}, true, true,
+         "TRANSPORT_ERROR"},
+        {"answer over the size cap", HttpAnswer{200, {}, {}, QByteArray(5 * 1024 * 1024, ' ') + kOk}, true, true,
+         "TRANSPORT_ERROR"},
     };
     for (const Case &c : cases) {
         testsupport::ScratchDir own;
@@ -244,6 +250,28 @@ TEST_F(LoymaxUnsentTest, EachOutcomeKeepsOrDropsTheHead)
             << c.name << "\n"
             << log.text().toStdString();
     }
+}
+
+// A bad answer retried again and again leaves only its start in the log.
+TEST_F(LoymaxUnsentTest, RetriesOfABadAnswerDoNotFloodTheLog)
+{
+    HttpPeer peer;
+    peer.answerOthers(HttpAnswer{200, {}, {}, "<html>" + QByteArray(3 * 1024 * 1024, 'x') + "</html>"});
+    LogCapture log;
+    Unsent q;
+    configure(q, peer.url());
+    q.client().setTimeout(3000);
+    int outcomes = 0;
+    QObject::connect(&q.client(), &Client::requestFinished, [&outcomes] { ++outcomes; });
+    q.append(confirms({QStringLiteral("C1")}));
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(testsupport::waitFor([&] { return outcomes == i; }, 5000)) << i;
+        q.slotTimer();
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] { return outcomes == 6; }, 5000));
+    ASSERT_EQ(q.entries().size(), 1);
+    EXPECT_LT(QFileInfo(dir.file(QStringLiteral("log/loymax_response.xml"))).size(), 6 * 5 * 1024);
+    EXPECT_LT(log.text().size(), 64 * 1024);
 }
 
 TEST_F(LoymaxUnsentTest, AnUnknownOutcomeDropsTheHead)

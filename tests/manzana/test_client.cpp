@@ -5,13 +5,17 @@
 #include "manzanatestsupport.h"
 #include "rawtcppeer.h"
 #include "soap/servicenamespaces.h"
+#include "support/logcapture.h"
+#include "support/misbehavingpeer.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 using backoffice::RawTcpPeer;
+using testsupport::MisbehavingPeer;
 using namespace manzanatest;
 
 namespace {
@@ -209,7 +213,7 @@ TEST_F(ManzanaClientTest, TransportFailuresLeaveTheOutRecord)
         EXPECT_EQ(out.cardBalance(), CashCurrency(12050)) << c.name;
         EXPECT_FALSE(client.lastError().isEmpty()) << c.name;
     }
-    EXPECT_EQ(client.lastError(), QStringLiteral("Connection error"));
+    EXPECT_EQ(client.lastError(), QString::fromUtf8("Сервер Manzana прервал соединение"));
 }
 
 TEST_F(ManzanaClientTest, SilenceEndsWithAConnectionErrorAfterTheReceiveTimeout)
@@ -219,7 +223,7 @@ TEST_F(ManzanaClientTest, SilenceEndsWithAConnectionErrorAfterTheReceiveTimeout)
     manzana::BalanceResponse<> out;
     auto in = balanceRequest();
     EXPECT_EQ(client.processBalance(out, in), 1);
-    EXPECT_EQ(client.lastError(), QStringLiteral("Connection error"));
+    EXPECT_EQ(client.lastError(), QString::fromUtf8("Сервер не ответил вовремя"));
 }
 
 TEST_F(ManzanaClientTest, AnEmptyUrlFailsWithoutAnyTraffic)
@@ -303,6 +307,182 @@ TEST_F(ManzanaClientTest, AbortEndsABlockedCall)
     const int outcome = client.processBalance(out, in);
     aborter.join();
     EXPECT_TRUE(outcome == 1 || outcome == 2) << outcome;
+}
+
+// The cashier reads the reason in the module's own words; gSOAP's fault
+// dump goes to the log.
+TEST_F(ManzanaClientTest, FailuresReachTheCashierAsAShortReasonAndTheDumpGoesToTheLog)
+{
+    const QByteArray fault = http("500 Internal Server Error", "Connection: close\r\n",
+                                  envelope("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Receiver"
+                                           "</SOAP-ENV:Value></SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text "
+                                           "xml:lang=\"en\">Карта не найдена\nстрока два</SOAP-ENV:Text>"
+                                           "</SOAP-ENV:Reason></SOAP-ENV:Fault>"));
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> script;
+        int outcome;
+        const char *message;
+    } cases[] = {
+        // A wrong password: the server refuses the authenticate message.
+        {"wrongPassword", {unauthorized(), unauthorized()}, 2, "Ошибка авторизации на сервере Manzana"},
+        // The negotiate answered without a challenge (gSOAP's error 49).
+        {"noHandshake", {http("200 OK", "", "<html>hello</html>")}, 2, "Ошибка авторизации на сервере Manzana"},
+        // An HTTP 200 that is no SOAP answer (gSOAP's error 200).
+        {"htmlPage", {unauthorized(), http("200 OK", "Connection: close\r\n", "<html>portal</html>")}, 2,
+         "Неверный ответ сервера Manzana"},
+        {"fault", {unauthorized(), fault}, 2, "Сервер Manzana вернул ошибку: Карта не найдена"},
+        {"status", {unauthorized(), http("503 Service Unavailable", "Connection: close\r\n", "busy")}, 2,
+         "Сервер Manzana ответил ошибкой HTTP 503"},
+    };
+    for (const auto &c : cases) {
+        LogCapture log;
+        peer.setScript(c.script);
+        manzana::BalanceResponse<> out;
+        auto in = balanceRequest();
+        EXPECT_EQ(client.processBalance(out, in), c.outcome) << c.name;
+        EXPECT_EQ(client.lastError().toStdString(), c.message) << c.name << log.text().toStdString();
+        EXPECT_FALSE(client.lastError().contains(QLatin1Char('\n'))) << c.name;
+        EXPECT_FALSE(client.lastError().contains(QLatin1String("SOAP"))) << c.name;
+        EXPECT_EQ(log.matching({QString::fromUtf8(c.message), QStringLiteral("manzana::Client::call")}).size(), 1)
+            << c.name << log.text().toStdString();
+    }
+}
+
+TEST_F(ManzanaClientTest, TheLoginDomainIsTheChallengesTargetOrTheUsersOwnAndTheRealmGoesIntoTheNegotiate)
+{
+    const struct
+    {
+        const char *username;
+        const char *user;
+        const char *domain;
+    } cases[] = {
+        {"User", "User", "Domain"},      // the challenge names "Domain"
+        {"User@CORP", "User", "CORP"},   // the user's own domain wins
+    };
+    for (const auto &c : cases) {
+        manzana::Client other;
+        configure(other, QStringLiteral("R"));
+        other.setRealm(QStringLiteral("OFFICE"));
+        other.setUsername(QString::fromUtf8(c.username));
+        peer.setScript({unauthorized(), answer(kBalanceAnswer)});
+        manzana::BalanceResponse<> out;
+        auto in = balanceRequest();
+        ASSERT_EQ(other.processBalance(out, in), 0) << c.username << other.lastError().toStdString();
+        const auto requests = peer.requests();
+        const QByteArray type1 = ntlmMessage(requests.value(requests.size() - 2).bytes);
+        const QByteArray type3 = ntlmMessage(requests.last().bytes);
+        ASSERT_EQ(u32At(type1, 8), 1u);
+        ASSERT_EQ(u32At(type3, 8), 3u);
+        // The negotiate's supplied domain (OEM text) is the Realm.
+        EXPECT_EQ(field(type1, 24), QByteArray("OFFICE")) << c.username;
+        EXPECT_EQ(field(type3, 28), utf16(c.domain)) << c.username;
+        EXPECT_EQ(field(type3, 36), utf16(c.user)) << c.username;
+    }
+}
+
+struct BadPeerCase
+{
+    const char *name;
+    MisbehavingPeer::Behaviour behaviour;
+    int outcome;
+    const char *message;
+    int receiveMs = 400; // the flood's cap comes well before a longer one
+};
+
+class ManzanaBadPeerTest : public ::testing::TestWithParam<BadPeerCase>
+{
+};
+
+// Each wait 300 to 400 ms, so the whole call has 1 s however the bytes
+// come; the drip would hold a per-read bound for a minute.
+TEST_P(ManzanaBadPeerTest, TheCallEndsByItsDeadlineOrItsSizeCapWithTheReason)
+{
+    const BadPeerCase &c = GetParam();
+    LogCapture log;
+    MisbehavingPeer bad(c.behaviour);
+    bad.prelude = {unauthorized()};
+    bad.answer = answer(kBalanceAnswer);
+    bad.dripIntervalMs = 100;
+    bad.floodHead = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml\r\nConnection: close\r\n\r\n"
+                    + envelope("<mz:ProcessRequestResponse><mz:ProcessRequestResult><mz:BalanceResponse>"
+                               "<mz:Message>")
+                          .left(400);
+    manzana::Client client;
+    client.setUrl(bad.url(QStringLiteral("/posprocessing.asmx")));
+    client.setRequestPrefix(QStringLiteral("P"));
+    client.setUsername(QStringLiteral("User"));
+    client.setPassword(QStringLiteral("Password"));
+    client.setRealm(QStringLiteral("Domain"));
+    client.setConnectTimeout(300);
+    client.setSendTimeout(300);
+    client.setReceiveTimeout(c.receiveMs);
+    ASSERT_EQ(client.callDeadlineMs(), 600 + c.receiveMs);
+    manzana::BalanceResponse<> out;
+    manzana::BalanceRequest<> in;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.processBalance(out, in), c.outcome) << client.lastError().toStdString();
+    EXPECT_LT(clock.elapsed(), client.callDeadlineMs() + 4000) << "held past its deadline";
+    EXPECT_EQ(client.lastError().toStdString(), c.message) << log.text().toStdString();
+    if (c.behaviour == MisbehavingPeer::Flood)
+        EXPECT_LT(bad.bytesSent(), 32ll * 1024 * 1024) << "the client read on past its cap";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, ManzanaBadPeerTest,
+    ::testing::Values(BadPeerCase{"drip", MisbehavingPeer::Drip, 1, "Сервер не ответил вовремя"},
+                      BadPeerCase{"halfThenNothing", MisbehavingPeer::CutThenSilent, 1, "Сервер не ответил вовремя"},
+                      BadPeerCase{"silent", MisbehavingPeer::Silent, 1, "Сервер не ответил вовремя"},
+                      BadPeerCase{"flood", MisbehavingPeer::Flood, 2, "Слишком большой ответ сервера Manzana", 8000}),
+    [](const ::testing::TestParamInfo<BadPeerCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ManzanaClientTest, AnAnswerAnnouncedPastTheCapIsRefusedUnread)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml\r\nContent-Length: "
+                            + QByteArray::number(5 * 1024 * 1024) + "\r\n\r\n";
+    LogCapture log;
+    peer.setScript({unauthorized(), head + envelope("<mz:ProcessRequestResponse>")});
+    manzana::BalanceResponse<> out;
+    auto in = balanceRequest();
+    EXPECT_EQ(client.processBalance(out, in), 2);
+    EXPECT_EQ(client.lastError().toStdString(), "Слишком большой ответ сервера Manzana") << log.text().toStdString();
+}
+
+TEST_F(ManzanaClientTest, AWaitWithoutALimitStillHasTheWholeCallsDeadline)
+{
+    // The settings' defaults stand in for a 0 in the deadline.
+    client.setConnectTimeout(0);
+    client.setSendTimeout(0);
+    client.setReceiveTimeout(0);
+    EXPECT_EQ(client.callDeadlineMs(), 18000);
+    client.setConnectTimeout(100);
+    client.setSendTimeout(100);
+    client.setReceiveTimeout(250);
+    EXPECT_EQ(client.callDeadlineMs(), 450);
+}
+
+TEST(ManzanaClientStartUp, PlainHttpToAnotherMachineIsWarnedAboutOfflineCracking)
+{
+    LogCapture log;
+    const struct
+    {
+        const char *url;
+        bool warned;
+    } cases[] = {
+        {"http://192.0.2.1/posprocessing.asmx", true},
+        {"http://127.0.0.1:81/posprocessing.asmx", false},
+        {"http://localhost/posprocessing.asmx", false},
+        {"https://192.0.2.1/posprocessing.asmx", false},
+    };
+    for (const auto &c : cases) {
+        const int before = log.matching({QStringLiteral("crack them offline")}).size();
+        manzana::Client client;
+        client.setUrl(QString::fromLatin1(c.url));
+        EXPECT_EQ(log.matching({QStringLiteral("crack them offline")}).size() - before, c.warned ? 1 : 0) << c.url;
+    }
+    EXPECT_EQ(log.matching({QStringLiteral("crack them offline"), QStringLiteral("192.0.2.1")}).size(), 1);
 }
 
 } // namespace

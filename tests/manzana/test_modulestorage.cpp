@@ -1,4 +1,5 @@
 // The Manzana module storage: round trip, bounds, damaged records, failures.
+#include "manzana/chequestorage.h"
 #include "manzana/datasource.h"
 #include "manzana/modulestorage.h"
 
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSignalSpy>
 
@@ -217,6 +219,61 @@ TEST(ManzanaModuleStorage, AFolderThatCannotBeMadeReportsEverySave)
     EXPECT_FALSE(storage.save());
     EXPECT_FALSE(storage.save());
     ASSERT_EQ(errors.size(), 2);
+}
+
+// The cheque request with its two flags in the store beside the module's:
+// back as saved, and a folder of before it loads nothing.
+TEST(ManzanaChequeStorage, TheChequeAndItsFlagsComeBackAndAnOlderFolderHasNone)
+{
+    testsupport::ScratchDir dir;
+    const QString folder = dir.file(QStringLiteral("storage/manzana"));
+    {
+        DataSource d;
+        ModuleStorage storage(nullptr, &d);
+        storage.open(folder);
+        fillSource(d);
+        ASSERT_TRUE(storage.save());
+    }
+    manzana::ChequeStorage::State state;
+    state.commitPending = false;
+    {
+        manzana::ChequeStorage cheque;
+        EXPECT_FALSE(cheque.open(folder, &state));
+        EXPECT_FALSE(state.commitPending) << "nothing stored: the state stays";
+        DataSource d;
+        ModuleStorage storage(nullptr, &d);
+        storage.open(folder);
+        EXPECT_EQ(d.transactionId(), 4711) << "the module's record loads as before";
+    }
+    manzana::ChequeStorage::State saved;
+    saved.request.setNumber(QStringLiteral("01_7_000042"));
+    saved.request.setChequeType(manzana::Soft);
+    saved.request.setPaidByBonus(CashCurrency(3000));
+    saved.request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, QStringLiteral("2775123")));
+    manzana::ChequeItem<> item;
+    item.setPositionNumber(1);
+    item.setArticle(QStringLiteral("7007"));
+    saved.request.setItems({item});
+    saved.commitPending = true;
+    saved.delayedRequest = true;
+    {
+        manzana::ChequeStorage cheque;
+        cheque.open(folder, &state);
+        ASSERT_TRUE(cheque.save(saved));
+        EXPECT_EQ(QFileInfo(cheque.path()).fileName(), QStringLiteral("cheque"));
+    }
+    manzana::ChequeStorage cheque;
+    manzana::ChequeStorage::State back;
+    back.delayedRequest = false;
+    ASSERT_TRUE(cheque.open(folder, &back));
+    EXPECT_EQ(back.request.number(), QStringLiteral("01_7_000042"));
+    EXPECT_EQ(back.request.paidByBonus(), CashCurrency(3000));
+    EXPECT_EQ(back.request.card().number(), QStringLiteral("2775123"));
+    ASSERT_EQ(back.request.items().size(), 1);
+    EXPECT_EQ(back.request.items().first().article(), QStringLiteral("7007"));
+    EXPECT_EQ(back.request.chequeType(), manzana::Soft);
+    EXPECT_TRUE(back.commitPending);
+    EXPECT_TRUE(back.delayedRequest);
 }
 
 } // namespace

@@ -12,9 +12,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QSslKey>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -192,8 +197,64 @@ TEST(RootCertificatesTest, TheStoreInUseIsReturnedAndAnEmptyOneIsReportedOnStand
     testing::internal::CaptureStderr();
     const QList<QSslCertificate> system = platform::systemRootCertificates();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(system, QSslConfiguration::systemCaCertificates());
+    // Every root the system's certificate folders hold, each once.
+    const QList<QSslCertificate> scanned = QSslConfiguration::systemCaCertificates();
+    const QSet<QSslCertificate> distinct(system.begin(), system.end());
+    EXPECT_EQ(distinct, QSet<QSslCertificate>(scanned.begin(), scanned.end()));
+    EXPECT_EQ(distinct.size(), system.size());
     EXPECT_EQ(said.empty(), !system.isEmpty());
+}
+
+// The clients of every service take the store at their construction; it is
+// read once and shared, also by clients made on other threads meanwhile.
+TEST(RootCertificatesTest, TheStoreIsReadOnceAndSharedByEveryLaterCall)
+{
+    testsupport::TestPki pki;
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("root")));
+    const QList<QSslCertificate> mine = QSslCertificate::fromPath(pki.certificate(QStringLiteral("root")));
+    ASSERT_EQ(mine.size(), 1);
+
+    constexpr int kThreads = 8;
+    constexpr int kAllAskingMs = 5000;
+    std::atomic<int> reads{0};
+    std::atomic<int> asking{0};
+    platform::setRootCertificateStore([&reads, &asking, mine] {
+        ++reads;
+        // The read lasts until every thread has asked.
+        QElapsedTimer waited;
+        waited.start();
+        while (asking.load() < kThreads && waited.elapsed() < kAllAskingMs)
+            std::this_thread::yield();
+        return mine;
+    });
+    std::vector<QList<QSslCertificate>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&seen, &asking, i] {
+            ++asking;
+            seen[i] = platform::systemRootCertificates();
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(platform::systemRootCertificates(), mine);
+    EXPECT_EQ(reads.load(), 1);
+    for (const QList<QSslCertificate> &list : seen)
+        EXPECT_EQ(list, mine);
+
+    // A store put in place is read anew, once.
+    platform::setRootCertificateStore([&reads] {
+        ++reads;
+        return QList<QSslCertificate>();
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::systemRootCertificates().isEmpty());
+    EXPECT_TRUE(platform::systemRootCertificates().isEmpty());
+    // Each client that is left with no roots still says so.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "could not load crypt32 library\ncould not load crypt32 library\n");
+    EXPECT_EQ(reads.load(), 2);
+    platform::setRootCertificateStore({});
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/cashmainwidget.h"
 #include "ui/chequewidget.h"
 #include "ui/loginwidget.h"
+#include "ui/widgets/menuwidget.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -55,6 +56,23 @@ inline void type(QWidget *window, const QString &text)
     for (const QChar c : text)
         QTest::keyClick(target(window), c.toLatin1());
     settle();
+}
+
+// Alt+F5, then the report menu's entry of that text by its digit; false
+// when the menu did not open or has no such entry.
+inline bool chooseReportEntry(CashMainWidget &window, const QString &entry)
+{
+    key(&window, Qt::Key_F5, Qt::AltModifier);
+    if (window.currentStateId() != FSM_REPORTMENU)
+        return false;
+    MenuWidget *menu = window.reportMenuScreen();
+    for (int i = 0; i < menu->itemCount(); ++i) {
+        if (menu->itemText(i) == entry) {
+            key(&window, Qt::Key(Qt::Key_1 + i));
+            return true;
+        }
+    }
+    return false;
 }
 
 // The screen the window's stack shows.

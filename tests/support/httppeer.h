@@ -70,6 +70,9 @@ struct HttpAnswer
     // Kept until the test calls releaseHeld(): the answer comes at the step
     // the test chooses, however slowly the machine runs the steps before.
     bool held = false;
+    // When set, the answer is this: it gets the connection and writes what
+    // it likes, when it likes (httpmisbehaviour.h has the usual ones).
+    std::function<void(QTcpSocket *)> misbehave;
 };
 
 class HttpPeer : public QTcpServer
@@ -252,6 +255,10 @@ private:
             });
             if (silenceBegins)
                 silenceBegins();
+            return;
+        }
+        if (a.misbehave) {
+            a.misbehave(socket);
             return;
         }
         QByteArray bytes = "HTTP/1.1 " + QByteArray::number(a.status) + ' '

@@ -26,6 +26,9 @@ public:
         QList<int> splits;     // byte offsets where a new segment starts
         bool silent = false;   // nothing is sent
         bool closeAfter = false;
+        // Once the commit is in, bytes go on without end on the connection
+        // (up to floodLimit), as fast as the desk takes them.
+        bool floodAfterCommit = false;
     };
 
     SupraPeer()
@@ -45,6 +48,8 @@ public:
                             answer(s);
                         } else {
                             commits << payload;
+                            if (s->property("floodAfterCommit").toBool())
+                                flood(s);
                         }
                     }
                 });
@@ -95,6 +100,9 @@ public:
     QList<QByteArray> requests;
     QList<QByteArray> commits;
     int connections = 0;
+    qint64 floodLimit = 64ll * 1024 * 1024;
+    // Bytes a flood after the commit handed to the network.
+    qint64 floodSent = 0;
 
 private:
     static bool takeFrame(QByteArray *buffer, QByteArray *payload)
@@ -114,6 +122,7 @@ private:
         if (answers.isEmpty())
             return;
         const Answer a = answers.takeFirst();
+        s->setProperty("floodAfterCommit", a.floodAfterCommit);
         if (a.silent)
             return;
         QList<QByteArray> segments;
@@ -137,6 +146,22 @@ private:
             });
             delay += 40;
         }
+    }
+
+    void flood(QTcpSocket *s)
+    {
+        auto *timer = new QTimer(s);
+        QObject::connect(timer, &QTimer::timeout, s, [this, s, timer] {
+            static const QByteArray chunk(64 * 1024, 'z');
+            if (floodSent >= floodLimit || s->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            // Only as fast as the other end takes it.
+            if (s->bytesToWrite() < 4 * chunk.size())
+                floodSent += s->write(chunk);
+        });
+        timer->start(0);
     }
 
     QTcpServer server;

@@ -150,6 +150,30 @@ TEST_F(SupraExchange, AReplyInSegmentsIsTakenWholeAndAcknowledged)
     EXPECT_EQ(spy.size(), 1);
 }
 
+// The connection stays open after the commit; what the service goes on
+// sending is dropped as it comes, never kept.
+TEST_F(SupraExchange, BytesAfterTheCommitAreDroppedAndTheConnectionStays)
+{
+    SupraPeer::Answer flood{SupraPeer::replyFrame(SupraPeer::reply(1, 0, 15000)), {}};
+    flood.floodAfterCommit = true;
+    peer.push(flood);
+    peer.floodLimit = 32ll * 1024 * 1024;
+    EXPECT_EQ(run(), supra::SUCCESS);
+    ASSERT_TRUE(peer.waitForCommits(1));
+    qint64 mostUnread = 0;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        mostUnread = qMax(mostUnread, client.unreadBytes());
+        return peer.floodSent >= peer.floodLimit;
+    }, 20000)) << peer.floodSent;
+    EXPECT_LE(mostUnread, supra::kFrameHeaderSize + supra::kMaxReplyLength);
+    EXPECT_EQ(peer.connections, 1);
+    EXPECT_EQ(spy.size(), 1);
+    // The next exchange takes a connection of its own as before.
+    peer.pushReply(SupraPeer::reply(1, 0, 100));
+    EXPECT_EQ(run(), supra::SUCCESS);
+    EXPECT_EQ(peer.connections, 2);
+}
+
 TEST_F(SupraExchange, OutcomesOfReadReplies)
 {
     struct Case

@@ -3,7 +3,9 @@
 #include "supra/modulestorage.h"
 #include "supra/supramodule.h"
 
+#include "core/basestoring.h"
 #include "support/logcapture.h"
+#include "support/recordfiles.h"
 #include "support/suprapeer.h"
 #include "support/testsupport.h"
 
@@ -19,6 +21,15 @@ using testsupport::SupraPeer;
 namespace {
 
 const char *const kCard = "1234567890123456";
+
+// The close record as a restart finds it: the receipts named as closed.
+struct ClosedReceipts : ClosedReceiptCheck
+{
+    QStringList closed;
+    bool isClosed(const QString &uuid) const override { return closed.contains(uuid); }
+};
+const ClosedReceipts kNoneClosed;
+const QString kOpenReceipt = QStringLiteral("open-receipt");
 
 QString chequeText(const QString &code, const QString &amount)
 {
@@ -38,7 +49,7 @@ protected:
         module.setPort(peer.port());
         module.setTimeout(3000);
         module.setPosCode(QStringLiteral("7"));
-        module.setStoragePath(dir.file(QStringLiteral("supra")), false);
+        module.setStoragePath(dir.file(QStringLiteral("supra")), QString(), kNoneClosed);
         module.setWidget(&screen);
     }
 
@@ -172,7 +183,8 @@ TEST_F(SupraModule, AFailedRefundIsShownOnceAndSurvivesAReset)
         EXPECT_FALSE(module.dataSourceFlag()) << c.name;
         EXPECT_EQ(module.controller().currentStateId(), supra::STATE_PASSIVE) << c.name;
     }
-    EXPECT_EQ(log.matching({"CRIT", "1234********3456", "250.00", "AUTH12345678"}).size(), 2);
+    EXPECT_EQ(log.matching({"CRIT", "1234********3456", "250.00"}).size(), 2);
+    EXPECT_FALSE(log.text().contains(QStringLiteral("AUTH12345678"))) << "an authorization code in the log";
 }
 
 TEST_F(SupraModule, ACancelDuringTheBalanceRequestEndsTheDialogueWithoutAMessage)
@@ -207,7 +219,7 @@ TEST_F(SupraModule, ARestartHandsARestoredPaymentOnlyToAReceiptWithItems)
         supra::Module restarted;
         QSignalSpy again(&restarted, &supra::Module::signalFinishPayment);
         QSignalSpy againText(&restarted, &supra::Module::signalSetChequeText);
-        restarted.setStoragePath(path, true);
+        restarted.setStoragePath(path, kOpenReceipt, kNoneClosed);
         ASSERT_EQ(again.count(), 1);
         EXPECT_EQ(again.first().first().value<CashCurrency>(), CashCurrency(25000));
         EXPECT_EQ(againText.first().first().toString(), chequeText("AUTH12345678", "250.00"));
@@ -218,15 +230,91 @@ TEST_F(SupraModule, ARestartHandsARestoredPaymentOnlyToAReceiptWithItems)
     {
         supra::Module restarted;
         QSignalSpy again(&restarted, &supra::Module::signalFinishPayment);
-        restarted.setStoragePath(path, false);
+        restarted.setStoragePath(path, QString(), kNoneClosed);
         EXPECT_EQ(again.count(), 0);
         EXPECT_FALSE(restarted.dataSourceFlag());
-        EXPECT_EQ(log.matching({"CRIT", "1234********3456", "250.00", "AUTH12345678"}).size(), 1);
+        EXPECT_EQ(log.matching({"CRIT", "1234********3456", "250.00"}).size(), 1);
+        EXPECT_FALSE(log.text().contains(QStringLiteral("AUTH12345678"))) << "an authorization code in the log";
+        EXPECT_TRUE(restarted.takeRestartNotice().contains(QStringLiteral("AUTH12345678")));
     }
     // The drop was saved: a further restart finds nothing.
     supra::Module third;
-    third.setStoragePath(path, true);
+    third.setStoragePath(path, kOpenReceipt, kNoneClosed);
     EXPECT_FALSE(third.dataSourceFlag());
+}
+
+// The payment names its receipt. After a restart the close record tells a
+// closed receipt, whose payment stays, from one voided while its refund ran,
+// which is named to the cashier once and never refunded again.
+TEST_F(SupraModule, ARestartTellsAClosedReceiptsPaymentFromAVoidedOnes)
+{
+    module.setReceiptId(QStringLiteral("R1"));
+    pay(25000, 25000);
+    const QString path = dir.file(QStringLiteral("supra"));
+    const QString failed = QString::fromUtf8("Возврат баллов СУПРА не выполнен. Карта: 1234********3456, сумма: "
+                                             "250.00, код авторизации: AUTH12345678. Обратитесь к администратору.");
+    const int requests = peer.requests.size();
+    struct Case
+    {
+        const char *name;
+        QString open;
+        QStringList closed;
+        bool applied;
+        QString notice;
+    } cases[] = {
+        {"its receipt open", QStringLiteral("R1"), {}, true, QString()},
+        {"its receipt closed", QString(), {QStringLiteral("R1")}, false, QString()},
+        {"another receipt open, its own gone", QStringLiteral("R2"), {}, false, failed},
+        {"voided", QString(), {QStringLiteral("R0")}, false, failed},
+    };
+    for (const Case &c : cases) {
+        testsupport::ScratchDir copy;
+        const QString folder = copy.file(QStringLiteral("supra"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QFileInfo &f : QDir(path).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(f.filePath(), folder + QLatin1Char('/') + f.fileName())) << c.name;
+        ClosedReceipts record;
+        record.closed = c.closed;
+        supra::Module restarted;
+        QSignalSpy again(&restarted, &supra::Module::signalFinishPayment);
+        restarted.setStoragePath(folder, c.open, record);
+        EXPECT_EQ(again.count(), c.applied ? 1 : 0) << c.name;
+        EXPECT_EQ(restarted.dataSourceFlag(), c.applied) << c.name;
+        EXPECT_EQ(restarted.takeRestartNotice(), c.notice) << c.name;
+        EXPECT_TRUE(restarted.takeRestartNotice().isEmpty()) << c.name;
+    }
+    testsupport::idleFor(100);
+    EXPECT_EQ(peer.requests.size(), requests) << "a refund went out again";
+    EXPECT_FALSE(log.text().contains(QStringLiteral("AUTH12345678"))) << "an authorization code in the log";
+}
+
+// The record of the earlier form, eight fields without the receipt, still
+// loads; bytes after the last field are damage.
+TEST(SupraModuleStorage, TheEarlierFormLoadsAndTrailingBytesAreDamage)
+{
+    LogCapture log;
+    for (const bool trailing : {false, true}) {
+        testsupport::ScratchDir dir;
+        const QString path = dir.file(QStringLiteral("supra"));
+        {
+            BaseStoring store;
+            ASSERT_TRUE(store.setName(path));
+            ASSERT_TRUE(store.beginWrite());
+            store.writeStream() << QStringLiteral("1111222233334444") << QStringLiteral("4444") << qint32(9000)
+                                << qint32(50000) << qint32(9000) << QStringLiteral("AUTH00000007") << true
+                                << qint32(9000);
+            if (trailing)
+                store.writeStream() << QStringLiteral("R1") << qint32(7);
+            ASSERT_TRUE(store.endWrite());
+        }
+        supra::DataSource d;
+        supra::ModuleStorage storage(nullptr, &d);
+        ASSERT_TRUE(storage.setPath(path));
+        EXPECT_EQ(d.isPaid(), !trailing) << trailing;
+        EXPECT_EQ(d.currentAmount(), CashCurrency(trailing ? 0 : 9000)) << trailing;
+        EXPECT_TRUE(d.receiptId().isEmpty()) << trailing;
+    }
+    EXPECT_EQ(log.matching({"CRIT", "starting empty"}).size(), 1);
 }
 
 TEST(SupraModuleStorage, ACutShortRecordFallsBackToTheOlderOneElseStartsEmpty)
@@ -285,13 +373,49 @@ TEST(SupraModuleStorage, ACutShortRecordFallsBackToTheOlderOneElseStartsEmpty)
     EXPECT_EQ(log.matching({"CRIT", "starting empty"}).size(), 1);
 }
 
+// With no generation whole the files are moved aside, and no later save
+// writes over what was set aside.
+TEST(SupraModuleStorage, DamagedGenerationsAreSetAsideAndNeverOverwritten)
+{
+    LogCapture log;
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("supra"));
+    {
+        supra::DataSource d;
+        supra::ModuleStorage storage(nullptr, &d);
+        ASSERT_TRUE(storage.setPath(path));
+        d.setCardNumber(QStringLiteral("1111222233334444"));
+        ASSERT_TRUE(storage.save());
+        ASSERT_TRUE(storage.save());
+    }
+    ASSERT_TRUE(testsupport::damageEveryGeneration(path));
+    const auto damaged = testsupport::recordDataFiles(path);
+    supra::DataSource d;
+    d.setCardNumber(QStringLiteral("before"));
+    supra::ModuleStorage storage(nullptr, &d);
+    ASSERT_TRUE(storage.setPath(path));
+    EXPECT_TRUE(d.cardNumber().isEmpty());
+    const auto aside = testsupport::setAsideFiles(path);
+    ASSERT_GT(aside.size(), damaged.size()) << "the data files and the index";
+    for (const QByteArray &bytes : damaged)
+        EXPECT_TRUE(aside.values().contains(bytes));
+    d.setCardNumber(QStringLiteral("5555666677778888"));
+    for (int i = 0; i < 2 * BaseStoring::kGenerations; ++i)
+        ASSERT_TRUE(storage.save());
+    EXPECT_EQ(testsupport::setAsideFiles(path), aside);
+    supra::DataSource again;
+    supra::ModuleStorage reread(nullptr, &again);
+    ASSERT_TRUE(reread.setPath(path));
+    EXPECT_EQ(again.cardNumber(), QStringLiteral("5555666677778888"));
+}
+
 TEST(SupraModuleStorage, AStoreThatCannotBeWrittenIsReported)
 {
     testsupport::ScratchDir dir;
     ASSERT_TRUE(testsupport::writeAll(dir.file(QStringLiteral("plain")), "x"));
     supra::Module module;
     QSignalSpy errors(&module, &supra::Module::signalWriteError);
-    module.setStoragePath(dir.file(QStringLiteral("plain/supra")), true);
+    module.setStoragePath(dir.file(QStringLiteral("plain/supra")), kOpenReceipt, kNoneClosed);
     module.reset();
     ASSERT_GE(errors.count(), 1);
     EXPECT_EQ(errors.first().first().toString(), dir.file(QStringLiteral("plain/supra")));

@@ -1,5 +1,7 @@
 #include "windowfixture.h"
 
+#include "support/deskkeys.h"
+
 #include "core/cashcontroller.h"
 #include "core/configfile.h"
 #include "ui/closechequewidget.h"
@@ -231,6 +233,9 @@ TEST_F(ActionsTest, SubtotalWithAnApprovedCardPaymentGoesStraightToTheClose)
     ASSERT_TRUE(approved.setAmount(1, CashCurrency(8990)));
     ASSERT_TRUE(cash->receipt()->setApproved(approved));
     ASSERT_TRUE(cash->hasNonCashPayment());
+    // The status query of the login is over: a close while it ran would be
+    // asked to wait.
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
     window->subtotalActionSlot();
     settle();
     EXPECT_NE(state(), FSM_CLOSECHEQUE) << "no payment screen for a paid receipt";

@@ -12,7 +12,6 @@
 #include "support/deskkeys.h"
 #include "support/emvgatestandin.h"
 #include "ui/messagewidget.h"
-#include "ui/widgets/menuwidget.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -66,16 +65,7 @@ protected:
     // Alt+F5 and the report menu's entry, up to the terminal's own menu.
     void openTerminalFunctions()
     {
-        key(Qt::Key_F5, Qt::AltModifier);
-        ASSERT_EQ(state(), FSM_REPORTMENU);
-        MenuWidget *menu = window->reportMenuScreen();
-        int digit = -1;
-        for (int i = 0; i < menu->itemCount(); ++i) {
-            if (menu->itemText(i) == QStringLiteral("Функции платежного терминала"))
-                digit = i + 1;
-        }
-        ASSERT_GT(digit, 0);
-        key(Qt::Key(Qt::Key_0 + digit));
+        ASSERT_TRUE(deskkeys::chooseReportEntry(*window, QStringLiteral("Функции платежного терминала")));
         ASSERT_TRUE(waitFor([&] {
             return state() == FSM_CARDPAYMENT && window->extPayScreen()->titleText() == QStringLiteral("Выберите операцию");
         })) << state();

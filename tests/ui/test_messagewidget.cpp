@@ -371,8 +371,9 @@ TEST_F(RestrictionTest, ScannedAuthorizationCodeIsNeverWrittenOut)
     LogWriter::setProgramName(QStringLiteral("vendra"));
     LogWriter::setLevel(LOG_DEBG);
     std::fflush(stdout);
-    char path[] = "/tmp/vendra_msg_stdoutXXXXXX";
-    const int fd = mkstemp(path);
+    // In the test's own folder, which goes with it whatever the outcome.
+    QByteArray path = QFile::encodeName(logDir.filePath(QStringLiteral("stdoutXXXXXX")));
+    const int fd = mkstemp(path.data());
     ASSERT_GE(fd, 0);
     const int saved = dup(fileno(stdout));
     dup2(fd, fileno(stdout));
@@ -381,7 +382,7 @@ TEST_F(RestrictionTest, ScannedAuthorizationCodeIsNeverWrittenOut)
     dup2(saved, fileno(stdout));
     close(saved);
     close(fd);
-    QFile file(QString::fromLatin1(path));
+    QFile file(QFile::decodeName(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     file.remove();

@@ -1,8 +1,9 @@
 // A desk on the demo configuration in the folder given: it logs in, sells
 // one milk and pays it in cash, and kills itself (SIGKILL) the moment the
-// receipt's cut has reached the printer's file, as a power cut or a crash
-// would stop it. Usage: killdesk FOLDER. Exit codes other than the kill say
-// which step failed.
+// receipt's cut has reached the printer's file, or with "lastline" the
+// moment its last text line (the receipt's number) has, as a power cut or
+// a crash would stop it. Usage: killdesk FOLDER [lastline]. Exit codes
+// other than the kill say which step failed.
 
 #include "fakewindow.h"
 
@@ -43,10 +44,24 @@ bool printerIdle(Cash &cash)
     return false;
 }
 
-bool fileHasCut(const QString &path)
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll().contains("\x1dV");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool fileHasCut(const QString &path)
+{
+    return fileBytes(path).contains("\x1dV");
+}
+
+// The receipt's number line, the last of its text: "ПРОДАЖА", blanks, "№0001".
+bool fileHasLastLine(const QString &path)
+{
+    const QByteArray bytes = fileBytes(path);
+    const int sale = bytes.indexOf(QByteArray("ПРОДАЖА "));
+    const int number = sale < 0 ? -1 : bytes.indexOf(QByteArray("№"), sale);
+    return number > sale && bytes.indexOf('\n', number) > number;
 }
 
 } // namespace
@@ -58,6 +73,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
         return 2;
+    const bool atLastLine = argc > 2 && QByteArray(argv[2]) == "lastline";
     LogWriter::setDirectory(QStringLiteral("log"));
     LogWriter::setProgramName(QStringLiteral("vendra"));
     LogWriter::setLevel(LOG_DEBG);
@@ -78,9 +94,10 @@ int main(int argc, char **argv)
 
     // Polled far more often than the printer's write completes.
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [] {
-        if (fileHasCut(QStringLiteral("printer.prn"))) {
-            std::fputs("cut\n", stdout);
+    QObject::connect(&watch, &QTimer::timeout, [atLastLine] {
+        const QString paper = QStringLiteral("printer.prn");
+        if (atLastLine ? fileHasLastLine(paper) : fileHasCut(paper)) {
+            std::fputs(atLastLine ? "lastline\n" : "cut\n", stdout);
             std::fflush(stdout);
             ::kill(::getpid(), SIGKILL);
         }

@@ -258,10 +258,14 @@ TEST_F(EscposLayoutTest, NumbersAndAnswersWithoutCommands)
 {
     auto d = shiftInProgress("CUSTOM");
     EXPECT_EQ(d->getDocumentCounter(), 40);
+    EXPECT_EQ(d->nextDocumentNumber(), 42) << "the number the next document prints";
     EXPECT_EQ(d->getShiftCounter(), 6);
+    d->counters().documentCounter = 9999;
+    EXPECT_EQ(d->nextDocumentNumber(), 0) << "9999 is followed by 0";
     d->counters().documentCounter = 0;
     d->counters().zReportCount = 0;
     EXPECT_EQ(d->getDocumentCounter(), 9999);
+    EXPECT_EQ(d->nextDocumentNumber(), 1) << "a fresh register's first document";
     EXPECT_EQ(d->getShiftCounter(), 9999);
     struct Case { int kind; int value; };
     const Case cases[] = {{0, 17}, {1, 2}, {3, 2}, {5, 0}, {-1, 0}};

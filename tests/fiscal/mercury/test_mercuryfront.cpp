@@ -5,12 +5,12 @@
 #include "receipt/paymentset.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/printeroperations.h"
+#include "support/simulatorprogram.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 
 namespace {
@@ -270,48 +270,13 @@ TEST(MercuryFrontPassword, AMissingOrMalformedPasswordNeverReachesTheDevice)
     }
 }
 
-namespace {
-
-// The simulator program behind a symbolic link, as a device path that
-// stays while the register goes away and comes back.
-class SimulatorProgram
-{
-public:
-    explicit SimulatorProgram(const QString &link) : m_link(link) {}
-    ~SimulatorProgram() { kill(); }
-
-    bool start(int answerDelayMs)
-    {
-        m_process.start(QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/mercurysim/mercurysim"),
-                        {QStringLiteral("--password"), kPassword, QStringLiteral("--answer-delay"),
-                         QString::number(answerDelayMs)});
-        if (!m_process.waitForStarted(5000) || !testsupport::waitFor([this] { return m_process.canReadLine(); }, 5000))
-            return false;
-        const QString path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        QFile::remove(m_link);
-        return QFile::link(path, m_link);
-    }
-    void kill()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QString m_link;
-    QProcess m_process;
-};
-
-} // namespace
-
 TEST(MercuryFrontHangUp, ASimulatorKilledMidReceiptComesBackBehindTheSameLink)
 {
     addPaymentType(cashPaymentTypeName(), 0, 0, false);
     testsupport::ScratchDir dir;
     const QString link = dir.path() + QStringLiteral("/mercury");
-    SimulatorProgram program(link);
+    SimulatorProgram program(QStringLiteral(VENDRA_TEST_BINARY_DIR "/tools/mercurysim/mercurysim"), link,
+                             {QStringLiteral("--password"), kPassword});
     ASSERT_TRUE(program.start(150));
     FiscalPrinter front;
     registerFastMercury(front, 60000); // only the hang-up may end the list

@@ -1,4 +1,4 @@
-#include "exchange/soapsizelimit.h"
+#include "soap/soapsizelimit.h"
 
 #include <stdsoap2.h>
 
@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-namespace exchange {
+namespace soapservices {
 
 namespace {
 
@@ -23,8 +23,13 @@ int parseBoundedHeader(struct soap *soap, const char *key, const char *value)
     if (key && value && soap_tag_cmp(key, "Content-Length") == 0 && soap->recv_maxlength > 0) {
         bool ok = false;
         const quint64 length = QByteArray(value).trimmed().toULongLong(&ok);
-        if (ok && length > soap->recv_maxlength)
+        if (ok && length > soap->recv_maxlength) {
+            // A client's answer then reads as HTTP 413, not as the status its
+            // head announced (a server's status is its request method).
+            if (soap->status >= 100 && soap->status < 600)
+                soap->status = kPayloadTooLarge;
             return soap->error = kPayloadTooLarge;
+        }
     }
     return g_plainParser(soap, key, value);
 }
@@ -42,4 +47,4 @@ void SoapSizeLimit::apply(struct soap *soap, quint64 maxBytes)
     soap->fparsehdr = parseBoundedHeader;
 }
 
-} // namespace exchange
+} // namespace soapservices

@@ -1,0 +1,199 @@
+// Returns by receipt on the demo desk, by keys: the receipt operations
+// (Shift+F2), "Возврат чека частичный" (3) or "Возврат чека полный" (4), the
+// sale's id typed, then the goods scanned and F5, F2. A partial return takes
+// the scanned goods against the sale's lines; a sale is returned at most
+// once in all, whichever way and in how many parts.
+
+#include "support/deskwindow.h"
+
+#include "reportsystem/receiptdocument.h"
+
+namespace {
+
+class ReturnByReceiptTest : public DeskWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DeskWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(prepareDemo());
+        ASSERT_NO_FATAL_FAILURE(startDesk());
+        ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
+    }
+    // The receipt operations, the return's item, the id and Enter.
+    void loadReturn(Qt::Key item, const QString &saleId)
+    {
+        key(Qt::Key_F2, Qt::ShiftModifier);
+        ASSERT_EQ(screen(), window->receiptActMenuScreen()) << seen();
+        key(item);
+        ASSERT_EQ(screen(), window->docIdChooserScreen()) << seen();
+        type(saleId);
+        enter();
+    }
+    // The return loaded: the receipt screen with a row per line of the sale.
+    void loadsReturn(Qt::Key item, const QString &saleId, int lines)
+    {
+        ASSERT_NO_FATAL_FAILURE(loadReturn(item, saleId));
+        ASSERT_TRUE(onReceiptScreen());
+        ASSERT_EQ(cash->receipt()->itemCount(), lines) << seen();
+    }
+    // F5 shows the sum paid out, F2 prints it; Escape goes back.
+    void payOut(const QString &sum)
+    {
+        const int before = documents();
+        key(Qt::Key_F5);
+        ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        ASSERT_TRUE(shows(QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"))) << seen();
+        EXPECT_TRUE(shows(sum)) << seen();
+        keyAndPrint(Qt::Key_F2);
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(onReceiptScreen());
+        EXPECT_EQ(cash->receipt()->itemCount(), 0);
+    }
+    // The load refused with this text: Escape leaves the message for the id
+    // screen (another id may be typed), Escape again for the empty receipt.
+    void refusedLoad(const QString &text)
+    {
+        ASSERT_EQ(screen(), window->messageScreen()) << seen();
+        EXPECT_TRUE(shows(text)) << seen();
+        keyAndPrint(Qt::Key_Escape);
+        ASSERT_EQ(screen(), window->docIdChooserScreen()) << seen();
+        keyAndPrint(Qt::Key_Escape);
+        ASSERT_TRUE(onReceiptScreen());
+        EXPECT_EQ(cash->receipt()->itemCount(), 0);
+    }
+    // A code typed on the return, Enter.
+    void scan(const QString &code)
+    {
+        type(code);
+        enter();
+    }
+    const ReceiptDocument *lastRefund() const
+    {
+        const auto *refund = dynamic_cast<const ReceiptDocument *>(lastDocument());
+        return refund && refund->type.value() == ReportSystem::DK_REFUND ? refund : nullptr;
+    }
+    qint64 refundTotal() const
+    {
+        const ReceiptDocument *refund = lastRefund();
+        return refund ? refund->subTotal().value() - refund->discountTotal().value() : -1;
+    }
+    // The refund's lines that gave something back: goods code and quantity.
+    QStringList refundLines() const
+    {
+        QStringList lines;
+        if (const ReceiptDocument *refund = lastRefund())
+            for (const DocReceiptItem &item : refund->items())
+                if (item.qty().value() != 0)
+                    lines << item.keyCode() + QLatin1Char(' ') + item.qty().toString();
+        return lines;
+    }
+};
+
+TEST_F(ReturnByReceiptTest, APartialReturnTakesTheWeighedGoodByItsLabelAndLeavesTheOtherLine)
+{
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001"), QStringLiteral("2202001012343")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("500"), QStringLiteral("212.78")));
+    const QString sale = lastDocumentId();
+    const int paperBefore = allPaper().size();
+
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_3, sale, 2));
+    EXPECT_EQ(cash->receipt()->itemAt(0).quantity.value(), 0);
+    EXPECT_EQ(cash->receipt()->itemAt(1).quantity.value(), 0);
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("2202001012343")));
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(cash->receipt()->itemAt(1).quantity.value(), 1234) << seen();
+    EXPECT_EQ(cash->receipt()->itemAt(0).quantity.value(), 0) << "the milk stays";
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("197.32")));
+
+    EXPECT_EQ(lastRefund()->reference(), sale);
+    EXPECT_EQ(refundTotal(), 19732);
+    EXPECT_EQ(refundLines(), QStringList{QStringLiteral("2001 1.234")});
+    const QString refundPaper = allPaper().mid(paperBefore);
+    EXPECT_TRUE(refundPaper.contains(QStringLiteral("ВОЗВРАТ ПРОДАЖИ"))) << refundPaper.toStdString();
+    EXPECT_TRUE(refundPaper.contains(QStringLiteral("Яблоки Гала, кг"))) << refundPaper.toStdString();
+    EXPECT_TRUE(refundPaper.contains(QStringLiteral("1.234 X 159.90"))) << refundPaper.toStdString();
+    EXPECT_FALSE(refundPaper.contains(QStringLiteral("Молоко"))) << refundPaper.toStdString();
+}
+
+TEST_F(ReturnByReceiptTest, AFullReturnOfASaleReturnedInFullIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    const QString sale = lastDocumentId();
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    const int refunds = documents();
+
+    ASSERT_NO_FATAL_FAILURE(loadReturn(Qt::Key_4, sale));
+    ASSERT_NO_FATAL_FAILURE(refusedLoad(QStringLiteral("По чеку уже возвращено:\nМолоко 3,2% 1 л — 1.000\n"
+                                                       "Вернуть по нему больше нечего.")));
+    EXPECT_EQ(documents(), refunds);
+}
+
+TEST_F(ReturnByReceiptTest, PartsOfASaleAreReturnedUntilNothingIsLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    type(QStringLiteral("3"));
+    key(Qt::Key_Asterisk);
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("4602000000118")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("300"), QStringLiteral("45.40")));
+    const QString sale = lastDocumentId();
+
+    // The milk first.
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_3, sale, 2));
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("1001")));
+    ASSERT_TRUE(onReceiptScreen());
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    EXPECT_EQ(refundLines(), QStringList{QStringLiteral("1001 1.000")});
+
+    // A full return of what is left is a partial one.
+    ASSERT_NO_FATAL_FAILURE(loadReturn(Qt::Key_4, sale));
+    ASSERT_NO_FATAL_FAILURE(refusedLoad(QStringLiteral("По чеку уже возвращено:\nМолоко 3,2% 1 л — 1.000\n"
+                                                       "Остаток возвращается частичным возвратом.")));
+
+    // The rest: the milk is gone, the three loaves are taken.
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_3, sale, 2));
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("1001")));
+    ASSERT_NO_FATAL_FAILURE(refused(QStringLiteral("Попытка добавить товара\nМолоко 3,2% 1 л\n"
+                                                   "больше чем доступно для возврата\nУже возвращено: 1.000")));
+    type(QStringLiteral("3"));
+    key(Qt::Key_Asterisk);
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("4602000000118")));
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(cash->receipt()->itemAt(1).quantity.value(), 3000) << seen();
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("164.70")));
+    EXPECT_EQ(refundLines(), QStringList{QStringLiteral("1003 3.000")});
+    const int refunds = documents();
+
+    // Nothing more.
+    ASSERT_NO_FATAL_FAILURE(loadReturn(Qt::Key_3, sale));
+    ASSERT_NO_FATAL_FAILURE(refusedLoad(QStringLiteral("По чеку уже возвращено:\nМолоко 3,2% 1 л — 1.000\n"
+                                                       "Хлеб Бородинский 400 г — 3.000\n"
+                                                       "Вернуть по нему больше нечего.")));
+    EXPECT_EQ(documents(), refunds);
+}
+
+TEST_F(ReturnByReceiptTest, AReturnRestoredAfterARestartKeepsItsLinesAndNamesItsSale)
+{
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001"), QStringLiteral("1002")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("200"), QStringLiteral("35.60")));
+    const QString sale = lastDocumentId();
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_3, sale, 2));
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("1001")));
+    ASSERT_TRUE(onReceiptScreen());
+
+    stopDesk();
+    ASSERT_NO_FATAL_FAILURE(startDesk());
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
+    ASSERT_EQ(cash->receipt()->itemCount(), 2) << seen();
+    EXPECT_EQ(cash->receipt()->itemAt(0).quantity.value(), 1000);
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("1002")));
+    ASSERT_NO_FATAL_FAILURE(refused(QStringLiteral("При возврате запрещено изменять состав чека")));
+    EXPECT_EQ(cash->receipt()->itemAt(1).quantity.value(), 0);
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    EXPECT_EQ(lastRefund()->reference(), sale) << "the refund still counts against its sale";
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The documents of a shift on the demo desk, on the ESC/POS test printer and
+// on the Shtrih-M simulator, by keys: each stored document carries the
+// number the device gave it (a void the number the device has next), and a
+// Z report is booked once even when the shift held only cash documents.
+
+#include "support/deskwindow.h"
+
+#include "core/journal.h"
+#include "fiscal/escpos/fiscal.h"
+#include "reportsystem/cashinoutdocument.h"
+#include "reportsystem/reportdocument.h"
+
+namespace {
+
+class ShiftDocumentsTest : public DeskWindowTest, public ::testing::WithParamInterface<DeskPrinter>
+{
+protected:
+    void SetUp() override
+    {
+        DeskWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(prepareDemoOn(GetParam()));
+        ASSERT_NO_FATAL_FAILURE(startDesk());
+        ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
+    }
+    const escpos::Fiscal *escposDriver() const
+    {
+        return dynamic_cast<const escpos::Fiscal *>(cash->fiscalPrinter().driver());
+    }
+    // The number of the last document the device made.
+    int deviceLast() const
+    {
+        if (printer() == DeskPrinter::Shtrih)
+            return sim.documentNumber();
+        return escposDriver() ? escposDriver()->counters().documentCounter : -1;
+    }
+    // The number the device gives its next document.
+    int deviceNext() const
+    {
+        if (printer() == DeskPrinter::Shtrih)
+            return sim.documentNumber() + 1;
+        return escposDriver() ? EscposCounters::nextValue(escposDriver()->counters().documentCounter) : -1;
+    }
+    int storedNumber() const { return lastDocument() ? lastDocument()->totalDocNum.value() : -1; }
+    int journalLines(const char *kind) const
+    {
+        return testsupport::readAll(journalFilePath()).count(QByteArray(kind) + ';');
+    }
+    // Cash in or out by its keys and the amount (empty: the drawer's cash as offered).
+    void moveCash(bool in, const QString &amount)
+    {
+        const int before = documents();
+        keyAndPrint(Qt::Key_F6, in ? Qt::ControlModifier : Qt::ShiftModifier);
+        ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+        type(amount);
+        enter();
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        ASSERT_TRUE(onReceiptScreen());
+    }
+    // The report menu's item; the menu stays after the report, Escape leaves it.
+    void report(Qt::Key item)
+    {
+        const int before = documents();
+        keyAndPrint(Qt::Key_F5, Qt::AltModifier);
+        ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
+        keyAndPrint(item);
+        ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        keyAndPrint(Qt::Key_Escape);
+        ASSERT_TRUE(onReceiptScreen());
+    }
+};
+
+TEST_P(ShiftDocumentsTest, EachStoredDocumentCarriesTheNumberTheDeviceGaveIt)
+{
+    // A void first: on a fresh register the next number follows its last.
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    const int before = documents();
+    const int nextBeforeVoid = deviceNext();
+    keyAndPrint(Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_TRUE(documentsReach(before + 1)) << seen();
+    // The Shtrih-M cancel takes a number of its own; the ESC/POS void none.
+    EXPECT_EQ(storedNumber(), printer() == DeskPrinter::Shtrih ? deviceLast() : nextBeforeVoid) << "void";
+
+    ASSERT_NO_FATAL_FAILURE(moveCash(true, QStringLiteral("100")));
+    EXPECT_EQ(storedNumber(), deviceLast()) << "cash in";
+    ASSERT_NO_FATAL_FAILURE(moveCash(false, QStringLiteral("30")));
+    EXPECT_EQ(storedNumber(), deviceLast()) << "cash out";
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    EXPECT_EQ(storedNumber(), deviceLast()) << "sale";
+    ASSERT_NO_FATAL_FAILURE(report(Qt::Key_2));
+    EXPECT_EQ(storedNumber(), deviceLast()) << "X report";
+    ASSERT_NO_FATAL_FAILURE(moveCash(false, QString()));
+    EXPECT_EQ(storedNumber(), deviceLast()) << "cash out of the drawer";
+    ASSERT_NO_FATAL_FAILURE(report(Qt::Key_3));
+    EXPECT_EQ(storedNumber(), deviceLast()) << "Z report";
+}
+
+TEST_P(ShiftDocumentsTest, AZReportOfAShiftWithOnlyCashDocumentsIsBookedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(moveCash(true, QStringLiteral("100")));
+    const BaseDocument *cashIn = lastDocument();
+    const QString cashShift = cashIn->shift.value();
+    ASSERT_NO_FATAL_FAILURE(moveCash(false, QString()));
+    const int cashOutNumber = lastDocument()->documentNumber();
+    EXPECT_EQ(lastDocument()->shift.value(), cashShift);
+
+    ASSERT_NO_FATAL_FAILURE(report(Qt::Key_3));
+    const auto *z = dynamic_cast<const ReportDocument *>(lastDocument());
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->type.value(), int(ReportSystem::DK_ZREPORT));
+    EXPECT_FALSE(z->shift.value().isEmpty());
+    EXPECT_EQ(z->shift.value(), cashShift) << "the Z and the shift's cash documents carry one shift id";
+    EXPECT_EQ(z->documentNumber(), cashOutNumber + 1);
+    EXPECT_EQ(journalLines("ZREPORT"), 1);
+    EXPECT_EQ(documents(), 3);
+
+    // The next sale takes a number of its own.
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    if (lastDocument()->shift.value() == z->shift.value())
+        EXPECT_GT(lastDocument()->documentNumber(), z->documentNumber());
+    EXPECT_EQ(journalLines("ZREPORT"), 1) << "booked once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, ShiftDocumentsTest, ::testing::Values(DeskPrinter::Escpos, DeskPrinter::Shtrih),
+                         [](const ::testing::TestParamInfo<DeskPrinter> &info) {
+                             return std::string(info.param == DeskPrinter::Escpos ? "EscposTest" : "ShtrihSimulator");
+                         });
+
+} // namespace

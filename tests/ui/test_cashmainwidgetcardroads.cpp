@@ -1,0 +1,189 @@
+// Card payments where two steps meet, worked by keys on the real window
+// in front of the terminals' stand-ins: a declined payment followed by a
+// terminal function, and a payment whose terminal shows no screen.
+
+#include "windowfixture.h"
+
+#include "cardpayment/cardpayment.h"
+#include "cardpayment/extpaywidget.h"
+#include "reportsystem/documentstorage.h"
+#include "reportsystem/receiptdocument.h"
+#include "support/deskkeys.h"
+#include "support/emvgatestandin.h"
+#include "support/trposxstandin.h"
+#include "ui/closechequewidget.h"
+#include "ui/messagewidget.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const char kPayments[] = "[PAYMENT]\nPayment0=Наличными, EMPTY\nPayment1=Банковская карта, REMAINDER, 1\n"
+                         "SinglePayType=0\n";
+
+class CardRoadsWindowTest : public WindowFixture
+{
+protected:
+    void startCardDesk(const QByteArray &terminal)
+    {
+        startDesk(kPayments + terminal);
+        login();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { deskkeys::key(window.get(), k, modifiers); }
+    bool waitFor(const std::function<bool()> &done, int ms = 20000)
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return done();
+        }, ms);
+    }
+    bool cardOperationOver()
+    {
+        return waitFor([&] {
+            return cash->cardOperationMode() == int(Cash::MD_PASSIVE) && !cash->cardPayment().inProcess()
+                   && deskkeys::printerIdle(*cash, 0);
+        });
+    }
+    bool messageShows(const QString &caption)
+    {
+        return waitFor([&] { return state() == FSM_MESSAGE && window->messageScreen()->captionText() == caption; });
+    }
+    // From the receipt screen: the close screen, the card type, the total.
+    void payByCard()
+    {
+        key(Qt::Key_F5);
+        ASSERT_EQ(state(), FSM_CLOSECHEQUE);
+        key(Qt::Key_Down);
+        key(Qt::Key_F2);
+    }
+    void openTerminalFunctions()
+    {
+        ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        ASSERT_TRUE(deskkeys::chooseReportEntry(*window, QStringLiteral("Функции платежного терминала")));
+    }
+    const ReceiptDocument *lastReceipt() const
+    {
+        const int n = cash->docStorage().documentCount();
+        return n ? dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(n - 1)) : nullptr;
+    }
+};
+
+// A terminal, its scripts for a payment declined with 51 and a terminal
+// function approved, and what the function's road takes after the menu.
+struct DeclineThenFunction
+{
+    const char *name;
+    const char *config;
+    bool (*install)(const QByteArray &script);
+    const char *script;
+    bool ownMenu; // the terminal shows its menu first: "Сверка" is chosen
+};
+
+bool installTrSys(const QByteArray &script) { return testsupport::installTrposx(script); }
+
+const DeclineThenFunction kTerminals[] = {
+    {"TrSys", "[CARDPAYMENT]\nType=TRSYS\n", installTrSys,
+     "[PUR]\nResponse=Approve=N|ResponseCode=51|VisualHostResponse=ОТКАЗ 51\n"
+     "[SRV]\nResponse=Approve=Y|VisualHostResponse=ВЫПОЛНЕНО\n",
+     false},
+    {"Egate", "[CARDPAYMENT]\nType=EGATE\n", testsupport::installEmvgate,
+     "Response.1=\"51\"\"ОТКАЗ 51\"\nResponse.4=\"0\"\"СВЕРКА\"\n", true},
+};
+
+class DeclineThenFunctionTest : public CardRoadsWindowTest, public ::testing::WithParamInterface<DeclineThenFunction>
+{
+};
+
+TEST_P(DeclineThenFunctionTest, ATerminalFunctionApprovedAfterADeclineDoesNotPayTheReceipt)
+{
+    const DeclineThenFunction &t = GetParam();
+    ASSERT_TRUE(t.install(t.script));
+    ASSERT_NO_FATAL_FAILURE(startCardDesk(t.config));
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    ASSERT_NO_FATAL_FAILURE(payByCard());
+    ASSERT_TRUE(messageShows(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"))) << state() << logText().right(4000).toStdString();
+    ASSERT_TRUE(cardOperationOver());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return state() == FSM_CLOSECHEQUE || state() == FSM_CHEQUE; })) << state();
+    if (state() == FSM_CLOSECHEQUE)
+        key(Qt::Key_Escape);
+    ASSERT_EQ(state(), FSM_CHEQUE);
+
+    ASSERT_NO_FATAL_FAILURE(openTerminalFunctions());
+    if (t.ownMenu) {
+        ASSERT_TRUE(waitFor([&] {
+            return state() == FSM_CARDPAYMENT
+                   && window->extPayScreen()->titleText() == QStringLiteral("Выберите операцию");
+        })) << state();
+        key(Qt::Key_0); // "Сверка"
+    }
+    ASSERT_TRUE(messageShows(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"))) << state() << logText().right(4000).toStdString();
+    ASSERT_TRUE(cardOperationOver());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return state() == FSM_REPORTMENU || state() == FSM_CHEQUE; })) << state();
+    if (state() == FSM_REPORTMENU)
+        key(Qt::Key_Escape);
+    ASSERT_EQ(state(), FSM_CHEQUE);
+
+    EXPECT_FALSE(cash->receipt()->hasNonCashPayment()) << "no charge was approved for the receipt";
+    key(Qt::Key_F5);
+    EXPECT_EQ(state(), FSM_CLOSECHEQUE) << "the receipt waits for its payment";
+    settle();
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
+    EXPECT_EQ(cash->receipt()->itemCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DeclineThenFunctionTest, ::testing::ValuesIn(kTerminals),
+                         [](const ::testing::TestParamInfo<DeclineThenFunction> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(CardRoadsWindowTest, NoOtherPaymentIsTakenWhileATerminalWithoutAScreenCharges)
+{
+    // The terminal takes card and PIN itself: the library shows no screen
+    // and answers once the test lets it.
+    QFile::remove(QStringLiteral("trsys/go"));
+    ASSERT_TRUE(testsupport::installTrposx("[PUR]\nHold=trsys/go\n"
+                                           "Response=Approve=Y|VisualHostResponse=ОДОБРЕНО\nSlip=ОПЛАТА КАРТОЙ\n"));
+    ASSERT_NO_FATAL_FAILURE(startCardDesk("[CARDPAYMENT]\nType=TRSYS\n"));
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    ASSERT_NO_FATAL_FAILURE(payByCard());
+    ASSERT_TRUE(waitFor([] { return !testsupport::trposxJournal(QStringLiteral("REQUEST")).isEmpty(); }));
+    ASSERT_TRUE(cash->cardPayment().inProcess());
+    ASSERT_EQ(state(), FSM_CLOSECHEQUE) << "no page of the terminal's";
+
+    const QString refusal = QStringLiteral(
+        "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.");
+    // As a cashier would: Escape, F5 and cash.
+    key(Qt::Key_Escape);
+    ASSERT_EQ(state(), FSM_CHEQUE);
+    key(Qt::Key_F5);
+    ASSERT_EQ(state(), FSM_CLOSECHEQUE);
+    deskkeys::type(window.get(), QStringLiteral("100"));
+    key(Qt::Key_F2);
+    ASSERT_EQ(state(), FSM_MESSAGE) << logText().right(3000).toStdString();
+    EXPECT_EQ(window->messageScreen()->messageText(), refusal);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(state(), FSM_CLOSECHEQUE);
+    EXPECT_FALSE(deskkeys::shows(window->closeChequeScreen(), QStringLiteral("сдача"))) << "nothing shows as paid";
+    settle();
+    EXPECT_EQ(cash->docStorage().documentCount(), 0) << "nothing was booked meanwhile";
+    EXPECT_EQ(cash->modeGuard().mode(), int(CashModeGuard::PASSIVE));
+
+    // The terminal approves: the receipt is paid by card, once.
+    ASSERT_TRUE(testsupport::writeAll(QStringLiteral("trsys/go"), "go"));
+    ASSERT_TRUE(waitFor([&] { return cash->docStorage().documentCount() == 1; })) << logText().right(5000).toStdString();
+    ASSERT_TRUE(cardOperationOver());
+    const ReceiptDocument *receipt = lastReceipt();
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(receipt->payments().count(), 1);
+    EXPECT_EQ(receipt->payments().indexAt(0), 1) << "paid by card";
+    EXPECT_EQ(receipt->payments().amountAt(0).value(), 8990);
+    EXPECT_EQ(testsupport::trposxJournal(QStringLiteral("REQUEST")).size(), 1);
+}
+
+} // namespace
