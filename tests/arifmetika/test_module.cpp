@@ -27,7 +27,7 @@ namespace {
 class Dialogue : public ::testing::Test
 {
 protected:
-    testsupport::ScratchDir folder;
+    testsupport::ScratchWorkingDir folder; // the module logs into "./log"
     std::unique_ptr<testsupport::HttpPeer> peer;
     std::unique_ptr<Service> service;
     std::unique_ptr<MainWidget> screen;
@@ -611,6 +611,7 @@ TEST_F(Dialogue, TheTerminalMinimumIsCutToWholeKopecks)
 TEST(ModuleSettings, OnlyNoAndNewChooseTheirSlipModes)
 {
     const std::pair<const char *, int> cases[] = {{"NO", 0}, {"NEW", 1}, {"ALWAYS", 2}, {"no", 2}, {"New", 2}, {"", 2}};
+    const testsupport::ScratchWorkingDir folder; // the module logs into "./log"
     Module m;
     for (const auto &c : cases) {
         m.setPrintSlipMode(QString::fromLatin1(c.first));

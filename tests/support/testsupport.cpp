@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -9,6 +10,14 @@
 namespace testsupport {
 
 ScratchDir::ScratchDir() = default;
+
+ScratchWorkingDir::ScratchWorkingDir()
+    : m_saved(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+}
+
+ScratchWorkingDir::~ScratchWorkingDir() { QDir::setCurrent(m_saved); }
 
 void idleFor(int ms)
 {

@@ -20,6 +20,24 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A scratch folder the process works in while the object lives, for code
+// that writes beside itself ("./log", "./trsys"): what it leaves goes with
+// the folder. The working folder before is restored first.
+class ScratchWorkingDir
+{
+public:
+    ScratchWorkingDir();
+    ~ScratchWorkingDir();
+    ScratchWorkingDir(const ScratchWorkingDir &) = delete;
+    ScratchWorkingDir &operator=(const ScratchWorkingDir &) = delete;
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.file(name); }
+
+private:
+    ScratchDir m_dir;
+    QString m_saved;
+};
+
 // Whole file contents, or an empty array when it cannot be read.
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
