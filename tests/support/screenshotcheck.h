@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/testsupport.h"
+
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -7,8 +9,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
-
-#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
