@@ -33,6 +33,17 @@ namespace {
 const QByteArray kStarted = "; EMRG; main; Vendra app started Ver : Win 2.99.9.9 (";
 const QByteArray kHash = "; EMRG; main; Executable file hash: ";
 
+// The log without the lines of a login screen painted again: the first
+// desk's screen shows the clock, and logs anew as it turns a minute.
+QByteArray withoutLoginPaints(const QByteArray &log)
+{
+    QByteArray kept;
+    for (const QByteArray &line : log.split('\n'))
+        if (!line.contains("; painted FSM_LOGIN: "))
+            kept += line + '\n';
+    return kept;
+}
+
 // A desk folder with the built program and a config.ini; every process of a
 // test shares one private temporary folder, so the single-instance keys are
 // the test's own.
@@ -150,7 +161,8 @@ TEST_F(StartupTest, SecondStartIsHeldAtItsMessageAndTouchesNothing)
     // The message box waits for the cashier; no window system here to close it.
     EXPECT_FALSE(second->waitForFinished(1500));
     EXPECT_EQ(second->state(), QProcess::Running);
-    EXPECT_EQ(readAll(log()), before) << "no rotation, no log line from the second start";
+    EXPECT_EQ(withoutLoginPaints(readAll(log())), withoutLoginPaints(before))
+        << "no rotation, no log line from the second start";
     EXPECT_EQ(QDir(desk() + QStringLiteral("/log")).entryList(QDir::Files), QStringList{QStringLiteral("vendra.log")});
     EXPECT_EQ(first->state(), QProcess::Running);
 }
