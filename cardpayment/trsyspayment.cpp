@@ -571,9 +571,11 @@ void TrSysPayment::resumeOperation()
     process(m_request.serialize(), id);
 }
 
-void TrSysPayment::recordAnswer(int item, const QString &text, int sign)
+void TrSysPayment::recordAnswer(int item, const QString &text, int sign, ThenLibrary then)
 {
     QMutexLocker guard(&m_callbacks->lock);
+    if (then == ThenLibrary::Silenced)
+        m_callbacks->silenced = true;
     m_callbacks->item = item;
     m_callbacks->text = text;
     m_callbacks->sign = sign;
@@ -595,11 +597,7 @@ void TrSysPayment::abortProcess()
     m_processing = false;
     // The operation ends unanswered: its amount is not handed on.
     amount = 0;
-    recordAnswer(-1, QString(), PayScreen::SAS_CANCEL);
-    {
-        QMutexLocker guard(&m_callbacks->lock);
-        m_callbacks->silenced = true;
-    }
+    recordAnswer(-1, QString(), PayScreen::SAS_CANCEL, ThenLibrary::Silenced);
     emit signalHideScreen();
     logMessage(m_logCategory, LOG_DEBG, QStringLiteral("exit"), source);
 }

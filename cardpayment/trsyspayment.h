@@ -117,8 +117,11 @@ private:
     void initializeSlipPrint();
     void operationFinished();
     void resumeOperation();
-    // The answer reaches the library's waiting thread.
-    void recordAnswer(int item, const QString &text, int sign);
+    // The answer reaches the library's waiting thread. Silencing comes with
+    // the answer, under one lock: the thread it wakes must not find the
+    // engine still listening and put its next screen before the cashier.
+    enum class ThenLibrary { Heard, Silenced };
+    void recordAnswer(int item, const QString &text, int sign, ThenLibrary then = ThenLibrary::Heard);
 
     std::unique_ptr<TrSysController> m_controller;
     int m_lastError = -1;

@@ -59,7 +59,7 @@ void Unsent::slotTimer()
 {
     const char *function = "manzana::Unsent::slotTimer";
     for (;;) {
-        if (m_watcher.isRunning())
+        if (m_sending)
             return;
         auto &queue = m_file.requests();
         if (queue.isEmpty()) {
@@ -79,6 +79,7 @@ void Unsent::slotTimer()
             continue;
         }
         UnsentRequest entry = head;
+        m_sending = true;
         m_watcher.setFuture(QtConcurrent::run([this, entry]() mutable {
             m_client.setOrgName(entry.orgName);
             entry.request.setDateTime(entry.queued);
@@ -92,6 +93,7 @@ void Unsent::slotTimer()
 void Unsent::slotFunctionFinished()
 {
     const char *function = "manzana::Unsent::slotFunctionFinished";
+    m_sending = false;
     const int result = m_watcher.result();
     auto &queue = m_file.requests();
     if (queue.isEmpty())

@@ -37,7 +37,8 @@ public:
     bool append(const ChequeRequest<> &request);
 
     const QList<UnsentRequest> &entries() const { return m_file.requests(); }
-    bool isSending() const { return m_watcher.isRunning(); }
+    // From the start of a delivery until its result is taken.
+    bool isSending() const { return m_sending; }
     QString filePath() const { return m_file.filePath(); }
     int delay() const { return m_timer.interval(); }
 
@@ -54,6 +55,9 @@ private:
     Client m_client;
     QTimer m_timer;
     QFutureWatcher<int> m_watcher;
+    // The delivery's thread ends before its finished signal is handled; in
+    // between the head is still queued and must not go out again.
+    bool m_sending = false;
     quint16 m_maxRetries = 64000;
     qint8 m_keepDays = 7;
     QString m_logCategory = QStringLiteral("ManzanaUnsent");

@@ -30,10 +30,12 @@ done
 
 # One X server per screen size: "day" (the 600 x 440 test window on a
 # 1024 x 768 screen) or "WIDTHxHEIGHT" (every CashMode, window as the screen).
+# -noreset: a server resetting as its last client (an xdotool poll) leaves
+# drops the desk that is connecting meanwhile.
 if [ -z "${SCREENSHOTS_PART:-}" ]; then
-    SCREENSHOTS_PART=day xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$BUILD" "$OUT"
+    SCREENSHOTS_PART=day xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$0" "$BUILD" "$OUT"
     for size in 800x600 1024x768; do
-        SCREENSHOTS_PART="$size" xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$BUILD" "$OUT"
+        SCREENSHOTS_PART="$size" xvfb-run -a -s "-noreset -screen 0 ${size}x24" bash "$0" "$BUILD" "$OUT"
     done
     if [ "$DOCS" = 1 ]; then
         mkdir -p "$SOURCE/docs"

@@ -496,11 +496,7 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     ASSERT_NO_FATAL_FAILURE(report('3'));
     ASSERT_TRUE(documentsReach(beforeZ + 2)) << seen();
     // The Z report closes the card terminal's day too; its answer is left with Escape.
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return screen() == window->messageScreen();
-    }, 20000)) << seen();
-    EXPECT_TRUE(shows(QStringLiteral("СВЕРКА ИТОГОВ"))) << seen();
+    ASSERT_TRUE(terminalDayClosed()) << seen();
     keyAndPrint(Qt::Key_Escape);
     ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
     key(Qt::Key_Escape);

@@ -256,7 +256,7 @@ TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenCom
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return cash->docStorage().documentCount() == 1;
-    }, 20000)) << seen();
+    }, testsupport::kDeviceMs)) << seen();
     settle();
     ASSERT_TRUE(printerIdle());
     // The close screen stays with the change until the cashier leaves it.
@@ -404,7 +404,7 @@ TEST_F(TouchDemoRoadTest, ASaleByTouchIsPrintedAndBookedOnce)
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return cash->docStorage().documentCount() == 1;
-    }, 20000)) << seen();
+    }, testsupport::kDeviceMs)) << seen();
     settle();
     ASSERT_TRUE(printerIdle());
     EXPECT_TRUE(shows(screen(), QStringLiteral("Всего получено : 200.00;  сдача : 20.20"))) << seen();
@@ -481,7 +481,7 @@ protected:
         return testsupport::waitFor([&] {
             QCoreApplication::processEvents();
             return documents() >= count;
-        }, 20000);
+        }, testsupport::kDeviceMs);
     }
     // Milk by its code, F5, 500 in cash, Escape: the receipt is booked and
     // the empty receipt screen is back.
@@ -537,11 +537,13 @@ protected:
         ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
         type(QStringLiteral("500"));
         enter();
-        testsupport::idleFor(300);
+        // The close reached the front, which found the device away.
+        ASSERT_TRUE(testsupport::waitFor([&] { return logText().contains(QStringLiteral("error: 1005")); },
+                                         testsupport::kDeviceMs))
+            << seen();
         ASSERT_TRUE(printerIdle());
         settle();
         ASSERT_EQ(documents(), before) << seen();
-        EXPECT_TRUE(logText().contains(QStringLiteral("error: 1005"))) << seen();
         // The device back behind the same name.
         if (GetParam().printer == Printer::Shtrih) {
             ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();

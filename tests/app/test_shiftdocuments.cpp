@@ -67,10 +67,7 @@ protected:
         if (item == Qt::Key_3) {
             // The demo's card terminal closes its day after the Z report;
             // its answer goes with Escape.
-            ASSERT_TRUE(testsupport::waitFor([&] {
-                QCoreApplication::processEvents();
-                return screen() == window->messageScreen();
-            }, 20000)) << seen();
+            ASSERT_TRUE(terminalDayClosed()) << seen();
             keyAndPrint(Qt::Key_Escape);
         }
         keyAndPrint(Qt::Key_Escape);

@@ -33,6 +33,17 @@ namespace {
 const QByteArray kStarted = "; EMRG; main; Vendra app started Ver : Win 2.99.9.9 (";
 const QByteArray kHash = "; EMRG; main; Executable file hash: ";
 
+// The log without the lines of a login screen painted again: the first
+// desk's screen shows the clock, and logs anew as it turns a minute.
+QByteArray withoutLoginPaints(const QByteArray &log)
+{
+    QByteArray kept;
+    for (const QByteArray &line : log.split('\n'))
+        if (!line.contains("; painted FSM_LOGIN: "))
+            kept += line + '\n';
+    return kept;
+}
+
 // A desk folder with the built program and a config.ini; every process of a
 // test shares one private temporary folder, so the single-instance keys are
 // the test's own.
@@ -150,7 +161,8 @@ TEST_F(StartupTest, SecondStartIsHeldAtItsMessageAndTouchesNothing)
     // The message box waits for the cashier; no window system here to close it.
     EXPECT_FALSE(second->waitForFinished(1500));
     EXPECT_EQ(second->state(), QProcess::Running);
-    EXPECT_EQ(readAll(log()), before) << "no rotation, no log line from the second start";
+    EXPECT_EQ(withoutLoginPaints(readAll(log())), withoutLoginPaints(before))
+        << "no rotation, no log line from the second start";
     EXPECT_EQ(QDir(desk() + QStringLiteral("/log")).entryList(QDir::Files), QStringList{QStringLiteral("vendra.log")});
     EXPECT_EQ(first->state(), QProcess::Running);
 }
@@ -284,9 +296,12 @@ protected:
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool missing";
         m_x = std::make_unique<QProcess>();
+        // Without -noreset the server resets each time its last client
+        // leaves (an xdotool poll, say) and drops a client still in its
+        // connection setup: the desk starting meanwhile finds no display.
         m_x->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
         ASSERT_TRUE(m_x->waitForStarted(5000));
         ASSERT_TRUE(waitFor([&] { return m_x->canReadLine(); }, 10000)) << "Xvfb gave no display";
         m_display = QStringLiteral(":") + QString::fromLatin1(m_x->readLine().trimmed());

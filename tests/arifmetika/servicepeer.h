@@ -20,6 +20,13 @@ namespace servicepeer {
 
 const QString kPassword = QStringLiteral("secret");
 
+// The client's deadline for a request the peer answers: far beyond what a
+// loaded machine takes for the handshake and the answer.
+constexpr int kAnsweredMs = 20000;
+// The deadline a test waits out on purpose, for a request the peer leaves
+// unanswered.
+constexpr int kSilentMs = 1000;
+
 // Made once per test program: RSA keys take their time. Its folder goes
 // when the program ends.
 inline testsupport::TestPki &pki()
@@ -69,7 +76,7 @@ inline std::unique_ptr<testsupport::HttpPeer> startPeer(const char *server = "se
 
 template <typename Target>
 void configure(Target &target, const testsupport::HttpPeer &peer, const char *certificate = "till",
-               int timeoutMs = 3000)
+               int timeoutMs = kAnsweredMs)
 {
     target.setServer(QStringLiteral("127.0.0.1"), peer.port());
     target.addCaCertificates(pki().certificate(QStringLiteral("ca")));
@@ -89,7 +96,7 @@ inline testsupport::HttpAnswer jsonReply(const QByteArray &body, int status = 20
 }
 
 // Waits for the one result signal of an operation.
-inline arifmetika::Client::ErrorType waitResult(QSignalSpy &spy, int ms = 8000)
+inline arifmetika::Client::ErrorType waitResult(QSignalSpy &spy, int ms = kAnsweredMs + 5000)
 {
     if (spy.isEmpty() && !spy.wait(ms))
         return arifmetika::Client::ErrorType(-1);

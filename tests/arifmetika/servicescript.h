@@ -5,6 +5,8 @@
 
 #include "servicepeer.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <map>
 
@@ -49,9 +51,18 @@ inline HttpAnswer refusedWith(const QByteArray &code)
 class Service
 {
 public:
-    explicit Service(testsupport::HttpPeer &peer)
+    explicit Service(testsupport::HttpPeer &peer) : m_peer(peer)
     {
         peer.setResponder([this](const HttpRequest &r) { return answer(r); });
+        peer.silenceBegins = [this] {
+            ++m_silences;
+            if (m_client)
+                m_client->setTimeout(servicepeer::kSilentMs); // restarts the running request's timer
+        };
+        peer.silenceEnds = [this] {
+            if (--m_silences == 0 && m_client)
+                m_client->setTimeout(servicepeer::kAnsweredMs);
+        };
         on("/terminals/17", jsonReply(kTerminal));
         on("/terminals/17/providersDigest", jsonReply(R"({"digest": "p1"})"));
         on("/terminals/17/providerCategoriesDigest", jsonReply(R"({"digest": "c1"})"));
@@ -62,6 +73,22 @@ public:
         on("/paymentsFromTemplates", jsonReply(stateBody(900, 0, false)));
         on("/payments/state", jsonReply(stateBody(900, 0, false)));
         on("/committedPayments", jsonReply(stateBody(900, 1, true)));
+    }
+    ~Service()
+    {
+        m_peer.setResponder(nullptr);
+        m_peer.silenceBegins = nullptr;
+        m_peer.silenceEnds = nullptr;
+    }
+    // The client whose deadline follows the script: kAnsweredMs, so that no
+    // answered request meets it however loaded the machine, and kSilentMs
+    // from the moment a silent answer's request is in until the client
+    // gave it up. The client sends one request at a time.
+    void setDeadlinesOf(arifmetika::Client *client)
+    {
+        m_client = client;
+        if (client)
+            client->setTimeout(m_silences ? servicepeer::kSilentMs : servicepeer::kAnsweredMs);
     }
     // Answers to that path, the last one repeated.
     void on(const QByteArray &path, const HttpAnswer &a) { routes[path] = {a}; }
@@ -79,6 +106,9 @@ public:
     }
 
 private:
+    testsupport::HttpPeer &m_peer;
+    QPointer<arifmetika::Client> m_client;
+    int m_silences = 0; // silent requests whose client has not given up yet
     std::map<QByteArray, QList<HttpAnswer>> routes;
     std::map<QByteArray, int> used;
 

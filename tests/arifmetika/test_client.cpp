@@ -226,10 +226,18 @@ struct BoundCase
 
 namespace bad = testsupport::misbehaving;
 
+// A bounded request's time-out: long enough for an endless answer to fill
+// the bound on a loaded machine. The end may come late by as much as the
+// machine lags.
+constexpr int kBoundTimeOutMs = 4000;
+constexpr int kBoundLagMs = 3000;
+
 const BoundCase kBounds[] = {
     {"an answer over the bound", [] { return bad::huge(Client::kMaxReplyBytes + 1); }, Client::CET_HTTP},
     {"an endless answer", [] { return bad::huge(-1); }, Client::CET_HTTP},
-    {"an answer dripping a byte at a time", [] { return bad::drip(R"({"id": 17, "city": "Тула"})", 60); },
+    // Some thirty bytes, each a tenth of the time-out apart.
+    {"an answer dripping a byte at a time",
+     [] { return bad::drip(R"({"id": 17, "city": "Тула"})", kBoundTimeOutMs / 10); },
      Client::CET_TIMEOUT},
     {"half an answer, then silence", [] { return bad::cutThenSilent(R"({"id": 17, "city": "Тула"})", 9); },
      Client::CET_TIMEOUT},
@@ -246,21 +254,22 @@ class Bound : public ClientTest, public ::testing::WithParamInterface<BoundCase>
 // taken at most the bound, and tells nothing of the payment it was about.
 TEST_P(Bound, EndsARequestWithinItsTimeOut)
 {
-    client->setTimeout(1000);
+    client->setTimeout(kBoundTimeOutMs);
     peer->answer("GET", "/terminals/17", GetParam().answer());
     QSignalSpy done(client.get(), &Client::signalGetTerminalInfoFinished);
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(client->getTerminalInfo());
-    EXPECT_EQ(waitResult(done, 15000), GetParam().outcome) << client->errorMessage().toStdString();
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(waitResult(done, kBoundTimeOutMs + testsupport::kPeerMs), GetParam().outcome)
+        << client->errorMessage().toStdString();
+    EXPECT_LT(clock.elapsed(), kBoundTimeOutMs + kBoundLagMs);
     EXPECT_EQ(client->terminalInfo().id, -1);
     EXPECT_LT(QFileInfo(client->logPath()).size(), 16 * 1024) << "the exchange log takes no more than a prefix";
 
     peer->answer("POST", "/committedPayments", GetParam().answer());
     QSignalSpy committed(client.get(), &Client::signalCommitPaymentFinished);
     ASSERT_TRUE(client->commitPayment(900));
-    EXPECT_EQ(waitResult(committed, 15000), Client::CET_NO_ERROR);
+    EXPECT_EQ(waitResult(committed, kBoundTimeOutMs + testsupport::kPeerMs), Client::CET_NO_ERROR);
     EXPECT_EQ(client->paymentAnswer(), Client::NotAnswered);
 }
 

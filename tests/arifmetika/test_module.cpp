@@ -27,7 +27,7 @@ namespace {
 class Dialogue : public ::testing::Test
 {
 protected:
-    testsupport::ScratchDir folder;
+    testsupport::ScratchWorkingDir folder; // the module logs into "./log"
     std::unique_ptr<testsupport::HttpPeer> peer;
     std::unique_ptr<Service> service;
     std::unique_ptr<MainWidget> screen;
@@ -56,7 +56,7 @@ protected:
         m.setServers(QStringLiteral("127.0.0.1:%1").arg(peer->port()));
         m.setCaCertificates(pki().certificate(QStringLiteral("ca")));
         m.setCertificate(p12("till"), kPassword);
-        m.setTimeout(1500);
+        m.setTimeout(kAnsweredMs);
         m.setPrintSlipMode(QString::fromLatin1(printSlip));
         m.setStoragePath(folder.path() + QStringLiteral("/storage"));
         QObject::connect(&m, &Module::registerPayment, [this](const QString &text, const Currency &sum, bool back) {
@@ -86,17 +86,18 @@ protected:
             QMetaObject::invokeMethod(module.get(), [this] { module->onPaymentRegistered(true); },
                                       Qt::QueuedConnection);
         });
+        service->setDeadlinesOf(&m.client());
         m.setMainWidget(screen.get());
         screen->setCategoryModel(m.categoryModel());
         screen->setProviderModel(m.providerModel());
         m.setTerminalId(17);
         ASSERT_TRUE(testsupport::waitFor([&] { return m.terminalId() == 17 && m.storage().providerCount() == 2 && m.storage().categoryCount() >= 2; },
-                                         8000));
+                                         testsupport::kPeerMs));
         m.reset();
         m.setMode(CashCurrency(), CashCurrency());
     }
 
-    bool reach(StateId state, int ms = 8000)
+    bool reach(StateId state, int ms = testsupport::kPeerMs)
     {
         return testsupport::waitFor([&] { return module->controller().currentStateId() == state; }, ms);
     }
@@ -345,7 +346,7 @@ TEST_F(Dialogue, CloseChecksStatesThenCommits)
     start();
     payFromTemplate();
     closeReceipt();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, 8000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, testsupport::kPeerMs));
     EXPECT_EQ(finished, QList<bool>{false});
     EXPECT_TRUE(module->payments().isEmpty());
     EXPECT_TRUE(returnLines.isEmpty());
@@ -419,16 +420,15 @@ TEST_P(CommitRound, SettlesEveryPayment)
     service->on("/committedPayments", c.commit);
     service->then("/payments/state", c.laterState); // the first is the check before the close
     start();
-    module->setTimeout(500);
     payFromTemplate();
     closeReceipt();
     ASSERT_TRUE(testsupport::waitFor(
-        [&] { return !finished.isEmpty() || module->controller().currentStateId() == STATE_MESSAGE; }, 8000));
+        [&] { return !finished.isEmpty() || module->controller().currentStateId() == STATE_MESSAGE; }, testsupport::kPeerMs));
     const bool shown = module->controller().currentStateId() == STATE_MESSAGE;
     const QString message = shown ? messageShown() : QString();
     if (shown)
         module->slotWidgetAffirm();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, 8000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, testsupport::kPeerMs));
     EXPECT_EQ(finished, QList<bool>{c.refunded});
     EXPECT_EQ(returnLines.size(), c.refunded ? 1 : 0);
     EXPECT_EQ(module->payments().size(), c.paymentsLeft);
@@ -491,7 +491,6 @@ TEST_F(Dialogue, AVoidKeepsRegisteredPayments)
     service->on("/committedPayments", silent());
     service->then("/payments/state", silent());
     start();
-    module->setTimeout(400);
     payFromTemplate();
     closeReceipt();
     ASSERT_TRUE(reach(STATE_MESSAGE));
@@ -530,7 +529,6 @@ TEST_P(Resolution, ComesBeforeANewPayment)
     service->then("/payments/state", silent());
     service->then("/payments/state", c.state);
     start();
-    module->setTimeout(400);
     payFromTemplate();
     closeReceipt();
     ASSERT_TRUE(reach(STATE_MESSAGE));
@@ -546,11 +544,11 @@ TEST_P(Resolution, ComesBeforeANewPayment)
     module->onPaymentRegistered(true); // another receipt ends meanwhile
     EXPECT_EQ(module->controller().currentStateId(), STATE_COMMIT_PAYMENT) << "a receipt end answers no request";
     ASSERT_TRUE(testsupport::waitFor(
-        [&] { return !finished.isEmpty() || module->controller().currentStateId() == STATE_MESSAGE; }, 8000));
+        [&] { return !finished.isEmpty() || module->controller().currentStateId() == STATE_MESSAGE; }, testsupport::kPeerMs));
     const QString message = finished.isEmpty() ? messageShown() : QString();
     if (finished.isEmpty())
         module->slotWidgetAffirm();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, 8000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, testsupport::kPeerMs));
     EXPECT_EQ(finished, QList<bool>{c.refunded});
     EXPECT_EQ(returnLines.size(), c.refunded ? 1 : 0);
     EXPECT_EQ(module->payments().size(), c.paymentsLeft);
@@ -613,6 +611,7 @@ TEST_F(Dialogue, TheTerminalMinimumIsCutToWholeKopecks)
 TEST(ModuleSettings, OnlyNoAndNewChooseTheirSlipModes)
 {
     const std::pair<const char *, int> cases[] = {{"NO", 0}, {"NEW", 1}, {"ALWAYS", 2}, {"no", 2}, {"New", 2}, {"", 2}};
+    const testsupport::ScratchWorkingDir folder; // the module logs into "./log"
     Module m;
     for (const auto &c : cases) {
         m.setPrintSlipMode(QString::fromLatin1(c.first));

@@ -143,7 +143,7 @@ protected:
         useNoSystemRoots();
         peer = startPeer();
         client = std::make_unique<Client>(logs.path());
-        configure(*client, *peer, "till", 1500);
+        configure(*client, *peer);
     }
 
     LogCapture log;
@@ -319,7 +319,7 @@ protected:
     void SetUp() override
     {
         Operations::SetUp();
-        client->setTimeout(400);
+        client->setTimeout(GetParam().answer.silent ? kSilentMs : kAnsweredMs);
         peer->answerOthers(GetParam().answer);
     }
 };

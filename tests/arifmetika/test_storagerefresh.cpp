@@ -63,7 +63,7 @@ protected:
     void start()
     {
         storage = std::make_unique<Storage>(logs.path());
-        configure(*storage, *peer, "till", 1500);
+        configure(*storage, *peer);
         storage->setClock([this] { return now; });
         storage->setStoragePath(folder.path());
         providerSignals = std::make_unique<QSignalSpy>(storage.get(), &Storage::signalProviderDataChanged);

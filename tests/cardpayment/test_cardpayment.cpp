@@ -48,7 +48,8 @@ protected:
         m_dump = QString::fromUtf8(testsupport::readAll(m_dir.file(QStringLiteral("current.ini"))));
     }
 
-    testsupport::ScratchDir m_dir;
+    // The working folder too: a TrSys engine makes "./trsys" as it is built.
+    testsupport::ScratchWorkingDir m_dir;
     QString m_dump;
 };
 
@@ -231,19 +232,8 @@ TEST_F(CardPaymentTest, InTheSingleSectionModeOneEngineServesEveryCode)
 class TrSysFacadeTest : public CardPaymentTest
 {
 protected:
-    void SetUp() override
-    {
-        m_saved = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-        ASSERT_TRUE(testsupport::installTrposx("[*]\nResponse=Approve=Y\n"));
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_saved);
-        CardPaymentTest::TearDown();
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::installTrposx("[*]\nResponse=Approve=Y\n")); }
     LogCapture log;
-    QString m_saved;
 };
 
 TEST_F(TrSysFacadeTest, ATrSysTerminalGetsItsSettings)
@@ -275,18 +265,6 @@ TEST_F(TrSysFacadeTest, ASecondTrSysSectionSharesTheFirstEngine)
 // The engines that run an outside program, in a working folder of their own.
 class ProcessFacadeTest : public CardPaymentTest
 {
-protected:
-    void SetUp() override
-    {
-        m_saved = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_saved);
-        CardPaymentTest::TearDown();
-    }
-    QString m_saved;
 };
 
 struct ProcessSettingsCase

@@ -384,10 +384,13 @@ TEST_F(TrSysFixture, AnAbortCancelsTheWaitingScreenAndSilencesTheLibrary)
 {
     ASSERT_TRUE(start("[PUR]\nScreen=3\nAnswer1=Да\nAnswer2=Нет\nKey*=NEXT\n"
                       "[NEXT]\nScreen=3\nAnswer1=Да\nAnswer2=Нет\nKey*=LAST\n[LAST]\nScreen=7\nResponse=Approve=N\n"));
-    engine->controller().setTimeout(300);
+    // The operation's time-out is the abort: long enough for the first
+    // screen to reach the host on a loaded machine before it comes.
+    constexpr int kAbortAfterMs = 2000;
+    engine->controller().setTimeout(kAbortAfterMs);
     ASSERT_TRUE(engine->processPayment(CashCurrency(100), 1));
     ASSERT_TRUE(screenShown());
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(ended(1, kAbortAfterMs + 5000));
     ASSERT_TRUE(journalHas(QStringLiteral("KEY"), 3));
     EXPECT_EQ(testsupport::trposxJournal(QStringLiteral("KEY")),
               (QStringList{QStringLiteral("KEY 33"), QStringLiteral("KEY 33"), QStringLiteral("KEY -1")}));

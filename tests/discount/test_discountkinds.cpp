@@ -7,8 +7,7 @@
 #include "discount/rectotaldiscount.h"
 #include "discount/steplist.h"
 #include "support/logcapture.h"
-
-#include <QElapsedTimer>
+#include "support/testsupport.h"
 
 namespace {
 
@@ -136,25 +135,29 @@ TEST(DiscountCodeMasks, ExactCodesAndAcceptedOrder)
     EXPECT_TRUE(set.acceptedCodes().isEmpty());
 }
 
+// Processor time of what must not backtrack, which a loaded machine does not
+// stretch as it does the clock: a few milliseconds at most, where an unsafe
+// mask compiled or matched takes seconds.
+constexpr double kAtOnceCpuMs = 50;
+
 TEST(DiscountCodeMasks, NestedCountedRepeatsAreDroppedQuicklyAndMatchingStaysFast)
 {
     LogCapture log;
     discount::RecTotalDiscount d;
     d.setIdentity(77, QStringLiteral("Купон"), 1, false);
-    QElapsedTimer timer;
-    timer.start();
+    double cpuBefore = testsupport::processCpuMs();
     d.addDiscountGoodsCode(QStringLiteral("(((A{12}){34}){56}){78}"), 0);
     d.addDiscountGoodsCode(QStringLiteral("78").repeated(150), 0);
-    EXPECT_LT(timer.elapsed(), 10);
+    EXPECT_LT(testsupport::processCpuMs() - cpuBefore, kAtOnceCpuMs);
     EXPECT_TRUE(d.maskPatterns().isEmpty());
     EXPECT_EQ(log.matching({QStringLiteral("77"), QStringLiteral("Купон")}).size(), 2);
 
     // A nested quantifier that is allowed still answers at once.
     d.addDiscountGoodsCode(QStringLiteral("(!N+)+"), 0);
     ASSERT_EQ(d.maskPatterns().size(), 1);
-    timer.restart();
+    cpuBefore = testsupport::processCpuMs();
     EXPECT_FALSE(d.acceptsCode(QStringLiteral("123456789012X"), CashCurrency(0), QDateTime::currentDateTime()));
-    EXPECT_LT(timer.elapsed(), 2);
+    EXPECT_LT(testsupport::processCpuMs() - cpuBefore, kAtOnceCpuMs);
 }
 
 class KindsTest : public ::testing::Test, public DiscountReceipt

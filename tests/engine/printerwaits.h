@@ -17,7 +17,7 @@ inline bool printerIdle(Cash &cash)
     return testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return !cash.fiscalPrinter().isBusy() && !cash.fiscalPrinter().isReadinessRunning();
-    }, 20000);
+    }, testsupport::kDeviceMs);
 }
 
 inline bool documentsStored(Cash &cash, int count)
@@ -25,7 +25,7 @@ inline bool documentsStored(Cash &cash, int count)
     return testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return cash.docStorage().documentCount() == count;
-    }, 20000);
+    }, testsupport::kDeviceMs);
 }
 
 // Pays the open receipt in cash and waits until its document is stored;

@@ -34,7 +34,7 @@ protected:
             QCoreApplication::processEvents();
             return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning()
                    && !cash->fiscalPrinter().isConditionalRunning();
-        }, 20000);
+        }, testsupport::kDeviceMs);
     }
     // Pays the open receipt in cash and waits until the device has printed
     // it and its document is stored.
@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] {
             QCoreApplication::processEvents();
             return cash->docStorage().documentCount() == stored + 1;
-        }, 20000)) << logText().right(3000).toStdString();
+        }, testsupport::kDeviceMs)) << logText().right(3000).toStdString();
         ASSERT_TRUE(printerIdle());
         settle();
     }

@@ -2,26 +2,27 @@
 
 #include "support/testsupport.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(CashScreenChecks, CashNumberComesFromTheSettings)
+// The engine writes its logs beside itself ("./log").
+class CashScreenChecks : public ::testing::Test
 {
-    testsupport::ScratchDir dir;
-    const QString saved = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+protected:
+    testsupport::ScratchWorkingDir dir;
+};
+
+TEST_F(CashScreenChecks, CashNumberComesFromTheSettings)
+{
     ASSERT_TRUE(testsupport::writeAll(dir.file(QStringLiteral("config.ini")), "[CASH]\nNumber = 12\n"));
     Cash configured;
     configured.init(QStringLiteral("config.ini"), QString(), QString());
-    QDir::setCurrent(saved);
     EXPECT_EQ(configured.cashNumber(), 12);
     EXPECT_EQ(Cash().cashNumber(), 1);
 }
 
-TEST(CashScreenChecks, GuardedOperationsStayClosedWithoutACashier)
+TEST_F(CashScreenChecks, GuardedOperationsStayClosedWithoutACashier)
 {
     Cash cash;
     EXPECT_FALSE(cash.hasOperatorRights());

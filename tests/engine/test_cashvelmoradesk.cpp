@@ -14,11 +14,10 @@ namespace {
 using testsupport::HttpAnswer;
 using testsupport::HttpPeer;
 
-HttpAnswer json(const QByteArray &body, int delayMs = 0)
+HttpAnswer json(const QByteArray &body)
 {
     HttpAnswer a;
     a.body = body;
-    a.delayMs = delayMs;
     return a;
 }
 
@@ -30,7 +29,7 @@ protected:
         WindowFixture::SetUp();
         peer.answer("POST", "/web/authentication/token.php", json("{\"token\": \"T-9\"}"));
         startDesk("[VELMORA]\nEnabled=1\nURL=" + peer.url().toUtf8() + "\n");
-        ASSERT_TRUE(testsupport::waitFor([&] { return cash->velmoraClient().exchangeStatus() == 0; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return cash->velmoraClient().exchangeStatus() == 0; }, testsupport::kPeerMs));
         login();
         ASSERT_TRUE(installCardDiscount(*cash->receipt(), QStringLiteral("4000123456789")));
         addMilk();
@@ -50,16 +49,20 @@ protected:
 
 TEST_F(VelmoraDeskTest, TheSubtotalAsksOnceAndTakesTheAddress)
 {
-    peer.answer("POST", "/web/getInfo.php", json("{\"email\": \"anna@example.ru\"}", 200));
+    HttpAnswer info = json("{\"email\": \"anna@example.ru\"}");
+    info.held = true;
+    peer.answer("POST", "/web/getInfo.php", info);
     window->subtotalActionSlot();
+    ASSERT_TRUE(testsupport::waitFor([&] { return peer.heldCount() == 1; }, testsupport::kPeerMs));
     settle();
     EXPECT_EQ(state(), FSM_VELMORA) << "the waiting screen";
+    peer.releaseHeld();
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
             settle();
             return state() == FSM_CLOSECHEQUE;
         },
-        5000));
+        testsupport::kPeerMs));
     testsupport::idleFor(200);
     settle();
     EXPECT_EQ(cardRequests(), 1);
@@ -79,7 +82,7 @@ TEST_F(VelmoraDeskTest, AServiceThatFailsStillLetsTheCloseGoOn)
             settle();
             return state() == FSM_CLOSECHEQUE;
         },
-        5000));
+        testsupport::kPeerMs));
     EXPECT_EQ(cardRequests(), 1);
     EXPECT_TRUE(cash->receipt()->customerAddress().isEmpty());
 }

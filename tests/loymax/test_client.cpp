@@ -42,7 +42,7 @@ struct Outcomes
             list.append(Outcome{e, r, client.errorString()});
         });
     }
-    bool wait(int ms = 5000) const
+    bool wait(int ms = testsupport::kPeerMs) const
     {
         return testsupport::waitFor([this] { return !list.isEmpty(); }, ms);
     }
@@ -112,6 +112,9 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
 {
     Pki pki;
     ASSERT_TRUE(pki.ready);
+    // The time-out of the exchanges that run into it: long enough for the
+    // request to reach the peer, the TLS handshake included, on a loaded machine.
+    constexpr int kGivenUpMs = 3000;
     const QByteArray cut = "<XMLResponse><ErrorCode>0</ErrorCode><Confirms><ConfirmResponse";
     const QByteArray logical = "<XMLResponse><ErrorCode>0</ErrorCode><Confirms><ConfirmResponse ErrorCode=\"12\" "
                                "ErrorMessage=\"уже подтверждено\"/></Confirms></XMLResponse>";
@@ -142,10 +145,11 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
          CONNECTION_ERROR, "", 0},
         {"foreign authority", "stranger", nullptr, HttpAnswer{200, {}, {}, kOk}, 5000, CONNECTION_ERROR, "", 0},
         {"connection refused", "", nullptr, HttpAnswer{}, 5000, CONNECTION_ERROR, "refused", 0},
-        {"silence", "local", nullptr, HttpAnswer{200, {}, {}, {}, -1, 0, true}, 300, TIMEOUT_ERROR,
+        {"silence", "local", nullptr, HttpAnswer{200, {}, {}, {}, -1, 0, true}, kGivenUpMs, TIMEOUT_ERROR,
          "Превышено время подключения.", 1},
-        {"late answer", "local", nullptr, HttpAnswer{200, {}, {}, kOk, -1, 600}, 300, TIMEOUT_ERROR,
-         "Превышено время подключения.", 1},
+        // Held until the client has given up, then sent.
+        {"late answer", "local", nullptr, HttpAnswer{200, {}, {}, kOk, -1, 0, false, true}, kGivenUpMs,
+         TIMEOUT_ERROR, "Превышено время подключения.", 1},
     };
     const testsupport::RefusingPort closed;
     ASSERT_NE(closed.port(), 0);
@@ -170,6 +174,7 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
         client.request(confirmRequest());
         EXPECT_TRUE(client.isRunning()) << c.name;
         outcomes.wait();
+        peer.releaseHeld();
         // Whatever else the network or the timer does later stays unheard.
         testsupport::idleFor(900);
         const std::string printed = testing::internal::GetCapturedStdout();

@@ -4,6 +4,7 @@
 #include "loymax/loymaxmodule.h"
 #include "loymax/mainwidget.h"
 #include "loymax/modulestorage.h"
+#include "support/testsupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -149,7 +150,13 @@ struct Desk
 
 CashCurrency amountOf(const QSignalSpy &spy, int i) { return spy.at(i).at(0).value<CashCurrency>(); }
 
-TEST(LoymaxModule, SubtotalChainSendsEachRequestAndShowsTheAmountPage)
+// The module's client logs into "./log": each test works in a folder of its own.
+class LoymaxModule : public ::testing::Test
+{
+    testsupport::ScratchWorkingDir m_folder;
+};
+
+TEST_F(LoymaxModule, SubtotalChainSendsEachRequestAndShowsTheAmountPage)
 {
     Desk d;
     d.module.startDialogue();
@@ -189,7 +196,7 @@ TEST(LoymaxModule, SubtotalChainSendsEachRequestAndShowsTheAmountPage)
     EXPECT_EQ(amountOf(d.discount, 0), money(1000));
 }
 
-TEST(LoymaxModule, DirectDiscountSumsTheLinesAndKeepsALineWithoutResult)
+TEST_F(LoymaxModule, DirectDiscountSumsTheLinesAndKeepsALineWithoutResult)
 {
     Desk d;
     Cheque cheque = oneLineCheque(10000);
@@ -210,7 +217,7 @@ TEST(LoymaxModule, DirectDiscountSumsTheLinesAndKeepsALineWithoutResult)
     EXPECT_EQ(data.cheque().lines[1].amount, money(5000));
 }
 
-TEST(LoymaxModule, AvailableAmountIsOnlyEverLowered)
+TEST_F(LoymaxModule, AvailableAmountIsOnlyEverLowered)
 {
     const struct { qint64 set, answer, kept; } cases[] = {{30000, 50000, 30000}, {30000, 20000, 20000}};
     for (const auto &c : cases) {
@@ -221,7 +228,7 @@ TEST(LoymaxModule, AvailableAmountIsOnlyEverLowered)
     }
 }
 
-TEST(LoymaxModule, ConfirmedBonusPaymentReachesTheEngineWithItsText)
+TEST_F(LoymaxModule, ConfirmedBonusPaymentReachesTheEngineWithItsText)
 {
     Desk d;
     d.subtotal();
@@ -243,7 +250,7 @@ TEST(LoymaxModule, ConfirmedBonusPaymentReachesTheEngineWithItsText)
     EXPECT_EQ(d.screen.currentPage(), MainWidget::AmountPage);
 }
 
-TEST(LoymaxModule, ZeroBonusFinishesThePaymentWithoutARequest)
+TEST_F(LoymaxModule, ZeroBonusFinishesThePaymentWithoutARequest)
 {
     Desk d;
     d.subtotal();
@@ -256,7 +263,7 @@ TEST(LoymaxModule, ZeroBonusFinishesThePaymentWithoutARequest)
     EXPECT_FALSE(d.module.hasDataSourceItems());
 }
 
-TEST(LoymaxModule, RegistrationClosesTheReceiptOnceWithBothTexts)
+TEST_F(LoymaxModule, RegistrationClosesTheReceiptOnceWithBothTexts)
 {
     Desk d;
     d.subtotal();
@@ -289,7 +296,7 @@ TEST(LoymaxModule, RegistrationClosesTheReceiptOnceWithBothTexts)
     EXPECT_TRUE(d.module.requestDiscount());
 }
 
-TEST(LoymaxModule, FailedRegistrationKeepsTheWrittenOffBonusesOnTheSlip)
+TEST_F(LoymaxModule, FailedRegistrationKeepsTheWrittenOffBonusesOnTheSlip)
 {
     Desk d;
     d.subtotal();
@@ -308,7 +315,7 @@ TEST(LoymaxModule, FailedRegistrationKeepsTheWrittenOffBonusesOnTheSlip)
     EXPECT_FALSE(d.module.pendingText().isEmpty());
 }
 
-TEST(LoymaxModule, SuccessWithoutTheAskedListIsAFaultOfTheExchange)
+TEST_F(LoymaxModule, SuccessWithoutTheAskedListIsAFaultOfTheExchange)
 {
     Desk d;
     d.module.requestBalance();
@@ -318,7 +325,7 @@ TEST(LoymaxModule, SuccessWithoutTheAskedListIsAFaultOfTheExchange)
     EXPECT_EQ(d.module.dataSource().balance(), money(0));
 }
 
-TEST(LoymaxModule, RefundAnswerGivesItsAmountsAndKeepsTheLastOperation)
+TEST_F(LoymaxModule, RefundAnswerGivesItsAmountsAndKeepsTheLastOperation)
 {
     Desk d;
     d.module.setCheque(oneLineCheque());
@@ -337,7 +344,7 @@ TEST(LoymaxModule, RefundAnswerGivesItsAmountsAndKeepsTheLastOperation)
     EXPECT_EQ(d.finished.size(), 1);
 }
 
-TEST(LoymaxModule, RefundWithoutMatchingItemLeavesNothingToConfirm)
+TEST_F(LoymaxModule, RefundWithoutMatchingItemLeavesNothingToConfirm)
 {
     Desk d;
     d.module.requestRefund();
@@ -348,7 +355,7 @@ TEST(LoymaxModule, RefundWithoutMatchingItemLeavesNothingToConfirm)
     EXPECT_EQ(d.module.refundText(), QStringLiteral("\nВозврат бонусов: 0.00\nВозврат отложенной скидки: 0.00\n"));
 }
 
-TEST(LoymaxModule, RefundOfAStoredSaleNamesItsTransactionOnly)
+TEST_F(LoymaxModule, RefundOfAStoredSaleNamesItsTransactionOnly)
 {
     const struct { quint64 transaction; bool purchaseAndCard; } cases[] = {{987654321, false}, {0, true}};
     for (const auto &c : cases) {
@@ -368,7 +375,7 @@ TEST(LoymaxModule, RefundOfAStoredSaleNamesItsTransactionOnly)
     }
 }
 
-TEST(LoymaxModule, ConfirmAndCancelQueueOneItemPerOperation)
+TEST_F(LoymaxModule, ConfirmAndCancelQueueOneItemPerOperation)
 {
     Desk d;
     d.subtotal();
@@ -389,7 +396,7 @@ TEST(LoymaxModule, ConfirmAndCancelQueueOneItemPerOperation)
     EXPECT_EQ(d.module.unsent().entries().at(1).request.cancels.items.size(), 2);
 }
 
-TEST(LoymaxModule, ResetClearsTheDialogueAndItsStore)
+TEST_F(LoymaxModule, ResetClearsTheDialogueAndItsStore)
 {
     Desk d;
     d.subtotal();
@@ -407,7 +414,7 @@ TEST(LoymaxModule, ResetClearsTheDialogueAndItsStore)
     EXPECT_TRUE(again.dataSource().purchaseId().isEmpty());
 }
 
-TEST(LoymaxModule, RestartAfterAPaymentHandsDiscountAndPaymentBack)
+TEST_F(LoymaxModule, RestartAfterAPaymentHandsDiscountAndPaymentBack)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("loymax"));
@@ -430,7 +437,7 @@ TEST(LoymaxModule, RestartAfterAPaymentHandsDiscountAndPaymentBack)
     EXPECT_EQ(restarted.chequeNumber(), QStringLiteral("17"));
 }
 
-TEST(LoymaxModule, StoredRegistrationIsNotSentAgainAfterRestart)
+TEST_F(LoymaxModule, StoredRegistrationIsNotSentAgainAfterRestart)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("loymax"));
@@ -456,7 +463,7 @@ TEST(LoymaxModule, StoredRegistrationIsNotSentAgainAfterRestart)
     EXPECT_TRUE(slip.contains(QStringLiteral("Код транзакции: 777")));
 }
 
-TEST(LoymaxModule, StartDialogueNeedsTheScreen)
+TEST_F(LoymaxModule, StartDialogueNeedsTheScreen)
 {
     Module module;
     module.setRefundTransactionId(5);

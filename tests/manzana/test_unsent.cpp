@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ namespace {
 
 const QByteArray kOk = "<mz:ChequeResponse><mz:ReturnCode>0</mz:ReturnCode></mz:ChequeResponse>";
 const QByteArray kRefused = "<mz:ChequeResponse><mz:ReturnCode>500</mz:ReturnCode></mz:ChequeResponse>";
+// A delivery to the loopback service and the handling of its result.
+constexpr int kDeliveryMs = 10000;
 
 class ManzanaUnsentTest : public ::testing::Test
 {
@@ -46,7 +49,7 @@ protected:
 
     bool waitIdle(manzana::Unsent &q)
     {
-        return testsupport::waitFor([&] { return !q.isSending(); }, 5000) && (testsupport::idleFor(20), true);
+        return testsupport::waitFor([&] { return !q.isSending(); }, kDeliveryMs);
     }
 
     QList<QByteArray> bodies() const
@@ -98,7 +101,7 @@ TEST_F(ManzanaUnsentTest, DeliversInOrderDropsRefusalsAndKeepsTheStoredOrgName)
 
     peer.setScripts({call(kOk), call(kRefused), call(kOk)});
     queue.slotTimer();
-    ASSERT_TRUE(testsupport::waitFor([&] { return queue.entries().size() == 1 && !queue.isSending(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return queue.entries().size() == 1 && !queue.isSending(); }, kDeliveryMs));
     // The refused head goes; the next waits for the timer.
     EXPECT_EQ(queue.entries()[0].request.number(), QStringLiteral("C"));
     const auto sent = bodies();
@@ -110,10 +113,27 @@ TEST_F(ManzanaUnsentTest, DeliversInOrderDropsRefusalsAndKeepsTheStoredOrgName)
     EXPECT_TRUE(sent[1].contains("<mz:Number>B</mz:Number>"));
 
     queue.slotTimer();
-    ASSERT_TRUE(testsupport::waitFor([&] { return queue.entries().isEmpty() && !queue.isSending(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return queue.entries().isEmpty() && !queue.isSending(); }, kDeliveryMs));
     manzana::Unsent reloaded;
     configure(reloaded, QStringLiteral("Other"));
     EXPECT_TRUE(reloaded.entries().isEmpty());
+}
+
+// The delivery's thread ends before its result is taken on the queue's
+// thread; a retry step in between must not send the head again.
+TEST_F(ManzanaUnsentTest, ARetryStepBeforeTheResultIsTakenSendsNothingTwice)
+{
+    manzana::Unsent queue;
+    configure(queue, QStringLiteral("Shop"));
+    peer.setScripts({call(kOk)});
+    queue.append(cheque(QStringLiteral("A")));
+    queue.slotTimer();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(queue.isSending()) << "the result is not taken yet";
+    queue.slotTimer();
+    ASSERT_TRUE(waitIdle(queue));
+    EXPECT_TRUE(queue.entries().isEmpty());
+    EXPECT_EQ(bodies().size(), 1);
 }
 
 TEST_F(ManzanaUnsentTest, AWriteFailureIsReported)
@@ -135,7 +155,7 @@ TEST_F(ManzanaUnsentTest, TheRetryStepWhileSendingDoesNothingAndDestroyingMidCal
     queue->client().setReceiveTimeout(0);
     queue->append(cheque(QStringLiteral("A")));
     queue->slotTimer();
-    ASSERT_TRUE(testsupport::waitFor([&] { return peer.requests().size() == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return peer.requests().size() == 1; }, kDeliveryMs));
     queue->slotTimer();
     testsupport::idleFor(50);
     EXPECT_EQ(peer.requests().size(), 1);

@@ -30,7 +30,7 @@ inline void settle()
 }
 
 // The printer front has nothing queued or running.
-inline bool printerIdle(Cash &cash, int ms = 20000)
+inline bool printerIdle(Cash &cash, int ms = testsupport::kDeviceMs)
 {
     return testsupport::waitFor([&] {
         QCoreApplication::processEvents();

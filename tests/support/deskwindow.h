@@ -178,6 +178,16 @@ protected:
         keyAndPrint(Qt::Key_Escape);
         ASSERT_TRUE(onReceiptScreen());
     }
+    // The demo terminal's day close, which a Z report starts, is over and
+    // its answer is on the message screen, for Escape to leave.
+    bool terminalDayClosed()
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return screen() == window->messageScreen() && shows(QStringLiteral("СВЕРКА ИТОГОВ"))
+                && cash->cardOperationMode() == Cash::MD_PASSIVE;
+        }, testsupport::kDeviceMs);
+    }
     // The id of the receipt that was stored last (shift, desk, number).
     QString lastDocumentId() const { return lastDocument() ? lastDocument()->documentId() : QString(); }
 

@@ -67,6 +67,9 @@ struct HttpAnswer
     int delayMs = 0;
     // No answer at all; the connection stays open.
     bool silent = false;
+    // Kept until the test calls releaseHeld(): the answer comes at the step
+    // the test chooses, however slowly the machine runs the steps before.
+    bool held = false;
     // When set, the answer is this: it gets the connection and writes what
     // it likes, when it likes (httpmisbehaviour.h has the usual ones).
     std::function<void(QTcpSocket *)> misbehave;
@@ -93,6 +96,21 @@ public:
     void answerOthers(const HttpAnswer &a) { m_fallback = a; }
     // Chooses every answer itself (routes are then not looked at).
     void setResponder(std::function<HttpAnswer(const HttpRequest &)> responder) { m_responder = std::move(responder); }
+
+    // Sends the held answers, in the order their requests came.
+    void releaseHeld()
+    {
+        const QList<std::function<void()>> sends = m_held;
+        m_held.clear();
+        for (const auto &send : sends)
+            send();
+    }
+    int heldCount() const { return m_held.size(); }
+
+    // Called as the request of a silent answer is in, and as its connection
+    // closes (the client gave up on it).
+    std::function<void()> silenceBegins;
+    std::function<void()> silenceEnds;
 
     // Requests without "Authorization: Basic" of these credentials get 401
     // with a Basic challenge; they are recorded all the same.
@@ -230,8 +248,15 @@ private:
         } else {
             a = m_routes.value(request.method.toUpper() + ' ' + request.path(), m_fallback);
         }
-        if (a.silent)
+        if (a.silent) {
+            QObject::connect(socket, &QAbstractSocket::disconnected, this, [this] {
+                if (silenceEnds)
+                    silenceEnds();
+            });
+            if (silenceBegins)
+                silenceBegins();
             return;
+        }
         if (a.misbehave) {
             a.misbehave(socket);
             return;
@@ -254,12 +279,15 @@ private:
             guard->write(bytes);
             guard->disconnectFromHost();
         };
-        if (a.delayMs > 0)
+        if (a.held)
+            m_held.append(send);
+        else if (a.delayMs > 0)
             QTimer::singleShot(a.delayMs, socket, send);
         else
             send();
     }
 
+    QList<std::function<void()>> m_held;
     QHash<QByteArray, HttpAnswer> m_routes;
     HttpAnswer m_fallback{404, {}, {}, {}, -1, 0, false};
     std::function<HttpAnswer(const HttpRequest &)> m_responder;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/testsupport.h"
+
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -23,6 +25,12 @@ inline void checkScreenshotProgram(const QString &program, const QString &folder
         for (const char *kind : {".png", ".txt"})
             QFile::remove(folder + QLatin1Char('/') + name + QLatin1String(kind));
 
+    // Drawing every screen takes seconds on a quiet machine, a minute or two
+    // on a loaded one.
+    constexpr int kDrawingMs = 240000;
+    // xvfb-run keeps its files here: a run stopped at the time-out leaves
+    // them in this folder, which goes with the check.
+    const testsupport::ScratchDir xvfbFiles;
     QProcess run;
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     if (xvfb.isEmpty()) {
@@ -30,11 +38,12 @@ inline void checkScreenshotProgram(const QString &program, const QString &folder
     } else {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("TMPDIR"), xvfbFiles.path());
         run.setProcessEnvironment(env);
         run.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), program,
                          folder});
     }
-    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_TRUE(run.waitForFinished(kDrawingMs));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
 
     for (const QString &name : names) {

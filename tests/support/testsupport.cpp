@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -34,6 +35,14 @@ RefusingPort::~RefusingPort()
     if (m_fd >= 0)
         ::close(m_fd);
 }
+
+ScratchWorkingDir::ScratchWorkingDir()
+    : m_saved(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+}
+
+ScratchWorkingDir::~ScratchWorkingDir() { QDir::setCurrent(m_saved); }
 
 void idleFor(int ms)
 {

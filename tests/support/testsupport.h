@@ -37,9 +37,38 @@ private:
     quint16 m_port = 0;
 };
 
+// A scratch folder the process works in while the object lives, for code
+// that writes beside itself ("./log", "./trsys"): what it leaves goes with
+// the folder. The working folder before is restored first.
+class ScratchWorkingDir
+{
+public:
+    ScratchWorkingDir();
+    ~ScratchWorkingDir();
+    ScratchWorkingDir(const ScratchWorkingDir &) = delete;
+    ScratchWorkingDir &operator=(const ScratchWorkingDir &) = delete;
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.file(name); }
+
+private:
+    ScratchDir m_dir;
+    QString m_saved;
+};
+
 // Whole file contents, or an empty array when it cannot be read.
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
+
+// Bounds of the waits on a loaded machine (the suite at twice the cores
+// beside a second suite). A wait ends as soon as its event comes; these
+// only bound the wait for one that never does.
+// The printer front's work on a simulated or file device: a document
+// printed and booked, a queue run to its end.
+constexpr int kDeviceMs = 20000;
+// A loopback service's answer, the TLS handshake included.
+constexpr int kPeerMs = 20000;
+// A screen or a dialogue state the desk moves to once its work is done.
+constexpr int kStateMs = 15000;
 
 // Waits (spinning the event loop) until pred() holds or ms pass.
 template <typename Pred>

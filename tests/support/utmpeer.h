@@ -4,9 +4,12 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -19,6 +22,9 @@ struct Script
     // Above 0: the head announces a long body that then comes one byte
     // every this many milliseconds, never whole.
     int dripMs = 0;
+    // Kept until the test calls release(), so that the desk's waiting state
+    // can be looked at before the answer ends it.
+    bool held = false;
 };
 
 // The UTM on loopback: records each raw request whole and answers as scripted.
@@ -53,10 +59,20 @@ public:
                         drip->start(script.dripMs);
                         return;
                     }
-                    socket->write("HTTP/1.1 " + QByteArray::number(script.status) + " " + reason(script.status) +
-                                  "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-                                  QByteArray::number(script.body.size()) + "\r\nConnection: close\r\n\r\n" + script.body);
-                    socket->disconnectFromHost();
+                    const QByteArray answer = "HTTP/1.1 " + QByteArray::number(script.status) + " "
+                        + reason(script.status) + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+                        + QByteArray::number(script.body.size()) + "\r\nConnection: close\r\n\r\n" + script.body;
+                    const QPointer<QTcpSocket> guard(socket);
+                    auto send = [guard, answer] {
+                        if (!guard)
+                            return;
+                        guard->write(answer);
+                        guard->disconnectFromHost();
+                    };
+                    if (script.held)
+                        held << send;
+                    else
+                        send();
                 });
             }
         });
@@ -65,6 +81,14 @@ public:
     {
         return status == 200 ? "OK" : status == 404 ? "Not Found" : "Internal Server Error";
     }
+    // Sends the held answers, in the order their requests came.
+    void release()
+    {
+        const QList<std::function<void()>> sends = held;
+        held.clear();
+        for (const auto &send : sends)
+            send();
+    }
     quint16 port() const { return server.serverPort(); }
     QByteArray body(int i) const { return requests.at(i).mid(requests.at(i).indexOf("\r\n\r\n") + 4); }
     QByteArray head(int i) const { return requests.at(i).left(requests.at(i).indexOf("\r\n\r\n")); }
@@ -72,6 +96,7 @@ public:
     QTcpServer server;
     Script script;
     QList<QByteArray> requests;
+    QList<std::function<void()>> held;
 };
 
 } // namespace testsupport

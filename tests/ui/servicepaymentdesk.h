@@ -26,7 +26,7 @@ protected:
     using HttpAnswer = testsupport::HttpAnswer;
     std::unique_ptr<testsupport::HttpPeer> peer;
     std::unique_ptr<servicescript::Service> service;
-    int serviceTimeout = 1500; // ms
+    int serviceTimeout = servicepeer::kAnsweredMs; // the desk's deadline of a request
 
     void SetUp() override
     {
@@ -52,11 +52,22 @@ protected:
     // The desk as the program starts it.
     void startServiceDesk()
     {
+        // The program attaches the screen before its event loop first runs,
+        // so the terminal's answer, and the payment check it may start, find
+        // it there; the fixture's start runs the loop in between.
+        HttpAnswer terminal = servicescript::jsonReply(servicescript::kTerminal);
+        terminal.held = true;
+        service->on("/terminals/17", terminal);
         startDesk(serviceConfig());
         cash->setArifmetikaWidget(window->arifmetikaWidget());
+        service->setDeadlinesOf(&module().client());
+        service->on("/terminals/17", servicescript::jsonReply(servicescript::kTerminal));
+        peer->releaseHeld();
+        // The catalogue whole: a template is refused until its category is in.
         ASSERT_TRUE(testsupport::waitFor([&] {
-            return module().terminalId() == 17 && module().storage().providerCount() == 2;
-        }, 8000));
+            return module().terminalId() == 17 && module().storage().providerCount() == 2
+                && module().storage().categoryCount() >= 2;
+        }, testsupport::kPeerMs));
         settle();
     }
     // A new engine and window on the same folders.
@@ -69,7 +80,7 @@ protected:
     }
     bool reach(arifmetika::StateId s)
     {
-        return testsupport::waitFor([&] { return module().controller().currentStateId() == s; }, 8000);
+        return testsupport::waitFor([&] { return module().controller().currentStateId() == s; }, testsupport::kPeerMs);
     }
     QStringList serviceLines()
     {
@@ -130,7 +141,7 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] {
             QCoreApplication::processEvents();
             return state() == FSM_SALERETCLOSE;
-        }, 8000)) << state();
+        }, testsupport::kStateMs)) << state();
         window->saleRetCloseRecScreen()->totalButton()->click();
         ASSERT_TRUE(documentsReach(documentsAfter)) << logText().right(4000).toStdString();
         window->cancelActionSlot();
@@ -142,7 +153,7 @@ protected:
         return testsupport::waitFor([&] {
             QCoreApplication::processEvents();
             return cash->docStorage().documentCount() == count && deskkeys::printerIdle(*cash, 100);
-        }, 15000);
+        }, testsupport::kDeviceMs);
     }
     // The message page's text, confirmed as the cashier does.
     QString confirmMessage()

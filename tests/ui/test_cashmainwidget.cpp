@@ -4,6 +4,7 @@
 #include "loymax/mainwidget.h"
 #include "manzana/mainwidget.h"
 #include "supra/mainwidget.h"
+#include "support/testsupport.h"
 #include "ui/cashmainwidget.h"
 #include "ui/loginwidget.h"
 #include "ui/statusbar.h"
@@ -42,6 +43,7 @@ TEST(CashMainWidget, OwnsDistinctModuleScreens)
 
 TEST(CashMainWidget, EngineSignalsReachTheWindowAndBack)
 {
+    const testsupport::ScratchWorkingDir folder; // the engine logs into "./log"
     Cash cash;
     CashMainWidget window(cash.cashMode());
     window.setCash(&cash);

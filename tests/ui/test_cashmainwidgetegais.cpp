@@ -31,8 +31,16 @@ protected:
     // Waits until the transport module has had its answer handled.
     void waitForAnswer()
     {
-        testsupport::waitFor([this] { return !cash->egaisModule().isWaitingForAnswer(); }, 5000);
+        testsupport::waitFor([this] { return !cash->egaisModule().isWaitingForAnswer(); }, testsupport::kPeerMs);
         settle();
+    }
+    // The peer holds the answer to the count-th request.
+    bool answerAsked(int count)
+    {
+        const bool asked = testsupport::waitFor([&] { return peer.held.size() == 1 && peer.requests.size() == count; },
+                                                testsupport::kPeerMs);
+        settle();
+        return asked;
     }
 
     UtmPeer peer;
@@ -42,11 +50,13 @@ TEST_F(WindowEgais, SubtotalWaitsOnTheEgaisPageAndAnApprovalGoesOnToPayment)
 {
     startWithUtm();
     // The register's number comes with the printer's first status.
-    ASSERT_TRUE(testsupport::waitFor([this] { return !cash->egaisModule().kassa().isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return !cash->egaisModule().kassa().isEmpty(); }, testsupport::kDeviceMs));
     peer.script = Script{200, approval()};
+    peer.script.held = true;
     window->subtotalActionSlot();
-    settle();
+    ASSERT_TRUE(answerAsked(1));
     EXPECT_EQ(state(), FSM_EGAIS);
+    peer.release();
     waitForAnswer();
     ASSERT_EQ(peer.requests.size(), 1);
     EXPECT_NE(state(), FSM_EGAIS);
@@ -58,7 +68,7 @@ TEST_F(WindowEgais, VoidOfARegisteredReceiptPostsTheCancelFirst)
 {
     startWithUtm();
     // The register's number comes with the printer's first status.
-    ASSERT_TRUE(testsupport::waitFor([this] { return !cash->egaisModule().kassa().isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return !cash->egaisModule().kassa().isEmpty(); }, testsupport::kDeviceMs));
     peer.script = Script{200, approval()};
     window->subtotalActionSlot();
     waitForAnswer();
@@ -69,9 +79,11 @@ TEST_F(WindowEgais, VoidOfARegisteredReceiptPostsTheCancelFirst)
     ASSERT_EQ(state(), FSM_CHEQUE);
 
     peer.script = Script{500, "<A><error>Чек не найден</error></A>"};
+    peer.script.held = true;
     window->recVoidActionSlot();
-    settle();
+    ASSERT_TRUE(answerAsked(2));
     EXPECT_EQ(state(), FSM_EGAIS);
+    peer.release();
     waitForAnswer();
     ASSERT_EQ(peer.requests.size(), 2);
     EXPECT_NE(peer.body(1).indexOf("<ck:Type>Возврат</ck:Type>"), -1);

@@ -115,6 +115,9 @@ TEST_F(MenusTest, XReportFromTheMenuPrints)
 {
     startDesk();
     login();
+    // The status query of the login is over: a report asked while it runs
+    // is not started.
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
     const QByteArray before = testsupport::readAll(m_dir.file(QStringLiteral("printer.prn")));
     openMenu(15, FSM_REPORTMENU);
     choose(window->reportMenuScreen(), QStringLiteral("X - отчет"));
@@ -122,7 +125,7 @@ TEST_F(MenusTest, XReportFromTheMenuPrints)
     EXPECT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))).size() > before.size();
-    }, 10000));
+    }, testsupport::kDeviceMs));
 }
 
 TEST_F(MenusTest, ExitNeedsRightTwelve)

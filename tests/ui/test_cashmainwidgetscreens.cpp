@@ -7,6 +7,7 @@
 #include "loymax/mainwidget.h"
 #include "manzana/mainwidget.h"
 #include "supra/mainwidget.h"
+#include "support/testsupport.h"
 #include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
 #include "ui/chequewidget.h"
@@ -270,6 +271,7 @@ TEST(CashMainWidgetScreens, MenusCarryTheirTitlesAndItems)
 
 TEST(CashMainWidgetScreens, EventsRunTheStateMachineAgainstTheEngine)
 {
+    const testsupport::ScratchWorkingDir folder; // the engine logs into "./log"
     Cash cash;
     CashMainWidget window(cash.cashMode());
     window.setCash(&cash);

@@ -71,7 +71,8 @@ protected:
         if (c.lineBeforeStop) {
             service->on("/committedPayments", jsonReply(stateBody(900, 0, false)));
         } else {
-            serviceTimeout = 700;
+            // Given up once in (the service shortens the deadline then); the
+            // catalogue's requests keep the generous one.
             service->on("/committedPayments", silent());
             service->then("/payments/state", silent()); // the first is the check before the close
         }
@@ -86,7 +87,7 @@ protected:
             ASSERT_TRUE(testsupport::waitFor([&] {
                 QCoreApplication::processEvents();
                 return serviceLines().size() == c.payments && state() == FSM_CHEQUE;
-            }, 8000));
+            }, testsupport::kStateMs));
         } else {
             ASSERT_TRUE(notice.startsWith(QStringLiteral("Не получен ответ о подтверждении платежей"))) << notice.toStdString();
             ASSERT_NO_FATAL_FAILURE(leaveCloseScreen());

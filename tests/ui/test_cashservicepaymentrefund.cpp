@@ -39,7 +39,7 @@ protected:
         const bool ready = testsupport::waitFor([&] {
             QCoreApplication::processEvents();
             return serviceLines().size() == 1 && state() == FSM_CHEQUE;
-        }, 8000);
+        }, testsupport::kStateMs);
         return ready ? serviceLines().first() : QString();
     }
     int stateRequests() const { return posts("/payments/state"); }
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] {
             QCoreApplication::processEvents();
             return cash->receipt()->items().isEmpty() && deskkeys::printerIdle(*cash, 100);
-        }, 8000)) << logText().right(4000).toStdString();
+        }, testsupport::kDeviceMs)) << logText().right(4000).toStdString();
     }
     QString waitPageText() const { return window->arifmetikaWidget()->waitPage()->message(); }
 };
@@ -150,19 +150,19 @@ TEST_F(ServicePaymentRefund, AVoidedReturnAndAGoodsReturnKeepThePaymentAndItIsRe
 // a receipt closed meanwhile and the screen opened meanwhile change nothing.
 TEST_F(ServicePaymentRefund, ReceiptsClosedDuringTheStartUpCheckAreNoAnswerToIt)
 {
-    serviceTimeout = 700;
     ASSERT_NO_FATAL_FAILURE(startServiceDesk());
     ASSERT_NO_FATAL_FAILURE(login());
     ASSERT_NO_FATAL_FAILURE(saleUnanswered());
 
-    HttpAnswer slow = jsonReply(stateBody(900, 1, true));
-    slow.delayMs = 5000;
-    service->on("/payments/state", slow);
-    serviceTimeout = 10000;
+    // The answer to the start-up check comes once the receipt is closed.
+    HttpAnswer held = jsonReply(stateBody(900, 1, true));
+    held.held = true;
+    service->on("/payments/state", held);
     const int asked = stateRequests();
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_EQ(module().controller().currentStateId(), arifmetika::STATE_COMMIT_PAYMENT);
-    ASSERT_TRUE(testsupport::waitFor([&] { return stateRequests() == asked + 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return peer->heldCount() == 1; }, testsupport::kPeerMs));
+    EXPECT_EQ(stateRequests(), asked + 1);
 
     ASSERT_NO_FATAL_FAILURE(login());
     ASSERT_NO_FATAL_FAILURE(addMilk());
@@ -186,10 +186,11 @@ TEST_F(ServicePaymentRefund, ReceiptsClosedDuringTheStartUpCheckAreNoAnswerToIt)
     EXPECT_EQ(stateRequests(), asked + 1);
 
     // The answer settles it: committed meanwhile, nothing to refund.
+    peer->releaseHeld();
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return module().payments().isEmpty();
-    }, 10000)) << logText().right(4000).toStdString();
+    }, testsupport::kPeerMs)) << logText().right(4000).toStdString();
     settle();
     EXPECT_EQ(state(), FSM_CHEQUE) << "the dialogue ended";
     EXPECT_TRUE(serviceLines().isEmpty());
@@ -201,7 +202,6 @@ TEST_F(ServicePaymentRefund, ReceiptsClosedDuringTheStartUpCheckAreNoAnswerToIt)
 // of the screen asks for it before anything else, and so does the next start.
 TEST_F(ServicePaymentRefund, AnUnansweredPaymentWaitsForTheNextOpeningOrStart)
 {
-    serviceTimeout = 700;
     ASSERT_NO_FATAL_FAILURE(startServiceDesk());
     ASSERT_NO_FATAL_FAILURE(login());
     ASSERT_NO_FATAL_FAILURE(saleUnanswered());
@@ -231,7 +231,7 @@ TEST_F(ServicePaymentRefund, AnUnansweredPaymentWaitsForTheNextOpeningOrStart)
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return module().payments().isEmpty();
-    }, 8000)) << logText().right(4000).toStdString();
+    }, testsupport::kPeerMs)) << logText().right(4000).toStdString();
     EXPECT_TRUE(storedPayments().isEmpty());
     EXPECT_EQ(stateRequests(), asked + 2);
     ASSERT_NO_FATAL_FAILURE(login());
@@ -276,7 +276,7 @@ TEST_F(ServicePaymentRefund, ARefundWaitsForAnEmptyReceipt)
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return cash->receipt()->items().isEmpty() && deskkeys::printerIdle(*cash, 100);
-    }, 8000));
+    }, testsupport::kDeviceMs));
     ASSERT_NO_FATAL_FAILURE(leaveCloseScreen());
     ASSERT_NO_FATAL_FAILURE(openScreen());
     EXPECT_EQ(confirmMessage(), kRefundNotice);
@@ -345,13 +345,13 @@ TEST_P(InterruptedClose, TheDeviceDecidesThePayment)
         const QString log = logText();
         return (log.contains(QStringLiteral("booked without printing")) || log.contains(QStringLiteral("it stays open")))
             && deskkeys::printerIdle(*cash, 100);
-    }, 8000)) << logText().right(4000).toStdString();
+    }, testsupport::kDeviceMs)) << logText().right(4000).toStdString();
     // and the service's answer, when it was asked.
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return stateRequests() == c.stateRequests
             && module().controller().currentStateId() != arifmetika::STATE_COMMIT_PAYMENT;
-    }, 8000)) << logText().right(4000).toStdString();
+    }, testsupport::kPeerMs)) << logText().right(4000).toStdString();
     if (c.refunded) {
         EXPECT_EQ(confirmMessage(), kRefundNotice) << logText().right(4000).toStdString();
         EXPECT_EQ(serviceLines().size(), 1) << logText().right(4000).toStdString();
@@ -381,7 +381,7 @@ TEST_P(InterruptedClose, TheDeviceDecidesThePayment)
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
         return cash->docStorage().documentCount() == 1 && module().payments().isEmpty();
-    }, 15000)) << logText().right(4000).toStdString();
+    }, testsupport::kPeerMs)) << logText().right(4000).toStdString();
     EXPECT_EQ(posts("/committedPayments"), 1);
 }
 
