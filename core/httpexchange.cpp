@@ -48,6 +48,12 @@ HttpExchange::~HttpExchange()
 void HttpExchange::setTimeout(int milliseconds)
 {
     m_timeout = qMax(0, milliseconds);
+    // A running exchange takes the new figure from now, as a timer whose
+    // interval is set while it runs.
+    for (const Running &running : qAsConst(m_running)) {
+        if (running.deadline && running.deadline->isActive())
+            running.deadline->setInterval(m_timeout);
+    }
 }
 
 void HttpExchange::trustSystemRoots()

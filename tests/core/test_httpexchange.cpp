@@ -199,6 +199,27 @@ TEST_F(HttpExchangeTest, ADeadlineOfZeroEndsTheExchangeAtTheNextTurn)
     EXPECT_EQ(ends.results.first().outcome, HttpExchange::TimedOut);
 }
 
+// A deadline set while an exchange runs counts from then: a silent peer's
+// request is given up at the new figure, not the one it was sent with.
+TEST_F(HttpExchangeTest, ADeadlineSetWhileAnExchangeRunsCountsFromThen)
+{
+    HttpPeer peer;
+    HttpAnswer silent;
+    silent.silent = true;
+    peer.answerOthers(silent);
+    HttpExchange http(kCap);
+    http.setTimeout(60000);
+    Ends ends(http);
+    get(http, peer.url());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !peer.requests.isEmpty(); }, kGraceMs));
+    QElapsedTimer clock;
+    clock.start();
+    http.setTimeout(kDeadlineMs);
+    ASSERT_TRUE(ends.wait(kDeadlineMs + kGraceMs));
+    EXPECT_GE(clock.elapsed(), kDeadlineMs - 50);
+    EXPECT_EQ(ends.results.first().outcome, HttpExchange::TimedOut);
+}
+
 // The test authority and the certificates a peer may show.
 struct Pki
 {
