@@ -28,6 +28,10 @@ public:
             if (eq > 0)
                 m_values.insert(line.left(eq), unescape(line.mid(eq + 1)));
         }
+        // Deaf from the start: a terminate request may come as soon as the
+        // run is in the journal.
+        if (value(QStringLiteral("hang")) == QLatin1String("ignore"))
+            std::signal(SIGTERM, SIG_IGN);
     }
 
     bool has(const QString &key) const { return m_values.contains(scoped(key)) || m_values.contains(key); }
@@ -70,10 +74,7 @@ public:
         // "vanish": the program is gone before the next run.
         if (value(QStringLiteral("vanish")) == QLatin1String("1"))
             QFile::remove(QCoreApplication::applicationFilePath());
-        const QString hang = value(QStringLiteral("hang"));
-        if (hang == QLatin1String("ignore"))
-            std::signal(SIGTERM, SIG_IGN);
-        if (!hang.isEmpty()) {
+        if (!value(QStringLiteral("hang")).isEmpty()) {
             for (;;)
                 pause();
         }
