@@ -88,12 +88,12 @@ bool ModuleStorage::load()
     d.m_chequeAmount = CashCurrency(s.chequeAmount);
     d.m_balance = CashCurrency(s.balance);
     d.m_availableAmount = CashCurrency(s.available);
-    d.m_payAmount.setMaximum(d.m_availableAmount);
+    d.m_range.setMaximum(d.m_availableAmount);
     d.m_chequeText = s.chequeText;
     d.m_chequeNumber = s.chequeNumber;
     d.m_goods = s.goods;
     d.m_paymentApplied = s.paymentApplied;
-    d.m_payAmount.setValueUpToMaximum(CashCurrency(s.entered));
+    d.m_range.setValueUpToMaximum(CashCurrency(s.entered));
     return true;
 }
 
