@@ -53,6 +53,8 @@ public:
     virtual ~AmountScreen() = default;
     virtual MoneyEntryWidget *page() const = 0;
     virtual CashCurrency amount() const = 0;
+    // The payment is made: the model locks the entry.
+    virtual void lock() = 0;
     // Counts what the page sends on Enter (or the keypad's done key).
     std::unique_ptr<QSignalSpy> sends;
 };
@@ -69,6 +71,7 @@ public:
     }
     MoneyEntryWidget *page() const override { return m_screen.amountPage(); }
     CashCurrency amount() const override { return m_source.currentAmount(); }
+    void lock() override { m_source.setPaymentApplied(true); }
 
 private:
     loyalty::DataSource m_source;
@@ -87,6 +90,7 @@ public:
     }
     MoneyEntryWidget *page() const override { return m_screen.amountPage(); }
     CashCurrency amount() const override { return m_source.bonusAmount(); }
+    void lock() override { m_source.setPaymentDone(true); }
 
 private:
     loymax::DataSource m_source;
@@ -106,6 +110,7 @@ public:
     }
     MoneyEntryWidget *page() const override { return m_screen.amountPage(); }
     CashCurrency amount() const override { return m_source.bonusAmount(); }
+    void lock() override { m_source.setFinal(true); }
 
 private:
     manzana::DataSource m_source;
@@ -124,6 +129,7 @@ public:
     }
     MoneyEntryWidget *page() const override { return m_screen.amountPage(); }
     CashCurrency amount() const override { return m_source.currentAmount(); }
+    void lock() override { m_source.setPaid(true); }
 
 private:
     supra::DataSource m_source;
@@ -187,12 +193,14 @@ struct EntryCase
     const char *text;  // the field afterwards
     qint64 value;     // the data source's amount afterwards, hundredths
     int sent;         // amounts Enter sent
+    bool locked = false; // the payment is made before the keys
 };
 
 void PrintTo(const EntryCase &c, std::ostream *out)
 {
     *out << moduleName(c.module) << (c.layout == Layout::Touch ? " touch" : " usual")
-         << (c.input == Input::Keypad ? " keypad \"" : " keys \"") << c.keys << "\" of " << c.available;
+         << (c.input == Input::Keypad ? " keypad \"" : " keys \"") << c.keys << "\" of " << c.available
+         << (c.locked ? " locked" : "");
 }
 
 class MoneyEntryTable : public ::testing::TestWithParam<EntryCase>
@@ -205,6 +213,11 @@ TEST_P(MoneyEntryTable, KeysGiveTheFieldTextAndTheSourcesAmount)
     std::unique_ptr<AmountScreen> screen = makeScreen(c.module, c.layout, c.available);
     MoneyEntryWidget *page = screen->page();
     ASSERT_EQ(page->keypad() != nullptr, c.layout == Layout::Touch);
+    if (c.locked) {
+        pressKeys(page, QStringLiteral("3"));
+        screen->lock();
+        ASSERT_TRUE(page->isEntryLocked());
+    }
     if (c.input == Input::Keypad)
         tapKeys(page->keypad(), QLatin1String(c.keys));
     else
@@ -274,6 +287,11 @@ const EntryCase kEntries[] = {
     {Module::Loymax, Layout::Touch, Input::Keyboard, "5.25", kPlenty, "0.00", 0, 0},
     {Module::Manzana, Layout::Touch, Input::Keyboard, "5,25", kPlenty, "0.25", 25, 0},
     {Module::Supra, Layout::Touch, Input::Keyboard, "5,25", kPlenty, "0.00", 0, 0},
+    // Once the payment is made the keys change nothing and Enter sends nothing.
+    {Module::Loyalty, Layout::Usual, Input::Keyboard, "5,^#", kPlenty, "3.00", 300, 0, true},
+    {Module::Loymax, Layout::Usual, Input::Keyboard, "5,^#", kPlenty, "3.00", 300, 0, true},
+    {Module::Manzana, Layout::Usual, Input::Keyboard, "5,^#", kPlenty, "3.00", 300, 0, true},
+    {Module::Supra, Layout::Usual, Input::Keyboard, "5,^#", kPlenty, "3.00", 300, 0, true},
 };
 
 std::string entryName(const ::testing::TestParamInfo<EntryCase> &info)
@@ -291,7 +309,7 @@ std::string entryName(const ::testing::TestParamInfo<EntryCase> &info)
         }
     }
     return std::string(moduleName(c.module)) + (c.layout == Layout::Touch ? "_touch_" : "_usual_")
-           + (c.input == Input::Keypad ? "keypad_" : "keys_") + keys + "_of" + std::to_string(c.available) + "_"
+           + (c.input == Input::Keypad ? "keypad_" : "keys_") + keys + "_of" + std::to_string(c.available) + (c.locked ? "_locked_" : "_")
            + std::to_string(info.index);
 }
 
