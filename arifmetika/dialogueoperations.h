@@ -12,7 +12,6 @@ namespace arifmetika {
 class DialogueOperations : public DialogueModule
 {
 public:
-
     // Requests; false when one could not be started.
     virtual bool processActionGetTemplates() = 0;
     virtual bool processActionCreateCustomerSpace() = 0;

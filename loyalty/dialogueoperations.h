@@ -12,7 +12,6 @@ namespace loyalty {
 class DialogueOperations : public DialogueModule
 {
 public:
-
     virtual void reset() = 0;
     virtual void cancelRequest() = 0;
     virtual bool startPing() = 0;

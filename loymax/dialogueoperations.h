@@ -12,7 +12,6 @@ namespace loymax {
 class DialogueOperations : public DialogueModule
 {
 public:
-
     virtual void showProgress(const QString &text) = 0;
     virtual QString errorString() const = 0;
     QString lastError() const final { return errorString(); }

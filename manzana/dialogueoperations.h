@@ -11,7 +11,6 @@ namespace manzana {
 class DialogueOperations : public DialogueModule
 {
 public:
-
     virtual bool startBalanceRequest() = 0;
     virtual bool startSoftChequeRequest() = 0;
     virtual bool startFiscalChequeRequest() = 0;

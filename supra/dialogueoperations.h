@@ -13,7 +13,6 @@ enum PageKind { PAGE_CARD = 0, PAGE_AUTH = 1, PAGE_WAIT = 2, PAGE_AMOUNT = 3, PA
 class DialogueOperations : public DialogueModule
 {
 public:
-
     virtual void setWaitText(const QString &text) = 0;
     virtual void requestBalance() = 0;
     virtual void requestPayment() = 0;
