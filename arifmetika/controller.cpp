@@ -35,31 +35,30 @@ constexpr int kCheckingPayments = 1;
 
 } // namespace
 
-Controller::Controller(DialogueOperations *module) : m_module(module), m_context(this)
+Controller::Controller(DialogueOperations *module)
+    : DialogueController(this, module, QStringLiteral("ArifmetikaFSM"), QStringLiteral("arifmetika::Controller"))
 {
-    const auto add = [this](StateType *state) { m_context.addState(state); };
-    add(new PassiveState(STATE_PASSIVE, QStringLiteral("PassiveState"), &m_context, this));
-    add(new MessageState(STATE_MESSAGE, QStringLiteral("MessageState"), &m_context, this));
-    add(new LoginState(STATE_LOGIN, QStringLiteral("LoginState"), &m_context, this));
-    add(new CreateCustomerSpace(STATE_CREATE_CUSTOMER_SPACE, QStringLiteral("CreateCustomerSpace"), &m_context, this));
-    add(new Templates(STATE_TEMPLATES, QStringLiteral("Templates"), &m_context, this));
-    add(new ChooseTemplateForDelete(STATE_CHOOSE_TEMPLATE_FOR_DELETE, QStringLiteral("ChooseTemplateForDelete"),
-                                    &m_context, this));
-    add(new DeleteConfirmation(STATE_DELETE_CONFIRMATION, QStringLiteral("DeleteConfirmation"), &m_context, this));
-    add(new DeleteTemplate(STATE_DELETE_TEMPLATE, QStringLiteral("DeleteTemplate"), &m_context, this));
-    add(new ChooseCategory(STATE_CHOOSE_CATEGORY, QStringLiteral("ChooseCategory"), &m_context, this));
-    add(new GetMobileOperator(STATE_GET_MOBILE_OPERATOR, QStringLiteral("GetMobileOperator"), &m_context, this));
-    add(new ChooseProvider(STATE_CHOOSE_PROVIDER, QStringLiteral("ChooseProvider"), &m_context, this));
-    add(new CreateTemplate(STATE_CREATE_TEMPLATE, QStringLiteral("CreateTemplate"), &m_context, this));
-    add(new SetPaymentAmount(STATE_SET_PAYMENT_AMOUNT, QStringLiteral("SetPaymentAmount"), &m_context, this));
-    add(new CreatePayment(STATE_CREATE_PAYMENT, QStringLiteral("CreatePayment"), &m_context, this));
-    add(new PaymentConfirmation(STATE_PAYMENT_CONFIRMATION, QStringLiteral("PaymentConfirmation"), &m_context, this));
-    add(new GetPaymentState(STATE_GET_PAYMENT_STATE, QStringLiteral("GetPaymentState"), &m_context, this));
-    add(new CloseCheque(STATE_CLOSE_CHEQUE, QStringLiteral("CloseCheque"), &m_context, this));
-    add(new CommitPayment(STATE_COMMIT_PAYMENT, QStringLiteral("CommitPayment"), &m_context, this));
-    add(new Refund(STATE_REFUND, QStringLiteral("Refund"), &m_context, this));
-    add(new GetPaymentFee(STATE_GET_PAYMENT_FEE, QStringLiteral("GetPaymentFee"), &m_context, this));
-    add(new FinishProcess(STATE_FINISH_PROCESS, QStringLiteral("FinishProcess"), &m_context, this));
+    addState<PassiveState>(STATE_PASSIVE, QStringLiteral("PassiveState"));
+    addState<MessageState>(STATE_MESSAGE, QStringLiteral("MessageState"));
+    addState<LoginState>(STATE_LOGIN, QStringLiteral("LoginState"));
+    addState<CreateCustomerSpace>(STATE_CREATE_CUSTOMER_SPACE, QStringLiteral("CreateCustomerSpace"));
+    addState<Templates>(STATE_TEMPLATES, QStringLiteral("Templates"));
+    addState<ChooseTemplateForDelete>(STATE_CHOOSE_TEMPLATE_FOR_DELETE, QStringLiteral("ChooseTemplateForDelete"));
+    addState<DeleteConfirmation>(STATE_DELETE_CONFIRMATION, QStringLiteral("DeleteConfirmation"));
+    addState<DeleteTemplate>(STATE_DELETE_TEMPLATE, QStringLiteral("DeleteTemplate"));
+    addState<ChooseCategory>(STATE_CHOOSE_CATEGORY, QStringLiteral("ChooseCategory"));
+    addState<GetMobileOperator>(STATE_GET_MOBILE_OPERATOR, QStringLiteral("GetMobileOperator"));
+    addState<ChooseProvider>(STATE_CHOOSE_PROVIDER, QStringLiteral("ChooseProvider"));
+    addState<CreateTemplate>(STATE_CREATE_TEMPLATE, QStringLiteral("CreateTemplate"));
+    addState<SetPaymentAmount>(STATE_SET_PAYMENT_AMOUNT, QStringLiteral("SetPaymentAmount"));
+    addState<CreatePayment>(STATE_CREATE_PAYMENT, QStringLiteral("CreatePayment"));
+    addState<PaymentConfirmation>(STATE_PAYMENT_CONFIRMATION, QStringLiteral("PaymentConfirmation"));
+    addState<GetPaymentState>(STATE_GET_PAYMENT_STATE, QStringLiteral("GetPaymentState"));
+    addState<CloseCheque>(STATE_CLOSE_CHEQUE, QStringLiteral("CloseCheque"));
+    addState<CommitPayment>(STATE_COMMIT_PAYMENT, QStringLiteral("CommitPayment"));
+    addState<Refund>(STATE_REFUND, QStringLiteral("Refund"));
+    addState<GetPaymentFee>(STATE_GET_PAYMENT_FEE, QStringLiteral("GetPaymentFee"));
+    addState<FinishProcess>(STATE_FINISH_PROCESS, QStringLiteral("FinishProcess"));
     m_context.start();
 }
 
@@ -82,25 +81,12 @@ QString Controller::eventName(int event)
                                         "EVENT_INVALID_TEMPLATE_CHOSEN",
                                         "EVENT_CLOSE_CHEQUE",
                                         "EVENT_CHECK_PAYMENTS"};
-    if (event < EVENT_NO_ERROR || event > EVENT_CHECK_PAYMENTS)
-        return QStringLiteral("EVENT_UNKNOWN");
-    return QLatin1String(names[event - 1]);
+    return eventNameOf(names, event);
 }
 
 bool Controller::processEvent(EventId event, const QString &text)
 {
-    const QString function = QStringLiteral("arifmetika::Controller::processEvent");
-    logMessage(m_name, LOG_DEBG, QStringLiteral("STATE:%1 got EVENT:%2").arg(currentStateName(), eventName(event)),
-               function);
-    const bool result = m_context.processEvent(event, &text);
-    logMessage(m_name, LOG_DEBG, QStringLiteral("STATE:%1").arg(currentStateName()), function);
-    return result;
-}
-
-void Controller::reset()
-{
-    logMessage(m_name, LOG_DEBG, QStringLiteral("reset"), QStringLiteral("arifmetika::Controller::reset"));
-    m_context.start();
+    return dispatch(event, &text);
 }
 
 void Controller::clearNewTemplate()

@@ -2,7 +2,7 @@
 
 #include "arifmetika/dialogueoperations.h"
 
-#include "core/fsmcontext.h"
+#include "core/dialoguecontroller.h"
 
 #include <QString>
 
@@ -60,18 +60,13 @@ enum FinishValue {
 
 // The service-payment dialogue: "ArifmetikaFSM", deciding which request of
 // the module runs next, which page the cashier sees and when it ends.
-class Controller
+class Controller : public fsm::DialogueController<Controller, DialogueOperations, EventId, StateId>
 {
 public:
-    using ContextType = fsm::Context<EventId, StateId, Controller>;
-    using StateType = ContextType::StateType;
-
     explicit Controller(DialogueOperations *module);
 
     bool processEvent(EventId event, const QString &text = QString());
-    void reset();
-    StateId currentStateId() const { return m_context.currentState()->id(); }
-    QString currentStateName() const { return m_context.currentState()->name(); }
+    void reset() { restart(); }
     int currentStateValue() const { return m_context.currentState()->value(); }
     static QString eventName(int event);
 
@@ -86,10 +81,8 @@ public:
     bool processActionGetPaymentStates() { return m_module && m_module->processActionGetPaymentStates(); }
     bool processActionGetMobileOperator() { return m_module && m_module->processActionGetMobileOperator(); }
     void cancelRequest() { if (m_module) m_module->cancelRequest(); }
-    QString errorText() const { return m_module ? m_module->errorText() : QString(); }
-    void showPage(int page) { if (m_module) m_module->showPage(page); }
+    QString errorText() const { return lastError(); }
     void setWaitText(const QString &text) { if (m_module) m_module->setWaitText(text); }
-    void setMessage(const QString &text) { if (m_module) m_module->setMessage(text); }
     void setTemplateDeleteMode(bool on) { if (m_module) m_module->setTemplateDeleteMode(on); }
     void selectTemplateRow(int row) { if (m_module) m_module->selectTemplateRow(row); }
     void askDeleteConfirmation() { if (m_module) m_module->askDeleteConfirmation(); }
@@ -119,54 +112,37 @@ public:
     void clearNewTemplate();
     bool isNewTemplate() const { return newTemplate; }
 
-    // For the states: the next state, a message with its return state, a
-    // request's error, and a request that must start.
-    void next(StateId id, int value = 0) { m_context.setNextState(id, value); }
+    // For the states: a message with its return state, a request's error,
+    // and a request that must start.
     void message(const QString &text, int returnState);
     void errorMessage(const QString &prefix, int returnState);
     void startOr(bool started, StateId target, const QString &refused, int returnState);
     void wait(const QString &text);
 
 private:
-    DialogueOperations *m_module;
-    ContextType m_context;
     bool newTemplate = false;
-    QString m_name = QStringLiteral("ArifmetikaFSM");
 };
 
-#define ARIFMETIKA_STATE(Class)                                                                              \
-    class Class : public Controller::StateType                                                               \
-    {                                                                                                        \
-    public:                                                                                                  \
-        Class(StateId id, const QString &name, Controller::ContextType *context, Controller *owner)           \
-            : Controller::StateType(id, name, context, owner)                                                \
-        {                                                                                                    \
-        }                                                                                                    \
-        void onEnter() override;                                                                             \
-        bool handleEvent(const EventId &event, const void *data) override;                                   \
-    };
-
-ARIFMETIKA_STATE(PassiveState)
-ARIFMETIKA_STATE(MessageState)
-ARIFMETIKA_STATE(LoginState)
-ARIFMETIKA_STATE(CreateCustomerSpace)
-ARIFMETIKA_STATE(Templates)
-ARIFMETIKA_STATE(ChooseTemplateForDelete)
-ARIFMETIKA_STATE(DeleteConfirmation)
-ARIFMETIKA_STATE(DeleteTemplate)
-ARIFMETIKA_STATE(ChooseCategory)
-ARIFMETIKA_STATE(GetMobileOperator)
-ARIFMETIKA_STATE(ChooseProvider)
-ARIFMETIKA_STATE(CreateTemplate)
-ARIFMETIKA_STATE(SetPaymentAmount)
-ARIFMETIKA_STATE(PaymentConfirmation)
-ARIFMETIKA_STATE(CreatePayment)
-ARIFMETIKA_STATE(GetPaymentState)
-ARIFMETIKA_STATE(CloseCheque)
-ARIFMETIKA_STATE(CommitPayment)
-ARIFMETIKA_STATE(Refund)
-ARIFMETIKA_STATE(GetPaymentFee)
-ARIFMETIKA_STATE(FinishProcess)
-#undef ARIFMETIKA_STATE
+FSM_DIALOGUE_STATE(PassiveState, Controller)
+FSM_DIALOGUE_STATE(MessageState, Controller)
+FSM_DIALOGUE_STATE(LoginState, Controller)
+FSM_DIALOGUE_STATE(CreateCustomerSpace, Controller)
+FSM_DIALOGUE_STATE(Templates, Controller)
+FSM_DIALOGUE_STATE(ChooseTemplateForDelete, Controller)
+FSM_DIALOGUE_STATE(DeleteConfirmation, Controller)
+FSM_DIALOGUE_STATE(DeleteTemplate, Controller)
+FSM_DIALOGUE_STATE(ChooseCategory, Controller)
+FSM_DIALOGUE_STATE(GetMobileOperator, Controller)
+FSM_DIALOGUE_STATE(ChooseProvider, Controller)
+FSM_DIALOGUE_STATE(CreateTemplate, Controller)
+FSM_DIALOGUE_STATE(SetPaymentAmount, Controller)
+FSM_DIALOGUE_STATE(PaymentConfirmation, Controller)
+FSM_DIALOGUE_STATE(CreatePayment, Controller)
+FSM_DIALOGUE_STATE(GetPaymentState, Controller)
+FSM_DIALOGUE_STATE(CloseCheque, Controller)
+FSM_DIALOGUE_STATE(CommitPayment, Controller)
+FSM_DIALOGUE_STATE(Refund, Controller)
+FSM_DIALOGUE_STATE(GetPaymentFee, Controller)
+FSM_DIALOGUE_STATE(FinishProcess, Controller)
 
 } // namespace arifmetika

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cashcurrency.h"
+#include "core/dialoguemodule.h"
 
 #include <QString>
 
@@ -8,11 +9,9 @@ namespace arifmetika {
 
 // What the service-payment dialogue asks of its module; the module
 // implements it, and a test can play the module.
-class DialogueOperations
+class DialogueOperations : public DialogueModule
 {
 public:
-    virtual ~DialogueOperations() = default;
-
     // Requests; false when one could not be started.
     virtual bool processActionGetTemplates() = 0;
     virtual bool processActionCreateCustomerSpace() = 0;
@@ -25,11 +24,10 @@ public:
     virtual bool processActionGetMobileOperator() = 0;
     virtual void cancelRequest() = 0;
     virtual QString errorText() const = 0;
+    QString lastError() const final { return errorText(); }
 
     // The screen.
-    virtual void showPage(int page) = 0;
     virtual void setWaitText(const QString &text) = 0;
-    virtual void setMessage(const QString &text) = 0;
     virtual void setTemplateDeleteMode(bool on) = 0;
     virtual void selectTemplateRow(int row) = 0;
     virtual void askDeleteConfirmation() = 0;

@@ -75,7 +75,7 @@ void PaymentAmount::setText(QString &field, const QString &text, int column)
 
 void PaymentAmount::reload()
 {
-    m_model->reset();
+    m_model->resetRow();
     emit signalInvalidate();
 }
 
@@ -138,7 +138,7 @@ void PaymentAmount::setPayment(const Payment &p, const CashCurrency &changeLimit
         current = stepValue(0);
         remaining = change - current;
         emit signalSetExtendedMode(true);
-        m_model->reset();
+        m_model->resetRow();
     }
     emit signalInvalidate();
 }
@@ -165,7 +165,7 @@ void PaymentAmount::slotNext(const QString &text)
         if (j != i)
             goToStep(j);
     }
-    m_model->reset();
+    m_model->resetRow();
 }
 
 void PaymentAmount::slotPrev(const QString &text)
@@ -180,7 +180,7 @@ void PaymentAmount::slotPrev(const QString &text)
         if (j != i)
             goToStep(j);
     }
-    m_model->reset();
+    m_model->resetRow();
 }
 
 void PaymentAmount::slotUpdateAmount(const QString &text)

@@ -4,37 +4,17 @@
 
 namespace arifmetika {
 
-PaymentAmountModel::PaymentAmountModel(PaymentAmount *e, QObject *parent) : QAbstractItemModel(parent), entry(e) {}
-
-QModelIndex PaymentAmountModel::index(int row, int column, const QModelIndex &) const
+PaymentAmountModel::PaymentAmountModel(PaymentAmount *e, QObject *parent)
+    : OneRowModel(ColumnCount, parent)
+    , entry(e)
 {
-    return createIndex(row, column);
 }
 
-QModelIndex PaymentAmountModel::parent(const QModelIndex &) const
+QVariant PaymentAmountModel::columnValue(int column) const
 {
-    return QModelIndex();
-}
-
-int PaymentAmountModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 1;
-}
-
-int PaymentAmountModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant PaymentAmountModel::data(const QModelIndex &index, int role) const
-{
-    if (index.row() < 0 || index.column() < 0 || !entry)
+    if (!entry)
         return QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    switch (index.column()) {
+    switch (column) {
     case ProviderName:
         return entry->providerName();
     case CategoryName:
@@ -64,18 +44,6 @@ QVariant PaymentAmountModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
-}
-
-bool PaymentAmountModel::setData(const QModelIndex &index, const QVariant &, int)
-{
-    emit dataChanged(index, index);
-    return true;
-}
-
-void PaymentAmountModel::reset()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 } // namespace arifmetika

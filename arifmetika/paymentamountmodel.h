@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "core/onerowmodel.h"
 
 namespace arifmetika {
 
 class PaymentAmount;
 
 // One row of the amount entry's texts and sums for the pages' mappers.
-class PaymentAmountModel : public QAbstractItemModel
+class PaymentAmountModel : public OneRowModel
 {
     Q_OBJECT
 
@@ -31,16 +31,8 @@ public:
 
     explicit PaymentAmountModel(PaymentAmount *entry, QObject *parent = nullptr);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Stores nothing: announces a changed value of the entry.
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-
-    // Every mapper reloads after this (its current row is lost).
-    void reset();
+protected:
+    QVariant columnValue(int column) const override;
 
 private:
     PaymentAmount *entry;

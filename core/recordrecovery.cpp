@@ -47,3 +47,12 @@ bool RecordRecovery::readNewestWhole(BaseStoring &store, const QString &category
     store.setName(store.name());
     return false;
 }
+
+bool RecordRecovery::writeWhole(BaseStoring &store, const std::function<void(QDataStream &)> &write)
+{
+    if (!store.beginWrite())
+        return false;
+    write(store.writeStream());
+    // endWrite checks the stream and drops a record it could not write whole.
+    return store.endWrite();
+}

@@ -7,7 +7,8 @@
 
 class BaseStoring;
 
-// The load of a record store that never applies a damaged record in part.
+// The load and the save of a record store that never applies a damaged
+// record in part and never keeps one written in part.
 class RecordRecovery
 {
 public:
@@ -19,4 +20,7 @@ public:
     // holds no record yet.
     static bool readNewestWhole(BaseStoring &store, const QString &category, const QString &function,
                                 const std::function<bool(QDataStream &)> &read);
+    // One new generation written by write(); false, with the record dropped,
+    // when it cannot be begun or is not written whole.
+    static bool writeWhole(BaseStoring &store, const std::function<void(QDataStream &)> &write);
 };

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "core/cashcurrency.h"
-
-#include <QWidget>
+#include "ui/widgets/moneyentrywidget.h"
 
 class FlatTextLabel;
-class NumPadWidget;
 class QAbstractItemModel;
-class QDataWidgetMapper;
 class QFrame;
 class QGridLayout;
-class QLineEdit;
 class QPushButton;
 
 namespace loyalty {
@@ -21,7 +17,7 @@ class DataSource;
 // points and the amount to pay with them. Typed texts go to the data
 // source, which cuts them to the points available; the page only shows
 // what the model says.
-class AmountWidget : public QWidget
+class AmountWidget : public MoneyEntryWidget
 {
     Q_OBJECT
 
@@ -30,34 +26,30 @@ public:
 
     void setDataSource(DataSource *source);
     void setModel(QAbstractItemModel *model);
-    void resetEntry();
-    // A payment was applied: the amount can no longer change.
-    bool isEntryLocked() const;
     void activate();
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-    QLineEdit *payEdit() const { return m_payEdit; }
-    NumPadWidget *keypad() const { return m_keypad; }
+    QLineEdit *payEdit() const { return entry(); }
     QPushButton *nextButton() const { return m_nextButton; }
     QFrame *keypadFrame() const { return m_keypadFrame; }
     FlatTextLabel *availableValue() const { return m_availableValue; }
     FlatTextLabel *chequeTextLabel() const { return m_chequeText; }
 
 signals:
-    void signalNext();
-    void signalUpdatePaymentAmount(const QString &text);
     void signalSetBonusAmount(const Currency &amount);
     void signalReject();
 
 public slots:
-    void dataChanged(int row);
-    void slotInvalidate();
     void slotChangeCurrentNumber(const QString &newNumber);
     void back();
     void next();
     void chAmountMode();
-    void slotReturnPressed();
+
+protected:
+    void sendAmount(const QString &text) override;
+    // The keypad's number and the available amount are read as numbers.
+    bool exceedsAvailable(const QString &typed, const QString &available) const override;
+    void followLock() override { refreshTouchButtons(); }
+    void readRow() override;
 
 private:
     FlatTextLabel *m_title = nullptr;
@@ -72,26 +64,13 @@ private:
     FlatTextLabel *m_availableLabel = nullptr;
     FlatTextLabel *m_availableValue = nullptr;
     FlatTextLabel *m_payLabel = nullptr;
-    QLineEdit *m_payEdit = nullptr;
-    NumPadWidget *m_keypad = nullptr;
     QPushButton *m_nextButton = nullptr;
     QFrame *m_payFrame = nullptr;
     QFrame *m_keypadFrame = nullptr;
     FlatTextLabel *m_chequeText = nullptr;
     QGridLayout *m_grid = nullptr;
-    QDataWidgetMapper *m_mapper = nullptr;
-    bool entryStarted = false;
-    bool restartWhole = true;
-    // Where the next digit goes, counted from the end: 3 whole part, 2 first
-    // decimal, 1 second decimal.
-    int cursorOffset = 3;
-    const bool touch;
 
     void refreshTouchButtons();
-    void selectCursor();
-    void rereadRow();
-    void postKey(int key);
-    void typeDigit(const QString &digit);
 };
 
 } // namespace loyalty

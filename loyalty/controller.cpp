@@ -13,8 +13,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("QObject", text);
 }
 
-const QString kFunction = QStringLiteral("loyalty::Controller::processEvent");
-
 using Result = void (Controller::*)(bool);
 
 // What one request state shows and where its outcomes lead.
@@ -172,41 +170,31 @@ void enterRequest(Controller *c, StateId id)
 } // namespace
 
 Controller::Controller(DialogueOperations *module)
-    : m_module(module)
-    , m_context(this)
+    : DialogueController(this, module, QStringLiteral("LoyaltyFSM"), QStringLiteral("loyalty::Controller"))
 {
-    auto add = [this](StateType *state) { m_context.addState(state); };
-    add(new PassiveState(STATE_PASSIVE, QStringLiteral("PassiveState"), &m_context, this));
-    add(new MessageState(STATE_MESSAGE, QStringLiteral("MessageState"), &m_context, this));
-    add(new RequestPingState(STATE_REQUEST_PING, QStringLiteral("RequestPingState"), &m_context, this));
-    add(new RequestBalanceInfoState(STATE_REQUEST_BALANCE_INFO, QStringLiteral("RequestBalanceInfoState"),
-                                    &m_context, this));
-    add(new RequestNewBarcodeForDiscount(STATE_REQUEST_NEW_BARCODE_FOR_DISCOUNT,
-                                         QStringLiteral("RequestNewBarcodeForDiscount"), &m_context, this));
-    add(new RequestDiscountByBarcode(STATE_REQUEST_DISCOUNT_BY_BARCODE, QStringLiteral("RequestDiscountByBarcode"),
-                                     &m_context, this));
-    add(new RequestDiscountByBarcodeCommit(STATE_REQUEST_DISCOUNT_BY_BARCODE_COMMIT,
-                                           QStringLiteral("RequestDiscountByBarcodeCommit"), &m_context, this));
-    add(new RequestRouletteSalePercent(STATE_REQUEST_ROULETTE_SALE_PERCENT,
-                                       QStringLiteral("RequestRouletteSalePercent"), &m_context, this));
-    add(new RequestAvaliablePoint(STATE_REQUEST_AVALIABLE_POINT, QStringLiteral("RequestAvaliablePoint"),
-                                  &m_context, this));
-    add(new RequestTryToPayByPoints(STATE_REQUEST_TRY_TO_PAY_BY_POINTS, QStringLiteral("RequestTryToPayByPoints"),
-                                    &m_context, this));
-    add(new RequestPayByPointsCommit(STATE_REQUEST_PAY_BY_POINTS_COMMIT,
-                                     QStringLiteral("RequestPayByPointsCommit"), &m_context, this));
-    add(new RequestMaxQtyFixingSale(STATE_REQUEST_MAX_QTY_FIXING_SALE, QStringLiteral("RequestMaxQtyFixingSale"),
-                                    &m_context, this));
-    add(new RequestMaxQtyFixingSalePreCommit(STATE_REQUEST_MAX_QTY_FIXING_SALE_PRE_COMMIT,
-                                             QStringLiteral("RequestMaxQtyFixingSalePreCommit"), &m_context, this));
-    add(new RequestMaxQtyFixingSaleCommit(STATE_REQUEST_MAX_QTY_FIXING_SALE_COMMIT,
-                                          QStringLiteral("RequestMaxQtyFixingSaleCommit"), &m_context, this));
-    add(new RequestCanAddGiftCard(STATE_REQUEST_CAN_ADD_GIFT_CARD, QStringLiteral("RequestCanAddGiftCard"),
-                                  &m_context, this));
-    add(new RequestAddGiftCards(STATE_REQUEST_ADD_GIFT_CARDS, QStringLiteral("RequestAddGiftCards"), &m_context,
-                                this));
-    add(new CloseCheque(STATE_CLOSE_CHEQUE, QStringLiteral("CloseCheque"), &m_context, this));
-    add(new FinishProcess(STATE_FINISH_PROCESS, QStringLiteral("FinishProcess"), &m_context, this));
+    addState<PassiveState>(STATE_PASSIVE, QStringLiteral("PassiveState"));
+    addState<MessageState>(STATE_MESSAGE, QStringLiteral("MessageState"));
+    addState<RequestPingState>(STATE_REQUEST_PING, QStringLiteral("RequestPingState"));
+    addState<RequestBalanceInfoState>(STATE_REQUEST_BALANCE_INFO, QStringLiteral("RequestBalanceInfoState"));
+    addState<RequestNewBarcodeForDiscount>(STATE_REQUEST_NEW_BARCODE_FOR_DISCOUNT,
+                                           QStringLiteral("RequestNewBarcodeForDiscount"));
+    addState<RequestDiscountByBarcode>(STATE_REQUEST_DISCOUNT_BY_BARCODE, QStringLiteral("RequestDiscountByBarcode"));
+    addState<RequestDiscountByBarcodeCommit>(STATE_REQUEST_DISCOUNT_BY_BARCODE_COMMIT,
+                                             QStringLiteral("RequestDiscountByBarcodeCommit"));
+    addState<RequestRouletteSalePercent>(STATE_REQUEST_ROULETTE_SALE_PERCENT,
+                                         QStringLiteral("RequestRouletteSalePercent"));
+    addState<RequestAvaliablePoint>(STATE_REQUEST_AVALIABLE_POINT, QStringLiteral("RequestAvaliablePoint"));
+    addState<RequestTryToPayByPoints>(STATE_REQUEST_TRY_TO_PAY_BY_POINTS, QStringLiteral("RequestTryToPayByPoints"));
+    addState<RequestPayByPointsCommit>(STATE_REQUEST_PAY_BY_POINTS_COMMIT, QStringLiteral("RequestPayByPointsCommit"));
+    addState<RequestMaxQtyFixingSale>(STATE_REQUEST_MAX_QTY_FIXING_SALE, QStringLiteral("RequestMaxQtyFixingSale"));
+    addState<RequestMaxQtyFixingSalePreCommit>(STATE_REQUEST_MAX_QTY_FIXING_SALE_PRE_COMMIT,
+                                               QStringLiteral("RequestMaxQtyFixingSalePreCommit"));
+    addState<RequestMaxQtyFixingSaleCommit>(STATE_REQUEST_MAX_QTY_FIXING_SALE_COMMIT,
+                                            QStringLiteral("RequestMaxQtyFixingSaleCommit"));
+    addState<RequestCanAddGiftCard>(STATE_REQUEST_CAN_ADD_GIFT_CARD, QStringLiteral("RequestCanAddGiftCard"));
+    addState<RequestAddGiftCards>(STATE_REQUEST_ADD_GIFT_CARDS, QStringLiteral("RequestAddGiftCards"));
+    addState<CloseCheque>(STATE_CLOSE_CHEQUE, QStringLiteral("CloseCheque"));
+    addState<FinishProcess>(STATE_FINISH_PROCESS, QStringLiteral("FinishProcess"));
     m_context.start();
 }
 
@@ -236,26 +224,12 @@ QString Controller::eventName(int event)
                                         "EVENT_REQUEST_ADD_GIFT_CARDS",
                                         "EVENT_CLOSE_CHEQUE",
                                         "EVENT_FINISH_PROCESS"};
-    if (event < EVENT_SUCCESS || event > EVENT_FINISH_PROCESS)
-        return QStringLiteral("EVENT_UNKNOWN");
-    return QLatin1String(names[event - 1]);
+    return eventNameOf(names, event);
 }
 
 bool Controller::processEvent(const EventId &event, const QString &data)
 {
-    logMessage(m_name, LOG_DEBG, QStringLiteral("STATE:%1 got EVENT:%2").arg(currentStateName(), eventName(event)),
-               kFunction);
-    const bool result = m_context.processEvent(event, &data);
-    logMessage(m_name, LOG_DEBG, QStringLiteral("STATE:%1").arg(currentStateName()), kFunction);
-    return result;
-}
-
-void Controller::reset()
-{
-    logMessage(m_name, LOG_DEBG, QStringLiteral("reset"), QStringLiteral("loyalty::Controller::reset"));
-    // Passive current and pending: a later event cannot switch to a state
-    // chosen before the reset.
-    m_context.start();
+    return dispatch(event, &data);
 }
 
 // --- PassiveState and MessageState ------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "loyalty/dialogueoperations.h"
 
-#include "core/fsmcontext.h"
+#include "core/dialoguecontroller.h"
 
 #include <QString>
 
@@ -60,22 +60,15 @@ enum StateId {
 // The loyalty-proxy dialogue: "LoyaltyFSM", eighteen states that start the
 // module's service calls, show their progress and turn their outcomes into
 // the module's results and messages.
-class Controller
+class Controller : public fsm::DialogueController<Controller, DialogueOperations, EventId, StateId>
 {
 public:
-    using ContextType = fsm::Context<EventId, StateId, Controller>;
-    using StateType = ContextType::StateType;
-
     explicit Controller(DialogueOperations *module);
 
     bool processEvent(const EventId &event, const QString &data = QString());
     // Passive again at once, without an entry action.
-    void reset();
-    StateId currentStateId() const { return m_context.currentState()->id(); }
-    QString currentStateName() const { return m_context.currentState()->name(); }
+    void reset() { restart(); }
     static QString eventName(int event);
-
-    DialogueOperations *module() const { return m_module; }
 
     // Forwarders to the module; nothing without one.
     void resetModule() { if (m_module) m_module->reset(); }
@@ -93,9 +86,6 @@ public:
     bool startMaxQtyFixingSaleCommit() { return m_module && m_module->startMaxQtyFixingSaleCommit(); }
     bool startCanAddGiftCard() { return m_module && m_module->startCanAddGiftCard(); }
     bool startAddGiftCards() { return m_module && m_module->startAddGiftCards(); }
-    void showPage(int page) { if (m_module) m_module->showPage(page); }
-    QString lastError() const { return m_module ? m_module->lastError() : QString(); }
-    void setMessage(const QString &text) { if (m_module) m_module->setMessage(text); }
     void setWaitMessage(const QString &text) { if (m_module) m_module->setWaitMessage(text); }
     void finishProcess(bool subTotal) { if (m_module) m_module->finishProcess(subTotal); }
     void processQueuedEvent() { if (m_module) m_module->processQueuedEvent(); }
@@ -114,45 +104,25 @@ public:
     bool takeNextNewBarcodeRequest() { return m_module && m_module->takeNextNewBarcodeRequest(); }
     bool takeNextDiscountByBarcodeRequest() { return m_module && m_module->takeNextDiscountByBarcodeRequest(); }
     PerCent rouletteSalePercent() const { return m_module ? m_module->rouletteSalePercent() : PerCent(); }
-
-    void next(StateId id, int value) { m_context.setNextState(id, value); }
-
-private:
-    DialogueOperations *m_module;
-    ContextType m_context;
-    QString m_name = QStringLiteral("LoyaltyFSM");
 };
 
-#define LOYALTY_STATE(Class)                                                                                 \
-    class Class : public Controller::StateType                                                               \
-    {                                                                                                        \
-    public:                                                                                                  \
-        Class(StateId id, const QString &name, Controller::ContextType *context, Controller *owner)           \
-            : Controller::StateType(id, name, context, owner)                                                \
-        {                                                                                                    \
-        }                                                                                                    \
-        void onEnter() override;                                                                             \
-        bool handleEvent(const EventId &event, const void *data) override;                                   \
-    };
-
-LOYALTY_STATE(PassiveState)
-LOYALTY_STATE(MessageState)
-LOYALTY_STATE(RequestPingState)
-LOYALTY_STATE(RequestBalanceInfoState)
-LOYALTY_STATE(RequestNewBarcodeForDiscount)
-LOYALTY_STATE(RequestDiscountByBarcode)
-LOYALTY_STATE(RequestDiscountByBarcodeCommit)
-LOYALTY_STATE(RequestRouletteSalePercent)
-LOYALTY_STATE(RequestAvaliablePoint)
-LOYALTY_STATE(RequestTryToPayByPoints)
-LOYALTY_STATE(RequestPayByPointsCommit)
-LOYALTY_STATE(RequestMaxQtyFixingSale)
-LOYALTY_STATE(RequestMaxQtyFixingSalePreCommit)
-LOYALTY_STATE(RequestMaxQtyFixingSaleCommit)
-LOYALTY_STATE(RequestCanAddGiftCard)
-LOYALTY_STATE(RequestAddGiftCards)
-LOYALTY_STATE(CloseCheque)
-LOYALTY_STATE(FinishProcess)
-#undef LOYALTY_STATE
+FSM_DIALOGUE_STATE(PassiveState, Controller)
+FSM_DIALOGUE_STATE(MessageState, Controller)
+FSM_DIALOGUE_STATE(RequestPingState, Controller)
+FSM_DIALOGUE_STATE(RequestBalanceInfoState, Controller)
+FSM_DIALOGUE_STATE(RequestNewBarcodeForDiscount, Controller)
+FSM_DIALOGUE_STATE(RequestDiscountByBarcode, Controller)
+FSM_DIALOGUE_STATE(RequestDiscountByBarcodeCommit, Controller)
+FSM_DIALOGUE_STATE(RequestRouletteSalePercent, Controller)
+FSM_DIALOGUE_STATE(RequestAvaliablePoint, Controller)
+FSM_DIALOGUE_STATE(RequestTryToPayByPoints, Controller)
+FSM_DIALOGUE_STATE(RequestPayByPointsCommit, Controller)
+FSM_DIALOGUE_STATE(RequestMaxQtyFixingSale, Controller)
+FSM_DIALOGUE_STATE(RequestMaxQtyFixingSalePreCommit, Controller)
+FSM_DIALOGUE_STATE(RequestMaxQtyFixingSaleCommit, Controller)
+FSM_DIALOGUE_STATE(RequestCanAddGiftCard, Controller)
+FSM_DIALOGUE_STATE(RequestAddGiftCards, Controller)
+FSM_DIALOGUE_STATE(CloseCheque, Controller)
+FSM_DIALOGUE_STATE(FinishProcess, Controller)
 
 } // namespace loyalty

@@ -4,48 +4,18 @@
 
 namespace loyalty {
 
-namespace {
-constexpr int kRightVCenter = Qt::AlignRight | Qt::AlignVCenter;
-} // namespace
-
 DataModel::DataModel(DataSource *source, QObject *parent)
-    : QAbstractItemModel(parent)
+    : OneRowModel(ColumnCount, parent)
     , m_source(source)
 {
 }
 
-QModelIndex DataModel::index(int row, int column, const QModelIndex &parent) const
+QVariant DataModel::columnValue(int column) const
 {
-    if (parent.isValid() || row != 0 || column < 0 || column >= ColumnCount)
-        return QModelIndex();
-    return createIndex(row, column);
-}
-
-QModelIndex DataModel::parent(const QModelIndex &) const
-{
-    return QModelIndex();
-}
-
-int DataModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 1;
-}
-
-int DataModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant DataModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
-        return QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return kRightVCenter;
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !m_source)
+    if (!m_source)
         return QVariant();
     const DataSource &s = *m_source;
-    switch (index.column()) {
+    switch (column) {
     case Amount: return s.amount().toString();
     case DiscountAmount: return s.discountAmount().toString();
     case ChequeAmount: return s.chequeAmount().toString();
@@ -56,18 +26,6 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
     case EntryEnabled: return !s.isPaymentApplied();
     default: return QVariant();
     }
-}
-
-bool DataModel::setData(const QModelIndex &index, const QVariant &, int)
-{
-    emit dataChanged(index, index);
-    return true;
-}
-
-void DataModel::invalidate()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 } // namespace loyalty

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "core/onerowmodel.h"
+
 #include <QPointer>
 
 namespace loyalty {
@@ -8,7 +9,7 @@ namespace loyalty {
 class DataSource;
 
 // The one-row model between the loyalty DataSource and the amount page.
-class DataModel : public QAbstractItemModel
+class DataModel : public OneRowModel
 {
     Q_OBJECT
 
@@ -28,16 +29,8 @@ public:
 
     DataModel(DataSource *source, QObject *parent = nullptr);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Stores nothing: announces the column's change.
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-
-    // A reset of the whole row.
-    void invalidate();
+protected:
+    QVariant columnValue(int column) const override;
 
 private:
     QPointer<DataSource> m_source;

@@ -2,43 +2,27 @@
 
 #include "loyalty/datamodel.h"
 
-#include "core/typedamount.h"
-
 namespace loyalty {
 
 using C = DataModel::Column;
 
 DataSource::DataSource(QObject *parent)
-    : QObject(parent)
-    , m_model(new DataModel(this, this))
+    : DialogueDataSource(parent)
 {
-    m_payAmount.initAmountRecord(CashCurrency(kPayLimit * 100));
+    setRowModel(new DataModel(this, this));
+    m_range.initAmountRecord(CashCurrency(kPayLimit * 100));
 }
 
-void DataSource::announce(int column)
+DataModel *DataSource::model() const
 {
-    m_model->setData(m_model->index(0, column), QVariant(), Qt::EditRole);
-}
-
-template <typename V>
-void DataSource::store(V &member, const V &value, int column)
-{
-    if (member == value)
-        return;
-    member = value;
-    announce(column);
-}
-
-void DataSource::resetModel()
-{
-    m_model->invalidate();
+    return static_cast<DataModel *>(rowModel());
 }
 
 void DataSource::reset()
 {
-    m_payAmount.setMaximum(CashCurrency(0));
-    m_payAmount.setValue(CashCurrency(0));
-    resetModel();
+    m_range.setMaximum(CashCurrency(0));
+    m_range.setValue(CashCurrency(0));
+    rowModel()->resetRow();
     m_cardNumber.clear();
     m_chequeText.clear();
     m_chequeNumber.clear();
@@ -48,20 +32,20 @@ void DataSource::reset()
     emit signalInvalidate();
 }
 
-void DataSource::setCardNumber(const QString &value) { store(m_cardNumber, value, C::CardNumber); }
-void DataSource::setAmount(const CashCurrency &value) { store(m_amount, value, C::Amount); }
-void DataSource::setDiscountAmount(const CashCurrency &value) { store(m_discountAmount, value, C::DiscountAmount); }
-void DataSource::setChequeAmount(const CashCurrency &value) { store(m_chequeAmount, value, C::ChequeAmount); }
-void DataSource::setBalance(const CashCurrency &value) { store(m_balance, value, C::Balance); }
-void DataSource::setChequeText(const QString &value) { store(m_chequeText, value, C::ChequeText); }
-void DataSource::setPaymentApplied(bool value) { store(m_paymentApplied, value, C::EntryEnabled); }
+void DataSource::setCardNumber(const QString &value) { store(m_cardNumber, value, {C::CardNumber}); }
+void DataSource::setAmount(const CashCurrency &value) { store(m_amount, value, {C::Amount}); }
+void DataSource::setDiscountAmount(const CashCurrency &value) { store(m_discountAmount, value, {C::DiscountAmount}); }
+void DataSource::setChequeAmount(const CashCurrency &value) { store(m_chequeAmount, value, {C::ChequeAmount}); }
+void DataSource::setBalance(const CashCurrency &value) { store(m_balance, value, {C::Balance}); }
+void DataSource::setChequeText(const QString &value) { store(m_chequeText, value, {C::ChequeText}); }
+void DataSource::setPaymentApplied(bool value) { store(m_paymentApplied, value, {C::EntryEnabled}); }
 
 void DataSource::setAvailableAmount(const CashCurrency &value)
 {
     if (m_availableAmount == value)
         return;
     m_availableAmount = value;
-    m_payAmount.setMaximum(value);
+    m_range.setMaximum(value);
     announce(C::AvailableAmount);
 }
 
@@ -74,29 +58,6 @@ QString DataSource::maskedCardNumber() const
     if (n < 12)
         return QString(n - 4, QLatin1Char('*')) + m_cardNumber.right(4);
     return m_cardNumber.left(4) + QString(n - 4, QLatin1Char('*')) + m_cardNumber.right(4);
-}
-
-void DataSource::slotNext()
-{
-    m_payAmount.toggle();
-    resetModel();
-}
-
-void DataSource::slotUpdateAmount(const QString &text)
-{
-    if (m_payAmount.setValueUpToMaximum(currencyFromText(text))) {
-        resetModel();
-        emit signalInvalidate();
-    }
-}
-
-void DataSource::slotSetAmount(const QString &text)
-{
-    if (m_payAmount.setValueClamped(currencyFromText(text))) {
-        resetModel();
-        emit signalInvalidate();
-    }
-    emit signalBonusAmountIsSet();
 }
 
 } // namespace loyalty

@@ -2,10 +2,9 @@
 
 #include "loyalty/goodsinfo.h"
 
-#include "core/amountrange.h"
 #include "core/cashcurrency.h"
+#include "core/dialoguedatasource.h"
 
-#include <QObject>
 #include <QString>
 #include <QVector>
 
@@ -17,7 +16,7 @@ class ModuleStorage;
 // What the loyalty dialogue shows and keeps: the receipt's amounts, the
 // card's points, the amount to pay with points and the applied payment.
 // Every change of a shown value is announced to the one-row model.
-class DataSource : public QObject
+class DataSource : public DialogueDataSource
 {
     Q_OBJECT
 
@@ -27,7 +26,7 @@ public:
 
     explicit DataSource(QObject *parent = nullptr);
 
-    DataModel *model() const { return m_model; }
+    DataModel *model() const;
     // Empties every value and unlocks the entry.
     void reset();
 
@@ -49,35 +48,21 @@ public:
     CashCurrency chequeAmount() const { return m_chequeAmount; }
     CashCurrency balance() const { return m_balance; }
     CashCurrency availableAmount() const { return m_availableAmount; }
-    CashCurrency currentAmount() const { return m_payAmount.value(); }
+    CashCurrency currentAmount() const { return m_range.value(); }
     QString chequeText() const { return m_chequeText; }
     QString chequeNumber() const { return m_chequeNumber; }
     QVector<GoodsInfo> goods() const { return m_goods; }
     bool isPaymentApplied() const { return m_paymentApplied; }
-    const AmountRange &payAmount() const { return m_payAmount; }
+    const AmountRange &payAmount() const { return m_range; }
     // The card number for the receipt text: from 12 characters the first
     // four, "*" for all but the last four, then the last four (four longer
     // than the number); 5 to 11 characters show only the last four, "*"
     // for the rest; four or fewer stay as they are.
     QString maskedCardNumber() const;
 
-public slots:
-    // The current amount between its minimum and its maximum.
-    void slotNext();
-    // Cut to the maximum.
-    void slotUpdateAmount(const QString &text);
-    // Clamped into the range.
-    void slotSetAmount(const QString &text);
-
-signals:
-    void signalInvalidate();
-    void signalBonusAmountIsSet();
-
 private:
     friend class ModuleStorage;
 
-    DataModel *m_model;
-    AmountRange m_payAmount;
     QString m_cardNumber;
     CashCurrency m_amount;
     CashCurrency m_discountAmount;
@@ -88,11 +73,6 @@ private:
     QString m_chequeNumber;
     QVector<GoodsInfo> m_goods;
     bool m_paymentApplied = false;
-
-    void announce(int column);
-    template <typename V>
-    void store(V &member, const V &value, int column);
-    void resetModel();
 };
 
 } // namespace loyalty

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dialoguemodule.h"
 #include "core/percent.h"
 
 #include <QString>
@@ -8,11 +9,9 @@ namespace loyalty {
 
 // What the dialogue controller asks of its module; the module implements
 // it, and a test can play the module.
-class DialogueOperations
+class DialogueOperations : public DialogueModule
 {
 public:
-    virtual ~DialogueOperations() = default;
-
     virtual void reset() = 0;
     virtual void cancelRequest() = 0;
     virtual bool startPing() = 0;
@@ -28,9 +27,6 @@ public:
     virtual bool startMaxQtyFixingSaleCommit() = 0;
     virtual bool startCanAddGiftCard() = 0;
     virtual bool startAddGiftCards() = 0;
-    virtual void showPage(int page) = 0;
-    virtual QString lastError() const = 0;
-    virtual void setMessage(const QString &text) = 0;
     virtual void setWaitMessage(const QString &text) = 0;
     virtual void finishProcess(bool subTotal) = 0;
     virtual void processQueuedEvent() = 0;

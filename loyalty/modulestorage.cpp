@@ -88,38 +88,29 @@ bool ModuleStorage::load()
     d.m_chequeAmount = CashCurrency(s.chequeAmount);
     d.m_balance = CashCurrency(s.balance);
     d.m_availableAmount = CashCurrency(s.available);
-    d.m_payAmount.setMaximum(d.m_availableAmount);
+    d.m_range.setMaximum(d.m_availableAmount);
     d.m_chequeText = s.chequeText;
     d.m_chequeNumber = s.chequeNumber;
     d.m_goods = s.goods;
     d.m_paymentApplied = s.paymentApplied;
-    d.m_payAmount.setValueUpToMaximum(CashCurrency(s.entered));
+    d.m_range.setValueUpToMaximum(CashCurrency(s.entered));
     return true;
 }
 
 bool ModuleStorage::save()
 {
-    if (!m_records.beginWrite()) {
-        emit signalWriteError(m_records.name());
-        return false;
-    }
     const DataSource &d = *m_dataSource;
-    QDataStream &out = m_records.writeStream();
-    out << d.cardNumber() << qint32(d.amount().value()) << qint32(d.discountAmount().value())
-        << qint32(d.chequeAmount().value()) << qint32(d.balance().value()) << qint32(d.availableAmount().value())
-        << d.chequeText() << d.chequeNumber() << qint32(d.goods().size());
-    for (const GoodsInfo &g : d.goods())
-        out << g.code << qint32(g.price.value()) << qint32(g.qty.value());
-    out << d.isPaymentApplied() << qint32(d.currentAmount().value());
-    if (out.status() != QDataStream::Ok) {
+    const bool written = RecordRecovery::writeWhole(m_records, [&d](QDataStream &out) {
+        out << d.cardNumber() << qint32(d.amount().value()) << qint32(d.discountAmount().value())
+            << qint32(d.chequeAmount().value()) << qint32(d.balance().value())
+            << qint32(d.availableAmount().value()) << d.chequeText() << d.chequeNumber() << qint32(d.goods().size());
+        for (const GoodsInfo &g : d.goods())
+            out << g.code << qint32(g.price.value()) << qint32(g.qty.value());
+        out << d.isPaymentApplied() << qint32(d.currentAmount().value());
+    });
+    if (!written)
         emit signalWriteError(m_records.name());
-        return false;
-    }
-    if (!m_records.endWrite()) {
-        emit signalWriteError(m_records.name());
-        return false;
-    }
-    return true;
+    return written;
 }
 
 } // namespace loyalty

@@ -8,8 +8,6 @@ namespace loymax {
 
 namespace {
 
-const QString kCategory = QStringLiteral("LoymaxFSM");
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("loymax::Controller", text);
@@ -98,28 +96,23 @@ void refundFailed(Controller *c) { c->writeRefundText(false); }
 } // namespace
 
 Controller::Controller(DialogueOperations *module)
-    : m_module(module)
-    , m_context(this)
+    : DialogueController(this, module, QStringLiteral("LoymaxFSM"), QStringLiteral("loymax::Controller"))
 {
-    ContextType *c = &m_context;
-    m_context.addState(new PassiveState(STATE_PASSIVE, QStringLiteral("PassiveState"), c, this));
-    m_context.addState(new MessageState(STATE_MESSAGE, QStringLiteral("MessageState"), c, this));
-    m_context.addState(new ConfirmPaymentState(STATE_CONFIRM_PAYMENT, QStringLiteral("ConfirmPaymentState"), c, this));
-    m_context.addState(new RequestBalanceState(STATE_REQUEST_BALANCE, QStringLiteral("RequestBalanceState"), c, this));
-    m_context.addState(new RequestDirectDiscountState(STATE_REQUEST_DIRECT_DISCOUNT,
-                                                      QStringLiteral("RequestDirectDiscountState"), c, this));
-    m_context.addState(
-        new RequestDiscountState(STATE_REQUEST_DISCOUNT, QStringLiteral("RequestDiscountState"), c, this));
-    m_context.addState(new RequestPaymentState(STATE_REQUEST_PAYMENT, QStringLiteral("RequestPaymentState"), c, this));
-    m_context.addState(new RequestAvailableAmountState(STATE_REQUEST_AVAILABLE_AMOUNT,
-                                                       QStringLiteral("RequestAvailableAmountState"), c, this));
-    m_context.addState(new RequestDepositState(STATE_REQUEST_DEPOSIT, QStringLiteral("RequestDepositState"), c, this));
-    m_context.addState(new RequestRefundState(STATE_REQUEST_REFUND, QStringLiteral("RequestRefundState"), c, this));
-    m_context.addState(new RequestCardReplaceState(STATE_REQUEST_CARD_REPLACE,
-                                                   QStringLiteral("RequestCardReplaceState"), c, this));
-    m_context.addState(new RequestDiscountCalculateState(STATE_REQUEST_DISCOUNT_CALCULATE,
-                                                         QStringLiteral("RequestDiscountCalculateState"), c, this));
-    m_context.addState(new FinishProcess(STATE_FINISH_PROCESS, QStringLiteral("FinishProcess"), c, this));
+    addState<PassiveState>(STATE_PASSIVE, QStringLiteral("PassiveState"));
+    addState<MessageState>(STATE_MESSAGE, QStringLiteral("MessageState"));
+    addState<ConfirmPaymentState>(STATE_CONFIRM_PAYMENT, QStringLiteral("ConfirmPaymentState"));
+    addState<RequestBalanceState>(STATE_REQUEST_BALANCE, QStringLiteral("RequestBalanceState"));
+    addState<RequestDirectDiscountState>(STATE_REQUEST_DIRECT_DISCOUNT, QStringLiteral("RequestDirectDiscountState"));
+    addState<RequestDiscountState>(STATE_REQUEST_DISCOUNT, QStringLiteral("RequestDiscountState"));
+    addState<RequestPaymentState>(STATE_REQUEST_PAYMENT, QStringLiteral("RequestPaymentState"));
+    addState<RequestAvailableAmountState>(STATE_REQUEST_AVAILABLE_AMOUNT,
+                                          QStringLiteral("RequestAvailableAmountState"));
+    addState<RequestDepositState>(STATE_REQUEST_DEPOSIT, QStringLiteral("RequestDepositState"));
+    addState<RequestRefundState>(STATE_REQUEST_REFUND, QStringLiteral("RequestRefundState"));
+    addState<RequestCardReplaceState>(STATE_REQUEST_CARD_REPLACE, QStringLiteral("RequestCardReplaceState"));
+    addState<RequestDiscountCalculateState>(STATE_REQUEST_DISCOUNT_CALCULATE,
+                                            QStringLiteral("RequestDiscountCalculateState"));
+    addState<FinishProcess>(STATE_FINISH_PROCESS, QStringLiteral("FinishProcess"));
     m_context.start();
 }
 
@@ -149,25 +142,12 @@ QString Controller::eventName(int event)
         "EVENT_CLOSE_CHEQUE",
         "EVENT_FINISH_PROCESS",
     };
-    if (event < EVENT_SUCCESS || event > EVENT_FINISH_PROCESS)
-        return QStringLiteral("EVENT_UNKNOWN");
-    return QLatin1String(names[event - 1]);
+    return eventNameOf(names, event);
 }
 
 bool Controller::processEvent(EventId event, const QString &text)
 {
-    const QString function = QStringLiteral("loymax::Controller::processEvent");
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("STATE:%1 got EVENT:%2").arg(currentStateName(), eventName(event)),
-               function);
-    const bool result = m_context.processEvent(event, &text);
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("STATE:%1").arg(currentStateName()), function);
-    return result;
-}
-
-void Controller::reset()
-{
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("reset"), QStringLiteral("loymax::Controller::reset"));
-    m_context.start();
+    return dispatch(event, &text);
 }
 
 void Controller::startRequest(StateId target, const QString &refused)
@@ -245,7 +225,7 @@ bool FinishProcess::handleEvent(const EventId &, const void *) { return true; }
 
 RequestState::RequestState(StateId id, const QString &name, Controller::ContextType *context, Controller *owner,
                            const Texts &texts, void (*onSuccess)(Controller *), void (*beforeError)(Controller *))
-    : Controller::StateType(id, name, context, owner)
+    : DialogueState(id, name, context, owner)
     , m_texts(texts)
     , m_onSuccess(onSuccess)
     , m_beforeError(beforeError)

@@ -2,7 +2,7 @@
 
 #include "loymax/dialogueoperations.h"
 
-#include "core/fsmcontext.h"
+#include "core/dialoguecontroller.h"
 
 #include <QString>
 
@@ -52,27 +52,19 @@ enum StateId {
 
 // The Loymax dialogue of one receipt, "LoymaxFSM": which request runs next,
 // which page the cashier sees and what each answer does to the module.
-class Controller
+class Controller : public fsm::DialogueController<Controller, DialogueOperations, EventId, StateId>
 {
 public:
-    using ContextType = fsm::Context<EventId, StateId, Controller>;
-    using StateType = ContextType::StateType;
-
     explicit Controller(DialogueOperations *module);
 
     bool processEvent(EventId event, const QString &text = QString());
     // Back to the passive state without its entry action.
-    void reset();
-
-    StateId currentStateId() const { return m_context.currentState()->id(); }
-    QString currentStateName() const { return m_context.currentState()->name(); }
+    void reset() { restart(); }
     static QString eventName(int event);
 
     // Forwarders to the module; nothing (false, empty) without one.
-    void setPage(int page) { if (m_module) m_module->showPage(page); }
+    void setPage(int page) { showPage(page); }
     void setProgressText(const QString &text) { if (m_module) m_module->showProgress(text); }
-    void setMessage(const QString &text) { if (m_module) m_module->setMessage(text); }
-    QString lastError() const { return m_module ? m_module->errorString() : QString(); }
     bool sendRequest() { return m_module && m_module->sendRequest(); }
     void abortRequest() { if (m_module) m_module->abortRequest(); }
     void finishProcess() { if (m_module) m_module->finishProcess(); }
@@ -94,34 +86,16 @@ public:
     // Sends the prepared request and goes to its state, or shows refused
     // and goes to the message state.
     void startRequest(StateId target, const QString &refused);
-    void next(StateId id, int value = 0) { m_context.setNextState(id, value); }
-
-private:
-    DialogueOperations *m_module;
-    ContextType m_context;
 };
 
-#define LOYMAX_STATE(Class)                                                                                  \
-    class Class : public Controller::StateType                                                               \
-    {                                                                                                        \
-    public:                                                                                                  \
-        Class(StateId id, const QString &name, Controller::ContextType *context, Controller *owner)           \
-            : Controller::StateType(id, name, context, owner)                                                \
-        {                                                                                                    \
-        }                                                                                                    \
-        void onEnter() override;                                                                             \
-        bool handleEvent(const EventId &event, const void *data) override;                                   \
-    };
-
-LOYMAX_STATE(PassiveState)
-LOYMAX_STATE(MessageState)
-LOYMAX_STATE(ConfirmPaymentState)
-LOYMAX_STATE(FinishProcess)
-#undef LOYMAX_STATE
+FSM_DIALOGUE_STATE(PassiveState, Controller)
+FSM_DIALOGUE_STATE(MessageState, Controller)
+FSM_DIALOGUE_STATE(ConfirmPaymentState, Controller)
+FSM_DIALOGUE_STATE(FinishProcess, Controller)
 
 // A state that waits for the answer of one request. The kinds differ in
 // their texts and in what a successful answer does.
-class RequestState : public Controller::StateType
+class RequestState : public fsm::DialogueState<Controller>
 {
 public:
     struct Texts
@@ -147,7 +121,7 @@ private:
     class Class : public RequestState                                                                        \
     {                                                                                                        \
     public:                                                                                                  \
-        Class(StateId id, const QString &name, Controller::ContextType *context, Controller *owner);          \
+        Class(StateId id, const QString &name, Controller::ContextType *context, Controller *owner);         \
     };
 
 LOYMAX_REQUEST_STATE(RequestBalanceState)

@@ -5,30 +5,16 @@
 namespace loymax {
 
 DataModel::DataModel(DataSource *source)
-    : QAbstractItemModel(source)
+    : OneRowModel(ColumnCount, source)
     , m_source(source)
 {
 }
 
-int DataModel::rowCount(const QModelIndex &) const { return 1; }
-int DataModel::columnCount(const QModelIndex &) const { return ColumnCount; }
-
-QModelIndex DataModel::index(int row, int column, const QModelIndex &) const
+QVariant DataModel::columnValue(int column) const
 {
-    return createIndex(row, column);
-}
-
-QModelIndex DataModel::parent(const QModelIndex &) const { return QModelIndex(); }
-
-QVariant DataModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || !m_source)
+    if (!m_source)
         return QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    switch (index.column()) {
+    switch (column) {
     case CardHolder: return m_source->cardHolder();
     case ChequeSum: return m_source->chequeSum().toString();
     case DiscountSum: return m_source->discountSum().toString();
@@ -41,18 +27,6 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
     case EntryEnabled: return !m_source->isPaymentDone();
     default: return QVariant();
     }
-}
-
-bool DataModel::setData(const QModelIndex &index, const QVariant &, int)
-{
-    emit dataChanged(index, index);
-    return true;
-}
-
-void DataModel::resetAll()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 } // namespace loymax

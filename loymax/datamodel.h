@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "core/onerowmodel.h"
 
 namespace loymax {
 
@@ -8,7 +8,7 @@ class DataSource;
 
 // The Loymax dialogue's values as one row of 12 columns for the amount
 // page's mapper.
-class DataModel : public QAbstractItemModel
+class DataModel : public OneRowModel
 {
     Q_OBJECT
 
@@ -30,15 +30,8 @@ public:
 
     explicit DataModel(DataSource *source);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    // Announces a changed cell; the value itself lives in the data source.
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-
-    void resetAll();
+protected:
+    QVariant columnValue(int column) const override;
 
 private:
     DataSource *m_source;

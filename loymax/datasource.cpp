@@ -2,47 +2,36 @@
 
 #include "loymax/datamodel.h"
 
-#include "core/typedamount.h"
-
 namespace loymax {
 
 using C = DataModel::Column;
 
 DataSource::DataSource(QObject *parent)
-    : QObject(parent)
-    , m_model(new DataModel(this))
+    : DialogueDataSource(parent)
 {
+    setRowModel(new DataModel(this));
     m_range.initAmountRecord(CashCurrency(5000));
 }
 
-void DataSource::announce(int column)
+DataModel *DataSource::model() const
 {
-    m_model->setData(m_model->index(0, column), QVariant(), Qt::EditRole);
+    return static_cast<DataModel *>(rowModel());
 }
 
-template <typename V>
-void DataSource::store(V &member, const V &value, int column)
-{
-    if (member == value)
-        return;
-    member = value;
-    announce(column);
-}
-
-void DataSource::setCardNumber(const QString &v) { store(m_cardNumber, v, C::CardNumber); }
-void DataSource::setCardHolder(const QString &v) { store(m_cardHolder, v, C::CardHolder); }
-void DataSource::setChequeSum(const CashCurrency &v) { store(m_chequeSum, v, C::ChequeSum); }
-void DataSource::setDiscountSum(const CashCurrency &v) { store(m_discountSum, v, C::DiscountSum); }
-void DataSource::setSumWithDiscount(const CashCurrency &v) { store(m_sumWithDiscount, v, C::SumWithDiscount); }
-void DataSource::setBalance(const CashCurrency &v) { store(m_balance, v, C::Balance); }
-void DataSource::setFirstText(const QString &v) { store(m_firstText, v, C::FirstText); }
-void DataSource::setSecondText(const QString &v) { store(m_secondText, v, C::SecondText); }
-void DataSource::setPaymentDone(bool v) { store(m_paymentDone, v, C::EntryEnabled); }
+void DataSource::setCardNumber(const QString &v) { store(m_cardNumber, v, {C::CardNumber}); }
+void DataSource::setCardHolder(const QString &v) { store(m_cardHolder, v, {C::CardHolder}); }
+void DataSource::setChequeSum(const CashCurrency &v) { store(m_chequeSum, v, {C::ChequeSum}); }
+void DataSource::setDiscountSum(const CashCurrency &v) { store(m_discountSum, v, {C::DiscountSum}); }
+void DataSource::setSumWithDiscount(const CashCurrency &v) { store(m_sumWithDiscount, v, {C::SumWithDiscount}); }
+void DataSource::setBalance(const CashCurrency &v) { store(m_balance, v, {C::Balance}); }
+void DataSource::setFirstText(const QString &v) { store(m_firstText, v, {C::FirstText}); }
+void DataSource::setSecondText(const QString &v) { store(m_secondText, v, {C::SecondText}); }
+void DataSource::setPaymentDone(bool v) { store(m_paymentDone, v, {C::EntryEnabled}); }
 
 void DataSource::setAvailableAmount(const CashCurrency &v)
 {
     m_range.setMaximum(v);
-    store(m_availableAmount, v, C::AvailableAmount);
+    store(m_availableAmount, v, {C::AvailableAmount});
 }
 
 void DataSource::setBonusAmount(const CashCurrency &v)
@@ -70,31 +59,8 @@ void DataSource::reset()
     m_pays.clear();
     m_operationIds.clear();
     m_paymentDone = false;
-    m_model->resetAll();
+    rowModel()->resetRow();
     emit signalInvalidate();
-}
-
-void DataSource::slotUpdateAmount(const QString &text)
-{
-    if (!m_range.setValueUpToMaximum(currencyFromText(text)))
-        return;
-    m_model->resetAll();
-    emit signalInvalidate();
-}
-
-void DataSource::slotSetAmount(const QString &text)
-{
-    if (m_range.setValueClamped(currencyFromText(text))) {
-        m_model->resetAll();
-        emit signalInvalidate();
-    }
-    emit signalBonusAmountIsSet();
-}
-
-void DataSource::slotNext()
-{
-    m_range.toggle();
-    m_model->resetAll();
 }
 
 } // namespace loymax

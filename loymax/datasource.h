@@ -2,10 +2,9 @@
 
 #include "loymax/rootrequest.h"
 
-#include "core/amountrange.h"
 #include "core/cashcurrency.h"
+#include "core/dialoguedatasource.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -17,14 +16,14 @@ class DataModel;
 // direct discount, the balance, the bonus amount being entered, the
 // service's transaction ids and the receipt's operations. Each change of a
 // shown value is announced to the one-row model the amount page reads.
-class DataSource : public QObject
+class DataSource : public DialogueDataSource
 {
     Q_OBJECT
 
 public:
     explicit DataSource(QObject *parent = nullptr);
 
-    DataModel *model() const { return m_model; }
+    DataModel *model() const;
 
     // The card number the engine found in the receipt (sent as Card.Number).
     void setRequestCardNumber(const QString &v) { m_requestCardNumber = v; }
@@ -86,21 +85,7 @@ public:
     // Everything empty, 0 or false; the entry 0 with a maximum of 0.
     void reset();
 
-public slots:
-    void slotNext();
-    void slotUpdateAmount(const QString &text);
-    void slotSetAmount(const QString &text);
-
-signals:
-    void signalInvalidate();
-    void signalBonusAmountIsSet();
-
 private:
-    void announce(int column);
-    template <typename V>
-    void store(V &member, const V &value, int column);
-
-    DataModel *m_model;
     QString m_requestCardNumber;
     QString m_cardNumber;
     QString m_cardHolder;
@@ -122,7 +107,6 @@ private:
     QList<Pay> m_pays;
     QStringList m_operationIds;
     bool m_paymentDone = false;
-    AmountRange m_range;
 };
 
 } // namespace loymax

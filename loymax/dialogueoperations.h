@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cashcurrency.h"
+#include "core/dialoguemodule.h"
 
 #include <QString>
 
@@ -8,15 +9,12 @@ namespace loymax {
 
 // What the dialogue controller asks of the Loymax module; the module
 // implements it, and a test can play the module.
-class DialogueOperations
+class DialogueOperations : public DialogueModule
 {
 public:
-    virtual ~DialogueOperations() = default;
-
-    virtual void showPage(int page) = 0;
     virtual void showProgress(const QString &text) = 0;
-    virtual void setMessage(const QString &text) = 0;
     virtual QString errorString() const = 0;
+    QString lastError() const final { return errorString(); }
     virtual bool sendRequest() = 0;
     virtual void abortRequest() = 0;
     virtual void finishProcess() = 0;

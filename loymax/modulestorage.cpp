@@ -82,21 +82,11 @@ void ModuleStorage::setPath(const QString &path)
 
 bool ModuleStorage::save()
 {
-    if (!m_file.beginWrite()) {
+    const bool written = RecordRecovery::writeWhole(
+        m_file, [this](QDataStream &out) { out << (m_take ? m_take() : DialogueRecord()); });
+    if (!written)
         emit signalWriteError(m_file.name());
-        return false;
-    }
-    QDataStream &out = m_file.writeStream();
-    out << (m_take ? m_take() : DialogueRecord());
-    if (out.status() != QDataStream::Ok) {
-        emit signalWriteError(m_file.name());
-        return false;
-    }
-    if (!m_file.endWrite()) {
-        emit signalWriteError(m_file.name());
-        return false;
-    }
-    return true;
+    return written;
 }
 
 bool ModuleStorage::load()

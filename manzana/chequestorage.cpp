@@ -33,19 +33,13 @@ bool ChequeStorage::save(const State &state)
     // Before the module has its folder there is nothing to keep.
     if (m_store.name().isEmpty())
         return false;
-    if (!m_store.beginWrite()) {
+    const bool written = RecordRecovery::writeWhole(m_store, [&state](QDataStream &out) {
+        state.request.write(out);
+        out << state.commitPending << state.delayedRequest;
+    });
+    if (!written)
         emit signalWriteError(m_store.name());
-        return false;
-    }
-    QDataStream &out = m_store.writeStream();
-    state.request.write(out);
-    out << state.commitPending << state.delayedRequest;
-    // endWrite checks the stream and drops a record it could not write whole.
-    if (!m_store.endWrite()) {
-        emit signalWriteError(m_store.name());
-        return false;
-    }
-    return true;
+    return written;
 }
 
 } // namespace manzana

@@ -43,26 +43,19 @@ void start(Controller *c, bool started, StateId target, const char *refused)
 } // namespace
 
 Controller::Controller(DialogueOperations *module)
-    : m_module(module)
-    , m_context(this)
+    : DialogueController(this, module, QStringLiteral("ManzanaFSM"), QStringLiteral("manzana::Controller"))
 {
-    m_context.addState(new PassiveState(STATE_PASSIVE, QStringLiteral("PassiveState"), &m_context, this));
-    m_context.addState(new MessageState(STATE_MESSAGE, QStringLiteral("ErrorMessageState"), &m_context, this));
-    m_context.addState(
-        new RequestBalanceState(STATE_REQUEST_BALANCE, QStringLiteral("RequestBalanceState"), &m_context, this));
-    m_context.addState(
-        new RequestChequeState(STATE_REQUEST_CHEQUE, QStringLiteral("RequestChequeState"), &m_context, this));
-    m_context.addState(new RequestChequeFiscalState(STATE_REQUEST_CHEQUE_FISCAL,
-                                                    QStringLiteral("RequestChequeFiscalState"), &m_context, this));
-    m_context.addState(
-        new UserVerificationState(STATE_USER_VERIFICATION, QStringLiteral("CardVerificationState"), &m_context, this));
-    m_context.addState(
-        new RequestReturnState(STATE_REQUEST_RETURN, QStringLiteral("RequestReturnState"), &m_context, this));
-    m_context.addState(new CouponsState(STATE_COUPONS, QStringLiteral("CouponsState"), &m_context, this));
-    m_context.addState(
-        new CashierMessageState(STATE_CASHIER_MESSAGE, QStringLiteral("CashierMessageState"), &m_context, this));
-    m_context.addState(
-        new RequestCardChangeState(STATE_REQUEST_CARDCHANGE, QStringLiteral("RequestReturnState"), &m_context, this));
+    addState<PassiveState>(STATE_PASSIVE, QStringLiteral("PassiveState"));
+    addState<MessageState>(STATE_MESSAGE, QStringLiteral("ErrorMessageState"));
+    addState<RequestBalanceState>(STATE_REQUEST_BALANCE, QStringLiteral("RequestBalanceState"));
+    addState<RequestChequeState>(STATE_REQUEST_CHEQUE, QStringLiteral("RequestChequeState"));
+    addState<RequestChequeFiscalState>(STATE_REQUEST_CHEQUE_FISCAL, QStringLiteral("RequestChequeFiscalState"));
+    addState<UserVerificationState>(STATE_USER_VERIFICATION, QStringLiteral("CardVerificationState"));
+    addState<RequestReturnState>(STATE_REQUEST_RETURN, QStringLiteral("RequestReturnState"));
+    addState<CouponsState>(STATE_COUPONS, QStringLiteral("CouponsState"));
+    addState<CashierMessageState>(STATE_CASHIER_MESSAGE, QStringLiteral("CashierMessageState"));
+    // The card change reports the return's name.
+    addState<RequestCardChangeState>(STATE_REQUEST_CARDCHANGE, QStringLiteral("RequestReturnState"));
     m_context.start();
 }
 
@@ -73,19 +66,12 @@ QString Controller::eventName(int event)
         "EVENT_NEED_REPEAT",  "EVENT_UNKNOWN_ERROR",    "EVENT_ENTER",              "EVENT_CANCEL",
         "EVENT_REQUEST_BALANCE", "EVENT_REQUEST_CHEQUE", "EVENT_REQUEST_CHEQUE_FISCAL", "EVENT_REQUEST_RETURN",
         "EVENT_REQUEST_CARDCHANGE"};
-    if (event < EVENT_NO_ERROR || event > EVENT_REQUEST_CARDCHANGE)
-        return QStringLiteral("EVENT_UNKNOWN");
-    return QLatin1String(names[event - 1]);
+    return eventNameOf(names, event);
 }
 
 bool Controller::processEvent(EventId event, const QString &value)
 {
-    const QString function = QStringLiteral("manzana::Controller::processEvent");
-    logMessage(m_name, LOG_DEBG, QStringLiteral("STATE:%1 got EVENT:%2").arg(currentStateName(), eventName(event)),
-               function);
-    const bool result = m_context.processEvent(event, &value);
-    logMessage(m_name, LOG_DEBG, QStringLiteral("STATE:%1").arg(currentStateName()), function);
-    return result;
+    return dispatch(event, &value);
 }
 
 void Controller::fail(const QString &text)

@@ -2,7 +2,7 @@
 
 #include "manzana/dialogueoperations.h"
 
-#include "core/fsmcontext.h"
+#include "core/dialoguecontroller.h"
 
 #include <QString>
 
@@ -39,21 +39,13 @@ enum StateId {
 
 // The Manzana dialogue of one receipt: "ManzanaFSM", ten states deciding
 // which request runs next and what the cashier sees.
-class Controller
+class Controller : public fsm::DialogueController<Controller, DialogueOperations, EventId, StateId>
 {
 public:
-    using ContextType = fsm::Context<EventId, StateId, Controller>;
-    using StateType = ContextType::StateType;
-
     explicit Controller(DialogueOperations *module);
 
     bool processEvent(EventId event, const QString &value = QString());
-    StateId currentStateId() const { return m_context.currentState()->id(); }
-    QString currentStateName() const { return m_context.currentState()->name(); }
     static QString eventName(int event);
-
-    DialogueOperations *module() const { return m_module; }
-    ContextType &context() { return m_context; }
 
     // Forwarders to the module; nothing without one.
     bool startBalanceRequest() { return m_module && m_module->startBalanceRequest(); }
@@ -61,10 +53,8 @@ public:
     bool startFiscalChequeRequest() { return m_module && m_module->startFiscalChequeRequest(); }
     bool startCardChangeRequest() { return m_module && m_module->startCardChangeRequest(); }
     void cancelRequest() { if (m_module) m_module->cancelRequest(); }
-    void showPage(int page) { if (m_module) m_module->showPage(page); }
     void showProgress(const QString &text) { if (m_module) m_module->showProgress(text); }
-    void setMessage(const QString &text) { if (m_module) m_module->setMessage(text); }
-    QString lastErrorText() const { return m_module ? m_module->lastErrorText() : QString(); }
+    QString lastErrorText() const { return lastError(); }
     void finishProcess() { if (m_module) m_module->finishProcess(); }
     void fillWidget(bool ok) { if (m_module) m_module->fillWidget(ok); }
     void commitBonusAmount(bool ok) { if (m_module) m_module->commitBonusAmount(ok); }
@@ -87,36 +77,17 @@ public:
 
     // Shows text (the module logs it) and goes to the message state.
     void fail(const QString &text);
-    void next(StateId id) { m_context.setNextState(id, 0); }
-
-private:
-    DialogueOperations *m_module;
-    ContextType m_context;
-    QString m_name = QStringLiteral("ManzanaFSM");
 };
 
-#define MANZANA_STATE(Class)                                                                                 \
-    class Class : public Controller::StateType                                                               \
-    {                                                                                                        \
-    public:                                                                                                  \
-        Class(StateId id, const QString &name, Controller::ContextType *context, Controller *owner)           \
-            : Controller::StateType(id, name, context, owner)                                                \
-        {                                                                                                    \
-        }                                                                                                    \
-        void onEnter() override;                                                                             \
-        bool handleEvent(const EventId &event, const void *data) override;                                   \
-    };
-
-MANZANA_STATE(PassiveState)
-MANZANA_STATE(MessageState)
-MANZANA_STATE(RequestBalanceState)
-MANZANA_STATE(RequestChequeState)
-MANZANA_STATE(RequestChequeFiscalState)
-MANZANA_STATE(UserVerificationState)
-MANZANA_STATE(RequestReturnState)
-MANZANA_STATE(CouponsState)
-MANZANA_STATE(CashierMessageState)
-MANZANA_STATE(RequestCardChangeState)
-#undef MANZANA_STATE
+FSM_DIALOGUE_STATE(PassiveState, Controller)
+FSM_DIALOGUE_STATE(MessageState, Controller)
+FSM_DIALOGUE_STATE(RequestBalanceState, Controller)
+FSM_DIALOGUE_STATE(RequestChequeState, Controller)
+FSM_DIALOGUE_STATE(RequestChequeFiscalState, Controller)
+FSM_DIALOGUE_STATE(UserVerificationState, Controller)
+FSM_DIALOGUE_STATE(RequestReturnState, Controller)
+FSM_DIALOGUE_STATE(CouponsState, Controller)
+FSM_DIALOGUE_STATE(CashierMessageState, Controller)
+FSM_DIALOGUE_STATE(RequestCardChangeState, Controller)
 
 } // namespace manzana

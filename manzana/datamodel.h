@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "core/onerowmodel.h"
 
 namespace manzana {
 
 class DataSource;
 
 // The dialogue's values as one row of 26 columns for the screens' mappers.
-class DataModel : public QAbstractItemModel
+class DataModel : public OneRowModel
 {
     Q_OBJECT
 
@@ -21,15 +21,8 @@ public:
 
     DataModel(DataSource *source, QObject *parent);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    // Announces a changed column; the value itself lives in the data source.
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-
-    void resetAll();
+protected:
+    QVariant columnValue(int column) const override;
 
 private:
     DataSource *m_source;

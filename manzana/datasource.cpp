@@ -10,26 +10,15 @@ namespace manzana {
 using C = DataModel::Column;
 
 DataSource::DataSource(QObject *parent)
-    : QObject(parent)
-    , m_model(new DataModel(this, this))
-    , m_coupons(new CouponsModel(QStringList{QString()}, this))
+    : DialogueDataSource(parent)
 {
+    setRowModel(new DataModel(this, this));
+    m_coupons = new CouponsModel(QStringList{QString()}, this);
 }
 
-void DataSource::announce(int column)
+DataModel *DataSource::model() const
 {
-    m_model->setData(m_model->index(0, column), QVariant(), Qt::EditRole);
-}
-
-template <typename V>
-bool DataSource::store(V &member, const V &value, std::initializer_list<int> columns)
-{
-    if (member == value)
-        return false;
-    member = value;
-    for (int c : columns)
-        announce(c);
-    return true;
+    return static_cast<DataModel *>(rowModel());
 }
 
 void DataSource::setCardNumber(const QString &v) { store(m_cardNumber, v, {C::CardNumber}); }
@@ -171,7 +160,7 @@ void DataSource::fill(const BalanceResponse<> &balance, const ChequeResponse<> &
 void DataSource::reset()
 {
     m_range.setValue(CashCurrency(0));
-    m_model->resetAll();
+    rowModel()->resetRow();
     setFirstName(QString());
     setMiddleName(QString());
     setLastName(QString());
@@ -242,11 +231,7 @@ void DataSource::clearCoupons() { m_coupons->clear(); }
 
 bool DataSource::updateAmount(const QString &text)
 {
-    if (!m_range.setValueClamped(currencyFromText(text)))
-        return false;
-    m_model->resetAll();
-    emit signalInvalidate();
-    return true;
+    return takeAmount(m_range.setValueClamped(currencyFromText(text)));
 }
 
 void DataSource::slotUpdateAmount(const QString &text)
@@ -264,7 +249,7 @@ void DataSource::slotNext()
 {
     m_range.toggle();
     emit newValue(m_range.value().toString());
-    m_model->resetAll();
+    rowModel()->resetRow();
 }
 
 QVariant DataSource::columnValue(int column) const

@@ -7,9 +7,8 @@
 #include "manzana/extendedattribute.h"
 #include "manzana/infomessage.h"
 
-#include "core/amountrange.h"
+#include "core/dialoguedatasource.h"
 
-#include <QObject>
 #include <QStringList>
 #include <QVector>
 
@@ -20,14 +19,14 @@ class DataModel;
 
 // What the Manzana dialogue shows about the current card; every change of
 // a column is announced to the one-row display model.
-class DataSource : public QObject
+class DataSource : public DialogueDataSource
 {
     Q_OBJECT
 
 public:
     explicit DataSource(QObject *parent = nullptr);
 
-    DataModel *model() const { return m_model; }
+    DataModel *model() const;
     CouponsModel *couponsModel() const { return m_coupons; }
     AmountRange &amountRange() { return m_range; }
     const AmountRange &amountRange() const { return m_range; }
@@ -118,19 +117,18 @@ public:
     QVariant columnValue(int column) const;
 
 signals:
-    void signalInvalidate();
-    void signalBonusAmountIsSet();
     void newValue(const QString &amount);
 
 public slots:
-    void slotNext();
-    void slotUpdateAmount(const QString &text);
-    void slotSetAmount(const QString &text);
+    // The toggled amount is also told as text (newValue).
+    void slotNext() override;
+    // Typed amounts are clamped into the range here, not only cut.
+    void slotUpdateAmount(const QString &text) override;
+    // signalBonusAmountIsSet only when the amount changed.
+    void slotSetAmount(const QString &text) override;
 
 private:
-    DataModel *m_model;
     CouponsModel *m_coupons;
-    AmountRange m_range;
 
     QString m_cardNumber, m_firstName, m_middleName, m_lastName, m_fullName;
     qint64 m_age = 0;
@@ -148,9 +146,6 @@ private:
     QVector<ExtendedAttribute<>> m_attributes;
     QString m_storedCardNumber;
 
-    void announce(int column);
-    template <typename V>
-    bool store(V &member, const V &value, std::initializer_list<int> columns);
     bool updateAmount(const QString &text);
 };
 

@@ -1,25 +1,24 @@
 #pragma once
 
+#include "core/dialoguemodule.h"
+
 #include <QString>
 
 namespace manzana {
 
 // What the dialogue controller asks of its module; the module implements
 // it, and a test can play the module.
-class DialogueOperations
+class DialogueOperations : public DialogueModule
 {
 public:
-    virtual ~DialogueOperations() = default;
-
     virtual bool startBalanceRequest() = 0;
     virtual bool startSoftChequeRequest() = 0;
     virtual bool startFiscalChequeRequest() = 0;
     virtual bool startCardChangeRequest() = 0;
     virtual void cancelRequest() = 0;
-    virtual void showPage(int page) = 0;
     virtual void showProgress(const QString &text) = 0;
-    virtual void setMessage(const QString &text) = 0;
     virtual QString lastErrorText() const = 0;
+    QString lastError() const final { return lastErrorText(); }
     virtual void finishProcess() = 0;
     virtual void fillWidget(bool ok) = 0;
     virtual void commitBonusAmount(bool ok) = 0;

@@ -111,33 +111,24 @@ bool ModuleStorage::load()
 
 bool ModuleStorage::save()
 {
-    if (!m_store.beginWrite()) {
-        emit signalWriteError(m_store.name());
-        return false;
-    }
     const DataSource &d = *m_source;
-    QDataStream &out = m_store.writeStream();
-    out << d.cardNumber() << d.firstName() << d.middleName() << d.lastName() << d.fullName() << qint64(d.age())
-        << qint32(d.chequeSumm().value()) << qint32(d.chequeDiscount()) << qint32(d.summDiscounted().value())
-        << qint32(d.chequeCardBalance().value()) << qint32(d.activeBalance().value())
-        << qint32(d.writeoffBonus().value()) << qint32(d.chargedBonus().value())
-        << qint32(d.statusActiveBalance().value()) << qint32(d.writeoffStatusBonus().value())
-        << qint32(d.chargedStatusBonus().value()) << qint32(d.availablePayment().value()) << d.personalMessage()
-        << d.chequeMessage() << d.cashierMessage() << qint64(d.transactionId()) << d.isFinal()
-        << qint32(d.bonusAmount().value()) << qint32(d.balanceCardBalance().value());
-    writeRecordList(out, d.items());
-    writeRecordList(out, d.coupons());
-    writeRecordList(out, d.extendedAttributes());
-    out << QString();
-    if (out.status() != QDataStream::Ok) {
+    const bool written = RecordRecovery::writeWhole(m_store, [&d](QDataStream &out) {
+        out << d.cardNumber() << d.firstName() << d.middleName() << d.lastName() << d.fullName() << qint64(d.age())
+            << qint32(d.chequeSumm().value()) << qint32(d.chequeDiscount()) << qint32(d.summDiscounted().value())
+            << qint32(d.chequeCardBalance().value()) << qint32(d.activeBalance().value())
+            << qint32(d.writeoffBonus().value()) << qint32(d.chargedBonus().value())
+            << qint32(d.statusActiveBalance().value()) << qint32(d.writeoffStatusBonus().value())
+            << qint32(d.chargedStatusBonus().value()) << qint32(d.availablePayment().value())
+            << d.personalMessage() << d.chequeMessage() << d.cashierMessage() << qint64(d.transactionId())
+            << d.isFinal() << qint32(d.bonusAmount().value()) << qint32(d.balanceCardBalance().value());
+        writeRecordList(out, d.items());
+        writeRecordList(out, d.coupons());
+        writeRecordList(out, d.extendedAttributes());
+        out << QString();
+    });
+    if (!written)
         emit signalWriteError(m_store.name());
-        return false;
-    }
-    if (!m_store.endWrite()) {
-        emit signalWriteError(m_store.name());
-        return false;
-    }
-    return true;
+    return written;
 }
 
 } // namespace manzana

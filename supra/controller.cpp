@@ -43,17 +43,16 @@ bool requestFailed(Controller *c, EventId event, const char *withText, const cha
 } // namespace
 
 Controller::Controller(DialogueOperations *module)
-    : m_module(module)
-    , m_context(this)
+    : DialogueController(this, module, QStringLiteral("SupraFSM"), QStringLiteral("supra::Controller"))
 {
-    m_context.addState(new PassiveState(STATE_PASSIVE, &m_context, this));
-    m_context.addState(new MessageState(STATE_MESSAGE, &m_context, this));
-    m_context.addState(new AuthState(STATE_AUTH, &m_context, this));
-    m_context.addState(new RequestBalanceState(STATE_REQUEST_BALANCE, &m_context, this));
-    m_context.addState(new InputAmountState(STATE_INPUT_AMOUNT, &m_context, this));
-    m_context.addState(new RequestPaymentState(STATE_REQUEST_PAYMENT, &m_context, this));
-    m_context.addState(new RequestRefundState(STATE_REQUEST_REFUND, &m_context, this));
-    m_context.addState(new FinishProcess(STATE_FINISH_PROCESS, &m_context, this));
+    addState<PassiveState>(STATE_PASSIVE, QStringLiteral("PassiveState"));
+    addState<MessageState>(STATE_MESSAGE, QStringLiteral("MessageState"));
+    addState<AuthState>(STATE_AUTH, QStringLiteral("AuthState"));
+    addState<RequestBalanceState>(STATE_REQUEST_BALANCE, QStringLiteral("RequestBalanceState"));
+    addState<InputAmountState>(STATE_INPUT_AMOUNT, QStringLiteral("InputAmountState"));
+    addState<RequestPaymentState>(STATE_REQUEST_PAYMENT, QStringLiteral("RequestPaymentState"));
+    addState<RequestRefundState>(STATE_REQUEST_REFUND, QStringLiteral("RequestRefundState"));
+    addState<FinishProcess>(STATE_FINISH_PROCESS, QStringLiteral("FinishProcess"));
     m_context.start();
 }
 
@@ -64,25 +63,12 @@ QString Controller::eventName(int event)
         "EVENT_TRANSPORT_ERROR", "EVENT_LOGICAL_ERROR",  "EVENT_UNKNOWN_ERROR",   "EVENT_ENTER",
         "EVENT_CANCEL",        "EVENT_AUTH",             "EVENT_REQUEST_BALANCE", "EVENT_REQUEST_PAYMENT",
         "EVENT_REQUEST_REFUND", "EVENT_FINISH_PROCESS"};
-    if (event < EVENT_SUCCESS || event > EVENT_FINISH_PROCESS)
-        return QStringLiteral("EVENT_UNKNOWN");
-    return QLatin1String(names[event - 1]);
+    return eventNameOf(names, event);
 }
 
 bool Controller::processEvent(EventId event)
 {
-    const QString function = QStringLiteral("supra::Controller::processEvent");
-    logMessage(m_name, LOG_DEBG, QStringLiteral("STATE:%1 got EVENT:%2").arg(currentStateName(), eventName(event)),
-               function);
-    const bool result = m_context.processEvent(event, nullptr);
-    logMessage(m_name, LOG_DEBG, QStringLiteral("STATE:%1").arg(currentStateName()), function);
-    return result;
-}
-
-void Controller::reset()
-{
-    logMessage(m_name, LOG_DEBG, QStringLiteral("reset"), QStringLiteral("supra::Controller::reset"));
-    m_context.start();
+    return dispatch(event, nullptr);
 }
 
 // --- entry actions ----------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "supra/dialogueoperations.h"
 
-#include "core/fsmcontext.h"
+#include "core/dialoguecontroller.h"
 
 #include <QString>
 
@@ -41,51 +41,23 @@ enum PassiveEntry { ENTRY_FINISH = 8, ENTRY_RESET_AND_FINISH = 9 };
 
 // The Supra dialogue, "SupraFSM": which page shows, which request runs and
 // what its outcome does.
-class Controller
+class Controller : public fsm::DialogueController<Controller, DialogueOperations, EventId, StateId>
 {
 public:
-    using ContextType = fsm::Context<EventId, StateId, Controller>;
-    using StateType = ContextType::StateType;
-
     explicit Controller(DialogueOperations *module);
 
     bool processEvent(EventId event);
-    void reset();
-
-    StateId currentStateId() const { return m_context.currentState()->id(); }
-    QString currentStateName() const { return m_context.currentState()->name(); }
+    void reset() { restart(); }
     static QString eventName(int event);
-
-    DialogueOperations *module() const { return m_module; }
-    void next(StateId id, int value = 0) { m_context.setNextState(id, value); }
-
-private:
-    DialogueOperations *m_module;
-    ContextType m_context;
-    QString m_name = QStringLiteral("SupraFSM");
 };
 
-#define SUPRA_STATE(Class)                                                                                   \
-    class Class : public Controller::StateType                                                               \
-    {                                                                                                        \
-    public:                                                                                                  \
-        Class(StateId id, Controller::ContextType *context, Controller *owner)                                \
-            : Controller::StateType(id, QStringLiteral(#Class), context, owner)                              \
-        {                                                                                                    \
-        }                                                                                                    \
-        void onEnter() override;                                                                             \
-        bool handleEvent(const EventId &event, const void *data) override;                                   \
-    };
-
-SUPRA_STATE(PassiveState)
-SUPRA_STATE(MessageState)
-SUPRA_STATE(AuthState)
-SUPRA_STATE(RequestBalanceState)
-SUPRA_STATE(InputAmountState)
-SUPRA_STATE(RequestPaymentState)
-SUPRA_STATE(RequestRefundState)
-SUPRA_STATE(FinishProcess)
-
-#undef SUPRA_STATE
+FSM_DIALOGUE_STATE(PassiveState, Controller)
+FSM_DIALOGUE_STATE(MessageState, Controller)
+FSM_DIALOGUE_STATE(AuthState, Controller)
+FSM_DIALOGUE_STATE(RequestBalanceState, Controller)
+FSM_DIALOGUE_STATE(InputAmountState, Controller)
+FSM_DIALOGUE_STATE(RequestPaymentState, Controller)
+FSM_DIALOGUE_STATE(RequestRefundState, Controller)
+FSM_DIALOGUE_STATE(FinishProcess, Controller)
 
 } // namespace supra

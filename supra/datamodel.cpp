@@ -5,41 +5,17 @@
 namespace supra {
 
 DataModel::DataModel(DataSource *source, QObject *parent)
-    : QAbstractItemModel(parent)
+    : OneRowModel(ColumnCount, parent)
     , m_source(source)
 {
 }
 
-QModelIndex DataModel::index(int row, int column, const QModelIndex &) const
+QVariant DataModel::columnValue(int column) const
 {
-    return createIndex(row, column);
-}
-
-QModelIndex DataModel::parent(const QModelIndex &) const
-{
-    return QModelIndex();
-}
-
-int DataModel::rowCount(const QModelIndex &) const
-{
-    return 1;
-}
-
-int DataModel::columnCount(const QModelIndex &) const
-{
-    return ColumnCount;
-}
-
-QVariant DataModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || !m_source)
-        return QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if (!m_source)
         return QVariant();
     const DataSource &d = *m_source;
-    switch (index.column()) {
+    switch (column) {
     case CardNumber: return d.cardNumber();
     case MaskedCardNumber: return d.maskedCardNumber();
     case LastFour: return d.lastFour();
@@ -51,18 +27,6 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
     case AmountEnabled: return !d.isPaid();
     default: return QVariant();
     }
-}
-
-bool DataModel::setData(const QModelIndex &index, const QVariant &, int)
-{
-    emit dataChanged(index, index);
-    return true;
-}
-
-void DataModel::invalidate()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 } // namespace supra

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "core/onerowmodel.h"
 
 namespace supra {
 
 class DataSource;
 
 // The Supra dialogue's values as one row for the amount page's mapper.
-class DataModel : public QAbstractItemModel
+class DataModel : public OneRowModel
 {
     Q_OBJECT
 
@@ -27,16 +27,8 @@ public:
 
     explicit DataModel(DataSource *source, QObject *parent = nullptr);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Only announces the cell's change; the value lives in the data source.
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-
-    // A reset of the whole model (the mapper loses its row).
-    void invalidate();
+protected:
+    QVariant columnValue(int column) const override;
 
 private:
     DataSource *m_source;

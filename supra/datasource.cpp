@@ -3,19 +3,17 @@
 #include "supra/datamodel.h"
 #include "supra/request.h"
 
-#include "core/typedamount.h"
-
 namespace supra {
 
 DataSource::DataSource(QObject *parent)
-    : QObject(parent)
-    , m_model(new DataModel(this, this))
+    : DialogueDataSource(parent)
 {
+    setRowModel(new DataModel(this, this));
 }
 
-void DataSource::notify(int column)
+DataModel *DataSource::model() const
 {
-    m_model->setData(m_model->index(0, column), QVariant());
+    return static_cast<DataModel *>(rowModel());
 }
 
 QString DataSource::maskedCardNumber() const
@@ -25,50 +23,32 @@ QString DataSource::maskedCardNumber() const
 
 void DataSource::setCardNumber(const QString &number)
 {
-    if (number == m_cardNumber)
-        return;
-    m_cardNumber = number;
-    notify(DataModel::CardNumber);
+    store(m_cardNumber, number, {DataModel::CardNumber});
 }
 
 void DataSource::setLastFour(const QString &digits)
 {
-    if (digits == m_lastFour)
-        return;
-    m_lastFour = digits;
-    notify(DataModel::LastFour);
+    store(m_lastFour, digits, {DataModel::LastFour});
 }
 
 void DataSource::setAuthCode(const QString &code)
 {
-    if (code == m_authCode)
-        return;
-    m_authCode = code;
-    notify(DataModel::AuthCode);
+    store(m_authCode, code, {DataModel::AuthCode});
 }
 
 void DataSource::setSum(const CashCurrency &sum)
 {
-    if (sum == m_sum)
-        return;
-    m_sum = sum;
-    notify(DataModel::Sum);
+    store(m_sum, sum, {DataModel::Sum});
 }
 
 void DataSource::setBalance(const CashCurrency &balance)
 {
-    if (balance == m_balance)
-        return;
-    m_balance = balance;
-    notify(DataModel::Balance);
+    store(m_balance, balance, {DataModel::Balance});
 }
 
 void DataSource::setPaid(bool paid)
 {
-    if (paid == m_paid)
-        return;
-    m_paid = paid;
-    notify(DataModel::AmountEnabled);
+    store(m_paid, paid, {DataModel::AmountEnabled});
 }
 
 void DataSource::setMaxPayable(const CashCurrency &maximum)
@@ -77,7 +57,7 @@ void DataSource::setMaxPayable(const CashCurrency &maximum)
         return;
     m_maxPayable = maximum;
     m_range.setMaximum(maximum);
-    notify(DataModel::MaxPayable);
+    announce(DataModel::MaxPayable);
 }
 
 void DataSource::setCurrentAmount(const CashCurrency &amount)
@@ -85,13 +65,13 @@ void DataSource::setCurrentAmount(const CashCurrency &amount)
     if (amount == m_range.value())
         return;
     m_range.setValueClamped(amount);
-    notify(DataModel::PointsAmount);
+    announce(DataModel::PointsAmount);
 }
 
 void DataSource::clear()
 {
     m_range.setValue(qMin(CashCurrency(0), m_range.maximum()));
-    m_model->invalidate();
+    rowModel()->resetRow();
     setCardNumber(QString());
     setLastFour(QString());
     setAuthCode(QString());
@@ -117,29 +97,6 @@ void DataSource::restore(const QString &cardNumber, const QString &lastFour, con
     m_paid = paid;
     m_range.setMaximum(maxPayable);
     m_range.setValueClamped(amount);
-}
-
-void DataSource::slotNext()
-{
-    m_range.toggle();
-    m_model->invalidate();
-}
-
-void DataSource::slotUpdateAmount(const QString &text)
-{
-    if (m_range.setValueUpToMaximum(currencyFromText(text))) {
-        m_model->invalidate();
-        emit signalInvalidate();
-    }
-}
-
-void DataSource::slotSetAmount(const QString &text)
-{
-    if (m_range.setValueClamped(currencyFromText(text))) {
-        m_model->invalidate();
-        emit signalInvalidate();
-    }
-    emit signalBonusAmountIsSet();
 }
 
 } // namespace supra

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/amountrange.h"
 #include "core/cashcurrency.h"
+#include "core/dialoguedatasource.h"
 
-#include <QObject>
 #include <QString>
 
 namespace supra {
@@ -13,14 +12,14 @@ class DataModel;
 // What the Supra dialogue knows of one receipt's payment by points. Every
 // change reaches the one-row model; the points amount stays within
 // 0 .. the maximum payable.
-class DataSource : public QObject
+class DataSource : public DialogueDataSource
 {
     Q_OBJECT
 
 public:
     explicit DataSource(QObject *parent = nullptr);
 
-    DataModel *model() const { return m_model; }
+    DataModel *model() const;
     AmountRange &amountRange() { return m_range; }
 
     void setCardNumber(const QString &number);
@@ -52,20 +51,7 @@ public:
                  const CashCurrency &balance, const CashCurrency &maxPayable, const QString &authCode, bool paid,
                  const CashCurrency &amount, const QString &receiptId);
 
-public slots:
-    void slotNext();
-    void slotUpdateAmount(const QString &text);
-    void slotSetAmount(const QString &text);
-
-signals:
-    void signalInvalidate();
-    void signalBonusAmountIsSet();
-
 private:
-    void notify(int column);
-
-    DataModel *m_model;
-    AmountRange m_range;
     QString m_cardNumber;
     QString m_lastFour;
     CashCurrency m_sum;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dialoguemodule.h"
+
 #include <QString>
 
 namespace supra {
@@ -8,15 +10,10 @@ namespace supra {
 enum PageKind { PAGE_CARD = 0, PAGE_AUTH = 1, PAGE_WAIT = 2, PAGE_AMOUNT = 3, PAGE_MESSAGE = 4 };
 
 // What the Supra dialogue asks of its module; the controller only forwards.
-class DialogueOperations
+class DialogueOperations : public DialogueModule
 {
 public:
-    virtual ~DialogueOperations() = default;
-
-    virtual void showPage(int page) = 0;
     virtual void setWaitText(const QString &text) = 0;
-    virtual void setMessage(const QString &text) = 0;
-    virtual QString lastError() const = 0;
     virtual void requestBalance() = 0;
     virtual void requestPayment() = 0;
     virtual void requestRefund() = 0;

@@ -66,21 +66,15 @@ bool ModuleStorage::load()
 
 bool ModuleStorage::save()
 {
-    if (!m_store.beginWrite()) {
-        emit signalWriteError(m_store.name());
-        return false;
-    }
     const DataSource &d = *m_source;
-    QDataStream &out = m_store.writeStream();
-    out << d.cardNumber() << d.lastFour() << qint32(d.sum().value()) << qint32(d.balance().value())
-        << qint32(d.maxPayable().value()) << d.authCode() << d.isPaid() << qint32(d.currentAmount().value())
-        << d.receiptId();
-    // endWrite checks the stream and drops a record it could not write whole.
-    if (!m_store.endWrite()) {
+    const bool written = RecordRecovery::writeWhole(m_store, [&d](QDataStream &out) {
+        out << d.cardNumber() << d.lastFour() << qint32(d.sum().value()) << qint32(d.balance().value())
+            << qint32(d.maxPayable().value()) << d.authCode() << d.isPaid() << qint32(d.currentAmount().value())
+            << d.receiptId();
+    });
+    if (!written)
         emit signalWriteError(m_store.name());
-        return false;
-    }
-    return true;
+    return written;
 }
 
 } // namespace supra

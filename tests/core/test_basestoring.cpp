@@ -383,4 +383,35 @@ TYPED_TEST(RecordRecoveryTest, ARecordEndsWithItsLastField)
     EXPECT_EQ(text, QStringLiteral("newest")) << "a record with bytes after its last field was taken";
 }
 
+// A record the writer could not stream whole is dropped: the store stays on
+// the generation before, and the next record is written and read whole.
+TYPED_TEST(RecordRecoveryTest, ARecordNotStreamedWholeIsDroppedAndTheStoreGoesOn)
+{
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("store"));
+    TypeParam store;
+    ASSERT_TRUE(store.setName(path));
+    ASSERT_TRUE(RecordRecovery::writeWhole(store, [](QDataStream &out) { out << QStringLiteral("kept"); }));
+    const int kept = store.currentGeneration();
+    EXPECT_FALSE(RecordRecovery::writeWhole(store, [](QDataStream &out) {
+        out << QStringLiteral("half");
+        out.setStatus(QDataStream::WriteFailed);
+    }));
+    EXPECT_EQ(store.currentGeneration(), kept);
+    const auto readBack = [&] {
+        TypeParam again;
+        again.setName(path);
+        QString text;
+        RecordRecovery::readNewestWhole(again, QStringLiteral("Test"), QStringLiteral("test"),
+                                        [&text](QDataStream &in) {
+                                            in >> text;
+                                            return true;
+                                        });
+        return text;
+    };
+    EXPECT_EQ(readBack(), QStringLiteral("kept"));
+    ASSERT_TRUE(RecordRecovery::writeWhole(store, [](QDataStream &out) { out << QStringLiteral("next"); }));
+    EXPECT_EQ(readBack(), QStringLiteral("next"));
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "core/durablefile.h"
 
+#include "support/damagedstore.h"
+#include "support/logcapture.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -263,3 +265,34 @@ TEST_F(LoyaltyStorageTest, NoWholeGenerationEmptiesTheSourceAndSetsTheFilesAside
 }
 
 } // namespace
+
+// With no generation whole the files are moved aside, and no later save
+// writes over what was set aside.
+TEST_F(LoyaltyStorageTest, DamagedGenerationsAreSetAsideAndNeverOverwritten)
+{
+    LogCapture log;
+    {
+        DataSource source;
+        ModuleStorage storage(&source);
+        storage.open(path());
+        fill(source, kOneLine);
+        ASSERT_TRUE(storage.save());
+        ASSERT_TRUE(storage.save());
+    }
+    DataSource source;
+    source.setCardNumber(QStringLiteral("old"));
+    ModuleStorage storage(&source);
+    ASSERT_NO_FATAL_FAILURE(testsupport::expectDamageSetAsideAndKept(
+        folder(),
+        [&] {
+            storage.open(path());
+            EXPECT_TRUE(source.cardNumber().isEmpty());
+            EXPECT_TRUE(source.goods().isEmpty());
+            source.setCardNumber(QStringLiteral("34"));
+        },
+        [&] { return storage.save(); }));
+    DataSource again;
+    ModuleStorage reread(&again);
+    reread.open(path());
+    EXPECT_EQ(again.cardNumber(), QStringLiteral("34"));
+}

@@ -3,6 +3,7 @@
 
 #include "loymax/modulestorage.h"
 
+#include "support/damagedstore.h"
 #include "support/logcapture.h"
 #include "support/recordfiles.h"
 #include "support/testsupport.h"
@@ -10,6 +11,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -225,20 +228,17 @@ TEST(LoymaxModuleStorageTest, DamagedGenerationsAreSetAsideAndNeverOverwritten)
         ASSERT_TRUE(s.storage.save());
         ASSERT_TRUE(s.storage.save());
     }
-    ASSERT_TRUE(testsupport::damageEveryGeneration(path));
-    const auto damaged = testsupport::recordDataFiles(path);
-    Store s(path);
-    ASSERT_TRUE(s.applied);
-    EXPECT_EQ(streamed(*s.applied), streamed(DialogueRecord()));
-    const auto aside = testsupport::setAsideFiles(path);
-    ASSERT_GT(aside.size(), damaged.size()) << "the data files and the index";
-    for (const QByteArray &bytes : damaged)
-        EXPECT_TRUE(aside.values().contains(bytes));
-    s.current = fullRecord();
-    s.current.cardNumber = QStringLiteral("AFTER");
-    for (int i = 0; i < 2 * BaseStoring::kGenerations; ++i)
-        ASSERT_TRUE(s.storage.save());
-    EXPECT_EQ(testsupport::setAsideFiles(path), aside);
+    std::unique_ptr<Store> s;
+    ASSERT_NO_FATAL_FAILURE(testsupport::expectDamageSetAsideAndKept(
+        path,
+        [&] {
+            s = std::make_unique<Store>(path);
+            ASSERT_TRUE(s->applied);
+            EXPECT_EQ(streamed(*s->applied), streamed(DialogueRecord()));
+            s->current = fullRecord();
+            s->current.cardNumber = QStringLiteral("AFTER");
+        },
+        [&] { return s->storage.save(); }));
     Store again(path);
     ASSERT_TRUE(again.applied);
     EXPECT_EQ(again.applied->cardNumber, QStringLiteral("AFTER"));

@@ -5,6 +5,8 @@
 
 #include "core/basestoring.h"
 
+#include "support/damagedstore.h"
+#include "support/logcapture.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -274,6 +276,74 @@ TEST(ManzanaChequeStorage, TheChequeAndItsFlagsComeBackAndAnOlderFolderHasNone)
     EXPECT_EQ(back.request.chequeType(), manzana::Soft);
     EXPECT_TRUE(back.commitPending);
     EXPECT_TRUE(back.delayedRequest);
+}
+
+// With no generation whole the files are moved aside, and no later save
+// writes over what was set aside.
+TEST(ManzanaModuleStorage, DamagedGenerationsAreSetAsideAndNeverOverwritten)
+{
+    LogCapture log;
+    testsupport::ScratchDir dir;
+    const QString path = dir.file(QStringLiteral("manzana"));
+    {
+        DataSource source;
+        ModuleStorage storage(nullptr, &source);
+        storage.open(path);
+        fillSource(source);
+        ASSERT_TRUE(storage.save());
+        ASSERT_TRUE(storage.save());
+    }
+    DataSource source;
+    source.setFirstName(QStringLiteral("before"));
+    ModuleStorage storage(nullptr, &source);
+    ASSERT_NO_FATAL_FAILURE(testsupport::expectDamageSetAsideAndKept(
+        path,
+        [&] {
+            storage.open(path);
+            EXPECT_TRUE(source.firstName().isEmpty());
+            EXPECT_TRUE(source.cardNumber().isEmpty());
+            source.setFirstName(QStringLiteral("Пётр"));
+        },
+        [&] { return storage.save(); }));
+    DataSource again;
+    ModuleStorage reread(nullptr, &again);
+    reread.open(path);
+    EXPECT_EQ(again.firstName(), QStringLiteral("Пётр"));
+}
+
+TEST(ManzanaChequeStorage, DamagedGenerationsAreSetAsideAndNeverOverwritten)
+{
+    LogCapture log;
+    testsupport::ScratchDir dir;
+    const QString folder = dir.file(QStringLiteral("storage/manzana"));
+    manzana::ChequeStorage::State saved;
+    saved.request.setNumber(QStringLiteral("01_7_000042"));
+    saved.delayedRequest = true;
+    QString path;
+    {
+        manzana::ChequeStorage cheque;
+        manzana::ChequeStorage::State state;
+        cheque.open(folder, &state);
+        ASSERT_TRUE(cheque.save(saved));
+        ASSERT_TRUE(cheque.save(saved));
+        path = cheque.path();
+    }
+    manzana::ChequeStorage cheque;
+    manzana::ChequeStorage::State state;
+    state.delayedRequest = false;
+    ASSERT_NO_FATAL_FAILURE(testsupport::expectDamageSetAsideAndKept(
+        path,
+        [&] {
+            EXPECT_FALSE(cheque.open(folder, &state));
+            EXPECT_TRUE(state.request.number().isEmpty());
+            EXPECT_FALSE(state.delayedRequest) << "nothing whole: the state stays";
+            saved.request.setNumber(QStringLiteral("01_7_000043"));
+        },
+        [&] { return cheque.save(saved); }));
+    manzana::ChequeStorage again;
+    manzana::ChequeStorage::State back;
+    ASSERT_TRUE(again.open(folder, &back));
+    EXPECT_EQ(back.request.number(), QStringLiteral("01_7_000043"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "supra/supramodule.h"
 
 #include "core/basestoring.h"
+#include "support/damagedstore.h"
 #include "support/logcapture.h"
 #include "support/recordfiles.h"
 #include "support/suprapeer.h"
@@ -388,21 +389,17 @@ TEST(SupraModuleStorage, DamagedGenerationsAreSetAsideAndNeverOverwritten)
         ASSERT_TRUE(storage.save());
         ASSERT_TRUE(storage.save());
     }
-    ASSERT_TRUE(testsupport::damageEveryGeneration(path));
-    const auto damaged = testsupport::recordDataFiles(path);
     supra::DataSource d;
     d.setCardNumber(QStringLiteral("before"));
     supra::ModuleStorage storage(nullptr, &d);
-    ASSERT_TRUE(storage.setPath(path));
-    EXPECT_TRUE(d.cardNumber().isEmpty());
-    const auto aside = testsupport::setAsideFiles(path);
-    ASSERT_GT(aside.size(), damaged.size()) << "the data files and the index";
-    for (const QByteArray &bytes : damaged)
-        EXPECT_TRUE(aside.values().contains(bytes));
-    d.setCardNumber(QStringLiteral("5555666677778888"));
-    for (int i = 0; i < 2 * BaseStoring::kGenerations; ++i)
-        ASSERT_TRUE(storage.save());
-    EXPECT_EQ(testsupport::setAsideFiles(path), aside);
+    ASSERT_NO_FATAL_FAILURE(testsupport::expectDamageSetAsideAndKept(
+        path,
+        [&] {
+            ASSERT_TRUE(storage.setPath(path));
+            EXPECT_TRUE(d.cardNumber().isEmpty());
+            d.setCardNumber(QStringLiteral("5555666677778888"));
+        },
+        [&] { return storage.save(); }));
     supra::DataSource again;
     supra::ModuleStorage reread(nullptr, &again);
     ASSERT_TRUE(reread.setPath(path));
