@@ -4,7 +4,6 @@
 #include "core/filehelpers.h"
 #include "core/json.h"
 #include "core/logwriter.h"
-#include "platform/rootcertificates.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,8 +98,10 @@ Client::Client(const QString &logFolder, QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(10000);
 
+    // The roots are read meanwhile (m_roots) and join the trusted list at
+    // the first request.
     m_tlsConfiguration = QSslConfiguration::defaultConfiguration();
-    m_tlsConfiguration.setCaCertificates(platform::systemRootCertificates());
+    m_tlsConfiguration.setCaCertificates({});
     m_tlsConfiguration.setProtocol(QSsl::TlsV1_2OrLater);
     m_tlsConfiguration.setPeerVerifyMode(QSslSocket::VerifyPeer);
 
@@ -137,6 +138,12 @@ void Client::setTimeout(int milliseconds)
 void Client::setTerminalId(qint32 id)
 {
     m_terminalId = id;
+}
+
+QSslConfiguration Client::tlsConfiguration()
+{
+    m_roots.trustIn(m_tlsConfiguration);
+    return m_tlsConfiguration;
 }
 
 void Client::addCaCertificates(const QString &path)
@@ -282,7 +289,7 @@ bool Client::start(const RestRequest &request, ReplySlot slot)
 void Client::sendRequest(RestRequest::Method method, const QUrl &url, const QByteArray &body)
 {
     QNetworkRequest request(url);
-    request.setSslConfiguration(m_tlsConfiguration);
+    request.setSslConfiguration(tlsConfiguration());
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     using Header = QPair<QByteArray, QByteArray>;

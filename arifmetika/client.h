@@ -8,6 +8,7 @@
 #include "arifmetika/providercategory.h"
 #include "arifmetika/restrequest.h"
 #include "arifmetika/terminalinfo.h"
+#include "platform/rootcertificates.h"
 
 #include <QList>
 #include <QObject>
@@ -69,7 +70,8 @@ public:
 
     QString logPath() const { return m_logPath; }
     QUrl baseUrl() const { return m_baseUrl; }
-    QSslConfiguration tlsConfiguration() const { return m_tlsConfiguration; }
+    // The configuration a request is sent with (the system's roots taken).
+    QSslConfiguration tlsConfiguration();
     // The certificate of the authority that issued the service's server
     // certificate, compiled in as PEM text.
     static QString serviceCaResource();
@@ -173,6 +175,7 @@ private:
     QNetworkAccessManager *m_manager;
     QPointer<QNetworkReply> m_reply;
     QUrl m_baseUrl;
+    platform::RootCertificates m_roots;
     QSslConfiguration m_tlsConfiguration;
     QList<Provider> m_providers;
     QString m_providersDigest;

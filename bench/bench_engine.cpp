@@ -1,11 +1,13 @@
 // The engine at shop scale, with 200,000 goods handed to the start-up load:
 // - start-up: from the construction of Cash through Cash::init until the
 //   activation of the set ended and its posted events were delivered, in a
-//   fresh folder; reports the time to ready by step (construction, with the
-//   share of the system's root store read by the first web-service client;
-//   the settings pass; the activation still running after it; the events),
-//   the resident memory it added, and the ratio of the time to ready to the
-//   same goods activated alone; the limit is 1.5;
+//   fresh folder; reports the time to ready by step (construction; the
+//   settings pass; the activation still running after it; the events), the
+//   resident memory it added, and the ratio of the time to ready to the same
+//   goods activated alone; the limit is 1.5. The system's root store, whose
+//   read the web-service clients start on a thread of their own, is reported
+//   apart: what a first request at ready would still wait for it, and one
+//   read of it alone;
 // - the 100th item of a receipt from the scanned code to the painted line:
 //   the receipt line (lookup, checks, registration, the receipt's state file
 //   synced to disk), then the posted events and update requests the window
@@ -164,7 +166,7 @@ void BM_StartUpWithGoods(benchmark::State &state)
     const QString saved = QDir::currentPath();
     QDir::setCurrent(dir.path());
     LogWriter::setLevel(LOG_ERRR);
-    double constructed = 0, initialised = 0, activated = 0, ready = 0;
+    double constructed = 0, initialised = 0, activated = 0, ready = 0, rootStoreLeft = 0;
     qint64 added = 0;
     // One run: the goods are built before the timed part.
     auto goods = makeGoods();
@@ -180,6 +182,8 @@ void BM_StartUpWithGoods(benchmark::State &state)
         const auto afterActivation = Clock::now();
         QCoreApplication::processEvents();
         const auto end = Clock::now();
+        benchmark::DoNotOptimize(platform::systemRootCertificates().size());
+        rootStoreLeft = seconds(end, Clock::now());
         constructed = seconds(start, afterConstruction);
         initialised = seconds(afterConstruction, afterSettings);
         activated = seconds(afterSettings, afterActivation);
@@ -190,8 +194,7 @@ void BM_StartUpWithGoods(benchmark::State &state)
     GoodsCatalogue::waitForSearchIndex();
     QDir::setCurrent(saved);
 
-    // The share of the construction the first client paid: the system's
-    // root store read anew.
+    // The system's root store read anew, as the clients' worker reads it.
     platform::setRootCertificateStore({});
     const auto storeStart = Clock::now();
     benchmark::DoNotOptimize(platform::systemRootCertificates().size());
@@ -205,6 +208,7 @@ void BM_StartUpWithGoods(benchmark::State &state)
 
     state.counters["construction_ms"] = constructed * 1e3;
     state.counters["rootStore_ms"] = rootStore * 1e3;
+    state.counters["rootStoreLeft_ms"] = rootStoreLeft * 1e3;
     state.counters["settings_ms"] = initialised * 1e3;
     state.counters["activationWait_ms"] = activated * 1e3;
     state.counters["events_ms"] = (ready - constructed - initialised - activated) * 1e3;
@@ -213,12 +217,13 @@ void BM_StartUpWithGoods(benchmark::State &state)
     state.counters["ratio"] = ratio;
     state.counters["memory_MiB"] = double(added) / 1048576.0;
     std::fprintf(stderr,
-                 "start-up with %d goods to ready: %.1f ms (construction %.1f, of it the root store about %.1f; "
-                 "settings %.1f; activation after them %.1f; events %.1f), the goods activated alone: median %.1f ms, "
-                 "ratio %.2f (limit %.1f) %s\n",
-                 kGoods, ready * 1e3, constructed * 1e3, rootStore * 1e3, initialised * 1e3, activated * 1e3,
+                 "start-up with %d goods to ready: %.1f ms (construction %.1f; settings %.1f; activation after them "
+                 "%.1f; events %.1f), the goods activated alone: median %.1f ms, ratio %.2f (limit %.1f) %s; the root "
+                 "store, read on its own thread: %.1f ms left at ready, %.1f ms a read alone\n",
+                 kGoods, ready * 1e3, constructed * 1e3, initialised * 1e3, activated * 1e3,
                  (ready - constructed - initialised - activated) * 1e3, activation * 1e3, ratio,
-                 kStartUpLimitVsActivation, ratio <= kStartUpLimitVsActivation ? "OK" : "OVER");
+                 kStartUpLimitVsActivation, ratio <= kStartUpLimitVsActivation ? "OK" : "OVER", rootStoreLeft * 1e3,
+                 rootStore * 1e3);
 }
 BENCHMARK(BM_StartUpWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,6 @@
 #include "core/logwriter.h"
 #include "core/thismachine.h"
 
-#include "platform/rootcertificates.h"
-
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkRequest>
@@ -31,8 +29,10 @@ Client::Client(QObject *parent)
     m_timer.setInterval(kDefaultTimeout);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Client::slotTimeout);
+    // The roots are read meanwhile (m_roots) and join the trusted list at
+    // the first request.
     m_ssl = QSslConfiguration::defaultConfiguration();
-    m_ssl.setCaCertificates(loadSystemRootCertificates());
+    m_ssl.setCaCertificates({});
     m_ssl.setProtocol(QSsl::TlsV1_2OrLater);
     m_ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
     misc::makePath(kLogFolder);
@@ -48,9 +48,15 @@ Client::~Client()
         m_network->disconnect(this);
 }
 
-QList<QSslCertificate> Client::loadSystemRootCertificates()
+void Client::loadSystemRootCertificates()
 {
-    return platform::systemRootCertificates();
+    m_roots.trustIn(m_ssl);
+}
+
+QSslConfiguration Client::sslConfiguration()
+{
+    loadSystemRootCertificates();
+    return m_ssl;
 }
 
 bool Client::allowsCredentials(const QUrl &url)
@@ -120,6 +126,7 @@ int Client::request(const RootRequest &request)
     RootRequest copy = request;
     copy.setDeviceLogicalId(m_username);
     QNetworkRequest http(m_url);
+    loadSystemRootCertificates();
     http.setSslConfiguration(m_ssl);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml"));
     m_timer.start();

@@ -2,6 +2,7 @@
 
 #include "loymax/rootrequest.h"
 #include "loymax/rootresponse.h"
+#include "platform/rootcertificates.h"
 
 #include <QAuthenticator>
 #include <QHash>
@@ -64,7 +65,8 @@ public:
     QUrl url() const { return m_url; }
     int timeout() const { return m_timer.interval(); }
     QString username() const { return m_username; }
-    QSslConfiguration sslConfiguration() const { return m_ssl; }
+    // The configuration a request is sent with (the system's roots taken).
+    QSslConfiguration sslConfiguration();
     QString requestLogPath() const { return m_requestLog; }
     QString responseLogPath() const { return m_responseLog; }
 
@@ -91,8 +93,9 @@ private:
         bool tooLarge = false;
     };
 
-    // The system's trusted roots (the platform's store).
-    static QList<QSslCertificate> loadSystemRootCertificates();
+    // Puts the system's trusted roots (the platform's store) in front of the
+    // configured certificates, once; a request waits here for their read.
+    void loadSystemRootCertificates();
     void take(QNetworkReply *reply);
     void refuseTooLarge(QNetworkReply *reply, qint64 announced);
 
@@ -104,6 +107,7 @@ private:
     // The kinds of request of the current reply, for its log lines.
     QString m_operations;
     QUrl m_url;
+    platform::RootCertificates m_roots;
     QSslConfiguration m_ssl;
     QString m_username;
     QString m_password;

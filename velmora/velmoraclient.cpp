@@ -2,7 +2,6 @@
 
 #include "core/json.h"
 #include "core/logwriter.h"
-#include "platform/rootcertificates.h"
 #include "receipt/receipt.h"
 
 #include <QHostAddress>
@@ -45,7 +44,8 @@ VelmoraClient::VelmoraClient(QObject *parent)
     m_tls = QSslConfiguration::defaultConfiguration();
     m_tls.setProtocol(QSsl::TlsV1_2OrLater);
     m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_tls.setCaCertificates(platform::systemRootCertificates());
+    // The roots are read meanwhile (m_roots) and trusted from the first request on.
+    m_tls.setCaCertificates({});
     connect(m_network, &QNetworkAccessManager::finished, this, &VelmoraClient::replyFinish);
 }
 
@@ -67,6 +67,7 @@ QNetworkReply *VelmoraClient::post(const QString &path, const QByteArray &author
     QUrl url = m_url;
     url.setPath(path);
     QNetworkRequest request(url);
+    m_roots.trustIn(m_tls);
     request.setSslConfiguration(m_tls);
     request.setRawHeader("Authorization", authorization);
     // A custom POST: Qt adds no Content-Type of its own.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/integrationmodule.h"
+#include "platform/rootcertificates.h"
 
 #include <QHash>
 #include <QObject>
@@ -67,6 +68,7 @@ private:
     QUrl m_url;
     Receipt *m_cardSource = nullptr;
     QNetworkAccessManager *m_network;
+    platform::RootCertificates m_roots;
     QSslConfiguration m_tls;
     QString m_userName;
     QString m_password;
