@@ -322,16 +322,25 @@ ChequeFormatter::ChequeFormatter(QObject *parent, const QString &script)
     m_runner = new ScriptRunner;
     m_runner->moveToThread(m_thread);
     m_thread->start();
-    run<bool>(
-        [](ScriptRunner &r) {
-            r.start();
-            return true;
-        },
-        false, 0);
-    if (!script.isEmpty())
+    // The engine is made and the default script compiled on the formatter's
+    // thread while the caller goes on (the desk's start-up does not wait for
+    // them); every later job runs after them.
+    post([](ScriptRunner &r) { r.start(); });
+    if (!script.isEmpty()) {
         loadScript(script);
-    else
-        loadDefaultScript();
+    } else {
+        const int limit = m_loadLimitMs;
+        post([limit](ScriptRunner &r) { r.loadDefaultScript(limit); });
+    }
+}
+
+void ChequeFormatter::post(const std::function<void(ScriptRunner &)> &job)
+{
+    if (m_broken)
+        return;
+    ScriptRunner *runner = m_runner;
+    QMetaObject::invokeMethod(
+        runner, [runner, job] { job(*runner); }, Qt::QueuedConnection);
 }
 
 ChequeFormatter::~ChequeFormatter()

@@ -59,6 +59,9 @@ public:
 private:
     template <typename R>
     R run(const std::function<R(ScriptRunner &)> &job, const R &failed, int waitMs);
+    // Queues a job whose outcome nobody waits for; the jobs after it wait
+    // for it in turn.
+    void post(const std::function<void(ScriptRunner &)> &job);
 
     QThread *m_thread = nullptr;
     ScriptRunner *m_runner = nullptr;
