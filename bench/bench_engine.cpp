@@ -7,7 +7,8 @@
 //   goods activated alone; the limit is 1.5. The system's root store, whose
 //   read the web-service clients start on a thread of their own, is reported
 //   apart: what a first request at ready would still wait for it, and one
-//   read of it alone;
+//   read of it alone. The same over the stores an earlier start left (a
+//   restart);
 // - the 100th item of a receipt from the scanned code to the painted line:
 //   the receipt line (lookup, checks, registration, the receipt's state file
 //   synced to disk), then the posted events and update requests the window
@@ -160,40 +161,50 @@ double activationAlone()
     return taken;
 }
 
-void BM_StartUpWithGoods(benchmark::State &state)
+// The steps of one start-up to ready, in seconds.
+struct StartUpSteps
 {
-    QTemporaryDir dir;
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    LogWriter::setLevel(LOG_ERRR);
-    double constructed = 0, initialised = 0, activated = 0, ready = 0, rootStoreLeft = 0;
-    qint64 added = 0;
-    // One run: the goods are built before the timed part.
-    auto goods = makeGoods();
-    const qint64 before = residentBytes();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        Cash cash;
-        const auto afterConstruction = Clock::now();
-        cash.fileParser().holdBaseData(std::move(goods));
-        cash.init(QStringLiteral("config.ini"), QString(), QString());
-        const auto afterSettings = Clock::now();
-        QThreadPool::globalInstance()->waitForDone();
-        const auto afterActivation = Clock::now();
-        QCoreApplication::processEvents();
-        const auto end = Clock::now();
-        benchmark::DoNotOptimize(platform::systemRootCertificates().size());
-        rootStoreLeft = seconds(end, Clock::now());
-        constructed = seconds(start, afterConstruction);
-        initialised = seconds(afterConstruction, afterSettings);
-        activated = seconds(afterSettings, afterActivation);
-        ready = seconds(start, end);
-        added = residentBytes() - before;
-        benchmark::DoNotOptimize(cash.catalogue()->size());
-    }
-    GoodsCatalogue::waitForSearchIndex();
-    QDir::setCurrent(saved);
+    double constructed = 0;
+    double initialised = 0;
+    double activated = 0;
+    double ready = 0;
+    // What a first request at ready still waits for the root store.
+    double rootStoreLeft = 0;
+    qint64 addedBytes = 0;
+};
 
+// One start-up in the working folder with the goods held for the start-up
+// load, to ready.
+StartUpSteps startUp(std::unique_ptr<GoodsCatalogue> goods)
+{
+    StartUpSteps steps;
+    const qint64 before = residentBytes();
+    const auto start = Clock::now();
+    Cash cash;
+    const auto afterConstruction = Clock::now();
+    cash.fileParser().holdBaseData(std::move(goods));
+    cash.init(QStringLiteral("config.ini"), QString(), QString());
+    const auto afterSettings = Clock::now();
+    QThreadPool::globalInstance()->waitForDone();
+    const auto afterActivation = Clock::now();
+    QCoreApplication::processEvents();
+    const auto end = Clock::now();
+    benchmark::DoNotOptimize(platform::systemRootCertificates().size());
+    steps.rootStoreLeft = seconds(end, Clock::now());
+    steps.constructed = seconds(start, afterConstruction);
+    steps.initialised = seconds(afterConstruction, afterSettings);
+    steps.activated = seconds(afterSettings, afterActivation);
+    steps.ready = seconds(start, end);
+    steps.addedBytes = residentBytes() - before;
+    benchmark::DoNotOptimize(cash.catalogue()->size());
+    GoodsCatalogue::waitForSearchIndex();
+    return steps;
+}
+
+// The counters and the summary line of a start-up, against the same goods
+// activated alone and one read of the root store alone.
+void reportStartUp(benchmark::State &state, const StartUpSteps &steps, const char *what)
+{
     // The system's root store read anew, as the clients' worker reads it.
     platform::setRootCertificateStore({});
     const auto storeStart = Clock::now();
@@ -204,28 +215,64 @@ void BM_StartUpWithGoods(benchmark::State &state)
     for (int i = 0; i < kActivationRuns; ++i)
         alone.push_back(activationAlone());
     const double activation = median(alone);
-    const double ratio = ready / activation;
+    const double ratio = steps.ready / activation;
+    const double events = steps.ready - steps.constructed - steps.initialised - steps.activated;
 
-    state.counters["construction_ms"] = constructed * 1e3;
+    state.counters["construction_ms"] = steps.constructed * 1e3;
     state.counters["rootStore_ms"] = rootStore * 1e3;
-    state.counters["rootStoreLeft_ms"] = rootStoreLeft * 1e3;
-    state.counters["settings_ms"] = initialised * 1e3;
-    state.counters["activationWait_ms"] = activated * 1e3;
-    state.counters["events_ms"] = (ready - constructed - initialised - activated) * 1e3;
-    state.counters["ready_ms"] = ready * 1e3;
+    state.counters["rootStoreLeft_ms"] = steps.rootStoreLeft * 1e3;
+    state.counters["settings_ms"] = steps.initialised * 1e3;
+    state.counters["activationWait_ms"] = steps.activated * 1e3;
+    state.counters["events_ms"] = events * 1e3;
+    state.counters["ready_ms"] = steps.ready * 1e3;
     state.counters["activationAlone_ms"] = activation * 1e3;
     state.counters["ratio"] = ratio;
-    state.counters["memory_MiB"] = double(added) / 1048576.0;
+    state.counters["memory_MiB"] = double(steps.addedBytes) / 1048576.0;
     std::fprintf(stderr,
-                 "start-up with %d goods to ready: %.1f ms (construction %.1f; settings %.1f; activation after them "
+                 "%s with %d goods to ready: %.1f ms (construction %.1f; settings %.1f; activation after them "
                  "%.1f; events %.1f), the goods activated alone: median %.1f ms, ratio %.2f (limit %.1f) %s; the root "
                  "store, read on its own thread: %.1f ms left at ready, %.1f ms a read alone\n",
-                 kGoods, ready * 1e3, constructed * 1e3, initialised * 1e3, activated * 1e3,
-                 (ready - constructed - initialised - activated) * 1e3, activation * 1e3, ratio,
-                 kStartUpLimitVsActivation, ratio <= kStartUpLimitVsActivation ? "OK" : "OVER", rootStoreLeft * 1e3,
-                 rootStore * 1e3);
+                 what, kGoods, steps.ready * 1e3, steps.constructed * 1e3, steps.initialised * 1e3,
+                 steps.activated * 1e3, events * 1e3, activation * 1e3, ratio, kStartUpLimitVsActivation,
+                 ratio <= kStartUpLimitVsActivation ? "OK" : "OVER", steps.rootStoreLeft * 1e3, rootStore * 1e3);
+}
+
+// The desk's first start: every store writes its first files.
+void BM_StartUpWithGoods(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    LogWriter::setLevel(LOG_ERRR);
+    StartUpSteps steps;
+    // One run: the goods are built before the timed part.
+    auto goods = makeGoods();
+    for (auto _ : state)
+        steps = startUp(std::move(goods));
+    QDir::setCurrent(saved);
+    reportStartUp(state, steps, "start-up");
 }
 BENCHMARK(BM_StartUpWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A start over the stores an earlier start left. That one ran in this
+// process, so what a process sets up once (fonts, network plug-ins, TLS) is
+// not in this construction; the root store is put back, so it is read again.
+void BM_RestartWithGoods(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    LogWriter::setLevel(LOG_ERRR);
+    startUp(std::make_unique<GoodsCatalogue>());
+    platform::setRootCertificateStore({});
+    StartUpSteps steps;
+    auto goods = makeGoods();
+    for (auto _ : state)
+        steps = startUp(std::move(goods));
+    QDir::setCurrent(saved);
+    reportStartUp(state, steps, "restart");
+}
+BENCHMARK(BM_RestartWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kItemsBefore = 99;
 constexpr double kLimitVsPlainSave = 2.0;
