@@ -35,6 +35,7 @@ const char *const kTemplateCategoryMissing = "Категория услуги и
 const char *const kChangeBelowMinimum = "Сдача меньше суммы минимального платежа для данной услуги";
 const char *const kFeeNotIncluded = "Комиссия не включена в сумму платежа";
 const char *const kStepAboveKopeck = "Шаг суммы платежа больше 1 копейки";
+const char *const kEmptyAmountRange = ":\nМаксимальная сумма платежа для данной услуги меньше минимальной";
 
 bool lacksIncludedFee(const Provider &p)
 {
@@ -528,7 +529,7 @@ bool Module::isTemplateUnusable(int row) const
 {
     const PaymentTemplate t = templateAt(row);
     Provider p;
-    if (!t.errorMessage.isEmpty() || !m_storage.findProvider(t.providerId, p))
+    if (!t.errorMessage.isEmpty() || !m_storage.findProvider(t.providerId, p) || p.hasEmptyAmountRange())
         return true;
     return !isUsableInMode(t, p, nullptr);
 }
@@ -555,6 +556,8 @@ void Module::slotTemplateChosenIndex(int row)
             failure = inMode(kTemplateProviderMissing);
         else if (!m_storage.findCategory(provider.categoryId, category))
             failure = inMode(kTemplateCategoryMissing);
+        else if (provider.hasEmptyAmountRange())
+            failure = tr(kEmptyAmountRange);
         else if (isUsableInMode(currentTemplate, provider, &failure) && !currentTemplate.errorMessage.isEmpty())
             failure = QStringLiteral(":\n%1").arg(currentTemplate.errorMessage);
         if (!failure.isEmpty()) {
@@ -692,6 +695,14 @@ void Module::slotProviderChosen(int row)
             "slotProviderChosen");
         post(EVENT_INVALID_PROVIDER_CHOSEN,
              tr(":\nНа данном терминале создание шаблонов с количеством реквизитов более одного невозможно"));
+        return;
+    }
+    if (provider.hasEmptyAmountRange()) {
+        log(LOG_DEBG,
+            QStringLiteral("Provider [%1] max %2 below min %3")
+                .arg(provider.name, moneyFromDouble(provider.max).toString(), moneyFromDouble(provider.min).toString()),
+            "slotProviderChosen");
+        post(EVENT_INVALID_PROVIDER_CHOSEN, tr(kEmptyAmountRange));
         return;
     }
     if (extendedMode) {
@@ -891,10 +902,12 @@ void Module::clearPayments()
 void Module::clearRefundedPayments(const QStringList &returnLines)
 {
     QStringList lines = returnLines;
+    const int before = m_payments.size();
     for (int i = m_payments.size() - 1; i >= 0; --i)
         if (lines.removeOne(m_payments.at(i).slipText(Payment::ReturnLine)))
             m_payments.remove(i);
-    savePayments();
+    if (m_payments.size() != before)
+        savePayments();
 }
 
 bool Module::resolveRegisteredPayments()
@@ -990,7 +1003,7 @@ void Module::slotCommitPaymentFinished(Client::ErrorType result)
     } else {
         Payment &p = m_payments[paymentCursor++];
         p.state = state;
-        if (answer != Client::AnsweredWithState)
+        if (!toldNotCommitted(answer, state))
             awaitingState.insert(p.paymentId);
     }
     savePayments();
@@ -1008,6 +1021,9 @@ void Module::seekAwaitingPayment()
         ++paymentCursor;
 }
 
+// The service may hold a payment committed whatever its error says: only a
+// state that says "not committed" refunds it. Anything else (no answer, an
+// error code, no state in the answer) keeps it registered, to be asked again.
 void Module::finishCommitState(Client::PaymentAnswer answer, const PaymentState &state)
 {
     const qint64 id = m_payments.at(paymentCursor).paymentId;
@@ -1015,14 +1031,20 @@ void Module::finishCommitState(Client::PaymentAnswer answer, const PaymentState 
     if (answer == Client::AnsweredWithState && state.committed) {
         m_payments.remove(paymentCursor);
     } else {
-        if (answer == Client::NotAnswered)
-            unconfirmed.insert(id); // kept registered, asked again later
-        else
+        if (toldNotCommitted(answer, state))
             m_payments[paymentCursor].state = state;
+        else
+            unconfirmed.insert(id);
         ++paymentCursor;
     }
     savePayments();
     seekAwaitingPayment();
+}
+
+bool Module::toldNotCommitted(Client::PaymentAnswer answer, const PaymentState &state)
+{
+    // An element without a state is no answer about the payment.
+    return answer == Client::AnsweredWithState && !state.committed && state.state != PaymentState().state;
 }
 
 QString Module::failedPaymentsText() const

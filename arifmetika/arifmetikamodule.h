@@ -233,6 +233,7 @@ private:
     void dropUnregisteredPayments();
     void seekAwaitingPayment();
     void finishCommitState(Client::PaymentAnswer answer, const PaymentState &state);
+    static bool toldNotCommitted(Client::PaymentAnswer answer, const PaymentState &state);
 };
 
 } // namespace arifmetika

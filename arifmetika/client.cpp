@@ -3,6 +3,7 @@
 #include "arifmetika/jsonfields.h"
 #include "core/filehelpers.h"
 #include "core/json.h"
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
 #include <QDir>
@@ -323,6 +324,14 @@ void Client::sendRequest(RestRequest::Method method, const QUrl &url, const QByt
     case RestRequest::Get: m_reply = m_manager->get(request); break;
     }
     m_relay = connect(m_manager, &QNetworkAccessManager::finished, this, &Client::signalFinished);
+    m_tooLarge = 0;
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (m_tooLarge == 0 && m_reply && (received > kMaxReplyBytes || total > kMaxReplyBytes)) {
+            m_tooLarge = qMax(received, total);
+            m_reply->abort();
+        }
+    });
+    // Started once: it bounds the whole exchange, however slowly bytes come.
     m_timer.start();
 
     record += QStringLiteral("\n<< OUTGOING END <<\n");
@@ -363,6 +372,16 @@ Client::ErrorType Client::readReply(QByteArray &body)
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (m_tooLarge > 0) {
+        m_errorText = QStringLiteral("Ответ сервера больше %1 байт.").arg(kMaxReplyBytes);
+        record += QStringLiteral("HTTP/1.1 %1: %2\n[answer of %3 bytes or more given up]\n\n>> INCOMING END >>\n")
+                      .arg(status)
+                      .arg(reason)
+                      .arg(m_tooLarge);
+        writeLog(record);
+        releaseReply();
+        return CET_HTTP;
+    }
     if (status == 0) {
         m_errorText = QStringLiteral("%1 (%2)").arg(reply->errorString()).arg(int(reply->error()));
         releaseReply();
@@ -379,7 +398,7 @@ Client::ErrorType Client::readReply(QByteArray &body)
     } else {
         body = reply->readAll();
         if (!body.isEmpty())
-            record += QLatin1Char('\n') + QString::fromUtf8(body) + QLatin1Char('\n');
+            record += QLatin1Char('\n') + QString::fromUtf8(misc::logExcerpt(body)) + QLatin1Char('\n');
         const QString code = QString::fromUtf8(reply->rawHeader("X-AMS-ErrorCode"));
         outcome = parseErrorBody(code, parseJson(body));
         if (outcome == CET_NO_ERROR) {

@@ -51,10 +51,16 @@ public:
     };
     Q_ENUM(PaymentAnswer)
 
+    // The largest answer taken: the provider catalogue is the largest one
+    // (thousands of providers of a few KiB each), with room. A larger one is
+    // given up as a transport error.
+    static constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
+
     explicit Client(const QString &logFolder = QStringLiteral("./log/"), QObject *parent = nullptr);
     ~Client() override;
 
     void setServer(const QString &host, int port);
+    // The limit of a request as a whole, from its start to its last byte.
     void setTimeout(int milliseconds);
     void setTerminalId(qint32 id);
     void addCaCertificates(const QString &path);
@@ -190,6 +196,7 @@ private:
     QString m_errorText;
     qint64 m_requestedPaymentId = -1;
     PaymentAnswer m_paymentAnswer = NotAnswered;
+    qint64 m_tooLarge = 0; // bytes of the pending answer when it passed the bound
     QString m_customerCode; // of the pending request; masked in the log
     QMetaObject::Connection m_relay;
 };

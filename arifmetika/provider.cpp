@@ -2,6 +2,7 @@
 
 #include "arifmetika/jsonfields.h"
 #include "arifmetika/recordstream.h"
+#include "receipt/receiptitem.h"
 
 namespace arifmetika {
 
@@ -96,6 +97,13 @@ Provider::Provider(const QVariant &json)
     allowNtfSchedule = f.boolean("allowNtfSchedule");
     templateProperties = f.records<TemplateProperty>("templateProperties");
     isMnpProvider = f.boolean("isMnpProvider");
+}
+
+bool Provider::hasEmptyAmountRange() const
+{
+    // In kopecks, as the amount entry bounds the amount.
+    const CashCurrency top = moneyFromDouble(max);
+    return top != CashCurrency() && top < moneyFromDouble(min);
 }
 
 QDataStream &operator<<(QDataStream &out, const ProviderExtraProperty &p)

@@ -89,6 +89,9 @@ struct Provider
     bool allowNtfSchedule = false;
     QList<TemplateProperty> templateProperties;
     bool isMnpProvider = false;
+
+    // A maximum set (0 is no bound) below the minimum: no amount fits.
+    bool hasEmptyAmountRange() const;
 };
 
 QDataStream &operator<<(QDataStream &out, const ProviderExtraProperty &p);

@@ -187,10 +187,10 @@ void Storage::setStoragePath(const QString &folder)
     });
     // The receipt's payments are money: a damaged list is kept for a look
     // before the next save replaces it.
-    if (paid == ReadResult::Foreign || paid == ReadResult::Newer || paid == ReadResult::CutShort) {
+    if (paid == ReadResult::Foreign || paid == ReadResult::Newer || paid == ReadResult::Damaged) {
         const QString reason = paid == ReadResult::Foreign ? QStringLiteral("not a payment list")
             : paid == ReadResult::Newer                    ? QStringLiteral("written by a newer version")
-                                                           : QStringLiteral("cut short; %1 payments read")
+                                                           : QStringLiteral("damaged; %1 payments read")
                                                                  .arg(m_paymentFile.list.size());
         DurableFile::setAside({payments}, reason);
     }
@@ -235,16 +235,17 @@ Storage::ReadResult Storage::readFile(const QString &path, qint32 magic,
     qint32 version = 0;
     in >> fileMagic;
     if (in.status() != QDataStream::Ok)
-        return ReadResult::CutShort;
+        return ReadResult::Damaged;
     if (fileMagic != magic)
         return ReadResult::Foreign;
     in >> version;
     if (in.status() != QDataStream::Ok)
-        return ReadResult::CutShort;
+        return ReadResult::Damaged;
     if (version > kFileVersion)
         return ReadResult::Newer;
     in.setVersion(kStreamVersion);
-    return body(in) ? ReadResult::Whole : ReadResult::CutShort;
+    // Bytes after the last field mean a field was read from the wrong place.
+    return body(in) && in.atEnd() ? ReadResult::Whole : ReadResult::Damaged;
 }
 
 bool Storage::writeFile(const QString &path, qint32 magic, const std::function<void(QDataStream &)> &body)

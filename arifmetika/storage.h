@@ -138,7 +138,7 @@ private:
         QString folder;
         QString name;
     };
-    enum class ReadResult { Missing, Whole, Foreign, Newer, CutShort };
+    enum class ReadResult { Missing, Whole, Foreign, Newer, Damaged };
 
     QDateTime now() const;
     void startRefreshTimer();

@@ -14,6 +14,21 @@ constexpr int widthSum()
 }
 static_assert(widthSum() == Prism::kRecordLength, "the fields fill the record exactly");
 
+// Exactly width characters, cut and padded by code point: the code page
+// writes one byte per code point, so a character outside the BMP (two
+// UTF-16 units) must count once or every later field moves.
+QString fitted(const QString &text, int width)
+{
+    QString out;
+    int points = 0;
+    for (int i = 0; i < text.size() && points < width; ++i, ++points) {
+        out += text.at(i);
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            out += text.at(++i);
+    }
+    return out + QString(width - points, QLatin1Char(' '));
+}
+
 } // namespace
 
 Prism::Prism() = default;
@@ -44,7 +59,7 @@ QString Prism::layout(const Fields &fields)
     QString record;
     record.reserve(kRecordLength);
     for (int i = 0; i < FIELD_COUNT; ++i)
-        record += fields[i].left(kFieldWidth[i]).leftJustified(kFieldWidth[i], QLatin1Char(' '));
+        record += fitted(fields[i], kFieldWidth[i]);
     return record;
 }
 

@@ -38,7 +38,7 @@ bool BackendFile::create(int flags, mode_t mode)
     if (m_fd < 0)
         return fail("cannot open");
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return true;
+    return setPermissions(mode);
 }
 
 qint64 BackendFile::readData(char *, qint64)

@@ -28,8 +28,10 @@ public:
     QString fileName() const { return m_path; }
 
     // Opens the file for writing with open(2) flags (O_WRONLY is implied;
-    // O_CREAT, O_EXCL and O_TRUNC as needed) and mode for a new file.
-    bool create(int flags, mode_t mode = 0666);
+    // O_CREAT, O_EXCL and O_TRUNC as needed) and gives it the mode, a file
+    // that existed included (open(2) alone keeps its old rights). Owner-only
+    // unless asked otherwise: the records hold card numbers, names and codes.
+    bool create(int flags, mode_t mode = 0600);
     // Writes what is buffered; false after any error.
     bool flush();
     // Writes what is buffered and forces the file to the disk.

@@ -136,7 +136,7 @@ bool DurableFile::syncFolder(const QString &folder)
 }
 
 bool DurableFile::replaceFile(const QString &path, const std::function<bool(QIODevice &)> &writer,
-                              QString *error)
+                              QString *error, Rights rights)
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
@@ -159,13 +159,13 @@ bool DurableFile::replaceFile(const QString &path, const std::function<bool(QIOD
     };
     if (!writer(temp) || !temp.sync())
         return fail(QStringLiteral("writing '%1' failed: %2").arg(temp.fileName(), temp.errorString()));
-    // Temporary files are private; the result gets the rights the old file
-    // had, or those of a newly created file.
+    // Temporary files are private; the result keeps the owner's rights of
+    // the old file (all of its rights when shared), or those of a new file.
     struct stat old {};
-    const mode_t rights = ::stat(QFile::encodeName(path).constData(), &old) == 0
-        ? mode_t(old.st_mode & 07777)
-        : mode_t(S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
-    temp.setPermissions(rights);
+    const bool existed = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    const mode_t ownerOnly = existed ? mode_t(old.st_mode & S_IRWXU) : mode_t(S_IRUSR | S_IWUSR);
+    const mode_t shared = existed ? mode_t(old.st_mode & 07777) : mode_t(S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    temp.setPermissions(rights == OwnerOnly ? ownerOnly : shared);
     temp.close();
     if (temp.error() != 0)
         return fail(QStringLiteral("writing '%1' failed: %2").arg(temp.fileName(), temp.errorString()));
@@ -182,9 +182,10 @@ bool DurableFile::replaceFile(const QString &path, const std::function<bool(QIOD
     return true;
 }
 
-bool DurableFile::replaceFile(const QString &path, const QByteArray &bytes, QString *error)
+bool DurableFile::replaceFile(const QString &path, const QByteArray &bytes, QString *error, Rights rights)
 {
-    return replaceFile(path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);
+    return replaceFile(path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error,
+                       rights);
 }
 
 QString DurableFile::asidePrefix()

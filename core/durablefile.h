@@ -31,13 +31,19 @@ public:
     // Forces a folder's entries (creations, renames, removals) to the disk.
     static bool syncFolder(const QString &folder);
 
+    // Who may read a replaced file: its owner only (a new file 0600, an old
+    // one loses the group's and others' rights), or, for a file an outside
+    // program reads, the rights the old file had (a new one 0644).
+    enum Rights { OwnerOnly, KeepShared };
+
     // Replaces the whole file at path: the writer fills a temporary file in
     // the same folder, which is then fsync'ed and renamed over path, and
     // the folder is fsync'ed. A false result (from the writer or from any
     // step) leaves the old file untouched; error then says why.
     static bool replaceFile(const QString &path, const std::function<bool(QIODevice &)> &writer,
-                            QString *error = nullptr);
-    static bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+                            QString *error = nullptr, Rights rights = OwnerOnly);
+    static bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                            Rights rights = OwnerOnly);
 
     enum AsideMode { CopyAside, MoveAside };
 

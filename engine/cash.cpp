@@ -423,9 +423,8 @@ void Cash::enableArifmetikaLogin(bool enable)
 {
     arifmetika_.enableLoginInput(enable);
     // No new payment starts while an earlier one is not settled.
-    if (enable && arifmetika_.isEnabled()
-        && arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
-        arifmetika_.resolveRegisteredPayments();
+    if (enable && arifmetika_.isEnabled())
+        askAboutRegisteredServicePayments();
 }
 
 void Cash::finishReference() {}

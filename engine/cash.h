@@ -555,6 +555,9 @@ private:
     // Asks about the registered payments now, or after the terminal reply
     // while the start-up's terminal request runs.
     void resolveRegisteredServicePayments();
+    // False when nothing was asked (none registered, a close is being
+    // settled, or the dialogue is busy).
+    bool askAboutRegisteredServicePayments();
     friend class DataActivation;
     friend class Registration;
     friend class PaymentEntry;

@@ -354,8 +354,7 @@ void Cash::resolveServicePaymentsAfterTerminalReply()
     *once = connect(&arifmetika_.client(), &arifmetika::Client::signalGetTerminalInfoFinished, this,
                     [this, once](arifmetika::Client::ErrorType) {
                         disconnect(*once);
-                        if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
-                            arifmetika_.resolveRegisteredPayments();
+                        askAboutRegisteredServicePayments();
                     });
 }
 
@@ -367,8 +366,19 @@ void Cash::resolveRegisteredServicePayments()
         resolveServicePaymentsAfterTerminalReply();
         return;
     }
-    if (arifmetika_.controller().currentStateId() == arifmetika::STATE_PASSIVE)
-        arifmetika_.resolveRegisteredPayments();
+    askAboutRegisteredServicePayments();
+}
+
+bool Cash::askAboutRegisteredServicePayments()
+{
+    // A receipt the printer had at the stop may hold the refund of one of
+    // them: nothing is asked before the device says what became of it (its
+    // answer asks then).
+    if (close_.isCloseResolutionPending())
+        return false;
+    if (arifmetika_.controller().currentStateId() != arifmetika::STATE_PASSIVE)
+        return false;
+    return arifmetika_.resolveRegisteredPayments();
 }
 
 void Cash::slotUpdatedTerminalInfo()

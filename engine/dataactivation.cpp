@@ -152,10 +152,14 @@ void DataActivation::dataParsingStart(const QString &filename, int dataType)
 {
     const QString source = QStringLiteral("Cash::dataParsingStart");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("parsing file %1, dataType %2").arg(filename).arg(dataType), source);
+    parsed_ = ParsedFile();
+    parsed_.filename = filename;
+    parsed_.dataType = dataType;
     if (!fileParser_.parseFile(filename, dataType)) {
         logMessage(kCategory, LOG_ERRR, QStringLiteral("Проверка полученной информации завершилась ошибкой."), source);
         return;
     }
+    parsed_.parsed = true;
     QString status;
     QList<int> kinds;
     switch (dataType) {
@@ -181,21 +185,48 @@ void DataActivation::dataParsingStart(const QString &filename, int dataType)
     default:
         break;
     }
-    for (int kind : qAsConst(kinds))
-        dataActivationQueue_.enqueue(kind);
+    parsed_.kinds = kinds;
     if (!status.isEmpty()) {
         logMessage(kCategory, LOG_INFO, status, source);
         QMetaObject::invokeMethod(
             &cash_, [this, status] { cash_.window().setStatusTopText(status, 3000); }, Qt::QueuedConnection);
     }
-    QMetaObject::invokeMethod(
-        &cash_, [this, filename, dataType] { cash_.exchange_.setDataFilename(filename, dataType); },
-        Qt::QueuedConnection);
 }
 
+// A parsed file is put in use only once it is recorded as the current one
+// of its kind: a restart reads the recorded file, and new data it could not
+// keep would sell until then and then give way to the old.
 void DataActivation::slotDataParsingFinished()
 {
+    const ParsedFile file = parsed_;
+    parsed_ = ParsedFile();
+    if (!file.filename.isEmpty()) {
+        if (!file.parsed) {
+            cash_.exchange_.forgetDelivery(file.filename, file.dataType);
+        } else if (cash_.exchange_.setDataFilename(file.filename, file.dataType)) {
+            for (int kind : file.kinds)
+                dataActivationQueue_.enqueue(kind);
+        } else {
+            logMessage(kCategory, LOG_CRIT,
+                       QStringLiteral("the received file %1 is not put in use: it could not be recorded; it is "
+                                      "taken up again at the next start")
+                           .arg(file.filename),
+                       QStringLiteral("Cash::slotDataParsingFinished"));
+        }
+    }
     activateUpdatedData();
+}
+
+void DataActivation::queueWaitingDeliveries()
+{
+    for (const auto &delivery : cash_.exchange_.waitingDeliveries()) {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("the file %1 delivered before the stop is taken up now").arg(delivery.first),
+                   QStringLiteral("Cash::queueWaitingDeliveries"));
+        dataFilesQueue_.append({delivery.first, delivery.second});
+    }
+    if (!dataFilesQueue_.isEmpty())
+        activateUpdatedData();
 }
 
 void DataActivation::slotActivateData(int dataType)

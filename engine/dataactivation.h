@@ -45,8 +45,20 @@ public:
     void waitForUsersActivation();
 
     const QList<ReceivedDataFile> &dataFilesQueue() const { return dataFilesQueue_; }
+    // Files delivered before a stop and never put in use wait for their turn
+    // like new ones (start-up).
+    void queueWaitingDeliveries();
 
 private:
+    // What the parsing job found, taken up by its end on the GUI thread.
+    struct ParsedFile
+    {
+        QString filename;
+        int dataType = 0;
+        bool parsed = false;
+        QList<int> kinds; // activation kinds, in their order
+    };
+
     Cash &cash_;
     FileParser &fileParser_;
     DataActivationQueue dataActivationQueue_;
@@ -54,4 +66,5 @@ private:
     QFutureWatcher<void> *dataActivationWatcher_ = nullptr;
     QFutureWatcher<void> *dataParsingWatcher_ = nullptr;
     QFuture<void> startupUsersActivation_;
+    ParsedFile parsed_; // written by the parsing job, read after it ended
 };

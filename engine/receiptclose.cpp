@@ -303,17 +303,38 @@ void ReceiptClose::resolveServicePayments()
 }
 
 // The device holds no sale of the receipt: it stays open, and its service
-// lines keep their payments for the next close when the two match.
+// lines keep their payments for the next close when the two match. Payments
+// of earlier receipts waited for this answer before being asked about.
 void ReceiptClose::matchUnsoldServicePayments()
 {
-    if (cash_.arifmetika_.isEnabled())
-        cash_.matchRestoredServiceLines();
+    if (!cash_.arifmetika_.isEnabled())
+        return;
+    cash_.matchRestoredServiceLines();
+    cash_.resolveRegisteredServicePayments();
+}
+
+// The refund the device printed is recorded before anything else: before
+// the modules are noted as told, so a stop in between cannot leave the
+// payment waiting to be asked about and refunded again, and again on every
+// pass, so a restart takes a noted refund as done. Dropping the payments
+// whose return lines the receipt holds is the same however often it runs.
+void ReceiptClose::recordPrintedRefunds()
+{
+    if (!cash_.arifmetika_.isEnabled() || !cash_.receipt_)
+        return;
+    QStringList lines;
+    for (const ReceiptItem &item : cash_.receipt_->items())
+        if (item.section == 2)
+            lines.append(item.goods.name);
+    if (!lines.isEmpty())
+        cash_.arifmetika_.clearRefundedPayments(lines);
 }
 
 void ReceiptClose::handReceiptToModules()
 {
     const QString source = QStringLiteral("Cash::handReceiptToModules");
     const QString uuid = cash_.receipt_ ? cash_.receipt_->receiptUuid() : QString();
+    recordPrintedRefunds();
     if (cash_.receipt_) {
         // Noted before the modules run: a module queues its deliveries, and a
         // stop in between must not queue them twice.
@@ -424,12 +445,12 @@ void ReceiptClose::resolveInterruptedClose()
         // Shift and documents hold it already: only the sales and the reset.
         logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was booked; finishing it").arg(record.receiptUuid),
                    source);
+        closeResolutionPending_ = false;
         modeGuard_.setMode(CashModeGuard::RECEIPTEND);
         handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
         resolveServicePayments();
-        closeResolutionPending_ = false;
         return;
     }
     if (!fiscalPrinter_.driver()) {

@@ -95,6 +95,7 @@ private:
     // The modules learn once that the receipt ended well, be it now or
     // after a restart completed its close.
     void handReceiptToModules();
+    void recordPrintedRefunds();
     void resolveServicePayments();
     void matchUnsoldServicePayments();
 

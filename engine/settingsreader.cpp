@@ -1069,4 +1069,5 @@ void SettingsReader::loadStoredData()
         && cash_.cashMode_ != QLatin1String("USUAL_SCREEN"))
         cash_.slotActivateData(ActivatePictures);
     cash_.dataActivation_.connectActivationQueue();
+    cash_.dataActivation_.queueWaitingDeliveries();
 }

@@ -33,6 +33,8 @@ Module::Module(QObject *parent)
 {
     setObjectName(kCategory);
     m_notifyServer.setStorage(&m_storage);
+    m_notifyServer.setDeliveryRecorder(
+        [this](const QString &filename, int dataType) { return recordDelivery(filename, dataType); });
     m_notifyServer.setLocalServerPort(m_localServerPort);
     m_notifyServer.setHostResolver([this](const QString &host) { return m_loader.hostAddress(host); });
     rebuildConnectionString();
@@ -55,6 +57,7 @@ Module::Module(QObject *parent)
 
 Module::~Module()
 {
+    m_loader.stop();
     if (m_notifyThread && m_notifyThread->isRunning()) {
         m_notifyServer.stop();
         wakeNotifyServer();
@@ -281,10 +284,12 @@ void Module::wakeNotifyServer()
 // served connection 10 s as a whole, PosService calls their own limits, a
 // loader wait gives up on the stop), so the thread is waited for, never
 // terminated. A wait beyond a served connection and an accept means one of
-// those bounds failed: it is logged, and the wait goes on.
+// those bounds failed: it is logged, and the wait goes on. A transfer under
+// way is stopped too: its job would keep the program from ending.
 void Module::stop()
 {
     m_multicast.sendStopMessage();
+    m_loader.stop();
     if (!isNotifyThreadRunning())
         return;
     m_notifyServer.stop();
@@ -348,6 +353,7 @@ void Module::setStoragePath(const QString &path)
 {
     m_storagePath = path;
     m_storage.open(path);
+    m_delivered.open(QDir(path).filePath(QStringLiteral("delivered")));
     m_loader.setStoragePath(path);
 }
 
@@ -370,29 +376,43 @@ void Module::removeReplaced(const QString &oldName, const QString &newName)
                    QStringLiteral("exchange::Module::setDataFilename"));
 }
 
-void Module::setDataFilename(const QString &filename, int dataType)
+bool Module::setDataFilename(const QString &filename, int dataType)
 {
-    struct Slot
-    {
-        QString (Storage::*name)() const;
-        bool (Storage::*setName)(const QString &);
-    };
-    static const Slot kinds[] = {
-        {&Storage::baseDataFilename, &Storage::setBaseDataFilename},
-        {&Storage::authDataFilename, &Storage::setAuthDataFilename},
-        {&Storage::imgDataFilename, &Storage::setImgDataFilename},
-        {&Storage::configurationFilename, &Storage::setConfigurationFilename},
-    };
     if (dataType >= ExchangeGoods && dataType <= ExchangeConfiguration) {
-        const Slot &slot = kinds[dataType];
-        const QString old = (m_storage.*slot.name)();
+        const QString old = m_storage.filename(dataType);
         // The replaced file goes only once the record names its successor:
         // a restart reads the file the record names.
-        if ((m_storage.*slot.setName)(filename))
-            removeReplaced(old, filename);
+        if (!m_storage.setFilename(dataType, filename))
+            return false;
+        removeReplaced(old, filename);
+        m_delivered.forgetFilename(dataType, filename);
     } else if (dataType == ExchangeUpdate && inExchangeFolder(filename)) {
         QFile::remove(filename);
     }
+    return true;
+}
+
+bool Module::recordDelivery(const QString &filename, int dataType)
+{
+    if (dataType < ExchangeGoods || dataType > ExchangeConfiguration)
+        return true; // an update is handed on at once and kept nowhere
+    return m_delivered.setFilename(dataType, filename);
+}
+
+void Module::forgetDelivery(const QString &filename, int dataType)
+{
+    m_delivered.forgetFilename(dataType, filename);
+}
+
+QList<QPair<QString, int>> Module::waitingDeliveries() const
+{
+    QList<QPair<QString, int>> waiting;
+    for (int kind : {ExchangeUsers, ExchangeGoods, ExchangePictures, ExchangeConfiguration}) {
+        const QString name = m_delivered.filename(kind);
+        if (!name.isEmpty() && name != m_storage.filename(kind) && QFileInfo::exists(name))
+            waiting.append({name, kind});
+    }
+    return waiting;
 }
 
 QString Module::notReadyText()

@@ -97,8 +97,19 @@ public:
     // exchange folder keeps only what is in use: a file of the folder that
     // a new name replaces is deleted once the new name is saved (a failed
     // save keeps the old file, still named), and so is a parsed update
-    // download (its bytes were copied to "updater.dat").
-    void setDataFilename(const QString &filename, int dataType);
+    // download (its bytes were copied to "updater.dat"). False when the
+    // name could not be saved: the file must not be put in use.
+    bool setDataFilename(const QString &filename, int dataType);
+
+    // A delivered file, recorded before the back office is told it arrived
+    // (from the notify thread): until it is parsed and recorded as the
+    // current one of its kind, a restart finds it here. False when it could
+    // not be saved.
+    bool recordDelivery(const QString &filename, int dataType);
+    // A delivered file that failed to parse is no longer waited for.
+    void forgetDelivery(const QString &filename, int dataType);
+    // Delivered files not yet in use, by kind, that are still there.
+    QList<QPair<QString, int>> waitingDeliveries() const;
     QString baseDataFilename() const { return m_storage.baseDataFilename(); }
     QString authDataFilename() const { return m_storage.authDataFilename(); }
     QString imgDataFilename() const { return m_storage.imgDataFilename(); }
@@ -141,6 +152,7 @@ public slots:
 
 private:
     Storage m_storage;
+    Storage m_delivered; // the same names, of files delivered and not yet in use
     bool m_syncTimeWithServer = false;
     int m_maxSyncTimeInterval = 7200;
     QString m_localServerAddress = QStringLiteral("127.0.0.1");

@@ -25,7 +25,44 @@ bool Storage::open(const QString &folder)
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    QMutexLocker lock(&m_lock);
     return init(folder);
+}
+
+QString *Storage::slotOf(int kind)
+{
+    switch (kind) {
+    case ExchangeGoods: return &m_baseData;
+    case ExchangeUsers: return &m_authData;
+    case ExchangePictures: return &m_imgData;
+    case ExchangeConfiguration: return &m_configuration;
+    default: return nullptr;
+    }
+}
+
+QString Storage::filename(int kind) const
+{
+    QMutexLocker lock(&m_lock);
+    const QString *slot = const_cast<Storage *>(this)->slotOf(kind);
+    return slot ? *slot : QString();
+}
+
+bool Storage::setFilename(int kind, const QString &name)
+{
+    static const char *const setters[] = {"setBaseDataFilename", "setAuthDataFilename", "setImgDataFilename",
+                                          "setConfigurationFilename"};
+    QMutexLocker lock(&m_lock);
+    QString *slot = slotOf(kind);
+    return slot && store(*slot, name, setters[kind]);
+}
+
+bool Storage::forgetFilename(int kind, const QString &name)
+{
+    QMutexLocker lock(&m_lock);
+    QString *slot = slotOf(kind);
+    if (!slot || slot->isEmpty() || *slot != name)
+        return true;
+    return store(*slot, QString(), "forgetFilename");
 }
 
 bool Storage::store(QString &slot, const QString &name, const char *setter)
@@ -47,22 +84,22 @@ bool Storage::store(QString &slot, const QString &name, const char *setter)
 
 bool Storage::setBaseDataFilename(const QString &name)
 {
-    return store(m_baseData, name, "setBaseDataFilename");
+    return setFilename(ExchangeGoods, name);
 }
 
 bool Storage::setAuthDataFilename(const QString &name)
 {
-    return store(m_authData, name, "setAuthDataFilename");
+    return setFilename(ExchangeUsers, name);
 }
 
 bool Storage::setImgDataFilename(const QString &name)
 {
-    return store(m_imgData, name, "setImgDataFilename");
+    return setFilename(ExchangePictures, name);
 }
 
 bool Storage::setConfigurationFilename(const QString &name)
 {
-    return store(m_configuration, name, "setConfigurationFilename");
+    return setFilename(ExchangeConfiguration, name);
 }
 
 bool Storage::clear()

@@ -488,13 +488,14 @@ bool FileParser::readUpdater(DataFileStream &in, qint32 payloadSize)
     }
     bool opened = false;
     QString error;
+    // The companion service reads it.
     const bool replaced = DurableFile::replaceFile(
         kUpdaterFile,
         [&](QIODevice &device) {
             opened = true;
             return device.write(bytes) == bytes.size();
         },
-        &error);
+        &error, DurableFile::KeepShared);
     if (!opened) {
         logMessage(kCategory, LOG_ERRR,
                    QStringLiteral("Не удалось открыть файл '%1': (%2) %3")

@@ -13,6 +13,8 @@
 #include <QtConcurrent>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,21 @@ const QByteArray kTag = QByteArrayLiteral("LXFTM1.0");
 QString timeoutText()
 {
     return QStringLiteral("Превышен интервал ожидания.");
+}
+
+QString transferTimeoutText()
+{
+    return QStringLiteral("Превышено время передачи данных.");
+}
+
+QString stoppedText()
+{
+    return QStringLiteral("Передача данных прервана: загрузчик остановлен.");
+}
+
+QString connectTimeoutText()
+{
+    return QStringLiteral("Таймаут подключения к серверу.");
 }
 
 QString sizeText(quint64 size)
@@ -75,8 +92,19 @@ Loader::Loader(QObject *parent)
 
 Loader::~Loader()
 {
+    stop();
     m_downloadWatcher.waitForFinished();
     m_uploadWatcher.waitForFinished();
+}
+
+void Loader::stop()
+{
+    m_stopRequested = true;
+}
+
+bool Loader::isTransferring() const
+{
+    return m_downloadWatcher.isRunning() || m_uploadWatcher.isRunning();
 }
 
 void Loader::setStoragePath(const QString &folder)
@@ -221,6 +249,39 @@ QHostAddress Loader::hostAddress(const QString &host)
     return address;
 }
 
+bool Loader::waitWithin(QTcpSocket &socket, Transfer &transfer, const std::function<bool(int)> &wait,
+                        const QString &expired, const QString &source)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QString failure;
+        const qint64 waitLeft = m_timeout - waited.elapsed();
+        const qint64 transferLeft =
+            2 * qint64(m_timeout) + transfer.moved * 1000 / kMinimumBytesPerSecond - transfer.clock.elapsed();
+        if (m_stopRequested)
+            failure = stoppedText();
+        else if (transferLeft <= 0)
+            failure = transferTimeoutText();
+        else if (waitLeft <= 0)
+            failure = expired;
+        if (failure.isEmpty()) {
+            if (wait(int(std::min<qint64>({waitLeft, transferLeft, qint64(kStopPollMs)}))))
+                return true;
+            // Anything but the slice running out (a closed or broken
+            // connection) ends the wait at once.
+            if (socket.state() != QAbstractSocket::ConnectedState
+                || socket.error() != QAbstractSocket::SocketTimeoutError)
+                failure = expired;
+        }
+        if (!failure.isEmpty()) {
+            socket.abort();
+            fail(failure, source);
+            return false;
+        }
+    }
+}
+
 bool Loader::connect(QTcpSocket &socket, const QString &host, quint16 port)
 {
     const QString source = QStringLiteral("exchange::Loader::connect");
@@ -233,15 +294,23 @@ bool Loader::connect(QTcpSocket &socket, const QString &host, quint16 port)
         fail(QStringLiteral("Некорректный порт сервера загрузки данных: %1").arg(port), source);
         return false;
     }
+    // In one wait: a wait for a connection that runs out gives the attempt up.
+    // It is the first part of the transfer, within its bound.
     socket.connectToHost(address, port, QIODevice::ReadWrite);
     if (!socket.waitForConnected(m_timeout)) {
-        fail(QStringLiteral("Таймаут подключения к серверу."), source);
+        socket.abort();
+        fail(connectTimeoutText(), source);
+        return false;
+    }
+    if (m_stopRequested) {
+        socket.abort();
+        fail(stoppedText(), source);
         return false;
     }
     return true;
 }
 
-bool Loader::writeData(QTcpSocket &socket, const QByteArray &bytes)
+bool Loader::writeData(QTcpSocket &socket, Transfer &transfer, const QByteArray &bytes)
 {
     const QString source = QStringLiteral("exchange::Loader::writeData");
     if (socket.write(bytes) != bytes.size()) {
@@ -250,32 +319,33 @@ bool Loader::writeData(QTcpSocket &socket, const QByteArray &bytes)
         return false;
     }
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(m_timeout)) {
-            fail(timeoutText(), source);
+        if (!waitWithin(
+                socket, transfer, [&socket](int ms) { return socket.waitForBytesWritten(ms); }, timeoutText(), source))
             return false;
-        }
     }
+    transfer.moved += bytes.size();
     return true;
 }
 
-bool Loader::waitForBytes(QTcpSocket &socket, qint64 count)
+bool Loader::waitForBytes(QTcpSocket &socket, Transfer &transfer, qint64 count)
 {
     while (socket.bytesAvailable() < count) {
-        if (!socket.waitForReadyRead(m_timeout))
+        if (!waitWithin(
+                socket, transfer, [&socket](int ms) { return socket.waitForReadyRead(ms); }, timeoutText(),
+                QStringLiteral("exchange::Loader::readData")))
             return false;
     }
     return true;
 }
 
-bool Loader::readData(QTcpSocket &socket, QIODevice &out, qint64 maxSize)
+bool Loader::readData(QTcpSocket &socket, Transfer &transfer, QIODevice &out, qint64 maxSize)
 {
     const QString source = QStringLiteral("exchange::Loader::readData");
-    if (!waitForBytes(socket, 4)) {
-        fail(timeoutText(), source);
+    if (!waitForBytes(socket, transfer, 4))
         return false;
-    }
     char word[4];
     socket.read(word, 4);
+    transfer.moved += 4;
     const quint32 size = qFromLittleEndian<quint32>(word);
     logDebug(kCategory, QStringLiteral("Get dataSize=%1").arg(size), source);
     if (qint64(size) > maxSize) {
@@ -285,10 +355,8 @@ bool Loader::readData(QTcpSocket &socket, QIODevice &out, qint64 maxSize)
     qint64 count = 0;
     char piece[kPieceSize];
     while (count < size) {
-        if (!waitForBytes(socket, 1)) {
-            fail(timeoutText(), source);
+        if (!waitForBytes(socket, transfer, 1))
             return false;
-        }
         // Exactly the block: what follows it is not part of the file.
         const qint64 want = qMin<qint64>(qMin<qint64>(kPieceSize, size - count), socket.bytesAvailable());
         const qint64 got = socket.read(piece, want);
@@ -297,6 +365,7 @@ bool Loader::readData(QTcpSocket &socket, QIODevice &out, qint64 maxSize)
             return false;
         }
         count += got;
+        transfer.moved += got;
     }
     logDebug(kCategory, QStringLiteral("readed=%1 bytes").arg(count), source);
     return true;
@@ -305,6 +374,8 @@ bool Loader::readData(QTcpSocket &socket, QIODevice &out, qint64 maxSize)
 bool Loader::threadedDataLoad(const QString &host, quint16 port, const QString &token)
 {
     const QString source = QStringLiteral("exchange::Loader::threadedDataLoad");
+    Transfer transfer;
+    transfer.clock.start();
     QTcpSocket socket;
     if (!connect(socket, host, port))
         return false;
@@ -337,7 +408,8 @@ bool Loader::threadedDataLoad(const QString &host, quint16 port, const QString &
     }
     // A size word is believed only as far as the folder has room.
     const qint64 room = m_freeSpace(storageDir);
-    const bool ok = writeData(socket, downloadRequest(token)) && readData(socket, file, room) && file.flush();
+    const bool ok =
+        writeData(socket, transfer, downloadRequest(token)) && readData(socket, transfer, file, room) && file.flush();
     file.close();
     if (socket.state() == QAbstractSocket::ConnectedState)
         socket.disconnectFromHost();
@@ -354,6 +426,8 @@ bool Loader::threadedDataLoad(const QString &host, quint16 port, const QString &
 bool Loader::threadedDataUpload(const QString &host, quint16 port, const QString &filename)
 {
     const QString source = QStringLiteral("exchange::Loader::threadedDataUpload");
+    Transfer transfer;
+    transfer.clock.start();
     QTcpSocket socket;
     if (!connect(socket, host, port))
         return false;
@@ -370,15 +444,15 @@ bool Loader::threadedDataUpload(const QString &host, quint16 port, const QString
         fail(sizeText(quint64(file.size())), source);
         return false;
     }
-    bool ok = writeData(socket, uploadRequest()) && writeData(socket, sizeWord(quint32(file.size())));
+    bool ok = writeData(socket, transfer, uploadRequest()) && writeData(socket, transfer, sizeWord(quint32(file.size())));
     while (ok && !file.atEnd()) {
         const QByteArray piece = file.read(kPieceSize);
-        ok = !piece.isEmpty() && writeData(socket, piece);
+        ok = !piece.isEmpty() && writeData(socket, transfer, piece);
     }
     QBuffer answer;
     answer.open(QIODevice::WriteOnly);
     // The upload counts only when the server's token arrives whole.
-    ok = ok && readData(socket, answer, kMaxUploadAnswer);
+    ok = ok && readData(socket, transfer, answer, kMaxUploadAnswer);
     file.close();
     if (socket.state() == QAbstractSocket::ConnectedState)
         socket.disconnectFromHost();

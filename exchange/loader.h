@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class QIODevice;
@@ -27,13 +29,26 @@ class Loader : public QObject
 
 public:
     static constexpr int kDefaultTimeoutMs = 10000;
+    // A transfer as a whole may take twice the time-out and as long again as
+    // its bytes need at this rate: a file server dripping a byte now and then
+    // is given up after about two time-outs, a large file on a working line
+    // never; a silent one still at its first wait's time-out.
+    static constexpr qint64 kMinimumBytesPerSecond = 64 * 1024;
+    // A wait looks this often whether the transfer is to stop.
+    static constexpr int kStopPollMs = 100;
     static constexpr int kPieceSize = 1024;
     // The server's answer to an upload is a token, never more than this.
     static constexpr quint32 kMaxUploadAnswer = 64 * 1024;
 
     explicit Loader(QObject *parent = nullptr);
-    // Waits for a running transfer: its job uses this object.
+    // Stops a running transfer and waits for its job, which uses this object.
     ~Loader() override;
+
+    // Every running and later transfer ends at once, failed, its socket
+    // aborted (the desk's exit).
+    void stop();
+    // A transfer's job is running.
+    bool isTransferring() const;
 
     void setStoragePath(const QString &folder);
     QString storagePath() const;
@@ -41,7 +56,8 @@ public:
     QString token() const;
     QString downloadedFile() const;
 
-    // Limit of connecting, of each write and of each wait for bytes.
+    // Limit of connecting, of each write and of each wait for bytes; the
+    // transfer as a whole is bounded by it too (kMinimumBytesPerSecond).
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
     // Seams for tests: the clock that names downloaded files and the host
     // name look-up.
@@ -75,7 +91,15 @@ private slots:
     void slotDataUploadFinished();
 
 private:
+    // The whole of one transfer: when it began and how many bytes moved.
+    struct Transfer
+    {
+        QElapsedTimer clock;
+        qint64 moved = 0;
+    };
+
     int m_timeout = kDefaultTimeoutMs;
+    std::atomic<bool> m_stopRequested{false};
     QString m_storageDir = QStringLiteral(".");
     QString m_token;
     QString m_downloadedFile;
@@ -89,14 +113,19 @@ private:
 
     bool connect(QTcpSocket &socket, const QString &host, quint16 port);
     QHostAddress resolveIPv4Address(const QString &host);
-    bool writeData(QTcpSocket &socket, const QByteArray &bytes);
+    bool writeData(QTcpSocket &socket, Transfer &transfer, const QByteArray &bytes);
     // Reads one sized block, exactly its size, into out; a size above
     // maxSize is refused before anything is read.
-    bool readData(QTcpSocket &socket, QIODevice &out, qint64 maxSize);
+    bool readData(QTcpSocket &socket, Transfer &transfer, QIODevice &out, qint64 maxSize);
 
     void fail(const QString &text, const QString &source);
     void setLastError(const QString &text);
-    bool waitForBytes(QTcpSocket &socket, qint64 count);
+    bool waitForBytes(QTcpSocket &socket, Transfer &transfer, qint64 count);
+    // One wait of the socket (wait is given the milliseconds of one slice):
+    // false, with the error set and the socket aborted, when it fails, its
+    // time-out or the transfer's bound passes, or the loader stops.
+    bool waitWithin(QTcpSocket &socket, Transfer &transfer, const std::function<bool(int)> &wait,
+                    const QString &expired, const QString &source);
 };
 
 } // namespace exchange

@@ -22,7 +22,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <functional>
@@ -137,6 +142,13 @@ NotifyServer::NotifyServer(QObject *parent)
     })
 {
     setObjectName(m_logSource);
+    // gSOAP takes connections and reads through these: connections in turns
+    // by peer, each read no longer than what is left of the transfer.
+    soap->user = this;
+    m_plainAccept = soap->faccept;
+    soap->faccept = &NotifyServer::acceptInTurn;
+    m_plainReceive = soap->frecv;
+    soap->frecv = &NotifyServer::receiveWithinTransfer;
 }
 
 NotifyServer::~NotifyServer() = default;
@@ -404,12 +416,100 @@ bool NotifyServer::start()
     return true;
 }
 
+// The next connection to serve: every connection waiting on the listening
+// socket is taken first (beyond kMaxWaitingPerPeer of one peer they are
+// closed), then the oldest of a peer other than the one served last.
+SOAP_SOCKET NotifyServer::acceptInTurn(struct soap *soap, SOAP_SOCKET master, struct sockaddr *address, int *length)
+{
+    auto *self = static_cast<NotifyServer *>(soap->user);
+    self->takeWaitingConnections(master);
+    if (self->m_waiting.isEmpty()) {
+        errno = EAGAIN; // the one announced went away: gSOAP waits again
+        return SOAP_INVALID_SOCKET;
+    }
+    int next = 0;
+    for (int i = 0; i < self->m_waiting.size(); ++i) {
+        if (self->m_waiting.at(i).ip != self->m_lastPeer) {
+            next = i;
+            break;
+        }
+    }
+    const Waiting taken = self->m_waiting.takeAt(next);
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = htonl(taken.ip);
+    peer.sin_port = htons(taken.port);
+    if (address && length && *length >= int(sizeof peer)) {
+        memcpy(address, &peer, sizeof peer);
+        *length = int(sizeof peer);
+    }
+    self->m_lastPeer = taken.ip;
+    self->m_served.start();
+    return taken.socket;
+}
+
+void NotifyServer::takeWaitingConnections(SOAP_SOCKET master)
+{
+    int closed = 0;
+    QString closedPeer;
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN))
+            break;
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        const int connection = ::accept4(master, reinterpret_cast<sockaddr *>(&peer), &size, SOCK_CLOEXEC);
+        if (connection < 0)
+            break;
+        const quint32 ip = ntohl(peer.sin_addr.s_addr);
+        const auto waiting = std::count_if(m_waiting.begin(), m_waiting.end(),
+                                           [ip](const Waiting &w) { return w.ip == ip; });
+        if (waiting >= kMaxWaitingPerPeer) {
+            ::close(connection);
+            ++closed;
+            closedPeer = QHostAddress(ip).toString();
+            continue;
+        }
+        m_waiting.append({connection, ip, ntohs(peer.sin_port)});
+    }
+    if (closed > 0)
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("%1 connections of %2 closed unserved: %3 of its connections wait already")
+                       .arg(closed)
+                       .arg(closedPeer)
+                       .arg(kMaxWaitingPerPeer),
+                   fn("start"));
+}
+
+void NotifyServer::closeWaitingConnections()
+{
+    for (const Waiting &w : qAsConst(m_waiting))
+        ::close(w.socket);
+    m_waiting.clear();
+}
+
+// gSOAP bounds each read by its own time-out and looks at the transfer's
+// bound only after a read: a byte arriving just before each time-out would
+// hold the connection well beyond it. No read waits past the transfer's end.
+size_t NotifyServer::receiveWithinTransfer(struct soap *soap, char *bytes, size_t size)
+{
+    auto *self = static_cast<NotifyServer *>(soap->user);
+    const qint64 left = qint64(self->m_transferTimeoutSeconds) * 1000 - self->m_served.elapsed();
+    if (left <= 0)
+        return 0;
+    const qint64 waitMs = std::min<qint64>(left, qint64(self->m_ioTimeoutSeconds) * 1000);
+    soap->recv_timeout = -int(std::max<qint64>(waitMs, 1) * 1000); // negative: microseconds
+    return self->m_plainReceive(soap, bytes, size);
+}
+
 // Only a stop ends the loop: a failed accept or a failed request is logged
 // and serving goes on, so no peer can end data delivery until a restart.
 void NotifyServer::serveLoop()
 {
     const QString source = fn("start");
     for (;;) {
+        // With connections waiting, none is awaited: the next is taken at once.
+        soap->accept_timeout = m_waiting.isEmpty() ? kAcceptTimeoutSeconds : 0;
         const SOAP_SOCKET connection = accept();
         // Work queued for this thread (a join heard by the discovery).
         QCoreApplication::processEvents();
@@ -436,6 +536,7 @@ void NotifyServer::serveLoop()
             logMessage(kCategory, LOG_ERRR, faultText(), source);
         destroy();
     }
+    closeWaitingConnections();
     setStopped(true);
 }
 
@@ -821,6 +922,11 @@ QString NotifyServer::checkIntegrity(const QString &fileName)
         logMessage(kCategory, LOG_ERRR, lastError(), source);
         return QString();
     }
+    if (serverFileHash.isEmpty()) {
+        // Without it nothing can name the data to the back office.
+        setLastError(QStringLiteral("В заголовке файла нет хеша сервера (serverFileHash)."));
+        logMessage(kCategory, LOG_ERRR, lastError(), source);
+    }
     return serverFileHash;
 }
 
@@ -838,6 +944,14 @@ QByteArray NotifyServer::deliver(const Delivery &kind, const QString &ip, quint1
     if (hash.isEmpty()) {
         // Never announced and read by nothing: a failed check is removed
         // like a failed download.
+        QFile::remove(file);
+        return FailureMessage(lastError()).toXml();
+    }
+    // Kept first: a delivery told arrived must survive a stop and a failed
+    // save, or the back office would never send it again.
+    if (m_recordDelivery && !m_recordDelivery(file, kind.kind)) {
+        setLastError(QStringLiteral("Не удалось сохранить сведения о полученном файле '%1'.").arg(file));
+        logMessage(kCategory, LOG_ERRR, lastError(), source);
         QFile::remove(file);
         return FailureMessage(lastError()).toXml();
     }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -42,6 +43,10 @@ public:
     static constexpr int kMaxRequestBytes = 1024 * 1024;
     // The blocking wait for a connection wakes this often to see a stop.
     static constexpr int kAcceptTimeoutSeconds = 1;
+    // Connections of one peer that may wait while another is served; more
+    // are closed at once. Waiting peers take turns, so one peer's many
+    // connections cannot hold the others' back.
+    static constexpr int kMaxWaitingPerPeer = 4;
     static constexpr int kLoaderPollMs = 100;
 
     explicit NotifyServer(QObject *parent = nullptr);
@@ -70,6 +75,13 @@ public:
     quint16 imgDataSerializerMajor() const { return m_imgDataSerializerMajor; }
     quint16 imgDataSerializerMinor() const { return m_imgDataSerializerMinor; }
     void setStorage(Storage *storage) { m_storage = storage; }
+    // Keeps a checked delivery (file, kind) before the back office is told
+    // it arrived; false refuses the delivery. Without one every delivery is
+    // taken.
+    void setDeliveryRecorder(std::function<bool(const QString &, int)> recorder)
+    {
+        m_recordDelivery = std::move(recorder);
+    }
     void setReportsPath(const QString &path);
     void setReportsTextPath(const QString &path);
 
@@ -180,6 +192,15 @@ signals:
 private:
     struct Delivery;
     struct Upload;
+    // A connection taken from the listening socket, waiting to be served.
+    struct Waiting
+    {
+        int socket;
+        quint32 ip;
+        quint16 port;
+    };
+    using AcceptFunction = SOAP_SOCKET (*)(struct soap *, SOAP_SOCKET, struct sockaddr *, int *);
+    using ReceiveFunction = size_t (*)(struct soap *, char *, size_t);
 
     const QString m_logSource = QStringLiteral("exchange::NotifyServer");
     quint16 m_baseDataSerializerMajor = 0;
@@ -206,6 +227,7 @@ private:
     QString m_executableHash;
     QList<QHostAddress> m_trustedServers;
     std::function<QHostAddress(const QString &)> m_resolve;
+    std::function<bool(const QString &, int)> m_recordDelivery;
 
     Client m_client;
     std::atomic<int> m_ioTimeoutSeconds{kIoTimeoutSeconds};
@@ -214,6 +236,17 @@ private:
     // Set by stop(): a handler waiting for the loader gives up.
     std::atomic<bool> m_stopRequested{false};
     const QString m_tokenSeparator = QStringLiteral("$");
+    // The notify thread's own.
+    QList<Waiting> m_waiting;
+    quint32 m_lastPeer = 0;
+    QElapsedTimer m_served; // since the connection being served was taken
+    AcceptFunction m_plainAccept = nullptr;
+    ReceiveFunction m_plainReceive = nullptr;
+
+    static SOAP_SOCKET acceptInTurn(struct soap *soap, SOAP_SOCKET master, struct sockaddr *address, int *length);
+    static size_t receiveWithinTransfer(struct soap *soap, char *bytes, size_t size);
+    void takeWaitingConnections(SOAP_SOCKET master);
+    void closeWaitingConnections();
 
     void setLastError(const QString &text);
     // One mark or age call with its attempt, failure and success lines;

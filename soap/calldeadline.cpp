@@ -1,5 +1,7 @@
 #include "soap/calldeadline.h"
 
+#include "soap/ownerplugin.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -13,18 +15,7 @@ const char kPluginId[] = "vendra-call-deadline";
 // by the peer.
 constexpr auto kTimerSlack = std::chrono::milliseconds(2);
 
-void deletePlugin(struct soap *, struct soap_plugin *)
-{
-}
-
-int createPlugin(struct soap *, struct soap_plugin *plugin, void *arg)
-{
-    plugin->id = kPluginId;
-    plugin->data = arg;
-    plugin->fcopy = nullptr;
-    plugin->fdelete = &deletePlugin;
-    return SOAP_OK;
-}
+using Plugin = OwnerPlugin<kPluginId>;
 
 int microseconds(int ms)
 {
@@ -36,7 +27,7 @@ int microseconds(int ms)
 void CallDeadline::attach(struct soap *soap)
 {
     m_soap = soap;
-    soap_register_plugin_arg(soap, &createPlugin, this);
+    Plugin::attach(soap, this);
     m_fopen = soap->fopen;
     m_fsend = soap->fsend;
     m_frecv = soap->frecv;
@@ -93,7 +84,7 @@ void CallDeadline::noteEnd(bool failed, Clock::time_point started, Clock::durati
 
 CallDeadline *CallDeadline::of(struct soap *soap)
 {
-    return static_cast<CallDeadline *>(soap_lookup_plugin(soap, kPluginId));
+    return Plugin::of<CallDeadline>(soap);
 }
 
 SOAP_SOCKET CallDeadline::hookOpen(struct soap *soap, const char *endpoint, const char *host, int port)

@@ -1,5 +1,7 @@
 #include "soap/connectionabort.h"
 
+#include "soap/ownerplugin.h"
+
 #include <sys/socket.h>
 
 namespace soapservices {
@@ -8,24 +10,13 @@ namespace {
 
 const char kPluginId[] = "vendra-connection-abort";
 
-void deletePlugin(struct soap *, struct soap_plugin *)
-{
-}
-
-int createPlugin(struct soap *, struct soap_plugin *plugin, void *arg)
-{
-    plugin->id = kPluginId;
-    plugin->data = arg;
-    plugin->fcopy = nullptr;
-    plugin->fdelete = &deletePlugin;
-    return SOAP_OK;
-}
+using Plugin = OwnerPlugin<kPluginId>;
 
 } // namespace
 
 void ConnectionAbort::attach(struct soap *soap)
 {
-    soap_register_plugin_arg(soap, &createPlugin, this);
+    Plugin::attach(soap, this);
     m_fopen = soap->fopen;
     m_fclosesocket = soap->fclosesocket;
     soap->fopen = &ConnectionAbort::hookOpen;
@@ -48,7 +39,7 @@ void ConnectionAbort::abort()
 
 ConnectionAbort *ConnectionAbort::of(struct soap *soap)
 {
-    return static_cast<ConnectionAbort *>(soap_lookup_plugin(soap, kPluginId));
+    return Plugin::of<ConnectionAbort>(soap);
 }
 
 SOAP_SOCKET ConnectionAbort::hookOpen(struct soap *soap, const char *endpoint, const char *host, int port)

@@ -1,6 +1,8 @@
 #include "velmora/velmoraclient.h"
 
+#include "core/customeraddress.h"
 #include "core/json.h"
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 #include "receipt/receipt.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 const QString kCategory = QStringLiteral("VelmoraClient");
 const char *const kKindProperty = "velmoraExchange";
+const char *const kCappedProperty = "velmoraCapped";
 
 QString maskedNumber(const QString &number)
 {
@@ -75,10 +78,17 @@ QNetworkReply *VelmoraClient::post(const QString &path, const QByteArray &author
     reply->setProperty(kKindProperty, int(kind));
     m_awaited.insert(reply, kind);
     m_lastKind = kind;
+    // One deadline for the whole exchange, and a bound on what it brings.
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     timer->start(m_timeout);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if ((received > kMaxAnswerBytes || total > kMaxAnswerBytes) && !reply->property(kCappedProperty).toBool()) {
+            reply->setProperty(kCappedProperty, true);
+            reply->abort();
+        }
+    });
     return reply;
 }
 
@@ -143,24 +153,37 @@ void VelmoraClient::replyFinish(QNetworkReply *reply)
 {
     const QString function = QStringLiteral("VelmoraClient::replyFinish");
     const int kind = reply->property(kKindProperty).toInt();
-    const bool failed = reply->error() != QNetworkReply::NoError;
+    const bool capped = reply->property(kCappedProperty).toBool();
+    const bool failed = capped || reply->error() != QNetworkReply::NoError;
     logMessage(kCategory, LOG_DEBG,
                QStringLiteral("ReplyError %1: %2 exchangeStatus_: %3")
                    .arg(int(reply->error()))
                    .arg(failed ? reply->errorString() : QString())
                    .arg(kind),
                function);
-    const QString body = QString::fromUtf8(reply->readAll());
+    if (capped)
+        logMessage(kCategory, LOG_ERRR,
+                   QStringLiteral("answer over %1 bytes given up").arg(kMaxAnswerBytes), function);
+    const QByteArray bytes = capped ? QByteArray() : reply->readAll();
+    const QString body = QString::fromUtf8(bytes);
     // The token and the customer's e-mail stay out of the log.
     if (kind == DocumentExchange)
-        logMessage(kCategory, LOG_DEBG, QStringLiteral("answer: %1").arg(body), function);
+        logMessage(kCategory, LOG_DEBG, QStringLiteral("answer: %1").arg(QString::fromUtf8(misc::logExcerpt(bytes))), function);
     const QVariantMap answer = jsonParse(body).toMap();
     switch (kind) {
     case CardsExchange: {
         const QString email = answer.value(QStringLiteral("email")).toString();
-        // A reply without an address keeps the one the cashier may have typed.
-        if (!failed && !email.isEmpty() && m_cardSource)
-            m_cardSource->setCustomerAddress(email);
+        // A reply without an address keeps the one the cashier may have typed;
+        // one the cashier could not have typed is not used either.
+        if (!failed && !email.isEmpty() && m_cardSource) {
+            if (CustomerAddress::isValid(email))
+                m_cardSource->setCustomerAddress(email);
+            else
+                logMessage(kCategory, LOG_WARN,
+                           QStringLiteral("the e-mail of the card reply is no valid address (%1 characters); not used")
+                               .arg(email.size()),
+                           function);
+        }
         emit requestCardsFinished();
         break;
     }

@@ -23,6 +23,8 @@ class VelmoraClient : public IntegrationModule
 public:
     // What a reply answers (0: nothing is awaited).
     enum Exchange { NoExchange = 0, CardsExchange = 1, DocumentExchange = 2, TokenExchange = 3 };
+    // Its answers are a few short keys: a larger one is given up as failed.
+    static constexpr qint64 kMaxAnswerBytes = 4 * 1024 * 1024;
 
     explicit VelmoraClient(QObject *parent = nullptr);
     ~VelmoraClient() override;
@@ -33,7 +35,8 @@ public:
     void setUserName(const QString &name) { m_userName = name; }
     void setPassword(const QString &password) { m_password = password; }
     void setCardSource(Receipt *receipt) { m_cardSource = receipt; }
-    // How long a request may take before it is given up as failed.
+    // How long a request may take as a whole, however slowly its answer
+    // comes, before it is given up as failed.
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
 
     // False while any reply is awaited; the token goes only over https or

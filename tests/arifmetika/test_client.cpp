@@ -4,9 +4,11 @@
 
 #include "arifmetika/client.h"
 #include "servicepeer.h"
+#include "support/httpmisbehaviour.h"
 #include "support/logcapture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -213,6 +215,69 @@ TEST_F(ClientTest, ATimeOutWritesOnlyTheOutgoingRecord)
     EXPECT_FALSE(exchangeLog().contains(QStringLiteral(">> INCOMING >>")));
     testsupport::idleFor(100);
     EXPECT_EQ(done.size(), 0) << "one result per request";
+}
+
+struct BoundCase
+{
+    const char *description;
+    HttpAnswer (*answer)();
+    Client::ErrorType outcome;
+};
+
+namespace bad = testsupport::misbehaving;
+
+const BoundCase kBounds[] = {
+    {"an answer over the bound", [] { return bad::huge(Client::kMaxReplyBytes + 1); }, Client::CET_HTTP},
+    {"an endless answer", [] { return bad::huge(-1); }, Client::CET_HTTP},
+    {"an answer dripping a byte at a time", [] { return bad::drip(R"({"id": 17, "city": "Тула"})", 60); },
+     Client::CET_TIMEOUT},
+    {"half an answer, then silence", [] { return bad::cutThenSilent(R"({"id": 17, "city": "Тула"})", 9); },
+     Client::CET_TIMEOUT},
+    // Not followed: no answer of the service's.
+    {"a redirect", [] { return bad::redirect("https://127.0.0.1:1/terminals/17"); }, Client::CET_SERVER},
+    {"an empty body", [] { return bad::emptyBody(); }, Client::CET_SERVER},
+};
+
+class Bound : public ClientTest, public ::testing::WithParamInterface<BoundCase>
+{
+};
+
+// Whatever the peer does, a request ends within its one time-out, having
+// taken at most the bound, and tells nothing of the payment it was about.
+TEST_P(Bound, EndsARequestWithinItsTimeOut)
+{
+    client->setTimeout(1000);
+    peer->answer("GET", "/terminals/17", GetParam().answer());
+    QSignalSpy done(client.get(), &Client::signalGetTerminalInfoFinished);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(client->getTerminalInfo());
+    EXPECT_EQ(waitResult(done, 15000), GetParam().outcome) << client->errorMessage().toStdString();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(client->terminalInfo().id, -1);
+    EXPECT_LT(QFileInfo(client->logPath()).size(), 16 * 1024) << "the exchange log takes no more than a prefix";
+
+    peer->answer("POST", "/committedPayments", GetParam().answer());
+    QSignalSpy committed(client.get(), &Client::signalCommitPaymentFinished);
+    ASSERT_TRUE(client->commitPayment(900));
+    EXPECT_EQ(waitResult(committed, 15000), Client::CET_NO_ERROR);
+    EXPECT_EQ(client->paymentAnswer(), Client::NotAnswered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Bound, ::testing::ValuesIn(kBounds),
+                         [](const auto &info) { return testsupport::caseName(info.param.description, info.index); });
+
+TEST_F(ClientTest, TheLogTakesAPrefixOfALongAnswer)
+{
+    const QByteArray city(100 * 1024, 'z');
+    peer->answer("GET", "/terminals/17", jsonReply(R"({"id": 17, "city": ")" + city + R"("})"));
+    QSignalSpy done(client.get(), &Client::signalGetTerminalInfoFinished);
+    ASSERT_TRUE(client->getTerminalInfo());
+    ASSERT_EQ(waitResult(done), Client::CET_NO_ERROR);
+    EXPECT_EQ(client->terminalInfo().city.size(), city.size()) << "the answer itself is taken whole";
+    const QString written = exchangeLog();
+    EXPECT_LT(written.size(), 4096 + 1024);
+    EXPECT_TRUE(written.contains(QStringLiteral(" bytes]")));
 }
 
 TEST_F(ClientTest, ARequestWhileBusyIsRefusedAndCancelEndsThePendingOne)

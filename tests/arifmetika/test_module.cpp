@@ -210,6 +210,107 @@ TEST_F(Dialogue, ATemplateDeletedOnTheServiceLeavesTheList)
     EXPECT_FALSE(module->hasTemplates());
 }
 
+struct AmountRangeCase
+{
+    const char *description;
+    const char *min;
+    const char *max;
+    bool refused;
+    const char *typed;   // the amount the cashier confirms
+    qint64 kopecks;      // the payment it makes
+};
+
+const AmountRangeCase kAmountRanges[] = {
+    {"maximum below the minimum", "50", "10", true, "", 0},
+    {"maximum 0 is no bound", "50", "0", false, "700.00", 70000},
+    {"maximum above the minimum", "10", "50", false, "700.00", 5000},
+    {"maximum equal to the minimum", "50", "50", false, "10.00", 5000},
+    {"a kopeck below the minimum", "50", "49.99", true, "", 0},
+};
+
+class AmountRange : public Dialogue, public ::testing::WithParamInterface<AmountRangeCase>
+{
+protected:
+    void SetUp() override
+    {
+        Dialogue::SetUp();
+        const AmountRangeCase &c = GetParam();
+        const QByteArray range = QByteArray(R"("min": )") + c.min + R"(, "max": )" + c.max;
+        service->on("/terminals/17/providers",
+                    jsonReply(R"([{"id": "501", "name": "Мобильная связь Плюс", "categoryId": "1", "zeroFee": true,
+                                   "hasOnePaymentProperty": true, )" + range + R"(},
+                                  {"id": "502", "name": "Водоканал", "categoryId": "2", "zeroFee": true,
+                                   "hasOnePaymentProperty": true, )" + range + "}]"));
+    }
+    // The amount page confirmed with the case's amount.
+    void confirmAmount()
+    {
+        const AmountRangeCase &c = GetParam();
+        ASSERT_EQ(module->controller().currentStateId(), STATE_SET_PAYMENT_AMOUNT);
+        module->amount().slotSetAmount(QString::fromLatin1(c.typed));
+        ASSERT_EQ(module->controller().currentStateId(), STATE_PAYMENT_CONFIRMATION);
+        module->slotWidgetAffirm();
+        ASSERT_TRUE(reach(STATE_TEMPLATES));
+        ASSERT_EQ(saleLines.size(), 1);
+        EXPECT_EQ(saleLines.first().second, c.kopecks);
+    }
+};
+
+// A provider whose amounts cannot fit is refused, from a template and from
+// the provider list alike; a maximum of 0 bounds nothing.
+TEST_P(AmountRange, FromATemplate)
+{
+    const AmountRangeCase &c = GetParam();
+    start();
+    module->slotLogin(QStringLiteral("9001234567"));
+    ASSERT_TRUE(reach(STATE_TEMPLATES));
+    EXPECT_EQ(module->isTemplateUnusable(0), c.refused) << "greyed as it is refused";
+    module->slotTemplateChosenIndex(1); // row 0 creates a template
+    if (c.refused) {
+        ASSERT_EQ(module->controller().currentStateId(), STATE_MESSAGE);
+        EXPECT_EQ(messageShown(),
+                  QStringLiteral("Невозможно оплатить:\nМаксимальная сумма платежа для данной услуги меньше минимальной"));
+        module->slotWidgetAffirm();
+        EXPECT_EQ(module->controller().currentStateId(), STATE_TEMPLATES);
+        EXPECT_TRUE(module->payments().isEmpty());
+        return;
+    }
+    confirmAmount();
+}
+
+TEST_P(AmountRange, FromTheProviderList)
+{
+    const AmountRangeCase &c = GetParam();
+    start();
+    module->slotLogin(QStringLiteral("9001234567"));
+    ASSERT_TRUE(reach(STATE_TEMPLATES));
+    module->slotTemplateChosenIndex(0);
+    ASSERT_EQ(module->controller().currentStateId(), STATE_CHOOSE_CATEGORY);
+    module->slotCategoryChosen(QStringLiteral("12345"), -1);
+    ASSERT_EQ(module->controller().currentStateId(), STATE_CHOOSE_PROVIDER);
+    QSortFilterProxyModel *providers = module->providerModel();
+    int row = -1;
+    for (int r = 0; r < providers->rowCount(); ++r)
+        if (providers->index(r, 0).data().toString() == QStringLiteral("Водоканал"))
+            row = r;
+    ASSERT_GE(row, 0);
+    module->slotProviderChosen(row);
+    if (c.refused) {
+        ASSERT_EQ(module->controller().currentStateId(), STATE_MESSAGE);
+        EXPECT_EQ(messageShown(), QStringLiteral("Невозможно создать шаблон для данной услуги:\nМаксимальная сумма "
+                                                 "платежа для данной услуги меньше минимальной"));
+        module->slotWidgetAffirm();
+        EXPECT_EQ(module->controller().currentStateId(), STATE_TEMPLATES);
+        EXPECT_FALSE(service->paths().contains("POST /paymentTemplates"));
+        return;
+    }
+    service->on("/paymentTemplates", jsonReply(R"({"paymentTemplates": [{"templateId": 81, "name": "Вода"}]})"));
+    confirmAmount();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AmountRange, ::testing::ValuesIn(kAmountRanges),
+                         [](const auto &info) { return testsupport::caseName(info.param.description, info.index); });
+
 TEST_F(Dialogue, AMobileNumberAsksForItsOperator)
 {
     service->on("/terminals/17/mobileOperatorByPhoneNumber/89001234567", jsonReply(R"({"providerId": "501"})"));
@@ -285,8 +386,27 @@ const CommitCase kCommitCases[] = {
     {"commit unanswered, state committed", silent(), jsonReply(stateBody(900, 1, true)), 0, false, false},
     {"commit without state, state not committed", refusedWith("duplicate"), jsonReply(stateBody(900, 0, false)), 1,
      true, false},
-    {"commit unanswered, state an error code", silent(), refusedWith("paymentNotFound"), 1, true, false},
+    {"commit unanswered, state an error code", silent(), refusedWith("paymentNotFound"), 1, false, true},
     {"commit and state unanswered", silent(), silent(), 1, false, true},
+    // Every answer about the state: only "not committed" refunds.
+    {"commit unanswered, state not committed", silent(), jsonReply(stateBody(900, 0, false)), 1, true, false},
+    {"commit unanswered, state failed", silent(), jsonReply(stateBody(900, 2, false)), 1, true, false},
+    {"commit unanswered, state list empty", silent(), jsonReply(R"({"paymentStates": []})"), 1, false, true},
+    {"commit unanswered, state list absent", silent(), jsonReply(R"({"payments": []})"), 1, false, true},
+    {"commit unanswered, state element empty", silent(), jsonReply(R"({"paymentStates": [{}]})"), 1, false, true},
+    {"commit unanswered, state not JSON", silent(), jsonReply("<html>busy</html>"), 1, false, true},
+    {"commit unanswered, state HTTP 500", silent(), jsonReply("{}", 500), 1, false, true},
+    {"commit unanswered, state HTTP 404", silent(), jsonReply("{}", 404), 1, false, true},
+    {"commit unanswered, state a customer error", silent(), refusedWith("clientSpaceNotFound"), 1, false, true},
+    {"commit error code, state an error code", refusedWith("duplicate"), refusedWith("paymentNotFound"), 1, false,
+     true},
+    {"commit list empty, state committed", jsonReply(R"({"paymentStates": []})"), jsonReply(stateBody(900, 1, true)),
+     0, false, false},
+    {"commit list empty, state list empty", jsonReply(R"({"paymentStates": []})"),
+     jsonReply(R"({"paymentStates": []})"), 1, false, true},
+    {"commit element empty, state not committed", jsonReply(R"({"paymentStates": [{}]})"),
+     jsonReply(stateBody(900, 0, false)), 1, true, false},
+    {"commit HTTP 500, state committed", jsonReply("{}", 500), jsonReply(stateBody(900, 1, true)), 0, false, false},
 };
 
 class CommitRound : public Dialogue, public ::testing::WithParamInterface<CommitCase>

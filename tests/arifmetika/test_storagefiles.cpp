@@ -199,7 +199,25 @@ QByteArray twoPayments()
     return list(QVector<Payment>{payment(1), payment(2)});
 }
 
+// The two payments with the count of one list inside the second one's
+// provider replaced: the list after its account mask "MASK2".
+QByteArray twoPaymentsWithMaskCount(qint32 count)
+{
+    Payment second = payment(2);
+    second.provider.accountMask = QStringLiteral("MASK2");
+    QByteArray bytes = list(QVector<Payment>{payment(1), second});
+    const QByteArray mask = StreamBytes().text(second.provider.accountMask);
+    const int at = bytes.indexOf(mask) + mask.size();
+    return bytes.replace(at, 4, StreamBytes().i32(count).data());
+}
+
 const PaymentDamage kPaymentDamage[] = {
+    // A single flipped bit: the sign of the second payment's empty list.
+    {"a nested count made negative",
+     [] { return header(kPayment) + twoPaymentsWithMaskCount(qint32(0x80000000u)) + dateTime(kStamp); }, 1},
+    {"a nested count beyond the data",
+     [] { return header(kPayment) + twoPaymentsWithMaskCount(0x7FFFFFFF) + dateTime(kStamp); }, 1},
+    {"bytes after the time stamp", [] { return header(kPayment) + twoPayments() + dateTime(kStamp) + QByteArray(1, '\0'); }, 2},
     {"cut inside the second payment", [] { return header(kPayment) + twoPayments().left(twoPayments().size() - 9); },
      1},
     {"cut before the time stamp", [] { return header(kPayment) + twoPayments(); }, 2},

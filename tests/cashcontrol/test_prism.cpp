@@ -228,6 +228,35 @@ TEST_F(PrismTest, CyrillicGoesOutAsSingleIbm866Bytes)
     EXPECT_EQ(datagram.mid(119, 6), QByteArray("\x8C\xAE\xAB\xAE\xAA\xAE", 6));
 }
 
+// A character outside the BMP is two UTF-16 units but one byte on the wire.
+TEST_F(PrismTest, ACharacterOutsideTheBmpTakesOnePlace)
+{
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    ASSERT_EQ(smile.size(), 2);
+    // The cashier name has 30 code points with the emoji last; the goods name
+    // 31 with the emoji 30th, so the cut keeps it whole.
+    const QString name = QString(29, QLatin1Char('N')) + smile;
+    const QString goods = QStringLiteral("Сок") + QString(26, QLatin1Char('a')) + smile + QStringLiteral("z");
+    const QByteArray datagram = sendOne([&](Prism &p) {
+        return p.addGoods(3, 7, name, 42, 1, kBarcode, QStringLiteral("1001"), goods, QStringLiteral("89.90"),
+                          QStringLiteral("1.000"), QStringLiteral("89.90"), QStringLiteral("89.90"));
+    });
+    ASSERT_EQ(datagram.size(), 262);
+    EXPECT_EQ(datagram.mid(33, 30), QByteArray(29, 'N') + '?');
+    EXPECT_EQ(datagram.mid(63, 10), QByteArray("42        "));
+    EXPECT_EQ(datagram.mid(119, 30), QByteArray("\x91\xAE\xAA", 3) + QByteArray(26, 'a') + '?');
+    EXPECT_EQ(datagram.mid(149, 15), QByteArray("89.90          "));
+    EXPECT_EQ(datagram.mid(194, 15), QByteArray("89.90          "));
+
+    const QByteArray shortName = sendOne([&](Prism &p) {
+        return p.closeCheque(3, 7, QStringLiteral("Ив") + smile + QStringLiteral("нова"), 42, 1,
+                             QStringLiteral("89.90"));
+    });
+    ASSERT_EQ(shortName.size(), 262);
+    EXPECT_EQ(shortName.mid(33, 30), QByteArray("\x88\xA2?\xAD\xAE\xA2\xA0", 7) + QByteArray(23, ' '));
+    EXPECT_EQ(shortName.mid(63, 3), QByteArray("42 "));
+}
+
 TEST_F(PrismTest, APlaceholderInATextArrivesUnchangedAndTakesNoOtherPlace)
 {
     const QByteArray datagram = sendOne([](Prism &p) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 
 using testsupport::hex;
 using testsupport::readAll;
@@ -75,6 +76,30 @@ TEST_F(BaseStoringTest, NewStoreAndFirstTwoWritesGiveTheseBytes)
     store.readStream() >> byte;
     EXPECT_EQ(byte, 0xCD);
     EXPECT_EQ(store.readStream().version(), 11);
+}
+
+// The records hold card numbers, holders' names and authorization codes:
+// owner-only whatever the umask, and a file left readable by an older run
+// loses the others' rights when it is written next.
+TEST_F(BaseStoringTest, RecordFilesAreTheOwnersOnly)
+{
+    const mode_t umaskBefore = ::umask(0);
+    prepareFolder();
+    ASSERT_TRUE(writeAll(file("state_0"), dataBytes(5)));
+    ASSERT_TRUE(QFile::setPermissions(file("state_0"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    BaseStoring store;
+    ASSERT_TRUE(store.setName(path()));
+    ASSERT_TRUE(writeRecord(store, QStringLiteral("one")));  // generation 1
+    ASSERT_TRUE(writeRecord(store, QStringLiteral("two")));  // 2
+    ASSERT_TRUE(writeRecord(store, QStringLiteral("three"))); // 3
+    ASSERT_TRUE(writeRecord(store, QStringLiteral("four")));  // 0, the old file
+    ::umask(umaskBefore);
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QStringList names = QDir(path()).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 5) << names.join(QLatin1Char(' ')).toStdString();
+    for (const QString &name : names)
+        EXPECT_EQ(QFile::permissions(path() + QLatin1Char('/') + name) & ~QFileDevice::Permissions(0x0f00), owner) << name.toStdString();
 }
 
 TEST_F(BaseStoringTest, RestartAfterThreeWritesContinuesFromTheIndex)

@@ -42,13 +42,28 @@ TEST_F(DurableFileTest, ReplaceFileWritesNewContentsAndLeavesNoTemporary)
     ASSERT_TRUE(DurableFile::replaceFile(path, QByteArray("new"), &error)) << error.toStdString();
     EXPECT_EQ(readAll(path), QByteArray("new"));
     EXPECT_EQ(dataEntries(), QStringList{QStringLiteral("unsent.dat")});
-    EXPECT_EQ(QFile::permissions(path) & ~QFileDevice::Permissions(0x0f00), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup)
-        << "the old file's rights are kept";
+    EXPECT_EQ(QFile::permissions(path) & ~QFileDevice::Permissions(0x0f00), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        << "the old file becomes the owner's only";
 
     const QString fresh = data(QStringLiteral("fresh.dat"));
     ASSERT_TRUE(DurableFile::replaceFile(fresh, QByteArray()));
     EXPECT_TRUE(QFileInfo(fresh).isFile());
     EXPECT_EQ(QFileInfo(fresh).size(), 0);
+    EXPECT_EQ(QFile::permissions(fresh) & ~QFileDevice::Permissions(0x0f00), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A file an outside program reads keeps its rights; a new one is readable.
+TEST_F(DurableFileTest, ASharedFileKeepsItsRights)
+{
+    const QString path = data(QStringLiteral("updater.dat"));
+    ASSERT_TRUE(writeAll(path, "old"));
+    const auto rights = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QFile::setPermissions(path, rights);
+    ASSERT_TRUE(DurableFile::replaceFile(path, QByteArray("new"), nullptr, DurableFile::KeepShared));
+    EXPECT_EQ(QFile::permissions(path) & ~QFileDevice::Permissions(0x0f00), rights);
+
+    const QString fresh = data(QStringLiteral("fresh.dat"));
+    ASSERT_TRUE(DurableFile::replaceFile(fresh, QByteArray(), nullptr, DurableFile::KeepShared));
     EXPECT_TRUE(QFile::permissions(fresh) & QFileDevice::ReadOther);
 }
 

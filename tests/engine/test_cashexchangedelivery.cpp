@@ -5,6 +5,7 @@
 
 #include "enginefixture.h"
 
+#include "core/filebackend.h"
 #include "datafilewriter/datafilewriter.h"
 #include "exchange/basemessage.h"
 #include "exchange/exchangemodule.h"
@@ -13,6 +14,8 @@
 
 #include <QTcpServer>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <future>
 
 namespace {
@@ -94,6 +97,76 @@ TEST_F(ExchangeDeliveryTest, ADeliveredGoodsFileSellsAtTheNextScan)
         5000));
     EXPECT_TRUE(sellsNewProduct());
     EXPECT_TRUE(itemCodes().contains(QStringLiteral("8008")));
+}
+
+// No file whose path holds the part can be made: a record store there
+// cannot be saved.
+class RefusingStore : public FileBackend
+{
+public:
+    explicit RefusingStore(const QString &part) : m_part(part) {}
+    int open(const QString &path, int flags, mode_t mode) override
+    {
+        if ((flags & O_CREAT) && path.contains(m_part)) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileBackend::open(path, flags, mode);
+    }
+
+private:
+    QString m_part;
+};
+
+// The back office hears of a failure and sends the file again; nothing of
+// it sells meanwhile.
+TEST_F(ExchangeDeliveryTest, ADeliveryThatCannotBeKeptIsAFailureAndNotUsed)
+{
+    offerGoods("goods-3");
+    RefusingStore refusing(QStringLiteral("/exchange/delivered/"));
+    FileBackend *previous = FileBackend::install(&refusing);
+    const QByteArray reply = announce("goods-3");
+    FileBackend::install(previous);
+    EXPECT_TRUE(reply.contains("generalFailure")) << reply.constData();
+    EXPECT_TRUE(reply.contains(QStringLiteral("Не удалось сохранить сведения о полученном файле").toUtf8()))
+        << reply.constData();
+    settle();
+    EXPECT_TRUE(cash->dataFilesQueue().isEmpty());
+    EXPECT_FALSE(sellsNewProduct());
+}
+
+// Told it arrived, the file must be used some time: parsed but not recorded
+// as the goods in use it is not activated (the restart would bring the old
+// goods back), and the next start takes it up.
+TEST_F(ExchangeDeliveryTest, AFileNotRecordedAsInUseWaitsForTheNextStart)
+{
+    offerGoods("goods-4");
+    RefusingStore refusing(QStringLiteral("/exchange/exchange_"));
+    FileBackend *previous = FileBackend::install(&refusing);
+    EXPECT_EQ(announce("goods-4"), exchange::NewDataReceiveSuccessMessage(QStringLiteral("srv-goods")).toXml());
+    EXPECT_TRUE(testsupport::waitFor(
+        [this] {
+            settle();
+            return logText().contains(QStringLiteral("is not put in use: it could not be recorded"));
+        },
+        5000))
+        << logText().right(3000).toStdString();
+    FileBackend::install(previous);
+    settle();
+    EXPECT_FALSE(sellsNewProduct()) << "activated though a restart would not find it";
+
+    cash->exchangeModule().stop();
+    ASSERT_NO_FATAL_FAILURE(startEngine());
+    ASSERT_TRUE(testsupport::waitFor(
+        [this] {
+            settle();
+            return cash->catalogue()->productByCode(QStringLiteral("8008")).goods.code == QLatin1String("8008");
+        },
+        5000))
+        << logText().right(3000).toStdString();
+    EXPECT_TRUE(sellsNewProduct());
+    EXPECT_TRUE(cash->exchangeModule().waitingDeliveries().isEmpty());
+    EXPECT_TRUE(cash->exchangeModule().baseDataFilename().contains(QStringLiteral("goods-4")));
 }
 
 TEST_F(ExchangeDeliveryTest, AnOpenReceiptMakesTheDeliveryWaitForTheClose)

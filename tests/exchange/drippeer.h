@@ -20,9 +20,18 @@
 class DripPeer
 {
 public:
-    DripPeer(quint16 port, int intervalMs, int lastsMs = 8000)
+    // source: the loopback address the peer connects from (another one than
+    // 127.0.0.1 makes it a peer of its own).
+    DripPeer(quint16 port, int intervalMs, int lastsMs = 8000, const char *source = nullptr)
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (source) {
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            ::inet_pton(AF_INET, source, &from.sin_addr);
+            if (::bind(m_socket, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0)
+                return;
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);

@@ -212,6 +212,8 @@ TEST_F(ModuleTest, AStopWhileTheServiceIsSilentEndsTheThread)
     module.stop();
     EXPECT_FALSE(module.isNotifyThreadRunning());
     EXPECT_LT(timer.elapsed(), 5000) << "the waiting join gave up on the stop";
+    // Nor does the transfer's job keep the program from ending.
+    EXPECT_TRUE(testsupport::waitFor([&] { return !module.loader().isTransferring(); }, 1000));
 }
 
 TEST_F(ModuleTest, AStopDuringADrippingRequestEndsWithinTheConnectionsBound)

@@ -3,6 +3,7 @@
 
 #include "core/durablefile.h"
 #include "core/filebackend.h"
+#include "core/dataactivationqueue.h"
 #include "exchange/exchangemodule.h"
 #include "exchange/exchangestorage.h"
 
@@ -129,6 +130,37 @@ TEST_F(ExchangeStorageTest, AReplacedFileOfTheFolderIsDeleted)
     module.setDataFilename(users, 1);
     EXPECT_EQ(module.authDataFilename(), users);
     EXPECT_EQ(module.baseDataFilename(), second) << "each kind has its own name";
+}
+
+// A delivery noted before the back office hears of it waits, across a
+// restart, until it is in use or failed to parse.
+TEST_F(ExchangeStorageTest, ADeliveryWaitsUntilItIsInUse)
+{
+    const QString goods = folder() + QStringLiteral("/goods.dat");
+    const QString users = folder() + QStringLiteral("/users.dat");
+    const QString update = folder() + QStringLiteral("/update.dat");
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    for (const QString &f : {goods, users, update})
+        ASSERT_TRUE(writeAll(f, "data"));
+    {
+        exchange::Module module;
+        module.setStoragePath(folder());
+        EXPECT_TRUE(module.recordDelivery(goods, ExchangeGoods));
+        EXPECT_TRUE(module.recordDelivery(users, ExchangeUsers));
+        EXPECT_TRUE(module.recordDelivery(update, ExchangeUpdate)) << "an update is handed on at once";
+    }
+    exchange::Module module;
+    module.setStoragePath(folder());
+    using Waiting = QList<QPair<QString, int>>;
+    EXPECT_EQ(module.waitingDeliveries(), (Waiting{{users, ExchangeUsers}, {goods, ExchangeGoods}}));
+    EXPECT_TRUE(module.setDataFilename(goods, ExchangeGoods));
+    module.forgetDelivery(users, ExchangeUsers);
+    EXPECT_TRUE(module.waitingDeliveries().isEmpty());
+    EXPECT_EQ(module.baseDataFilename(), goods);
+    exchange::Module restarted;
+    restarted.setStoragePath(folder());
+    EXPECT_TRUE(restarted.waitingDeliveries().isEmpty());
+    EXPECT_EQ(restarted.baseDataFilename(), goods);
 }
 
 // A disk that takes no more bytes.

@@ -9,6 +9,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -151,6 +152,54 @@ TEST_F(LoaderTest, AFailedDownloadLeavesNoFile)
         EXPECT_TRUE(storedFiles().isEmpty()) << storedFiles().join(' ').toStdString();
     }
     EXPECT_EQ(log.matching({QStringLiteral("ERRR"), kTimeout}).size(), 2);
+}
+
+// Every byte comes within the time-out, the whole never would: the transfer
+// is given up at its own bound (two time-outs and the time its bytes need
+// at the lowest rate taken), its file removed.
+TEST_F(LoaderTest, ADrippingServerIsGivenUpAtTheTransfersBound)
+{
+    const QString transferTimeout = QStringLiteral("Превышено время передачи данных.");
+    server.serveFile(QStringLiteral("abc"), bytesOf(100));
+    server.setDownloadBlock(FileServer::Block::Drip);
+    server.setDripInterval(50);
+    loader.setFreeSpace([](const QString &) { return qint64(1) << 20; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(loader.threadedDataLoad(kLocal, server.port(), QStringLiteral("abc")));
+    EXPECT_EQ(loader.lastError(), transferTimeout);
+    EXPECT_LT(clock.elapsed(), 2000) << "the 100 bytes would have taken 5 s";
+    EXPECT_GT(server.dripped(), 2) << "every byte came within the time-out";
+    EXPECT_TRUE(storedFiles().isEmpty());
+
+    const QString file = storage.file(QStringLiteral("current.ini"));
+    ASSERT_TRUE(testsupport::writeAll(file, "[CASH]\n"));
+    server.setUploadAnswer(FileServer::Block::Drip);
+    clock.restart();
+    EXPECT_FALSE(loader.threadedDataUpload(kLocal, server.port(), file));
+    EXPECT_EQ(loader.lastError(), transferTimeout);
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// The desk's exit: a transfer waiting on its server ends at once.
+TEST_F(LoaderTest, AStopEndsARunningTransferAtOnce)
+{
+    server.serveFile(QStringLiteral("abc"), bytesOf(100));
+    server.setDownloadBlock(FileServer::Block::Never);
+    loader.setTimeout(20000);
+    QSignalSpy finished(&loader, &exchange::Loader::signalDownloadFinished);
+    loader.slotDownload(kLocal, server.port(), QStringLiteral("abc"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return server.transfers().size() == 1; }, 5000));
+    ASSERT_TRUE(loader.isTransferring());
+    QElapsedTimer clock;
+    clock.start();
+    loader.stop();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(finished.at(0).at(1).toString(), QStringLiteral("Передача данных прервана: загрузчик остановлен."));
+    EXPECT_FALSE(loader.isTransferring());
+    EXPECT_TRUE(storedFiles().isEmpty());
 }
 
 TEST_F(LoaderTest, AnUploadSendsTheSizeWordAndTheContentAndReadsTheToken)

@@ -30,8 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
+#include <vector>
 
 using backoffice::FileServer;
 using backoffice::NotifyCaller;
@@ -391,7 +393,7 @@ TEST_F(NotifyTest, AFileFailingItsCheckIsRefusedAndRemoved)
                     .arg(QString::fromLatin1(lowerHex.toUpper()), QString::fromLatin1(lowerHex))},
         {badSize, QStringLiteral("Размер данных не совпадает. Ожидается 10 байт. Реальный размер 9 байт.")},
         {word(0xFFFFFFFFu) + "tiny", QStringLiteral("Размер данных не совпадает. Ожидается 0 байт. Реальный размер 4 байт.")},
-        {containerOf("no server hash"), QString()},
+        {containerOf("no server hash"), QStringLiteral("В заголовке файла нет хеша сервера (serverFileHash).")},
     };
     Q_UNUSED(sizeWord)
     ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("current.ini")), "[CASH]\n"));
@@ -405,6 +407,37 @@ TEST_F(NotifyTest, AFileFailingItsCheckIsRefusedAndRemoved)
         EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::Files).isEmpty()) << "removed like a failed download";
     }
     EXPECT_EQ(pos.requests().size(), registered) << "no DeleteFile for a refused file";
+}
+
+// A checked file the desk could not keep a note of is refused, unannounced
+// and not deleted on the back office, which sends it again.
+TEST_F(NotifyTest, ADeliveryThatCannotBeRecordedIsRefused)
+{
+    ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("current.ini")), "[CASH]\n"));
+    ASSERT_EQ(notifyText(server, joinMessage()), exchange::JoinSuccessMessage().toXml());
+    const int registered = pos.requests().size();
+    QList<QPair<QString, int>> recorded;
+    bool saves = false;
+    server.setDeliveryRecorder([&](const QString &file, int kind) {
+        recorded.append({file, kind});
+        return saves;
+    });
+    files.serveFile(QStringLiteral("goods"), containerOf("payload", "srv-goods"));
+    QSignalSpy delivered(&server, &exchange::NotifyServer::signalDataDownloaded);
+    const QByteArray refused = notifyText(server, NotifyCaller::newFile("newData", "127.0.0.1", files.port(), "goods"));
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorded.first().second, int(ExchangeGoods));
+    EXPECT_EQ(refused, failure(QStringLiteral("Не удалось сохранить сведения о полученном файле '%1'.")
+                                   .arg(recorded.first().first)));
+    EXPECT_TRUE(delivered.isEmpty());
+    EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(pos.requests().size(), registered) << "no DeleteFile";
+
+    saves = true;
+    EXPECT_EQ(notifyText(server, NotifyCaller::newFile("newData", "127.0.0.1", files.port(), "goods")),
+              exchange::NewDataReceiveSuccessMessage(QStringLiteral("srv-goods")).toXml());
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_EQ(delivered.first().at(0).toString(), recorded.last().first) << "the file announced is the one recorded";
 }
 
 TEST_F(NotifyTest, CheckIntegrityEdges)
@@ -598,6 +631,49 @@ TEST_F(ServeTest, ADrippingPeerHoldsTheServiceOnlyForTheConnectionsBound)
     EXPECT_LT(clock.elapsed(), 2500) << "the drip was cut at the connection's bound";
     EXPECT_TRUE(testsupport::waitFor([&] { return drip.closed(); }, 3000));
     EXPECT_TRUE(server.isRunning());
+}
+
+// gSOAP's own bound is looked at after each read only: a byte arriving just
+// within each read's time-out would hold the connection far beyond it.
+TEST_F(ServeTest, NoReadWaitsPastTheConnectionsBound)
+{
+    server.setIoTimeout(6);
+    server.setTransferTimeout(1);
+    ASSERT_TRUE(startServer());
+    DripPeer drip(quint16(server.boundPort()), 4000);
+    ASSERT_TRUE(drip.connected());
+    testsupport::idleFor(100); // taken and being served
+    QElapsedTimer clock;
+    clock.start();
+    const NotifyCaller::Reply reply = ping(8);
+    ASSERT_EQ(reply.error, SOAP_OK);
+    EXPECT_LT(clock.elapsed(), 2500) << "the first byte of the drip came only after 4 s";
+}
+
+// Ten dripping connections of one peer: beyond the few allowed to wait they
+// are closed at once, and another peer's ping is served before the rest.
+TEST_F(ServeTest, ManyConnectionsOfOnePeerHoldNoOtherPeerBack)
+{
+    server.setIoTimeout(1);
+    server.setTransferTimeout(1);
+    ASSERT_TRUE(startServer());
+    std::vector<std::unique_ptr<DripPeer>> drips;
+    for (int i = 0; i < 10; ++i) {
+        drips.push_back(std::make_unique<DripPeer>(quint16(server.boundPort()), 200, 15000, "127.0.0.2"));
+        ASSERT_TRUE(drips.back()->connected());
+    }
+    testsupport::idleFor(300);
+    QElapsedTimer clock;
+    clock.start();
+    const NotifyCaller::Reply reply = ping(15);
+    ASSERT_EQ(reply.error, SOAP_OK);
+    EXPECT_EQ(reply.message, exchange::PongMessage().toXml());
+    EXPECT_LT(clock.elapsed(), 3000) << "one of the drips at most came before it";
+    // A closed drip notices at its next bytes.
+    const auto closed = [&] { return std::count_if(drips.begin(), drips.end(), [](const auto &d) { return d->closed(); }); };
+    EXPECT_TRUE(testsupport::waitFor([&] { return closed() >= 10 - 1 - exchange::NotifyServer::kMaxWaitingPerPeer; }, 3000))
+        << closed();
+    EXPECT_FALSE(log.matching({QStringLiteral("WARN"), QStringLiteral("closed unserved")}).isEmpty());
 }
 
 // The bound is on the peer's bytes, not on the desk's work: a delivery

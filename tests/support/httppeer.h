@@ -67,6 +67,9 @@ struct HttpAnswer
     int delayMs = 0;
     // No answer at all; the connection stays open.
     bool silent = false;
+    // When set, the answer is this: it gets the connection and writes what
+    // it likes, when it likes (httpmisbehaviour.h has the usual ones).
+    std::function<void(QTcpSocket *)> misbehave;
 };
 
 class HttpPeer : public QTcpServer
@@ -229,6 +232,10 @@ private:
         }
         if (a.silent)
             return;
+        if (a.misbehave) {
+            a.misbehave(socket);
+            return;
+        }
         QByteArray bytes = "HTTP/1.1 " + QByteArray::number(a.status) + ' '
             + (a.reason.isEmpty() ? reasonOf(a.status) : a.reason) + "\r\n";
         bool typed = false;

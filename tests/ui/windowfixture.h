@@ -2,6 +2,8 @@
 
 #include "engine/cashfixture.h"
 
+#include "deskdata.h"
+
 #include "core/authcodetable.h"
 #include "core/hotkeys.h"
 #include "engine/cash.h"
@@ -22,21 +24,14 @@
 class WindowFixture : public CashFixture
 {
 protected:
-    static constexpr int kAllRights = 0x3FFFF;
-    // Rights of the trainee: none of sale (2) or return (5).
-    static constexpr int kTraineeRights = 0x1;
+    static constexpr int kAllRights = deskdata::kAllRights;
+    static constexpr int kTraineeRights = deskdata::kTraineeRights;
 
-    static QString milkBarcode() { return QStringLiteral("4601234567893"); }
+    static QString milkBarcode() { return deskdata::milkBarcode(); }
 
     static ProductMatch product(const QString &code, const QString &name, int kopecks)
     {
-        QMap<qint32, PriceVariant> prices;
-        PriceVariant variant;
-        variant.price = CashCurrency(kopecks);
-        prices.insert(0, variant);
-        ProductMatch match;
-        match.goods = GoodsRecord(code, name, prices, PerCent(2000), 0, 0, QString());
-        return match;
+        return deskdata::product(code, name, kopecks);
     }
 
     void SetUp() override
@@ -49,20 +44,12 @@ protected:
     void startDesk(const QByteArray &config = QByteArray(), const QString &mode = QStringLiteral("USUAL_SCREEN"))
     {
         // The plain-paper printer writing into a file stands for the register.
-        writeConfig("[FISCAL_PRINTER]\nType=ESCPOS\nModel=TEST\nDevice=printer.prn\n[CASH]\nShiftCashierLogic=1\n"
-                    + config);
+        writeConfig(deskdata::printerConfig() + config);
         cash = std::make_unique<Cash>();
-        auto goods = std::make_unique<GoodsCatalogue>();
-        goods->addProduct(product(QStringLiteral("1001"), QStringLiteral("Молоко"), 8990));
-        goods->addBarcode(QStringLiteral("1001"), milkBarcode(), 1, false);
-        goods->addProduct(product(QStringLiteral("3003"), QStringLiteral("Хлеб"), 4590));
+        auto goods = deskdata::goods();
         addGoods(*goods);
         cash->fileParser().holdBaseData(std::move(goods));
-        auto users = std::make_unique<AuthCodeTable>();
-        users->addRights(1, QStringLiteral("Кассир"), kAllRights);
-        users->addUser(QStringLiteral("Иванова"), QStringLiteral("123456"), QString(), 1, QString());
-        users->addRights(2, QStringLiteral("Стажёр"), kTraineeRights);
-        users->addUser(QStringLiteral("Петров"), QStringLiteral("654321"), QString(), 2, QString());
+        auto users = deskdata::users();
         addUsers(*users);
         cash->fileParser().holdAuthData(std::move(users));
         beforeInit();

@@ -4,11 +4,13 @@
 #include "receipt/nodiscountengine.h"
 #include "receipt/receipt.h"
 
+#include "support/httpmisbehaviour.h"
 #include "support/httppeer.h"
 #include "support/logcapture.h"
 #include "support/testpki.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTextCodec>
 
@@ -139,6 +141,11 @@ TEST_F(Velmora, ACardReplyWithoutAnAddressKeepsTheTypedOne)
         {"empty e-mail", json("{\"email\": \"\"}")},
         {"not JSON", json("<html>busy</html>")},
         {"failed", failed},
+        // One the cashier could not have typed is not used either.
+        {"not an address", json("{\"email\": \"nobody\"}")},
+        {"beginning with @", json("{\"email\": \"@example.ru\"}")},
+        {"longer than the printer takes",
+         json("{\"email\": \"a@" + QByteArray(5000, 'b') + "\"}")},
     };
     addCards({QStringLiteral("5678")});
     int sent = 0;
@@ -151,6 +158,70 @@ TEST_F(Velmora, ACardReplyWithoutAnAddressKeepsTheTypedOne)
         EXPECT_EQ(cards.count(), 1) << c.name;
         EXPECT_EQ(receipt.customerAddress(), QStringLiteral("typed@example.ru")) << c.name;
     }
+    EXPECT_EQ(log.matching({QStringLiteral("WARN"), QStringLiteral("no valid address")}).size(), 3)
+        << log.text().toStdString();
+    EXPECT_FALSE(log.text().contains(QStringLiteral("nobody"))) << "the address stays out of the log";
+}
+
+TEST_F(Velmora, AnAddressOfTheLongestKindIsTaken)
+{
+    const QByteArray address = "a@" + QByteArray(62, 'b');
+    peer.answer("POST", "/web/getInfo.php", json("{\"email\": \"" + address + "\"}"));
+    addCards({QStringLiteral("5678")});
+    ASSERT_TRUE(client.sendCardsRequest());
+    ASSERT_TRUE(settle(1));
+    EXPECT_EQ(receipt.customerAddress(), QString::fromLatin1(address));
+}
+
+// A huge or endless answer, and one dripping a byte at a time, are given up
+// within the request's one deadline like a failed reply.
+TEST_F(Velmora, AnAnswerIsBoundedInSizeAndTime)
+{
+    namespace bad = testsupport::misbehaving;
+    struct Case
+    {
+        const char *name;
+        HttpAnswer answer;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"over 4 MiB", bad::huge(VelmoraClient::kMaxAnswerBytes + 1), "answer over 4194304 bytes given up"},
+        {"endless", bad::huge(-1), "answer over 4194304 bytes given up"},
+        {"dripping", bad::drip("{\"email\": \"drip@example.ru\"}", 100), nullptr},
+        {"half, then silence", bad::cutThenSilent("{\"email\": \"cut@example.ru\"}", 10), nullptr},
+    };
+    addCards({QStringLiteral("5678")});
+    client.setTimeout(1000);
+    int sent = 0;
+    for (const Case &c : cases) {
+        receipt.setCustomerAddress(QStringLiteral("typed@example.ru"));
+        peer.answer("POST", "/web/getInfo.php", c.answer);
+        cards.clear();
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(client.sendCardsRequest()) << c.name;
+        ASSERT_TRUE(testsupport::waitFor([&] { return cards.count() == 1; }, 10000)) << c.name;
+        ++sent;
+        EXPECT_LT(clock.elapsed(), 3000) << c.name << ": the deadline is the whole exchange's";
+        EXPECT_EQ(client.exchangeStatus(), 0) << c.name;
+        EXPECT_EQ(receipt.customerAddress(), QStringLiteral("typed@example.ru")) << c.name;
+        if (c.logged)
+            EXPECT_FALSE(log.matching({QStringLiteral("ERRR"), QString::fromLatin1(c.logged)}).isEmpty()) << c.name;
+    }
+    EXPECT_EQ(peer.requests.size(), sent);
+}
+
+TEST_F(Velmora, OnlyAPrefixOfALongDocumentReplyIsLogged)
+{
+    const QByteArray text(100 * 1024, 'z');
+    peer.answer("POST", "/web/tg.php", json("{\"additionalText\": \"" + text + "\"}"));
+    client.sendDocument(QStringLiteral("<doc/>"));
+    ASSERT_TRUE(settle(1));
+    EXPECT_EQ(client.additionalText().size(), text.size()) << "the reply itself is used whole";
+    const QStringList lines = log.matching({QStringLiteral("answer: ")});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_LT(lines.first().size(), 4096 + 200);
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(" bytes]"))) << lines.first().left(200).toStdString();
 }
 
 TEST_F(Velmora, NoCardsNoRequest)

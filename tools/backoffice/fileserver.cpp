@@ -67,6 +67,18 @@ void FileServer::setUploadAnswer(Block block)
     m_uploadAnswer = block;
 }
 
+void FileServer::setDripInterval(int milliseconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dripIntervalMs = milliseconds;
+}
+
+int FileServer::dripped() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dripped;
+}
+
 QList<FileServer::Transfer> FileServer::transfers() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -147,6 +159,28 @@ void FileServer::sendBlock(int connection, const QByteArray &content, Block bloc
     case Block::Extra:
         writeAll(connection, sizeWord(quint32(content.size())) + content + "BEYOND-THE-BLOCK");
         break;
+    case Block::Drip: {
+        writeAll(connection, sizeWord(quint32(content.size())));
+        int interval;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            interval = m_dripIntervalMs;
+        }
+        for (int i = 0; i < content.size() && !stopping(); ++i) {
+            // Until the desk closes its end.
+            pollfd in{connection, POLLIN, 0};
+            if (::poll(&in, 1, interval) > 0 && (in.revents & (POLLHUP | POLLIN))) {
+                char sink[256];
+                if (::read(connection, sink, sizeof sink) <= 0)
+                    break;
+            }
+            if (::send(connection, content.constData() + i, 1, MSG_NOSIGNAL) != 1)
+                break;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_dripped;
+        }
+        break;
+    }
     case Block::Never:
         while (!stopping()) {
             pollfd in{connection, POLLIN, 0};

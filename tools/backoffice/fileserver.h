@@ -26,6 +26,7 @@ public:
         Oversized, // a size word far beyond anything real, nothing after it
         Never,     // nothing at all; the connection stays open
         Extra,     // the whole block and more bytes behind it
+        Drip,      // the size word, then the content a byte at a time (setDripInterval)
     };
 
     struct Transfer
@@ -41,6 +42,10 @@ public:
     void setDownloadBlock(Block block);
     void setUploadToken(const QByteArray &token);
     void setUploadAnswer(Block block);
+    // The pause before each byte of a dripping block.
+    void setDripInterval(int milliseconds);
+    // Bytes of dripping blocks sent so far.
+    int dripped() const;
     QList<Transfer> transfers() const;
 
 private:
@@ -49,6 +54,8 @@ private:
     Block m_downloadBlock = Block::Whole;
     Block m_uploadAnswer = Block::Whole;
     QByteArray m_uploadToken = "upload-token";
+    int m_dripIntervalMs = 100;
+    int m_dripped = 0;
     QList<Transfer> m_transfers;
 
     void serve(int connection) override;

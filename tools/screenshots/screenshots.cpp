@@ -339,6 +339,9 @@ bool shootArifmetika(ScreenCamera &camera, SampleReceipt &receipt)
                                           "Состояние будет запрошено при следующем входе."));
         screen->showPage(arifmetika::MainWidget::PAGE_MESSAGE);
         ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
+        screen->setMessage(QStringLiteral("Невозможно создать шаблон для данной услуги:\nМаксимальная сумма платежа для "
+                                          "данной услуги меньше минимальной"));
+        ok &= camera.shoot(prefix + QStringLiteral("refused"), window, size);
         screen->resetAmountEntry();
         entry.setPayment(payment, CashCurrency());
         screen->showPage(arifmetika::MainWidget::PAGE_AMOUNT);

@@ -1,11 +1,11 @@
 #include "ui/dialogs/customeraddresswidget.h"
 
+#include "core/customeraddress.h"
 #include "ui/dialogs/dialoglook.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegExp>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,7 +31,7 @@ CustomerAddressWidget::CustomerAddressWidget(QWidget *parent, Qt::WindowFlags f,
 {
     m_input->setFocusPolicy(Qt::StrongFocus);
     m_input->setTextMargins(2, 2, 2, 2);
-    m_input->setMaxLength(m_maxLength);
+    m_input->setMaxLength(CustomerAddress::kMaxLength);
     m_input->setFont(dialoglook::boldFont(m_input->font(), 20));
     m_input->installEventFilter(this);
 
@@ -42,12 +42,6 @@ CustomerAddressWidget::CustomerAddressWidget(QWidget *parent, Qt::WindowFlags f,
     layout->addWidget(m_input);
     layout->addWidget(m_error);
     layout->addStretch(1);
-}
-
-bool CustomerAddressWidget::isValidAddress(const QString &text)
-{
-    static const QRegExp pattern(QStringLiteral("^\\+7[0-9]{10}$|^[^@].*@.*$$"), Qt::CaseSensitive);
-    return pattern.exactMatch(text);
 }
 
 void CustomerAddressWidget::reset()
@@ -64,7 +58,7 @@ QString CustomerAddressWidget::errorText() const
 void CustomerAddressWidget::checkAddress()
 {
     const QString text = m_input->text();
-    if (isValidAddress(text)) {
+    if (CustomerAddress::isValid(text)) {
         emit signalAddressEntered(text);
         return;
     }

@@ -12,13 +12,8 @@ class CustomerAddressWidget : public QWidget
     Q_OBJECT
 
 public:
-    enum { MaxLength = 64 };
-
     // The same layout in every screen mode.
     CustomerAddressWidget(QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags(), bool touch = false);
-
-    // "+7" followed by ten digits, or a text that does not begin with "@" and holds one.
-    static bool isValidAddress(const QString &text);
 
     void reset();
     QLineEdit *inputLine() const { return m_input; }
@@ -36,5 +31,4 @@ private:
     QLabel *m_prompt;
     QLabel *m_error;
     QLineEdit *m_input;
-    int m_maxLength = MaxLength;
 };

@@ -1,6 +1,7 @@
 // The customer address, gift-card and correction-receipt inputs: the
 // patterns they accept, what they emit and what entering and leaving resets.
 
+#include "core/customeraddress.h"
 #include "core/hotkeys.h"
 #include "ui/dialogs/corchequeparamwidget.h"
 #include "ui/dialogs/customeraddresswidget.h"
@@ -34,7 +35,11 @@ TEST(CustomerAddressTest, ThePatternAsATable)
         {" @", true},             {"a@b@c", true},        {"+8 916 123-45-67", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CustomerAddressWidget::isValidAddress(QString::fromUtf8(c.text)), c.accepted) << c.text;
+        EXPECT_EQ(CustomerAddress::isValid(QString::fromUtf8(c.text)), c.accepted) << c.text;
+    // The printer's tag holds 64 characters.
+    const QString at64 = QStringLiteral("a@") + QString(62, QLatin1Char('b'));
+    EXPECT_TRUE(CustomerAddress::isValid(at64));
+    EXPECT_FALSE(CustomerAddress::isValid(at64 + QLatin1Char('b')));
 }
 
 TEST(CustomerAddressTest, ReturnChecksTheLineAndAnOldErrorStays)
