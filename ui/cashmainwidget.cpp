@@ -49,6 +49,8 @@
 #include "ui/widgets/menuwidget_usualscreen.h"
 #include "ui/widgets/menuwidget_zk2wscreen.h"
 #include "ui/widgets/modulescreen.h"
+#include "ui/widgets/screentexts.h"
+#include "ui/widgets/teardown.h"
 #include "velmora/velmoraclient.h"
 
 #include <QAction>
@@ -175,8 +177,10 @@ CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::Win
 
 CashMainWidget::~CashMainWidget()
 {
-    // The controller goes before the screens it would call back.
+    // The controller goes before the screens it would call back, and the
+    // screens, deleted after this body, no longer reach the window's slots.
     disconnect();
+    teardown::disconnectChildren(this);
 }
 
 void CashMainWidget::createScreens()
@@ -1321,6 +1325,32 @@ void CashMainWidget::setExternalAuthMode()
 {
     externalAuthMode = true;
     idleInterval = 0;
+}
+
+bool CashMainWidget::event(QEvent *event)
+{
+    const bool handled = CashWindow::event(event);
+    // The window's paints are done and flushed in its update request.
+    if (event->type() == QEvent::UpdateRequest)
+        notePainted();
+    return handled;
+}
+
+void CashMainWidget::notePainted()
+{
+    if (!LogWriter::wouldWrite(LOG_DEBG))
+        return;
+    // The state by its log name, by its number where the log names it UNKNOWN.
+    const int state = currentStateId();
+    QString name = CashController::stateName(state);
+    if (name == QLatin1String("UNKNOWN"))
+        name += QStringLiteral("(%1)").arg(state);
+    const QString line = QStringLiteral("painted %1: %2")
+                             .arg(name, screentexts::visible(stack->currentWidget()).join(QStringLiteral(" | ")));
+    if (line == m_paintedLine)
+        return;
+    m_paintedLine = line;
+    logMessage(sourceName, LOG_DEBG, line, QStringLiteral("CashMainWidget::notePainted"));
 }
 
 bool CashMainWidget::eventFilter(QObject *watched, QEvent *event)
