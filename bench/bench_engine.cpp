@@ -23,6 +23,7 @@
 #include "core/dataactivationqueue.h"
 #include "core/logwriter.h"
 #include "engine/cash.h"
+#include "engine/settingsreader.h"
 #include "exchange/fileparser.h"
 #include "platform/rootcertificates.h"
 #include "receipt/goodscatalogue.h"
@@ -42,6 +43,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,6 +174,8 @@ struct StartUpSteps
     // What a first request at ready still waits for the root store.
     double rootStoreLeft = 0;
     qint64 addedBytes = 0;
+    // The settings pass step by step, in its order.
+    std::vector<std::pair<std::string, double>> settingsSteps;
 };
 
 // One start-up in the working folder with the goods held for the start-up
@@ -178,6 +183,9 @@ struct StartUpSteps
 StartUpSteps startUp(std::unique_ptr<GoodsCatalogue> goods)
 {
     StartUpSteps steps;
+    SettingsReader::setStepTimes([&steps](const char *step, Clock::duration taken) {
+        steps.settingsSteps.emplace_back(step, std::chrono::duration<double>(taken).count());
+    });
     const qint64 before = residentBytes();
     const auto start = Clock::now();
     Cash cash;
@@ -189,6 +197,7 @@ StartUpSteps startUp(std::unique_ptr<GoodsCatalogue> goods)
     const auto afterActivation = Clock::now();
     QCoreApplication::processEvents();
     const auto end = Clock::now();
+    SettingsReader::setStepTimes({});
     benchmark::DoNotOptimize(platform::systemRootCertificates().size());
     steps.rootStoreLeft = seconds(end, Clock::now());
     steps.constructed = seconds(start, afterConstruction);
@@ -228,6 +237,22 @@ void reportStartUp(benchmark::State &state, const StartUpSteps &steps, const cha
     state.counters["activationAlone_ms"] = activation * 1e3;
     state.counters["ratio"] = ratio;
     state.counters["memory_MiB"] = double(steps.addedBytes) / 1048576.0;
+    // The settings pass by step; the human line names the ones over a
+    // millisecond, the longest first.
+    std::vector<std::pair<std::string, double>> longest;
+    for (const auto &step : steps.settingsSteps) {
+        state.counters["settings." + step.first + "_ms"] = step.second * 1e3;
+        if (step.second >= 1e-3)
+            longest.push_back(step);
+    }
+    std::sort(longest.begin(), longest.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::string named;
+    for (const auto &step : longest) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s%s %.1f", named.empty() ? "" : ", ", step.first.c_str(),
+                      step.second * 1e3);
+        named += text;
+    }
     std::fprintf(stderr,
                  "%s with %d goods to ready: %.1f ms (construction %.1f; settings %.1f; activation after them "
                  "%.1f; events %.1f), the goods activated alone: median %.1f ms, ratio %.2f (limit %.1f) %s; the root "
@@ -235,6 +260,7 @@ void reportStartUp(benchmark::State &state, const StartUpSteps &steps, const cha
                  what, kGoods, steps.ready * 1e3, steps.constructed * 1e3, steps.initialised * 1e3,
                  steps.activated * 1e3, events * 1e3, activation * 1e3, ratio, kStartUpLimitVsActivation,
                  ratio <= kStartUpLimitVsActivation ? "OK" : "OVER", steps.rootStoreLeft * 1e3, rootStore * 1e3);
+    std::fprintf(stderr, "  %s settings steps over 1 ms: %s\n", what, named.empty() ? "none" : named.c_str());
 }
 
 // The desk's first start: every store writes its first files.
