@@ -234,11 +234,12 @@ if [ "$SCREENSHOTS_PART" = day ]; then
     shows FSM_CLOSECHEQUE "Всего получено : 89.90; сдача : 0.00"
     keys F2
     shot cardterminal FSM_CARDPAYMENT "Оплата банковской картой" "Списать сумму с карты покупателя?" "Да" "Нет"
-    # The terminal's answer ("ОПЕРАЦИЯ ОДОБРЕНА") shows until the receipt has printed.
+    # The terminal's answer stays up once the receipt is booked; leaving it
+    # goes back to the receipt screen.
     mark "CashMainWidget::closeChequeFinished"
     keys 0
     wait_mark
-    shot cardpaid FSM_CLOSECHEQUE "Получено : Банковская карта" "89.90"
+    shot cardpaid FSM_MESSAGE "ОПЕРАЦИЯ ОДОБРЕНА" "ОДОБРЕНО"
     back_to_receipt
 
     keys ctrl+F6

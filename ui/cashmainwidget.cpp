@@ -58,6 +58,7 @@
 #include <QLineEdit>
 #include <QSignalMapper>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -650,6 +651,15 @@ void CashMainWidget::setCurrentIndex(int index)
 
 void CashMainWidget::enterIndex(int index)
 {
+    if (closeFinishedUnderMessage && index != messageIndex) {
+        closeFinishedUnderMessage = false;
+        // Entered from the message: leave once the transition is over.
+        if (index == closeChequeIndex)
+            QTimer::singleShot(0, this, [this] {
+                if (m_controller.getStateId() == FSM_CLOSECHEQUE)
+                    post(CashController::CE_CANCEL);
+            });
+    }
     QWidget *module = hostedModuleScreen(index);
     if (module)
         module->show();
@@ -1457,6 +1467,12 @@ void CashMainWidget::closeChequeFinished()
         return;
     logMessage(sourceName, LOG_DEBG, QStringLiteral("control.getStateId(): %1").arg(state),
                QStringLiteral("CashMainWidget::closeChequeFinished"));
+    // Cancelling now would take the message away unread (a card's approval
+    // over the close screen) and leave the close screen up.
+    if (state == FSM_MESSAGE) {
+        closeFinishedUnderMessage = true;
+        return;
+    }
     post(CashController::CE_CANCEL);
 }
 

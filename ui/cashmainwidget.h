@@ -464,6 +464,10 @@ private:
 
     CashController m_controller;
     MessageHandler exitMessageFunction;
+    // A receipt ended while a message was up over its close screen: the
+    // message stays for the cashier, and the window goes back to the
+    // receipt screen once it is left.
+    bool closeFinishedUnderMessage = false;
     int idleTimerId = 0;
     int idleInterval = 120000;
     int foregroundTimerId = 0;
