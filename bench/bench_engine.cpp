@@ -2,8 +2,9 @@
 // - start-up: from the construction of Cash through Cash::init until the
 //   activation of the set ended and its posted events were delivered, in a
 //   fresh folder; reports the time to ready by step (construction; the
-//   settings pass; the activation still running after it; the events), the
-//   resident memory it added, and the ratio of the time to ready to the same
+//   settings pass, each of its steps apart; the activation still running
+//   after it; the events), split at the step of the start-up load (what
+//   comes before it, and the load to ready), the resident memory it added, and the ratio of the time to ready to the same
 //   goods activated alone; the limit is 1.5. The system's root store, whose
 //   read the web-service clients start on a thread of their own, is reported
 //   apart: what a first request at ready would still wait for it, and one
@@ -164,6 +165,9 @@ double activationAlone()
     return taken;
 }
 
+// The settings step that starts the activation of the stored data.
+const std::string kLoadStep = "restoreStoredData";
+
 // The steps of one start-up to ready, in seconds.
 struct StartUpSteps
 {
@@ -226,6 +230,16 @@ void reportStartUp(benchmark::State &state, const StartUpSteps &steps, const cha
     const double activation = median(alone);
     const double ratio = steps.ready / activation;
     const double events = steps.ready - steps.constructed - steps.initialised - steps.activated;
+    // Ready is what comes before the start-up load (the construction and
+    // the settings steps up to the load's) and the load from its step on:
+    // the activation it starts runs beside the later steps.
+    double beforeLoad = steps.constructed;
+    for (const auto &step : steps.settingsSteps) {
+        if (step.first == kLoadStep)
+            break;
+        beforeLoad += step.second;
+    }
+    const double load = steps.ready - beforeLoad;
 
     state.counters["construction_ms"] = steps.constructed * 1e3;
     state.counters["rootStore_ms"] = rootStore * 1e3;
@@ -233,6 +247,8 @@ void reportStartUp(benchmark::State &state, const StartUpSteps &steps, const cha
     state.counters["settings_ms"] = steps.initialised * 1e3;
     state.counters["activationWait_ms"] = steps.activated * 1e3;
     state.counters["events_ms"] = events * 1e3;
+    state.counters["beforeLoad_ms"] = beforeLoad * 1e3;
+    state.counters["load_ms"] = load * 1e3;
     state.counters["ready_ms"] = steps.ready * 1e3;
     state.counters["activationAlone_ms"] = activation * 1e3;
     state.counters["ratio"] = ratio;
@@ -260,7 +276,8 @@ void reportStartUp(benchmark::State &state, const StartUpSteps &steps, const cha
                  what, kGoods, steps.ready * 1e3, steps.constructed * 1e3, steps.initialised * 1e3,
                  steps.activated * 1e3, events * 1e3, activation * 1e3, ratio, kStartUpLimitVsActivation,
                  ratio <= kStartUpLimitVsActivation ? "OK" : "OVER", steps.rootStoreLeft * 1e3, rootStore * 1e3);
-    std::fprintf(stderr, "  %s settings steps over 1 ms: %s\n", what, named.empty() ? "none" : named.c_str());
+    std::fprintf(stderr, "  %s: %.1f ms before the start-up load, %.1f ms from its step to ready; settings steps over 1 ms: %s\n",
+                 what, beforeLoad * 1e3, load * 1e3, named.empty() ? "none" : named.c_str());
 }
 
 // The desk's first start: every store writes its first files.
