@@ -6,7 +6,9 @@
 #include <QSslSocket>
 #include <QWaitCondition>
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/resource.h>
 #include <thread>
 
 namespace platform {
@@ -65,8 +67,21 @@ QList<QSslCertificate> readSystemStore()
     return QSslConfiguration::systemCaCertificates();
 }
 
+// How much further back the read stands than the thread that started it
+// (nice steps): it is started by the desk's start-up, and the start-up's own
+// work (the activation of the stored goods above all) goes first.
+constexpr int kReadNiceness = 10;
+
 void readOnWorker(quint64 generation, const RootCertificateStore &source)
 {
+#ifdef Q_OS_LINUX
+    // On Linux the nice value belongs to the thread; the system keeps it
+    // within its bounds.
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, 0, nice + kReadNiceness);
+#endif
     const QList<QSslCertificate> read = source ? source() : readSystemStore();
     SharedStore &s = shared();
     QMutexLocker lock(&s.mutex);

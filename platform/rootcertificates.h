@@ -13,7 +13,8 @@ namespace platform {
 using RootCertificateStore = std::function<QList<QSslCertificate>()>;
 
 // Starts reading the store in use on a thread of its own, unless a read of
-// it has started already, and returns at once.
+// it has started already, and returns at once. The read runs behind the
+// threads of the process that are busy meanwhile (a lower priority).
 void startReadingRootCertificates();
 
 // The certificates of the store in use, read once and shared by every later

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -345,3 +348,30 @@ TEST(RootCertificatesTest, AStorePutInPlaceDuringAReadIsTheOneTaken)
 }
 
 } // namespace
+
+#ifdef Q_OS_LINUX
+// The read is started by the desk's start-up and must not take the processor
+// from it: it runs at a lower priority than the thread that started it,
+// which keeps its own.
+TEST(RootCertificatesTest, TheReadStandsBehindTheThreadThatStartedIt)
+{
+    errno = 0;
+    const int mine = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    std::atomic<int> reading{mine};
+    platform::setRootCertificateStore([&reading] {
+        reading = getpriority(PRIO_PROCESS, 0);
+        return QList<QSslCertificate>();
+    });
+    testing::internal::CaptureStderr();
+    platform::startReadingRootCertificates();
+    platform::systemRootCertificates();
+    testing::internal::GetCapturedStderr();
+    if (mine < 19)
+        EXPECT_GT(reading.load(), mine);
+    else
+        EXPECT_EQ(reading.load(), mine);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), mine);
+    platform::setRootCertificateStore({});
+}
+#endif
