@@ -8,7 +8,7 @@
 #include "arifmetika/providercategory.h"
 #include "arifmetika/restrequest.h"
 #include "arifmetika/terminalinfo.h"
-#include "platform/rootcertificates.h"
+#include "core/httpexchange.h"
 
 #include <QList>
 #include <QObject>
@@ -17,10 +17,8 @@
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace arifmetika {
@@ -76,8 +74,7 @@ public:
 
     QString logPath() const { return m_logPath; }
     QUrl baseUrl() const { return m_baseUrl; }
-    // The configuration a request is sent with (the system's roots taken).
-    QSslConfiguration tlsConfiguration();
+    QSslConfiguration tlsConfiguration() const { return m_http.tlsConfiguration(); }
     // The certificate of the authority that issued the service's server
     // certificate, compiled in as PEM text.
     static QString serviceCaResource();
@@ -161,7 +158,6 @@ private:
     // The reply of an operation that reads data: body parsed, reader run.
     ErrorType readData(Reader reader);
     void readPaymentReply(ErrorType &outcome, ErrorType &reader);
-    void releaseReply();
     void detachRelay();
     void writeLog(const QString &record) const;
     QString masked(const QString &text) const;
@@ -178,11 +174,9 @@ private:
 
     qint32 m_terminalId = 0;
     QString m_logPath;
-    QNetworkAccessManager *m_manager;
+    HttpExchange m_http;
     QPointer<QNetworkReply> m_reply;
     QUrl m_baseUrl;
-    platform::RootCertificates m_roots;
-    QSslConfiguration m_tlsConfiguration;
     QList<Provider> m_providers;
     QString m_providersDigest;
     QList<ProviderCategory> m_providerCategories;
@@ -192,11 +186,9 @@ private:
     PaymentState m_paymentState;
     QString m_mobileOperatorProviderId;
     double m_fee = 0;
-    QTimer m_timer;
     QString m_errorText;
     qint64 m_requestedPaymentId = -1;
     PaymentAnswer m_paymentAnswer = NotAnswered;
-    qint64 m_tooLarge = 0; // bytes of the pending answer when it passed the bound
     QString m_customerCode; // of the pending request; masked in the log
     QMetaObject::Connection m_relay;
 };

@@ -72,6 +72,8 @@
 
 class AuthCodeTable;
 class CashItemQueue;
+class CashWindowEngine;
+class WindowEngine;
 class ChequeHeaderModel;
 class ChequeItemModel;
 class ChequeProxyModel;
@@ -268,6 +270,9 @@ public:
     void attachLoyaltyWidget(QWidget *widget);
 
     // --- operations the window starts (cash_window.cpp) ---
+    // The face the main window calls the engine through; one, a child of
+    // the engine.
+    WindowEngine *windowEngine();
     // The device's document counter agrees with the stored documents.
     bool verifyKktDocnum();
     void printerBeep();
@@ -614,6 +619,7 @@ private:
     // Members in construction order; destruction runs in reverse.
     int cashNumber_ = 1;
     QPointer<CashWindow> mainWidget_;
+    CashWindowEngine *windowEngine_ = nullptr;
     mutable InertWindow inertWindow_;
     GoodsCatalogue *catalogue_ = nullptr;
     SalesStorage salesStorage_;
