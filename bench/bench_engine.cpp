@@ -1,11 +1,15 @@
 // The engine at shop scale, with 200,000 goods handed to the start-up load:
 // - start-up: from the construction of Cash through Cash::init until the
 //   activation of the set ended and its posted events were delivered, in a
-//   fresh folder; reports the time to ready by step (construction, with the
-//   share of the system's root store read by the first web-service client;
-//   the settings pass; the activation still running after it; the events),
-//   the resident memory it added, and the ratio of the time to ready to the
-//   same goods activated alone; the limit is 1.5;
+//   fresh folder; reports the time to ready by step (construction; the
+//   settings pass, each of its steps apart; the activation still running
+//   after it; the events), split at the step of the start-up load (what
+//   comes before it, and the load to ready), the resident memory it added, and the ratio of the time to ready to the same
+//   goods activated alone; the limit is 1.5. The system's root store, whose
+//   read the web-service clients start on a thread of their own, is reported
+//   apart: what a first request at ready would still wait for it, and one
+//   read of it alone. The same over the stores an earlier start left (a
+//   restart);
 // - the 100th item of a receipt from the scanned code to the painted line:
 //   the receipt line (lookup, checks, registration, the receipt's state file
 //   synced to disk), then the posted events and update requests the window
@@ -20,6 +24,7 @@
 #include "core/dataactivationqueue.h"
 #include "core/logwriter.h"
 #include "engine/cash.h"
+#include "engine/settingsreader.h"
 #include "exchange/fileparser.h"
 #include "platform/rootcertificates.h"
 #include "receipt/goodscatalogue.h"
@@ -39,6 +44,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,40 +165,60 @@ double activationAlone()
     return taken;
 }
 
-void BM_StartUpWithGoods(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    LogWriter::setLevel(LOG_ERRR);
-    double constructed = 0, initialised = 0, activated = 0, ready = 0;
-    qint64 added = 0;
-    // One run: the goods are built before the timed part.
-    auto goods = makeGoods();
-    const qint64 before = residentBytes();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        Cash cash;
-        const auto afterConstruction = Clock::now();
-        cash.fileParser().holdBaseData(std::move(goods));
-        cash.init(QStringLiteral("config.ini"), QString(), QString());
-        const auto afterSettings = Clock::now();
-        QThreadPool::globalInstance()->waitForDone();
-        const auto afterActivation = Clock::now();
-        QCoreApplication::processEvents();
-        const auto end = Clock::now();
-        constructed = seconds(start, afterConstruction);
-        initialised = seconds(afterConstruction, afterSettings);
-        activated = seconds(afterSettings, afterActivation);
-        ready = seconds(start, end);
-        added = residentBytes() - before;
-        benchmark::DoNotOptimize(cash.catalogue()->size());
-    }
-    GoodsCatalogue::waitForSearchIndex();
-    QDir::setCurrent(saved);
+// The settings step that starts the activation of the stored data.
+const std::string kLoadStep = "restoreStoredData";
 
-    // The share of the construction the first client paid: the system's
-    // root store read anew.
+// The steps of one start-up to ready, in seconds.
+struct StartUpSteps
+{
+    double constructed = 0;
+    double initialised = 0;
+    double activated = 0;
+    double ready = 0;
+    // What a first request at ready still waits for the root store.
+    double rootStoreLeft = 0;
+    qint64 addedBytes = 0;
+    // The settings pass step by step, in its order.
+    std::vector<std::pair<std::string, double>> settingsSteps;
+};
+
+// One start-up in the working folder with the goods held for the start-up
+// load, to ready.
+StartUpSteps startUp(std::unique_ptr<GoodsCatalogue> goods)
+{
+    StartUpSteps steps;
+    SettingsReader::setStepTimes([&steps](const char *step, Clock::duration taken) {
+        steps.settingsSteps.emplace_back(step, std::chrono::duration<double>(taken).count());
+    });
+    const qint64 before = residentBytes();
+    const auto start = Clock::now();
+    Cash cash;
+    const auto afterConstruction = Clock::now();
+    cash.fileParser().holdBaseData(std::move(goods));
+    cash.init(QStringLiteral("config.ini"), QString(), QString());
+    const auto afterSettings = Clock::now();
+    QThreadPool::globalInstance()->waitForDone();
+    const auto afterActivation = Clock::now();
+    QCoreApplication::processEvents();
+    const auto end = Clock::now();
+    SettingsReader::setStepTimes({});
+    benchmark::DoNotOptimize(platform::systemRootCertificates().size());
+    steps.rootStoreLeft = seconds(end, Clock::now());
+    steps.constructed = seconds(start, afterConstruction);
+    steps.initialised = seconds(afterConstruction, afterSettings);
+    steps.activated = seconds(afterSettings, afterActivation);
+    steps.ready = seconds(start, end);
+    steps.addedBytes = residentBytes() - before;
+    benchmark::DoNotOptimize(cash.catalogue()->size());
+    GoodsCatalogue::waitForSearchIndex();
+    return steps;
+}
+
+// The counters and the summary line of a start-up, against the same goods
+// activated alone and one read of the root store alone.
+void reportStartUp(benchmark::State &state, const StartUpSteps &steps, const char *what)
+{
+    // The system's root store read anew, as the clients' worker reads it.
     platform::setRootCertificateStore({});
     const auto storeStart = Clock::now();
     benchmark::DoNotOptimize(platform::systemRootCertificates().size());
@@ -201,26 +228,94 @@ void BM_StartUpWithGoods(benchmark::State &state)
     for (int i = 0; i < kActivationRuns; ++i)
         alone.push_back(activationAlone());
     const double activation = median(alone);
-    const double ratio = ready / activation;
+    const double ratio = steps.ready / activation;
+    const double events = steps.ready - steps.constructed - steps.initialised - steps.activated;
+    // Ready is what comes before the start-up load (the construction and
+    // the settings steps up to the load's) and the load from its step on:
+    // the activation it starts runs beside the later steps.
+    double beforeLoad = steps.constructed;
+    for (const auto &step : steps.settingsSteps) {
+        if (step.first == kLoadStep)
+            break;
+        beforeLoad += step.second;
+    }
+    const double load = steps.ready - beforeLoad;
 
-    state.counters["construction_ms"] = constructed * 1e3;
+    state.counters["construction_ms"] = steps.constructed * 1e3;
     state.counters["rootStore_ms"] = rootStore * 1e3;
-    state.counters["settings_ms"] = initialised * 1e3;
-    state.counters["activationWait_ms"] = activated * 1e3;
-    state.counters["events_ms"] = (ready - constructed - initialised - activated) * 1e3;
-    state.counters["ready_ms"] = ready * 1e3;
+    state.counters["rootStoreLeft_ms"] = steps.rootStoreLeft * 1e3;
+    state.counters["settings_ms"] = steps.initialised * 1e3;
+    state.counters["activationWait_ms"] = steps.activated * 1e3;
+    state.counters["events_ms"] = events * 1e3;
+    state.counters["beforeLoad_ms"] = beforeLoad * 1e3;
+    state.counters["load_ms"] = load * 1e3;
+    state.counters["ready_ms"] = steps.ready * 1e3;
     state.counters["activationAlone_ms"] = activation * 1e3;
     state.counters["ratio"] = ratio;
-    state.counters["memory_MiB"] = double(added) / 1048576.0;
+    state.counters["memory_MiB"] = double(steps.addedBytes) / 1048576.0;
+    // The settings pass by step; the human line names the ones over a
+    // millisecond, the longest first.
+    std::vector<std::pair<std::string, double>> longest;
+    for (const auto &step : steps.settingsSteps) {
+        state.counters["settings." + step.first + "_ms"] = step.second * 1e3;
+        if (step.second >= 1e-3)
+            longest.push_back(step);
+    }
+    std::sort(longest.begin(), longest.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::string named;
+    for (const auto &step : longest) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s%s %.1f", named.empty() ? "" : ", ", step.first.c_str(),
+                      step.second * 1e3);
+        named += text;
+    }
     std::fprintf(stderr,
-                 "start-up with %d goods to ready: %.1f ms (construction %.1f, of it the root store about %.1f; "
-                 "settings %.1f; activation after them %.1f; events %.1f), the goods activated alone: median %.1f ms, "
-                 "ratio %.2f (limit %.1f) %s\n",
-                 kGoods, ready * 1e3, constructed * 1e3, rootStore * 1e3, initialised * 1e3, activated * 1e3,
-                 (ready - constructed - initialised - activated) * 1e3, activation * 1e3, ratio,
-                 kStartUpLimitVsActivation, ratio <= kStartUpLimitVsActivation ? "OK" : "OVER");
+                 "%s with %d goods to ready: %.1f ms (construction %.1f; settings %.1f; activation after them "
+                 "%.1f; events %.1f), the goods activated alone: median %.1f ms, ratio %.2f (limit %.1f) %s; the root "
+                 "store, read on its own thread: %.1f ms left at ready, %.1f ms a read alone\n",
+                 what, kGoods, steps.ready * 1e3, steps.constructed * 1e3, steps.initialised * 1e3,
+                 steps.activated * 1e3, events * 1e3, activation * 1e3, ratio, kStartUpLimitVsActivation,
+                 ratio <= kStartUpLimitVsActivation ? "OK" : "OVER", steps.rootStoreLeft * 1e3, rootStore * 1e3);
+    std::fprintf(stderr, "  %s: %.1f ms before the start-up load, %.1f ms from its step to ready; settings steps over 1 ms: %s\n",
+                 what, beforeLoad * 1e3, load * 1e3, named.empty() ? "none" : named.c_str());
+}
+
+// The desk's first start: every store writes its first files.
+void BM_StartUpWithGoods(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    LogWriter::setLevel(LOG_ERRR);
+    StartUpSteps steps;
+    // One run: the goods are built before the timed part.
+    auto goods = makeGoods();
+    for (auto _ : state)
+        steps = startUp(std::move(goods));
+    QDir::setCurrent(saved);
+    reportStartUp(state, steps, "start-up");
 }
 BENCHMARK(BM_StartUpWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A start over the stores an earlier start left. That one ran in this
+// process, so what a process sets up once (fonts, network plug-ins, TLS) is
+// not in this construction; the root store is put back, so it is read again.
+void BM_RestartWithGoods(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    LogWriter::setLevel(LOG_ERRR);
+    startUp(std::make_unique<GoodsCatalogue>());
+    platform::setRootCertificateStore({});
+    StartUpSteps steps;
+    auto goods = makeGoods();
+    for (auto _ : state)
+        steps = startUp(std::move(goods));
+    QDir::setCurrent(saved);
+    reportStartUp(state, steps, "restart");
+}
+BENCHMARK(BM_RestartWithGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kItemsBefore = 99;
 constexpr double kLimitVsPlainSave = 2.0;

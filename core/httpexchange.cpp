@@ -1,7 +1,5 @@
 #include "core/httpexchange.h"
 
-#include "platform/rootcertificates.h"
-
 #include <QPointer>
 #include <QSslSocket>
 #include <QTimer>
@@ -58,10 +56,21 @@ void HttpExchange::setTimeout(int milliseconds)
 
 void HttpExchange::trustSystemRoots()
 {
-    if (m_systemRoots)
-        return;
+    // Authorities added later go behind the roots as well: the list comes
+    // out the same as if the roots were put in now.
     m_systemRoots = true;
-    m_tls.setCaCertificates(platform::systemRootCertificates() + m_tls.caCertificates());
+}
+
+void HttpExchange::takeSystemRoots() const
+{
+    if (m_systemRoots)
+        m_roots.trustIn(m_tls);
+}
+
+QSslConfiguration HttpExchange::tlsConfiguration() const
+{
+    takeSystemRoots();
+    return m_tls;
 }
 
 void HttpExchange::addCaCertificates(const QList<QSslCertificate> &certificates)
@@ -106,6 +115,7 @@ QNetworkReply *HttpExchange::send(QNetworkRequest request, QNetworkAccessManager
                                   const QByteArray &body, const QByteArray &verb)
 {
     trustSystemRoots();
+    takeSystemRoots();
     request.setSslConfiguration(m_tls);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = nullptr;

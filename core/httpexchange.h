@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rootcertificates.h"
+
 #include <QAuthenticator>
 #include <QByteArray>
 #include <QHash>
@@ -75,7 +77,10 @@ public:
 
     // Puts the system's roots (read once per process) in front of the
     // authorities trusted so far; later calls leave the list as it is. The
-    // first request takes them where the client has not.
+    // first request takes them where the client has not. The read runs on a
+    // thread of its own from this object's construction on, and the list is
+    // taken where a request or the configuration first needs it, so the
+    // client's construction never waits for the parse.
     void trustSystemRoots();
     // Trusted besides the system's roots.
     void addCaCertificates(const QList<QSslCertificate> &certificates);
@@ -83,7 +88,7 @@ public:
     int addCaCertificates(const QString &pemFile);
     void setLocalCertificate(const QSslCertificate &certificate);
     void setPrivateKey(const QSslKey &key);
-    QSslConfiguration tlsConfiguration() const { return m_tls; }
+    QSslConfiguration tlsConfiguration() const;
 
     // A new network object in place of the old one, whose exchanges end
     // without a word: the credentials and connections it kept go with it.
@@ -125,9 +130,15 @@ private:
     void conclude(QNetworkReply *reply);
     static Outcome classify(int status, QNetworkReply::NetworkError error);
 
+    // The system's roots in front, once they are asked for; waits for their
+    // read when it still runs.
+    void takeSystemRoots() const;
+
     qint64 m_maxAnswerBytes;
     int m_timeout = kDefaultTimeout;
-    QSslConfiguration m_tls;
+    // Completed with the system's roots when first used (takeSystemRoots).
+    mutable platform::RootCertificates m_roots;
+    mutable QSslConfiguration m_tls;
     bool m_systemRoots = false;
     QNetworkAccessManager *m_network = nullptr;
     QHash<QNetworkReply *, Running> m_running;

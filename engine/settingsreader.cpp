@@ -74,12 +74,21 @@ QString storagePath(ConfigFile &config, const char *key, const char *fallback)
                             QString::fromLatin1(fallback).arg(QStringLiteral(".")));
 }
 
+SettingsReader::StepTimes &stepTimes()
+{
+    static SettingsReader::StepTimes times;
+    return times;
+}
+
 } // namespace
 
 SettingsReader::SettingsReader(Cash &cash) : cash_(cash) {}
 
 bool SettingsReader::init(const QString &firstFile, const QString &secondFile, const QString &thirdFile)
 {
+    using Clock = std::chrono::steady_clock;
+    const StepTimes times = stepTimes();
+    const auto filesStarted = times ? Clock::now() : Clock::time_point();
     // 1. Settings; a missing or unreadable file contributes nothing.
     ConfigFile config(QStringLiteral("Windows-1251"));
     config.init(firstFile);
@@ -87,46 +96,64 @@ bool SettingsReader::init(const QString &firstFile, const QString &secondFile, c
         config.init(secondFile);
     if (!thirdFile.isEmpty())
         config.init(thirdFile);
+    if (times)
+        times("readFiles", Clock::now() - filesStarted);
 
     // In the order the settings have always been read; a step that fails
     // ends the start-up.
     using Step = bool (SettingsReader::*)(ConfigFile &);
-    static const Step steps[] = {
-        &SettingsReader::readLogLevelAndNumber,
-        &SettingsReader::setupCashControl,
-        &SettingsReader::readFreeSpaceMinimum,
-        &SettingsReader::readStorageSection,
-        &SettingsReader::setupFormats,
-        &SettingsReader::readCashSection,
-        &SettingsReader::setupOwnStores,
-        &SettingsReader::setupSalesTable,
-        &SettingsReader::readFiscalPrinterSection,
-        &SettingsReader::readDeviceSections,
-        &SettingsReader::createReceipt,
-        &SettingsReader::readChequeSection,
-        &SettingsReader::setupViews,
-        &SettingsReader::readPaymentTypes,
-        &SettingsReader::setupCardTerminals,
-        &SettingsReader::connectReceipt,
-        &SettingsReader::setupExchange,
-        &SettingsReader::restoreStoredData,
-        &SettingsReader::restoreOpenReceipt,
-        &SettingsReader::setupModules,
-        &SettingsReader::setupInterprocess,
-        &SettingsReader::setupCardReader,
-        &SettingsReader::readPaymentChecks,
-        &SettingsReader::setupDocumentStore,
-        &SettingsReader::readGoodsChequeHeader,
-        &SettingsReader::setupEgaisAndVelmora,
-        &SettingsReader::readMarkPatterns,
-        &SettingsReader::readCustomerInn,
-        &SettingsReader::finishStartUp,
+    struct NamedStep
+    {
+        const char *name;
+        Step step;
     };
-    for (Step step : steps) {
-        if (!(this->*step)(config))
+#define STEP(member) {#member, &SettingsReader::member}
+    static const NamedStep steps[] = {
+        STEP(readLogLevelAndNumber),
+        STEP(setupCashControl),
+        STEP(readFreeSpaceMinimum),
+        STEP(readStorageSection),
+        STEP(setupFormats),
+        STEP(readCashSection),
+        STEP(setupOwnStores),
+        STEP(setupSalesTable),
+        STEP(readFiscalPrinterSection),
+        STEP(readDeviceSections),
+        STEP(createReceipt),
+        STEP(readChequeSection),
+        STEP(setupViews),
+        STEP(readPaymentTypes),
+        STEP(setupCardTerminals),
+        STEP(connectReceipt),
+        STEP(setupExchange),
+        STEP(restoreStoredData),
+        STEP(restoreOpenReceipt),
+        STEP(setupModules),
+        STEP(setupInterprocess),
+        STEP(setupCardReader),
+        STEP(readPaymentChecks),
+        STEP(setupDocumentStore),
+        STEP(readGoodsChequeHeader),
+        STEP(setupEgaisAndVelmora),
+        STEP(readMarkPatterns),
+        STEP(readCustomerInn),
+        STEP(finishStartUp),
+    };
+#undef STEP
+    for (const NamedStep &step : steps) {
+        const auto started = times ? Clock::now() : Clock::time_point();
+        const bool done = (this->*step.step)(config);
+        if (times)
+            times(step.name, Clock::now() - started);
+        if (!done)
             return false;
     }
     return true;
+}
+
+void SettingsReader::setStepTimes(StepTimes times)
+{
+    stepTimes() = std::move(times);
 }
 
 bool SettingsReader::readLogLevelAndNumber(ConfigFile &config)

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <chrono>
+#include <functional>
+
 class Cash;
 class ConfigFile;
 
@@ -15,6 +18,12 @@ public:
     explicit SettingsReader(Cash &cash);
 
     bool init(const QString &firstFile, const QString &secondFile, const QString &thirdFile);
+
+    // Told the name and the duration of each step of every later start-up
+    // in this process (the reading of the files is "readFiles"), for
+    // measuring where a start-up spends its time; an empty one stops it.
+    using StepTimes = std::function<void(const char *step, std::chrono::steady_clock::duration taken)>;
+    static void setStepTimes(StepTimes times);
 
 private:
     // A port setting; a value outside 0-65535 keeps the default, with a warning.

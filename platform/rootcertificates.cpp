@@ -3,23 +3,45 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QWaitCondition>
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/resource.h>
+#include <thread>
 
 namespace platform {
 
 namespace {
 
-// Reading the system's store costs a parse of every certificate in it (a
-// good part of the till's start-up), so it is read once per process and the
-// clients share the list.
+// Reading the system's store costs a parse of every certificate in it (most
+// of the till's start-up if it were done there), so it is read once per
+// process, on a thread of its own, and the clients share the list.
 struct SharedStore
 {
+    SharedStore()
+    {
+        // OpenSSL is set up, with its clean-up at exit, before this store
+        // exists, so the store goes first at exit and waits for a read still
+        // running before OpenSSL is torn down under it.
+        QSslSocket::supportsSsl();
+    }
+    ~SharedStore()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+
     QMutex mutex;
+    QWaitCondition readEnded;
     RootCertificateStore source;
+    // Counts the stores put in place, so a read of a replaced one is dropped.
+    quint64 generation = 0;
+    bool reading = false;
     bool loaded = false;
     QList<QSslCertificate> certificates;
+    std::thread worker;
 };
 
 SharedStore &shared()
@@ -45,19 +67,65 @@ QList<QSslCertificate> readSystemStore()
     return QSslConfiguration::systemCaCertificates();
 }
 
+// How much further back the read stands than the thread that started it
+// (nice steps): it is started by the desk's start-up, and the start-up's own
+// work (the activation of the stored goods above all) goes first.
+constexpr int kReadNiceness = 10;
+
+void readOnWorker(quint64 generation, const RootCertificateStore &source)
+{
+#ifdef Q_OS_LINUX
+    // On Linux the nice value belongs to the thread; the system keeps it
+    // within its bounds.
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, 0, nice + kReadNiceness);
+#endif
+    const QList<QSslCertificate> read = source ? source() : readSystemStore();
+    SharedStore &s = shared();
+    QMutexLocker lock(&s.mutex);
+    if (generation == s.generation) {
+        s.certificates = read;
+        s.loaded = true;
+    }
+    s.reading = false;
+    s.readEnded.wakeAll();
+}
+
+// With the mutex held. One worker at a time: a read of a replaced store
+// ends before the next one starts.
+void startLocked(SharedStore &s)
+{
+    if (s.loaded || s.reading)
+        return;
+    // A worker that is not reading has let go of the mutex and only returns.
+    if (s.worker.joinable())
+        s.worker.join();
+    s.reading = true;
+    s.worker = std::thread(readOnWorker, s.generation, s.source);
+}
+
 } // namespace
+
+void startReadingRootCertificates()
+{
+    SharedStore &s = shared();
+    QMutexLocker lock(&s.mutex);
+    startLocked(s);
+}
 
 QList<QSslCertificate> systemRootCertificates()
 {
     SharedStore &s = shared();
     QList<QSslCertificate> certificates;
     {
-        // Held while the store is read: a client constructed meanwhile on
-        // another thread waits for the list instead of reading it again.
         QMutexLocker lock(&s.mutex);
-        if (!s.loaded) {
-            s.certificates = s.source ? s.source() : readSystemStore();
-            s.loaded = true;
+        while (!s.loaded) {
+            if (s.reading)
+                s.readEnded.wait(&s.mutex);
+            else
+                startLocked(s);
         }
         certificates = s.certificates;
     }
@@ -74,8 +142,22 @@ void setRootCertificateStore(RootCertificateStore source)
     SharedStore &s = shared();
     QMutexLocker lock(&s.mutex);
     s.source = std::move(source);
+    ++s.generation;
     s.loaded = false;
     s.certificates.clear();
+}
+
+RootCertificates::RootCertificates()
+{
+    startReadingRootCertificates();
+}
+
+void RootCertificates::trustIn(QSslConfiguration &configuration)
+{
+    if (m_taken)
+        return;
+    m_taken = true;
+    configuration.setCaCertificates(systemRootCertificates() + configuration.caCertificates());
 }
 
 } // namespace platform

@@ -300,11 +300,15 @@ R ChequeFormatter::run(const std::function<R(ScriptRunner &)> &job, const R &fai
             pending->done.release();
         },
         Qt::QueuedConnection);
-    if (!pending->done.tryAcquire(1, waitMs + kWaitMarginMs)) {
+    // The jobs posted before run first, each within the time it would
+    // have had if it had been waited for.
+    const int allowedMs = waitMs + kWaitMarginMs + m_postedMs;
+    m_postedMs = 0;
+    if (!pending->done.tryAcquire(1, allowedMs)) {
         m_broken = true;
         logMessage(kCategory, LOG_CRIT,
                    QStringLiteral("Скрипт форматирования не остановлен за %1 мс; форматирование отключено.")
-                       .arg(waitMs + kWaitMarginMs),
+                       .arg(allowedMs),
                    QStringLiteral("ChequeFormatter::run"));
         return failed;
     }
@@ -322,16 +326,26 @@ ChequeFormatter::ChequeFormatter(QObject *parent, const QString &script)
     m_runner = new ScriptRunner;
     m_runner->moveToThread(m_thread);
     m_thread->start();
-    run<bool>(
-        [](ScriptRunner &r) {
-            r.start();
-            return true;
-        },
-        false, 0);
-    if (!script.isEmpty())
+    // The engine is made and the default script compiled on the formatter's
+    // thread while the caller goes on (the desk's start-up does not wait for
+    // them); every later job runs after them.
+    post([](ScriptRunner &r) { r.start(); }, 0);
+    if (!script.isEmpty()) {
         loadScript(script);
-    else
-        loadDefaultScript();
+    } else {
+        const int limit = m_loadLimitMs;
+        post([limit](ScriptRunner &r) { r.loadDefaultScript(limit); }, limit);
+    }
+}
+
+void ChequeFormatter::post(const std::function<void(ScriptRunner &)> &job, int waitMs)
+{
+    if (m_broken)
+        return;
+    m_postedMs += waitMs + kWaitMarginMs;
+    ScriptRunner *runner = m_runner;
+    QMetaObject::invokeMethod(
+        runner, [runner, job] { job(*runner); }, Qt::QueuedConnection);
 }
 
 ChequeFormatter::~ChequeFormatter()

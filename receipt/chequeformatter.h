@@ -59,6 +59,9 @@ public:
 private:
     template <typename R>
     R run(const std::function<R(ScriptRunner &)> &job, const R &failed, int waitMs);
+    // Queues a job whose outcome nobody waits for; the jobs after it wait
+    // for it in turn, the next waited one also the job's own waitMs.
+    void post(const std::function<void(ScriptRunner &)> &job, int waitMs);
 
     QThread *m_thread = nullptr;
     ScriptRunner *m_runner = nullptr;
@@ -66,4 +69,6 @@ private:
     int m_callLimitMs = kDefaultCallLimitMs;
     bool m_skipCalls = false;
     bool m_broken = false;
+    // What the jobs posted since the last waited one may take together.
+    int m_postedMs = 0;
 };

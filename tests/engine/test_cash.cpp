@@ -4,6 +4,7 @@
 #include "core/roundmethod.h"
 #include "engine/cash.h"
 
+#include "support/heldrootstore.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -128,6 +129,24 @@ TEST_F(CashTest, CashModeIsOneOfTheKnownScreens)
         cash.init(QStringLiteral("config.ini"), QString(), QString());
         EXPECT_EQ(cash.cashMode(), QString::fromLatin1(c.mode)) << c.setting;
     }
+}
+
+// The web-service clients start the read of the system's roots when they are
+// made, and take the list only for a request: with every module off, the
+// desk starts without waiting for the parse.
+TEST_F(CashTest, StartUpWithEveryModuleOffDoesNotWaitForTheRootStore)
+{
+    testsupport::HeldRootStore held({});
+    platform::setRootCertificateStore(held.source());
+    {
+        Cash cash;
+        EXPECT_TRUE(cash.init(QStringLiteral("config.ini"), QString(), QString()));
+        EXPECT_EQ(held.ended.load(), 0) << "the start-up waited for the root store";
+        EXPECT_TRUE(testsupport::waitFor([&held] { return held.begun.load() == 1; }, 5000))
+            << "the clients' construction did not start the read once";
+    }
+    held.release();
+    platform::setRootCertificateStore({});
 }
 
 TEST_F(CashTest, VersionHashAndFailedExternalLoginAreLogged)

@@ -1,6 +1,7 @@
 // The loopback HTTP(S) peer the web-service clients are tested against, and
 // the system root store those clients trust.
 
+#include "support/heldrootstore.h"
 #include "support/httppeer.h"
 #include "support/testpki.h"
 #include "support/testsupport.h"
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -205,8 +209,8 @@ TEST(RootCertificatesTest, TheStoreInUseIsReturnedAndAnEmptyOneIsReportedOnStand
     EXPECT_EQ(said.empty(), !system.isEmpty());
 }
 
-// The clients of every service take the store at their construction; it is
-// read once and shared, also by clients made on other threads meanwhile.
+// The clients of every service ask for the store; it is read once and
+// shared, also by clients made or asking on other threads meanwhile.
 TEST(RootCertificatesTest, TheStoreIsReadOnceAndSharedByEveryLaterCall)
 {
     testsupport::TestPki pki;
@@ -227,12 +231,21 @@ TEST(RootCertificatesTest, TheStoreIsReadOnceAndSharedByEveryLaterCall)
             std::this_thread::yield();
         return mine;
     });
+    // Half ask as a request does, half as a client's construction and then
+    // its first request do.
     std::vector<QList<QSslCertificate>> seen(kThreads);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
         threads.emplace_back([&seen, &asking, i] {
             ++asking;
-            seen[i] = platform::systemRootCertificates();
+            if (i % 2 == 0) {
+                seen[i] = platform::systemRootCertificates();
+                return;
+            }
+            platform::RootCertificates roots;
+            QSslConfiguration configuration;
+            roots.trustIn(configuration);
+            seen[i] = configuration.caCertificates();
         });
     }
     for (std::thread &t : threads)
@@ -257,4 +270,108 @@ TEST(RootCertificatesTest, TheStoreIsReadOnceAndSharedByEveryLaterCall)
     platform::setRootCertificateStore({});
 }
 
+// A client's construction only starts the read; its first request waits for
+// it and trusts the whole list, before what the client added itself.
+TEST(RootCertificatesTest, AConstructionStartsTheReadAndTheFirstRequestWaitsForTheWholeList)
+{
+    testsupport::TestPki pki;
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("root")));
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("second")));
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("added")));
+    const QList<QSslCertificate> store = QSslCertificate::fromPath(pki.certificate(QStringLiteral("root")))
+        + QSslCertificate::fromPath(pki.certificate(QStringLiteral("second")));
+    const QList<QSslCertificate> added = QSslCertificate::fromPath(pki.certificate(QStringLiteral("added")));
+    ASSERT_EQ(store.size(), 2);
+    ASSERT_EQ(added.size(), 1);
+
+    testsupport::HeldRootStore held(store);
+    platform::setRootCertificateStore(held.source());
+    platform::RootCertificates roots;
+    EXPECT_EQ(held.ended.load(), 0) << "the construction waited for the read";
+    EXPECT_TRUE(testsupport::waitFor([&held] { return held.begun.load() == 1; }, 5000)) << "no read started";
+
+    QSslConfiguration configuration;
+    configuration.setCaCertificates(added);
+    std::atomic<bool> taken{false};
+    std::thread request([&] {
+        roots.trustIn(configuration);
+        taken = true;
+    });
+    EXPECT_FALSE(taken.load()) << "the request did not wait for the read";
+    held.release();
+    request.join();
+    EXPECT_EQ(configuration.caCertificates(), store + added);
+
+    // Taken once: a later request leaves the list as the client made it.
+    configuration.setCaCertificates(added);
+    roots.trustIn(configuration);
+    EXPECT_EQ(configuration.caCertificates(), added);
+    // Another client shares the read.
+    platform::RootCertificates other;
+    QSslConfiguration second;
+    other.trustIn(second);
+    EXPECT_EQ(second.caCertificates(), store);
+    EXPECT_EQ(held.begun.load(), 1);
+    platform::setRootCertificateStore({});
+}
+
+// A store put in place while the read of the one before still runs: that
+// read is not taken, the new store is read and shared.
+TEST(RootCertificatesTest, AStorePutInPlaceDuringAReadIsTheOneTaken)
+{
+    testsupport::TestPki pki;
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("old")));
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("new")));
+    const QList<QSslCertificate> before = QSslCertificate::fromPath(pki.certificate(QStringLiteral("old")));
+    const QList<QSslCertificate> after = QSslCertificate::fromPath(pki.certificate(QStringLiteral("new")));
+    ASSERT_EQ(before.size(), 1);
+    ASSERT_EQ(after.size(), 1);
+
+    testsupport::HeldRootStore old(before);
+    platform::setRootCertificateStore(old.source());
+    platform::startReadingRootCertificates();
+    ASSERT_TRUE(testsupport::waitFor([&old] { return old.begun.load() == 1; }, 5000));
+    std::atomic<int> newReads{0};
+    platform::setRootCertificateStore([&newReads, after] {
+        ++newReads;
+        return after;
+    });
+    QList<QSslCertificate> seen;
+    std::thread request([&seen] { seen = platform::systemRootCertificates(); });
+    old.release();
+    request.join();
+    EXPECT_EQ(seen, after);
+    EXPECT_EQ(platform::systemRootCertificates(), after);
+    EXPECT_EQ(newReads.load(), 1);
+    EXPECT_EQ(old.begun.load(), 1);
+    platform::setRootCertificateStore({});
+}
+
 } // namespace
+
+#ifdef Q_OS_LINUX
+// The read is started by the desk's start-up and must not take the processor
+// from it: it runs at a lower priority than the thread that started it,
+// which keeps its own.
+TEST(RootCertificatesTest, TheReadStandsBehindTheThreadThatStartedIt)
+{
+    errno = 0;
+    const int mine = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    std::atomic<int> reading{mine};
+    platform::setRootCertificateStore([&reading] {
+        reading = getpriority(PRIO_PROCESS, 0);
+        return QList<QSslCertificate>();
+    });
+    testing::internal::CaptureStderr();
+    platform::startReadingRootCertificates();
+    platform::systemRootCertificates();
+    testing::internal::GetCapturedStderr();
+    if (mine < 19)
+        EXPECT_GT(reading.load(), mine);
+    else
+        EXPECT_EQ(reading.load(), mine);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), mine);
+    platform::setRootCertificateStore({});
+}
+#endif
