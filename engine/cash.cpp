@@ -3,6 +3,7 @@
 #include "core/authcodetable.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/logwriter.h"
+#include "discount/discount.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
 #include "fiscal/atol/fp_atol.h"
@@ -37,6 +38,8 @@ const QString kGuardCategory = QStringLiteral("CashModeGuard");
 Cash::Cash(QObject *parent)
     : QObject(parent),
       shift_([this](const QString &shiftId) { onStartNewShift(shiftId); }),
+      // The default packing policy until start-up configures CHEQUE/ChequePackingPolicy.
+      receipt_(new Receipt(this, 1, &catalogue_)),
       dataActivation_(*this, fileParser_),
       ipcChannel_(this),
       registration_(*this, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
@@ -51,6 +54,7 @@ Cash::Cash(QObject *parent)
       loyaltySteps_(*this),
       deviceInput_(*this, cardReader_, arifmetika_, supra_)
 {
+    receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
     chequeProxyModel_ = new ChequeProxyModel(this);
@@ -91,7 +95,6 @@ Cash::~Cash()
     delete itemQueue_;
     delete userStorage;
     delete receipt_;
-    delete catalogue_;
 }
 
 void Cash::setVerNumber(const QString &version)
@@ -146,23 +149,23 @@ int Cash::chequeOperation() const
 
 int Cash::chequeKind() const
 {
-    const int type = receipt_ ? receipt_->receiptType() : int(RT_SALE);
+    const int type = receipt_->receiptType();
     return isReturnReceipt(type) ? int(RT_SALE_RETURN) : type;
 }
 
 int Cash::chequeItemCount()
 {
-    return receipt_ ? receipt_->itemCount() : 0;
+    return receipt_->itemCount();
 }
 
 bool Cash::hasNonCashPayment() const
 {
-    return receipt_ && receipt_->hasNonCashPayment();
+    return receipt_->hasNonCashPayment();
 }
 
 PaymentSet Cash::activePaymentSet() const
 {
-    return receipt_ ? receipt_->activePaymentSet() : PaymentSet();
+    return receipt_->activePaymentSet();
 }
 
 void Cash::attachMainWidget(CashControllerWindow *mainWidget)
@@ -185,7 +188,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
         w->addRefundPayment(i, paymentTypeName(i));
 
     w->setChequeEditValidateInput(validateChequeInput_);
-    const QSet<QString> patterns = receipt_ ? receipt_->discountCodePatterns() : QSet<QString>();
+    const QSet<QString> patterns = receipt_->discountCodePatterns();
     w->setChequeEditValidatorPattern(patterns);
     w->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
     w->addChequeEditValidatorPattern(productMarkPatternExpression());
@@ -220,14 +223,12 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
 
     connect(&docStorage_, &DocumentStorage::signalWriteError, this, &Cash::slotWriteErrorMessage);
     connect(&docNumber_, &ShiftDocNumber::signalWriteError, this, &Cash::slotWriteErrorMessage);
-    if (receipt_)
-        connect(receipt_, &Receipt::signalWriteError, this, &Cash::slotWriteErrorMessage);
+    connect(receipt_, &Receipt::signalWriteError, this, &Cash::slotWriteErrorMessage);
     connect(&shift_, &Shift::signalWriteError, this, &Cash::slotWriteErrorMessage);
 
     moduleHooks_.connectWindow(*w);
 
-    if (catalogue_)
-        w->loadChequeCatalog(&pictureStore_, catalogue_);
+    w->loadChequeCatalog(&pictureStore_, &catalogue_);
     showDataStatus();
     w->setStatusToolTip(QStringLiteral("Сообщений от кассового сервера не было."));
 }
@@ -247,8 +248,7 @@ void Cash::showMessage(const QString &text)
         window().closeChequeFinished();
         clearEntryLine();
         showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
-        if (receipt_)
-            receipt_->clearCashier();
+        receipt_->clearCashier();
     }
 }
 
@@ -372,7 +372,7 @@ CashControl::Context Cash::cashControlContext() const
     c.cashierName = cashier_.cashier().name;
     c.ownNumber = docNumber_.value();
     c.fiscalNumber = nextFiscalDocNumber();
-    c.itemCount = receipt_ ? receipt_->itemCount() : 0;
+    c.itemCount = receipt_->itemCount();
     return c;
 }
 
@@ -453,7 +453,7 @@ void Cash::refreshUserView()
 
 void Cash::resetSaleReturnModeIfEmpty()
 {
-    if (receipt_ && receipt_->itemCount() > 0)
+    if (receipt_->itemCount() > 0)
         return;
     saleReturnMode_ = false;
     infoText_.clear();

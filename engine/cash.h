@@ -115,7 +115,8 @@ public:
 
     // Loads the settings files in order (empty names are skipped), sets up
     // every device, store and module and writes the effective settings to
-    // "current.ini". False only when no receipt could be made.
+    // "current.ini". True: the receipt, whose making alone could fail the
+    // start-up, exists from construction.
     bool init(const QString &firstFile, const QString &secondFile, const QString &thirdFile);
 
     // "USUAL_SCREEN", "TOUCH_SCREEN", "TOUCH_SCREEN_1" or "ZK2W_SCREEN".
@@ -325,7 +326,7 @@ public:
     // The wait for the printer restart after the terminal's day close (30000 ms).
     void setPrinterRestartWait(int ms) { payment_.setPrinterRestartWait(ms); }
     Receipt *receipt() const { return receipt_; }
-    GoodsCatalogue *catalogue() const { return catalogue_; }
+    GoodsCatalogue *catalogue() { return &catalogue_; }
     AuthCodeTable *userTable() const { return userStorage; }
     FiscalPrinter &fiscalPrinter() { return fiscalPrinter_; }
     Scanner &scanner() { return scanner_; }
@@ -615,7 +616,9 @@ private:
     int cashNumber_ = 1;
     QPointer<CashWindow> mainWidget_;
     mutable InertWindow inertWindow_;
-    GoodsCatalogue *catalogue_ = nullptr;
+    // The goods base and the receipt exist from construction; start-up
+    // empties the one and configures the other.
+    GoodsCatalogue catalogue_;
     SalesStorage salesStorage_;
     FiscalPrinter fiscalPrinter_;
     Scanner scanner_;
@@ -623,7 +626,7 @@ private:
     WeightMachine weightMachine_;
     AuthCodeTable *userStorage = nullptr;
     Shift shift_;
-    Receipt *receipt_ = nullptr;
+    Receipt *receipt_;
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;
     FileParser fileParser_;

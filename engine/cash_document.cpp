@@ -22,8 +22,6 @@ const QString kCategory = QStringLiteral("Cash");
 void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber, int receiptType)
 {
     const QString source = QStringLiteral("Cash::reportDocument");
-    if (!receipt_)
-        return;
     const unsigned own = docNumber_.value();
     // A booking a stop interrupted stored its document (and wrote its
     // journal line before it) already: neither happens twice.

@@ -60,7 +60,7 @@ bool Cash::checkOperationRights(int operation)
 
 bool Cash::checkNoOpenDocument(int operation)
 {
-    if (!receiptOpenCheck_ || !receipt_ || receipt_->itemCount() == 0)
+    if (!receiptOpenCheck_ || receipt_->itemCount() == 0)
         return true;
     showRefusal(QStringLiteral("Внимание"), QStringLiteral("Открыт %1. Операция %2 невозможна")
                                                  .arg(receipt_->documentTypeName(), operationName(operation)));
@@ -69,7 +69,7 @@ bool Cash::checkNoOpenDocument(int operation)
 
 bool Cash::checkReceiptCashier()
 {
-    if (!shiftCashierLogic_ || !receipt_ || receipt_->cashierName().isEmpty()
+    if (!shiftCashierLogic_ || receipt_->cashierName().isEmpty()
         || receipt_->cashierName() == cashier_.cashier().name)
         return true;
     showRefusal(QStringLiteral("Внимание"), QStringLiteral("Чек был открыт другим оператором :\n%1").arg(receipt_->cashierName()));
@@ -78,7 +78,7 @@ bool Cash::checkReceiptCashier()
 
 void Cash::restoreReceiptCashier()
 {
-    if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_ || !receipt_ || receipt_->cashierName().isEmpty())
+    if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_ || receipt_->cashierName().isEmpty())
         return;
     const CashierRecord receiptCashier = receipt_->cashier();
     shift_.switchCashier(receiptCashier);
@@ -105,7 +105,7 @@ void Cash::restoreShiftCashier()
         return;
     shift_.switchCashier(shift_.cashier());
     cashier_.setCashier(shift_.cashier());
-    if (receipt_ && !receipt_->cashier().name.isEmpty())
+    if (!receipt_->cashier().name.isEmpty())
         cashier_.setCashier(receipt_->cashier());
     const CashierRecord &cashier = cashier_.cashier();
     rights_ = userStorage->lookupValueById(cashier.id);
@@ -254,7 +254,7 @@ void Cash::reportLoginToCashControl()
     if (quint32(rights_) & (1u << 7))
         cashControl_.notifyEnterAdmin(c);
     else
-        cashControl_.notifyEnterCashier(c, (receipt_ ? receipt_->receiptTotal(0) : CashCurrency()).toString());
+        cashControl_.notifyEnterCashier(c, receipt_->receiptTotal(0).toString());
 }
 
 void Cash::logOut()

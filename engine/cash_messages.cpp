@@ -30,8 +30,7 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     if (modeGuard_.isReceiptVoid())
         close_.endFiscalVoidOnFailure();
     modeGuard_.setPassive();
-    if (receipt_)
-        receipt_->reloadFormatterScript();
+    receipt_->reloadFormatterScript();
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
     if (receiptEnded && hasWindow()) {
@@ -67,15 +66,13 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     window().exitMarkCheck();
     showMessage(text);
     modeGuard_.setPassive();
-    if (receipt_)
-        receipt_->reloadFormatterScript();
+    receipt_->reloadFormatterScript();
     fiscalPrinter_.finishProgress();
 }
 
 void Cash::slotShowMessageAfterPaperRupture(const QString &text)
 {
-    if (receipt_)
-        receipt_->reloadFormatterScript();
+    receipt_->reloadFormatterScript();
     showMessage(text);
 }
 

@@ -69,8 +69,6 @@ void Cash::slotSetGiftCard(const QString &number) { loyaltySteps_.setGiftCard(nu
 
 void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, const QString &text)
 {
-    if (!receipt_)
-        return;
     if (receipt_->itemCount() == 0) {
         // A result restored for a receipt that is gone: the session is
         // ended, or the final flag would refuse every later item.
@@ -100,7 +98,7 @@ void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, c
 // start-up without them is no longer the receipt it belonged to.
 void Cash::slotSetLoymaxDiscount(const Currency &value)
 {
-    if (!receipt_ || receipt_->itemCount() == 0)
+    if (receipt_->itemCount() == 0)
         return;
     receipt_->setLoymaxDiscount(value);
     receipt_->processDiscount(false, false);
@@ -110,7 +108,7 @@ void Cash::slotSetLoymaxDiscount(const Currency &value)
 
 void Cash::slotSetLoymaxPayment(const Currency &value)
 {
-    if (!receipt_ || receipt_->itemCount() == 0)
+    if (receipt_->itemCount() == 0)
         return;
     receipt_->setLoymaxPayment(value);
     receipt_->processDiscount(false, false);
@@ -119,7 +117,7 @@ void Cash::slotSetLoymaxPayment(const Currency &value)
 
 void Cash::slotSetLoymaxRefund(const Currency &value)
 {
-    if (!receipt_ || receipt_->itemCount() == 0)
+    if (receipt_->itemCount() == 0)
         return;
     receipt_->setLoymaxDiscount(value);
     receipt_->processDiscount(false, false);
@@ -128,8 +126,7 @@ void Cash::slotSetLoymaxRefund(const Currency &value)
 
 void Cash::slotSetLoymaxChequeText(const QString &text)
 {
-    if (receipt_)
-        receipt_->setLoymaxChequeText(text);
+    receipt_->setLoymaxChequeText(text);
 }
 
 void Cash::slotLoymaxCloseCheque()
@@ -140,7 +137,7 @@ void Cash::slotLoymaxCloseCheque()
 
 void Cash::slotStartSupra()
 {
-    if (!receipt_ || receipt_->itemCount() == 0 || supra_.dataSourceFlag())
+    if (receipt_->itemCount() == 0 || supra_.dataSourceFlag())
         return;
     supra_.setSumm(receipt_->receiptTotal(0));
     supra_.setReceiptId(receipt_->receiptUuid());
@@ -149,8 +146,6 @@ void Cash::slotStartSupra()
 
 void Cash::slotSetSupraPayment(const Currency &value)
 {
-    if (!receipt_)
-        return;
     receipt_->setSupraPayment(value);
     receipt_->processDiscount(false, false);
     refreshChequeView();
@@ -158,8 +153,7 @@ void Cash::slotSetSupraPayment(const Currency &value)
 
 void Cash::slotSetSupraChequeText(const QString &text)
 {
-    if (receipt_)
-        receipt_->setSupraChequeText(text);
+    receipt_->setSupraChequeText(text);
 }
 
 // --- service payments and the terminal's screen ---
@@ -168,8 +162,6 @@ void Cash::startPrintArifmetikaSlip(const QString &text)
 {
     const QString source = QStringLiteral("Cash::startPrintArifmetikaSlip");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    if (!receipt_)
-        return;
     const QString slip = ServiceSlip::text(text, fiscalPrinter_.getMaxLineWidth(), QDateTime::currentDateTime());
     if (!receipt_->printSlips(&fiscalPrinter_, QStringList{slip}, true)) {
         fiscalPrinter_.clearTasks();
@@ -185,8 +177,6 @@ void Cash::startPrintArifmetikaSlip(const QString &text)
 
 void Cash::slotCloseArifmetikaCheque()
 {
-    if (!receipt_)
-        return;
     // The payment's slip may still be printing, and a close started now
     // would fail on its own: the close waits for the printer.
     if (fiscalPrinter_.isRunning()) {
@@ -203,8 +193,6 @@ void Cash::slotCloseArifmetikaCheque()
 void Cash::registerServicePayment(const QString &description, const Currency &total, bool isRefund)
 {
     const QString source = QStringLiteral("Cash::registerServicePayment");
-    if (!receipt_)
-        return;
     if (isRefund) {
         if (receiptHoldsItem(description))
             return; // restored with the receipt: this payment's refund is in it already
@@ -266,8 +254,7 @@ void Cash::refuseServicePayments()
     window().setMsgButton(1, false, QString(), QString());
     window().setMsgButton(2, true, QString(), QStringLiteral("Отмена"));
     window().setMsgMessage(QStringLiteral("Внимание"), text, 2, {});
-    if (receipt_)
-        receipt_->removeServicePaymentItems();
+    receipt_->removeServicePaymentItems();
     clearForcedServicePaymentType();
     arifmetika_.onPaymentRegistered(false);
     refreshChequeView();
@@ -294,7 +281,7 @@ bool Cash::receiptHoldsOtherThanReturnLines() const
 
 void Cash::clearForcedServicePaymentType()
 {
-    if (!receipt_ || receipt_->hasServicePayments())
+    if (receipt_->hasServicePayments())
         return;
     // Goods are taken again once the last service payment is gone.
     receipt_->setSocialState(-1);
@@ -303,7 +290,7 @@ void Cash::clearForcedServicePaymentType()
 
 void Cash::removeServicePayment(const QString &description)
 {
-    if (!receipt_ || !receipt_->removeServicePaymentItem(description))
+    if (!receipt_->removeServicePaymentItem(description))
         return;
     clearForcedServicePaymentType();
     refreshChequeView();
@@ -323,10 +310,9 @@ void Cash::matchRestoredServiceLines()
             unregistered.append(p.slipText(arifmetika::Payment::ReceiptLine));
     }
     QStringList saleLines;
-    if (receipt_)
-        for (const ReceiptItem &item : receipt_->items())
-            if (item.section == 2 && !returnLines.contains(item.goods.name))
-                saleLines.append(item.goods.name);
+    for (const ReceiptItem &item : receipt_->items())
+        if (item.section == 2 && !returnLines.contains(item.goods.name))
+            saleLines.append(item.goods.name);
     std::sort(unregistered.begin(), unregistered.end());
     std::sort(saleLines.begin(), saleLines.end());
     // The restored receipt goes to its close only with the payments of its
@@ -337,7 +323,7 @@ void Cash::matchRestoredServiceLines()
         else
             refuseServicePayments();
     }
-    if (receipt_ && receipt_->hasServicePayments()) {
+    if (receipt_->hasServicePayments()) {
         // As after their registration: no goods join them.
         receipt_->setServicePaymentPosition(0);
         receipt_->setSocialState(0);
@@ -384,8 +370,7 @@ bool Cash::askAboutRegisteredServicePayments()
 void Cash::slotUpdatedTerminalInfo()
 {
     window().setServiceMinimumSum(arifmetika_.minimumSumAmount());
-    if (receipt_)
-        receipt_->setTerminalInfoText(arifmetika_.terminalInfoText(false));
+    receipt_->setTerminalInfoText(arifmetika_.terminalInfoText(false));
 }
 
 // --- the subtotal chain's module steps ---
@@ -415,7 +400,7 @@ QString Cash::manzanaCardNumber() const
     const QString held = manzana_.cardNumber();
     if (!held.isEmpty())
         return held;
-    const DiscountEngine *discounts = receipt_ ? receipt_->discountEngine() : nullptr;
+    const DiscountEngine *discounts = receipt_->discountEngine();
     if (!discounts)
         return QString();
     // The card that triggered the Manzana discount, else the Manzana payment.
@@ -480,7 +465,7 @@ void Cash::buildManzanaSoftCheque(manzana::ChequeRequest<> &request)
 
 void Cash::startManzana()
 {
-    if (!manzana_.isEnabled() || manzana_.dataSourceFlag() || !receipt_)
+    if (!manzana_.isEnabled() || manzana_.dataSourceFlag())
         return;
     manzana_.resetSession();
     const QString card = manzanaCardNumber();
@@ -501,7 +486,7 @@ void Cash::startManzana()
 
 bool Cash::startManzanaReturn()
 {
-    if (!manzana_.isEnabled() || manzana_.dataSourceFlag() || !receipt_ || !manzana_.hasReturnSource())
+    if (!manzana_.isEnabled() || manzana_.dataSourceFlag() || !manzana_.hasReturnSource())
         return false;
     const int type = receipt_->receiptType();
     if (type != RT_FULL_RETURN && type != RT_PARTIAL_RETURN)
@@ -531,7 +516,7 @@ bool Cash::startManzanaReturn()
 
 void Cash::startLoymax()
 {
-    if (!loymax_.isEnabled() || !receipt_ || loymax_.isPaymentDone())
+    if (!loymax_.isEnabled() || loymax_.isPaymentDone())
         return;
     // A refund of a stored receipt keeps the transaction set before.
     if (loymax_.refundTransactionId() == 0)

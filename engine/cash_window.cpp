@@ -31,8 +31,7 @@ void Cash::confirmCorrectionCheque() { payment_.confirmCorrectionCheque(); }
 
 void Cash::setCorrectionParams(const QString &text)
 {
-    if (receipt_)
-        receipt_->setCorrectedDocumentSign(text);
+    receipt_->setCorrectedDocumentSign(text);
 }
 
 bool Cash::processCardReaderInput(QEvent *event) { return deviceInput_.processCardReaderInput(event); }
@@ -46,9 +45,9 @@ void Cash::answerPaperReceiptQuestion(bool accepted) { close_.answerPaperReceipt
 
 bool Cash::startServicePaymentDialog(const CashCurrency &given)
 {
-    if (!receipt_ || !receipt_->hasServicePayments())
+    if (!receipt_->hasServicePayments())
         arifmetika_.reset();
-    arifmetika_.setMode(receipt_ ? receipt_->receiptTotal(0) : CashCurrency(), given);
+    arifmetika_.setMode(receipt_->receiptTotal(0), given);
     return true;
 }
 

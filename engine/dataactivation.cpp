@@ -65,7 +65,7 @@ void DataActivation::activateUpdatedData()
     bool usersFirst = false;
     const bool usersValid = cash_.userStorage && cash_.userStorage->isValid();
     if (usersValid) {
-        if (cash_.receipt_ && cash_.receipt_->itemCount() > 0) {
+        if (cash_.receipt_->itemCount() > 0) {
             logMessage(kCategory, LOG_INFO,
                        QStringLiteral("Применение полученных данных будет произведено позднее, т.к. открыт документ."),
                        source);
@@ -260,19 +260,16 @@ void DataActivation::dataActivationStart(int dataType)
             &cash_, [this] { cash_.window().setRestrictionAuthCodes(cash_.userStorage); }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
-        if (cash_.catalogue_)
-            fileParser_.activateGoods(*cash_.catalogue_);
+        fileParser_.activateGoods(cash_.catalogue_);
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(
             &cash_,
             [this] {
-                if (cash_.receipt_) {
-                    cash_.window().setChequeEditValidatorPattern(cash_.receipt_->discountCodePatterns());
-                    cash_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
-                    cash_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
-                }
-                cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_);
+                cash_.window().setChequeEditValidatorPattern(cash_.receipt_->discountCodePatterns());
+                cash_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
+                cash_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
+                cash_.window().loadChequeCatalog(&cash_.pictureStore_, &cash_.catalogue_);
                 showDataStatus();
             },
             Qt::QueuedConnection);
@@ -282,7 +279,7 @@ void DataActivation::dataActivationStart(int dataType)
         QMetaObject::invokeMethod(
             &cash_,
             [this] {
-                if (cash_.receipt_ && cash_.receipt_->discountEngine())
+                if (cash_.receipt_->discountEngine())
                     fileParser_.activateDiscounts(*cash_.receipt_->discountEngine());
             },
             Qt::QueuedConnection);
@@ -299,8 +296,7 @@ void DataActivation::dataActivationStart(int dataType)
             QMetaObject::invokeMethod(
                 &cash_,
                 [this, script] {
-                    if (cash_.receipt_)
-                        cash_.receipt_->setFormatterScript(script);
+                    cash_.receipt_->setFormatterScript(script);
                 },
                 Qt::QueuedConnection);
         }
@@ -317,7 +313,7 @@ void DataActivation::dataActivationStart(int dataType)
             done = QStringLiteral("Изображения товаров успешно обновлены.");
             showStatus = true;
             QMetaObject::invokeMethod(
-                &cash_, [this] { cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_); },
+                &cash_, [this] { cash_.window().loadChequeCatalog(&cash_.pictureStore_, &cash_.catalogue_); },
                 Qt::QueuedConnection);
         }
         break;

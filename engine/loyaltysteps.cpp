@@ -35,7 +35,7 @@ void LoyaltySteps::recalculate()
 
 bool LoyaltySteps::receiptIsSale() const
 {
-    return cash_.receipt_ && cash_.receipt_->receiptType() == 0;
+    return cash_.receipt_->receiptType() == 0;
 }
 
 void LoyaltySteps::giveChequeInfo()
@@ -49,16 +49,12 @@ void LoyaltySteps::giveChequeInfo()
 void LoyaltySteps::setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate,
                                             quint64 key)
 {
-    if (!cash_.receipt_)
-        return;
     cash_.receipt_->setNewBarcodeResult(success, barcode, endDate, qint64(key));
     recalculate();
 }
 
 void LoyaltySteps::setDiscountByBarcode(bool success, int value, int valueType)
 {
-    if (!cash_.receipt_)
-        return;
     cash_.receipt_->setDiscountBarcodeResult(success, value, valueType);
     recalculate();
 }
@@ -70,8 +66,6 @@ int LoyaltySteps::roulettePercent(int value)
 
 void LoyaltySteps::setRouletteSalePercent(bool success, int value, const QString &chequeText)
 {
-    if (!cash_.receipt_)
-        return;
     const int percent = roulettePercent(value);
     const bool valid = value >= 0 && value <= kFullPercent;
     if (!valid)
@@ -87,7 +81,7 @@ void LoyaltySteps::setRouletteSalePercent(bool success, int value, const QString
 
 void LoyaltySteps::setLoyaltyPayment(const CashCurrency &value)
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+    if (cash_.receipt_->itemCount() == 0)
         return;
     cash_.receipt_->setLoyaltyPayment(value);
     recalculate();
@@ -95,15 +89,13 @@ void LoyaltySteps::setLoyaltyPayment(const CashCurrency &value)
 
 void LoyaltySteps::setLoyaltyChequeText(const QString &text)
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+    if (cash_.receipt_->itemCount() == 0)
         return;
     cash_.receipt_->setLoyaltyChequeText(text);
 }
 
 void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoodsInfo> &infos)
 {
-    if (!cash_.receipt_)
-        return;
     QHash<int, LoyaltyGoodsEntries> fixed;
     if (success) {
         // A later entry for the same sale and code replaces an earlier one.
@@ -129,8 +121,6 @@ void LoyaltySteps::setGiftCard(const QString &number)
     if (!cash_.loyalty_.isEnabled())
         return;
     cash_.window().processEvent(CashController::CE_EXIT);
-    if (!cash_.receipt_)
-        return;
     if (cash_.receipt_->hasGiftCard(number)) {
         if (cash_.mainWidget_)
             cash_.showRefusal(QStringLiteral("Внимание"), tr("Карта с таким номером уже добавлена в чек."));
@@ -154,7 +144,7 @@ void LoyaltySteps::canAddGiftCard(bool success)
 
 void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards)
 {
-    if (success || failedCards.isEmpty() || !cash_.receipt_)
+    if (success || failedCards.isEmpty())
         return;
     const int refund = 2;
     const CashQuantity one(1000);
@@ -182,7 +172,7 @@ void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::Gift
 bool LoyaltySteps::requestDiscountByBarcode()
 {
     Receipt *r = cash_.receipt_;
-    if (!r || !r->isDiscountBarcodePending() || !cash_.loyalty_.isEnabled())
+    if (!r->isDiscountBarcodePending() || !cash_.loyalty_.isEnabled())
         return false;
     loyalty::DiscountByBarcodeRequest request;
     request.barcode = r->currentDiscountBarcode();
@@ -209,7 +199,7 @@ QVector<loyalty::SaleGoodsInfo> saleGoods(const QHash<int, LoyaltyGoodsEntries> 
 bool LoyaltySteps::requestMaxQtyFixing()
 {
     Receipt *r = cash_.receipt_;
-    if (!r || !r->isMaxQtyPending())
+    if (!r->isMaxQtyPending())
         return false;
     if (!cash_.loyalty_.isEnabled()) {
         cash_.showRefusal(QStringLiteral("Внимание"),
@@ -232,8 +222,6 @@ bool LoyaltySteps::requestMaxQtyFixing()
 
 void LoyaltySteps::startLoyaltyCardRequests()
 {
-    if (!cash_.receipt_)
-        return;
     const int type = cash_.receipt_->receiptType();
     if (type == 1 || type == 2 || type == 3)
         return;
@@ -244,7 +232,7 @@ void LoyaltySteps::startLoyaltyCardRequests()
 void LoyaltySteps::requestRouletteSalePercent()
 {
     Receipt *r = cash_.receipt_;
-    if (!r || !cash_.loyalty_.isEnabled())
+    if (!cash_.loyalty_.isEnabled())
         return;
     loyalty::RouletteSalePercentRequest request;
     request.chequeAmount = r->sectionTotal(1);
@@ -257,7 +245,7 @@ void LoyaltySteps::requestRouletteSalePercent()
 void LoyaltySteps::requestAvailablePoints()
 {
     Receipt *r = cash_.receipt_;
-    if (!r || !cash_.loyalty_.isEnabled() || cash_.loyalty_.dataSourceFlag())
+    if (!cash_.loyalty_.isEnabled() || cash_.loyalty_.dataSourceFlag())
         return;
     cash_.loyalty_.clearDialogue();
     loyalty::AvaliablePointRequest request;
@@ -279,7 +267,7 @@ void LoyaltySteps::requestAvailablePoints()
 void LoyaltySteps::requestBarcodeDiscounts()
 {
     Receipt *r = cash_.receipt_;
-    if (!r || !cash_.loyalty_.isEnabled())
+    if (!cash_.loyalty_.isEnabled())
         return;
     while (r->hasNextNewBarcodeRequest()) {
         loyalty::NewBarcodeForDiscountRequest request;
@@ -297,7 +285,7 @@ void LoyaltySteps::requestBarcodeDiscounts()
 
 QString LoyaltySteps::loyaltyPointsCardText() const
 {
-    const DiscountEngine *discounts = cash_.receipt_ ? cash_.receipt_->discountEngine() : nullptr;
+    const DiscountEngine *discounts = cash_.receipt_->discountEngine();
     if (!cash_.loyalty_.isEnabled() || !discounts)
         return QString();
     return discounts->lastTextOfDiscountKind(discount::PayByPointsType);
@@ -305,19 +293,19 @@ QString LoyaltySteps::loyaltyPointsCardText() const
 
 bool LoyaltySteps::newDiscountBarcodeRequested() const
 {
-    return cash_.receipt_ && cash_.receipt_->isNewBarcodePending() && cash_.loyalty_.isEnabled();
+    return cash_.receipt_->isNewBarcodePending() && cash_.loyalty_.isEnabled();
 }
 
 bool LoyaltySteps::rouletteRequested() const
 {
-    return cash_.receipt_ && cash_.receipt_->isRoulettePending() && cash_.loyalty_.isEnabled();
+    return cash_.receipt_->isRoulettePending() && cash_.loyalty_.isEnabled();
 }
 
 void LoyaltySteps::settleRestoredPayment()
 {
     loyalty::Module &module = cash_.loyalty_;
     Receipt *r = cash_.receipt_;
-    if (!module.isEnabled() || !module.dataSourceFlag() || !r || r->itemCount() > 0)
+    if (!module.isEnabled() || !module.dataSourceFlag() || r->itemCount() > 0)
         return;
     const ClosedReceiptRecord &record = r->closeRecord();
     const ClosedReceiptRecord::Entry closed = record.entry();
@@ -343,7 +331,7 @@ void LoyaltySteps::finishReceipt(bool ok)
     Receipt *r = cash_.receipt_;
     // A close that failed commits nothing and keeps the receipt's loyalty
     // state: the next close or a void settles it.
-    if (!module.isEnabled() || !ok || !r)
+    if (!module.isEnabled() || !ok)
         return;
     const bool discounted = r->receiptDiscount().value() != 0;
     if (discounted) {

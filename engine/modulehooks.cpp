@@ -36,7 +36,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         if (!arifmetika->isEnabled()) {
             // Lines a run with the module on left in the receipt have no
             // payments here: sold, they would never be committed.
-            if (c->receipt_ && c->receipt_->removeServicePaymentItems()) {
+            if (c->receipt_->removeServicePaymentItems()) {
                 logMessage(QStringLiteral("Cash"), LOG_WARN,
                            QStringLiteral("service payment lines of the restored receipt removed: the module is off"),
                            QStringLiteral("ModuleHooks::connectWindow"));
@@ -58,9 +58,9 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         if (!ok) {
             // The close failed: the lines stay, and so does the need to ask.
             arifmetika->clearStateReceived();
-        } else if (const Receipt *receipt = c->receipt_) {
+        } else {
             QStringList serviceLines;
-            for (const ReceiptItem &item : receipt->items())
+            for (const ReceiptItem &item : c->receipt_->items())
                 if (item.section == 2)
                     serviceLines.append(item.goods.name);
             const int operation = c->chequeOperation();
@@ -170,9 +170,8 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
             return;
         if (loymax->hasDataSourceItems()) {
             loymax->confirmOperations();
-            if (c->receipt_)
-                c->receipt_->setLoymaxPurchaseIds(qint64(loymax->paymentTransactionId()),
-                                                  qint64(loymax->discountTransactionId()));
+            c->receipt_->setLoymaxPurchaseIds(qint64(loymax->paymentTransactionId()),
+                                              qint64(loymax->discountTransactionId()));
         }
         loymax->reset();
     };

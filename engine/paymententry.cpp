@@ -56,8 +56,6 @@ PaymentEntry::PaymentEntry(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment
 
 void PaymentEntry::refreshCloseChequeTotals()
 {
-    if (!cash_.receipt_)
-        return;
     cash_.receipt_->processDiscount(false, false);
     cash_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(),
                                   changeRoundOf(cash_.receipt_), cash_.receipt_->servicePaymentPosition());
@@ -75,7 +73,7 @@ void PaymentEntry::resetPaymentEntry(const QString &text)
 void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::prepareReceiptProcessing");
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (cash_.receipt_->itemCount() == 0) {
         logMessage(kCategory, LOG_INFO, QStringLiteral("Zero Sized Receipt"), source);
         return;
     }
@@ -148,8 +146,6 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::testCardpayment");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    if (!cash_.receipt_)
-        return;
     const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
     if (payments.hasFlaggedPayment() || due.value() == 0)
         cash_.receipt_->processDiscount(true, true);
@@ -255,8 +251,7 @@ void PaymentEntry::finishCardPayment()
     const bool answered = cardPayment_.getResult(text, &code);
     if (answered && code == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("pay operation APPROVED"), source);
-        if (cash_.receipt_)
-            cash_.receipt_->setApproved(paymentEntry_);
+        cash_.receipt_->setApproved(paymentEntry_);
         cardApprovedInReceipt_ = true;
         cash_.preProcessCloseCheque(paymentEntry_);
         return;
@@ -289,7 +284,7 @@ void PaymentEntry::startPrintCardSlip()
                                  QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text),
                                  0, {});
         } else {
-            if ((cardOperationMode_ == Cash::MD_PAYMENT || cardOperationMode_ == Cash::MD_REFUND) && cash_.receipt_) {
+            if (cardOperationMode_ == Cash::MD_PAYMENT || cardOperationMode_ == Cash::MD_REFUND) {
                 cash_.receipt_->setApproved(paymentEntry_);
                 cardApprovedInReceipt_ = true;
                 receiptsSlip = true;
@@ -317,7 +312,7 @@ bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     const int queuedBefore = fiscalPrinter_.taskCount();
-    if (!cash_.receipt_ || !cash_.receipt_->printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
+    if (!cash_.receipt_->printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
@@ -408,8 +403,6 @@ void PaymentEntry::endNonFiscalDoc()
 bool PaymentEntry::processCardRefund(int paymentType)
 {
     const QString source = QStringLiteral("Cash::processCardRefund");
-    if (!cash_.receipt_)
-        return false;
     // Money already refunded to the card is never refunded again (after a
     // failed print or a restart): the receipt goes on with that refund.
     if (cash_.hasNonCashPayment()) {
@@ -448,7 +441,7 @@ void PaymentEntry::finishCardRefund()
     QString text;
     int code = -1;
     const bool answered = cardPayment_.getResult(text, &code);
-    if (answered && code == 0 && cash_.receipt_) {
+    if (answered && code == 0) {
         // Kept in the receipt's state file, so the refund survives a failed
         // print or a restart and is not made twice.
         cash_.receipt_->setApproved(paymentEntry_);
@@ -469,8 +462,6 @@ void PaymentEntry::finishCardRefund()
 
 void PaymentEntry::closeCardRefundedReturn()
 {
-    if (!cash_.receipt_)
-        return;
     cash_.window().setRefundChoice(cash_.receipt_->receiptTotal(0), kPrintText, kRefundToCard);
     cash_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
     const PaymentSet payments = paymentEntry_;
@@ -480,7 +471,7 @@ void PaymentEntry::closeCardRefundedReturn()
 
 bool PaymentEntry::printSaleReturn(bool byCard)
 {
-    if (!cash_.receipt_ || refuseWhileCardOperationRuns())
+    if (refuseWhileCardOperationRuns())
         return false;
     const CashCurrency amount = cash_.receipt_->receiptTotal(0);
     QString text = kPrintText;
@@ -529,7 +520,7 @@ void PaymentEntry::slotApprovedOperation(int amount)
 {
     const QString source = QStringLiteral("Cash::slotApprovedOperation");
     logMessage(kCategory, LOG_NOTE, QStringLiteral("Approved : %1").arg(CashCurrency(amount).toString()), source);
-    if (amount == 0 || !cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+    if (amount == 0 || cash_.receipt_->itemCount() == 0)
         return;
     // Only the payment or the refund the desk started pays the receipt; a
     // service function or the day close approved meanwhile never does.
@@ -570,11 +561,9 @@ PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &lin
 {
     LoadedLine built;
     ProductMatch known;
-    if (cash_.catalogue_) {
-        known = cash_.catalogue_->productByBarcode(line.barcode());
-        if (known.goods.code.isEmpty())
-            known = cash_.catalogue_->productByCode(line.keyCode());
-    }
+    known = cash_.catalogue_.productByBarcode(line.barcode());
+    if (known.goods.code.isEmpty())
+        known = cash_.catalogue_.productByCode(line.keyCode());
     GoodsRecord &goods = built.product.goods;
     goods.code = line.keyCode();
     goods.name = line.name();
@@ -612,8 +601,6 @@ void PaymentEntry::finishLoad(int receiptType)
 void PaymentEntry::loadReceiptRefund(int operation)
 {
     DocQueryController &query = cash_.docQuery_;
-    if (!cash_.receipt_)
-        return;
     // A sale is returned at most once in all: what earlier refunds took is
     // no longer there to return.
     const QVector<DocReceiptItem> saleLines = query.loadedReceiptItems();
@@ -689,7 +676,7 @@ void PaymentEntry::prepareManzanaReturn(DocQueryController &query, const QVector
 void PaymentEntry::loadReceiptCorrection(int operation)
 {
     DocQueryController &query = cash_.docQuery_;
-    if (!cash_.receipt_ || !cash_.checkShiftBeforeReceipt(nullptr))
+    if (!cash_.checkShiftBeforeReceipt(nullptr))
         return;
     const bool income = operation == DocFacility::DO_CORRECTION_INCOME;
     cash_.receipt_->setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
@@ -721,8 +708,6 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
 {
     DocQueryController &query = cash_.docQuery_;
     Receipt *receipt = cash_.receipt_;
-    if (!receipt)
-        return;
     const int returnMode = cash_.saleReturnMode_ ? 2 : 0;
     const int format = query.loadedDocumentFormat();
     for (const DocReceiptItem &line : query.loadedReceiptItems()) {
@@ -796,7 +781,7 @@ void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
         processCardRefund(paymentTypeIndex);
         return;
     }
-    const CashCurrency total = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
+    const CashCurrency total = cash_.receipt_->receiptTotal(0);
     paymentEntry_.clear();
     paymentEntry_.setAmount(paymentTypeIndex, total);
     cash_.window().setRefundChoice(total, QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"), 1);
@@ -822,8 +807,6 @@ bool PaymentEntry::prepareSaleRetClose()
 void PaymentEntry::confirmCorrectionCheque()
 {
     Receipt *receipt = cash_.receipt_;
-    if (!receipt)
-        return;
     QString rates;
     const QMap<PerCent, CashCurrency> sums = receipt->vatSumsByRate();
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
@@ -847,7 +830,7 @@ void PaymentEntry::confirmCorrectionCheque()
 
 void PaymentEntry::toggleSaleRet()
 {
-    if (cash_.receipt_ && cash_.receipt_->itemCount() > 0)
+    if (cash_.receipt_->itemCount() > 0)
         return;
     if (!cash_.checkSaleReturnRights())
         return;
@@ -858,7 +841,7 @@ void PaymentEntry::toggleSaleRet()
 
 void PaymentEntry::toggleCorrection()
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (cash_.receipt_->itemCount() == 0) {
         cash_.correctionMode_ = false;
     } else {
         const int type = cash_.receipt_->receiptType();
@@ -893,7 +876,7 @@ void PaymentEntry::finishPrepareServiceRetClose(int errors)
 void PaymentEntry::finishPrepareSaleRetClose(int errors)
 {
     cash_.dropPrinterFinishSlot(&Cash::finishPrepareSaleRetClose);
-    if (errors != 0 || !cash_.receipt_)
+    if (errors != 0)
         return;
     const CashCurrency total = cash_.receipt_->receiptTotal(0);
     const CashCurrency cash = cash_.cashTotals().cashInDrawer;

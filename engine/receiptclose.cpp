@@ -54,7 +54,7 @@ ReceiptClose::ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl
 
 bool ReceiptClose::canChequeClose()
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || closeResolutionPending_)
+    if (cash_.receipt_->itemCount() == 0 || closeResolutionPending_)
         return false;
     for (const ReceiptItem &item : cash_.receipt_->items()) {
         const QList<SaleRestriction> restrictions =
@@ -100,7 +100,7 @@ bool ReceiptClose::canChequeClose()
 
 bool ReceiptClose::askSkipPaperCheque()
 {
-    if (!cash_.receipt_ || cash_.receipt_->paperReceiptDecision() != 0)
+    if (cash_.receipt_->paperReceiptDecision() != 0)
         return true;
     cash_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
@@ -112,8 +112,7 @@ bool ReceiptClose::askSkipPaperCheque()
 void ReceiptClose::answerPaperReceiptQuestion(bool accepted)
 {
     // Accepted: no paper receipt (2); refused: print it (1).
-    if (cash_.receipt_)
-        cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
+    cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
 }
 
 void ReceiptClose::toggleGoodsCheque()
@@ -127,8 +126,6 @@ void ReceiptClose::toggleGoodsCheque()
 
 void ReceiptClose::showTotalOnCustomerDisplay()
 {
-    if (!cash_.receipt_)
-        return;
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     lineDisplay_.showLines(QStringLiteral("ЗАКРЫТИЕ ЧЕКА"),
                            displayLine(QStringLiteral("ИТОГ "),
@@ -137,8 +134,6 @@ void ReceiptClose::showTotalOnCustomerDisplay()
 
 void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
 {
-    if (!cash_.receipt_)
-        return;
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     const CashCurrency paid = payments.total();
     const CashCurrency change = paid - cash_.receipt_->receiptTotal(0);
@@ -150,7 +145,7 @@ void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
 void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::preProcessCloseCheque");
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (cash_.receipt_->itemCount() == 0) {
         logMessage(kCategory, LOG_ERRR, QStringLiteral("zero sized Receipt"), source);
         return;
     }
@@ -183,8 +178,6 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::processCloseCheque");
-    if (!cash_.receipt_)
-        return;
     // A receipt whose earlier close was handed to the printer is closed
     // again only after the device said what became of it.
     const ClosedReceiptRecord::Entry record = cash_.receipt_->closeRecord().entry();
@@ -320,7 +313,7 @@ void ReceiptClose::matchUnsoldServicePayments()
 // whose return lines the receipt holds is the same however often it runs.
 void ReceiptClose::recordPrintedRefunds()
 {
-    if (!cash_.arifmetika_.isEnabled() || !cash_.receipt_)
+    if (!cash_.arifmetika_.isEnabled())
         return;
     QStringList lines;
     for (const ReceiptItem &item : cash_.receipt_->items())
@@ -333,20 +326,18 @@ void ReceiptClose::recordPrintedRefunds()
 void ReceiptClose::handReceiptToModules()
 {
     const QString source = QStringLiteral("Cash::handReceiptToModules");
-    const QString uuid = cash_.receipt_ ? cash_.receipt_->receiptUuid() : QString();
+    const QString uuid = cash_.receipt_->receiptUuid();
     recordPrintedRefunds();
-    if (cash_.receipt_) {
-        // Noted before the modules run: a module queues its deliveries, and a
-        // stop in between must not queue them twice.
-        ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
-        if (record.isClosed(uuid)) {
-            if (record.hasBookingStep(ClosedReceiptRecord::ModulesHandedOver)) {
-                logMessage(kCategory, LOG_WARN,
-                           QStringLiteral("receipt %1: the modules were told before the stop").arg(uuid), source);
-                return;
-            }
-            record.noteBookingStep(uuid, ClosedReceiptRecord::ModulesHandedOver);
+    // Noted before the modules run: a module queues its deliveries, and a
+    // stop in between must not queue them twice.
+    ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
+    if (record.isClosed(uuid)) {
+        if (record.hasBookingStep(ClosedReceiptRecord::ModulesHandedOver)) {
+            logMessage(kCategory, LOG_WARN,
+                       QStringLiteral("receipt %1: the modules were told before the stop").arg(uuid), source);
+            return;
         }
+        record.noteBookingStep(uuid, ClosedReceiptRecord::ModulesHandedOver);
     }
     logMessage(kCategory, LOG_INFO, QStringLiteral("receipt %1: the modules are told it ended").arg(uuid), source);
     cash_.finishModuleReceipt(true);
@@ -370,8 +361,7 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
         cash_.window().setCloseChequeLocked(true);
     }
     cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.cashNumber_), true);
-    if (cash_.receipt_)
-        cash_.receipt_->clearCashier();
+    cash_.receipt_->clearCashier();
     cash_.sessionIsShiftCashier_ = cash_.shift_.cashier() == cash_.cashier_.cashier();
     cash_.resetSaleReturnModeIfEmpty();
     cash_.payment_.clearCardApproval();
@@ -387,7 +377,7 @@ void ReceiptClose::processingRecEnd()
                    source);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (cash_.receipt_->itemCount() == 0) {
         fiscalPrinter_.finishProgress();
         return;
     }
@@ -431,8 +421,6 @@ void ReceiptClose::processingRecEnd()
 
 void ReceiptClose::resolveInterruptedClose()
 {
-    if (!cash_.receipt_)
-        return;
     const ClosedReceiptRecord::Entry record = cash_.receipt_->closeRecord().entry();
     const bool mine = record.receiptUuid == cash_.receipt_->receiptUuid() && cash_.receipt_->itemCount() > 0;
     if (!mine || record.stage == ClosedReceiptRecord::NoStage || record.stage == ClosedReceiptRecord::Done
@@ -532,7 +520,7 @@ void ReceiptClose::slotDeviceCancelDone(int errors)
 
 void ReceiptClose::reportReceiptMarks(bool afterVoid)
 {
-    if (!cash_.onlineMarkCheck_ || !cash_.receipt_)
+    if (!cash_.onlineMarkCheck_)
         return;
     QList<exchange::MarkItemInfo> items;
     for (const ReceiptItem &item : cash_.receipt_->items()) {
@@ -557,7 +545,7 @@ void ReceiptClose::reportReceiptMarks(bool afterVoid)
 
 void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
 {
-    if (cash_.egais_.enableLocalCheck() && cash_.receipt_ && cash_.receipt_->receiptType() == RT_SALE) {
+    if (cash_.egais_.enableLocalCheck() && cash_.receipt_->receiptType() == RT_SALE) {
         const QStringList marks = cash_.egais_.alcoholMarks();
         if (!marks.isEmpty())
             exchange_.requestAlcoholMarkFix(marks, receiptClosed);
@@ -567,14 +555,14 @@ void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
 
 QString ReceiptClose::loymaxDiscountText() const
 {
-    if (!cash_.loymax_.isEnabled() || !cash_.receipt_ || !cash_.receipt_->discountEngine())
+    if (!cash_.loymax_.isEnabled() || !cash_.receipt_->discountEngine())
         return QString();
     return cash_.receipt_->discountEngine()->lastTextOfDiscountKind(17);
 }
 
 bool ReceiptClose::handLoymaxPayments(const PaymentSet &payments)
 {
-    if (!cash_.loymax_.isEnabled() || !cash_.receipt_)
+    if (!cash_.loymax_.isEnabled())
         return false;
     const CashCurrency card = payments.nonCashTotal();
     const CashCurrency cash = cash_.receipt_->receiptTotal(0) - card;
@@ -605,15 +593,14 @@ void ReceiptClose::slotReceiptAutoVoid()
     // The printer voided the fiscal receipt itself: nothing is booked, the
     // receipt keeps its items and payments and can be closed again.
     modeGuard_.enterAutoVoid();
-    if (cash_.receipt_)
-        cash_.receipt_->reloadFormatterScript();
+    cash_.receipt_->reloadFormatterScript();
     cash_.showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
                                      "Пожалуйста, закройте чек снова."));
 }
 
 bool ReceiptClose::canChequeVoid()
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || !cash_.checkOperationRights(kVoidRight))
+    if (cash_.receipt_->itemCount() == 0 || !cash_.checkOperationRights(kVoidRight))
         return false;
     if (!cash_.receipt_->hasNonCashPayment())
         return true;
@@ -649,7 +636,7 @@ bool ReceiptClose::processReceiptVoid()
         cash_.showFiscalNotReadyMessage();
         return false;
     }
-    if (!cash_.receipt_ || !cash_.receipt_->cancelCheque(&fiscalPrinter_)) {
+    if (!cash_.receipt_->cancelCheque(&fiscalPrinter_)) {
         modeGuard_.setPassive();
         return false;
     }
@@ -743,7 +730,7 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
         return false;
     modeGuard_.setPassive();
     Receipt *receipt = cash_.receipt_;
-    if (!receipt || receipt->itemCount() == 0)
+    if (receipt->itemCount() == 0)
         return false;
     reportReceiptMarks(true);
     cash_.validateDocNumber(false);
@@ -831,14 +818,12 @@ void ReceiptClose::slotClearCheque(int error)
     if (error != 0)
         return;
     cash_.docNumber_.increment();
-    if (cash_.receipt_)
-        cash_.receipt_->reset();
+    cash_.receipt_->reset();
     cash_.clearEntryLine();
 }
 
 void ReceiptClose::slotSetCustomerAddress(const QString &address)
 {
     cash_.window().processEvent(CashController::CE_EXIT);
-    if (cash_.receipt_)
-        cash_.receipt_->setCustomerAddress(address);
+    cash_.receipt_->setCustomerAddress(address);
 }

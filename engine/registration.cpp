@@ -146,7 +146,7 @@ bool Registration::dispatchCode(const QString &code)
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Code to dispatch: %1").arg(maskedCode(code)), source);
 
     if (code.isEmpty()) {
-        if (!cash_.correctionMode_ || !cash_.receipt_)
+        if (!cash_.correctionMode_)
             return false;
         const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
         const int row = current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1;
@@ -178,9 +178,9 @@ bool Registration::dispatchCode(const QString &code)
     const QString gtin = goodsCodeFromMark(code);
     if (!gtin.isEmpty()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("From input %1 get product code %2").arg(code, gtin), source);
-        ProductMatch product = cash_.catalogue_ ? cash_.catalogue_->productByBarcode(gtin) : ProductMatch();
-        if (product.goods.code.isEmpty() && cash_.catalogue_)
-            product = cash_.catalogue_->productByCode(gtin);
+        ProductMatch product = cash_.catalogue_.productByBarcode(gtin);
+        if (product.goods.code.isEmpty())
+            product = cash_.catalogue_.productByCode(gtin);
         if (product.goods.productType == GoodsRecord::Tobacco || !compareBarcodeGtin_)
             return productCode(gtin, CashCurrency(0), false);
         cash_.window().showRestrictionMsg(
@@ -215,7 +215,7 @@ bool Registration::dispatchCode(const QString &code)
 bool Registration::enterDiscountCard(const QString &code)
 {
     const QString cardBefore = cash_.manzanaCardNumber();
-    if (!cash_.receipt_ || !cash_.receipt_->addDiscountCode(code))
+    if (!cash_.receipt_->addDiscountCode(code))
         return false;
     cash_.startLoyaltyCardRequests();
     scannedCode_.setText(QString());
@@ -258,7 +258,7 @@ bool Registration::setFavoritesGroup(quint8 group)
 {
     QList<QPair<QString, QString>> products;
     for (const QString &code : favoritesStore_.group(group)) {
-        const ProductMatch match = cash_.catalogue_ ? cash_.catalogue_->productByCode(code) : ProductMatch();
+        const ProductMatch match = cash_.catalogue_.productByCode(code);
         if (!match.goods.code.isEmpty())
             products.append(qMakePair(code, match.goods.name));
     }
@@ -278,14 +278,13 @@ void Registration::slotSetSalePrice(int index)
 void Registration::initReference()
 {
     referenceSearch(QString());
-    cash_.window().initReference(cash_.catalogue_ ? cash_.catalogue_->size() : 0,
-                                    cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency(0));
+    cash_.window().initReference(cash_.catalogue_.size(), cash_.receipt_->receiptTotal(0));
 }
 
 void Registration::referenceSearch(const QString &text)
 {
     auto resetSearch = [this] {
-        referenceResult_ = cash_.catalogue_ ? cash_.catalogue_->search(QString()) : QList<ProductMatch>();
+        referenceResult_ = cash_.catalogue_.search(QString());
         cash_.referenceProxyModel_->reset();
         cash_.referenceModel_->reset();
         cash_.window().setReferenceSearchResult(-1, pendingQuantity_);
@@ -297,9 +296,9 @@ void Registration::referenceSearch(const QString &text)
     referenceResult_.clear();
     scannedCode_.setText(text);
     const QString code = scannedCode_.text();
-    if (cash_.catalogue_ && looksLikeGoodsCode(code)) {
+    if (looksLikeGoodsCode(code)) {
         qint32 factor = 1;
-        ProductMatch found = cash_.catalogue_->productByBarcodeWithFactor(code, &factor);
+        ProductMatch found = cash_.catalogue_.productByBarcodeWithFactor(code, &factor);
         if (!found.goods.code.isEmpty()) {
             pendingQuantity_ = CashQuantity(factor * 1000);
             referenceResult_.append(found);
@@ -308,9 +307,9 @@ void Registration::referenceSearch(const QString &text)
             CashQuantity quantity;
             bool isGoodsCode = false;
             for (int i = 0; scannedCode_.match(matchCode, quantity, isGoodsCode, i); ++i) {
-                found = cash_.catalogue_->productByCode(matchCode);
+                found = cash_.catalogue_.productByCode(matchCode);
                 if (found.goods.code.isEmpty())
-                    found = cash_.catalogue_->productByBarcode(matchCode);
+                    found = cash_.catalogue_.productByBarcode(matchCode);
                 if (!found.goods.code.isEmpty()) {
                     pendingQuantity_ = quantity;
                     referenceResult_.append(found);
@@ -318,9 +317,9 @@ void Registration::referenceSearch(const QString &text)
                 }
             }
         } else {
-            const TemplateMatch t = cash_.catalogue_->matchCodeTemplate(code);
+            const TemplateMatch t = cash_.catalogue_.matchCodeTemplate(code);
             if (!t.code.isEmpty()) {
-                found = cash_.catalogue_->productByCode(t.code);
+                found = cash_.catalogue_.productByCode(t.code);
                 if (!found.goods.code.isEmpty()) {
                     pendingQuantity_ = CashQuantity(t.quantity);
                     referenceResult_.append(found);
@@ -328,8 +327,8 @@ void Registration::referenceSearch(const QString &text)
             }
         }
     }
-    if (referenceResult_.isEmpty() && cash_.catalogue_)
-        referenceResult_ = cash_.catalogue_->search(text);
+    if (referenceResult_.isEmpty())
+        referenceResult_ = cash_.catalogue_.search(text);
     if (referenceResult_.isEmpty()) {
         resetSearch();
         return;
@@ -353,7 +352,7 @@ void Registration::slotChequeIndexChanged(const QModelIndex &index)
 
 void Registration::repeatSelectedItem()
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || pendingItem_.isCorrection())
+    if (cash_.receipt_->itemCount() == 0 || pendingItem_.isCorrection())
         return;
     const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
     const ReceiptItem item =
@@ -366,7 +365,7 @@ void Registration::repeatSelectedItem()
 bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 {
     const QString source = QStringLiteral("Cash::canRegisterProduct");
-    const bool hasItems = cash_.receipt_ && cash_.receipt_->itemCount() > 0;
+    const bool hasItems = cash_.receipt_->itemCount() > 0;
     enum Shown { LogOnly, Always, UnlessSilent };
     struct Row
     {
@@ -375,7 +374,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
         Shown shown;
     };
     const Row rows[] = {
-        {cash_.receipt_ && cash_.receipt_->isPrintingStarted(),
+        {cash_.receipt_->isPrintingStarted(),
          "Невозможно изменить чек во время печати. Дождитесь завершения работы принтера.", UnlessSilent},
         {checkLoyalty && cash_.manzana_.isEnabled() && cash_.manzana_.dataSourceFlag(),
          "Нельзя изменять чек после его фиксации в системе лояльности Manzana. Закройте или аннулируйте чек.", Always},
@@ -415,7 +414,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 bool Registration::preRegisterChecks(bool fromServiceScreen)
 {
     cash_.window().clearChequeInput();
-    const bool hasItems = cash_.receipt_ && cash_.receipt_->itemCount() > 0;
+    const bool hasItems = cash_.receipt_->itemCount() > 0;
     if (hasItems && isReturnReceipt(cash_.receipt_->receiptType()))
         cash_.saleReturnMode_ = true;
     const int screen = cash_.window().currentStateId();
@@ -489,9 +488,9 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
 
     qint32 factor = 1;
     ProductMatch product =
-        cash_.catalogue_ ? cash_.catalogue_->productByBarcodeWithFactor(text, &factor) : ProductMatch();
-    if (product.goods.code.isEmpty() && cash_.catalogue_)
-        product = cash_.catalogue_->productByCode(text);
+        cash_.catalogue_.productByBarcodeWithFactor(text, &factor);
+    if (product.goods.code.isEmpty())
+        product = cash_.catalogue_.productByCode(text);
     if (!product.goods.code.isEmpty())
         return continueWithProduct(text, product, quantity, price, fromScanner, ByCatalogue, factor);
 
@@ -504,20 +503,20 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
     QString matchCode;
     CashQuantity matchQuantity;
     bool isGoodsCode = false;
-    for (int i = 0; cash_.catalogue_ && scannedCode_.match(matchCode, matchQuantity, isGoodsCode, i); ++i) {
-        ProductMatch found = cash_.catalogue_->productByCode(matchCode);
+    for (int i = 0; scannedCode_.match(matchCode, matchQuantity, isGoodsCode, i); ++i) {
+        ProductMatch found = cash_.catalogue_.productByCode(matchCode);
         if (found.goods.code.isEmpty())
-            found = cash_.catalogue_->productByBarcode(matchCode);
+            found = cash_.catalogue_.productByBarcode(matchCode);
         if (!found.goods.code.isEmpty())
             return continueWithProduct(matchCode, found, matchQuantity, price, fromScanner, ByCodeTemplate, 1);
     }
     if (!fromScanner)
         reportAsCode = false;
 
-    if (cash_.catalogue_ && isValidGoodsBarcode(text)) {
-        const TemplateMatch t = cash_.catalogue_->matchCodeTemplate(text);
+    if (isValidGoodsBarcode(text)) {
+        const TemplateMatch t = cash_.catalogue_.matchCodeTemplate(text);
         if (!t.code.isEmpty()) {
-            const ProductMatch found = cash_.catalogue_->productByCode(t.code);
+            const ProductMatch found = cash_.catalogue_.productByCode(t.code);
             if (!found.goods.code.isEmpty())
                 return continueWithProduct(text, found, CashQuantity(t.quantity), price, fromScanner, ByGoodsTemplate,
                                            1);
@@ -543,14 +542,14 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
     const bool manualQty = road == ByCatalogue;
     if (factor != 1) {
         quantity = CashQuantity(factor * 1000);
-        if (fromScanner && looksLikeGoodsCode(code) && scannedCode_.matchTemplates() == 0 && cash_.receipt_)
+        if (fromScanner && looksLikeGoodsCode(code) && scannedCode_.matchTemplates() == 0)
             cashControl_.notifyScannedGoods(cash_.cashControlContext(), code, QString(), QString(),
                                             cash_.receipt_->lastItemPrice().toString(),
                                             cash_.receipt_->lastItemQuantity().toString());
     }
     if (price.value() != 0) {
         product.goods.price = price;
-    } else if (isCorrectionOperation(operation) && cash_.receipt_) {
+    } else if (isCorrectionOperation(operation)) {
         const CashCurrency last = cash_.receipt_->goodsPrice(product.goods.code);
         if (last.value() != 0)
             product.goods.price = last;
@@ -585,7 +584,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
                        QStringLiteral("Cash::productCode"));
         if (!restrictions.isEmpty()) {
             const SaleRestriction &first = restrictions.first();
-            const bool present = cash_.receipt_ && cash_.receipt_->hasRestrictionGroup(first.groupIndex());
+            const bool present = cash_.receipt_->hasRestrictionGroup(first.groupIndex());
             logMessage(kCategory, LOG_DEBG, QStringLiteral("Тип ограничения: %1").arg(first.levelName()),
                        QStringLiteral("Cash::productCode"));
             logMessage(
@@ -664,7 +663,7 @@ bool Registration::canTakeQueuedCode() const
 bool Registration::warnReceiptOverflow()
 {
     const int limit = fiscalPrinter_.maxReceiptItems();
-    if (limit == 0 || !cash_.receipt_ || cash_.receipt_->printLineCount() < limit)
+    if (limit == 0 || cash_.receipt_->printLineCount() < limit)
         return false;
     delayedRegItem_.reset();
     cash_.showRefusal(QStringLiteral("Внимание"),
@@ -695,9 +694,9 @@ void Registration::resumeRegistration()
         return;
     }
     const QString mark = lastScannedMark();
-    if (!mark.isEmpty() && compareBarcodeGtin_ && cash_.catalogue_) {
+    if (!mark.isEmpty() && compareBarcodeGtin_) {
         const QString gtin = goodsCodeFromMark(mark);
-        if (!cash_.catalogue_->relatedBarcodes(product.goods.code).contains(gtin)) {
+        if (!cash_.catalogue_.relatedBarcodes(product.goods.code).contains(gtin)) {
             delayedRegItem_.reset();
             clearLastScannedMark();
             cash_.showRefusal(QStringLiteral("Ошибка"),
@@ -740,7 +739,7 @@ void Registration::resumeRegistration()
             }
             if (askAlcoholMark(product.goods))
                 return;
-            if (cash_.receipt_ && !isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
+            if (!isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
                 cash_.window().setReturnPriceSource(product.goods);
                 cash_.window().processEvent(CashController::CE_SALERETPRICE);
                 return;
@@ -749,7 +748,7 @@ void Registration::resumeRegistration()
     }
     ReceiptItem candidate;
     candidate.goods = product.goods;
-    if (cash_.receipt_ && cash_.receipt_->discountEngine()
+    if (cash_.receipt_->discountEngine()
         && !cash_.receipt_->discountEngine()->checkSocialGoods(candidate)) {
         delayedRegItem_.reset();
         const QString text =
@@ -764,7 +763,7 @@ void Registration::resumeRegistration()
             QString prompt = QStringLiteral("Считайте марку товара");
             if (mark.isEmpty() && takesStrictPrompt(group)
                 && (delayedRegItem_.enteredByGoodsCode()
-                    || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(code))))
+                    || cash_.catalogue_.isMarkRequiredBarcode(code)))
                 prompt = QStringLiteral("<p>Товар %1 - %2 может быть продан только после сканирования кода "
                                         "маркировки.</p><p>При отказе от сканирования <span style=\"color: "
                                         "#ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте код "
@@ -817,7 +816,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
     const int operation = delayedRegItem_.chequeOperation();
     if (operation == OT_RETURN && delayedRegItem_.code() != QLatin1String("arifmetika")
         && !(product.goods.flags & GoodsRecord::GiftCard)) {
-        if (!exciseMark.isEmpty() && cash_.receipt_) {
+        if (!exciseMark.isEmpty()) {
             ReceiptItem item(product.goods, delayedRegItem_.code(), exciseMark, CashQuantity(1000), OT_SALE, 1,
                              QDateTime::currentDateTime(), QString());
             if (!cash_.receipt_->checkExciseMark(item)) {
@@ -830,7 +829,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
                 return;
             }
         }
-        if (cash_.receipt_ && isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
+        if (isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
             matchReturnToSaleLines();
             return;
         }
@@ -874,7 +873,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
     }
     if (operation == OT_SALE && !delayedRegItem_.productMark().isEmpty()) {
         const bool weighed = product.goods.flags & GoodsRecord::WeightGoods;
-        const bool packOfSeveral = cash_.catalogue_ && cash_.catalogue_->barcodeFactor(delayedRegItem_.code()) > 1;
+        const bool packOfSeveral = cash_.catalogue_.barcodeFactor(delayedRegItem_.code()) > 1;
         if (!weighed && !packOfSeveral)
             delayedRegItem_.setQuantity(CashQuantity(1000));
     }
@@ -986,14 +985,14 @@ void Registration::tryRegisterChequeItem()
 
 void Registration::chequeItemRegistered()
 {
-    if (cash_.receipt_ && cash_.receipt_->hasServicePayments()) {
+    if (cash_.receipt_->hasServicePayments()) {
         cash_.receipt_->setServicePaymentPosition(0);
         // No goods may join a receipt that holds a service payment.
         cash_.receipt_->setSocialState(0);
     }
     const QString code = delayedRegItem_.code();
     const ProductMatch product = delayedRegItem_.product();
-    if (!code.isEmpty() && !product.goods.code.isEmpty() && cash_.receipt_) {
+    if (!code.isEmpty() && !product.goods.code.isEmpty()) {
         showRegisteredItemOnDisplay(product, cash_.receipt_->lastItemQuantity(), cash_.receipt_->lastItemPrice());
         notifyCashControlItem();
         journalChequeItem();
@@ -1007,9 +1006,9 @@ void Registration::chequeItemRegistered()
     clearLastScannedMark();
     cash_.endCorrectionMode();
     refreshChequeView();
-    if (cash_.receipt_ && cash_.receipt_->discountEngine())
+    if (cash_.receipt_->discountEngine())
         cash_.receipt_->discountEngine()->clearExclusions();
-    if (cash_.receipt_ && cash_.receipt_->receiptType() == RT_SALE && cash_.manzana_.isEnabled()) {
+    if (cash_.receipt_->receiptType() == RT_SALE && cash_.manzana_.isEnabled()) {
         cash_.manzana_.resetSession();
         cash_.manzana_.clearCoupons();
     }
@@ -1025,8 +1024,6 @@ void Registration::chequeItemRegistered()
 
 void Registration::notifyCashControlItem()
 {
-    if (!cash_.receipt_)
-        return;
     const CashControl::Context c = cash_.cashControlContext();
     const QString due = cash_.receipt_->receiptTotal(0).toString();
     if (cash_.receipt_->receiptDiscount().value() != 0)
@@ -1084,8 +1081,7 @@ void Registration::rollbackProductSuite()
                            .arg(part.code)
                            .arg(part.quantity.value()),
                        QStringLiteral("Cash::rollbackProductSuite"));
-            if (cash_.receipt_)
-                cash_.receipt_->removeItemByCodeAndQuantity(part.code, part.quantity);
+            cash_.receipt_->removeItemByCodeAndQuantity(part.code, part.quantity);
         }
         pendingQuantity_ = CashQuantity(1000);
     }
@@ -1139,7 +1135,7 @@ void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, cons
     const int width = lineDisplay_.displayState();
     const CashCurrency price = linePrice.value() != 0 ? linePrice : product.goods.price;
     const QString amount = (price * quantity).toString();
-    const QString due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0).toString() : CashCurrency(0).toString();
+    const QString due = cash_.receipt_->receiptTotal(0).toString();
     const QString line1 = QStringLiteral("%1 %2").arg(
         product.goods.name.leftJustified(qMax(0, width - amount.size() - 1), QLatin1Char(' '), true), amount);
     const QString line2 = QStringLiteral("%1 = %2").arg(
@@ -1149,8 +1145,6 @@ void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, cons
 
 void Registration::journalChequeItem()
 {
-    if (!cash_.receipt_)
-        return;
     const QString code = delayedRegItem_.code();
     const GoodsRecord &goods = delayedRegItem_.product().goods;
     const int document = int(cash_.docNumber_.value());
@@ -1185,8 +1179,6 @@ void Registration::journalChequeItem()
 
 void Registration::offerPromoCards()
 {
-    if (!cash_.receipt_)
-        return;
     const QMap<ReceiptMessageKey, QStringList> texts = cash_.receipt_->chequeMessages();
     if (texts.isEmpty())
         return;
@@ -1202,7 +1194,7 @@ void Registration::offerPromoCards()
 
 void Registration::answerPromoCardOffer(bool accepted)
 {
-    if (!accepted && cash_.receipt_)
+    if (!accepted)
         cash_.receipt_->declinePromoCards();
 }
 
@@ -1306,7 +1298,7 @@ void Registration::requestMarkLock(bool lock)
         request.num = QString::number(cash_.docNumber_.value());
         request.numThrough = QString::number(fiscalPrinter_.getDocumentCounter() + 1);
         item.code = goods.code.toInt();
-        item.tokenNumber = cash_.receipt_ ? cash_.receipt_->positionCount() + 1 : 1;
+        item.tokenNumber = cash_.receipt_->positionCount() + 1;
         exchange_.requestProductMarkLock(request, item);
     } else {
         request.chequeType = operation != OT_SALE_CORRECTION ? 1 : 0;
@@ -1347,7 +1339,7 @@ void Registration::slotTobaccoMarkEntered(const QString &mark)
             }
             if (useTobaccoMarkPrice_) {
                 const qint32 factor =
-                    cash_.catalogue_ ? cash_.catalogue_->barcodeFactor(delayedRegItem_.code()) : 0;
+                    cash_.catalogue_.barcodeFactor(delayedRegItem_.code());
                 goods.clearPriceTable();
                 goods.price = CashCurrency(factor != 0 ? markPrice / factor : markPrice);
             } else {
@@ -1390,9 +1382,9 @@ void Registration::slotProductMarkEntered(const QString &mark)
                                         GoodsRecord::AlcoholFreeBeer, GoodsRecord::SoftDrinks};
         const bool needsMark =
             std::find(std::begin(strict), std::end(strict), group) != std::end(strict)
-            || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(delayedRegItem_.code()))
+            || (cash_.catalogue_.isMarkRequiredBarcode(delayedRegItem_.code()))
             || (std::find(std::begin(byOwnCode), std::end(byOwnCode), group) != std::end(byOwnCode)
-                && delayedRegItem_.enteredByGoodsCode() && cash_.receipt_ && cash_.receipt_->receiptType() == RT_SALE);
+                && delayedRegItem_.enteredByGoodsCode() && cash_.receipt_->receiptType() == RT_SALE);
         if (needsMark) {
             delayedRegItem_.reset();
             clearLastScannedMark();
@@ -1402,7 +1394,7 @@ void Registration::slotProductMarkEntered(const QString &mark)
     } else if (compareBarcodeGtin_) {
         const QString gtin = goodsCodeFromMark(mark);
         const QStringList barcodes =
-            cash_.catalogue_ ? cash_.catalogue_->relatedBarcodes(goods.code) : QStringList();
+            cash_.catalogue_.relatedBarcodes(goods.code);
         if (!barcodes.contains(gtin)) {
             refuseMark(QStringLiteral("Ошибка"),
                        QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin),
@@ -1447,7 +1439,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
         const QString mark = delayedRegItem_.productMark();
         const GoodsRecord &goods = delayedRegItem_.product().goods;
         Receipt *receipt = cash_.receipt_;
-        const bool passed = !receipt || isReturnBySaleReceipt(receipt->receiptType())
+        const bool passed = isReturnBySaleReceipt(receipt->receiptType())
                             || goods.productType == GoodsRecord::Beer
                             || receipt->checkProductMark(mark, goods, operation);
         if (!passed) {
@@ -1458,7 +1450,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
         }
         cash_.window().messageExitRequest();
         if (isCorrectionOperation(operation))
-            delayedRegItem_.setPrice(receipt ? receipt->priceOfMarkedItem(goods.code, mark) : CashCurrency(0));
+            delayedRegItem_.setPrice(receipt->priceOfMarkedItem(goods.code, mark));
         if (fiscalPrinter_.ffdVersion() == 4 && !mark.isEmpty() && kktMarkCheck_) {
             startKKTMarkCheck();
             return;
@@ -1596,7 +1588,7 @@ void Registration::showReceiptCheckRefusal()
 {
     QString text;
     bool confirmable = false;
-    const int code = cash_.receipt_ ? cash_.receipt_->lastCheckResult(text, confirmable) : 0;
+    const int code = cash_.receipt_->lastCheckResult(text, confirmable);
     if (confirmable) {
         delayedRegItem_.setConfirmedCheck(code);
         // The window's usual exit, except that a refusal also ends the

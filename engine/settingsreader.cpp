@@ -11,7 +11,6 @@
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "core/typedamount.h"
-#include "discount/discount.h"
 #include "engine/cash.h"
 #include "fiscal/fp_shtrihexchange.h"
 #include "receipt/closedreceiptrecord.h"
@@ -102,7 +101,7 @@ bool SettingsReader::init(const QString &firstFile, const QString &secondFile, c
         &SettingsReader::setupSalesTable,
         &SettingsReader::readFiscalPrinterSection,
         &SettingsReader::readDeviceSections,
-        &SettingsReader::createReceipt,
+        &SettingsReader::configureReceipt,
         &SettingsReader::readChequeSection,
         &SettingsReader::setupViews,
         &SettingsReader::readPaymentTypes,
@@ -182,8 +181,7 @@ bool SettingsReader::setupOwnStores(ConfigFile &config)
     cash_.spaceChecker_.addPath(cashPath_);
     delete cash_.userStorage;
     cash_.userStorage = new AuthCodeTable;
-    delete cash_.catalogue_;
-    cash_.catalogue_ = new GoodsCatalogue;
+    cash_.catalogue_.clear();
     return true;
 }
 
@@ -197,17 +195,12 @@ bool SettingsReader::setupSalesTable(ConfigFile &config)
     return true;
 }
 
-bool SettingsReader::createReceipt(ConfigFile &config)
+bool SettingsReader::configureReceipt(ConfigFile &config)
 {
-    // 16. A new receipt.
+    // 16. The receipt, made with the engine, takes its packing policy.
     cash_.close_.alwaysSoftVoid_ = config.getBool(QStringLiteral("CHEQUE"), QStringLiteral("AlwaysSoftVoid"), false);
-    delete cash_.receipt_;
-    cash_.receipt_ = nullptr;
     const int packing = toInt(config.getInt(QStringLiteral("CHEQUE"), QStringLiteral("ChequePackingPolicy"), 1));
-    cash_.receipt_ = new Receipt(&cash_, packing, cash_.catalogue_);
-    if (!cash_.receipt_)
-        return false;
-    cash_.receipt_->setDiscountEngine(std::make_unique<discount::Discount>(cash_.receipt_));
+    cash_.receipt_->setPackingPolicy(packing);
     return true;
 }
 
@@ -519,8 +512,7 @@ void SettingsReader::setupLoyalty(ConfigFile &config)
     loyalty.setRecvTimeout(number("RecvTimeout", 8000));
     // Before the storage: opening it may hand back an applied payment.
     cash_.moduleHooks_.connectResults("loyalty");
-    if (cash_.receipt_)
-        cash_.receipt_->setLoyaltySlipHeading(QCoreApplication::translate("Cash", "Система лояльности"));
+    cash_.receipt_->setLoyaltySlipHeading(QCoreApplication::translate("Cash", "Система лояльности"));
     loyalty.openStorage(config.getString(section, QStringLiteral("StoragePath"),
                                          QStringLiteral("%1/storage/loyalty").arg(QStringLiteral("."))));
 }

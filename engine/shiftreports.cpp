@@ -102,7 +102,7 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
 {
     cash_.window().clearChequeInput();
     bool zRecommended = false;
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (cash_.receipt_->itemCount() == 0) {
         if (fiscalPrinter_.isShiftOver24h()) {
             showZReportRequiredMessage();
             return false;
@@ -127,11 +127,9 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
         validateDocNumber(false);
         if (cash_.chequeOperation() != OT_RETURN)
             shift_.setCashier(cash_.cashier_.cashier());
-        if (cash_.receipt_) {
-            cash_.receipt_->setDocumentNumber(int(docNumber_.value()));
-            cash_.receipt_->setShiftId(shiftId);
-            cash_.receipt_->setCashier(cash_.cashier_.cashier(), cash_.cashierEntry_.name);
-        }
+        cash_.receipt_->setDocumentNumber(int(docNumber_.value()));
+        cash_.receipt_->setShiftId(shiftId);
+        cash_.receipt_->setCashier(cash_.cashier_.cashier(), cash_.cashierEntry_.name);
         fiscalPrinter_.finishProgress();
         slotSyncFiscalPrinterTime();
     }
@@ -179,8 +177,7 @@ void ShiftReports::showPrinterNotReadyMessage(const QString &text)
                QStringLiteral("Cash::showPrinterNotReadyMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();
-    if (cash_.receipt_)
-        cash_.receipt_->reloadFormatterScript();
+    cash_.receipt_->reloadFormatterScript();
     // First, so that the message shows over the receipt screen.
     cash_.registration_.abandonPrinterMarkCheck();
     cash_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
@@ -209,7 +206,7 @@ bool ShiftReports::openDrawer()
         return false;
     }
     journalDrawer(op.id, op.name, true);
-    const CashCurrency due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
+    const CashCurrency due = cash_.receipt_->receiptTotal(0);
     cash_.cashControl_.notifyDrawerOpen(cash_.cashControlContext(), due.toString(), false);
     cash_.printerBusy_ = false;
     return fiscalPrinter_.startTasks();
@@ -242,8 +239,7 @@ bool ShiftReports::verifyKktDocnum()
     cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}}, [](bool) {});
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::verifyKktDocnum"));
-    if (cash_.receipt_)
-        cash_.receipt_->setDocNumberMismatch(true);
+    cash_.receipt_->setDocNumberMismatch(true);
     return false;
 }
 
@@ -748,7 +744,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     pendingMovement_.documentNumber = d;
     pendingMovement_.cashier = op;
     pendingMovement_.context = cash_.cashControlContext();
-    pendingMovement_.due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
+    pendingMovement_.due = cash_.receipt_->receiptTotal(0);
     const Cash::PrinterFinishSlot finish = cashIn ? &Cash::finishCashIn : &Cash::finishCashOut;
     QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
     cash_.cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), false);
