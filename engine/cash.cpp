@@ -40,6 +40,7 @@ Cash::Cash(QObject *parent)
       shift_([this](const QString &shiftId) { onStartNewShift(shiftId); }),
       // The default packing policy until start-up configures CHEQUE/ChequePackingPolicy.
       receipt_(new Receipt(this, 1, &catalogue_)),
+      sale_(*receipt_),
       dataActivation_(*this, fileParser_),
       ipcChannel_(this),
       registration_(*this, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
@@ -99,7 +100,7 @@ Cash::~Cash()
 
 void Cash::setVerNumber(const QString &version)
 {
-    versionText_ = version;
+    sale_.setVersionText(version);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Current version number ") + version,
                QStringLiteral("Cash::setVerNumber"));
 }
@@ -140,17 +141,12 @@ void Cash::attachSupraWidget(supra::MainWidget *widget)
 
 int Cash::chequeOperation() const
 {
-    if (correctionMode_ && saleReturnMode_)
-        return OT_RETURN_CORRECTION;
-    if (saleReturnMode_)
-        return OT_RETURN;
-    return correctionMode_ ? OT_SALE_CORRECTION : OT_SALE;
+    return sale_.operation();
 }
 
 int Cash::chequeKind() const
 {
-    const int type = receipt_->receiptType();
-    return isReturnReceipt(type) ? int(RT_SALE_RETURN) : type;
+    return sale_.kind();
 }
 
 int Cash::chequeItemCount()
@@ -242,19 +238,19 @@ void Cash::showMessage(const QString &text)
     showRefusal(QStringLiteral("Внимание"), text);
     // Before the window is attached a message only resets the printer state.
     if (hasWindow() && text.contains(QStringLiteral("Накопление"))) {
-        saleReturnMode_ = false;
-        infoText_.clear();
+        sale_.setSaleReturnMode(false);
+        sale_.clearInfoText();
         refreshHeaderView();
         window().closeChequeFinished();
         clearEntryLine();
-        showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
+        showCustomerDisplayText(QStringLiteral("КАССА %1").arg(sale_.cashNumber()), true);
         receipt_->clearCashier();
     }
 }
 
 void Cash::clearEntryLine()
 {
-    infoText_.clear();
+    sale_.clearInfoText();
     registration_.lastCode_.setText(QString());
     registration_.lastCode_.clearMatches();
     window().clearChequeFooter();
@@ -368,8 +364,8 @@ void Cash::slotZreportSent(const QString &, int) {}
 CashControl::Context Cash::cashControlContext() const
 {
     CashControl::Context c;
-    c.cashierNumber = quint32(operatorKey_);
-    c.cashierName = cashier_.cashier().name;
+    c.cashierNumber = quint32(sale_.operatorKey());
+    c.cashierName = sale_.cashier().cashier().name;
     c.ownNumber = docNumber_.value();
     c.fiscalNumber = nextFiscalDocNumber();
     c.itemCount = receipt_->itemCount();
@@ -455,8 +451,8 @@ void Cash::resetSaleReturnModeIfEmpty()
 {
     if (receipt_->itemCount() > 0)
         return;
-    saleReturnMode_ = false;
-    infoText_.clear();
+    sale_.setSaleReturnMode(false);
+    sale_.clearInfoText();
     refreshHeaderView();
 }
 

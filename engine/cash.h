@@ -29,6 +29,7 @@
 #include "engine/shiftreports.h"
 #include "engine/registration.h"
 #include "engine/returnedgoods.h"
+#include "engine/salestate.h"
 #include "engine/settingsreader.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -109,7 +110,7 @@ public:
     ~Cash() override;
 
     void setVerNumber(const QString &version);
-    QString verNumber() const { return versionText_; }
+    QString verNumber() const { return sale_.versionText(); }
     void setExecutableHash(const QString &hash);
     QString executableHash() const { return executableHash_; }
 
@@ -155,7 +156,7 @@ public:
     void prepareReports() override;
     void enableArifmetikaLogin(bool enable) override;
     void finishReference() override;
-    int cashNumber() const override { return cashNumber_; }
+    int cashNumber() const override { return sale_.cashNumber(); }
 
     bool isScannerEnabled() const { return scanner_.isEnabled(); }
 
@@ -168,7 +169,7 @@ public:
     static QString operationName(int operation);
 
     // --- login and rights ---
-    bool isLoggedIn() const { return rights_ != 0; }
+    bool isLoggedIn() const { return sale_.rights() != 0; }
     void logIn(const CashierRecord &cashier);
     bool checkReceiptCashier();
     void restoreReceiptCashier();
@@ -263,7 +264,7 @@ public:
     void reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber,
                         int receiptType);
     void resetSaleReturnModeIfEmpty();
-    bool isFiscalPrinterIdle() const { return !printerBusy_; }
+    bool isFiscalPrinterIdle() const { return !sale_.isPrinterBusy(); }
     void showNoSpaceMessage();
     qint64 loymaxBonusAmount() const;
     void attachLoyaltyWidget(QWidget *widget);
@@ -355,16 +356,16 @@ public:
     const ShiftSettings &shiftSettings() const { return shiftReports_.shiftSettings(); }
     CashItemQueue *itemQueue() const { return itemQueue_; }
     CashQuantity pendingQuantity() const { return registration_.pendingQuantity(); }
-    QString infoText() const { return infoText_; }
+    QString infoText() const { return sale_.infoText(); }
     const DelayedRegItem &delayedRegItem() const { return registration_.delayedRegItem(); }
-    const CashierSession &cashier() const { return cashier_; }
-    int rights() const { return rights_; }
-    const RightsEntry &cashierEntry() const { return cashierEntry_; }
-    int operatorKey() const { return operatorKey_; }
+    const CashierSession &cashier() const { return sale_.cashier(); }
+    int rights() const { return sale_.rights(); }
+    const RightsEntry &cashierEntry() const { return sale_.cashierEntry(); }
+    int operatorKey() const { return sale_.operatorKey(); }
     int cardOperationMode() const { return payment_.cardOperationMode(); }
     int cardTerminal() const { return payment_.cardTerminal(); }
-    bool correctionMode() const { return correctionMode_; }
-    bool saleReturnMode() const { return saleReturnMode_; }
+    bool correctionMode() const { return sale_.correctionMode(); }
+    bool saleReturnMode() const { return sale_.saleReturnMode(); }
     bool compareBarcodeGtin() const { return registration_.compareBarcodeGtin(); }
     QStringList goodsChequeHeader() const { return close_.goodsChequeHeader(); }
     QList<QStringList> customerInn() const { return close_.customerInn(); }
@@ -589,7 +590,6 @@ private:
     // Ends a code that registered nothing and left nothing waiting, so the
     // next waiting code is passed on.
     void passOnNextCode();
-    void computeOperatorKey();
     void reportLoginToCashControl();
     void refreshUserView();
     void refreshHeaderView();
@@ -613,7 +613,6 @@ private:
     void abandonPrinterOperation();
 
     // Members in construction order; destruction runs in reverse.
-    int cashNumber_ = 1;
     QPointer<CashWindow> mainWidget_;
     mutable InertWindow inertWindow_;
     // The goods base and the receipt exist from construction; start-up
@@ -627,18 +626,14 @@ private:
     AuthCodeTable *userStorage = nullptr;
     Shift shift_;
     Receipt *receipt_;
+    // The sale's modes and who works it, shared by the areas.
+    SaleState sale_;
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;
     FileParser fileParser_;
     // The activation queue, the received files and the two job watchers.
     DataActivation dataActivation_;
     QString cashMode_ = QStringLiteral("USUAL_SCREEN");
-    QString infoText_;
-    CashierSession cashier_;
-    RightsEntry cashierEntry_;
-    int rights_ = 0;
-    int operatorKey_ = 0;
-    QString loginText_;
     ShiftDocNumber docNumber_;
     bool chequeViewLinesNumShow_ = false;
     bool chequeViewFooterShow_ = true;
@@ -648,11 +643,7 @@ private:
     bool referenceViewMoveFooterUp_ = false;
     bool refEnable_ = true;
     QItemSelectionModel *chequeSelection_ = nullptr;
-    bool correctionMode_ = false;
-    bool saleReturnMode_ = false;
-    bool shiftCashierLogic_ = true;
     bool cashierAutoLogin_ = false;
-    QString versionText_;
     QString executableHash_;
     SaleRestrictionStore saleRestrictions_;
     CashControl cashControl_;
@@ -679,7 +670,6 @@ private:
     bool disableSalesInfo_ = false;
     bool disableDiscountInfo_ = false;
     bool saveCardHash_ = false;
-    bool onlineMarkCheck_ = false;
     DocQueryController docQuery_;
     // What earlier refunds took of the sale the open return is loaded from.
     ReturnedGoods returnedGoods_;
@@ -695,14 +685,12 @@ private:
     LoyaltySteps loyaltySteps_;
     DeviceInput deviceInput_;
 
-    bool printerBusy_ = false;
     std::function<void(BookingStep)> bookingStepSeam_;
     void bookingStepDone(BookingStep step)
     {
         if (bookingStepSeam_)
             bookingStepSeam_(step);
     }
-    bool sessionIsShiftCashier_ = false;
 
     CashItemQueue *itemQueue_ = nullptr;
     ChequeItemModel *chequeItemModel_ = nullptr;

@@ -35,8 +35,8 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
     if (!started || !journalHasReceiptEnd(int(own))) {
         record.noteBookingStep(receipt_->receiptUuid(), ClosedReceiptRecord::JournalLineStarted);
         journalReceiptEnd(int(own), receiptType, fiscalReceiptCounter, receipt_->receiptTotal(0),
-                          receipt_->receiptDiscount(), journalPaymentsText(payments), cashier_.cashier().id,
-                          cashier_.cashier().name);
+                          receipt_->receiptDiscount(), journalPaymentsText(payments), sale_.cashier().cashier().id,
+                          sale_.cashier().cashier().name);
     }
     bookingStepDone(BookedJournalLine);
 
@@ -50,16 +50,16 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
         fd = 0;
     }
     const bool refund = isReturnReceipt(receiptType) || receiptType == RT_REFUND_CORRECTION;
-    auto *document = new ReceiptDocument(receipt_->shiftId(), cashNumber_, int(own), nextFiscalDocNumber, fd,
+    auto *document = new ReceiptDocument(receipt_->shiftId(), sale_.cashNumber(), int(own), nextFiscalDocNumber, fd,
                                          receipt_->receiptUuid(), refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
-                                         fiscalPrinter_.factoryNumberText(), receipt_->startTime(), versionText_);
+                                         fiscalPrinter_.factoryNumberText(), receipt_->startTime(), sale_.versionText());
     document->setFiscalDocNum(fiscalReceiptCounter);
     document->setMissedTotalDocNum(receipt_->docNumberMismatch());
     document->setReference(receipt_->sourceDocumentId());
     if (!receipt_->cashierName().isEmpty())
         document->addUser(receipt_->cashierName(), receipt_->cashierCode(), 0, false);
     else
-        document->addUser(cashier_.cashier().name, cashierEntry_.name, 0, false);
+        document->addUser(sale_.cashier().cashier().name, sale_.cashierEntry().name, 0, false);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Processing Rec End"), source);
 
     addReceiptLines(document, true);
@@ -159,14 +159,14 @@ void Cash::reportVoidDocument(int fiscalReceiptCounter, int nextFiscalDocNumber,
 {
     const int type = receipt_->receiptType();
     const bool refund = isReturnReceipt(type) || type == RT_REFUND_CORRECTION;
-    auto *document = new ReceiptDocument(receipt_->shiftId(), cashNumber_, int(docNumber_.value()),
+    auto *document = new ReceiptDocument(receipt_->shiftId(), sale_.cashNumber(), int(docNumber_.value()),
                                          nextFiscalDocNumber, 0, receipt_->receiptUuid(),
                                          refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
-                                         fiscalPrinter_.factoryNumberText(), receipt_->startTime(), versionText_);
+                                         fiscalPrinter_.factoryNumberText(), receipt_->startTime(), sale_.versionText());
     document->setFiscalDocNum(fiscalReceiptCounter);
     document->setMissedTotalDocNum(receipt_->docNumberMismatch());
     document->addUser(receipt_->cashierName(), receipt_->cashierCode(), 0, false);
-    document->addUserWithVoid(cashier_.cashier().name, cashierEntry_.name, true, 0, false);
+    document->addUserWithVoid(sale_.cashier().cashier().name, sale_.cashierEntry().name, true, 0, false);
     document->setCancelled(true);
     document->setCashCancelled(cashVoid);
     document->setCorrection(isCorrectionReceipt(type));

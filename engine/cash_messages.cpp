@@ -21,7 +21,7 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     Q_UNUSED(ms)
     abandonPrinterOperation();
     // The rest of the list was dropped: nothing prints any more.
-    printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     registration_.abandonPrinterMarkCheck();
     // Only a receipt that was ending or being voided has a module end.
     const bool receiptEnded = modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid();
@@ -50,7 +50,7 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     std::fflush(stdout);
     if (text.isEmpty())
         return;
-    if (onlineMarkCheck_ && window().currentStateId() == FSM_MARKCHECK) {
+    if (sale_.onlineMarkCheck() && window().currentStateId() == FSM_MARKCHECK) {
         // The mark locked for the registration being checked is freed.
         exchange::MarkReceiptInfo request;
         request.chequeType = registration_.delayedRegItem_.chequeOperation() != OT_SALE_CORRECTION ? 1 : 0;

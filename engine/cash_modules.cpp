@@ -168,10 +168,10 @@ void Cash::startPrintArifmetikaSlip(const QString &text)
         return;
     }
     connect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, &Cash::finishPrintNonFiscalDoc, Qt::UniqueConnection);
-    printerBusy_ = true;
+    sale_.setPrinterBusy(true);
     if (!fiscalPrinter_.startIfReadyPrint()) {
         disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, &Cash::finishPrintNonFiscalDoc);
-        printerBusy_ = false;
+        sale_.setPrinterBusy(false);
     }
 }
 
@@ -434,7 +434,7 @@ QString Cash::manzanaChequeNumber(int cashNumber, const QString &shiftId, qint64
 void Cash::buildManzanaSoftCheque(manzana::ChequeRequest<> &request)
 {
     request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, manzanaCardNumber()));
-    request.setNumber(manzanaChequeNumber(cashNumber_, shift_.shiftId(), shift_.documentNumber()));
+    request.setNumber(manzanaChequeNumber(sale_.cashNumber(), shift_.shiftId(), shift_.documentNumber()));
     request.setOperationType(manzana::Sale);
     request.setChequeType(manzana::Soft);
     const CashCurrency goods = receipt_->sectionTotal(1);
@@ -473,7 +473,7 @@ void Cash::startManzana()
     const DiscountEngine *discounts = receipt_->discountEngine();
     if (discounts && !card.isEmpty() && discounts->lastTextOfDiscountKind(discount::ManzanaIdentType) == card)
         manzana_.setUserStatus(1);
-    manzana_.setCashierName(cashier_.cashier().name);
+    manzana_.setCashierName(sale_.cashier().cashier().name);
     manzana_.setDocumentNumber(shift_.documentNumber());
     manzana::BalanceRequest<> balance;
     balance.setCard(manzana::Card<>(manzana::Card<>::CardNumber, card));

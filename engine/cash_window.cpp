@@ -38,7 +38,7 @@ bool Cash::processCardReaderInput(QEvent *event) { return deviceInput_.processCa
 
 bool Cash::hasOperationRight(int operation) const
 {
-    return operation >= 0 && operation < 32 && (quint32(rights_) & (1u << operation));
+    return sale_.hasRight(operation);
 }
 
 void Cash::answerPaperReceiptQuestion(bool accepted) { close_.answerPaperReceiptQuestion(accepted); }

@@ -316,7 +316,7 @@ bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.printerBusy_ = true;
+    cash_.sale_.setPrinterBusy(true);
     if (fiscalPrinter_.taskCount() == queuedBefore) {
         // Nothing goes to paper (the slip went into the receipt, or held no
         // line), so no end of printing will come: the operation goes on as
@@ -377,7 +377,7 @@ void PaymentEntry::slipsPrinted()
                              2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
         // The device takes its time to come back: the rest follows once the
         // wait is over, the printer counting as busy meanwhile.
-        cash_.printerBusy_ = true;
+        cash_.sale_.setPrinterBusy(true);
         QTimer::singleShot(restartWaitMs_, &cash_, [this] {
             fiscalPrinter_.startTasks();
             endNonFiscalDoc();
@@ -392,7 +392,7 @@ void PaymentEntry::endNonFiscalDoc()
     const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
     // The slips are out: a service operation or a day close has nothing
     // else that would free the desk's keys.
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     cash_.window().setProgressRange(1, 0);
     cash_.window().setProgressValue(1);
     cardPayment_.slipPrintFinished();
@@ -583,8 +583,8 @@ PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &lin
 bool PaymentEntry::registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
                                       const DocReceiptItem &stored)
 {
-    return cash_.receipt_->registerItem(line.code, line.product.goods, quantity, cash_.cashier_.cashier(),
-                                        cash_.cashierEntry_, operation, false, true, stored.alcoholMark(),
+    return cash_.receipt_->registerItem(line.code, line.product.goods, quantity, cash_.sale_.cashier().cashier(),
+                                        cash_.sale_.cashierEntry(), operation, false, true, stored.alcoholMark(),
                                         stored.productMark(), 255, 0, QString());
 }
 
@@ -622,8 +622,8 @@ void PaymentEntry::loadReceiptRefund(int operation)
         cash_.loymax_.setRefundTransactionId(paymentId);
     if (!cash_.checkShiftBeforeReceipt(nullptr))
         return;
-    cash_.saleReturnMode_ = true;
-    cash_.infoText_ = QStringLiteral("Возврат продажи");
+    cash_.sale_.setSaleReturnMode(true);
+    cash_.sale_.setInfoText(QStringLiteral("Возврат продажи"));
     cash_.refreshHeaderView();
     cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
     const int format = query.loadedDocumentFormat();
@@ -664,7 +664,7 @@ void PaymentEntry::prepareManzanaReturn(DocQueryController &query, const QVector
         return;
     manzana::ChequeRequest<> request;
     request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, card));
-    request.setNumber(Cash::manzanaChequeNumber(cash_.cashNumber_, cash_.shift_.shiftId(), cash_.docNumber_.value()));
+    request.setNumber(Cash::manzanaChequeNumber(cash_.sale_.cashNumber(), cash_.shift_.shiftId(), cash_.docNumber_.value()));
     request.setOperationType(manzana::Return);
     request.setChequeType(manzana::Fiscal);
     request.setItems(items);
@@ -680,7 +680,7 @@ void PaymentEntry::loadReceiptCorrection(int operation)
         return;
     const bool income = operation == DocFacility::DO_CORRECTION_INCOME;
     cash_.receipt_->setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
-    cash_.infoText_ = income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода");
+    cash_.sale_.setInfoText(income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода"));
     cash_.refreshHeaderView();
     cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
     cash_.receipt_->setCorrectionReasonDate(query.loadedDocumentTimeStamp().date());
@@ -708,7 +708,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
 {
     DocQueryController &query = cash_.docQuery_;
     Receipt *receipt = cash_.receipt_;
-    const int returnMode = cash_.saleReturnMode_ ? 2 : 0;
+    const int returnMode = cash_.sale_.saleReturnMode() ? 2 : 0;
     const int format = query.loadedDocumentFormat();
     for (const DocReceiptItem &line : query.loadedReceiptItems()) {
         const LoadedLine built = buildLoadedLine(line, format);
@@ -797,7 +797,7 @@ bool PaymentEntry::prepareSaleRetClose()
         return false;
     }
     fiscalPrinter_.progressEnabled = false;
-    cash_.printerBusy_ = true;
+    cash_.sale_.setPrinterBusy(true);
     if (!cash_.startPrinterTasks(&Cash::finishPrepareSaleRetClose, false))
         return false;
     cash_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
@@ -834,15 +834,15 @@ void PaymentEntry::toggleSaleRet()
         return;
     if (!cash_.checkSaleReturnRights())
         return;
-    cash_.saleReturnMode_ = !cash_.saleReturnMode_;
-    cash_.infoText_ = cash_.saleReturnMode_ ? QStringLiteral("Возврат продажи") : QString();
+    cash_.sale_.setSaleReturnMode(!cash_.sale_.saleReturnMode());
+    cash_.sale_.setInfoText(cash_.sale_.saleReturnMode() ? QStringLiteral("Возврат продажи") : QString());
     cash_.refreshHeaderView();
 }
 
 void PaymentEntry::toggleCorrection()
 {
     if (cash_.receipt_->itemCount() == 0) {
-        cash_.correctionMode_ = false;
+        cash_.sale_.setCorrectionMode(false);
     } else {
         const int type = cash_.receipt_->receiptType();
         bool allowed = true;
@@ -850,9 +850,9 @@ void PaymentEntry::toggleCorrection()
             allowed = cash_.checkOperationRights(3);
         else if (isReturnReceipt(type))
             allowed = cash_.checkOperationRights(5);
-        cash_.correctionMode_ = allowed && !cash_.correctionMode_;
+        cash_.sale_.setCorrectionMode(allowed && !cash_.sale_.correctionMode());
     }
-    cash_.infoText_ = cash_.correctionMode_ ? QStringLiteral("Коррекция") : QString();
+    cash_.sale_.setInfoText(cash_.sale_.correctionMode() ? QStringLiteral("Коррекция") : QString());
     cash_.refreshHeaderView();
 }
 

@@ -224,7 +224,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         printGoodsCheque_ = false;
         cash_.window().setStatusPrintGoods(false);
     }
-    cash_.printerBusy_ = true;
+    cash_.sale_.setPrinterBusy(true);
     if (cash_.startPrinterTasks(&Cash::finishCloseCheque, true)) {
         if (!cash_.hasNonCashPayment()) {
             cash_.payment_.clearPaymentEntry();
@@ -355,14 +355,14 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
     // put up its busy screen.
     if (fromPrinter) {
         // The document is closed: the cashier may leave the close screen.
-        cash_.printerBusy_ = false;
+        cash_.sale_.setPrinterBusy(false);
         if (retBackChequeOnReceiptPrint_ || noCash)
             cash_.window().closeChequeFinished();
         cash_.window().setCloseChequeLocked(true);
     }
-    cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.cashNumber_), true);
+    cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.sale_.cashNumber()), true);
     cash_.receipt_->clearCashier();
-    cash_.sessionIsShiftCashier_ = cash_.shift_.cashier() == cash_.cashier_.cashier();
+    cash_.sale_.setSessionIsShiftCashier(cash_.shift_.cashier() == cash_.sale_.cashier().cashier());
     cash_.resetSaleReturnModeIfEmpty();
     cash_.payment_.clearCardApproval();
     cash_.activateUpdatedData();
@@ -520,7 +520,7 @@ void ReceiptClose::slotDeviceCancelDone(int errors)
 
 void ReceiptClose::reportReceiptMarks(bool afterVoid)
 {
-    if (!cash_.onlineMarkCheck_)
+    if (!cash_.sale_.onlineMarkCheck())
         return;
     QList<exchange::MarkItemInfo> items;
     for (const ReceiptItem &item : cash_.receipt_->items()) {
@@ -736,7 +736,7 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
     cash_.validateDocNumber(false);
     const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
     const unsigned own = cash_.docNumber_.value();
-    const CashierRecord &voiding = cash_.cashier_.cashier();
+    const CashierRecord &voiding = cash_.sale_.cashier().cashier();
     journalReceiptVoid(int(own), receipt->receiptType(), fiscalCounter, receipt->receiptTotal(0), voiding.id,
                        voiding.name);
     // The fiscal void's number as the device had it when the void was

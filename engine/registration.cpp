@@ -146,14 +146,14 @@ bool Registration::dispatchCode(const QString &code)
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Code to dispatch: %1").arg(maskedCode(code)), source);
 
     if (code.isEmpty()) {
-        if (!cash_.correctionMode_)
+        if (!cash_.sale_.correctionMode())
             return false;
         const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
         const int row = current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1;
         const ReceiptItem item = cash_.receipt_->itemAtOrEmpty(row);
         if (item.goods.code == QLatin1String("arifmetika")) {
             cash_.arifmetika_.removePaymentOfItem(item);
-            cash_.correctionMode_ = false;
+            cash_.sale_.setCorrectionMode(false);
             return true;
         }
         if (!item.productMark.isEmpty())
@@ -222,7 +222,7 @@ bool Registration::enterDiscountCard(const QString &code)
     scannedCode_.clearMatches();
     cashControl_.notifyDiscountCard(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString(),
                                     cash_.receipt_->receiptDiscount().toString());
-    cash_.infoText_ = QStringLiteral("Карта");
+    cash_.sale_.setInfoText(QStringLiteral("Карта"));
     refreshChequeView();
     cash_.refreshHeaderView();
     // Another card: the customer status found for the old one does not hold.
@@ -357,7 +357,7 @@ void Registration::repeatSelectedItem()
     const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
     const ReceiptItem item =
         cash_.receipt_->itemAtOrEmpty(current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1);
-    if (!cash_.saleReturnMode_)
+    if (!cash_.sale_.saleReturnMode())
         pendingQuantity_ = item.quantity;
     productCode(item.barcode, item.goods.price, false);
 }
@@ -416,7 +416,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
     cash_.window().clearChequeInput();
     const bool hasItems = cash_.receipt_->itemCount() > 0;
     if (hasItems && isReturnReceipt(cash_.receipt_->receiptType()))
-        cash_.saleReturnMode_ = true;
+        cash_.sale_.setSaleReturnMode(true);
     const int screen = cash_.window().currentStateId();
     if (screen != FSM_CHEQUE && !(fromServiceScreen && screen == FSM_ARIFMETIKA)) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
@@ -425,7 +425,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
     }
     // A refund receipt the cashier fills takes its goods through the
     // matching with the sale; one restored after a restart stays as it was.
-    if (cash_.saleReturnMode_ && hasItems && cash_.receipt_->isRestored()
+    if (cash_.sale_.saleReturnMode() && hasItems && cash_.receipt_->isRestored()
         && isReturnReceipt(cash_.receipt_->receiptType())) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Attempt to add product with restored refund cheque"),
                    QStringLiteral("Cash::preRegisterChecks"));
@@ -437,8 +437,8 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
         return false;
     if (!hasItems) {
         const CashierRecord shiftCashier = cash_.shift_.cashier();
-        if (cash_.shiftCashierLogic_ && !cash_.correctionMode_ && !cash_.saleReturnMode_ && cash_.shift_.isOpen()
-            && shiftCashier.id != -1 && shiftCashier != cash_.cashier_.cashier()) {
+        if (cash_.sale_.shiftCashierLogic() && !cash_.sale_.correctionMode() && !cash_.sale_.saleReturnMode() && cash_.shift_.isOpen()
+            && shiftCashier.id != -1 && shiftCashier != cash_.sale_.cashier().cashier()) {
             delayedRegItem_.reset();
             cash_.showRefusal(QStringLiteral("Внимание"),
                               QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n")
@@ -451,7 +451,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
         cash_.moduleHooks_.startReceipt();
         return true;
     }
-    if (!(cash_.correctionMode_ && !cash_.saleReturnMode_) && !cash_.checkReceiptCashier())
+    if (!(cash_.sale_.correctionMode() && !cash_.sale_.saleReturnMode()) && !cash_.checkReceiptCashier())
         return false;
     return true;
 }
@@ -567,7 +567,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
 
     // The one item of this registration; the screens below wait with it.
     delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
-                                     cash_.cashier_.cashier(), cash_.cashierEntry_);
+                                     cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry());
     if (operation == OT_SALE) {
         if ((product.goods.flags & GoodsRecord::AgeRestricted) && cash_.receipt_
             && !cash_.receipt_->hasAgeRestrictedGoods()) {
@@ -613,7 +613,7 @@ bool Registration::productNotFound(const QString &code, bool reportAsCode)
     Q_UNUSED(reportAsCode)
     rollbackProductSuite();
     lastCode_.setText(scannedCode_.text());
-    cash_.infoText_ = QStringLiteral("Не найден");
+    cash_.sale_.setInfoText(QStringLiteral("Не найден"));
     cash_.window().clearChequeInput();
     clearLastScannedMark();
     refreshChequeView();
@@ -625,7 +625,7 @@ bool Registration::productNotFound(const QString &code, bool reportAsCode)
 
 void Registration::beepNotFound()
 {
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     if (fiscalPrinter_.beep())
         fiscalPrinter_.startTasks();
     else
@@ -676,7 +676,7 @@ void Registration::preRegisterChequeItem(const QString &code, const ProductMatch
                                          int operation, bool manualQty)
 {
     delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
-                                     cash_.cashier_.cashier(), cash_.cashierEntry_);
+                                     cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry());
     resumeRegistration();
 }
 
@@ -685,7 +685,7 @@ void Registration::resumeRegistration()
     const QString code = delayedRegItem_.code();
     const ProductMatch product = delayedRegItem_.product();
     const int operation = delayedRegItem_.chequeOperation();
-    cash_.infoText_ = product.goods.code;
+    cash_.sale_.setInfoText(product.goods.code);
     lastCode_.setText(code);
     if ((operation == OT_SALE || operation == OT_RETURN) && warnReceiptOverflow())
         return;
@@ -853,7 +853,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         }
         return;
     }
-    cash_.infoText_ = product.goods.code;
+    cash_.sale_.setInfoText(product.goods.code);
     lastCode_.setText(delayedRegItem_.code());
     // The back office keeps excise marks only with the local check on: a sale
     // locks its mark first, a correction frees the mark it takes back.
@@ -1148,7 +1148,7 @@ void Registration::journalChequeItem()
     const QString code = delayedRegItem_.code();
     const GoodsRecord &goods = delayedRegItem_.product().goods;
     const int document = int(cash_.docNumber_.value());
-    const CashierRecord operatorRecord = cash_.cashier_.cashier();
+    const CashierRecord operatorRecord = cash_.sale_.cashier().cashier();
     switch (delayedRegItem_.chequeOperation()) {
     case OT_SALE:
         if (cash_.receipt_->lastItemIsNotGoods()) {
@@ -1356,7 +1356,7 @@ void Registration::slotTobaccoMarkEntered(const QString &mark)
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Tobacco mark is not valid"), source);
     }
     delayedRegItem_.setProductMark(mark);
-    if (cash_.onlineMarkCheck_ && !mark.isEmpty()) {
+    if (cash_.sale_.onlineMarkCheck() && !mark.isEmpty()) {
         const int operation = delayedRegItem_.chequeOperation();
         requestMarkLock(operation == OT_SALE || operation == OT_RETURN);
         return;
@@ -1404,7 +1404,7 @@ void Registration::slotProductMarkEntered(const QString &mark)
     }
     delayedRegItem_.setProductMark(mark);
     const int operation = delayedRegItem_.chequeOperation();
-    if (cash_.onlineMarkCheck_ && !mark.isEmpty() && (operation == OT_SALE || operation == OT_SALE_CORRECTION)) {
+    if (cash_.sale_.onlineMarkCheck() && !mark.isEmpty() && (operation == OT_SALE || operation == OT_SALE_CORRECTION)) {
         requestMarkLock(operation == OT_SALE);
         return;
     }

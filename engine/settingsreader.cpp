@@ -135,7 +135,7 @@ bool SettingsReader::readLogLevelAndNumber(ConfigFile &config)
     // clamped in 64 bits so a huge value cannot wrap into a valid level.
     LogWriter::setLevel(
         int(qBound<qint64>(LOG_OFF, config.getInt(cash, QStringLiteral("LogLevel"), LOG_DEBG), LOG_DEBG)));
-    cash_.cashNumber_ = toInt(config.getInt(cash, QStringLiteral("Number"), 1));
+    cash_.sale_.setCashNumber(toInt(config.getInt(cash, QStringLiteral("Number"), 1)));
     return true;
 }
 
@@ -148,7 +148,7 @@ bool SettingsReader::setupCashControl(ConfigFile &config)
         config.getString(control, QStringLiteral("ServerAddress"), QStringLiteral("127.0.0.1"));
     const quint16 controlPort = readPort(config, control, QStringLiteral("ServerPort"), 21845);
     cash_.cashControl_.setServer(controlAddress, controlPort);
-    cash_.cashControl_.setCashNumber(cash_.cashNumber_);
+    cash_.cashControl_.setCashNumber(cash_.sale_.cashNumber());
     cash_.cashControl_.setUseFRNumber(config.getBool(control, QStringLiteral("UseFRNumber"), true));
     return true;
 }
@@ -235,7 +235,7 @@ bool SettingsReader::setupCardTerminals(ConfigFile &config)
 {
     const QString cash = QStringLiteral("CASH");
     // 28. Card terminals.
-    cash_.cardPayment_.init(config, cash_.cashNumber_);
+    cash_.cardPayment_.init(config, cash_.sale_.cashNumber());
     if (cash_.cardPayment_.isEmpty()) {
         cash_.payment_.payJournalUploadOnZreport_ = false;
     } else {
@@ -277,7 +277,7 @@ bool SettingsReader::setupExchange(ConfigFile &config)
     // The protocol carries no credential: only listed back offices are served.
     cash_.exchange_.setTrustedServerAddresses(
         config.getString(network, QStringLiteral("TrustedServerAddresses"), QString()));
-    cash_.exchange_.setCashNumber(cash_.cashNumber_);
+    cash_.exchange_.setCashNumber(cash_.sale_.cashNumber());
     cash_.exchange_.setVersion(2, 99, 9, 9);
     cash_.exchange_.setExecutableHash(cash_.executableHash_);
     exchangePath_ = storagePath(config, "ExchangePath", "%1/exchange");
@@ -409,7 +409,7 @@ void SettingsReader::setupManzana(ConfigFile &config)
         config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/manzana").arg(QStringLiteral("."))));
     const QString controlAddress = text("ControlServerAddress");
     manzana.setControlServer(controlAddress, readPort(config, section, QStringLiteral("ControlServerPort"), 3852));
-    manzana.setCashNumber(cash_.cashNumber_);
+    manzana.setCashNumber(cash_.sale_.cashNumber());
     manzana.setUnsentDelay(number("UnsentDelay", 300));
     manzana.setUnsentKeepDays(qint8(qBound(0, number("UnsentKeepDays", 7), 127)));
     manzana.startUnsent();
@@ -580,7 +580,7 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
 {
     // 41. Document store, its folders and what the documents carry.
     const QString reportSystem = QStringLiteral("REPORT_SYSTEM");
-    cash_.docStorage_.setCashNumber(cash_.cashNumber_);
+    cash_.docStorage_.setCashNumber(cash_.sale_.cashNumber());
     cash_.disableXmlReport_ = config.getBool(reportSystem, QStringLiteral("DisableXmlReport"), false);
     // The XML reports have a folder of their own, apart from the shift's text reports.
     const QString xmlReportsPath = config.getString(reportSystem, QStringLiteral("ReportsPath"),
@@ -717,7 +717,7 @@ bool SettingsReader::readStorageSection(ConfigFile &config)
     if (!cash_.shift_.initStorage(shiftPath))
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Shift storage init failed."), kInit);
     cash_.spaceChecker_.addPath(shiftPath);
-    cash_.shift_.setCashNumber(cash_.cashNumber_);
+    cash_.shift_.setCashNumber(cash_.sale_.cashNumber());
     journalSetFilePrefix(cash_.shift_.shiftId());
     // 7. Shift reports and rules.
     cash_.shiftReports_.shiftSettings_.reportsPath = path("ReportsPath", "%1/reports");
@@ -748,7 +748,7 @@ bool SettingsReader::readStorageSection(ConfigFile &config)
     cash_.shiftReports_.shiftSettings_.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
     cash_.shift_.setDisableReport(cash_.shiftReports_.shiftSettings_.disableReport);
     // The cash number kept for the process-wide users (the journal).
-    journalSetCashNumber(cash_.cashNumber_);
+    journalSetCashNumber(cash_.sale_.cashNumber());
     return true;
 }
 
@@ -757,7 +757,7 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     const QString cash = QStringLiteral("CASH");
     // 9. Flags, in the order of the settings table.
     cash_.refEnable_ = config.getBool(cash, QStringLiteral("RefEnable"), true);
-    cash_.shiftCashierLogic_ = config.getBool(cash, QStringLiteral("ShiftCashierLogic"), true);
+    cash_.sale_.setShiftCashierLogic(config.getBool(cash, QStringLiteral("ShiftCashierLogic"), true));
     cash_.cashierAutoLogin_ = config.getBool(cash, QStringLiteral("CashierAutoLogin"), false);
     // No built-in key: one-time codes stay off until the shop configures one.
     setOneTimeCodeKey(
@@ -773,7 +773,7 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     cash_.registration_.allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
     cash_.registration_.useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
     cash_.registration_.compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);
-    cash_.onlineMarkCheck_ = config.getBool(cash, QStringLiteral("OnlineMarkCheck"), false);
+    cash_.sale_.setOnlineMarkCheck(config.getBool(cash, QStringLiteral("OnlineMarkCheck"), false));
     cash_.registration_.kktMarkCheck_ = config.getBool(cash, QStringLiteral("KKTMarkCheck"), true);
     return true;
 }
@@ -903,7 +903,7 @@ bool SettingsReader::readDeviceSections(ConfigFile &config)
             }
         }
         if (opened)
-            cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.cashNumber_), true);
+            cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.sale_.cashNumber()), true);
         else
             logMessage(kCategory, LOG_ERRR, QStringLiteral("Customer display init failed"), kInit);
     }
@@ -939,7 +939,7 @@ bool SettingsReader::readChequeSection(ConfigFile &config)
             option, toInt(config.getInt(cheque, QLatin1String(checks[option]), checkDefaults[option])));
     cash_.close_.retBackChequeOnReceiptPrint_ =
         config.getBool(cheque, QStringLiteral("RetBackChequeOnReceiptPrint"), false);
-    cash_.receipt_->setCashNumber(cash_.cashNumber_);
+    cash_.receipt_->setCashNumber(cash_.sale_.cashNumber());
     cash_.receipt_->setAllowFullDiscount(config.getBool(cash, QStringLiteral("AllowFullDiscountedCheque"), false));
     cash_.receipt_->setFixedChangeRound(false);
     cash_.receipt_->setUseSmartRound(config.getBool(cash, QStringLiteral("UseSmartRound"), false));
@@ -1030,7 +1030,7 @@ bool SettingsReader::readCustomerInn(ConfigFile &config)
 void SettingsReader::setupModels()
 {
     cash_.chequeHeaderModel_->setSources(cash_.receipt_, &cash_.registration_.pendingQuantity_,
-                                         &cash_.registration_.lastCode_, &cash_.infoText_);
+                                         &cash_.registration_.lastCode_, &cash_.sale_.infoText());
     cash_.headerMapper_->setModel(cash_.chequeHeaderModel_);
     cash_.chequeItemModel_->setReceipt(cash_.receipt_);
     cash_.chequeProxyModel_->setSourceModel(cash_.chequeItemModel_);
@@ -1040,7 +1040,7 @@ void SettingsReader::setupModels()
         QObject::connect(cash_.chequeSelection_, &QItemSelectionModel::currentRowChanged, &cash_,
                          &Cash::slotChequeIndexChanged);
     }
-    cash_.chequeUserModel_->setSources(&cash_.cashier_.cashier(), &cash_.cashierEntry_.name);
+    cash_.chequeUserModel_->setSources(&cash_.sale_.cashier().cashier(), &cash_.sale_.cashierEntry().name);
     cash_.userMapper_->setModel(cash_.chequeUserModel_);
     cash_.referenceModel_->setResultList(&cash_.registration_.referenceResult_);
     cash_.referenceProxyModel_->setSourceModel(cash_.referenceModel_);

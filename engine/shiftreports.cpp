@@ -126,10 +126,10 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
         docNumber_.setDateText(shiftId);
         validateDocNumber(false);
         if (cash_.chequeOperation() != OT_RETURN)
-            shift_.setCashier(cash_.cashier_.cashier());
+            shift_.setCashier(cash_.sale_.cashier().cashier());
         cash_.receipt_->setDocumentNumber(int(docNumber_.value()));
         cash_.receipt_->setShiftId(shiftId);
-        cash_.receipt_->setCashier(cash_.cashier_.cashier(), cash_.cashierEntry_.name);
+        cash_.receipt_->setCashier(cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry().name);
         fiscalPrinter_.finishProgress();
         slotSyncFiscalPrinterTime();
     }
@@ -149,7 +149,7 @@ void ShiftReports::queryPrinterStatus()
         fiscalPrinter_.clearTasks();
         return;
     }
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     cash_.startPrinterTasks(&Cash::slotPrinterStatusReceived, false);
 }
 
@@ -172,7 +172,7 @@ void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 {
     cash_.abandonPrinterOperation();
     // The list was dropped: nothing prints any more.
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(),
                QStringLiteral("Cash::showPrinterNotReadyMessage"));
     modeGuard_.setPassive();
@@ -185,12 +185,12 @@ void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 
 bool ShiftReports::openDrawer()
 {
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = cash_.sale_.cashier().cashier();
     if (!cash_.checkOperationRights(kDrawerRight)) {
         journalDrawer(op.id, op.name, false);
         return false;
     }
-    if (cash_.shiftCashierLogic_ && shift_.cashier() != op) {
+    if (cash_.sale_.shiftCashierLogic() && shift_.cashier() != op) {
         cash_.showStandardMessage(QStringLiteral("Внимание"),
                                   QStringLiteral("Открытие денежного ящика разрешено только кассиру смены"));
         journalDrawer(op.id, op.name, false);
@@ -208,7 +208,7 @@ bool ShiftReports::openDrawer()
     journalDrawer(op.id, op.name, true);
     const CashCurrency due = cash_.receipt_->receiptTotal(0);
     cash_.cashControl_.notifyDrawerOpen(cash_.cashControlContext(), due.toString(), false);
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     return fiscalPrinter_.startTasks();
 }
 
@@ -219,7 +219,7 @@ void ShiftReports::printerBeep()
         return;
     }
     fiscalPrinter_.progressEnabled = false;
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     if (!fiscalPrinter_.startTasks())
         fiscalPrinter_.clearTasks();
 }
@@ -282,7 +282,7 @@ bool ShiftReports::slotSyncFiscalPrinterTime()
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     return fiscalPrinter_.startTasks();
 }
 
@@ -290,12 +290,12 @@ bool ShiftReports::slotSyncFiscalPrinterTime()
 
 QString ShiftReports::versionLine(int width) const
 {
-    return cash_.versionText_.rightJustified(width, QLatin1Char('-'));
+    return cash_.sale_.versionText().rightJustified(width, QLatin1Char('-'));
 }
 
 QStringList ShiftReports::headerBlock(int documentNumber, int width) const
 {
-    const QString a = QStringLiteral("Касса: %1").arg(cash_.cashNumber_, 2, 10, QLatin1Char(' '));
+    const QString a = QStringLiteral("Касса: %1").arg(cash_.sale_.cashNumber(), 2, 10, QLatin1Char(' '));
     const QString b = QStringLiteral("Смена: %1").arg(shift_.shiftId());
     const QString c = QStringLiteral("Документ: %1").arg(documentNumber, 6, 10, QLatin1Char('0'));
     const int used = a.size() + b.size() + c.size();
@@ -310,13 +310,13 @@ QStringList ShiftReports::slipHead(int documentNumber, int width) const
     QStringList lines;
     lines << versionLine(width) << headerBlock(documentNumber, width);
     lines << QStringLiteral("Кассир  : %1").arg(shift_.cashier().name)
-          << QStringLiteral("Оператор: %1").arg(cash_.cashier_.cashier().name) << QString(width, QLatin1Char('-'));
+          << QStringLiteral("Оператор: %1").arg(cash_.sale_.cashier().cashier().name) << QString(width, QLatin1Char('-'));
     return lines;
 }
 
 QString ShiftReports::operatorText() const
 {
-    return QStringLiteral("%1 %2").arg(cash_.cashierEntry_.name, cash_.cashier_.cashier().name);
+    return QStringLiteral("%1 %2").arg(cash_.sale_.cashierEntry().name, cash_.sale_.cashier().cashier().name);
 }
 
 bool ShiftReports::printShiftSummarySlip(int documentNumber)
@@ -346,8 +346,8 @@ bool ShiftReports::printCashSlipHeader(int documentNumber)
 
 ReportDocument *ShiftReports::newReportDocument(int type) const
 {
-    return new ReportDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()), reportFiscalNumber_, type,
-                              fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(), cash_.versionText_);
+    return new ReportDocument(shift_.shiftId(), cash_.sale_.cashNumber(), int(docNumber_.value()), reportFiscalNumber_, type,
+                              fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(), cash_.sale_.versionText());
 }
 
 void ShiftReports::fillReportTotals(ReportDocument *document)
@@ -379,11 +379,11 @@ bool ShiftReports::processXreport()
         return false;
     validateDocNumber(false);
     const int d = int(docNumber_.value());
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = cash_.sale_.cashier().cashier();
     bool ok = queueShiftReads(d);
-    ok &= fiscalPrinter_.printXReport(QStringLiteral("%3&%1 %2").arg(cash_.cashierEntry_.name, op.name, op.text));
+    ok &= fiscalPrinter_.printXReport(QStringLiteral("%3&%1 %2").arg(cash_.sale_.cashierEntry().name, op.name, op.text));
     ok &= fiscalPrinter_.cutReceipt(false);
-    cash_.printerBusy_ = ok;
+    cash_.sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
@@ -402,7 +402,7 @@ void ShiftReports::finishXreport(int errors)
     const QString source = QStringLiteral("Cash::finishXreport");
     cash_.abandonPrinterOperation();
     // The report's list is over: the cashier goes on.
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     validateDocNumber(false);
@@ -410,11 +410,11 @@ void ShiftReports::finishXreport(int errors)
                QStringLiteral("X:%1:%2:%3").arg(cashTotals_.salesTotal().toString(), cashTotals_.discountTotal.toString(),
                                                 cashTotals_.refundTotal().toString()),
                source);
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = cash_.sale_.cashier().cashier();
     const CashierRecord shiftCashier = shift_.cashier();
     journalXReport(int(docNumber_.value()), cashTotals_.salesTotal(), op.id, op.name, shiftCashier.id, shiftCashier.name);
     ReportDocument *document = newReportDocument(kXReportType);
-    document->addUser(op.name, cash_.cashierEntry_.name, 0, false);
+    document->addUser(op.name, cash_.sale_.cashierEntry().name, 0, false);
     fillReportTotals(document);
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
@@ -431,14 +431,14 @@ bool ShiftReports::processZreport()
     const int d = int(docNumber_.value());
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_CRIT,
                QStringLiteral("+++++++++TEST IF CAN RESET TOTALIZERS HERE+++++++++"), source);
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = cash_.sale_.cashier().cashier();
     bool ok = queueShiftReads(d);
     ok &= fiscalPrinter_.printZReport(operatorText(), op.text);
     ok &= fiscalPrinter_.cutReceipt(false);
     const bool restart = !enableZOnlyIfZeroCash_ && fiscalPrinter_.restartAfterZ() && !cash_.payment_.payJournalUploadOnZreport();
     if (restart)
         ok &= fiscalPrinter_.restartKKT();
-    cash_.printerBusy_ = ok;
+    cash_.sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
@@ -459,7 +459,7 @@ bool ShiftReports::processZreport()
         bool *zInProgress = &zInProgress_;
         run.onConditionFailed = [cash, zInProgress](const QString &text) {
             // Refused before anything printed: the printer is free again.
-            cash->printerBusy_ = false;
+            cash->sale_.setPrinterBusy(false);
             *zInProgress = false;
             cash->showMessage(text);
         };
@@ -488,7 +488,7 @@ void ShiftReports::finishZreport(int errors)
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishZreport");
     // The report's list is over; a day close that follows sets the flag again.
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     processZreportDone();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
@@ -528,7 +528,7 @@ void ShiftReports::processZreportDone()
     const QList<CashierSession> sessions = shift_.sessions();
     shift_.registerZReport(cashTotals_.salesTotal(), &salesStorage_);
     validateDocNumber(false);
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = cash_.sale_.cashier().cashier();
     const int shiftNumber = fiscalPrinter_.getShiftCounter() + 1;
     journalZReport(int(docNumber_.value()), op.id, op.name, shiftCashier.id, shiftCashier.name, shiftNumber,
                    fiscalPrinter_.factoryNumberText(), cashTotals_.discountTotal, cashTotals_.salesTotal(),
@@ -539,7 +539,7 @@ void ShiftReports::processZreportDone()
         for (const CashierSession &session : sessions) {
             const CashierRecord &c = session.cashier();
             document->addUser(c.name, cash_.userStorage->lookupById(c.id).name, session.counter().total(),
-                              cash_.shiftCashierLogic_ && c == shiftCashier);
+                              cash_.sale_.shiftCashierLogic() && c == shiftCashier);
         }
     }
     document->setReportNumber(shiftNumber);
@@ -570,7 +570,7 @@ bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bo
         modeGuard_.setPassive();
         return false;
     }
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     const bool listRunning = fiscalPrinter_.isRunning();
     if (cash_.startPrinterTasks(finish, false))
         return true;
@@ -692,7 +692,7 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
                                 misc::justify(QStringLiteral("ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ"), width),
                                 QStringLiteral("Дата  от : %1").arg(from.toString(date)),
                                 QStringLiteral("Дата  до : %1").arg(to.toString(date)),
-                                QStringLiteral("Касса    : %1").arg(cash_.cashNumber_),
+                                QStringLiteral("Касса    : %1").arg(cash_.sale_.cashNumber()),
                                 QString(width, QLatin1Char('-'))};
     bool ok = true;
     for (const QString &line : header)
@@ -703,7 +703,7 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.printerBusy_ = true;
+    cash_.sale_.setPrinterBusy(true);
     return cash_.startPrinterTasks(&Cash::finishFiscalReport, true);
 }
 
@@ -711,7 +711,7 @@ void ShiftReports::finishFiscalReport(int errors)
 {
     Q_UNUSED(errors)
     cash_.dropPrinterFinishSlot(&Cash::finishFiscalReport);
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
 }
 
 // --- cash in and cash out ---
@@ -720,12 +720,12 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
 {
     if (amount.value() == 0)
         return false;
-    if (cash_.printerBusy_) {
+    if (cash_.sale_.isPrinterBusy()) {
         showFiscalNotReadyMessage();
         return false;
     }
     const int d = int(docNumber_.value());
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = cash_.sale_.cashier().cashier();
     bool ok = fiscalPrinter_.beginDocument(unsigned(d));
     ok &= fiscalPrinter_.resetPrinter();
     ok &= fiscalPrinter_.openDrawer(0);
@@ -733,7 +733,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     ok &= printCashSlipHeader(d);
     ok &= cashIn ? fiscalPrinter_.printRecCashIn(amount) : fiscalPrinter_.printRecCashOut(amount);
     ok &= fiscalPrinter_.cutReceipt(false);
-    cash_.printerBusy_ = ok;
+    cash_.sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
@@ -757,7 +757,7 @@ void ShiftReports::finishCashMovement(bool cashIn)
     const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
     cash_.abandonPrinterOperation();
     // The slip is printed: the cashier goes on.
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     const PendingMovement &m = pendingMovement_;
     if (cashIn) {
         journalCashIn(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
@@ -770,11 +770,11 @@ void ShiftReports::finishCashMovement(bool cashIn)
     validateDocNumber(false);
     // The device's number as it was when the movement was queued: it has
     // counted the movement by now.
-    auto *document = new CashInOutDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()),
+    auto *document = new CashInOutDocument(shift_.shiftId(), cash_.sale_.cashNumber(), int(docNumber_.value()),
                                            int(m.context.fiscalNumber), cashIn ? kCashInType : kCashOutType,
                                            fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(),
-                                           cash_.versionText_);
-    document->addUser(cash_.cashier_.cashier().name, cash_.cashierEntry_.name, 0, false);
+                                           cash_.sale_.versionText());
+    document->addUser(cash_.sale_.cashier().cashier().name, cash_.sale_.cashierEntry().name, 0, false);
     document->setAmount(lastCashAmount_);
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
