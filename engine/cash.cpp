@@ -41,19 +41,19 @@ Cash::Cash(QObject *parent)
       // The default packing policy until start-up configures CHEQUE/ChequePackingPolicy.
       receipt_(new Receipt(this, 1, &catalogue_)),
       sale_(*receipt_),
-      dataActivation_(*this, fileParser_),
+      dataActivation_(*this, frame_, fileParser_),
       ipcChannel_(this),
-      registration_(*this, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
+      registration_(*this, frame_, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
                     saleRestrictions_, favoritesStore_),
-      payment_(*this, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_),
-      close_(*this, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
+      payment_(*this, frame_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_),
+      close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
              cardPayment_),
-      shiftReports_(*this, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
+      shiftReports_(*this, frame_, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
                     exchange_, egais_),
       settings_(*this),
-      moduleHooks_(*this),
-      loyaltySteps_(*this),
-      deviceInput_(*this, cardReader_, arifmetika_, supra_)
+      moduleHooks_(*this, frame_),
+      loyaltySteps_(*this, frame_),
+      deviceInput_(*this, frame_, cardReader_, arifmetika_, supra_)
 {
     receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
     itemQueue_ = new CashItemQueue(this);

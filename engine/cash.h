@@ -19,6 +19,7 @@
 #include "engine/changecheck.h"
 #include "engine/dataactivation.h"
 #include "engine/delayedregitem.h"
+#include "engine/deskframe.h"
 #include "engine/deviceinput.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
@@ -569,19 +570,8 @@ private:
     friend class ModuleHooks;
     friend class LoyaltySteps;
 
-    // Common pieces of the message screens. A button left out keeps what
-    // the window shows on it.
-    struct MessageButton
-    {
-        MessageButton(int number, bool visible, const QString &key = QString(), const QString &label = QString())
-            : number(number), visible(visible), key(key), label(label)
-        {
-        }
-        int number;
-        bool visible;
-        QString key;
-        QString label;
-    };
+    // Common pieces of the message screens.
+    using MessageButton = DeskFrame::MessageButton;
     void showMessageBox(const QString &title, const QString &text, int mask,
                         std::initializer_list<MessageButton> buttons, CashWindow::MessageHandler handler = nullptr);
     void showRefusal(const QString &title, const QString &text);
@@ -628,6 +618,35 @@ private:
     Receipt *receipt_;
     // The sale's modes and who works it, shared by the areas.
     SaleState sale_;
+
+    // What the areas ask of the desk, forwarded to the engine's helpers.
+    class Frame final : public DeskFrame
+    {
+    public:
+        explicit Frame(Cash &cash) : cash_(cash) {}
+        CashWindow &window() const override;
+        bool hasWindow() const override;
+        void showMessageBox(const QString &title, const QString &text, int mask, Buttons buttons,
+                            CashWindow::MessageHandler handler = nullptr) override;
+        void showRefusal(const QString &title, const QString &text) override;
+        void showStandardMessage(const QString &title, const QString &text) override;
+        void showMessage(const QString &text) override;
+        void showPrinterCriticalError(const QString &text) override;
+        void showWriteErrorMessage(const QString &path) override;
+        void showNoSpaceMessage() override;
+        int closeApplication() override;
+        void showCustomerDisplayText(const QString &text, bool centred) override;
+        void refreshChequeView() override;
+        void refreshHeaderView() override;
+        void refreshUserView() override;
+        void clearEntryLine() override;
+        void passOnNextCode() override;
+        CashControl::Context cashControlContext() const override;
+
+    private:
+        Cash &cash_;
+    };
+    Frame frame_{*this};
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;
     FileParser fileParser_;

@@ -1,4 +1,5 @@
-// Error messages of the printer front, the receipt and the stores.
+// The engine as the desk frame of its areas, and the messages of the
+// printer front, the receipt and the stores.
 
 #include "engine/cash.h"
 
@@ -15,6 +16,38 @@
 namespace {
 const QString kCategory = QStringLiteral("Cash");
 } // namespace
+
+// --- the desk frame of the areas ---
+
+CashWindow &Cash::Frame::window() const { return cash_.window(); }
+bool Cash::Frame::hasWindow() const { return cash_.hasWindow(); }
+void Cash::Frame::showMessageBox(const QString &title, const QString &text, int mask, Buttons buttons,
+                                 CashWindow::MessageHandler handler)
+{
+    cash_.showMessageBox(title, text, mask, buttons, std::move(handler));
+}
+void Cash::Frame::showRefusal(const QString &title, const QString &text) { cash_.showRefusal(title, text); }
+void Cash::Frame::showStandardMessage(const QString &title, const QString &text)
+{
+    cash_.showStandardMessage(title, text);
+}
+void Cash::Frame::showMessage(const QString &text) { cash_.showMessage(text); }
+void Cash::Frame::showPrinterCriticalError(const QString &text) { emit cash_.signalFiscalPrinterCriticalError(text); }
+void Cash::Frame::showWriteErrorMessage(const QString &path) { cash_.slotWriteErrorMessage(path); }
+void Cash::Frame::showNoSpaceMessage() { cash_.showNoSpaceMessage(); }
+int Cash::Frame::closeApplication() { return cash_.closeApplication(); }
+void Cash::Frame::showCustomerDisplayText(const QString &text, bool centred)
+{
+    cash_.showCustomerDisplayText(text, centred);
+}
+void Cash::Frame::refreshChequeView() { cash_.refreshChequeView(); }
+void Cash::Frame::refreshHeaderView() { cash_.refreshHeaderView(); }
+void Cash::Frame::refreshUserView() { cash_.refreshUserView(); }
+void Cash::Frame::clearEntryLine() { cash_.clearEntryLine(); }
+void Cash::Frame::passOnNextCode() { cash_.passOnNextCode(); }
+CashControl::Context Cash::Frame::cashControlContext() const { return cash_.cashControlContext(); }
+
+// --- messages ---
 
 void Cash::slotFiscalPrinterError(const QString &text, int ms)
 {

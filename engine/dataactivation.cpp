@@ -3,6 +3,7 @@
 #include "engine/dataactivation.h"
 
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "core/authcodetable.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
@@ -17,8 +18,8 @@ namespace {
 const QString kCategory = QStringLiteral("Cash");
 } // namespace
 
-DataActivation::DataActivation(Cash &cash, FileParser &fileParser)
-    : cash_(cash), fileParser_(fileParser), dataActivationWatcher_(new QFutureWatcher<void>(&cash)),
+DataActivation::DataActivation(Cash &cash, DeskFrame &frame, FileParser &fileParser)
+    : cash_(cash), frame_(frame), fileParser_(fileParser), dataActivationWatcher_(new QFutureWatcher<void>(&cash)),
       dataParsingWatcher_(new QFutureWatcher<void>(&cash))
 {
 }
@@ -69,7 +70,7 @@ void DataActivation::activateUpdatedData()
             logMessage(kCategory, LOG_INFO,
                        QStringLiteral("Применение полученных данных будет произведено позднее, т.к. открыт документ."),
                        source);
-            cash_.window().hideCashBusy();
+            frame_.window().hideCashBusy();
             logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
             return;
         }
@@ -78,7 +79,7 @@ void DataActivation::activateUpdatedData()
                 kCategory, LOG_DEBG,
                 QStringLiteral("dataFilesQueue_ contains %1 items, cash in CASHBUSY state").arg(dataFilesQueue_.size()),
                 source);
-            cash_.window().showCashBusy();
+            frame_.window().showCashBusy();
             const ReceivedDataFile file = dataFilesQueue_.takeFirst();
             QFuture<void> future = QtConcurrent::run(&cash_, &Cash::dataParsingStart, file.filename, file.dataType);
             dataParsingWatcher_->setFuture(future);
@@ -94,7 +95,7 @@ void DataActivation::activateUpdatedData()
         if (dataActivationQueue_.size() == 0) {
             logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty exit CASHBUSY state"),
                        source);
-            cash_.window().hideCashBusy();
+            frame_.window().hideCashBusy();
         }
     } else if (!dataFilesQueue_.isEmpty()) {
         // Without users nobody can log in: a received users file is applied
@@ -103,7 +104,7 @@ void DataActivation::activateUpdatedData()
                    QStringLiteral("userStorage is not valid and dataFilesQueue_ contains %1 items")
                        .arg(dataFilesQueue_.size()),
                    source);
-        cash_.window().showCashBusy();
+        frame_.window().showCashBusy();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("search for authData in dataFilesQueue_"), source);
         for (ReceivedDataFile &file : dataFilesQueue_) {
             logMessage(kCategory, LOG_DEBG,
@@ -135,13 +136,13 @@ void DataActivation::activateUpdatedData()
     }
     if (dataActivationQueue_.size() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty, exit CASHBUSY state"), source);
-        cash_.window().hideCashBusy();
+        frame_.window().hideCashBusy();
     } else {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("dataActivationQueue_ contains %1 items, cash in CASHBUSY state")
                        .arg(dataActivationQueue_.size()),
                    source);
-        cash_.window().showCashBusy();
+        frame_.window().showCashBusy();
     }
     dataActivationQueue_.activateNext(usersFirst);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
@@ -189,7 +190,7 @@ void DataActivation::dataParsingStart(const QString &filename, int dataType)
     if (!status.isEmpty()) {
         logMessage(kCategory, LOG_INFO, status, source);
         QMetaObject::invokeMethod(
-            &cash_, [this, status] { cash_.window().setStatusTopText(status, 3000); }, Qt::QueuedConnection);
+            &cash_, [this, status] { frame_.window().setStatusTopText(status, 3000); }, Qt::QueuedConnection);
     }
 }
 
@@ -257,7 +258,7 @@ void DataActivation::dataActivationStart(int dataType)
         done = QStringLiteral("Информация о пользователях успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(
-            &cash_, [this] { cash_.window().setRestrictionAuthCodes(cash_.userStorage); }, Qt::QueuedConnection);
+            &cash_, [this] { frame_.window().setRestrictionAuthCodes(cash_.userStorage); }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
         fileParser_.activateGoods(cash_.catalogue_);
@@ -266,10 +267,10 @@ void DataActivation::dataActivationStart(int dataType)
         QMetaObject::invokeMethod(
             &cash_,
             [this] {
-                cash_.window().setChequeEditValidatorPattern(cash_.receipt_->discountCodePatterns());
-                cash_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
-                cash_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
-                cash_.window().loadChequeCatalog(&cash_.pictureStore_, &cash_.catalogue_);
+                frame_.window().setChequeEditValidatorPattern(cash_.receipt_->discountCodePatterns());
+                frame_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
+                frame_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
+                frame_.window().loadChequeCatalog(&cash_.pictureStore_, &cash_.catalogue_);
                 showDataStatus();
             },
             Qt::QueuedConnection);
@@ -313,7 +314,7 @@ void DataActivation::dataActivationStart(int dataType)
             done = QStringLiteral("Изображения товаров успешно обновлены.");
             showStatus = true;
             QMetaObject::invokeMethod(
-                &cash_, [this] { cash_.window().loadChequeCatalog(&cash_.pictureStore_, &cash_.catalogue_); },
+                &cash_, [this] { frame_.window().loadChequeCatalog(&cash_.pictureStore_, &cash_.catalogue_); },
                 Qt::QueuedConnection);
         }
         break;
@@ -334,7 +335,7 @@ void DataActivation::dataActivationStart(int dataType)
         logMessage(kCategory, LOG_INFO, done, source);
         if (showStatus) {
             QMetaObject::invokeMethod(
-                &cash_, [this, done] { cash_.window().setStatusTopText(done, 3000); }, Qt::QueuedConnection);
+                &cash_, [this, done] { frame_.window().setStatusTopText(done, 3000); }, Qt::QueuedConnection);
         }
     }
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit "), source);
@@ -357,11 +358,11 @@ void DataActivation::showDataStatus()
     } else {
         text = QStringLiteral("Данные не прогружены");
     }
-    cash_.window().setVersionLabel(text);
+    frame_.window().setVersionLabel(text);
 }
 
 void DataActivation::slotNotifyReceived()
 {
-    cash_.window().setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
+    frame_.window().setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
                                         .arg(QTime::currentTime().toString(Qt::TextDate)));
 }

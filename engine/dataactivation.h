@@ -7,6 +7,7 @@
 #include <QString>
 
 class Cash;
+class DeskFrame;
 class FileParser;
 
 // Data received from the back office: the files waiting to be parsed, the
@@ -24,7 +25,7 @@ public:
         bool triedOutOfTurn = false;
     };
 
-    DataActivation(Cash &cash, FileParser &fileParser);
+    DataActivation(Cash &cash, DeskFrame &frame, FileParser &fileParser);
 
     void slotDataLoaded(const QString &filename, int dataType);
     void activateUpdatedData();
@@ -60,6 +61,7 @@ private:
     };
 
     Cash &cash_;
+    DeskFrame &frame_;
     FileParser &fileParser_;
     DataActivationQueue dataActivationQueue_;
     QList<ReceivedDataFile> dataFilesQueue_;

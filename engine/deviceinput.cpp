@@ -4,11 +4,12 @@
 #include "core/cashstateid.h"
 #include "devices/msrtrackdecoder.h"
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "supra/supramodule.h"
 
-DeviceInput::DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika,
+DeviceInput::DeviceInput(Cash &cash, DeskFrame &frame, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika,
                          supra::Module &supra)
-    : cash_(cash), cardReader_(cardReader), arifmetika_(arifmetika), supra_(supra)
+    : cash_(cash), frame_(frame), cardReader_(cardReader), arifmetika_(arifmetika), supra_(supra)
 {
 }
 
@@ -19,10 +20,10 @@ bool DeviceInput::processCardReaderInput(QEvent *event)
     const QString card = cardReader_.cardNumber();
     // Whether a discount took the card or not, the swipe is used up here.
     cash_.enterDiscountCard(card);
-    cash_.window().clearChequeInput();
-    if (arifmetika_.isEnabled() && cash_.window().currentStateId() == FSM_ARIFMETIKA)
+    frame_.window().clearChequeInput();
+    if (arifmetika_.isEnabled() && frame_.window().currentStateId() == FSM_ARIFMETIKA)
         arifmetika_.slotLogin(card, 0);
-    if (supra_.isEnabled() && cash_.window().currentStateId() == FSM_SUPRA)
+    if (supra_.isEnabled() && frame_.window().currentStateId() == FSM_SUPRA)
         supra_.slotCard(card);
     return true;
 }

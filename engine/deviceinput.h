@@ -1,6 +1,7 @@
 #pragma once
 
 class Cash;
+class DeskFrame;
 class MsrTrackDecoder;
 class QEvent;
 namespace arifmetika {
@@ -17,7 +18,7 @@ class Module;
 class DeviceInput
 {
 public:
-    DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika, supra::Module &supra);
+    DeviceInput(Cash &cash, DeskFrame &frame, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika, supra::Module &supra);
 
     // True when the key completed a swipe, which is then handled: the window
     // takes the key as used.
@@ -25,6 +26,7 @@ public:
 
 private:
     Cash &cash_;
+    DeskFrame &frame_;
     MsrTrackDecoder &cardReader_;
     arifmetika::Module &arifmetika_;
     supra::Module &supra_;

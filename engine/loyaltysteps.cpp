@@ -1,6 +1,7 @@
 #include "engine/loyaltysteps.h"
 
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "discount/abstractdiscount.h"
 #include "loyalty/loyaltymodule.h"
 #include "receipt/closedreceiptrecord.h"
@@ -25,12 +26,12 @@ QString tr(const char *text)
 
 } // namespace
 
-LoyaltySteps::LoyaltySteps(Cash &cash) : cash_(cash) {}
+LoyaltySteps::LoyaltySteps(Cash &cash, DeskFrame &frame) : cash_(cash), frame_(frame) {}
 
 void LoyaltySteps::recalculate()
 {
     cash_.receipt_->processDiscount(false, false);
-    cash_.refreshChequeView();
+    frame_.refreshChequeView();
 }
 
 bool LoyaltySteps::receiptIsSale() const
@@ -120,10 +121,10 @@ void LoyaltySteps::setGiftCard(const QString &number)
     // Gift cards are sold through the loyalty service only.
     if (!cash_.loyalty_.isEnabled())
         return;
-    cash_.window().processEvent(CashController::CE_EXIT);
+    frame_.window().processEvent(CashController::CE_EXIT);
     if (cash_.receipt_->hasGiftCard(number)) {
-        if (cash_.mainWidget_)
-            cash_.showRefusal(QStringLiteral("Внимание"), tr("Карта с таким номером уже добавлена в чек."));
+        if (frame_.hasWindow())
+            frame_.showRefusal(QStringLiteral("Внимание"), tr("Карта с таким номером уже добавлена в чек."));
         return;
     }
     cash_.registration_.setPendingCode(number);
@@ -133,7 +134,7 @@ void LoyaltySteps::setGiftCard(const QString &number)
     request.giftCard = number;
     cash_.loyalty_.setCanAddGiftCardRequest(request);
     cash_.loyalty_.requestCanAddGiftCard();
-    cash_.window().processEvent(CashController::CE_LOYALTY);
+    frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
 void LoyaltySteps::canAddGiftCard(bool success)
@@ -178,7 +179,7 @@ bool LoyaltySteps::requestDiscountByBarcode()
     request.barcode = r->currentDiscountBarcode();
     cash_.loyalty_.setDiscountByBarcodeRequest(request);
     cash_.loyalty_.requestDiscountByBarcode();
-    return cash_.window().processEvent(CashController::CE_LOYALTY);
+    return frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
 namespace {
@@ -202,7 +203,7 @@ bool LoyaltySteps::requestMaxQtyFixing()
     if (!r->isMaxQtyPending())
         return false;
     if (!cash_.loyalty_.isEnabled()) {
-        cash_.showRefusal(QStringLiteral("Внимание"),
+        frame_.showRefusal(QStringLiteral("Внимание"),
                           tr("Для использования карты необходимо настроить связь с системой лояльности!"));
         r->setMaxQtyResult(false, {});
         recalculate();
@@ -217,7 +218,7 @@ bool LoyaltySteps::requestMaxQtyFixing()
     request.goods = saleGoods(requested);
     cash_.loyalty_.setMaxQtyFixingSaleRequest(request);
     cash_.loyalty_.requestMaxQtyFixingSale();
-    return cash_.window().processEvent(CashController::CE_LOYALTY);
+    return frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
 void LoyaltySteps::startLoyaltyCardRequests()
@@ -375,7 +376,7 @@ void LoyaltySteps::finishReceipt(bool ok)
     if (module.dataSourceFlag())
         module.queueEvent(loyalty::EVENT_REQUEST_PAY_BY_POINTS_COMMIT);
     if (!module.isQueueEmpty())
-        cash_.window().processEvent(CashController::CE_LOYALTY);
+        frame_.window().processEvent(CashController::CE_LOYALTY);
     module.queueEvent(loyalty::EVENT_RESET);
     module.processQueuedEvent();
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 class Cash;
+class DeskFrame;
 
 // The engine's side of the loyalty-proxy service: the requests it starts
 // from the receipt, the subtotal and the close, and the answers it writes
@@ -17,7 +18,7 @@ class Cash;
 class LoyaltySteps
 {
 public:
-    explicit LoyaltySteps(Cash &cash);
+    explicit LoyaltySteps(Cash &cash, DeskFrame &frame);
 
     // --- answers of the module ---
     void setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);
@@ -53,6 +54,7 @@ public:
 
 private:
     Cash &cash_;
+    DeskFrame &frame_;
 
     void recalculate();
     void giveChequeInfo();

@@ -3,15 +3,17 @@
 #include "engine/modulehooks.h"
 
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
 #include "receipt/receiptitem.h"
 
-ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
+ModuleHooks::ModuleHooks(Cash &cash, DeskFrame &frame) : cash_(cash), frame_(frame)
 {
     Cash *c = &cash;
+    DeskFrame *desk = &frame;
     arifmetika::Module *arifmetika = &cash.arifmetika_;
     manzana::Module *manzana = &cash.manzana_;
     loyalty::Module *loyalty = &cash.loyalty_;
@@ -41,7 +43,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
                            QStringLiteral("service payment lines of the restored receipt removed: the module is off"),
                            QStringLiteral("ModuleHooks::connectWindow"));
                 c->clearForcedServicePaymentType();
-                c->refreshChequeView();
+                desk->refreshChequeView();
             }
             return;
         }
@@ -192,9 +194,9 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(supra, &supra::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
         // Shown, not logged: the text carries the payment's authorization
         // code, and the module has logged the failure without it.
-        QObject::connect(supra, &supra::Module::signalShowMessage, c, [c](const QString &text) {
-            if (c->hasWindow())
-                c->showStandardMessage(QStringLiteral("Внимание"), text);
+        QObject::connect(supra, &supra::Module::signalShowMessage, c, [desk](const QString &text) {
+            if (desk->hasWindow())
+                desk->showStandardMessage(QStringLiteral("Внимание"), text);
         });
     };
     s.connectWindow = [=](CashWindow &w) {
@@ -205,7 +207,7 @@ ModuleHooks::ModuleHooks(Cash &cash) : cash_(cash)
         QObject::connect(supra, &supra::Module::signalFinishProcess, &w, &CashWindow::slotSupraCancel);
         const QString notice = supra->takeRestartNotice();
         if (!notice.isEmpty())
-            c->showStandardMessage(QStringLiteral("Внимание"), notice);
+            desk->showStandardMessage(QStringLiteral("Внимание"), notice);
     };
     s.startReceipt = [=] {
         if (supra->isEnabled())

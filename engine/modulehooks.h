@@ -5,6 +5,7 @@
 #include <functional>
 
 class Cash;
+class DeskFrame;
 class CashWindow;
 
 // The hooks the integration modules share, run over one small adapter per
@@ -14,7 +15,7 @@ class CashWindow;
 class ModuleHooks
 {
 public:
-    explicit ModuleHooks(Cash &cash);
+    explicit ModuleHooks(Cash &cash, DeskFrame &frame);
 
     // Start-up: the results of the enabled modules reach the engine. A module
     // whose section must have them connected at a point of its own calls the
@@ -45,5 +46,6 @@ private:
     void connectResults(Adapter &adapter);
 
     Cash &cash_;
+    DeskFrame &frame_;
     QVector<Adapter> adapters_;
 };

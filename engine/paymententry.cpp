@@ -9,6 +9,7 @@
 #include "core/logwriter.h"
 #include "core/textlayout.h"
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "engine/cashwindow.h"
 #include "manzana/chequerequest.h"
 #include "manzana/card.h"
@@ -47,9 +48,9 @@ const int kRefundToCard = 1;
 
 } // namespace
 
-PaymentEntry::PaymentEntry(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+PaymentEntry::PaymentEntry(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
                            LineDisplayHolder &lineDisplay)
-    : cash_(cash), fiscalPrinter_(fiscalPrinter), cardPayment_(cardPayment), cashControl_(cashControl),
+    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), cardPayment_(cardPayment), cashControl_(cashControl),
       lineDisplay_(lineDisplay)
 {
 }
@@ -57,9 +58,9 @@ PaymentEntry::PaymentEntry(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment
 void PaymentEntry::refreshCloseChequeTotals()
 {
     cash_.receipt_->processDiscount(false, false);
-    cash_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(),
+    frame_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(),
                                   changeRoundOf(cash_.receipt_), cash_.receipt_->servicePaymentPosition());
-    cashControl_.notifySubtotalCash(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
+    cashControl_.notifySubtotalCash(frame_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
 }
 
 void PaymentEntry::resetPaymentEntry(const QString &text)
@@ -67,7 +68,7 @@ void PaymentEntry::resetPaymentEntry(const QString &text)
     if (cash_.hasNonCashPayment())
         return;
     paymentEntry_.clear();
-    cash_.window().resetPaymentEntry(text);
+    frame_.window().resetPaymentEntry(text);
 }
 
 void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
@@ -80,14 +81,14 @@ void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
     // Before anything is taken over: the entry of the payment that runs
     // stays as it is.
     if (refuseWhileCardOperationRuns()) {
-        cash_.window().resetPaymentEntry(QString());
+        frame_.window().resetPaymentEntry(QString());
         return;
     }
     paymentEntry_ = payments;
     const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
     const CashCurrency cash = payments.amount(0);
     if (cashPaymentMax_.value() > 0 && cash.value() > cashPaymentMax_.value()) {
-        cash_.showMessageBox(QStringLiteral("Внимание"),
+        frame_.showMessageBox(QStringLiteral("Внимание"),
                              QStringLiteral("Введённая сумма наличных превышает максимально разрешённую.\n"
                                             "Максимальная сумма наличных: %1\nВведенная сумма:\n%2")
                                  .arg(cashPaymentMax_.toString(), cash.toString()),
@@ -103,7 +104,7 @@ void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
         const QString question =
             QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = %1\nВведенная сумма\n%2")
                 .arg(due.toString(), cash.toString());
-        cash_.showMessageBox(QStringLiteral("Внимание"), question, 3,
+        frame_.showMessageBox(QStringLiteral("Внимание"), question, 3,
                              {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму")},
                               {2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж")}},
                              [this](bool accepted) { recProcessingMessageExit(accepted); });
@@ -125,7 +126,7 @@ void PaymentEntry::recProcessingMessageExit(bool accepted)
     refreshCloseChequeTotals();
     if (!cash_.hasNonCashPayment()) {
         paymentEntry_.clear();
-        cash_.window().resetPaymentEntry(QString());
+        frame_.window().resetPaymentEntry(QString());
     }
     logMessage(kCategory, LOG_INFO, QStringLiteral("answer FALSE"), source);
 }
@@ -136,10 +137,10 @@ void PaymentEntry::failCardStart(const QString &message)
     refreshCloseChequeTotals();
     if (!cash_.hasNonCashPayment()) {
         paymentEntry_.clear();
-        cash_.window().resetPaymentEntry(QString());
+        frame_.window().resetPaymentEntry(QString());
     }
     if (!message.isEmpty())
-        cash_.showStandardMessage(QStringLiteral("Внимание"), message);
+        frame_.showStandardMessage(QStringLiteral("Внимание"), message);
 }
 
 void PaymentEntry::testCardpayment(const PaymentSet &payments)
@@ -213,7 +214,7 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
 
 void PaymentEntry::slotCardPaymentFinished()
 {
-    cash_.window().quitExternalControlWidget();
+    frame_.window().quitExternalControlWidget();
     dispatchCardPayOperation();
 }
 
@@ -263,7 +264,7 @@ void PaymentEntry::finishCardPayment()
     refreshCloseChequeTotals();
     if (!cash_.hasNonCashPayment()) {
         paymentEntry_.clear();
-        cash_.window().resetPaymentEntry(text);
+        frame_.window().resetPaymentEntry(text);
     }
 }
 
@@ -271,7 +272,7 @@ void PaymentEntry::startPrintCardSlip()
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cash_.window().quitExternalControlWidget();
+    frame_.window().quitExternalControlWidget();
     QString text;
     int code = -1;
     // Only the slip of the receipt's own approved payment or refund may go
@@ -280,7 +281,7 @@ void PaymentEntry::startPrintCardSlip()
     if (cardPayment_.getResult(text, &code)) {
         if (code != 0) {
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
-            cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
+            frame_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
                                  QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text),
                                  0, {});
         } else {
@@ -290,7 +291,7 @@ void PaymentEntry::startPrintCardSlip()
                 receiptsSlip = true;
             }
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation APPROVED"), source);
-            cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, {});
+            frame_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, {});
         }
     }
     QStringList slips;
@@ -371,7 +372,7 @@ void PaymentEntry::slipsPrinted()
         // The terminal's day close came with the Z report: the device is
         // restarted now, while the cashier is told to wait for it.
         fiscalPrinter_.restartKKT();
-        cash_.showMessageBox(QStringLiteral("Внимание!"),
+        frame_.showMessageBox(QStringLiteral("Внимание!"),
                              QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
                                             "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
                              2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
@@ -393,8 +394,8 @@ void PaymentEntry::endNonFiscalDoc()
     // The slips are out: a service operation or a day close has nothing
     // else that would free the desk's keys.
     cash_.sale_.setPrinterBusy(false);
-    cash_.window().setProgressRange(1, 0);
-    cash_.window().setProgressValue(1);
+    frame_.window().setProgressRange(1, 0);
+    frame_.window().setProgressValue(1);
     cardPayment_.slipPrintFinished();
     slotCardPaymentFinished();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
@@ -428,7 +429,7 @@ bool PaymentEntry::processCardRefund(int paymentType)
     }
     logMessage(kCategory, LOG_WARN, QStringLiteral("processRefund FAILED"), source);
     paymentEntry_.clear();
-    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"),
+    frame_.showMessageBox(QStringLiteral("ВНИМАНИЕ"),
                          QStringLiteral("Ошибка при старте операции возврата на платежную карту"), 0, {});
     return false;
 }
@@ -454,7 +455,7 @@ void PaymentEntry::finishCardRefund()
         paymentEntry_.clear();
     if (!answered)
         return;
-    cash_.showMessageBox(
+    frame_.showMessageBox(
         QStringLiteral("ВНИМАНИЕ"),
         QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ по операции возврата на платежную карту"), text), 0,
         {});
@@ -462,8 +463,8 @@ void PaymentEntry::finishCardRefund()
 
 void PaymentEntry::closeCardRefundedReturn()
 {
-    cash_.window().setRefundChoice(cash_.receipt_->receiptTotal(0), kPrintText, kRefundToCard);
-    cash_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
+    frame_.window().setRefundChoice(cash_.receipt_->receiptTotal(0), kPrintText, kRefundToCard);
+    frame_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
     const PaymentSet payments = paymentEntry_;
     showSaleReturnTotalOnDisplay(payments);
     cash_.preProcessCloseCheque(payments);
@@ -504,7 +505,7 @@ bool PaymentEntry::printSaleReturn(bool byCard)
         showSaleReturnTotalOnDisplay(payments);
         cash_.preProcessCloseCheque(payments);
     }
-    cash_.window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
+    frame_.window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
     return print;
 }
 
@@ -590,10 +591,10 @@ bool PaymentEntry::registerLoadedLine(const LoadedLine &line, const CashQuantity
 
 void PaymentEntry::finishLoad(int receiptType)
 {
-    cash_.window().messageExitRequest();
+    frame_.window().messageExitRequest();
     cash_.receipt_->rebuildItemIndex();
     cash_.endCorrectionMode();
-    cash_.refreshChequeView();
+    frame_.refreshChequeView();
     if (receiptType >= 0)
         cash_.receipt_->setReceiptType(receiptType);
 }
@@ -609,7 +610,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
     if (!returned.collect(query, cash_.docStorage_, query.loadedDocumentId(), &refusal)
         || !(refusal = returned.refusal(operation, saleLines)).isEmpty()) {
         query.releaseLoadedDocument();
-        cash_.showRefusal(QStringLiteral("Внимание"), refusal);
+        frame_.showRefusal(QStringLiteral("Внимание"), refusal);
         return;
     }
     const QVector<CashQuantity> returnedBefore = returned.perLine(saleLines);
@@ -624,7 +625,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
         return;
     cash_.sale_.setSaleReturnMode(true);
     cash_.sale_.setInfoText(QStringLiteral("Возврат продажи"));
-    cash_.refreshHeaderView();
+    frame_.refreshHeaderView();
     cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
     const int format = query.loadedDocumentFormat();
     bool ok = true;
@@ -681,7 +682,7 @@ void PaymentEntry::loadReceiptCorrection(int operation)
     const bool income = operation == DocFacility::DO_CORRECTION_INCOME;
     cash_.receipt_->setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
     cash_.sale_.setInfoText(income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода"));
-    cash_.refreshHeaderView();
+    frame_.refreshHeaderView();
     cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
     cash_.receipt_->setCorrectionReasonDate(query.loadedDocumentTimeStamp().date());
     PaymentSet &payments = cash_.close_.closePayments_;
@@ -763,9 +764,9 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
         fiscalPrinter_.clearTasks();
     }
     receipt->reset();
-    cash_.window().messageExitRequest();
+    frame_.window().messageExitRequest();
     cash_.endCorrectionMode();
-    cash_.refreshChequeView();
+    frame_.refreshChequeView();
 }
 
 void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
@@ -784,8 +785,8 @@ void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
     const CashCurrency total = cash_.receipt_->receiptTotal(0);
     paymentEntry_.clear();
     paymentEntry_.setAmount(paymentTypeIndex, total);
-    cash_.window().setRefundChoice(total, QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"), 1);
-    cash_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
+    frame_.window().setRefundChoice(total, QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"), 1);
+    frame_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
 }
 
 bool PaymentEntry::prepareSaleRetClose()
@@ -800,7 +801,7 @@ bool PaymentEntry::prepareSaleRetClose()
     cash_.sale_.setPrinterBusy(true);
     if (!cash_.startPrinterTasks(&Cash::finishPrepareSaleRetClose, false))
         return false;
-    cash_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
+    frame_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
     return true;
 }
 
@@ -819,7 +820,7 @@ void PaymentEntry::confirmCorrectionCheque()
                                                                   : QStringLiteral("Безналичный"),
                                   receipt->documentTypeName(), receipt->correctedDocumentSign(),
                                   receipt->correctionReasonDate().toString(Qt::DefaultLocaleShortDate), rates);
-    cash_.showMessageBox(QStringLiteral("Чек коррекции"), text, 3,
+    frame_.showMessageBox(QStringLiteral("Чек коррекции"), text, 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Закрыть чек")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Вернуться")}},
                          [this](bool accepted) {
@@ -836,7 +837,7 @@ void PaymentEntry::toggleSaleRet()
         return;
     cash_.sale_.setSaleReturnMode(!cash_.sale_.saleReturnMode());
     cash_.sale_.setInfoText(cash_.sale_.saleReturnMode() ? QStringLiteral("Возврат продажи") : QString());
-    cash_.refreshHeaderView();
+    frame_.refreshHeaderView();
 }
 
 void PaymentEntry::toggleCorrection()
@@ -853,7 +854,7 @@ void PaymentEntry::toggleCorrection()
         cash_.sale_.setCorrectionMode(allowed && !cash_.sale_.correctionMode());
     }
     cash_.sale_.setInfoText(cash_.sale_.correctionMode() ? QStringLiteral("Коррекция") : QString());
-    cash_.refreshHeaderView();
+    frame_.refreshHeaderView();
 }
 
 bool PaymentEntry::prepareServiceRetClose()
@@ -885,15 +886,15 @@ void PaymentEntry::finishPrepareSaleRetClose(int errors)
                                               "наличность в кассе %2")
                                    .arg(total.toString(), cash.toString())
                              : QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ");
-    cash_.window().setRefundChoice(total, text, 0);
-    cash_.window().processEvent(CashController::CE_REFUND_CASH_CHOSEN);
+    frame_.window().setRefundChoice(total, text, 0);
+    frame_.window().processEvent(CashController::CE_REFUND_CASH_CHOSEN);
 }
 
 void PaymentEntry::finishCorrectionCheque(int errors)
 {
     Q_UNUSED(errors)
     cash_.dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
-    cash_.window().processEvent(CashController::CE_CANCEL);
+    frame_.window().processEvent(CashController::CE_CANCEL);
 }
 
 bool PaymentEntry::refuseWhileCardOperationRuns()
@@ -903,22 +904,22 @@ bool PaymentEntry::refuseWhileCardOperationRuns()
     const QString text = QStringLiteral(
         "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.");
     logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::refuseWhileCardOperationRuns"));
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
     return true;
 }
 
 void PaymentEntry::showLateApproval(const QString &text)
 {
     logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showLateApproval"));
-    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"), text, 0, {});
+    frame_.showMessageBox(QStringLiteral("ВНИМАНИЕ"), text, 0, {});
 }
 
 bool PaymentEntry::slotSetExtScreen(const ScrnParams &params)
 {
-    return cash_.window().setExternalControlWidget(params);
+    return frame_.window().setExternalControlWidget(params);
 }
 
 void PaymentEntry::slotHideExtScreen()
 {
-    cash_.window().setExternalControlWidget(ScrnParams());
+    frame_.window().setExternalControlWidget(ScrnParams());
 }

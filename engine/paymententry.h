@@ -14,6 +14,7 @@
 
 class CardPayment;
 class Cash;
+class DeskFrame;
 class CashControl;
 class FiscalPrinter;
 class DocQueryController;
@@ -26,7 +27,7 @@ class LineDisplayHolder;
 class PaymentEntry
 {
 public:
-    PaymentEntry(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+    PaymentEntry(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
                  LineDisplayHolder &lineDisplay);
 
     // --- payment entry and card payment ---
@@ -101,6 +102,7 @@ private:
     void failCardStart(const QString &message);
 
     Cash &cash_;
+    DeskFrame &frame_;
     FiscalPrinter &fiscalPrinter_;
     CardPayment &cardPayment_;
     CashControl &cashControl_;

@@ -8,6 +8,7 @@
 #include "core/journal.h"
 #include "core/logwriter.h"
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "engine/cashwindow.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
@@ -42,11 +43,11 @@ bool documentCounterMovedOn(int now, int handedOver)
 
 } // namespace
 
-ReceiptClose::ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl &cashControl,
+ReceiptClose::ReceiptClose(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CashControl &cashControl,
                            LineDisplayHolder &lineDisplay, SaleRestrictionStore &saleRestrictions,
                            exchange::Module &exchange, CashModeGuard &modeGuard, SalesStorage &salesStorage,
                            CardPayment &cardPayment)
-    : cash_(cash), fiscalPrinter_(fiscalPrinter), cashControl_(cashControl), lineDisplay_(lineDisplay),
+    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), cashControl_(cashControl), lineDisplay_(lineDisplay),
       saleRestrictions_(saleRestrictions), exchange_(exchange), modeGuard_(modeGuard), salesStorage_(salesStorage),
       cardPayment_(cardPayment)
 {
@@ -63,19 +64,19 @@ bool ReceiptClose::canChequeClose()
             if (r.level() != SaleRestriction::Prohibition)
                 continue;
             const QString text = QStringLiteral("%1\n%2").arg(item.goods.name, restrictions.first().text());
-            cash_.window().showRestrictionMsg(restrictions.first().level(), text, 0);
+            frame_.window().showRestrictionMsg(restrictions.first().level(), text, 0);
             logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::canChequeClose"));
             return false;
         }
     }
     if (fiscalPrinter_.checkSensors() == 2) {
-        emit cash_.signalFiscalPrinterCriticalError(
+        frame_.showPrinterCriticalError(
             QStringLiteral("Нет связи с фискальным принтером.\nУбедитесь, что кабели надежно вставлены в разъемы "
                            "принтера и что принтер включён."));
         return false;
     }
     if (cash_.receipt_->receiptType() == RT_FULL_RETURN && !cash_.receipt_->refundLinesMatched()) {
-        cash_.showRefusal(QStringLiteral("Внимание"),
+        frame_.showRefusal(QStringLiteral("Внимание"),
                           QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
                                          "все товары,\nкоторые были в чеке продажи."));
         return false;
@@ -102,7 +103,7 @@ bool ReceiptClose::askSkipPaperCheque()
 {
     if (cash_.receipt_->paperReceiptDecision() != 0)
         return true;
-    cash_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать")}},
                          [this](bool accepted) { answerPaperReceiptQuestion(accepted); });
@@ -118,10 +119,10 @@ void ReceiptClose::answerPaperReceiptQuestion(bool accepted)
 void ReceiptClose::toggleGoodsCheque()
 {
     printGoodsCheque_ = !printGoodsCheque_;
-    cash_.window().setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
+    frame_.window().setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
                                                       : QStringLiteral("Отмена печати товарного чека"),
                                     1000);
-    cash_.window().setStatusPrintGoods(printGoodsCheque_);
+    frame_.window().setStatusPrintGoods(printGoodsCheque_);
 }
 
 void ReceiptClose::showTotalOnCustomerDisplay()
@@ -159,12 +160,12 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         && cash_.receipt_->hasServicePayments()) {
         // The module commits its payments and comes back to the close.
         cash_.arifmetika_.closeCheque();
-        cash_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
+        frame_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
         return;
     }
     if (sale && cash_.loymax_.isEnabled() && !loymaxDiscountText().isEmpty() && cash_.loymax_.pendingText().isEmpty()
         && handLoymaxPayments(closePayments_)) {
-        cash_.window().processEvent(CashController::CE_LOYMAX);
+        frame_.window().processEvent(CashController::CE_LOYMAX);
         return;
     }
     QStringList slips;
@@ -210,7 +211,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     closeFeed_.due = cash_.receipt_->receiptTotal(0);
     closeFeed_.change = payments.total() - closeFeed_.due;
     closeFeed_.nonCash = payments.nonCashTotal();
-    closeFeed_.context = cash_.cashControlContext();
+    closeFeed_.context = frame_.cashControlContext();
     closeFeed_.receiptUuid = cash_.receipt_->receiptUuid();
 
     if (!cash_.receipt_->closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
@@ -222,13 +223,13 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     resolvedOpenReceipt_.clear();
     if (printGoodsCheque_) {
         printGoodsCheque_ = false;
-        cash_.window().setStatusPrintGoods(false);
+        frame_.window().setStatusPrintGoods(false);
     }
     cash_.sale_.setPrinterBusy(true);
     if (cash_.startPrinterTasks(&Cash::finishCloseCheque, true)) {
         if (!cash_.hasNonCashPayment()) {
             cash_.payment_.clearPaymentEntry();
-            cash_.window().clearPaymentEntry();
+            frame_.window().clearPaymentEntry();
         }
         return;
     }
@@ -347,7 +348,7 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
     cash_.cashTotals().clearReadFlags();
-    cash_.clearEntryLine();
+    frame_.clearEntryLine();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(cash_.docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
     cash_.docNumber_.increment();
@@ -357,10 +358,10 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
         // The document is closed: the cashier may leave the close screen.
         cash_.sale_.setPrinterBusy(false);
         if (retBackChequeOnReceiptPrint_ || noCash)
-            cash_.window().closeChequeFinished();
-        cash_.window().setCloseChequeLocked(true);
+            frame_.window().closeChequeFinished();
+        frame_.window().setCloseChequeLocked(true);
     }
-    cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.sale_.cashNumber()), true);
+    frame_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.sale_.cashNumber()), true);
     cash_.receipt_->clearCashier();
     cash_.sale_.setSessionIsShiftCashier(cash_.shift_.cashier() == cash_.sale_.cashier().cashier());
     cash_.resetSaleReturnModeIfEmpty();
@@ -395,7 +396,7 @@ void ReceiptClose::processingRecEnd()
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
         // The device has counted the receipt: its number is the one the
         // device had next when the receipt was queued.
-        CashControl::Context end = cash_.cashControlContext();
+        CashControl::Context end = frame_.cashControlContext();
         if (closeFeed_.receiptUuid == cash_.receipt_->receiptUuid())
             end.fiscalNumber = closeFeed_.context.fiscalNumber;
         cashControl_.notifyChequeEnd(end);
@@ -455,7 +456,7 @@ void ReceiptClose::resolveInterruptedClose()
         counted.deviceDocumentCounter = fiscalPrinter_.getDocumentCounter() + 1;
         if (!cash_.receipt_->closeRecord().write(counted)) {
             closeResolutionPending_ = true;
-            cash_.slotWriteErrorMessage(cash_.receipt_->closeRecord().path());
+            frame_.showWriteErrorMessage(cash_.receipt_->closeRecord().path());
             return;
         }
         logMessage(kCategory, LOG_WARN,
@@ -594,7 +595,7 @@ void ReceiptClose::slotReceiptAutoVoid()
     // receipt keeps its items and payments and can be closed again.
     modeGuard_.enterAutoVoid();
     cash_.receipt_->reloadFormatterScript();
-    cash_.showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
+    frame_.showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
                                      "Пожалуйста, закройте чек снова."));
 }
 
@@ -607,7 +608,7 @@ bool ReceiptClose::canChequeVoid()
     const QString text = QStringLiteral("По данному чеку прошла безналичная оплата на сумму %1. Рекомендуется "
                                         "закрыть чек обычным способом.")
                              .arg(cash_.receipt_->approvedPayments().nonCashTotal().toString());
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{1, true, QStringLiteral("ДА"), QStringLiteral("Аннулировать чек")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
                          [this](bool accepted) { confirmVoidAnswer(accepted ? 1 : 0); });
@@ -647,10 +648,10 @@ bool ReceiptClose::processReceiptVoid()
         replaceNotReadyConnection();
     // The feed hears of the void once it is booked, with what it was at the start.
     voidFeed_.pending = true;
-    voidFeed_.context = cash_.cashControlContext();
+    voidFeed_.context = frame_.cashControlContext();
     voidFeed_.due = cash_.receipt_->receiptTotal(0);
     if (fiscalPrinter_.startIfReadyPrint()) {
-        cash_.showCustomerDisplayText(QStringLiteral("АННУЛЯЦИЯ ЧЕКА"), true);
+        frame_.showCustomerDisplayText(QStringLiteral("АННУЛЯЦИЯ ЧЕКА"), true);
         return true;
     }
     voidFeed_.pending = false;
@@ -760,7 +761,7 @@ void ReceiptClose::endCashReceiptVoid(bool booked)
     if (booked)
         cash_.shift_.registerVoid();
     cash_.resetSaleReturnModeIfEmpty();
-    cash_.clearEntryLine();
+    frame_.clearEntryLine();
     cash_.restoreShiftCashier();
     fiscalPrinter_.finishProgress();
     cash_.activateUpdatedData();
@@ -804,8 +805,8 @@ void ReceiptClose::finishChequeVoid(int errors)
     if (errors == 0 && booked) {
         cash_.shift_.registerVoid();
         cash_.resetSaleReturnModeIfEmpty();
-        cash_.clearEntryLine();
-        cash_.window().closeChequeFinished();
+        frame_.clearEntryLine();
+        frame_.window().closeChequeFinished();
         cash_.restoreShiftCashier();
     }
     fiscalPrinter_.finishProgress();
@@ -819,11 +820,11 @@ void ReceiptClose::slotClearCheque(int error)
         return;
     cash_.docNumber_.increment();
     cash_.receipt_->reset();
-    cash_.clearEntryLine();
+    frame_.clearEntryLine();
 }
 
 void ReceiptClose::slotSetCustomerAddress(const QString &address)
 {
-    cash_.window().processEvent(CashController::CE_EXIT);
+    frame_.window().processEvent(CashController::CE_EXIT);
     cash_.receipt_->setCustomerAddress(address);
 }

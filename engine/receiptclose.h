@@ -10,6 +10,7 @@
 
 class CardPayment;
 class Cash;
+class DeskFrame;
 class CashModeGuard;
 class FiscalPrinter;
 class LineDisplayHolder;
@@ -25,7 +26,7 @@ class Module;
 class ReceiptClose
 {
 public:
-    ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl &cashControl, LineDisplayHolder &lineDisplay,
+    ReceiptClose(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CashControl &cashControl, LineDisplayHolder &lineDisplay,
                  SaleRestrictionStore &saleRestrictions, exchange::Module &exchange, CashModeGuard &modeGuard,
                  SalesStorage &salesStorage, CardPayment &cardPayment);
 
@@ -100,6 +101,7 @@ private:
     void matchUnsoldServicePayments();
 
     Cash &cash_;
+    DeskFrame &frame_;
     FiscalPrinter &fiscalPrinter_;
     CashControl &cashControl_;
     LineDisplayHolder &lineDisplay_;

@@ -14,6 +14,7 @@
 #include "core/logwriter.h"
 #include "core/textlayout.h"
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
 #include "exchange/exchangemodule.h"
@@ -77,10 +78,10 @@ bool takesStrictPrompt(int group)
 
 } // namespace
 
-Registration::Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
+Registration::Registration(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
                            WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
                            SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore)
-    : cash_(cash), fiscalPrinter_(fiscalPrinter), scanner_(scanner), lineDisplay_(lineDisplay),
+    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), scanner_(scanner), lineDisplay_(lineDisplay),
       weightMachine_(weightMachine), cashControl_(cashControl), exchange_(exchange),
       saleRestrictions_(saleRestrictions), favoritesStore_(favoritesStore)
 {
@@ -88,22 +89,22 @@ Registration::Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &sc
 
 void Registration::slotScanner()
 {
-    const int state = cash_.window().currentStateId();
+    const int state = frame_.window().currentStateId();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Current state: %1").arg(CashController::stateName(state)),
                QStringLiteral("Cash::slotScanner"));
     QString code;
     // Without a window a code has no screen to go to.
-    if (!scanner_.getCode(code) || code.isEmpty() || !cash_.hasWindow())
+    if (!scanner_.getCode(code) || code.isEmpty() || !frame_.hasWindow())
         return;
-    cash_.window().restartIddleTimer();
+    frame_.window().restartIddleTimer();
     if (isLoginBarcode(code) && state != FSM_RESTRICT) {
-        cash_.window().tryLogin(code, 1);
+        frame_.window().tryLogin(code, 1);
         return;
     }
     ScannedCode probe;
     probe.setText(code);
     if (state != FSM_CHEQUE && (looksLikeGoodsCode(code) || probe.matchTemplates() > 0))
-        cashControl_.notifyScannedCode(cash_.cashControlContext(), code);
+        cashControl_.notifyScannedCode(frame_.cashControlContext(), code);
 
     switch (state) {
     case FSM_CHEQUE:
@@ -113,25 +114,25 @@ void Registration::slotScanner()
         referenceSearch(normalizeScannedCode(code));
         break;
     case FSM_RESTRICT:
-        cash_.window().setRestrictionScannerData(normalizeScannedCode(code));
+        frame_.window().setRestrictionScannerData(normalizeScannedCode(code));
         break;
     case FSM_DOCUMENT_CHOOSER:
-        cash_.window().setDocIdScannerData(normalizeScannedCode(code));
+        frame_.window().setDocIdScannerData(normalizeScannedCode(code));
         break;
     case FSM_GIFT_CARD_INPUT:
-        cash_.window().setGiftCardValue(code.trimmed());
+        frame_.window().setGiftCardValue(code.trimmed());
         break;
     case FSM_ARIFMETIKA:
         cash_.arifmetika_.slotLogin(normalizeScannedCode(code), 0);
         break;
     case FSM_TOBACCOMARK:
-        cash_.window().setTobaccoScannerData(code);
+        frame_.window().setTobaccoScannerData(code);
         break;
     case FSM_PRODUCTMARK:
-        cash_.window().setProductMarkScannerData(code);
+        frame_.window().setProductMarkScannerData(code);
         break;
     case FSM_AGERESTRICT:
-        cash_.window().setAgeRestrictScannerData(code);
+        frame_.window().setAgeRestrictScannerData(code);
         break;
     default:
         break;
@@ -165,7 +166,7 @@ bool Registration::dispatchCode(const QString &code)
 
     // A login card typed into the receipt line is no product.
     if (isLoginBarcode(code)) {
-        cash_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(maskedCode(code)));
+        frame_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(maskedCode(code)));
         clearLastScannedMark();
         passOnNextCode();
         return false;
@@ -183,7 +184,7 @@ bool Registration::dispatchCode(const QString &code)
             product = cash_.catalogue_.productByCode(gtin);
         if (product.goods.productType == GoodsRecord::Tobacco || !compareBarcodeGtin_)
             return productCode(gtin, CashCurrency(0), false);
-        cash_.window().showRestrictionMsg(
+        frame_.window().showRestrictionMsg(
             1,
             QStringLiteral("<p>Введите штрих-код товара.</p><p><span style=\"color: #ff0000;\">При отказе от "
                            "сканирования штрих-кода товар не будет добавлен в чек</span>.</p>"),
@@ -206,7 +207,7 @@ bool Registration::dispatchCode(const QString &code)
         }
     }
 
-    cash_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(code));
+    frame_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(code));
     clearLastScannedMark();
     passOnNextCode();
     return false;
@@ -220,11 +221,11 @@ bool Registration::enterDiscountCard(const QString &code)
     cash_.startLoyaltyCardRequests();
     scannedCode_.setText(QString());
     scannedCode_.clearMatches();
-    cashControl_.notifyDiscountCard(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString(),
+    cashControl_.notifyDiscountCard(frame_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString(),
                                     cash_.receipt_->receiptDiscount().toString());
     cash_.sale_.setInfoText(QStringLiteral("Карта"));
     refreshChequeView();
-    cash_.refreshHeaderView();
+    frame_.refreshHeaderView();
     // Another card: the customer status found for the old one does not hold.
     if (cash_.manzanaCardNumber() != cardBefore) {
         const QString status = cash_.manzana_.userStatusText();
@@ -237,7 +238,7 @@ bool Registration::enterDiscountCard(const QString &code)
 
 void Registration::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
 {
-    if (cash_.hasWindow())
+    if (frame_.hasWindow())
         cash_.itemQueue_->enqueue(code, quantity, inProgress);
 }
 
@@ -245,12 +246,12 @@ void Registration::manualQuantity(const Quantity &quantity)
 {
     pendingQuantity_ = quantity;
     qtyTyped_ = true;
-    cash_.refreshHeaderView();
+    frame_.refreshHeaderView();
 }
 
 void Registration::slotFavoriteProduct(const QString &code)
 {
-    cash_.window().processEvent(CashController::CE_EXIT);
+    frame_.window().processEvent(CashController::CE_EXIT);
     productCode(code, CashCurrency(0), false);
 }
 
@@ -262,12 +263,12 @@ bool Registration::setFavoritesGroup(quint8 group)
         if (!match.goods.code.isEmpty())
             products.append(qMakePair(code, match.goods.name));
     }
-    return cash_.window().setFavoritesList(products);
+    return frame_.window().setFavoritesList(products);
 }
 
 void Registration::slotSetSalePrice(int index)
 {
-    cash_.window().processEvent(CashController::CE_EXIT);
+    frame_.window().processEvent(CashController::CE_EXIT);
     delayedRegItem_.selectPriceVariant(index);
     if (delayedRegItem_.registerNow())
         chequeItemRegistered();
@@ -278,7 +279,7 @@ void Registration::slotSetSalePrice(int index)
 void Registration::initReference()
 {
     referenceSearch(QString());
-    cash_.window().initReference(cash_.catalogue_.size(), cash_.receipt_->receiptTotal(0));
+    frame_.window().initReference(cash_.catalogue_.size(), cash_.receipt_->receiptTotal(0));
 }
 
 void Registration::referenceSearch(const QString &text)
@@ -287,7 +288,7 @@ void Registration::referenceSearch(const QString &text)
         referenceResult_ = cash_.catalogue_.search(QString());
         cash_.referenceProxyModel_->reset();
         cash_.referenceModel_->reset();
-        cash_.window().setReferenceSearchResult(-1, pendingQuantity_);
+        frame_.window().setReferenceSearchResult(-1, pendingQuantity_);
     };
     if (text.isEmpty()) {
         resetSearch();
@@ -335,13 +336,13 @@ void Registration::referenceSearch(const QString &text)
     }
     cash_.referenceProxyModel_->reset();
     cash_.referenceModel_->reset();
-    cash_.window().setReferenceSearchResult(0, pendingQuantity_);
+    frame_.window().setReferenceSearchResult(0, pendingQuantity_);
     showProductInfo(referenceResult_.first().goods, pendingQuantity_);
 }
 
 void Registration::getWeightFromWeightMachine()
 {
-    cash_.window().setStatusTopText(QStringLiteral("Получение веса"), 1000);
+    frame_.window().setStatusTopText(QStringLiteral("Получение веса"), 1000);
     weightMachine_.sendGetWeightPriceCMD();
 }
 
@@ -404,7 +405,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
         const QString text = QString::fromUtf8(row.text);
         logMessage(kCategory, LOG_WARN, text, source);
         if (row.shown == Always || (row.shown == UnlessSilent && !silent))
-            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2,
+            frame_.showMessageBox(QStringLiteral("Внимание"), text, 2,
                                  {{1, false}, {2, true, QStringLiteral("Отмена")}});
         return false;
     }
@@ -413,11 +414,11 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 
 bool Registration::preRegisterChecks(bool fromServiceScreen)
 {
-    cash_.window().clearChequeInput();
+    frame_.window().clearChequeInput();
     const bool hasItems = cash_.receipt_->itemCount() > 0;
     if (hasItems && isReturnReceipt(cash_.receipt_->receiptType()))
         cash_.sale_.setSaleReturnMode(true);
-    const int screen = cash_.window().currentStateId();
+    const int screen = frame_.window().currentStateId();
     if (screen != FSM_CHEQUE && !(fromServiceScreen && screen == FSM_ARIFMETIKA)) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
                    QStringLiteral("Cash::preRegisterChecks"));
@@ -429,7 +430,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
         && isReturnReceipt(cash_.receipt_->receiptType())) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Attempt to add product with restored refund cheque"),
                    QStringLiteral("Cash::preRegisterChecks"));
-        cash_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("При возврате запрещено изменять состав чека"));
+        frame_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("При возврате запрещено изменять состав чека"));
         return false;
     }
     const int operation = cash_.chequeOperation();
@@ -440,7 +441,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
         if (cash_.sale_.shiftCashierLogic() && !cash_.sale_.correctionMode() && !cash_.sale_.saleReturnMode() && cash_.shift_.isOpen()
             && shiftCashier.id != -1 && shiftCashier != cash_.sale_.cashier().cashier()) {
             delayedRegItem_.reset();
-            cash_.showRefusal(QStringLiteral("Внимание"),
+            frame_.showRefusal(QStringLiteral("Внимание"),
                               QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n")
                                   + shiftCashier.name);
             return false;
@@ -526,7 +527,7 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
     if (enterDiscountCard(code))
         return true;
 
-    CashControl::Context c = cash_.cashControlContext();
+    CashControl::Context c = frame_.cashControlContext();
     if (!reportAsCode)
         cashControl_.notifyUnknownCode(c, code, QString());
     else
@@ -543,7 +544,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
     if (factor != 1) {
         quantity = CashQuantity(factor * 1000);
         if (fromScanner && looksLikeGoodsCode(code) && scannedCode_.matchTemplates() == 0)
-            cashControl_.notifyScannedGoods(cash_.cashControlContext(), code, QString(), QString(),
+            cashControl_.notifyScannedGoods(frame_.cashControlContext(), code, QString(), QString(),
                                             cash_.receipt_->lastItemPrice().toString(),
                                             cash_.receipt_->lastItemQuantity().toString());
     }
@@ -574,7 +575,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("У товара %1 установлено ограничение по возрасту").arg(product.goods.name),
                        QStringLiteral("Cash::productCode"));
-            cash_.window().showAgeVerify(product.goods.name);
+            frame_.window().showAgeVerify(product.goods.name);
             return true;
         }
         const QList<SaleRestriction> restrictions =
@@ -595,7 +596,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
                 QStringLiteral("Cash::productCode"));
             if (!present) {
                 const QString text = QStringLiteral("%1\n%2").arg(product.goods.name, first.text());
-                cash_.window().showRestrictionMsg(first.level(), text,
+                frame_.window().showRestrictionMsg(first.level(), text,
                                                   first.level() == SaleRestriction::Prohibition ? 1 : 0);
                 logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::productCode"));
                 return true;
@@ -614,10 +615,10 @@ bool Registration::productNotFound(const QString &code, bool reportAsCode)
     rollbackProductSuite();
     lastCode_.setText(scannedCode_.text());
     cash_.sale_.setInfoText(QStringLiteral("Не найден"));
-    cash_.window().clearChequeInput();
+    frame_.window().clearChequeInput();
     clearLastScannedMark();
     refreshChequeView();
-    cash_.showMessageBox(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2,
+    frame_.showMessageBox(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2,
                          {{1, false}, {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
     beepNotFound();
     return false;
@@ -638,9 +639,9 @@ bool Registration::askAlcoholMark(const GoodsRecord &goods)
     if ((goods.flags & GoodsRecord::AlcoholBits) != GoodsRecord::AlcoholBits)
         return false;
     if (QRegExp(QStringLiteral("(\\d{8}|\\d{13}|\\d{12}|\\d{14})")).exactMatch(scannedCode_.text()))
-        cash_.window().showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
+        frame_.window().showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
     else
-        cash_.window().showRestrictionMsg(
+        frame_.window().showRestrictionMsg(
             1,
             QStringLiteral("Добавление в чек алкогольной продукции по локальному коду "
                            "невозможно. Пожалуйста считайте штрих-код, указанный на товаре."),
@@ -657,7 +658,7 @@ void Registration::passOnNextCode()
 
 bool Registration::canTakeQueuedCode() const
 {
-    return delayedRegItem_.isEmpty() && cash_.window().currentStateId() == FSM_CHEQUE;
+    return delayedRegItem_.isEmpty() && frame_.window().currentStateId() == FSM_CHEQUE;
 }
 
 bool Registration::warnReceiptOverflow()
@@ -666,7 +667,7 @@ bool Registration::warnReceiptOverflow()
     if (limit == 0 || cash_.receipt_->printLineCount() < limit)
         return false;
     delayedRegItem_.reset();
-    cash_.showRefusal(QStringLiteral("Внимание"),
+    frame_.showRefusal(QStringLiteral("Внимание"),
                       QStringLiteral("Возможно переполнение чека.\nРекомендуется закрыть или аннулировать чек"));
     passOnNextCode();
     return true;
@@ -699,7 +700,7 @@ void Registration::resumeRegistration()
         if (!cash_.catalogue_.relatedBarcodes(product.goods.code).contains(gtin)) {
             delayedRegItem_.reset();
             clearLastScannedMark();
-            cash_.showRefusal(QStringLiteral("Ошибка"),
+            frame_.showRefusal(QStringLiteral("Ошибка"),
                               QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin));
             passOnNextCode();
             return;
@@ -713,11 +714,11 @@ void Registration::resumeRegistration()
             if (!mark.isEmpty())
                 slotTobaccoMarkEntered(mark);
             else
-                cash_.window().showTobaccoMarkInput();
+                frame_.window().showTobaccoMarkInput();
         } else if (!mark.isEmpty()) {
             slotProductMarkEntered(mark);
         } else {
-            cash_.window().showProductMarkInput(QStringLiteral("Маркировка продукции"), prompt);
+            frame_.window().showProductMarkInput(QStringLiteral("Маркировка продукции"), prompt);
         }
     };
     if (operation == OT_RETURN || operation == OT_RETURN_CORRECTION) {
@@ -740,8 +741,8 @@ void Registration::resumeRegistration()
             if (askAlcoholMark(product.goods))
                 return;
             if (!isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
-                cash_.window().setReturnPriceSource(product.goods);
-                cash_.window().processEvent(CashController::CE_SALERETPRICE);
+                frame_.window().setReturnPriceSource(product.goods);
+                frame_.window().processEvent(CashController::CE_SALERETPRICE);
                 return;
             }
         }
@@ -753,7 +754,7 @@ void Registration::resumeRegistration()
         delayedRegItem_.reset();
         const QString text =
             QStringLiteral("%1\n%2").arg(QStringLiteral("Социальная карта не разрешает купить"), product.goods.name);
-        cash_.showRefusal(QStringLiteral("Внимание"), text);
+        frame_.showRefusal(QStringLiteral("Внимание"), text);
         logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::preRegisterChequeItem"));
         passOnNextCode();
         return;
@@ -778,7 +779,7 @@ void Registration::resumeRegistration()
         if (cash_.loyalty_.isEnabled()) {
             pendingQuantity_ = CashQuantity(1000);
             delayedRegItem_.setQuantity(CashQuantity(1000));
-            cash_.window().processEvent(CashController::CE_GIFT_CARD_INPUT);
+            frame_.window().processEvent(CashController::CE_GIFT_CARD_INPUT);
             return;
         }
         delayedRegItem_.reset();
@@ -824,7 +825,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
                 bool confirmable = false;
                 cash_.receipt_->lastCheckResult(message, confirmable);
                 delayedRegItem_.reset();
-                cash_.showRefusal(QStringLiteral("Ошибка"), message);
+                frame_.showRefusal(QStringLiteral("Ошибка"), message);
                 passOnNextCode();
                 return;
             }
@@ -835,13 +836,13 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         }
         if (!delayedRegItem_.productMark().isEmpty())
             delayedRegItem_.setQuantity(CashQuantity(1000));
-        cash_.window().setReturnPriceSource(product.goods);
-        cash_.window().processEvent(CashController::CE_SALERETPRICE);
+        frame_.window().setReturnPriceSource(product.goods);
+        frame_.window().processEvent(CashController::CE_SALERETPRICE);
         return;
     }
     if (operation == OT_SALE && product.goods.prices.size() > 1) {
-        if (cash_.window().setSalePriceSource(product.goods)) {
-            cash_.window().processEvent(CashController::CE_SALEPRICE);
+        if (frame_.window().setSalePriceSource(product.goods)) {
+            frame_.window().processEvent(CashController::CE_SALEPRICE);
         } else {
             logMessage(kCategory, LOG_WARN,
                        QStringLiteral("Ошибка вывода запроса цены для товара (%1) %2.")
@@ -862,7 +863,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         if (operation == OT_SALE && !delayedRegItem_.exciseMarkLocked()) {
             const QString text = QStringLiteral("Выполняется запрос на блокировку акцизной марки...");
             logMessage(kCategory, LOG_DEBG, text, source);
-            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2,
+            frame_.showMessageBox(QStringLiteral("Внимание"), text, 2,
                                  {{1, false}, {2, true, QStringLiteral("Отмена")}});
             // The answer may come before the call returns: nothing after it.
             exchange_.requestAlcoholMarkLock(excise, product.goods);
@@ -885,7 +886,7 @@ void Registration::refuseReturnMatch(const QString &title, const QString &text, 
     if (logged)
         logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::registerChequeItem"));
     delayedRegItem_.reset();
-    cash_.showRefusal(title, text);
+    frame_.showRefusal(title, text);
     passOnNextCode();
 }
 
@@ -1012,7 +1013,7 @@ void Registration::chequeItemRegistered()
         cash_.manzana_.resetSession();
         cash_.manzana_.clearCoupons();
     }
-    cash_.window().scrollChequeToLastItem();
+    frame_.window().scrollChequeToLastItem();
     if (!next.code.isEmpty()) {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("Next product from suite code: %1 qty: %2").arg(next.code).arg(next.quantity.value()),
@@ -1024,7 +1025,7 @@ void Registration::chequeItemRegistered()
 
 void Registration::notifyCashControlItem()
 {
-    const CashControl::Context c = cash_.cashControlContext();
+    const CashControl::Context c = frame_.cashControlContext();
     const QString due = cash_.receipt_->receiptTotal(0).toString();
     if (cash_.receipt_->receiptDiscount().value() != 0)
         cashControl_.notifyDiscount(c, due, cash_.receipt_->receiptDiscount().toString());
@@ -1050,7 +1051,7 @@ void Registration::notifyCashControlItem()
 void Registration::refreshChequeView()
 {
     // Before the window is attached nothing is shown and nothing waits.
-    if (!cash_.hasWindow())
+    if (!frame_.hasWindow())
         return;
     delayedRegItem_.reset();
     clearLastScannedMark();
@@ -1063,7 +1064,7 @@ void Registration::refreshChequeView()
                                                     | QItemSelectionModel::Rows);
     cash_.headerMapper_->toLast();
     cash_.footerMapper_->toLast();
-    cash_.window().refreshChequeLayout();
+    frame_.window().refreshChequeLayout();
     emit cash_.codeAdded();
 }
 
@@ -1126,7 +1127,7 @@ void Registration::slotMAXAgeVerifyResponce(bool verified)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Ответ о подтверждении возраста от МАХ: %1").arg(verified ? 1 : 0),
                QStringLiteral("Cash::slotMAXAgeVerifyResponce"));
-    cash_.window().MAXAgeVerifyResponce(verified);
+    frame_.window().MAXAgeVerifyResponce(verified);
 }
 
 void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
@@ -1186,7 +1187,7 @@ void Registration::offerPromoCards()
     for (const QStringList &lines : texts)
         if (!lines.isEmpty())
             message += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    cash_.showMessageBox(QStringLiteral("Внимание"), message, 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), message, 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Принять")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Отказаться")}},
                          [this](bool accepted) { answerPromoCardOffer(accepted); });
@@ -1228,8 +1229,8 @@ void Registration::abandonMarkRegistration(const char *source)
 
 void Registration::abandonPrinterMarkCheck()
 {
-    const bool markCheck = cash_.window().currentStateId() == FSM_MARKCHECK && !delayedRegItem_.isEmpty();
-    cash_.window().exitMarkCheck();
+    const bool markCheck = frame_.window().currentStateId() == FSM_MARKCHECK && !delayedRegItem_.isEmpty();
+    frame_.window().exitMarkCheck();
     if (!markCheck)
         return;
     delayedRegItem_.reset();
@@ -1240,7 +1241,7 @@ void Registration::abandonPrinterMarkCheck()
 
 void Registration::setSaleReturnPrice(const Currency &price)
 {
-    cash_.window().processEvent(CashController::CE_EXIT);
+    frame_.window().processEvent(CashController::CE_EXIT);
     if (!delayedRegItem_.isEmpty())
         delayedRegItem_.setPrice(price);
     // Registers the waiting item, or shows the receipt's refusal.
@@ -1250,7 +1251,7 @@ void Registration::setSaleReturnPrice(const Currency &price)
 void Registration::slotSetAlcoholMarkLocked(bool locked, const QString &error)
 {
     if (locked) {
-        cash_.window().processEvent(CashController::CE_CANCEL);
+        frame_.window().processEvent(CashController::CE_CANCEL);
         if (delayedRegItem_.isEmpty()) {
             passOnNextCode();
             return;
@@ -1261,7 +1262,7 @@ void Registration::slotSetAlcoholMarkLocked(bool locked, const QString &error)
     }
     const QString text = QStringLiteral("Ошибка в процессе запроса на блокировку акцизной марки:\n%1").arg(error);
     logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::slotSetAlcoholMarkLocked"));
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
     delayedRegItem_.reset();
     passOnNextCode();
 }
@@ -1270,7 +1271,7 @@ void Registration::refuseMark(const QString &title, const QString &text, const Q
 {
     delayedRegItem_.reset();
     clearLastScannedMark();
-    cash_.showMessageBox(title, text, 2, {{1, false}, {2, true, QStringLiteral("Отмена"), action}});
+    frame_.showMessageBox(title, text, 2, {{1, false}, {2, true, QStringLiteral("Отмена"), action}});
     passOnNextCode();
 }
 
@@ -1280,10 +1281,10 @@ void Registration::requestMarkLock(bool lock)
                               : QStringLiteral("Выполняется запрос на разблокировку марки...");
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::slotProductMarkEntered"));
     if (lock)
-        cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
+        frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
                              [](bool) {});
     else
-        cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+        frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
     const int operation = delayedRegItem_.chequeOperation();
     const GoodsRecord &goods = delayedRegItem_.product().goods;
     exchange::MarkReceiptInfo request;
@@ -1333,7 +1334,7 @@ void Registration::slotTobaccoMarkEntered(const QString &mark)
                 logMessage(kCategory, LOG_DEBG, text, source);
                 delayedRegItem_.reset();
                 clearLastScannedMark();
-                cash_.showMessage(text);
+                frame_.showMessage(text);
                 passOnNextCode();
                 return;
             }
@@ -1448,7 +1449,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
             refuseMark(QStringLiteral("Ошибка"), text, QStringLiteral("Продолжить"));
             return;
         }
-        cash_.window().messageExitRequest();
+        frame_.window().messageExitRequest();
         if (isCorrectionOperation(operation))
             delayedRegItem_.setPrice(receipt->priceOfMarkedItem(goods.code, mark));
         if (fiscalPrinter_.ffdVersion() == 4 && !mark.isEmpty() && kktMarkCheck_) {
@@ -1472,7 +1473,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
     delayedRegItem_.setPrice(currencyFromText(parts.at(1)));
     const QString text = QStringLiteral("Товар\n%1\nцена %2 меньше чем минимальная %3.\nПродать товар за %3?")
                              .arg(delayedRegItem_.product().goods.name, previous.toString(), parts.at(1));
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{1, true, QStringLiteral("Подтвердить")}, {2, true, QStringLiteral("Отмена")}},
                          [this](bool accepted) { cash_.askMarkedPriceExit(accepted); });
 }
@@ -1500,7 +1501,7 @@ void Registration::startKKTMarkCheck()
              && (goods.flags & GoodsRecord::WeightGoods))
         status = 2;
     delayedRegItem_.setPlannedStatus(status);
-    cash_.window().enterMarkCheck();
+    frame_.window().enterMarkCheck();
     const CashierRecord &cashier = cash_.cashier().cashier();
     fiscalPrinter_.checkProductMark(delayedRegItem_.productMark(),
                                     QStringLiteral("%1 %2").arg(cashier.text, cashier.name), status,
@@ -1511,7 +1512,7 @@ void Registration::startKKTMarkCheck()
 
 void Registration::startMarkAccept()
 {
-    cash_.window().enterMarkCheck();
+    frame_.window().enterMarkCheck();
     fiscalPrinter_.acceptProductMark(true);
     if (!startMarkTasks(&Cash::finishMarkAccept))
         abandonMarkRegistration("Cash::finishMarkAccept");
@@ -1532,7 +1533,7 @@ void Registration::finishKKTMarkCheck(int errors)
 {
     Q_UNUSED(errors)
     cash_.dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
-    cash_.window().exitMarkCheck();
+    frame_.window().exitMarkCheck();
     const MarkCheckStatus status = fiscalPrinter_.markCheckResult();
     const quint8 result = status.remoteMarkCheckResult();
     const bool success = status.knownResults().contains(result) && result != 5 && result != 7;
@@ -1554,7 +1555,7 @@ void Registration::finishKKTMarkCheck(int errors)
     }
     const QString text = status.resultSummary();
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::finishKKTMarkCheck"));
-    cash_.showMessageBox(QStringLiteral("Результат проверки марки"), text, 2,
+    frame_.showMessageBox(QStringLiteral("Результат проверки марки"), text, 2,
                          {{2, true, QStringLiteral("Отмена")}},
                          [this](bool accepted) { cash_.finishMarkCheckRejected(accepted); });
 }
@@ -1574,7 +1575,7 @@ void Registration::finishMarkAccept(int errors)
 {
     Q_UNUSED(errors)
     cash_.dropPrinterFinishSlot(&Cash::finishMarkAccept);
-    cash_.window().exitMarkCheck();
+    frame_.window().exitMarkCheck();
     clearLastScannedMark();
     registerChequeItem(true, QString());
 }
@@ -1594,7 +1595,7 @@ void Registration::showReceiptCheckRefusal()
         // The window's usual exit, except that a refusal also ends the
         // registration: the refused item must not be registered by the
         // next message accepted, and the next waiting code goes on.
-        cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+        frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                              {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
                               {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
                              [this](bool accepted) {
@@ -1606,7 +1607,7 @@ void Registration::showReceiptCheckRefusal()
                              });
     } else {
         delayedRegItem_.reset();
-        cash_.showRefusal(QStringLiteral("Ошибка"), text);
+        frame_.showRefusal(QStringLiteral("Ошибка"), text);
         passOnNextCode();
     }
     cash_.endCorrectionMode();

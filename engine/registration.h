@@ -12,6 +12,7 @@
 #include <QString>
 
 class Cash;
+class DeskFrame;
 class CashControl;
 class FavoritesStore;
 class FiscalPrinter;
@@ -35,7 +36,7 @@ public:
     // log line has always carried.
     enum LookupRoad { ByCatalogue = 2759, ByCodeTemplate = 2872, ByGoodsTemplate = 2936 };
 
-    Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
+    Registration(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
                  WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
                  SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore);
 
@@ -147,6 +148,7 @@ private:
     bool startMarkTasks(void (Cash::*finish)(int));
 
     Cash &cash_;
+    DeskFrame &frame_;
     FiscalPrinter &fiscalPrinter_;
     Scanner &scanner_;
     LineDisplayHolder &lineDisplay_;

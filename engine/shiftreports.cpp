@@ -11,6 +11,7 @@
 #include "core/logwriter.h"
 #include "core/textlayout.h"
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "engine/cashwindow.h"
 #include "fiscal/abstractfiscal.h"
 #include "receipt/coderules.h"
@@ -71,10 +72,10 @@ QList<int> typesByCode()
 
 } // namespace
 
-ShiftReports::ShiftReports(Cash &cash, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
+ShiftReports::ShiftReports(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
                            DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
                            SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais)
-    : cash_(cash), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
+    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
       spaceChecker_(spaceChecker), modeGuard_(modeGuard), salesStorage_(salesStorage), exchange_(exchange),
       egais_(egais)
 {
@@ -82,14 +83,14 @@ ShiftReports::ShiftReports(Cash &cash, FiscalPrinter &fiscalPrinter, Shift &shif
 
 void ShiftReports::showZReportRequiredMessage()
 {
-    cash_.showStandardMessage(QStringLiteral("Внимание"),
+    frame_.showStandardMessage(QStringLiteral("Внимание"),
                               QStringLiteral("Для продолжения работы необходимо снять Z отчет"));
 }
 
 bool ShiftReports::onStartNewShift(const QString &shiftId)
 {
     if (!spaceChecker_.check())
-        cash_.showNoSpaceMessage();
+        frame_.showNoSpaceMessage();
     const bool reset = docNumber_.startNewDate(shiftId);
     logMessage(kCategory, LOG_DEBG,
                QStringLiteral("reset DocNumber:%1 shift:%2")
@@ -100,7 +101,7 @@ bool ShiftReports::onStartNewShift(const QString &shiftId)
 
 bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
 {
-    cash_.window().clearChequeInput();
+    frame_.window().clearChequeInput();
     bool zRecommended = false;
     if (cash_.receipt_->itemCount() == 0) {
         if (fiscalPrinter_.isShiftOver24h()) {
@@ -136,7 +137,7 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
     if (zRecommendedOut)
         *zRecommendedOut = zRecommended;
     if (zRecommended)
-        cash_.window().setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
+        frame_.window().setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
     return true;
 }
 
@@ -144,7 +145,7 @@ void ShiftReports::queryPrinterStatus()
 {
     // The window asks for the status whenever a message screen closes and
     // at every login: the moment a code held back by that screen may go on.
-    cash_.passOnNextCode();
+    frame_.passOnNextCode();
     if (!fiscalPrinter_.getPrinterReady()) {
         fiscalPrinter_.clearTasks();
         return;
@@ -164,7 +165,7 @@ void ShiftReports::slotPrinterStatusReceived(int code)
         QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
     const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!parts.isEmpty())
-        cash_.window().setStatusTopText(parts.first(), -1);
+        frame_.window().setStatusTopText(parts.first(), -1);
     cash_.resolveInterruptedClose();
 }
 
@@ -180,7 +181,7 @@ void ShiftReports::showPrinterNotReadyMessage(const QString &text)
     cash_.receipt_->reloadFormatterScript();
     // First, so that the message shows over the receipt screen.
     cash_.registration_.abandonPrinterMarkCheck();
-    cash_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
+    frame_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
 }
 
 bool ShiftReports::openDrawer()
@@ -191,7 +192,7 @@ bool ShiftReports::openDrawer()
         return false;
     }
     if (cash_.sale_.shiftCashierLogic() && shift_.cashier() != op) {
-        cash_.showStandardMessage(QStringLiteral("Внимание"),
+        frame_.showStandardMessage(QStringLiteral("Внимание"),
                                   QStringLiteral("Открытие денежного ящика разрешено только кассиру смены"));
         journalDrawer(op.id, op.name, false);
         return false;
@@ -207,7 +208,7 @@ bool ShiftReports::openDrawer()
     }
     journalDrawer(op.id, op.name, true);
     const CashCurrency due = cash_.receipt_->receiptTotal(0);
-    cash_.cashControl_.notifyDrawerOpen(cash_.cashControlContext(), due.toString(), false);
+    cash_.cashControl_.notifyDrawerOpen(frame_.cashControlContext(), due.toString(), false);
     cash_.sale_.setPrinterBusy(false);
     return fiscalPrinter_.startTasks();
 }
@@ -236,7 +237,7 @@ bool ShiftReports::verifyKktDocnum()
                              .arg(docStorage_.lastCashDocnum())
                              .arg(counter);
     // The first button keeps what it shows; closing runs no status query.
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}}, [](bool) {});
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::verifyKktDocnum"));
     cash_.receipt_->setDocNumberMismatch(true);
@@ -245,7 +246,7 @@ bool ShiftReports::verifyKktDocnum()
 
 void ShiftReports::showFiscalNotReadyMessage()
 {
-    cash_.showStandardMessage(QStringLiteral("Внимание"),
+    frame_.showStandardMessage(QStringLiteral("Внимание"),
                               QStringLiteral("Дождитесь завершения работы фискального регистратора"));
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Some action from user, when fiscal printer is working"),
                QStringLiteral("Cash::showFiscalNotReadyMessage"));
@@ -389,7 +390,7 @@ bool ShiftReports::processXreport()
         return false;
     }
     reportFiscalNumber_ = fiscalPrinter_.nextDocumentNumber();
-    cash_.showCustomerDisplayText(QStringLiteral("X отчет"), true);
+    frame_.showCustomerDisplayText(QStringLiteral("X отчет"), true);
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::processXreport"));
     modeGuard_.enterXReport();
     QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishXreport, Qt::UniqueConnection);
@@ -468,7 +469,7 @@ bool ShiftReports::processZreport()
         return fiscalPrinter_.startIfCondition();
     }
     if (restart)
-        cash_.showMessageBox(QStringLiteral("Внимание!"),
+        frame_.showMessageBox(QStringLiteral("Внимание!"),
                              QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
                                             "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
                              2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
@@ -507,7 +508,7 @@ void ShiftReports::finishZreport(int errors)
         if (!cash_.cardPayment_.finishDay(paymentTypeCode(1)))
             cash_.payment_.setCardOperationMode(Cash::MD_PASSIVE);
     }
-    cash_.window().setStatusTopText(QString(), -1);
+    frame_.window().setStatusTopText(QString(), -1);
 }
 
 void ShiftReports::processZreportDone()
@@ -609,7 +610,7 @@ bool ShiftReports::prepareCashOut()
         return true;
     }
     if (modeGuard_.mode() == CashModeGuard::PREPARE_CASH_DISCOUNT) {
-        if (auto *window = dynamic_cast<CashControllerWindow *>(&cash_.window()))
+        if (auto *window = dynamic_cast<CashControllerWindow *>(&frame_.window()))
             window->prepareCashOut(CashCurrency(), true);
         return true;
     }
@@ -619,7 +620,7 @@ bool ShiftReports::prepareCashOut()
 
 void ShiftReports::showDrawerCash()
 {
-    if (auto *window = dynamic_cast<CashControllerWindow *>(&cash_.window()))
+    if (auto *window = dynamic_cast<CashControllerWindow *>(&frame_.window()))
         window->prepareCashOut(cashTotals_.cashInDrawer, !cash_.hasOperationRight(kXReportRight));
 }
 
@@ -658,14 +659,14 @@ bool ShiftReports::checkFiscalReportAllowed()
     if (!cash_.checkOperationRights(kFiscalReportRight))
         return false;
     if (fiscalPrinter_.isShiftOpen()) {
-        cash_.showMessageBox(QStringLiteral("Внимание"),
+        frame_.showMessageBox(QStringLiteral("Внимание"),
                              QStringLiteral("Смена открыта. Операция %1 невозможна")
                                  .arg(QStringLiteral("Снятие фискального отчета")),
                              0, {});
         return false;
     }
     if (!fiscalPrinter_.isFiscalized()) {
-        cash_.showMessageBox(QStringLiteral("Внимание"),
+        frame_.showMessageBox(QStringLiteral("Внимание"),
                              QStringLiteral("Регистратор не фискализирован. Снятие фискальных отчетов невозможно"), 0,
                              {});
         return false;
@@ -743,7 +744,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     // the drawer opens at the start of the document.
     pendingMovement_.documentNumber = d;
     pendingMovement_.cashier = op;
-    pendingMovement_.context = cash_.cashControlContext();
+    pendingMovement_.context = frame_.cashControlContext();
     pendingMovement_.due = cash_.receipt_->receiptTotal(0);
     const Cash::PrinterFinishSlot finish = cashIn ? &Cash::finishCashIn : &Cash::finishCashOut;
     QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
@@ -779,7 +780,7 @@ void ShiftReports::finishCashMovement(bool cashIn)
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
     docNumber_.increment();
-    cash_.window().processEvent(CashController::CE_CANCEL);
+    frame_.window().processEvent(CashController::CE_CANCEL);
     modeGuard_.setPassive();
     cashTotals_.cashRead = false;
     lastCashAmount_ = CashCurrency();

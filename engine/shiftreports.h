@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class Cash;
+class DeskFrame;
 class DocumentStorage;
 class FiscalPrinter;
 class ReportDocument;
@@ -44,7 +45,7 @@ public:
         bool disableReport = false;
     };
 
-    ShiftReports(Cash &cash, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
+    ShiftReports(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
                  DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
                  SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais);
 
@@ -120,6 +121,7 @@ private:
     QString operatorText() const;
 
     Cash &cash_;
+    DeskFrame &frame_;
     FiscalPrinter &fiscalPrinter_;
     Shift &shift_;
     ShiftDocNumber &docNumber_;
