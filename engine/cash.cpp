@@ -231,7 +231,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
 
 void Cash::showMessage(const QString &text)
 {
-    abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     logMessage(kGuardCategory, LOG_INFO, text, QStringLiteral("Cash::showMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();

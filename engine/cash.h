@@ -595,12 +595,6 @@ private:
     void restoreShiftCashier();
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
-    // Printer operations: the finish slot is connected once and the task
-    // list started; a message or a printer error abandons whatever runs.
-    using PrinterFinishSlot = void (Cash::*)(int);
-    bool startPrinterTasks(PrinterFinishSlot finish, bool whenReadyToPrint);
-    void dropPrinterFinishSlot(PrinterFinishSlot finish);
-    void abandonPrinterOperation();
 
     // Members in construction order; destruction runs in reverse.
     QPointer<CashWindow> mainWidget_;

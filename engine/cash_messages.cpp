@@ -52,7 +52,7 @@ CashControl::Context Cash::Frame::cashControlContext() const { return cash_.cash
 void Cash::slotFiscalPrinterError(const QString &text, int ms)
 {
     Q_UNUSED(ms)
-    abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     // The rest of the list was dropped: nothing prints any more.
     sale_.setPrinterBusy(false);
     registration_.abandonPrinterMarkCheck();

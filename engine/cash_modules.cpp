@@ -167,12 +167,9 @@ void Cash::startPrintArifmetikaSlip(const QString &text)
         fiscalPrinter_.clearTasks();
         return;
     }
-    connect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, &Cash::finishPrintNonFiscalDoc, Qt::UniqueConnection);
     sale_.setPrinterBusy(true);
-    if (!fiscalPrinter_.startIfReadyPrint()) {
-        disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, &Cash::finishPrintNonFiscalDoc);
+    if (!payment_.slipRun().start(PrinterRun::WhenReadyToPrint))
         sale_.setPrinterBusy(false);
-    }
 }
 
 void Cash::slotCloseArifmetikaCheque()

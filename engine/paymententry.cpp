@@ -329,13 +329,12 @@ bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
     }
     const bool listRunning =
         fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning();
-    if (cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true))
+    if (nonFiscalDocRun_.start(PrinterRun::WhenReadyToPrint))
         return true;
     if (listRunning) {
         // The slips are printed at the end of the list that runs (after a Z
         // report, say); the operation ends with it.
-        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishPrintNonFiscalDoc,
-                         Qt::UniqueConnection);
+        nonFiscalDocRun_.join();
         return true;
     }
     // The printer is not ready: the operation ends unprinted rather than
@@ -361,7 +360,7 @@ void PaymentEntry::finishPrintNonFiscalDoc(int errors)
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cash_.dropPrinterFinishSlot(&Cash::finishPrintNonFiscalDoc);
+    nonFiscalDocRun_.drop();
     fiscalPrinter_.clearTasks();
     slipsPrinted();
 }
@@ -799,7 +798,7 @@ bool PaymentEntry::prepareSaleRetClose()
     }
     fiscalPrinter_.progressEnabled = false;
     cash_.sale_.setPrinterBusy(true);
-    if (!cash_.startPrinterTasks(&Cash::finishPrepareSaleRetClose, false))
+    if (!saleRetCashRun_.start(PrinterRun::Now))
         return false;
     frame_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
     return true;
@@ -865,18 +864,18 @@ bool PaymentEntry::prepareServiceRetClose()
         fiscalPrinter_.clearTasks();
         return false;
     }
-    return cash_.startPrinterTasks(&Cash::finishPrepareServiceRetClose, false);
+    return serviceRetCashRun_.start(PrinterRun::Now);
 }
 
 void PaymentEntry::finishPrepareServiceRetClose(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishPrepareServiceRetClose);
+    serviceRetCashRun_.drop();
 }
 
 void PaymentEntry::finishPrepareSaleRetClose(int errors)
 {
-    cash_.dropPrinterFinishSlot(&Cash::finishPrepareSaleRetClose);
+    saleRetCashRun_.drop();
     if (errors != 0)
         return;
     const CashCurrency total = cash_.receipt_->receiptTotal(0);
@@ -893,7 +892,6 @@ void PaymentEntry::finishPrepareSaleRetClose(int errors)
 void PaymentEntry::finishCorrectionCheque(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
     frame_.window().processEvent(CashController::CE_CANCEL);
 }
 

@@ -3,6 +3,7 @@
 #include "cardpayment/scrnparams.h"
 #include "core/cashcurrency.h"
 #include "engine/changecheck.h"
+#include "engine/printerrun.h"
 #include "manzana/chequeitem.h"
 #include "receipt/paymentset.h"
 #include "receipt/goodscatalogue.h"
@@ -93,6 +94,9 @@ public:
     void clearPaymentEntry() { paymentEntry_.clear(); }
     // The receipt is booked: the next one starts without a card approval.
     void clearCardApproval() { cardApprovedInReceipt_ = false; }
+    // The printing of slips (the terminal's and the service payments'),
+    // ended by finishPrintNonFiscalDoc.
+    PrinterRun &slipRun() { return nonFiscalDocRun_; }
 
 private:
     friend class Cash;
@@ -137,4 +141,8 @@ private:
     int cardTerminal_ = 0;
     // The non-cash part of this receipt was approved by a terminal.
     bool cardApprovedInReceipt_ = false;
+
+    PrinterRun nonFiscalDocRun_{fiscalPrinter_, [this](int errors) { finishPrintNonFiscalDoc(errors); }};
+    PrinterRun saleRetCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareSaleRetClose(errors); }};
+    PrinterRun serviceRetCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareServiceRetClose(errors); }};
 };

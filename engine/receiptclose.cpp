@@ -226,7 +226,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         frame_.window().setStatusPrintGoods(false);
     }
     cash_.sale_.setPrinterBusy(true);
-    if (cash_.startPrinterTasks(&Cash::finishCloseCheque, true)) {
+    if (closeRun_.start(PrinterRun::WhenReadyToPrint)) {
         if (!cash_.hasNonCashPayment()) {
             cash_.payment_.clearPaymentEntry();
             frame_.window().clearPaymentEntry();
@@ -246,7 +246,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
 void ReceiptClose::finishCloseCheque(int errors)
 {
     Q_UNUSED(errors)
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
 }
@@ -469,7 +469,7 @@ void ReceiptClose::resolveInterruptedClose()
         bool started = false;
         if (fiscalPrinter_.printRecVoid())
             started =
-                closeNext ? cash_.startPrinterTasks(&Cash::slotDeviceCancelDone, false) : fiscalPrinter_.startTasks();
+                closeNext ? deviceCancelRun_.start(PrinterRun::Now) : fiscalPrinter_.startTasks();
         if (!started) {
             fiscalPrinter_.clearTasks();
             logMessage(kCategory, LOG_ERRR,
@@ -514,7 +514,7 @@ void ReceiptClose::resolveInterruptedClose()
 
 void ReceiptClose::slotDeviceCancelDone(int errors)
 {
-    cash_.dropPrinterFinishSlot(&Cash::slotDeviceCancelDone);
+    deviceCancelRun_.drop();
     if (errors == 0)
         processCloseCheque(closePayments_);
 }
@@ -641,8 +641,7 @@ bool ReceiptClose::processReceiptVoid()
         modeGuard_.setPassive();
         return false;
     }
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishChequeVoid,
-                     Qt::UniqueConnection);
+    voidRun_.join();
     voidFallBack_ = cash_.hasOperationRight(kSoftVoidRight);
     if (voidFallBack_)
         replaceNotReadyConnection();
@@ -655,7 +654,7 @@ bool ReceiptClose::processReceiptVoid()
         return true;
     }
     voidFeed_.pending = false;
-    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    voidRun_.drop();
     restoreNotReadyConnection();
     logMessage(kCategory, LOG_ERRR, QStringLiteral("cheque->cancelCheque FAILED"), source);
     fiscalPrinter_.clearTasks();
@@ -693,7 +692,7 @@ void ReceiptClose::endFiscalVoidOnFailure()
 {
     // A device failure ends the void as any failed command: the receipt stays.
     voidFeed_.pending = false;
-    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    voidRun_.drop();
     restoreNotReadyConnection();
 }
 
@@ -772,7 +771,7 @@ void ReceiptClose::slotAnnulationFiscalError(const QString &message)
     const QString source = QStringLiteral("Cash::slotAnnulationFiscalError");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("message %1").arg(message), source);
-    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    voidRun_.drop();
     restoreNotReadyConnection();
     // The printer is not ready: the software void completes the receipt,
     // and the feed hears of it as of the fiscal void it replaces.
@@ -796,7 +795,7 @@ void ReceiptClose::finishChequeVoid(int errors)
     const QString source = QStringLiteral("Cash::finishChequeVoid");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors), source);
-    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    voidRun_.drop();
     restoreNotReadyConnection();
     const bool booked = processingRecVoid(false);
     if (booked)
@@ -815,7 +814,6 @@ void ReceiptClose::finishChequeVoid(int errors)
 
 void ReceiptClose::slotClearCheque(int error)
 {
-    cash_.dropPrinterFinishSlot(&Cash::slotClearCheque);
     if (error != 0)
         return;
     cash_.docNumber_.increment();

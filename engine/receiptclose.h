@@ -2,6 +2,7 @@
 
 #include "cashcontrol/cashcontrol.h"
 #include "core/cashcurrency.h"
+#include "engine/printerrun.h"
 #include "receipt/paymentset.h"
 
 #include <QList>
@@ -146,4 +147,8 @@ private:
     bool closeAfterResolution_ = false;
     QString resolvedOpenReceipt_;
     bool printGoodsCheque_ = false;
+
+    PrinterRun closeRun_{fiscalPrinter_, [this](int errors) { finishCloseCheque(errors); }};
+    PrinterRun deviceCancelRun_{fiscalPrinter_, [this](int errors) { slotDeviceCancelDone(errors); }};
+    PrinterRun voidRun_{fiscalPrinter_, [this](int errors) { finishChequeVoid(errors); }};
 };

@@ -570,7 +570,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
     delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
                                      cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry());
     if (operation == OT_SALE) {
-        if ((product.goods.flags & GoodsRecord::AgeRestricted) && cash_.receipt_
+        if ((product.goods.flags & GoodsRecord::AgeRestricted)
             && !cash_.receipt_->hasAgeRestrictedGoods()) {
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("У товара %1 установлено ограничение по возрасту").arg(product.goods.name),
@@ -1506,7 +1506,7 @@ void Registration::startKKTMarkCheck()
     fiscalPrinter_.checkProductMark(delayedRegItem_.productMark(),
                                     QStringLiteral("%1 %2").arg(cashier.text, cashier.name), status,
                                     delayedRegItem_.quantity().value());
-    if (!startMarkTasks(&Cash::finishKKTMarkCheck))
+    if (!startMarkTasks(kktMarkCheckRun_))
         abandonMarkRegistration("Cash::finishKKTMarkCheck");
 }
 
@@ -1514,25 +1514,25 @@ void Registration::startMarkAccept()
 {
     frame_.window().enterMarkCheck();
     fiscalPrinter_.acceptProductMark(true);
-    if (!startMarkTasks(&Cash::finishMarkAccept))
+    if (!startMarkTasks(markAcceptRun_))
         abandonMarkRegistration("Cash::finishMarkAccept");
 }
 
-bool Registration::startMarkTasks(void (Cash::*finish)(int))
+bool Registration::startMarkTasks(PrinterRun &run)
 {
     // A run under way (the clock set as the shift opens with the first item)
     // runs the queued command too, and its end brings the finish slot.
     if (fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning()) {
-        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+        run.join();
         return true;
     }
-    return cash_.startPrinterTasks(finish, true);
+    return run.start(PrinterRun::WhenReadyToPrint);
 }
 
 void Registration::finishKKTMarkCheck(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
+    kktMarkCheckRun_.drop();
     frame_.window().exitMarkCheck();
     const MarkCheckStatus status = fiscalPrinter_.markCheckResult();
     const quint8 result = status.remoteMarkCheckResult();
@@ -1574,7 +1574,7 @@ void Registration::finishMarkCheckRejected(bool accepted)
 void Registration::finishMarkAccept(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishMarkAccept);
+    markAcceptRun_.drop();
     frame_.window().exitMarkCheck();
     clearLastScannedMark();
     registerChequeItem(true, QString());

@@ -3,6 +3,7 @@
 #include "core/cashcurrency.h"
 #include "core/cashquantity.h"
 #include "engine/delayedregitem.h"
+#include "engine/printerrun.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receiptitem.h"
 #include "receipt/scannedcode.h"
@@ -145,7 +146,7 @@ private:
     void startMarkAccept();
     // Starts the queued mark command, or lets a run under way take it along;
     // false when it cannot run.
-    bool startMarkTasks(void (Cash::*finish)(int));
+    bool startMarkTasks(PrinterRun &run);
 
     Cash &cash_;
     DeskFrame &frame_;
@@ -175,4 +176,7 @@ private:
     bool kktMarkCheck_ = true;
     // A lock request of the pending mark awaits its answer.
     bool markLockSent_ = false;
+
+    PrinterRun kktMarkCheckRun_{fiscalPrinter_, [this](int errors) { finishKKTMarkCheck(errors); }};
+    PrinterRun markAcceptRun_{fiscalPrinter_, [this](int errors) { finishMarkAccept(errors); }};
 };

@@ -151,13 +151,13 @@ void ShiftReports::queryPrinterStatus()
         return;
     }
     cash_.sale_.setPrinterBusy(false);
-    cash_.startPrinterTasks(&Cash::slotPrinterStatusReceived, false);
+    statusRun_.start(PrinterRun::Now);
 }
 
 void ShiftReports::slotPrinterStatusReceived(int code)
 {
     Q_UNUSED(code)
-    cash_.dropPrinterFinishSlot(&Cash::slotPrinterStatusReceived);
+    statusRun_.drop();
     egais_.setKassa(egais_.useFnNumber() ? fiscalPrinter_.fnNumberText() : fiscalPrinter_.factoryNumberText());
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
@@ -171,7 +171,7 @@ void ShiftReports::slotPrinterStatusReceived(int code)
 
 void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 {
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     // The list was dropped: nothing prints any more.
     cash_.sale_.setPrinterBusy(false);
     logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(),
@@ -393,7 +393,7 @@ bool ShiftReports::processXreport()
     frame_.showCustomerDisplayText(QStringLiteral("X отчет"), true);
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::processXreport"));
     modeGuard_.enterXReport();
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishXreport, Qt::UniqueConnection);
+    xReportRun_.join();
     return fiscalPrinter_.startIfReadyPrint();
 }
 
@@ -401,7 +401,7 @@ void ShiftReports::finishXreport(int errors)
 {
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishXreport");
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     // The report's list is over: the cashier goes on.
     cash_.sale_.setPrinterBusy(false);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
@@ -448,7 +448,7 @@ bool ShiftReports::processZreport()
     modeGuard_.enterZReport();
     reportFiscalNumber_ = fiscalPrinter_.nextDocumentNumber();
     zInProgress_ = true;
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishZreport, Qt::UniqueConnection);
+    zReportRun_.join();
     if (enableZOnlyIfZeroCash_) {
         FiscalPrinter::ConditionalRun run;
         run.conditionTarget = &cash_;
@@ -493,7 +493,7 @@ void ShiftReports::finishZreport(int errors)
     processZreportDone();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     if (egais_.enableLocalCheck())
         exchange_.requestAlcoholMarkCleanup();
     cashTotals_.clearReadFlags();
@@ -559,7 +559,7 @@ void ShiftReports::processZreportDone()
 
 // --- the report menu and the cash-out screen: the drawer's cash ---
 
-bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bool afterRunningList)
+bool ShiftReports::startCashRead(PrinterRun &run, const QString &source, bool afterRunningList)
 {
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     if (!modeGuard_.enterPrepareCashDiscount())
@@ -573,12 +573,12 @@ bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bo
     }
     cash_.sale_.setPrinterBusy(false);
     const bool listRunning = fiscalPrinter_.isRunning();
-    if (cash_.startPrinterTasks(finish, false))
+    if (run.start(PrinterRun::Now))
         return true;
     if (afterRunningList && listRunning) {
         // The reading joins the list that runs (the status query after a
         // message, say): its end shows the drawer's cash.
-        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+        run.join();
         return true;
     }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
@@ -597,7 +597,7 @@ bool ShiftReports::prepareReports()
     }
     if (modeGuard_.mode() == CashModeGuard::PREPARE_CASH_DISCOUNT)
         return true;
-    return startCashRead(&Cash::finishPrepareReports, QStringLiteral("Cash::prepareReports"));
+    return startCashRead(reportsCashRun_, QStringLiteral("Cash::prepareReports"));
 }
 
 bool ShiftReports::prepareCashOut()
@@ -615,7 +615,7 @@ bool ShiftReports::prepareCashOut()
         return true;
     }
     // The cash-out screen is shown at once; its figure may follow.
-    return startCashRead(&Cash::finishPrepareCashOut, QStringLiteral("Cash::prepareCashOut"), true);
+    return startCashRead(cashOutCashRun_, QStringLiteral("Cash::prepareCashOut"), true);
 }
 
 void ShiftReports::showDrawerCash()
@@ -629,8 +629,8 @@ void ShiftReports::finishCashRead()
     modeGuard_.setPassive();
     // Only the reading's own ends: a card slip printed at the end of this
     // list ends its operation on the same signal.
-    cash_.dropPrinterFinishSlot(&Cash::finishPrepareReports);
-    cash_.dropPrinterFinishSlot(&Cash::finishPrepareCashOut);
+    reportsCashRun_.drop();
+    cashOutCashRun_.drop();
     showDrawerCash();
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }
@@ -677,7 +677,6 @@ bool ShiftReports::checkFiscalReportAllowed()
 void ShiftReports::finishGetFiscalRange(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishGetFiscalRange);
     QDate first;
     QDate last;
     fiscalPrinter_.getDateRange(first, last);
@@ -705,13 +704,13 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
         return false;
     }
     cash_.sale_.setPrinterBusy(true);
-    return cash_.startPrinterTasks(&Cash::finishFiscalReport, true);
+    return fiscalReportRun_.start(PrinterRun::WhenReadyToPrint);
 }
 
 void ShiftReports::finishFiscalReport(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishFiscalReport);
+    fiscalReportRun_.drop();
     cash_.sale_.setPrinterBusy(false);
 }
 
@@ -746,8 +745,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     pendingMovement_.cashier = op;
     pendingMovement_.context = frame_.cashControlContext();
     pendingMovement_.due = cash_.receipt_->receiptTotal(0);
-    const Cash::PrinterFinishSlot finish = cashIn ? &Cash::finishCashIn : &Cash::finishCashOut;
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+    (cashIn ? cashInRun_ : cashOutRun_).join();
     cash_.cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), false);
     const bool started = fiscalPrinter_.startIfReadyPrint();
     return cashIn ? ok && started : started;
@@ -756,7 +754,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
 void ShiftReports::finishCashMovement(bool cashIn)
 {
     const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     // The slip is printed: the cashier goes on.
     cash_.sale_.setPrinterBusy(false);
     const PendingMovement &m = pendingMovement_;

@@ -2,6 +2,7 @@
 
 #include "cashcontrol/cashcontrol.h"
 #include "core/cashierrecord.h"
+#include "engine/printerrun.h"
 #include "fiscal/registercache.h"
 
 #include <QDate>
@@ -102,10 +103,9 @@ private:
     // the cash-out screen.
     void finishCashRead();
     void showDrawerCash();
-    using PrinterFinish = void (Cash::*)(int);
     // afterRunningList: with another list running, the reading is done at
     // its end instead of refused.
-    bool startCashRead(PrinterFinish finish, const QString &source, bool afterRunningList = false);
+    bool startCashRead(PrinterRun &run, const QString &source, bool afterRunningList = false);
     // The register reads, the discounts since the last Z report, the
     // reset and the summary slip that open the X and Z reports.
     bool queueShiftReads(int documentNumber);
@@ -153,4 +153,14 @@ private:
     bool zInProgress_ = false;
     RegisterCache cashTotals_;
     ShiftSettings shiftSettings_;
+
+    // The printer operations, each with its finish.
+    PrinterRun statusRun_{fiscalPrinter_, [this](int errors) { slotPrinterStatusReceived(errors); }};
+    PrinterRun reportsCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareReports(errors); }};
+    PrinterRun cashOutCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareCashOut(errors); }};
+    PrinterRun fiscalReportRun_{fiscalPrinter_, [this](int errors) { finishFiscalReport(errors); }};
+    PrinterRun xReportRun_{fiscalPrinter_, [this](int errors) { finishXreport(errors); }};
+    PrinterRun zReportRun_{fiscalPrinter_, [this](int errors) { finishZreport(errors); }};
+    PrinterRun cashInRun_{fiscalPrinter_, [this](int errors) { finishCashIn(errors); }};
+    PrinterRun cashOutRun_{fiscalPrinter_, [this](int errors) { finishCashOut(errors); }};
 };
