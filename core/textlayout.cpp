@@ -17,4 +17,28 @@ QString justify(const QString &text, int width)
     return text.rightJustified((width + text.size()) / 2, QLatin1Char(' '));
 }
 
+QStringList justifiedLines(const QString &text, int width)
+{
+    QStringList lines;
+    if (width <= 0)
+        return lines;
+    QString line;
+    for (QString word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
+            line += QLatin1Char(' ') + word;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << justify(line, width);
+        while (word.size() > width) {
+            lines << word.left(width);
+            word.remove(0, width);
+        }
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << justify(line, width);
+    return lines;
+}
+
 } // namespace misc

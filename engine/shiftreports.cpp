@@ -688,12 +688,12 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
         return false;
     const int width = fiscalPrinter_.getMaxLineWidth();
     const QString date = QStringLiteral("dd.MM.yyyy");
-    const QStringList header = {versionLine(width),
-                                misc::justify(QStringLiteral("ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ"), width),
-                                QStringLiteral("Дата  от : %1").arg(from.toString(date)),
-                                QStringLiteral("Дата  до : %1").arg(to.toString(date)),
-                                QStringLiteral("Касса    : %1").arg(cash_.sale_.cashNumber()),
-                                QString(width, QLatin1Char('-'))};
+    // On a 32-column printer the title takes two lines.
+    const QStringList header = QStringList{versionLine(width)}
+        + misc::justifiedLines(QStringLiteral("ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ"), width)
+        + QStringList{QStringLiteral("Дата  от : %1").arg(from.toString(date)),
+                      QStringLiteral("Дата  до : %1").arg(to.toString(date)),
+                      QStringLiteral("Касса    : %1").arg(cash_.sale_.cashNumber()), QString(width, QLatin1Char('-'))};
     bool ok = true;
     for (const QString &line : header)
         ok = ok && fiscalPrinter_.printMarkupLine(line, false, 0, QLatin1Char(' '));

@@ -2,13 +2,16 @@
 # Walks a cashier's day on the program as built, under a private X server,
 # and keeps a picture of every screen it passes; then, in each CashMode at
 # 800x600 and 1024x768 (an X screen of that size, the desk started with
-# "nowm"), the receipt with lines and the close screen after payment.
+# "nowm"), the receipt with lines and the close screen after payment. Each
+# picture is taken once the desk's log says the screen was painted showing
+# the texts it must show; beside each picture "<name>.txt" lists the texts
+# the painted screen named.
 #   bash scripts/screenshots.sh [--docs] [BUILD_DIR [OUT_DIR]]
 # BUILD_DIR (build) holds app/vendra and the data-file writer; the pictures go
 # to OUT_DIR (BUILD_DIR/screenshots). --docs also copies the receipt screen,
 # the close screen after payment and the paper preview into docs/. Every
 # step waits for the program's log line or window, never for a fixed time;
-# a screen that does not come fails the run.
+# a screen that does not come, or comes without its texts, fails the run.
 set -Eeuo pipefail
 SOURCE="$(cd "$(dirname "$0")/.." && pwd)"
 DOCS=0
@@ -96,14 +99,6 @@ mark() {
     MARK_COUNT="$(log_count "$1")"
 }
 wait_mark() { until_true "log line \"$MARK_TEXT\"" log_has_more "$MARK_TEXT" "$MARK_COUNT"; }
-# The window shows the state (the state machine logs each entered state).
-STATE_TEXT=
-STATE_COUNT=0
-expect_state() {
-    STATE_TEXT="newState: $1"
-    STATE_COUNT="$(log_count "$STATE_TEXT")"
-}
-wait_state() { until_true "screen ${STATE_TEXT#newState: }" log_has_more "$STATE_TEXT" "$STATE_COUNT"; }
 
 # Mapped windows only: Qt names a window before it maps it, and focusing an
 # unmapped window is an X error.
@@ -114,12 +109,33 @@ find_preview() { PREVIEW="$(xdotool search --onlyvisible --name '^Чековая
 window_painted() { [ "$(import -window "$1" png:- 2>/dev/null | convert - -format %k info:- 2>/dev/null || echo 0)" -ge 16 ]; }
 keys() { xdotool key --window "$WINDOW" --delay 20 "$@"; }
 text() { xdotool type --window "$WINDOW" --delay 20 "$1"; }
-# Painting follows the event that changed the screen; one more X round trip
-# (a synchronous query) lets the paint reach the server.
+# Once a screen that changed has been painted, the desk writes a debug line
+# "painted <state>: <text> | <text> ...": the last one is what the window shows.
+painted_line() {
+    if [ -f "$LOG" ]; then iconv -f WINDOWS-1251 -t UTF-8 "$LOG" | grep -a -F "; painted " | tail -n 1; fi
+}
+# The window was painted in the state, showing every text given.
+painted_shows() {
+    local line
+    line="$(painted_line)"
+    [[ "$line" == *"; painted $1: "* ]] || return 1
+    shift
+    local t
+    for t in "$@"; do [[ "$line" == *"$t"* ]] || return 1; done
+}
+# Waits until the window shows the state and the texts (60 s at most).
+shows() { until_true "screen $1 showing \"${*:2}\"" painted_shows "$@"; }
+# shot NAME STATE TEXT...: the picture of the window once it shows them,
+# and beside it NAME.txt, the texts the painted screen named, one a line.
 shot() {
+    local name="$1"
+    shift
+    shows "$@"
+    # One more X round trip lets the paint reach the server.
     xdotool getwindowgeometry "$WINDOW" >/dev/null
-    import -window "$WINDOW" "$OUT/$1.png"
-    echo "$OUT/$1.png"
+    import -window "$WINDOW" "$OUT/$name.png"
+    painted_line | sed -E 's/^.*; painted [^:]*: //; s/ \| /\n/g' >"$OUT/$name.txt"
+    echo "$OUT/$name.png"
 }
 
 # A desk folder as scripts/run-demo.sh prepares it, private to this run
@@ -133,6 +149,9 @@ start_desk() {
     chmod 700 "$DESK/runtime"
     sed "s/^CashMode=.*/CashMode=$mode/" "$SOURCE/demo/config.ini" >"$DESK/config.ini"
     install -m 0755 "$BUILD/app/vendra" "$DESK/vendra"
+    mkdir -p "$DESK/trsys"
+    install -m 0755 "$BUILD/platform/trposx/libtrposx.so" "$DESK/trsys/trposx.dll"
+    cp -f "$SOURCE/demo/trsys/setup.txt" "$DESK/trsys/setup.txt"
     "$BUILD/tools/datafilewriter/datafilewriter" "$DESK/exchange" "$SOURCE/demo/data/goods.json" \
         "$SOURCE/demo/data/users.json" >/dev/null
     LOG="$DESK/log/vendra.log"
@@ -148,88 +167,110 @@ start_desk() {
     until_true "window painted" window_painted "$WINDOW"
 }
 
+# The cashier's code and Enter: the receipt screen with the cashier's name.
 login() {
-    mark "Cash::logIn"
     text "$1"
     keys Return
-    wait_mark
+    shows FSM_CHEQUE "Демо Кассир"
 }
-# A code or barcode and Enter: one line more in the receipt.
+# A code or barcode and Enter: the receipt shows the good's name.
 sell() {
-    mark "Количество ограничений"
     text "$1"
     keys Return
-    wait_mark
+    shows FSM_CHEQUE "$2"
 }
 # The demo's first sale: milk by code, three loaves by barcode, the apples.
 three_lines() {
-    sell 1001
+    sell 1001 "Молоко 3,2% 1 л"
     text 3
     keys asterisk
-    sell 4602000000118
-    sell 2202001012343
+    sell 4602000000118 "Хлеб Бородинский 400 г"
+    sell 2202001012343 "Яблоки Гала, кг"
 }
 # F5, the amount and Enter: the close screen after payment, with the change.
 pay() {
-    expect_state FSM_CLOSECHEQUE
     keys F5
-    wait_state
-    [ -z "${2:-}" ] || shot "$2"
+    shows FSM_CLOSECHEQUE "Сумма чека" "$2"
+    [ -z "${4:-}" ] || shot "$4" FSM_CLOSECHEQUE "Сумма чека" "$2"
     mark "Cash::endReceiptDone; enter"
     text "$1"
     keys Return
     wait_mark
+    shows FSM_CLOSECHEQUE "сдача : $3"
+}
+# Escape from a screen that leads back to the empty receipt screen.
+back_to_receipt() {
+    keys Escape
+    shows FSM_CHEQUE "0.00 | ИТОГ"
 }
 
 if [ "$SCREENSHOTS_PART" = day ]; then
     RUN=day
     start_desk USUAL_SCREEN test
-    shot login
+    shot login FSM_LOGIN "Рабочее место кассира"
     login 123456
     three_lines
-    shot receipt
+    shot receipt FSM_CHEQUE "Молоко 3,2% 1 л" "Хлеб Бородинский 400 г" "3.000" "Яблоки Гала, кг" "451.92"
 
-    expect_state FSM_MESSAGE
+    # The refusal's key is Escape ("Отмена": "Продолжить").
     text 9999
     keys Return
-    wait_state
-    shot message
-    # The refusal's key is Escape ("Отмена": "Продолжить").
-    expect_state FSM_CHEQUE
+    shot message FSM_MESSAGE "Товар с кодом 9999 не найден"
     keys Escape
-    wait_state
+    shows FSM_CHEQUE "Не найден" "451.92"
 
-    pay 500 closereceipt
-    shot closepaid
-    expect_state FSM_CHEQUE
-    keys Escape
-    wait_state
+    pay 500 451.92 48.08 closereceipt
+    shot closepaid FSM_CLOSECHEQUE "Всего получено : 500.00; сдача : 48.08"
+    back_to_receipt
 
-    expect_state FSM_CASH_IN
+    # Paid by card on the demo's terminal: Down to the card type, which
+    # offers the rest, Enter, F2; the terminal asks, 0 "Да" answers.
+    sell 1001 "Молоко 3,2% 1 л"
+    keys F5
+    shows FSM_CLOSECHEQUE "Сумма чека" "89.90"
+    keys Down
+    shows FSM_CLOSECHEQUE "Банковская карта"
+    keys Return
+    shows FSM_CLOSECHEQUE "Всего получено : 89.90; сдача : 0.00"
+    keys F2
+    shot cardterminal FSM_CARDPAYMENT "Оплата банковской картой" "Списать сумму с карты покупателя?" "Да" "Нет"
+    # The terminal's answer stays up once the receipt is booked; leaving it
+    # goes back to the receipt screen.
+    mark "CashMainWidget::closeChequeFinished"
+    keys 0
+    wait_mark
+    shot cardpaid FSM_MESSAGE "ОПЕРАЦИЯ ОДОБРЕНА" "ОДОБРЕНО"
+    back_to_receipt
+
     keys ctrl+F6
-    wait_state
+    shows FSM_CASH_IN "Внесение"
     text 1000
-    shot cashin
+    shot cashin FSM_CASH_IN "Внесение" "Введите сумму внесения"
     mark "Cash::finishCashIn"
     keys Return
     wait_mark
+    shows FSM_CHEQUE "0.00 | ИТОГ"
 
-    expect_state FSM_CASH_OUT
+    # The cash-out screen offers the drawer's cash; more is refused.
     keys shift+F6
-    wait_state
+    shot cashout FSM_CASH_IN "Выплата" "Наличность в кассе : 1451.92"
+    text 5000
+    keys Return
+    shot cashoutrefused FSM_CASH_IN "Выплата" "Превышение суммы наличности в кассе"
     text 200
-    shot cashout
     mark "Cash::finishCashOut"
     keys Return
     wait_mark
+    shows FSM_CHEQUE "0.00 | ИТОГ"
 
-    expect_state FSM_REPORTMENU
     keys alt+F5
-    wait_state
-    shot reportmenu
+    shot reportmenu FSM_REPORTMENU "X - отчет" "Чек коррекции" "Функции платежного терминала"
     mark "Cash::finishXreport"
     keys 2
     wait_mark
+    # The preview shows what the printer was given: the whole report.
+    printed_has() { grep -a -q -F -- "$1" "$DESK/printer.prn"; }
+    until_true "the X report on the paper" printed_has "СУТОЧНЫЙ ОТЧЕТ БЕЗ ГАШЕНИЯ"
     until_true "paper preview" find_preview
     until_true "paper preview painted" window_painted "$PREVIEW"
     xdotool windowraise "$PREVIEW" >/dev/null 2>&1 || true
@@ -238,37 +279,27 @@ if [ "$SCREENSHOTS_PART" = day ]; then
     echo "$OUT/xreportpaper.png"
     xdotool windowraise "$WINDOW" >/dev/null 2>&1 || true
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || xdotool windowfocus --sync "$WINDOW"
-    # The report menu stays for the next report; Escape leaves it.
-    expect_state FSM_CHEQUE
+    # The menu stays after a report; the correction receipt's screen.
+    keys 6
+    shot correction "UNKNOWN(29)" "Параметры чека коррекции" "Фискальный признак чека :"
     keys Escape
-    wait_state
+    shows FSM_REPORTMENU "X - отчет"
+    back_to_receipt
 
     # The receipt operations and the search of a stored receipt.
-    expect_state FSM_CHOOSE_RECEIPT_ACT_1
     keys shift+F2
-    wait_state
-    shot receiptactions
-    expect_state FSM_DOCUMENT_CHOOSER
+    shot receiptactions FSM_CHOOSE_RECEIPT_ACT_1 "Копия чека" "Возврат чека полный"
     keys 4
-    wait_state
-    shot documentid
-    expect_state FSM_CHEQUE
-    keys Escape
-    wait_state
+    shot documentid FSM_DOCUMENT_CHOOSER "Введите ID чека :"
+    back_to_receipt
 
     # The goods reference (F1); Escape leaves it.
-    expect_state FSM_REFERENCE
     keys F1
-    wait_state
-    shot reference
-    expect_state FSM_CHEQUE
-    keys Escape
-    wait_state
+    shot reference FSM_REFERENCE "Справка о товаре" "Молоко 3,2% 1 л"
+    back_to_receipt
 
-    expect_state FSM_EXITMENU
     keys alt+F4
-    wait_state
-    shot exitmenu
+    shot exitmenu FSM_EXITMENU "Перезапуск кассы" "Выход"
     stop_desk
     exit 0
 fi
@@ -281,26 +312,42 @@ for mode in USUAL_SCREEN TOUCH_SCREEN TOUCH_SCREEN_1 ZK2W_SCREEN; do
     login 123456
     # The touch layouts take no quantity key: one of each. The ZK2W layout
     # takes the typed code with its keypad's "Ok" only.
-    for code in 1001 4602000000118 2202001012343; do
+    for line in "1001:Молоко 3,2% 1 л" "4602000000118:Хлеб Бородинский 400 г" "2202001012343:Яблоки Гала, кг"; do
+        code="${line%%:*}"
+        name="${line#*:}"
         if [ "$mode" = ZK2W_SCREEN ]; then
-            # Where its code line and "Ok" stand at this size.
+            # Where its code line and "Ok" stand at this size, once the
+            # keypad is on the screen.
             case "$size" in
-            800x600) line="400 240" ok="500 461" ;;
-            *) line="512 407" ok="696 629" ;;
+            800x600) at_line="400 240" at_ok="500 461" ;;
+            *) at_line="512 407" at_ok="696 629" ;;
             esac
-            mark "Количество ограничений"
+            shows FSM_CHEQUE "Ok"
             # shellcheck disable=SC2086
-            xdotool mousemove --window "$WINDOW" $line click 1
+            xdotool mousemove --window "$WINDOW" $at_line click 1
             text "$code"
             # shellcheck disable=SC2086
-            xdotool mousemove --window "$WINDOW" $ok click 1
-            wait_mark
+            xdotool mousemove --window "$WINDOW" $at_ok click 1
+            shows FSM_CHEQUE "$name"
         else
-            sell "$code"
+            sell "$code" "$name"
         fi
     done
-    shot "receipt-$RUN"
-    pay 500
-    shot "closepaid-$RUN"
+    case "$mode" in
+    TOUCH_SCREEN) shot "receipt-$RUN" FSM_CHEQUE "Яблоки Гала, кг" "342.12" "Молочные продукты" "Бакалея и хлеб" ;;
+    *) shot "receipt-$RUN" FSM_CHEQUE "Яблоки Гала, кг" "342.12" ;;
+    esac
+    if [ "$mode" = TOUCH_SCREEN_1 ]; then
+        # The catalogue tab, right of the keypad's tab.
+        case "$size" in
+        800x600) at_tab="700 20" ;;
+        *) at_tab="900 20" ;;
+        esac
+        # shellcheck disable=SC2086
+        xdotool mousemove --window "$WINDOW" $at_tab click 1
+        shot "catalogue-$RUN" FSM_CHEQUE "Каталог товаров" "Молочные продукты"
+    fi
+    pay 500 342.12 157.88
+    shot "closepaid-$RUN" FSM_CLOSECHEQUE "сдача : 157.88"
     stop_desk
 done

@@ -5,10 +5,18 @@
 #include "ui/screenlabels.h"
 #include "ui/widgets/flattextlabel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
+
+namespace {
+
+// The line's frame and text margins around its text.
+constexpr int kAmountPadding = 16;
+
+} // namespace
 
 CashInOutWidget::CashInOutWidget(QWidget *parent)
     : QWidget(parent)
@@ -17,6 +25,9 @@ CashInOutWidget::CashInOutWidget(QWidget *parent)
     titleLabel = boldScreenLine(QString(), this);
     titleLabel->setBackBrush(palette().brush(QPalette::Active, QPalette::Mid));
     drawerLabel = boldScreenLine(QString(), this);
+    // A refusal wider than a small window wraps rather than being cut.
+    drawerLabel->setWordWrap(true);
+    drawerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     promptLabel = boldScreenLine(QString(), this);
     promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -25,6 +36,10 @@ CashInOutWidget::CashInOutWidget(QWidget *parent)
     amountEdit->setFocusPolicy(Qt::StrongFocus);
     amountEdit->setTextMargins(2, 2, 2, 2);
     amountEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d{0,7}([.,]\\d{0,2})?$")), this));
+    // Room for the largest amount it takes; the prompt beside it wraps.
+    amountEdit->setMinimumWidth(QFontMetrics(amountEdit->font()).horizontalAdvance(QStringLiteral("0000000.00"))
+                                + kAmountPadding);
+    promptLabel->setWordWrap(true);
     connect(amountEdit, &QLineEdit::returnPressed, this, &CashInOutWidget::slotEditingFinished);
 
     mainLayout = new QVBoxLayout(this);

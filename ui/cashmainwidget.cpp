@@ -49,6 +49,8 @@
 #include "ui/widgets/menuwidget_usualscreen.h"
 #include "ui/widgets/menuwidget_zk2wscreen.h"
 #include "ui/widgets/modulescreen.h"
+#include "ui/widgets/screentexts.h"
+#include "ui/widgets/teardown.h"
 #include "velmora/velmoraclient.h"
 
 #include <QAction>
@@ -56,6 +58,7 @@
 #include <QLineEdit>
 #include <QSignalMapper>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -175,8 +178,10 @@ CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::Win
 
 CashMainWidget::~CashMainWidget()
 {
-    // The controller goes before the screens it would call back.
+    // The controller goes before the screens it would call back, and the
+    // screens, deleted after this body, no longer reach the window's slots.
     disconnect();
+    teardown::disconnectChildren(this);
 }
 
 void CashMainWidget::createScreens()
@@ -646,6 +651,15 @@ void CashMainWidget::setCurrentIndex(int index)
 
 void CashMainWidget::enterIndex(int index)
 {
+    if (closeFinishedUnderMessage && index != messageIndex) {
+        closeFinishedUnderMessage = false;
+        // Entered from the message: leave once the transition is over.
+        if (index == closeChequeIndex)
+            QTimer::singleShot(0, this, [this] {
+                if (m_controller.getStateId() == FSM_CLOSECHEQUE)
+                    post(CashController::CE_CANCEL);
+            });
+    }
     QWidget *module = hostedModuleScreen(index);
     if (module)
         module->show();
@@ -1323,6 +1337,32 @@ void CashMainWidget::setExternalAuthMode()
     idleInterval = 0;
 }
 
+bool CashMainWidget::event(QEvent *event)
+{
+    const bool handled = CashWindow::event(event);
+    // The window's paints are done and flushed in its update request.
+    if (event->type() == QEvent::UpdateRequest)
+        notePainted();
+    return handled;
+}
+
+void CashMainWidget::notePainted()
+{
+    if (!LogWriter::wouldWrite(LOG_DEBG))
+        return;
+    // The state by its log name, by its number where the log names it UNKNOWN.
+    const int state = currentStateId();
+    QString name = CashController::stateName(state);
+    if (name == QLatin1String("UNKNOWN"))
+        name += QStringLiteral("(%1)").arg(state);
+    const QString line = QStringLiteral("painted %1: %2")
+                             .arg(name, screentexts::visible(stack->currentWidget()).join(QStringLiteral(" | ")));
+    if (line == m_paintedLine)
+        return;
+    m_paintedLine = line;
+    logMessage(sourceName, LOG_DEBG, line, QStringLiteral("CashMainWidget::notePainted"));
+}
+
 bool CashMainWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && idleInterval != 0)
@@ -1427,6 +1467,12 @@ void CashMainWidget::closeChequeFinished()
         return;
     logMessage(sourceName, LOG_DEBG, QStringLiteral("control.getStateId(): %1").arg(state),
                QStringLiteral("CashMainWidget::closeChequeFinished"));
+    // Cancelling now would take the message away unread (a card's approval
+    // over the close screen) and leave the close screen up.
+    if (state == FSM_MESSAGE) {
+        closeFinishedUnderMessage = true;
+        return;
+    }
     post(CashController::CE_CANCEL);
 }
 

@@ -340,6 +340,7 @@ public slots:
     void slotKeyboardEvent(QEvent *event);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -372,6 +373,9 @@ private:
     void showRefusal(const QString &caption, const QString &text);
     void egaisAnswer(bool success, const QString &message);
     bool printerIdle() const;
+    // Once a paint reached the screen: a debug line naming the current
+    // screen's state and texts whenever they are not those named last.
+    void notePainted();
 
     bool externalAuthMode = false;
     QPointer<Cash> m_cash;
@@ -460,10 +464,15 @@ private:
 
     CashController m_controller;
     MessageHandler exitMessageFunction;
+    // A receipt ended while a message was up over its close screen: the
+    // message stays for the cashier, and the window goes back to the
+    // receipt screen once it is left.
+    bool closeFinishedUnderMessage = false;
     int idleTimerId = 0;
     int idleInterval = 120000;
     int foregroundTimerId = 0;
     const QString sourceName = QStringLiteral("CashMainWidget");
     const QString mode;
     CashCurrency serviceMinimumSum;
+    QString m_paintedLine;
 };

@@ -6,12 +6,14 @@
 #include "ui/models/chequeproxymodel.h"
 #include "ui/widgets/numpadwidget.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -27,10 +29,21 @@ constexpr int kMinTextWidth = 80;
 
 bool roomForPictures(const QListWidget *list)
 {
-    // A list across the screen, or one not laid out yet, keeps them.
-    if (list->flow() == QListView::LeftToRight || !list->isVisible())
+    // A list across the screen keeps them.
+    if (list->flow() == QListView::LeftToRight)
         return true;
-    return list->viewport()->width() >= kIconSize.width() + kMinTextWidth;
+    if (list->viewport()->width() < kIconSize.width() + kMinTextWidth)
+        return false;
+    // Beside a picture every word of every name still has its room: the
+    // item's text and picture each keep the style's margins.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->viewport()->width() - kIconSize.width() - 4 * margin;
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < list->count(); ++i)
+        for (const QString &word : list->item(i)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (metrics.horizontalAdvance(word) > room)
+                return false;
+    return true;
 }
 
 QIcon iconFromBytes(const QByteArray &bytes)
@@ -84,6 +97,10 @@ CatalogueChequeWidget::CatalogueChequeWidget(const QList<int> &keypadButtons, in
     categoryDown = arrowButton(toolArrows, Qt::RightArrow, tr("Вниз"), this);
     productUp = arrowButton(toolArrows, Qt::UpArrow, tr("Вверх"), this);
     productDown = arrowButton(toolArrows, Qt::DownArrow, tr("Вниз"), this);
+    // The desk loads the catalogue before the screen has its size: the
+    // items follow the lists' sizes as they come.
+    categoryList->viewport()->installEventFilter(this);
+    productList->viewport()->installEventFilter(this);
 }
 
 CatalogueChequeWidget::~CatalogueChequeWidget()
@@ -156,20 +173,38 @@ void CatalogueChequeWidget::showCategories()
     if (n == 0)
         return;
     for (int i = 0; i < n; ++i) {
-        const QTreeWidgetItem *category = catalogueTree->topLevelItem(i);
-        auto *item = new QListWidgetItem(category->text(0), categoryList);
-        if (roomForPictures(categoryList))
-            item->setIcon(iconFromBytes(category->data(1, Qt::DisplayRole).toByteArray()));
-        item->setSizeHint(QSize(categoryList->width(), kRowHeight));
+        auto *item = new QListWidgetItem(catalogueTree->topLevelItem(i)->text(0), categoryList);
         item->setData(Qt::StatusTipRole, i);
     }
-    const bool paged = categoryList->height() < n * kRowHeight;
-    categoryUp->setVisible(paged);
-    categoryDown->setVisible(paged);
-    if (paged) {
+    if (fitCategories()) {
         categoryUp->setEnabled(false);
         categoryDown->setEnabled(true);
     }
+}
+
+void CatalogueChequeWidget::fitItems(QListWidget *list, int pictureColumn, const QTreeWidgetItem *parent)
+{
+    const bool pictures = roomForPictures(list);
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        const int entry = item->data(Qt::StatusTipRole).toInt();
+        const QTreeWidgetItem *source = parent ? parent->child(entry) : catalogueTree->topLevelItem(entry);
+        // No picture at all, not an empty one: an empty one keeps its room.
+        if (pictures && source)
+            item->setIcon(iconFromBytes(source->data(pictureColumn, Qt::DisplayRole).toByteArray()));
+        else
+            item->setData(Qt::DecorationRole, QVariant());
+        item->setSizeHint(QSize(list->width(), kRowHeight));
+    }
+}
+
+bool CatalogueChequeWidget::fitCategories()
+{
+    fitItems(categoryList, 1, nullptr);
+    const bool paged = categoryList->height() < categoryList->count() * kRowHeight;
+    categoryUp->setVisible(paged);
+    categoryDown->setVisible(paged);
+    return paged;
 }
 
 void CatalogueChequeWidget::showSubCategories(QListWidgetItem *item)
@@ -184,9 +219,6 @@ void CatalogueChequeWidget::showSubCategories(QListWidgetItem *item)
     for (int i = 0; i < n; ++i) {
         const QTreeWidgetItem *product = currentCategory->child(i);
         auto *entry = new QListWidgetItem(product->text(0), productList);
-        if (roomForPictures(productList))
-            entry->setIcon(iconFromBytes(product->data(2, Qt::DisplayRole).toByteArray()));
-        entry->setSizeHint(QSize(productList->width(), kRowHeight));
         entry->setData(Qt::StatusTipRole, i);
         entry->setData(Qt::ToolTipRole, product->text(1));
     }
@@ -200,6 +232,18 @@ void CatalogueChequeWidget::showSubCategories(QListWidgetItem *item)
     } else {
         productList->setFlow(QListView::TopToBottom);
     }
+    fitItems(productList, 2, currentCategory);
+}
+
+bool CatalogueChequeWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == categoryList->viewport())
+            fitCategories();
+        else if (watched == productList->viewport() && currentCategory)
+            fitItems(productList, 2, currentCategory);
+    }
+    return TouchChequeWidget::eventFilter(watched, event);
 }
 
 void CatalogueChequeWidget::addProductToReceipt(QListWidgetItem *item)

@@ -53,6 +53,9 @@ protected:
 
     // Every category of the tree in the category list.
     void showCategories();
+    // The category list's items and arrows for its size; true when it pages.
+    bool fitCategories();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Connects the code line, the keypad, the lists, the table and the arrows.
     void connectCatalogue();
 
@@ -68,6 +71,10 @@ protected:
     QAbstractButton *productDown = nullptr;
 
 private:
+    // Each item as wide as the list, with its picture (from the tree's
+    // column, of the parent's children or the top level) where a name
+    // keeps its room beside one.
+    void fitItems(QListWidget *list, int pictureColumn, const QTreeWidgetItem *parent);
     void pageDown(QListWidget *list, QAbstractButton *up, QAbstractButton *down);
     void pageUp(QListWidget *list, QAbstractButton *up, QAbstractButton *down);
 };

@@ -1,6 +1,7 @@
 #include "ui/chequewidget.h"
 
 #include "ui/models/chequeproxymodel.h"
+#include "ui/widgets/teardown.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,6 +14,13 @@ ChequeWidget::ChequeWidget(QWidget *parent, Qt::WindowFlags flags)
 {
     // Quantities also travel through queued connections and signal spies.
     qRegisterMetaType<Quantity>("Quantity");
+}
+
+ChequeWidget::~ChequeWidget()
+{
+    // The header, the keypad and the lines, deleted after this body, no
+    // longer reach the screen's signals.
+    teardown::disconnectChildren(this);
 }
 
 void ChequeWidget::setFontSize(int pointSize)

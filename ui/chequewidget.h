@@ -26,6 +26,7 @@ class ChequeWidget : public QWidget
 
 public:
     explicit ChequeWidget(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ChequeWidget() override;
 
     virtual void scrollToLastItem() = 0;
     // Recomputes the table's column widths.

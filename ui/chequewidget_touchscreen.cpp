@@ -3,6 +3,7 @@
 #include "ui/widgets/numpadwidget.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,6 +11,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+
+namespace {
+
+// A list's room for a name of two short words a line, without its picture.
+constexpr int kListMinimumWidth = 100;
+// A key's least width beside its text, and the least a finger needs.
+constexpr int kKeyPadding = 16;
+constexpr int kKeyMinimumWidth = 60;
+
+} // namespace
 
 ChequeWidget_TouchScreen::ChequeWidget_TouchScreen(QWidget *parent)
     : CatalogueChequeWidget(NumPadWidget::defaultButtons, NumPadWidget::Right, false, parent)
@@ -53,6 +64,13 @@ ChequeWidget_TouchScreen::ChequeWidget_TouchScreen(QWidget *parent)
     receipt->addLayout(keys);
 
     categoryList->setMaximumWidth(200);
+    // At 800 x 600 the catalogue's names need more than the room the keys
+    // leave at the style's button width: the keys give up what their short
+    // texts do not use.
+    categoryList->setMinimumWidth(kListMinimumWidth);
+    productList->setMinimumWidth(kListMinimumWidth);
+    for (QPushButton *key : findChildren<QPushButton *>())
+        key->setMinimumWidth(qMax(kKeyMinimumWidth, QFontMetrics(key->font()).horizontalAdvance(key->text()) + kKeyPadding));
     goodsCaption->setMinimumHeight(40);
     auto *catalogueColumn = new QVBoxLayout;
     catalogueColumn->addLayout(rowOf({groupCaption, goodsCaption}));

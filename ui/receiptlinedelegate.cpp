@@ -1,5 +1,7 @@
 #include "ui/receiptlinedelegate.h"
 
+#include "ui/widgets/figureglyphs.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -75,7 +77,15 @@ void ReceiptLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setFont(option.font);
     painter->setPen(option.palette.color(colourGroup(option), selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setClipRect(option.rect);
-    if (!(option.features & QStyleOptionViewItem::WrapText)) {
+    // A figure keeps to one line, whole: too wide for its column, it is drawn smaller.
+    const bool figure = FigureGlyphs::isFigure(text);
+    const QFont fitted = figure && option.widget
+        ? FigureGlyphs::fittingFont(option.font, text, int(area.width()), *option.widget)
+        : option.font;
+    if (fitted != option.font) {
+        painter->setFont(fitted);
+        painter->drawText(area, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    } else if (figure || !(option.features & QStyleOptionViewItem::WrapText)) {
         const QStaticText &line = singleLine(text, option.font, int(area.width()));
         const QSizeF size = line.size();
         qreal x = area.left();
@@ -120,8 +130,9 @@ QSize ReceiptLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const int margin = textMargin(opt);
-    // Unwrapped, or without a column width yet, the text is one line.
-    const bool wrap = (opt.features & QStyleOptionViewItem::WrapText) && opt.rect.width() > 2 * margin;
+    // Unwrapped, a figure, or without a column width yet, the text is one line.
+    const bool wrap = (opt.features & QStyleOptionViewItem::WrapText) && opt.rect.width() > 2 * margin
+        && !FigureGlyphs::isFigure(opt.text);
     const QSizeF size = wrap ? wrappedSize(opt.text, opt.font, opt.rect.width() - 2 * margin)
                              : QSizeF(QFontMetrics(opt.font).horizontalAdvance(opt.text), QFontMetrics(opt.font).height());
     return QSize(qCeil(size.width()) + 2 * margin, qCeil(size.height()));

@@ -38,6 +38,12 @@ StatusBar::StatusBar(QWidget *parent, Qt::WindowFlags flags)
 {
     topLabel = statusLabel(QString(), kLeft, 0, this);
     bottomLabel = statusLabel(QString(), kLeft, 1, this);
+    // A status longer than the window wraps onto another line; it never
+    // widens the window.
+    for (FlatTextLabel *label : {topLabel, bottomLabel}) {
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     printGoodsLabel = statusLabel(tr(" Печать товарного чека"), kLeft, 1, this);
     printGoodsLabel->hide();
     clockLabel = statusLabel(QStringLiteral("XXXXX 00.00.0000 00:00"), Qt::AlignCenter, 1, this);
@@ -92,12 +98,30 @@ void StatusBar::setStatus0(QString text, int duration)
 {
     topTimeLeft = duration;
     topLabel->setText(text);
+    fitHeight();
 }
 
 void StatusBar::setStatus1(QString text, int duration)
 {
     bottomTimeLeft = duration;
     bottomLabel->setText(text);
+    fitHeight();
+}
+
+void StatusBar::fitHeight()
+{
+    // A wrapped text gets the lines it needs at the width its label has.
+    for (FlatTextLabel *label : {topLabel, bottomLabel}) {
+        const int height = label->text().isEmpty() ? 0 : label->heightForWidth(label->width());
+        if (height != label->minimumHeight())
+            label->setMinimumHeight(height);
+    }
+}
+
+void StatusBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitHeight();
 }
 
 void StatusBar::setPrintGoods(bool value)
@@ -138,6 +162,7 @@ void StatusBar::tick()
         topLabel->setText(QString());
     if (countDown(bottomTimeLeft, tickInterval))
         bottomLabel->setText(QString());
+    fitHeight();
 }
 
 void StatusBar::timerEvent(QTimerEvent *event)

@@ -48,8 +48,11 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitHeight();
+
     const int tickInterval = 500;
     FlatTextLabel *topLabel = nullptr;
     FlatTextLabel *bottomLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "fiscal/fiscalcommand.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace escpos {
 
@@ -17,19 +18,26 @@ enum CommandMark : quint8 {
     MarkCountReceipt = 1
 };
 
-// One ESC/POS command: its bytes only; the queue goes on after it whatever happens.
+// One ESC/POS command: its bytes, and what the paper preview shows of it
+// once it has been written to the printer; the queue goes on after it
+// whatever happens.
 template <typename Check = EmptyFunctor, typename Bytes = QByteArray>
 class Command : public BytesCommand<Check, Bytes>
 {
 public:
-    explicit Command(const Bytes &bytes, const Check &check = Check(), CommandMark mark = MarkNone)
-        : BytesCommand<Check, Bytes>(bytes, CFA_CONTINUE, check, 0), m_mark(mark)
+    explicit Command(const Bytes &bytes, const Check &check = Check(), CommandMark mark = MarkNone,
+                     const QString &preview = QString())
+        : BytesCommand<Check, Bytes>(bytes, CFA_CONTINUE, check, 0), m_mark(mark), m_preview(preview)
     {
     }
     quint8 hasFlag() const override { return m_mark; }
 
+    // Preview HTML; empty for a command that prints nothing to show.
+    const QString &previewText() const { return m_preview; }
+
 private:
     CommandMark m_mark;
+    QString m_preview;
 };
 
 } // namespace escpos

@@ -237,6 +237,7 @@ void Exchange::slotWritten(qint64 bytes)
     stopQueueTimer();
     fiscalDebugDump(*this, QStringLiteral("WRITTEN to port"), m_buffer, m_length);
     clearWriteState();
+    commandWritten(*m_current);
     if (m_writingCut) {
         // The cut is out: the desk books the document now, and its
         // booking no longer holds back the paper.

@@ -95,6 +95,8 @@ protected:
     void dropPendingOperation();
     void setPending(int operation, const CashCurrency &firstSum = CashCurrency(0));
     void setPendingSums(const std::array<CashCurrency, 4> &sums) { m_pendingSums = sums; }
+    // A command of the running list was written to the device in full.
+    virtual void commandWritten(const FiscalCommand &) {}
 
     EscposCounters m_counters;
     quint16 counterValue = 0;

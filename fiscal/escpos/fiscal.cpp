@@ -142,64 +142,62 @@ int Fiscal::ean13CheckDigit(const QString &text)
 
 // ---- print operations
 
-bool Fiscal::append(FiscalCommandList &list, const QByteArray &bytes)
+bool Fiscal::append(FiscalCommandList &list, const QByteArray &bytes, const QString &preview)
 {
     const CommandMark mark = m_nextMark;
     m_nextMark = MarkNone;
-    return list.appendCommand(new Command<>(bytes, EmptyFunctor(), mark));
+    return list.appendCommand(new Command<>(bytes, EmptyFunctor(), mark, preview));
+}
+
+void Fiscal::commandWritten(const FiscalCommand &command)
+{
+    // The preview shows the paper the printer was given: a list dropped
+    // before it ran, or ended early, shows no more than reached it.
+    if (const auto *printed = dynamic_cast<const Command<> *>(&command); printed && !printed->previewText().isEmpty())
+        emit signalVisualize(printed->previewText());
 }
 
 bool Fiscal::printLine_(FiscalCommandList &list, const QString &text)
 {
     const QString line = text.left(storedMaxLineWidth());
-    const bool ok = append(list, escposTextLine(encodeText(line)));
-    emit signalVisualize(QStringLiteral("%1<br>").arg(line.toHtmlEscaped()));
-    return ok;
+    return append(list, escposTextLine(encodeText(line)), QStringLiteral("%1<br>").arg(line.toHtmlEscaped()));
 }
 
 bool Fiscal::printBoldLine_(FiscalCommandList &list, const QString &text)
 {
     const QString line = text.left(storedMaxBoldLineWidth());
-    const bool ok = append(list, escposDoubleWidthLine(encodeText(line)));
-    emit signalVisualize(QStringLiteral("<b>%1</b><br>").arg(line.toHtmlEscaped()));
-    return ok;
+    return append(list, escposDoubleWidthLine(encodeText(line)), QStringLiteral("<b>%1</b><br>").arg(line.toHtmlEscaped()));
 }
 
 bool Fiscal::printBigLine(FiscalCommandList &list, const QString &text)
 {
     const QString line = text.left(storedMaxBoldLineWidth());
-    const bool ok = append(list, escposDoubleSizeLine(encodeText(line)));
-    emit signalVisualize(QStringLiteral("<b>%1</b><br>").arg(line.toHtmlEscaped()));
-    return ok;
+    return append(list, escposDoubleSizeLine(encodeText(line)), QStringLiteral("<b>%1</b><br>").arg(line.toHtmlEscaped()));
 }
 
 bool Fiscal::printBarcode(FiscalCommandList &list, const QString &digits)
 {
-    const bool ok = append(list, escposEan13(digits.toLocal8Bit()));
-    emit signalVisualize(QStringLiteral("%1<br>%1<br>|%2%3|<br>")
-                             .arg(QStringLiteral("|||||||||||||||"), digits.toHtmlEscaped(),
-                                  QString::number(ean13CheckDigit(digits))));
-    return ok;
+    return append(list, escposEan13(digits.toLocal8Bit()),
+                  QStringLiteral("%1<br>%1<br>|%2%3|<br>")
+                      .arg(QStringLiteral("|||||||||||||||"), digits.toHtmlEscaped(),
+                           QString::number(ean13CheckDigit(digits))));
 }
 
 bool Fiscal::printQrCode(FiscalCommandList &list, const QString &text, int size, int level)
 {
+    const QString preview = QStringLiteral("=QRCODE=<br>");
+    if (m_model != ModelAxiohmA798)
+        return append(list, escposInitialize(), preview); // this printer has no QR codes
+    const QList<QByteArray> commands = escposQrCode(text.toLocal8Bit(), size, level);
     bool ok = true;
-    if (m_model == ModelAxiohmA798) {
-        for (const QByteArray &command : escposQrCode(text.toLocal8Bit(), size, level))
-            ok = append(list, command) && ok;
-    } else {
-        ok = append(list, escposInitialize()); // this printer has no QR codes
-    }
-    emit signalVisualize(QStringLiteral("=QRCODE=<br>"));
+    for (int i = 0; i < commands.size(); ++i)
+        ok = append(list, commands.at(i), i + 1 == commands.size() ? preview : QString()) && ok;
     return ok;
 }
 
 bool Fiscal::cutReceipt(FiscalCommandList &list)
 {
-    const bool ok = append(list, escposCut());
-    emit signalVisualize(QString(storedMaxLineWidth(), QLatin1Char('~')) + QStringLiteral("<br>"));
-    return ok;
+    return append(list, escposCut(), QString(storedMaxLineWidth(), QLatin1Char('~')) + QStringLiteral("<br>"));
 }
 
 bool Fiscal::feedPaper(FiscalCommandList &list, int lines, int)

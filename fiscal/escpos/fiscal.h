@@ -151,10 +151,15 @@ public:
     bool sendCorrectedDocFP(FiscalCommandList &, const QString &) override { return false; }
 
 signals:
+    // A printed text for the paper preview, once its command reached the printer.
     void signalVisualize(const QString &data);
 
+protected:
+    void commandWritten(const FiscalCommand &command) override;
+
 private:
-    bool append(FiscalCommandList &list, const QByteArray &bytes);
+    // The command, with the preview text it shows once written.
+    bool append(FiscalCommandList &list, const QByteArray &bytes, const QString &preview = QString());
     // The four lines of a sale or refund item; sum is the line's amount.
     bool itemLines(FiscalCommandList &list, const QString &name, const CashCurrency &price,
                    const CashQuantity &quantity, int vatType, CashCurrency &sum);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs scripts/screenshots.sh into a fresh folder and checks that each
 # screen's picture was written and shows a screen: at least 16 colours and
-# no colour over 95 % of the window. Nobody compares pixels.
+# no colour over 95 % of the window. The walk took each desk picture once
+# the desk's log said the screen was painted with the texts it must show;
+# here each such picture has the list of those texts beside it. Nobody
+# compares pixels.
 #   bash tests/app/checkscreenshots.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 SOURCE="$1"
@@ -18,12 +21,22 @@ else
     bash "$SOURCE/scripts/screenshots.sh" "$BUILD" "$OUT"
 fi
 status=0
-names="login receipt message closereceipt closepaid cashin cashout reportmenu xreportpaper receiptactions documentid reference exitmenu"
+names="login receipt message closereceipt closepaid cardterminal cardpaid cashin cashout cashoutrefused reportmenu
+    correction receiptactions documentid reference exitmenu"
 for size in 800x600 1024x768; do
     for mode in USUAL_SCREEN TOUCH_SCREEN TOUCH_SCREEN_1 ZK2W_SCREEN; do
         names="$names receipt-$mode-$size closepaid-$mode-$size"
     done
+    names="$names catalogue-TOUCH_SCREEN_1-$size"
 done
+for name in $names; do
+    if [ ! -s "$OUT/$name.txt" ]; then
+        echo "$name: no texts of the painted screen" >&2
+        status=1
+    fi
+done
+# The paper preview is no screen of the desk: it has no texts.
+names="$names xreportpaper"
 for name in $names; do
     file="$OUT/$name.png"
     if [ ! -s "$file" ]; then

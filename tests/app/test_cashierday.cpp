@@ -22,6 +22,7 @@
 #include "ui/messagewidget.h"
 #include "ui/widgets/menuwidget.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QRegExp>
 #include <QTextCodec>
@@ -53,11 +54,43 @@ bool operator==(const Books &a, const Books &b)
     return a.sales == b.sales && a.returns == b.returns && a.cashIn == b.cashIn && a.cashOut == b.cashOut;
 }
 
+// One goods line of a receipt: quantity in thousandths, price and sum in kopecks.
+struct ReceiptLine
+{
+    qint64 quantity = 0;
+    qint64 price = 0;
+    qint64 sum = 0;
+};
+
+std::ostream &operator<<(std::ostream &out, const ReceiptLine &l)
+{
+    return out << l.quantity << " x " << l.price << " = " << l.sum;
+}
+bool operator==(const ReceiptLine &a, const ReceiptLine &b)
+{
+    return a.quantity == b.quantity && a.price == b.price && a.sum == b.sum;
+}
+
+// A sale or refund receipt as the shift's report file keeps it.
+struct StoredReceipt
+{
+    bool refund = false;
+    bool voided = false;
+    QList<ReceiptLine> lines;
+};
+
 qint64 kopecks(const QString &money)
 {
     const QStringList parts = money.trimmed().split(QLatin1Char('.'));
     const qint64 whole = parts.value(0).toLongLong();
     return whole * 100 + (parts.size() > 1 ? parts.at(1).leftJustified(2, QLatin1Char('0')).left(2).toLongLong() : 0);
+}
+
+qint64 thousandths(const QString &quantity)
+{
+    const QStringList parts = quantity.trimmed().split(QLatin1Char('.'));
+    return parts.value(0).toLongLong() * 1000
+           + (parts.size() > 1 ? parts.at(1).leftJustified(3, QLatin1Char('0')).left(3).toLongLong() : 0);
 }
 
 class CashierDayTest : public DeskWindowTest, public ::testing::WithParamInterface<Printer>
@@ -123,6 +156,86 @@ protected:
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
         return b;
     }
+    // The shift report's sale and refund receipts by document number.
+    QMap<int, StoredReceipt> storedReceipts(const QString &shift) const
+    {
+        QMap<int, StoredReceipt> receipts;
+        QFile file(m_dir.file(QStringLiteral("reports/%1_01.xml").arg(shift)));
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no report " << file.fileName().toStdString();
+            return receipts;
+        }
+        QXmlStreamReader xml(&file);
+        StoredReceipt *current = nullptr;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("doc")) {
+                const QString type = a.value(QStringLiteral("type")).toString();
+                current = nullptr;
+                if (type == QLatin1String("sale") || type == QLatin1String("refund")) {
+                    current = &receipts[a.value(QStringLiteral("docnum")).toInt()];
+                    current->refund = type == QLatin1String("refund");
+                    current->voided = a.hasAttribute(QStringLiteral("void"));
+                }
+            } else if (xml.name() == QLatin1String("item") && current) {
+                const QString quantity = a.value(QStringLiteral("qty")).toString();
+                current->lines << ReceiptLine{quantity.isEmpty() ? 1000 : thousandths(quantity),
+                                              kopecks(a.value(QStringLiteral("price")).toString()),
+                                              kopecks(a.value(QStringLiteral("sum")).toString())};
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        return receipts;
+    }
+    // The test printer's receipts by the document number of their header
+    // ("Чек №: 000005"): each goods line's "quantity X price" and its sum.
+    QMap<int, QList<ReceiptLine>> paperReceipts() const
+    {
+        QMap<int, QList<ReceiptLine>> receipts;
+        const QStringList lines = dayPaper().split(QLatin1Char('\n'));
+        const QRegExp header(QStringLiteral("^Чек №: (\\d+)$"));
+        const QRegExp item(QStringLiteral("^ +([0-9.]+) X ([0-9.]+)$"));
+        QList<ReceiptLine> *current = nullptr;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (header.exactMatch(lines.at(i)))
+                current = &receipts[header.cap(1).toInt()];
+            else if (lines.at(i).contains(QStringLiteral("Документ: ")))
+                current = nullptr;
+            else if (current && item.exactMatch(lines.at(i)))
+                *current << ReceiptLine{thousandths(item.cap(1)), kopecks(item.cap(2)), kopecks(lines.value(i + 1))};
+        }
+        return receipts;
+    }
+    // Every receipt's lines, count and sums, as the printer has them: on the
+    // test printer's paper each receipt the store holds (a voided one too),
+    // on the simulator each fiscal receipt it closed, in order.
+    void expectLinesAsPrinted(const QString &shift) const
+    {
+        const QMap<int, StoredReceipt> stored = storedReceipts(shift);
+        ASSERT_FALSE(stored.isEmpty());
+        if (GetParam() == Printer::Escpos) {
+            const QMap<int, QList<ReceiptLine>> paper = paperReceipts();
+            EXPECT_EQ(paper.keys(), stored.keys());
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+                EXPECT_EQ(paper.value(it.key()), it.value().lines) << "receipt " << it.key();
+            return;
+        }
+        QList<StoredReceipt> closed;
+        for (const StoredReceipt &r : stored)
+            if (!r.voided)
+                closed << r;
+        const QList<ShtrihSimulator::Receipt> &device = sim.fiscalReceipts();
+        ASSERT_EQ(device.size(), closed.size());
+        for (int i = 0; i < device.size(); ++i) {
+            QList<ReceiptLine> lines;
+            for (const ShtrihSimulator::Item &item : device.at(i).items)
+                lines << ReceiptLine{item.quantityMilli, item.price, (item.quantityMilli * item.price + 500) / 1000};
+            EXPECT_EQ(device.at(i).type, closed.at(i).refund ? 2 : 0) << "receipt " << i;
+            EXPECT_EQ(lines, closed.at(i).lines) << "receipt " << i;
+        }
+    }
     // The operations journal's lines of the shift (from its last Z report).
     Books journalBooks() const
     {
@@ -149,12 +262,18 @@ protected:
             QTextCodec::codecForName("Windows-1251")->toUnicode(testsupport::readAll(journalFilePath()));
         return text.count(QRegExp(QStringLiteral("(^|\n)") + kind + QLatin1Char(';')));
     }
-    // The last Z report on the test printer's paper: cash sales, returns,
-    // cash in and out, each the "=" figure of its block.
-    Books zPaperBooks() const
+    // The last report of this title on the test printer's paper (the X or
+    // the Z report): cash sales, returns, cash in and out, each the "="
+    // figure of its block.
+    Books reportPaperBooks(const QString &title) const
     {
         const QString all = dayPaper();
-        const QStringList lines = all.mid(all.lastIndexOf(QStringLiteral("СУТОЧНЫЙ ОТЧЕТ С ГАШЕНИЕМ"))).split(QLatin1Char('\n'));
+        const int start = all.lastIndexOf(title);
+        if (start < 0) {
+            ADD_FAILURE() << "no " << title.toStdString() << " on the paper";
+            return Books();
+        }
+        const QStringList lines = all.mid(start).split(QLatin1Char('\n'));
         auto figureAfter = [&](const QString &title, const QString &line) {
             const int start = lines.indexOf(QRegExp(QLatin1Char('^') + title + QStringLiteral(" .*")));
             for (int i = start + 1; start >= 0 && i < lines.size(); ++i)
@@ -176,12 +295,11 @@ protected:
     {
         Books b;
         if (GetParam() == Printer::Shtrih) {
-            // Sales and returns paid in cash, the drawer; the simulator keeps
-            // no cash-in or cash-out register, so those follow from the drawer.
+            // Sales and returns paid in cash, the shift's cash-ins and cash-outs.
             b.sales = sim.moneyRegister(193);
             b.returns = sim.moneyRegister(195);
-            b.cashIn = -1;
-            b.cashOut = -1;
+            b.cashIn = sim.moneyRegister(242);
+            b.cashOut = sim.moneyRegister(243);
             return b;
         }
         const EscposCounters &c = static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver())->counters();
@@ -248,10 +366,16 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
     key(Qt::Key_Escape);
     ASSERT_TRUE(onReceiptScreen());
-    if (GetParam() == Printer::Escpos)
-        EXPECT_TRUE(dayPaper().contains(QStringLiteral("СУТОЧНЫЙ ОТЧЕТ БЕЗ ГАШЕНИЯ")));
-    else
+    // The X report's figures are the books so far: on the test printer as
+    // printed, on the simulator in the registers it prints them from.
+    const Books atX = reportBooks(shift);
+    EXPECT_EQ(atX, (Books{45192, 0, 100000, 20000}));
+    if (GetParam() == Printer::Escpos) {
+        EXPECT_EQ(reportPaperBooks(QStringLiteral("СУТОЧНЫЙ ОТЧЕТ БЕЗ ГАШЕНИЯ")), atX);
+    } else {
         EXPECT_EQ(sim.xReports(), 1);
+        EXPECT_EQ(printerBooks(), atX);
+    }
 
     // A receipt voided before payment.
     ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1005")}));
@@ -272,7 +396,11 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     ASSERT_TRUE(onReceiptScreen());
     ASSERT_EQ(cash->receipt()->itemCount(), 3) << seen();
     const int beforeReturn = documents();
+    // F5: the refund's payment type (the demo takes cash and cards), 1 for cash.
     key(Qt::Key_F5);
+    ASSERT_EQ(screen(), window->refundMenuScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Банковская карта"))) << seen();
+    key(Qt::Key_1);
     ASSERT_TRUE(deskkeys::printerIdle(*cash));
     ASSERT_TRUE(shows(QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"))) << seen();
     EXPECT_TRUE(shows(QStringLiteral("451.92"))) << seen();
@@ -339,13 +467,7 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     EXPECT_EQ(books.returns, 45192);
     EXPECT_EQ(books.cashIn, 100000);
     EXPECT_EQ(books.cashOut, 20000);
-    const Books device = printerBooks();
-    EXPECT_EQ(device.sales, books.sales);
-    EXPECT_EQ(device.returns, books.returns);
-    if (GetParam() == Printer::Escpos) {
-        EXPECT_EQ(device.cashIn, books.cashIn);
-        EXPECT_EQ(device.cashOut, books.cashOut);
-    }
+    EXPECT_EQ(printerBooks(), books);
     EXPECT_EQ(printerDrawer(), books.drawer()) << books;
 
     // The Z report waits for an empty drawer: refused, then the drawer paid
@@ -373,11 +495,18 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     EXPECT_EQ(dayBooks.drawer(), 0) << dayBooks;
     ASSERT_NO_FATAL_FAILURE(report('3'));
     ASSERT_TRUE(documentsReach(beforeZ + 2)) << seen();
+    // The Z report closes the card terminal's day too; its answer is left with Escape.
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return screen() == window->messageScreen();
+    }, 20000)) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("СВЕРКА ИТОГОВ"))) << seen();
+    keyAndPrint(Qt::Key_Escape);
     ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
     key(Qt::Key_Escape);
     ASSERT_TRUE(onReceiptScreen());
     if (GetParam() == Printer::Escpos)
-        EXPECT_EQ(zPaperBooks(), dayBooks);
+        EXPECT_EQ(reportPaperBooks(QStringLiteral("СУТОЧНЫЙ ОТЧЕТ С ГАШЕНИЕМ")), dayBooks);
     else
         EXPECT_EQ(sim.zReports(), 1);
 
@@ -395,6 +524,9 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
     EXPECT_EQ(printerBooks().sales, 8990);
     EXPECT_EQ(printerDrawer(), 8990);
+
+    // Every receipt of the day, line by line, as the printer has it.
+    ASSERT_NO_FATAL_FAILURE(expectLinesAsPrinted(shift));
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, CashierDayTest, ::testing::Values(Printer::Escpos, Printer::Shtrih),

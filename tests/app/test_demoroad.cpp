@@ -9,6 +9,7 @@
 #include "support/deskkeys.h"
 #include "support/fastshtrih.h"
 
+#include "cardpayment/extpaywidget.h"
 #include "core/hotkeys.h"
 #include "core/journal.h"
 #include "core/utcclock.h"
@@ -62,6 +63,7 @@ protected:
         hotkeyDefaults();
         ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), demoConfig()));
         ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
+        ASSERT_TRUE(demodesk::installCardTerminal(QStringLiteral(".")));
         // As the program's entry starts the desk.
         cash = std::make_unique<Cash>();
         beforeInit();
@@ -91,6 +93,12 @@ protected:
     static void settle() { deskkeys::settle(); }
     bool printerIdle() { return deskkeys::printerIdle(*cash); }
     QByteArray printed() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
+    // What the test printer's paper preview ("Чековая лента") shows; empty on other printers.
+    QString previewText() const
+    {
+        const auto *escposDriver = qobject_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver());
+        return escposDriver && escposDriver->visualizer() ? escposDriver->visualizer()->plainText() : QString();
+    }
     escpos::Fiscal *driver() { return static_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver()); }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { deskkeys::key(window.get(), k, modifiers); }
@@ -135,6 +143,62 @@ protected:
     std::unique_ptr<CashMainWidget> window;
     QByteArray m_startUp;
 };
+
+// Part cash, the rest by card on the demo's terminal (the TrSys library's
+// stand-in and its script): 50 in cash, Down to the card type, which offers
+// the rest, Enter, F2; the terminal's question answered with 0 "Да".
+TEST_F(DemoRoadTest, TheDemosCardTerminalTakesTheRestOfAPartCashReceipt)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    type(QStringLiteral("1001"));
+    enter();
+    ASSERT_EQ(cash->receipt()->itemCount(), 1) << seen();
+    key(Qt::Key_F5);
+    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+    type(QStringLiteral("50"));
+    enter();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("недостает : 39.90"))) << seen();
+    key(Qt::Key_Down);
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Банковская карта"))) << seen();
+    enter();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Всего получено : 89.90;  сдача : 0.00"))) << seen();
+    EXPECT_EQ(cash->docStorage().documentCount(), 0) << "nothing charged before F2";
+    key(Qt::Key_F2);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return screen() == window->extPayScreen()
+               && window->extPayScreen()->titleText() == QStringLiteral("Оплата банковской картой");
+    }, 20000)) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Списать сумму с карты покупателя?"))) << seen();
+    key(Qt::Key_0);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1;
+    }, 20000)) << seen();
+    ASSERT_TRUE(printerIdle());
+    settle();
+    // With cash in it, the receipt printed, the terminal's answer stays
+    // until Escape; then the close screen as after cash.
+    ASSERT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"))) << seen();
+    key(Qt::Key_Escape);
+    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Банковская карта"))) << seen();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(screen(), window->chequeScreen()) << seen();
+    EXPECT_EQ(cash->receipt()->itemCount(), 0);
+
+    // Booked once, cash and card apart, the slip on the paper.
+    const EscposCounters &c = driver()->counters();
+    EXPECT_EQ(c.totalSaleReceipts, 1);
+    EXPECT_EQ(c.shiftSalesByPayment[0].value(), 5000);
+    EXPECT_EQ(c.shiftSalesByPayment[1].value(), 3990);
+    EXPECT_EQ(c.cashInDrawer.value(), 5000);
+    const QByteArray bytes = printed();
+    const QString paper = QString::fromUtf8(bytes.constData(), bytes.size());
+    EXPECT_TRUE(paper.contains(QStringLiteral("ДЕМО-ТЕРМИНАЛ"))) << paper.toStdString();
+    EXPECT_TRUE(paper.contains(QStringLiteral(" БАНКОВСКАЯ КАРТА         =39.90\n"))) << paper.toStdString();
+}
 
 TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenComesBackEmpty)
 {
@@ -533,13 +597,21 @@ TEST_P(DeskGoesOnTest, TheNextSaleIsTaken)
         if (GetParam().printer == Printer::Shtrih)
             sim.setMoneyRegister(kCashRegister, 8990);
         const int before = documents();
+        const QByteArray paper = printed();
+        const QString preview = previewText();
         ASSERT_NO_FATAL_FAILURE(reportMenuItem(Qt::Key_3));
         ASSERT_EQ(screen(), window->messageScreen()) << seen();
         EXPECT_TRUE(shows(screen(), QStringLiteral("Перед снятием Z отчета необходимо сделать выплату имеющейся наличности")))
             << seen();
         press(Qt::Key_Escape);
+        ASSERT_TRUE(printerIdle());
+        settle();
         EXPECT_EQ(documents(), before);
         EXPECT_TRUE(cash->shift().isOpen());
+        // Nothing printed, so nothing in the paper preview either.
+        EXPECT_FALSE(printed().mid(paper.size()).contains("СУТОЧНЫЙ"));
+        EXPECT_FALSE(previewText().mid(preview.size()).contains(QStringLiteral("СУТОЧНЫЙ")))
+            << previewText().mid(preview.size()).toStdString();
         leaveToReceipt();
         break;
     }

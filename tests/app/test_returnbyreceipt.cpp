@@ -37,11 +37,14 @@ protected:
         ASSERT_TRUE(onReceiptScreen());
         ASSERT_EQ(cash->receipt()->itemCount(), lines) << seen();
     }
-    // F5 shows the sum paid out, F2 prints it; Escape goes back.
+    // F5 and 1, the refund in cash (the demo takes cards too), show the sum
+    // paid out, F2 prints it; Escape goes back.
     void payOut(const QString &sum)
     {
         const int before = documents();
         key(Qt::Key_F5);
+        ASSERT_EQ(screen(), window->refundMenuScreen()) << seen();
+        key(Qt::Key_1);
         ASSERT_TRUE(deskkeys::printerIdle(*cash));
         ASSERT_TRUE(shows(QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"))) << seen();
         EXPECT_TRUE(shows(sum)) << seen();

@@ -64,6 +64,15 @@ protected:
         ASSERT_EQ(screen(), window->reportMenuScreen()) << seen();
         keyAndPrint(item);
         ASSERT_TRUE(documentsReach(before + 1)) << seen();
+        if (item == Qt::Key_3) {
+            // The demo's card terminal closes its day after the Z report;
+            // its answer goes with Escape.
+            ASSERT_TRUE(testsupport::waitFor([&] {
+                QCoreApplication::processEvents();
+                return screen() == window->messageScreen();
+            }, 20000)) << seen();
+            keyAndPrint(Qt::Key_Escape);
+        }
         keyAndPrint(Qt::Key_Escape);
         ASSERT_TRUE(onReceiptScreen());
     }

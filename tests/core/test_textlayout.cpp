@@ -39,4 +39,24 @@ TEST(TextLayout, JustifyCentresOrCuts)
         EXPECT_EQ(misc::justify(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.result)) << c.text;
 }
 
+TEST(TextLayout, JustifiedLinesBreakAtBlanksWithinTheWidth)
+{
+    const struct
+    {
+        const char *text;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {"ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ", 32, {" ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ", "              ДАТ"}},
+        {"ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ", 42, {"    ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ"}},
+        {"abc  de", 6, {"abc de"}},
+        {"abc  de", 5, {" abc", " de"}},
+        {"abcdefgh ij", 3, {"abc", "def", "gh", "ij"}},
+        {"", 4, {"  "}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(misc::justifiedLines(QString::fromUtf8(c.text), c.width), c.lines) << c.text << " " << c.width;
+    EXPECT_TRUE(misc::justifiedLines(QStringLiteral("x"), 0).isEmpty());
+}
+
 } // namespace

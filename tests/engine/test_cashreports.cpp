@@ -328,6 +328,31 @@ TEST_F(FiscalReportTest, TheDeskGoesOnOnceTheReportByDatesHasPrinted)
     EXPECT_TRUE(window->messages.isEmpty());
 }
 
+class NarrowFiscalReportTest : public ReportsTest
+{
+protected:
+    QByteArray extraConfig() const override
+    {
+        return "[FISCAL_PRINTER]\nTaxPassword=123456\nCharactersPerLine=32\n";
+    }
+};
+
+// On a 32-column printer the report's 33-character title takes two lines, neither cut.
+TEST_F(NarrowFiscalReportTest, TheTitleIsPrintedWhole)
+{
+    ASSERT_EQ(cash->fiscalPrinter().getMaxLineWidth(), 32);
+    run(cash->startPrintFiscalReport(QDate(2026, 1, 1), QDate(2026, 3, 1)));
+    // The device's lines as printed: its text field ends at the first NUL.
+    QStringList lines;
+    for (const QByteArray &line : sim.printedLines())
+        lines << QTextCodec::codecForName("Windows-1251")->toUnicode(line.left(line.indexOf('\0')));
+    const int title = lines.indexOf(QStringLiteral(" ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ"));
+    ASSERT_GE(title, 0) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.value(title + 1).trimmed(), QStringLiteral("ДАТ"));
+    for (const QString &line : lines)
+        EXPECT_LE(line.size(), 32) << line.toStdString();
+}
+
 class DayCloseRefusedTest : public ReportsTest
 {
 protected:

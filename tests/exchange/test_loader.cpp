@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -265,10 +264,9 @@ TEST_F(LoaderTest, AnUploadOfAMissingFileFails)
 
 TEST_F(LoaderTest, ConnectionRefusals)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
+    const testsupport::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const quint16 closedPort = closed.port();
 
     QHostInfo ipv6Only;
     ipv6Only.setAddresses({QHostAddress(QStringLiteral("::1"))});

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -148,10 +147,9 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
         {"late answer", "local", nullptr, HttpAnswer{200, {}, {}, kOk, -1, 600}, 300, TIMEOUT_ERROR,
          "Превышено время подключения.", 1},
     };
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
+    const testsupport::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const quint16 closedPort = closed.port();
     for (const OutcomeCase &c : cases) {
         HttpPeer peer;
         const bool absent = c.certificate && !*c.certificate;

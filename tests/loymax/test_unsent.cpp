@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -189,10 +188,9 @@ TEST_F(LoymaxUnsentTest, WhileASendIsOutNothingMoreGoes)
 
 TEST_F(LoymaxUnsentTest, EachOutcomeKeepsOrDropsTheHead)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString nowhere = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-    closed.close();
+    const testsupport::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const QString nowhere = QStringLiteral("http://127.0.0.1:%1/").arg(closed.port());
     const QByteArray refused = "<XMLResponse><ErrorCode>3</ErrorCode><ErrorMessage>Нет операции</ErrorMessage>"
                                "</XMLResponse>";
     struct Case

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,26 @@ inline ::testing::AssertionResult writeDataFiles(const QString &folder)
         if (!DataFileWriter::writeToFolder(folder, QStringLiteral(VENDRA_SOURCE_DIR "/demo/data/") + QLatin1String(json),
                                            &written, &error))
             return ::testing::AssertionFailure() << json << ": " << error.toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The demo's card terminal in FOLDER (the desk's working folder): the
+// stand-in of the TrSys library as trsys/trposx.dll beside the demo's
+// script trsys/setup.txt. A test that calls it depends on the trposx target.
+inline ::testing::AssertionResult installCardTerminal(const QString &folder)
+{
+    const QString trsys = folder + QStringLiteral("/trsys");
+    if (!QDir().mkpath(trsys))
+        return ::testing::AssertionFailure() << "no folder " << trsys.toStdString();
+    const struct { QString from, to; } files[] = {
+        {QStringLiteral(VENDRA_TEST_BINARY_DIR "/platform/trposx/libtrposx.so"), trsys + QStringLiteral("/trposx.dll")},
+        {QStringLiteral(VENDRA_SOURCE_DIR "/demo/trsys/setup.txt"), trsys + QStringLiteral("/setup.txt")},
+    };
+    for (const auto &f : files) {
+        QFile::remove(f.to);
+        if (!QFile::copy(f.from, f.to))
+            return ::testing::AssertionFailure() << "cannot copy " << f.from.toStdString();
     }
     return ::testing::AssertionSuccess();
 }

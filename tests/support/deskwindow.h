@@ -61,6 +61,7 @@ protected:
         }
         ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), config));
         ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
+        ASSERT_TRUE(demodesk::installCardTerminal(QStringLiteral(".")));
     }
     // As the program's entry starts the desk.
     void startDesk()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/receiptlinedelegate.h"
+#include "ui/widgets/dbltextlabel.h"
+#include "ui/widgets/figureglyphs.h"
 #include "ui/widgets/flattextlabel.h"
 
 #include <QAbstractButton>
@@ -8,6 +11,10 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QListView>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -113,6 +120,9 @@ inline QStringList cutCells(const QTableView *table)
             const QString text = index.data(Qt::DisplayRole).toString();
             if (table->isColumnHidden(column) || text.isEmpty())
                 continue;
+            // The receipt's cells draw a figure too wide for them smaller.
+            if (FigureGlyphs::isFigure(text) && qobject_cast<const ReceiptLineDelegate *>(table->itemDelegate(index)))
+                continue;
             QStyleOptionViewItem option;
             option.initFrom(table);
             option.widget = table;
@@ -133,6 +143,39 @@ inline QStringList cutCells(const QTableView *table)
     return out;
 }
 
+// The list's items whose text the list cannot show whole: wider than the
+// room beside the item's picture, or, wrapped, taller than the item (a
+// list with pictures and names too narrow for both shows "…").
+inline QStringList cutItems(const QListView *list)
+{
+    QStringList out;
+    const QAbstractItemModel *model = list->model();
+    if (!model)
+        return out;
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, list->modelColumn(), list->rootIndex());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        const QRect item = list->visualRect(index);
+        const bool picture = !qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).isNull();
+        const int room = item.width() - 2 * margin - (picture ? list->iconSize().width() + 2 * margin : 0);
+        const QRect need = metrics.boundingRect(QRect(0, 0, qMax(room, 1), 1 << 20),
+                                                list->wordWrap() ? int(Qt::TextWordWrap) : 0, text);
+        if (need.width() > room || need.height() > item.height())
+            out << QStringLiteral("%1 cuts \"%2\" (needs %3 x %4, has %5 x %6%7)")
+                       .arg(describe(list), text)
+                       .arg(need.width())
+                       .arg(need.height())
+                       .arg(qMax(room, 0))
+                       .arg(item.height())
+                       .arg(picture ? QStringLiteral(" beside its picture") : QString());
+    }
+    return out;
+}
+
 // Every fault found, one line each; empty when the screen is sound.
 inline QStringList faults(QWidget *root)
 {
@@ -149,7 +192,12 @@ inline QStringList faults(QWidget *root)
                        .arg(r.y())
                        .arg(r.width())
                        .arg(r.height());
-        const QSize need = needed(w);
+        QSize need = needed(w);
+        // A self-painted label draws a figure wider than itself smaller.
+        const bool figure = FigureGlyphs::isFigure(w->property("text").toString())
+            && (qobject_cast<const FlatTextLabel *>(w) || qobject_cast<const DblTextLabel *>(w));
+        if (figure)
+            need.setWidth(0);
         if (w->width() < need.width() || w->height() < need.height())
             out << QStringLiteral("%1 is %2x%3, needs %4x%5")
                        .arg(describe(w))
@@ -165,7 +213,7 @@ inline QStringList faults(QWidget *root)
                                    .boundingRect(QRect(0, 0, qMax(inner, 1), 1 << 20),
                                                  label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
             const int innerHeight = label->height() - 2 * (label->frame() / 2) - 2 * label->marginWidth();
-            if (text.width() > inner || text.height() > innerHeight)
+            if ((text.width() > inner && !(figure && !label->wordWrap())) || text.height() > innerHeight)
                 out << QStringLiteral("%1 text is %2x%3 in %4x%5")
                            .arg(describe(w))
                            .arg(text.width())
@@ -183,6 +231,21 @@ inline QStringList faults(QWidget *root)
                            .arg(key->height())
                            .arg(text.width())
                            .arg(text.height());
+        }
+        if (const auto *list = qobject_cast<const QListView *>(w))
+            out << cutItems(list);
+        if (const auto *line = qobject_cast<const QLineEdit *>(w); line && !line->text().isEmpty()) {
+            // What was typed, whole within the line's text area.
+            QStyleOptionFrame option;
+            option.initFrom(line);
+            option.rect = line->rect();
+            option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+            const QMargins margins = line->textMargins();
+            const int room = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line).width()
+                - margins.left() - margins.right() - 4;
+            const int text = QFontMetrics(line->font()).horizontalAdvance(line->displayText());
+            if (text > room)
+                out << QStringLiteral("QLineEdit \"%1\" is %2 wide in %3").arg(line->displayText()).arg(text).arg(room);
         }
         if (const auto *table = qobject_cast<const QTableView *>(w); table && table->model()) {
             // The receipt's lines: their titles whole, two whole lines at least, every column in view.

@@ -20,6 +20,23 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A loopback port nobody listens on: the socket holds the port bound but not
+// listening, so a connection to it is refused and no other test running
+// meanwhile can take the port and answer in its place.
+class RefusingPort
+{
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort &) = delete;
+    RefusingPort &operator=(const RefusingPort &) = delete;
+    quint16 port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+};
+
 // Whole file contents, or an empty array when it cannot be read.
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);

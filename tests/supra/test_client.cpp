@@ -4,7 +4,6 @@
 #include "support/testsupport.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -260,11 +259,9 @@ TEST_F(SupraExchange, SilenceTimesOutThenNaks)
 
 TEST_F(SupraExchange, ARefusedConnectionIsAConnectionErrorAndTheNextExchangeSendsOnce)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress(QHostAddress::LocalHost), 0);
-    const quint16 deadPort = closed.serverPort();
-    closed.close();
-    client.setPort(deadPort);
+    const testsupport::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    client.setPort(closed.port());
     EXPECT_EQ(run(), supra::CONNECTION_ERROR);
     EXPECT_FALSE(client.errorText().isEmpty());
 

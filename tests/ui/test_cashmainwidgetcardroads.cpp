@@ -187,3 +187,32 @@ TEST_F(CardRoadsWindowTest, NoOtherPaymentIsTakenWhileATerminalWithoutAScreenCha
 }
 
 } // namespace
+
+namespace {
+
+// A receipt paid by card alone is booked while the terminal's approval is
+// on the screen: the cashier still reads it, and leaving it goes back to
+// the receipt screen, where the next sale starts.
+TEST_F(CardRoadsWindowTest, ACardOnlyReceiptLeavesTheApprovalUpAndThenTheReceiptScreen)
+{
+    ASSERT_TRUE(testsupport::installTrposx("[PUR]\nResponse=Approve=Y|VisualHostResponse=ОДОБРЕНО\n"
+                                           "Slip=ОПЛАТА КАРТОЙ\n"));
+    ASSERT_NO_FATAL_FAILURE(startCardDesk("[CARDPAYMENT]\nType=TRSYS\n"));
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    ASSERT_NO_FATAL_FAILURE(payByCard());
+    ASSERT_TRUE(waitFor([&] { return cash->docStorage().documentCount() == 1; })) << logText().right(5000).toStdString();
+    ASSERT_TRUE(cardOperationOver());
+    settle();
+    EXPECT_EQ(state(), FSM_MESSAGE) << "the approval stays until the cashier leaves it";
+    EXPECT_EQ(window->messageScreen()->captionText(), QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"));
+
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return state() == FSM_CHEQUE; })) << state();
+    settle();
+    EXPECT_EQ(state(), FSM_CHEQUE);
+    ASSERT_NO_FATAL_FAILURE(addMilk());
+    key(Qt::Key_F5);
+    EXPECT_EQ(state(), FSM_CLOSECHEQUE) << "the next receipt goes to its close";
+}
+
+} // namespace

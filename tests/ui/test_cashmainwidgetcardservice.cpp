@@ -44,7 +44,7 @@ protected:
         }, ms);
     }
     // A receipt paid on the second terminal and booked; Escape leaves the
-    // close screen for the receipt screen.
+    // terminal's approval for the receipt screen.
     void payOnTheSecondTerminal()
     {
         addMilk();
@@ -58,9 +58,9 @@ protected:
             << logText().right(5000).toStdString();
         ASSERT_TRUE(cardOperationOver()) << logText().right(5000).toStdString();
         ASSERT_EQ(testsupport::cardStandInJournal(QStringLiteral("pilot"), QStringLiteral("ARGS")).size(), 1);
-        ASSERT_EQ(state(), FSM_CLOSECHEQUE);
+        ASSERT_EQ(state(), FSM_MESSAGE);
         key(Qt::Key_Escape);
-        ASSERT_EQ(state(), FSM_CHEQUE);
+        ASSERT_TRUE(waitFor([&] { return state() == FSM_CHEQUE; })) << state();
     }
     // Alt+F5 and the report menu's entry, up to the terminal's own menu.
     void openTerminalFunctions()
@@ -134,6 +134,8 @@ TEST_F(CardServiceWindowTest, BackLeavesTheServiceMenuWithNothingPrinted)
 {
     ASSERT_NO_FATAL_FAILURE(payOnTheSecondTerminal());
     ASSERT_NO_FATAL_FAILURE(openTerminalFunctions());
+    // The report menu's reading of the drawer is over.
+    ASSERT_TRUE(deskkeys::printerIdle(*cash));
     const qint64 before = printedBytes();
     key(Qt::Key_7); // "Назад"
     ASSERT_TRUE(cardOperationOver());

@@ -118,7 +118,11 @@ TEST_F(MenusTest, XReportFromTheMenuPrints)
     const QByteArray before = testsupport::readAll(m_dir.file(QStringLiteral("printer.prn")));
     openMenu(15, FSM_REPORTMENU);
     choose(window->reportMenuScreen(), QStringLiteral("X - отчет"));
-    EXPECT_GT(testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))).size(), before.size());
+    // The test printer writes one command after the other, on its own timer.
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))).size() > before.size();
+    }, 10000));
 }
 
 TEST_F(MenusTest, ExitNeedsRightTwelve)

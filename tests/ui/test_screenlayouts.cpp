@@ -7,17 +7,22 @@
 #include "core/cashcurrency.h"
 #include "core/cashstateid.h"
 #include "receipt/paymenttypes.h"
+#include "screencamera/samplecatalogue.h"
 #include "screencamera/samplereceipt.h"
 #include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
 #include "ui/closechequewidget.h"
 #include "ui/dialogs/corchequeparamwidget.h"
 #include "ui/messagewidget.h"
+#include "ui/widgets/dbltextlabel.h"
 #include "ui/widgets/flattextlabel.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,9 @@ TEST_P(ScreenLayoutTest, EveryControlHasItsRoom)
     QObject owner;
     screensample::SampleReceipt receipt(&owner);
     receipt.attach(*window.chequeScreen());
+    // As the desk does: the catalogue before the window has its size.
+    screensample::SampleCatalogue goods;
+    window.loadChequeCatalog(&goods.pictures, &goods.catalogue);
     window.setStatusTopText(QStringLiteral("Смена открыта"));
     window.setStatusBottomText(QStringLiteral("Кассир: Петрова А. С."));
 
@@ -94,6 +102,17 @@ TEST_P(ScreenLayoutTest, EveryControlHasItsRoom)
              window.prepareCashOut(CashCurrency(1254050), false);
              window.setCurrentIndexNum(FSM_CASH_OUT);
          }},
+        {"cash out refused",
+         [&] {
+             window.cashInOutScreen()->amountLine()->setText(QStringLiteral("5000000"));
+             window.cashInOutScreen()->slotEditingFinished();
+         }},
+        {"long status texts",
+         [&] {
+             window.setStatusTopText(QStringLiteral("Дождитесь завершения работы фискального регистратора: "
+                                                    "идёт печать отчёта о закрытии смены"));
+             window.setStatusBottomText(QStringLiteral("Информация о товарах, пользователях и скидках успешно обновлена"));
+         }},
         {"message",
          [&] {
              window.setMsgMessage(QStringLiteral("Внимание"),
@@ -110,14 +129,15 @@ TEST_P(ScreenLayoutTest, EveryControlHasItsRoom)
         ASSERT_EQ(window.size(), layout.size);
         QStringList faults = layoutcheck::faults(&window);
         if (!layout.wholeTexts)
-            faults = faults.filter(QRegularExpression(QStringLiteral("^(?!QTableView .* cuts )")));
+            faults = faults.filter(QRegularExpression(QStringLiteral("^(?!\\w*TableView .* cuts )")));
         EXPECT_TRUE(faults.isEmpty()) << report(QString::fromLatin1(s.first), faults);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Desks, ScreenLayoutTest,
-    ::testing::Values(Layout{"Usual800x600", "USUAL_SCREEN", {800, 600}},
+    ::testing::Values(Layout{"Usual600x440", "USUAL_SCREEN", {600, 440}, false},
+                      Layout{"Usual800x600", "USUAL_SCREEN", {800, 600}},
                       Layout{"Usual1024x768", "USUAL_SCREEN", {1024, 768}},
                       Layout{"Touch800x600", "TOUCH_SCREEN", {800, 600}, false},
                       Layout{"Touch1024x768", "TOUCH_SCREEN", {1024, 768}},
@@ -172,5 +192,202 @@ TEST(CorrectionScreenLayout, TheFormatErrorWrapsWithinTheScreen)
         EXPECT_TRUE(faults.isEmpty()) << size.width() << ": " << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
+
+// The caption and the whole ten-digit sign being typed, at every size.
+TEST(CorrectionScreenLayout, TheCaptionAndTheWholeSignFit)
+{
+    layoutcheck::DeskFont font;
+    for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+        CorChequeParamWidget screen;
+        screen.resize(size);
+        screen.show();
+        screen.inputLine()->setText(QStringLiteral("9999999999"));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const QStringList faults = layoutcheck::faults(&screen);
+        EXPECT_TRUE(faults.isEmpty()) << size.width() << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The widths of a figure's runs of inked columns, one run per character
+// of a figure whose glyphs do not touch. A pixel is ink when it is nearer
+// the text colour than the background.
+QList<int> inkRuns(const QImage &image, const QColor &fore, const QColor &back)
+{
+    auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    QList<int> runs;
+    bool inRun = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < image.height() && !inked; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            inked = distance(c, fore) < distance(c, back);
+        }
+        if (inked && !inRun)
+            runs << 0;
+        if (inked)
+            ++runs.last();
+        inRun = inked;
+    }
+    return runs;
+}
+
+// Whether the picture holds the whole figure, a run of nines with a point:
+// every character, the first and the last nine as wide as the others (a
+// figure cut at its box loses digits, whole or in part), off its edges.
+::testing::AssertionResult drawnWhole(const QImage &picture, const QColor &fore, const QColor &back,
+                                      const QString &text, const QString &where)
+{
+    // The picture's edge columns stay blank: ink there was cut.
+    QImage padded(picture.width(), picture.height(), QImage::Format_RGB32);
+    padded.fill(back);
+    QPainter(&padded).drawImage(QPoint(1, 0), picture.copy(1, 0, picture.width() - 2, picture.height()));
+    const QList<int> runs = inkRuns(padded, fore, back);
+    if (runs.size() != text.size())
+        return ::testing::AssertionFailure() << where.toStdString() << ": " << runs.size() << " characters of "
+                                             << text.size() << " drawn";
+    int nine = 0;
+    for (int i = 0; i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('9'))
+            nine = qMax(nine, runs.at(i));
+    if (runs.first() < nine - 1 || runs.last() < nine - 1)
+        return ::testing::AssertionFailure() << where.toStdString() << ": the first and last characters are "
+                                             << runs.first() << " and " << runs.last() << " wide, a nine " << nine;
+    return ::testing::AssertionSuccess();
+}
+
+// A self-painted label's figure, without its caption and frame.
+::testing::AssertionResult labelDrawsWhole(QWidget *label, const QString &text)
+{
+    QColor fore, back;
+    int points = 0;
+    if (auto *flat = qobject_cast<FlatTextLabel *>(label)) {
+        points = flat->pointSize();
+        fore = (flat->inverse() ? flat->backBrush() : flat->foreBrush()).color();
+        back = (flat->inverse() ? flat->foreBrush() : flat->backBrush()).color();
+        flat->setFrame(0);
+    } else if (auto *two = qobject_cast<DblTextLabel *>(label)) {
+        points = two->labelPointSize();
+        fore = two->labelForeBrush().color();
+        back = two->labelBackBrush().color();
+        two->setHeader(QString());
+        two->setFrame(0);
+    } else {
+        return ::testing::AssertionFailure() << "not a self-painted label";
+    }
+    QImage image(label->size(), QImage::Format_RGB32);
+    image.fill(back);
+    label->render(&image);
+    return drawnWhole(image, fore, back, text,
+                      layoutcheck::describe(label)
+                          + QStringLiteral(" %1x%2, %3 pt").arg(label->width()).arg(label->height()).arg(points));
+}
+
+// Every cell of the table that holds the figure.
+::testing::AssertionResult cellsDrawWhole(QTableView *table, const QString &text)
+{
+    QImage image(table->viewport()->size(), QImage::Format_RGB32);
+    table->viewport()->render(&image);
+    const QAbstractItemModel *model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (table->isColumnHidden(column) || index.data().toString() != text)
+                continue;
+            const bool selected = table->selectionModel() && table->selectionModel()->isSelected(index);
+            const QPalette &palette = table->palette();
+            const QRect cell = table->visualRect(index);
+            const auto whole = drawnWhole(image.copy(cell),
+                                          palette.color(selected ? QPalette::HighlightedText : QPalette::Text),
+                                          palette.color(selected ? QPalette::Highlight : QPalette::Base), text,
+                                          QStringLiteral("cell %1,%2 %3x%4").arg(row).arg(column)
+                                              .arg(cell.width()).arg(cell.height()));
+            if (!whole)
+                return whole;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+struct FigureCase
+{
+    const char *name;
+    const char *mode;
+    QSize size;
+};
+
+class LargeFigureTest : public ::testing::TestWithParam<FigureCase>
+{
+protected:
+    layoutcheck::DeskFont font;
+};
+
+// A receipt of one line whose price, sum, subtotal and total are the
+// figure, its barcode thirteen digits: every label that shows them shows
+// them whole, however wide.
+TEST_P(LargeFigureTest, TotalsAndTheLineSumAreDrawnWhole)
+{
+    const FigureCase c = GetParam();
+    for (const QString &figure : {QStringLiteral("9999999.99"), QStringLiteral("99999999.99")}) {
+        CashMainWidget window(QString::fromLatin1(c.mode));
+        QObject owner;
+        screensample::SampleReceipt receipt(&owner);
+        receipt.lines->removeRows(1, receipt.lines->rowCount() - 1);
+        for (const int column : {2, 6})
+            receipt.lines->item(0, column)->setText(figure);
+        // The footer's "Штрих" shows a short code first; a barcode of
+        // thirteen digits comes later, into the room the short one had.
+        const QString barcode(13, QLatin1Char('9'));
+        receipt.lines->item(0, 11)->setText(QStringLiteral("2001"));
+        auto *header = static_cast<QStandardItemModel *>(receipt.header->model());
+        for (const int column : {3, 5})
+            header->item(0, column)->setText(figure);
+        header->item(0, 4)->setText(QStringLiteral("0.00"));
+        receipt.attach(*window.chequeScreen());
+        receipt.footer->toLast();
+        window.setCurrentIndexNum(FSM_CHEQUE);
+        window.resize(c.size);
+        window.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        receipt.lines->item(0, 11)->setText(barcode);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(window.size(), c.size);
+
+        int shown = 0;
+        for (QWidget *label : window.chequeScreen()->findChildren<QWidget *>()) {
+            const QString text = label->property("text").toString();
+            if (!label->isVisibleTo(&window) || (text != figure && text != barcode)
+                || (!qobject_cast<FlatTextLabel *>(label) && !qobject_cast<DblTextLabel *>(label)))
+                continue;
+            shown += text == figure;
+            EXPECT_TRUE(labelDrawsWhole(label, text)) << text.toStdString();
+        }
+        EXPECT_GE(shown, 1) << "no label shows the total " << figure.toStdString();
+        for (QTableView *table : window.chequeScreen()->findChildren<QTableView *>()) {
+            if (table->isVisibleTo(&window) && table->model()) {
+                EXPECT_TRUE(cellsDrawWhole(table, figure)) << figure.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desks, LargeFigureTest,
+    ::testing::Values(FigureCase{"Usual600x440", "USUAL_SCREEN", {600, 440}},
+                      FigureCase{"Usual800x600", "USUAL_SCREEN", {800, 600}},
+                      FigureCase{"Usual1024x768", "USUAL_SCREEN", {1024, 768}},
+                      FigureCase{"Touch600x440", "TOUCH_SCREEN", {600, 440}},
+                      FigureCase{"Touch800x600", "TOUCH_SCREEN", {800, 600}},
+                      FigureCase{"Touch1024x768", "TOUCH_SCREEN", {1024, 768}},
+                      FigureCase{"Touch1_600x440", "TOUCH_SCREEN_1", {600, 440}},
+                      FigureCase{"Touch1_800x600", "TOUCH_SCREEN_1", {800, 600}},
+                      FigureCase{"Touch1_1024x768", "TOUCH_SCREEN_1", {1024, 768}},
+                      FigureCase{"Zk2w600x440", "ZK2W_SCREEN", {600, 440}},
+                      FigureCase{"Zk2w800x600", "ZK2W_SCREEN", {800, 600}},
+                      FigureCase{"Zk2w1024x768", "ZK2W_SCREEN", {1024, 768}}),
+    [](const ::testing::TestParamInfo<FigureCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ui/chequewidget_touchscreen_1.h"
 #include "ui/chequewidget_zk2wscreen.h"
 
+#include "support/layoutcheck.h"
+
 #include "receipt/goodscatalogue.h"
 #include "receipt/goodscategory.h"
 #include "receipt/goodsrecord.h"
@@ -180,6 +182,53 @@ TEST(CatalogueLayouts, ALongCategoryNameIsShownWhole)
     EXPECT_TRUE(list->wordWrap());
     EXPECT_LE(metrics.boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, list->item(0)->text()).height(),
               item.height());
+}
+
+// The desk hands the screen its catalogue before the window has its size:
+// once it has, the category and product lists show every name whole, with
+// pictures only where they leave the names their room.
+template <class Layout>
+void catalogueFitsTheSizeThatCameAfterIt(const QSize &size)
+{
+    layoutcheck::DeskFont font;
+    GoodsCatalogue catalogue;
+    PictureStore pictures;
+    int code = 1001;
+    for (const QString &name : {QStringLiteral("Молочные продукты"), QStringLiteral("Бакалея и хлеб")}) {
+        GoodsCategory category(name, QStringLiteral("tile.png"));
+        for (const QString &product : {QStringLiteral("Масло сливочное 82,5% 180 г"), QStringLiteral("Хлеб Бородинский 400 г")}) {
+            catalogue.addProduct(goods(QString::number(code), product, QStringLiteral("tile.png")));
+            category.addCode(QString::number(code++));
+        }
+        catalogue.addCategory(category);
+    }
+    pictures.setPicture(QStringLiteral("tile.png"), png(Qt::darkGreen));
+    auto screen = std::make_unique<Layout>();
+    screen->loadCatalog(&pictures, &catalogue);
+    screen->resize(size);
+    screen->show();
+    if (auto *tabs = screen->template findChild<QTabWidget *>())
+        tabs->setCurrentIndex(tabs->count() - 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(screen->categories()->isVisible());
+    EXPECT_TRUE(layoutcheck::cutItems(screen->categories()).isEmpty())
+        << size.width() << ": " << layoutcheck::cutItems(screen->categories()).join(QLatin1Char('\n')).toStdString();
+    screen->categories()->itemClicked(screen->categories()->item(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(layoutcheck::cutItems(screen->products()).isEmpty())
+        << size.width() << ": " << layoutcheck::cutItems(screen->products()).join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(CatalogueLayouts, TheCatalogueLoadedBeforeTheSizeFitsTheTouchScreen)
+{
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768)})
+        catalogueFitsTheSizeThatCameAfterIt<ChequeWidget_TouchScreen>(size);
+}
+
+TEST(CatalogueLayouts, TheCatalogueLoadedBeforeTheSizeFitsTheTabbedTouchScreen)
+{
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768)})
+        catalogueFitsTheSizeThatCameAfterIt<ChequeWidget_TouchScreen_1>(size);
 }
 
 // At 800 x 600 the lists are too narrow for a picture beside a name: the

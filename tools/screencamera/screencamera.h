@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ui/widgets/screentexts.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
@@ -10,8 +13,9 @@
 #include <QTextStream>
 #include <QWidget>
 
-// Draws a screen as the cashier sees it into "<name>.png" of a folder and
-// says on standard output which file it wrote or failed to write.
+// Draws a screen as the cashier sees it into "<name>.png" of a folder, with
+// the texts it shows, one a line, in "<name>.txt" beside it, and says on
+// standard output which file it wrote or failed to write.
 class ScreenCamera
 {
 public:
@@ -37,7 +41,13 @@ public:
                 painter.drawPixmap(screen.mapFromGlobal(popup->pos()), popup->grab());
         painter.end();
         const QString path = m_dir.filePath(name + QStringLiteral(".png"));
-        const bool ok = picture.save(path);
+        QStringList texts = screentexts::visible(&screen);
+        for (QWidget *popup : popups)
+            if (popup->isVisible())
+                texts << screentexts::visible(popup);
+        QFile list(m_dir.filePath(name + QStringLiteral(".txt")));
+        const bool ok = picture.save(path) && list.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                        && list.write((texts.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) > 0;
         QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << '\n';
         screen.hide();
         return ok;

@@ -22,6 +22,7 @@
 #include "ui/closechequewidget.h"
 #include "ui/closechequewidget_touchscreen.h"
 #include "ui/closechequewidget_zk2wscreen.h"
+#include "ui/dialogs/corchequeparamwidget.h"
 #include "ui/loginwidget.h"
 #include "ui/messagewidget.h"
 #include "ui/messagewidget_touchscreen.h"
@@ -45,6 +46,7 @@
 #include "supra/datasource.h"
 #include "supra/mainwidget.h"
 
+#include "screencamera/samplecatalogue.h"
 #include "screencamera/samplereceipt.h"
 #include "screencamera/screencamera.h"
 
@@ -67,64 +69,11 @@
 
 namespace {
 
+using screensample::SampleCatalogue;
 using screensample::SampleReceipt;
 
 const QSize kScreen = ScreenCamera::screenSize();
 const QSize kStatusBar(1024, 40);
-
-// A picture of one colour with a letter, as the back office sends them.
-QByteArray tile(const QColor &colour, const QString &letter)
-{
-    QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    QFont f = painter.font();
-    f.setPointSize(20);
-    f.setBold(true);
-    painter.setFont(f);
-    painter.drawText(image.rect(), Qt::AlignCenter, letter);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// The touch layouts' goods catalogue: three categories with pictures.
-struct SampleCatalogue
-{
-    SampleCatalogue()
-    {
-        const struct { const char *category; const char *picture; QColor colour; QStringList goods; } menus[] = {
-            {"Молочные продукты", "milk", QColor(70, 130, 180),
-             {"Молоко 3,2% 1 л", "Кефир 1% 0,9 л", "Сметана 20% 300 г", "Творог 9% 200 г"}},
-            {"Хлеб и выпечка", "bread", QColor(184, 134, 11), {"Хлеб Бородинский", "Батон нарезной", "Круассан"}},
-            {"Фрукты", "fruit", QColor(34, 139, 34), {"Яблоки Гренни Смит", "Бананы"}},
-        };
-        int code = 1001;
-        for (const auto &m : menus) {
-            GoodsCategory category(QString::fromUtf8(m.category), QString::fromLatin1(m.picture));
-            pictures.setPicture(QString::fromLatin1(m.picture), tile(m.colour, QString::fromUtf8(m.category).left(1)));
-            for (const QString &name : m.goods) {
-                const QString goodsCode = QString::number(code++);
-                QMap<qint32, PriceVariant> prices;
-                PriceVariant variant;
-                variant.price = CashCurrency(9990);
-                prices.insert(0, variant);
-                ProductMatch match;
-                match.goods = GoodsRecord(goodsCode, name, prices, PerCent(2000), 0, 0, QString::fromLatin1(m.picture));
-                catalogue.addProduct(match);
-                category.addCode(goodsCode);
-            }
-            catalogue.addCategory(category);
-        }
-    }
-    GoodsCatalogue catalogue;
-    PictureStore pictures;
-};
-
 
 void restriction(MessageWidget &screen)
 {
@@ -678,6 +627,26 @@ int main(int argc, char **argv)
             window.prepareCashOut(CashCurrency(1254050), false);
             window.setCurrentIndexNum(FSM_CASH_OUT);
             ok &= camera.shoot(prefix + QStringLiteral("cashout"), window, size);
+            window.cashInOutScreen()->amountLine()->setText(QStringLiteral("5000000"));
+            window.cashInOutScreen()->slotEditingFinished();
+            ok &= camera.shoot(prefix + QStringLiteral("cashout_refused"), window, size);
+            window.setCurrentIndexNum(FSM_CORRECTION_CHEQUE);
+            window.corChequeParamScreen()->inputLine()->setText(QStringLiteral("1234567890"));
+            ok &= camera.shoot(prefix + QStringLiteral("correction"), window, size);
+            window.corChequeParamScreen()->reset();
+            // The largest total the receipt takes, and status texts longer than the window.
+            auto *header = static_cast<QStandardItemModel *>(receipt.header->model());
+            const QString total = header->item(0, 5)->text();
+            const QString subtotal = header->item(0, 3)->text();
+            header->item(0, 5)->setText(QStringLiteral("99999999.99"));
+            header->item(0, 3)->setText(QStringLiteral("99999999.99"));
+            window.setStatusTopText(QStringLiteral("Дождитесь завершения работы фискального регистратора: "
+                                                   "идёт печать отчёта о закрытии смены"));
+            window.setCurrentIndexNum(FSM_CHEQUE);
+            ok &= camera.shoot(prefix + QStringLiteral("cheque_large"), window, size);
+            header->item(0, 5)->setText(total);
+            header->item(0, 3)->setText(subtotal);
+            window.setStatusTopText(QStringLiteral("Смена открыта"));
             window.setMsgMessage(QStringLiteral("Внимание"),
                                  QStringLiteral("Дождитесь завершения работы фискального регистратора"),
                                  MessageWidget::SecondButton, nullptr);

@@ -32,6 +32,9 @@ constexpr int kBatteryVoltage = 0x9B;
 constexpr int kSupplyVoltage = 0xB4;
 
 constexpr int CASH_REGISTER = 241;
+// The shift's cash-ins and cash-outs; the Z report starts them again.
+constexpr int CASH_IN_REGISTER = 242;
+constexpr int CASH_OUT_REGISTER = 243;
 // Registers of the open receipt: 4(d - 1) + t holds department d's sum of
 // operation t (0 sale, 1 purchase, 2 sale return, 3 purchase return);
 // 64 + t the receipt's discounts of operation t.
@@ -638,6 +641,8 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
         // The shift registers start again; the cash in the drawer stays.
         for (int r = 121; r <= 199; ++r)
             m_money.remove(r);
+        m_money.remove(CASH_IN_REGISTER);
+        m_money.remove(CASH_OUT_REGISTER);
         m_operations.remove(144);
         m_operations.remove(146);
         ++m_documentNumber;
@@ -658,6 +663,7 @@ QByteArray ShtrihSimulator::execute(const QByteArray &body, bool *lost)
             return err(E_NO_CASH);
         ensureShift();
         m_money[CASH_REGISTER] += command == 0x50 ? sum : -sum;
+        m_money[command == 0x50 ? CASH_IN_REGISTER : CASH_OUT_REGISTER] += sum;
         ++m_documentNumber;
         QByteArray d = opByte();
         put(d, quint64(m_documentNumber), 2);

@@ -3,11 +3,19 @@
 #include "ui/dialogs/dialoglook.h"
 #include "ui/dialogs/framedlabel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegExp>
 #include <QVBoxLayout>
+
+namespace {
+
+// The line's frame and text margins around its text.
+constexpr int kInputPadding = 16;
+
+} // namespace
 
 CorChequeParamWidget::CorChequeParamWidget(QWidget *parent)
     : QWidget(parent),
@@ -34,6 +42,10 @@ CorChequeParamWidget::CorChequeParamWidget(QWidget *parent)
     m_input->setFont(dialoglook::boldFont(m_input->font(), 20));
     m_input->setFocusPolicy(Qt::StrongFocus);
     m_input->setMaxLength(FiscalSignLength);
+    // Room for the whole sign; the caption beside it wraps in a small window.
+    m_input->setMinimumWidth(QFontMetrics(m_input->font()).horizontalAdvance(QString(FiscalSignLength, QLatin1Char('0')))
+                             + kInputPadding);
+    m_caption->setWordWrap(true);
     m_input->installEventFilter(this);
     connect(m_input, &QLineEdit::returnPressed, this, &CorChequeParamWidget::slotEditingFinished);
 

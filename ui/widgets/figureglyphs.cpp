@@ -11,7 +11,24 @@
 
 namespace {
 
-bool isFigure(const QString &text)
+// A figure's width as draw() lays it out: the advances of its characters.
+qreal figureWidth(const QFontMetricsF &metrics, const QString &text)
+{
+    qreal width = 0;
+    for (const QChar c : text)
+        width += metrics.horizontalAdvance(c);
+    return width;
+}
+
+// Room around a glyph for its bearings and antialiasing.
+int padFor(qreal height)
+{
+    return int(std::ceil(height / 8));
+}
+
+} // namespace
+
+bool FigureGlyphs::isFigure(const QString &text)
 {
     if (text.isEmpty() || text.size() > 32)
         return false;
@@ -22,13 +39,25 @@ bool isFigure(const QString &text)
     return true;
 }
 
-// Room around a glyph for its bearings and antialiasing.
-int padFor(qreal height)
+QFont FigureGlyphs::fittingFont(const QFont &font, const QString &text, int width, const QPaintDevice &device)
 {
-    return int(std::ceil(height / 8));
+    const qreal natural = figureWidth(QFontMetricsF(font, &device), text);
+    if (natural <= width || width <= 0)
+        return font;
+    const bool pixels = font.pointSizeF() <= 0;
+    qreal size = std::floor((pixels ? font.pixelSize() : font.pointSizeF()) * width / natural);
+    QFont fitted = font;
+    for (;;) {
+        size = qMax<qreal>(size, 1);
+        if (pixels)
+            fitted.setPixelSize(int(size));
+        else
+            fitted.setPointSizeF(size);
+        if (size <= 1 || figureWidth(QFontMetricsF(fitted, &device), text) <= width)
+            return fitted;
+        size -= pixels ? 1 : 0.5;
+    }
 }
-
-} // namespace
 
 bool FigureGlyphs::draw(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
                         const QFont &font, const QColor &colour, const QWidget &widget)
@@ -45,9 +74,7 @@ bool FigureGlyphs::draw(QPainter &painter, const QRect &rect, Qt::Alignment alig
         m_dpi = dpi;
     }
     const QFontMetricsF metrics(font, &widget);
-    qreal width = 0;
-    for (const QChar c : text)
-        width += metrics.horizontalAdvance(c);
+    const qreal width = figureWidth(metrics, text);
     qreal x = rect.left();
     if (alignment & Qt::AlignRight)
         x = rect.left() + rect.width() - width;
@@ -77,9 +104,10 @@ void FigureGlyphs::drawLabelText(QPainter &painter, const QRect &rect, Qt::Align
                                  const QString &text, const QFont &font, const QWidget &widget)
 {
     const QBrush pen = painter.pen().brush();
-    if (!wordWrap && pen.style() == Qt::SolidPattern && draw(painter, rect, alignment, text, font, pen.color(), widget))
+    const QFont shown = !wordWrap && isFigure(text) ? fittingFont(font, text, rect.width(), widget) : font;
+    if (!wordWrap && pen.style() == Qt::SolidPattern && draw(painter, rect, alignment, text, shown, pen.color(), widget))
         return;
-    painter.setFont(font);
+    painter.setFont(shown);
     painter.drawText(rect, labelpainting::textFlags(alignment, wordWrap), text);
 }
 

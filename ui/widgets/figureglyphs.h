@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 
+class QPaintDevice;
 class QPainter;
 class QRect;
 class QWidget;
@@ -24,9 +25,18 @@ public:
     bool draw(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
               const QColor &colour, const QWidget &widget);
     // A label's text in the painter's pen: a figure as above, anything else
-    // (or a wrapping label, or a pen that is not one colour) by drawText.
+    // (or a wrapping label, or a pen that is not one colour) by drawText. A
+    // figure wider than the rectangle is drawn smaller until it fits; the
+    // label's font stays as it is.
     void drawLabelText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, bool wordWrap,
                        const QString &text, const QFont &font, const QWidget &widget);
+
+    // Digits, point, comma, minus and blanks, at most 32 of them.
+    static bool isFigure(const QString &text);
+    // The font in which the figure fits the width on the device: the font
+    // itself when it does, else one made smaller until it does. A figure
+    // cut at its box loses its first digits, and a total reads as another sum.
+    static QFont fittingFont(const QFont &font, const QString &text, int width, const QPaintDevice &device);
 
 private:
     const QImage &glyph(QChar c, qreal ascent, qreal height);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QWidget>
 #include "escposfixture.h"
 
@@ -172,9 +173,11 @@ TEST_F(EscposBytesTest, UnknownOrMissingModelIsRefusedWithTheAllowedValues)
 
 TEST_F(EscposBytesTest, PreviewTextsOfThePrintOperations)
 {
-    auto driver = makeDriver(QStringLiteral("BIXOLON_SRP150"));
+    auto driver = makeDriver(QStringLiteral("TEST"));
+    ASSERT_TRUE(driver->init(dir.file(QStringLiteral("printer.prn")), 115200));
     QStringList shown;
     QObject::connect(driver.get(), &escpos::Fiscal::signalVisualize, [&](const QString &t) { shown << t; });
+    QSignalSpy finished(driver.get(), &AbstractFiscal::queueFinished);
     FiscalCommandList list;
     driver->printLine_(list, QStringLiteral("a<b"));
     driver->printBoldLine_(list, QStringLiteral("ИТОГ"));
@@ -182,9 +185,18 @@ TEST_F(EscposBytesTest, PreviewTextsOfThePrintOperations)
     driver->printQrCode(list, QStringLiteral("x"), 5, 0);
     driver->cutReceipt(list);
     driver->feedPaper(list, 1, 2);
+    // Paper the printer has not been given is not shown, and a list dropped
+    // unprinted never shows.
+    FiscalCommandList dropped;
+    driver->printLine_(dropped, QStringLiteral("never printed"));
+    EXPECT_EQ(shown, QStringList());
+    ASSERT_TRUE(driver->startQueue(list));
+    ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("a&lt;b<br>"), QStringLiteral("<b>ИТОГ</b><br>"),
                                   QStringLiteral("|||||||||||||||<br>|||||||||||||||<br>|4601234567893|<br>"),
                                   QStringLiteral("=QRCODE=<br>"), QString(32, QLatin1Char('~')) + QStringLiteral("<br>")}));
+    ASSERT_NE(driver->visualizer(), nullptr);
+    EXPECT_FALSE(driver->visualizer()->plainText().contains(QStringLiteral("never printed")));
 }
 
 TEST_F(EscposBytesTest, Ean13CheckDigitOfTwelveDigitsOnly)
