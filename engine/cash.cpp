@@ -41,7 +41,9 @@ Cash::Cash(QObject *parent)
       // The default packing policy until start-up configures CHEQUE/ChequePackingPolicy.
       receipt_(new Receipt(this, 1, &catalogue_)),
       sale_(*receipt_),
-      dataActivation_(*this, frame_, fileParser_),
+      dataActivation_(*this, frame_, fileParser_, exchange_,
+                      {*receipt_, catalogue_, pictureStore_, favoritesStore_, saleRestrictions_, userStorage}, cashMode_,
+                      [this](const QString &path) { requestUpdateFromPeer(path); }),
       ipcChannel_(this),
       registration_(*this, frame_, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
                     saleRestrictions_, favoritesStore_),

@@ -561,7 +561,6 @@ private:
     // False when nothing was asked (none registered, a close is being
     // settled, or the dialogue is busy).
     bool askAboutRegisteredServicePayments();
-    friend class DataActivation;
     friend class Registration;
     friend class PaymentEntry;
     friend class ReceiptClose;
