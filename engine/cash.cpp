@@ -53,7 +53,6 @@ Cash::Cash(QObject *parent)
       shiftReports_(*this, frame_, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
                     exchange_, egais_),
       settings_(*this),
-      moduleHooks_(*this, frame_),
       loyaltySteps_(*this, frame_),
       deviceInput_(*this, frame_, cardReader_, arifmetika_, supra_)
 {
@@ -69,6 +68,8 @@ Cash::Cash(QObject *parent)
     userMapper_ = new QDataWidgetMapper(this);
     referenceProxyModel_ = new ReferenceProxyModel(this);
     referenceModel_ = new ReferenceModel(this);
+
+    composeModuleHooks();
 
     ipcChannel_.registerHandler(1, &Cash::ipcCloseApplication);
     ipcChannel_.registerHandler(2, &Cash::ipcSyncPrinterClock);

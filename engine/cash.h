@@ -566,8 +566,10 @@ private:
     friend class ReceiptClose;
     friend class ShiftReports;
     friend class SettingsReader;
-    friend class ModuleHooks;
     friend class LoyaltySteps;
+
+    // The modules' adapters of the shared hooks, in the module order.
+    void composeModuleHooks();
 
     // Common pieces of the message screens.
     using MessageButton = DeskFrame::MessageButton;

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class Cash;
-class DeskFrame;
 class CashWindow;
 
 // The hooks the integration modules share, run over one small adapter per
@@ -15,7 +13,19 @@ class CashWindow;
 class ModuleHooks
 {
 public:
-    explicit ModuleHooks(Cash &cash, DeskFrame &frame);
+    // One module's part in each hook; a part left empty does nothing.
+    struct Adapter
+    {
+        const char *module;
+        std::function<void()> connectResults;
+        std::function<void(CashWindow &)> connectWindow;
+        std::function<void()> startReceipt;
+        std::function<void(bool ok)> endReceipt;
+        std::function<void()> dropReceipt;
+        bool resultsConnected = false;
+    };
+    // The engine adds the adapters in its module order.
+    void add(Adapter adapter);
 
     // Start-up: the results of the enabled modules reach the engine. A module
     // whose section must have them connected at a point of its own calls the
@@ -32,20 +42,7 @@ public:
     void dropReceipt();
 
 private:
-    struct Adapter
-    {
-        const char *module;
-        std::function<void()> connectResults;
-        std::function<void(CashWindow &)> connectWindow;
-        std::function<void()> startReceipt;
-        std::function<void(bool ok)> endReceipt;
-        std::function<void()> dropReceipt;
-        bool resultsConnected = false;
-    };
-
     void connectResults(Adapter &adapter);
 
-    Cash &cash_;
-    DeskFrame &frame_;
     QVector<Adapter> adapters_;
 };
