@@ -53,8 +53,8 @@ Cash::Cash(QObject *parent)
       shiftReports_(*this, frame_, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
                     exchange_, egais_),
       settings_(*this),
-      loyaltySteps_(*this, frame_),
-      deviceInput_(*this, frame_, cardReader_, arifmetika_, supra_)
+      loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_),
+      deviceInput_(frame_, registration_, cardReader_, arifmetika_, supra_)
 {
     receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
     itemQueue_ = new CashItemQueue(this);

@@ -566,7 +566,6 @@ private:
     friend class ReceiptClose;
     friend class ShiftReports;
     friend class SettingsReader;
-    friend class LoyaltySteps;
 
     // The modules' adapters of the shared hooks, in the module order.
     void composeModuleHooks();

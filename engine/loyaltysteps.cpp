@@ -1,7 +1,7 @@
 #include "engine/loyaltysteps.h"
 
-#include "engine/cash.h"
 #include "engine/deskframe.h"
+#include "engine/registration.h"
 #include "discount/abstractdiscount.h"
 #include "loyalty/loyaltymodule.h"
 #include "receipt/closedreceiptrecord.h"
@@ -10,6 +10,7 @@
 #include "receipt/receiptitem.h"
 
 #include "core/cashcontroller.h"
+#include "core/shiftdocnumber.h"
 #include "core/logwriter.h"
 #include "core/percent.h"
 
@@ -26,23 +27,27 @@ QString tr(const char *text)
 
 } // namespace
 
-LoyaltySteps::LoyaltySteps(Cash &cash, DeskFrame &frame) : cash_(cash), frame_(frame) {}
+LoyaltySteps::LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &loyalty, Registration &registration,
+                           const ShiftDocNumber &docNumber)
+    : frame_(frame), receipt_(receipt), loyalty_(loyalty), registration_(registration), docNumber_(docNumber)
+{
+}
 
 void LoyaltySteps::recalculate()
 {
-    cash_.receipt_->processDiscount(false, false);
+    receipt_.processDiscount(false, false);
     frame_.refreshChequeView();
 }
 
 bool LoyaltySteps::receiptIsSale() const
 {
-    return cash_.receipt_->receiptType() == 0;
+    return receipt_.receiptType() == 0;
 }
 
 void LoyaltySteps::giveChequeInfo()
 {
-    const Receipt *r = cash_.receipt_;
-    cash_.loyalty_.setChequeInfo(uint(r->documentNumber()), r->receiptUuid(), r->startTime());
+    const Receipt *r = &receipt_;
+    loyalty_.setChequeInfo(uint(r->documentNumber()), r->receiptUuid(), r->startTime());
 }
 
 // --- answers -------------------------------------------------------------------
@@ -50,13 +55,13 @@ void LoyaltySteps::giveChequeInfo()
 void LoyaltySteps::setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate,
                                             quint64 key)
 {
-    cash_.receipt_->setNewBarcodeResult(success, barcode, endDate, qint64(key));
+    receipt_.setNewBarcodeResult(success, barcode, endDate, qint64(key));
     recalculate();
 }
 
 void LoyaltySteps::setDiscountByBarcode(bool success, int value, int valueType)
 {
-    cash_.receipt_->setDiscountBarcodeResult(success, value, valueType);
+    receipt_.setDiscountBarcodeResult(success, value, valueType);
     recalculate();
 }
 
@@ -74,25 +79,25 @@ void LoyaltySteps::setRouletteSalePercent(bool success, int value, const QString
                    QStringLiteral("Surprise discount %1 outside 0-100 %, no discount given").arg(value),
                    QStringLiteral("Cash::slotSetRouletteSalePercent"));
     if (success && percent > 0)
-        cash_.showCustomerDisplayLines(QStringLiteral("ВАМ ПРЕДОСТАВЛЕНА"),
+        registration_.showCustomerDisplayLines(QStringLiteral("ВАМ ПРЕДОСТАВЛЕНА"),
                                        QStringLiteral("СКИДКА %1%").arg(PerCent(percent).toString()), true);
-    cash_.receipt_->setRouletteResult(success, percent, valid ? chequeText : QString());
+    receipt_.setRouletteResult(success, percent, valid ? chequeText : QString());
     recalculate();
 }
 
 void LoyaltySteps::setLoyaltyPayment(const CashCurrency &value)
 {
-    if (cash_.receipt_->itemCount() == 0)
+    if (receipt_.itemCount() == 0)
         return;
-    cash_.receipt_->setLoyaltyPayment(value);
+    receipt_.setLoyaltyPayment(value);
     recalculate();
 }
 
 void LoyaltySteps::setLoyaltyChequeText(const QString &text)
 {
-    if (cash_.receipt_->itemCount() == 0)
+    if (receipt_.itemCount() == 0)
         return;
-    cash_.receipt_->setLoyaltyChequeText(text);
+    receipt_.setLoyaltyChequeText(text);
 }
 
 void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoodsInfo> &infos)
@@ -110,7 +115,7 @@ void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoo
                 entries.append(LoyaltyGoodsEntry{info.code, info.qty});
         }
     }
-    cash_.receipt_->setMaxQtyResult(success, fixed);
+    receipt_.setMaxQtyResult(success, fixed);
     recalculate();
 }
 
@@ -119,28 +124,28 @@ void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoo
 void LoyaltySteps::setGiftCard(const QString &number)
 {
     // Gift cards are sold through the loyalty service only.
-    if (!cash_.loyalty_.isEnabled())
+    if (!loyalty_.isEnabled())
         return;
     frame_.window().processEvent(CashController::CE_EXIT);
-    if (cash_.receipt_->hasGiftCard(number)) {
+    if (receipt_.hasGiftCard(number)) {
         if (frame_.hasWindow())
             frame_.showRefusal(QStringLiteral("Внимание"), tr("Карта с таким номером уже добавлена в чек."));
         return;
     }
-    cash_.registration_.setPendingCode(number);
+    registration_.setPendingCode(number);
     giveChequeInfo();
     loyalty::CanAddGiftCardRequest request;
-    request.code = cash_.registration_.delayedRegItem().product().goods.code;
+    request.code = registration_.delayedRegItem().product().goods.code;
     request.giftCard = number;
-    cash_.loyalty_.setCanAddGiftCardRequest(request);
-    cash_.loyalty_.requestCanAddGiftCard();
+    loyalty_.setCanAddGiftCardRequest(request);
+    loyalty_.requestCanAddGiftCard();
     frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
 void LoyaltySteps::canAddGiftCard(bool success)
 {
     if (success)
-        cash_.registerChequeItem(true, QString());
+        registration_.registerChequeItem(true, QString());
 }
 
 void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards)
@@ -164,7 +169,7 @@ void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::Gift
                        .arg(0)
                        .arg(__LINE__),
                    QStringLiteral("Cash::slotAddGiftCards"));
-        cash_.preRegisterChequeItem(it.key(), product, one, refund, false);
+        registration_.preRegisterChequeItem(it.key(), product, one, refund, false);
     }
 }
 
@@ -172,13 +177,13 @@ void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::Gift
 
 bool LoyaltySteps::requestDiscountByBarcode()
 {
-    Receipt *r = cash_.receipt_;
-    if (!r->isDiscountBarcodePending() || !cash_.loyalty_.isEnabled())
+    Receipt *r = &receipt_;
+    if (!r->isDiscountBarcodePending() || !loyalty_.isEnabled())
         return false;
     loyalty::DiscountByBarcodeRequest request;
     request.barcode = r->currentDiscountBarcode();
-    cash_.loyalty_.setDiscountByBarcodeRequest(request);
-    cash_.loyalty_.requestDiscountByBarcode();
+    loyalty_.setDiscountByBarcodeRequest(request);
+    loyalty_.requestDiscountByBarcode();
     return frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
@@ -199,10 +204,10 @@ QVector<loyalty::SaleGoodsInfo> saleGoods(const QHash<int, LoyaltyGoodsEntries> 
 
 bool LoyaltySteps::requestMaxQtyFixing()
 {
-    Receipt *r = cash_.receipt_;
+    Receipt *r = &receipt_;
     if (!r->isMaxQtyPending())
         return false;
-    if (!cash_.loyalty_.isEnabled()) {
+    if (!loyalty_.isEnabled()) {
         frame_.showRefusal(QStringLiteral("Внимание"),
                           tr("Для использования карты необходимо настроить связь с системой лояльности!"));
         r->setMaxQtyResult(false, {});
@@ -213,17 +218,17 @@ bool LoyaltySteps::requestMaxQtyFixing()
     if (requested.isEmpty())
         return false;
     loyalty::MaxQtyFixingSaleRequest request;
-    request.chequeIdd = QString::number(cash_.docNumber_.value());
+    request.chequeIdd = QString::number(docNumber_.value());
     request.discountCard = r->maxQtyRequestText();
     request.goods = saleGoods(requested);
-    cash_.loyalty_.setMaxQtyFixingSaleRequest(request);
-    cash_.loyalty_.requestMaxQtyFixingSale();
+    loyalty_.setMaxQtyFixingSaleRequest(request);
+    loyalty_.requestMaxQtyFixingSale();
     return frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
 void LoyaltySteps::startLoyaltyCardRequests()
 {
-    const int type = cash_.receipt_->receiptType();
+    const int type = receipt_.receiptType();
     if (type == 1 || type == 2 || type == 3)
         return;
     if (!requestDiscountByBarcode())
@@ -232,43 +237,43 @@ void LoyaltySteps::startLoyaltyCardRequests()
 
 void LoyaltySteps::requestRouletteSalePercent()
 {
-    Receipt *r = cash_.receipt_;
-    if (!cash_.loyalty_.isEnabled())
+    Receipt *r = &receipt_;
+    if (!loyalty_.isEnabled())
         return;
     loyalty::RouletteSalePercentRequest request;
     request.chequeAmount = r->sectionTotal(1);
     request.date = r->startTime();
-    cash_.loyalty_.setRouletteSalePercentRequest(request);
+    loyalty_.setRouletteSalePercentRequest(request);
     r->setRouletteBase(request.chequeAmount);
-    cash_.loyalty_.requestRouletteSalePercent();
+    loyalty_.requestRouletteSalePercent();
 }
 
 void LoyaltySteps::requestAvailablePoints()
 {
-    Receipt *r = cash_.receipt_;
-    if (!cash_.loyalty_.isEnabled() || cash_.loyalty_.dataSourceFlag())
+    Receipt *r = &receipt_;
+    if (!loyalty_.isEnabled() || loyalty_.dataSourceFlag())
         return;
-    cash_.loyalty_.clearDialogue();
+    loyalty_.clearDialogue();
     loyalty::AvaliablePointRequest request;
     request.chequeAmount = r->receiptTotal(0);
-    request.chequeNum = QString::number(cash_.docNumber_.value());
+    request.chequeNum = QString::number(docNumber_.value());
     request.date = r->startTime();
     request.discountAmount = r->receiptDiscount();
     request.discountCard = loyaltyPointsCardText();
-    cash_.loyalty_.setAvaliablePointRequest(request);
+    loyalty_.setAvaliablePointRequest(request);
     QVector<loyalty::GoodsInfo> goods;
     const Receipt::ItemMap lines = r->itemsByPosition(false);
     for (const ReceiptItem &line : lines)
         goods.append(loyalty::GoodsInfo{line.goods.code, line.goods.price, line.quantity});
-    cash_.loyalty_.setGoods(goods);
+    loyalty_.setGoods(goods);
     if (receiptIsSale())
-        cash_.loyalty_.requestAvaliablePoint();
+        loyalty_.requestAvaliablePoint();
 }
 
 void LoyaltySteps::requestBarcodeDiscounts()
 {
-    Receipt *r = cash_.receipt_;
-    if (!cash_.loyalty_.isEnabled())
+    Receipt *r = &receipt_;
+    if (!loyalty_.isEnabled())
         return;
     while (r->hasNextNewBarcodeRequest()) {
         loyalty::NewBarcodeForDiscountRequest request;
@@ -276,36 +281,36 @@ void LoyaltySteps::requestBarcodeDiscounts()
         request.period = r->newBarcodePeriod();
         request.value = r->newBarcodeValue();
         request.valueType = r->newBarcodeValueType();
-        cash_.loyalty_.enqueueNewBarcodeForDiscountRequest(request, quint64(r->newBarcodeKey()));
-        cash_.loyalty_.queueEvent(loyalty::EVENT_REQUEST_NEW_BARCODE_FOR_DISCOUNT);
+        loyalty_.enqueueNewBarcodeForDiscountRequest(request, quint64(r->newBarcodeKey()));
+        loyalty_.queueEvent(loyalty::EVENT_REQUEST_NEW_BARCODE_FOR_DISCOUNT);
         r->nextNewBarcodeRequest();
     }
-    cash_.loyalty_.takeNextNewBarcodeRequest();
-    cash_.loyalty_.processQueuedEvent();
+    loyalty_.takeNextNewBarcodeRequest();
+    loyalty_.processQueuedEvent();
 }
 
 QString LoyaltySteps::loyaltyPointsCardText() const
 {
-    const DiscountEngine *discounts = cash_.receipt_->discountEngine();
-    if (!cash_.loyalty_.isEnabled() || !discounts)
+    const DiscountEngine *discounts = receipt_.discountEngine();
+    if (!loyalty_.isEnabled() || !discounts)
         return QString();
     return discounts->lastTextOfDiscountKind(discount::PayByPointsType);
 }
 
 bool LoyaltySteps::newDiscountBarcodeRequested() const
 {
-    return cash_.receipt_->isNewBarcodePending() && cash_.loyalty_.isEnabled();
+    return receipt_.isNewBarcodePending() && loyalty_.isEnabled();
 }
 
 bool LoyaltySteps::rouletteRequested() const
 {
-    return cash_.receipt_->isRoulettePending() && cash_.loyalty_.isEnabled();
+    return receipt_.isRoulettePending() && loyalty_.isEnabled();
 }
 
 void LoyaltySteps::settleRestoredPayment()
 {
-    loyalty::Module &module = cash_.loyalty_;
-    Receipt *r = cash_.receipt_;
+    loyalty::Module &module = loyalty_;
+    Receipt *r = &receipt_;
     if (!module.isEnabled() || !module.dataSourceFlag() || r->itemCount() > 0)
         return;
     const ClosedReceiptRecord &record = r->closeRecord();
@@ -328,8 +333,8 @@ void LoyaltySteps::settleRestoredPayment()
 
 void LoyaltySteps::finishReceipt(bool ok)
 {
-    loyalty::Module &module = cash_.loyalty_;
-    Receipt *r = cash_.receipt_;
+    loyalty::Module &module = loyalty_;
+    Receipt *r = &receipt_;
     // A close that failed commits nothing and keeps the receipt's loyalty
     // state: the next close or a void settles it.
     if (!module.isEnabled() || !ok)
@@ -351,7 +356,7 @@ void LoyaltySteps::finishReceipt(bool ok)
         const QHash<int, LoyaltyGoodsEntries> sold = r->maxQtyCommitted();
         if (!sold.isEmpty()) {
             loyalty::MaxQtyFixingSaleRequest fixing;
-            fixing.chequeIdd = QString::number(cash_.docNumber_.value());
+            fixing.chequeIdd = QString::number(docNumber_.value());
             fixing.discountCard = r->maxQtyRequestText();
             fixing.goods = saleGoods(sold);
             module.setMaxQtyFixingSaleRequest(fixing);

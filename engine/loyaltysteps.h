@@ -9,8 +9,13 @@
 #include <QString>
 #include <QVector>
 
-class Cash;
 class DeskFrame;
+class Receipt;
+class Registration;
+class ShiftDocNumber;
+namespace loyalty {
+class Module;
+}
 
 // The engine's side of the loyalty-proxy service: the requests it starts
 // from the receipt, the subtotal and the close, and the answers it writes
@@ -18,7 +23,8 @@ class DeskFrame;
 class LoyaltySteps
 {
 public:
-    explicit LoyaltySteps(Cash &cash, DeskFrame &frame);
+    LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &loyalty, Registration &registration,
+                 const ShiftDocNumber &docNumber);
 
     // --- answers of the module ---
     void setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);
@@ -53,8 +59,11 @@ public:
     static int roulettePercent(int value);
 
 private:
-    Cash &cash_;
     DeskFrame &frame_;
+    Receipt &receipt_;
+    loyalty::Module &loyalty_;
+    Registration &registration_;
+    const ShiftDocNumber &docNumber_;
 
     void recalculate();
     void giveChequeInfo();
