@@ -248,9 +248,7 @@ void Cash::refuseServicePayments()
     const QString text = QStringLiteral("В процессе добавления платежей произошла ошибка. Все платежи будут удалены "
                                         "из чека. Необходимо повторить добавление платежей в чек.");
     logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::registerServicePayment"));
-    window().setMsgButton(1, false, QString(), QString());
-    window().setMsgButton(2, true, QString(), QStringLiteral("Отмена"));
-    window().setMsgMessage(QStringLiteral("Внимание"), text, 2, {});
+    showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QString(), QStringLiteral("Отмена")}});
     receipt_->removeServicePaymentItems();
     clearForcedServicePaymentType();
     arifmetika_.onPaymentRegistered(false);

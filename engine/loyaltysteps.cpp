@@ -7,6 +7,7 @@
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/discountengine.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
 #include "receipt/receiptitem.h"
 
 #include "core/cashcontroller.h"
@@ -41,7 +42,7 @@ void LoyaltySteps::recalculate()
 
 bool LoyaltySteps::receiptIsSale() const
 {
-    return receipt_.receiptType() == 0;
+    return receipt_.receiptType() == RT_SALE;
 }
 
 void LoyaltySteps::giveChequeInfo()
@@ -228,8 +229,7 @@ bool LoyaltySteps::requestMaxQtyFixing()
 
 void LoyaltySteps::startLoyaltyCardRequests()
 {
-    const int type = receipt_.receiptType();
-    if (type == 1 || type == 2 || type == 3)
+    if (isReturnReceipt(receipt_.receiptType()))
         return;
     if (!requestDiscountByBarcode())
         requestMaxQtyFixing();
