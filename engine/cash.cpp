@@ -50,8 +50,9 @@ Cash::Cash(QObject *parent)
       payment_(*this, frame_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_),
       close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
              cardPayment_),
-      shiftReports_(*this, frame_, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
-                    exchange_, egais_),
+      shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
+                    spaceChecker_, modeGuard_, salesStorage_, exchange_, egais_, cashControl_, cardPayment_, payment_,
+                    close_, registration_, userStorage),
       settings_(*this),
       loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_),
       deviceInput_(frame_, registration_, cardReader_, arifmetika_, supra_)
@@ -397,7 +398,7 @@ void Cash::resetEmptyReceiptView()
 
 void Cash::clearCashTotalsCache()
 {
-    shiftReports_.cashTotals_.clearReadFlags();
+    shiftReports_.cashTotals().clearReadFlags();
 }
 
 void Cash::startLoyaltyCardRequests() { loyaltySteps_.startLoyaltyCardRequests(); }

@@ -23,6 +23,7 @@
 #include "engine/deviceinput.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
+#include "engine/login.h"
 #include "engine/loyaltysteps.h"
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
@@ -103,7 +104,13 @@ class Cash : public QObject, public CashControllerEngine
 
 public:
     // What the running terminal operation is.
-    enum CardOperationMode { MD_PASSIVE = 0, MD_PAYMENT = 1, MD_REFUND = 2, MD_VOID = 3, MD_SERVICE = 4, MD_CLOSEDAY = 5 };
+    using CardOperationMode = PaymentEntry::CardOperationMode;
+    static constexpr CardOperationMode MD_PASSIVE = PaymentEntry::MD_PASSIVE;
+    static constexpr CardOperationMode MD_PAYMENT = PaymentEntry::MD_PAYMENT;
+    static constexpr CardOperationMode MD_REFUND = PaymentEntry::MD_REFUND;
+    static constexpr CardOperationMode MD_VOID = PaymentEntry::MD_VOID;
+    static constexpr CardOperationMode MD_SERVICE = PaymentEntry::MD_SERVICE;
+    static constexpr CardOperationMode MD_CLOSEDAY = PaymentEntry::MD_CLOSEDAY;
 
     using ShiftSettings = ShiftReports::ShiftSettings;
 
@@ -564,7 +571,6 @@ private:
     friend class Registration;
     friend class PaymentEntry;
     friend class ReceiptClose;
-    friend class ShiftReports;
     friend class SettingsReader;
 
     // The modules' adapters of the shared hooks, in the module order.
@@ -641,6 +647,8 @@ private:
         Cash &cash_;
     };
     Frame frame_{*this};
+    // The cashier's rights to the operations.
+    Login login_{frame_, sale_, *receipt_};
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;
     FileParser fileParser_;
@@ -669,18 +677,15 @@ private:
     egais::Module egais_;
     VelmoraClient velmora_;
     bool cancelRestriction_ = false;
-    bool verifyFiscalDocNumber_ = false;
     exchange::Module exchange_;
     InterProcessChannel<Cash> ipcChannel_;
     int inactivityInterval_ = 180;
-    bool receiptOpenCheck_ = true;
     CashModeGuard modeGuard_;
     int chequeFontSize_ = 11;
     bool validateChequeInput_ = true;
     MsrTrackDecoder cardReader_{false};
     DocumentStorage docStorage_;
     bool disableXmlReport_ = false;
-    bool disableSalesInfo_ = false;
     bool disableDiscountInfo_ = false;
     bool saveCardHash_ = false;
     DocQueryController docQuery_;

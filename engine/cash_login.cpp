@@ -18,27 +18,7 @@ const QString kCategory = QStringLiteral("Cash");
 
 QString Cash::operationName(int operation)
 {
-    static const char *const names[] = {"Внесение",
-                                        "Выплата",
-                                        "Продажа",
-                                        "Коррекция",
-                                        "Аннулирование чека",
-                                        "Возврат продажи",
-                                        "Снятие X отчета",
-                                        "Снятие Z отчета",
-                                        "Снятие фискального отчета",
-                                        "Справка о товаре",
-                                        "Открытие денежного ящика",
-                                        "Изменение системных настроек",
-                                        "Выход из приложения",
-                                        "Рестарт приложения",
-                                        "Перезагрузка компьютера",
-                                        "Выключение компьютера",
-                                        "Отложенный чек",
-                                        "Программное аннулирование чека"};
-    if (operation < 0 || operation >= int(sizeof(names) / sizeof(names[0])))
-        return QString();
-    return QString::fromUtf8(names[operation]);
+    return Login::operationName(operation);
 }
 
 bool Cash::hasOperatorRights()
@@ -48,23 +28,12 @@ bool Cash::hasOperatorRights()
 
 bool Cash::checkOperationRights(int operation)
 {
-    if (sale_.hasRight(operation))
-        return true;
-    const QString name = operationName(operation);
-    const QString text = name.isEmpty() ? QStringLiteral("Вы не имеете полномочий для выполнения данной операции")
-                                        : QStringLiteral("Вы не имеете полномочий для выполнения операции\n %1").arg(name);
-    logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::checkOperationRights"));
-    showRefusal(QStringLiteral("Внимание"), text);
-    return false;
+    return login_.checkOperationRights(operation);
 }
 
 bool Cash::checkNoOpenDocument(int operation)
 {
-    if (!receiptOpenCheck_ || receipt_->itemCount() == 0)
-        return true;
-    showRefusal(QStringLiteral("Внимание"), QStringLiteral("Открыт %1. Операция %2 невозможна")
-                                                 .arg(receipt_->documentTypeName(), operationName(operation)));
-    return false;
+    return login_.checkNoOpenDocument(operation);
 }
 
 bool Cash::checkReceiptCashier()

@@ -28,6 +28,9 @@ class LineDisplayHolder;
 class PaymentEntry
 {
 public:
+    // What the running terminal operation is.
+    enum CardOperationMode { MD_PASSIVE = 0, MD_PAYMENT = 1, MD_REFUND = 2, MD_VOID = 3, MD_SERVICE = 4, MD_CLOSEDAY = 5 };
+
     PaymentEntry(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
                  LineDisplayHolder &lineDisplay);
 
@@ -136,7 +139,7 @@ private:
     void endNonFiscalDoc();
     int restartWaitMs_ = 30000;
     bool payJournalUploadOnZreport_ = false;
-    int cardOperationMode_ = 0; // Cash::MD_PASSIVE
+    int cardOperationMode_ = MD_PASSIVE;
     // The terminal of the card operation the engine started.
     int cardTerminal_ = 0;
     // The non-cash part of this receipt was approved by a terminal.

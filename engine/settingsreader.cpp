@@ -282,7 +282,7 @@ bool SettingsReader::setupExchange(ConfigFile &config)
     cash_.exchange_.setExecutableHash(cash_.executableHash_);
     exchangePath_ = storagePath(config, "ExchangePath", "%1/exchange");
     cash_.exchange_.setStoragePath(exchangePath_);
-    cash_.exchange_.setReportsPath(cash_.shiftReports_.shiftSettings_.reportsPath);
+    cash_.exchange_.setReportsPath(cash_.shiftReports_.shiftSettings().reportsPath);
     cash_.exchange_.setReportsTextPath(logPath_);
     cash_.exchange_.setBaseDataSerializerMajor(FileParser::baseDataMajorVersion());
     cash_.exchange_.setBaseDataSerializerMinor(FileParser::baseDataMinorVersion());
@@ -610,7 +610,7 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     mongoCredentials.tls = config.getBool(reportSystem, QStringLiteral("MongoTls"), false);
     mongoCredentials.tlsCaFile = config.getString(reportSystem, QStringLiteral("MongoTlsCaFile"), QString());
     cash_.docStorage_.setMongoCredentials(mongoCredentials);
-    cash_.disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
+    cash_.shiftReports_.setDisableSalesInfo(config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false));
     cash_.disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
     cash_.saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
     const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
@@ -720,33 +720,35 @@ bool SettingsReader::readStorageSection(ConfigFile &config)
     cash_.shift_.setCashNumber(cash_.sale_.cashNumber());
     journalSetFilePrefix(cash_.shift_.shiftId());
     // 7. Shift reports and rules.
-    cash_.shiftReports_.shiftSettings_.reportsPath = path("ReportsPath", "%1/reports");
+    ShiftReports::ShiftSettings settings = cash_.shiftReports_.shiftSettings();
+    settings.reportsPath = path("ReportsPath", "%1/reports");
     const QString shift = QStringLiteral("SHIFT");
-    cash_.shiftReports_.shiftSettings_.reportsExt =
+    settings.reportsExt =
         config.getString(shift, QStringLiteral("ReportsExt"), QStringLiteral("rep"));
     const QString idFormat = config.getString(shift, QStringLiteral("ShiftIdFormat"), QStringLiteral("yyMMdd"));
-    cash_.shiftReports_.shiftSettings_.idFormat = idFormat.isEmpty() ? QStringLiteral("yyMMdd") : idFormat;
+    settings.idFormat = idFormat.isEmpty() ? QStringLiteral("yyMMdd") : idFormat;
     const int midnight = toInt(config.getInt(shift, QStringLiteral("MidnightInterval"), 30));
     if (midnight >= 1)
-        cash_.shiftReports_.shiftSettings_.midnightInterval = midnight;
-    cash_.shiftReports_.shiftSettings_.durationHours =
+        settings.midnightInterval = midnight;
+    settings.durationHours =
         toInt(config.getInt(shift, QStringLiteral("ShiftDurationHour"), 24));
     const int warn = toInt(config.getInt(shift, QStringLiteral("SiftExceedWarnMinutes"), 10));
     if (warn >= 0)
-        cash_.shiftReports_.shiftSettings_.exceedWarnMinutes = warn;
-    cash_.shiftReports_.shiftSettings_.maxCashAmount =
+        settings.exceedWarnMinutes = warn;
+    settings.maxCashAmount =
         config.getInt(shift, QStringLiteral("SiftMaxCashAmount"), 0) * 100;
-    cash_.shift_.setReportsPath(cash_.shiftReports_.shiftSettings_.reportsPath);
-    cash_.shift_.setReportsExt(cash_.shiftReports_.shiftSettings_.reportsExt);
-    cash_.shift_.setShiftIdFormat(cash_.shiftReports_.shiftSettings_.idFormat);
-    cash_.shift_.setMidnightInterval(cash_.shiftReports_.shiftSettings_.midnightInterval);
-    setShiftDurationHours(cash_.shiftReports_.shiftSettings_.durationHours);
-    setShiftExceedWarnMinutes(cash_.shiftReports_.shiftSettings_.exceedWarnMinutes);
+    cash_.shift_.setReportsPath(settings.reportsPath);
+    cash_.shift_.setReportsExt(settings.reportsExt);
+    cash_.shift_.setShiftIdFormat(settings.idFormat);
+    cash_.shift_.setMidnightInterval(settings.midnightInterval);
+    setShiftDurationHours(settings.durationHours);
+    setShiftExceedWarnMinutes(settings.exceedWarnMinutes);
     cash_.shift_.setMaxCashAmount(
-        CashCurrency(int(qBound<qint64>(INT_MIN, cash_.shiftReports_.shiftSettings_.maxCashAmount, INT_MAX))));
+        CashCurrency(int(qBound<qint64>(INT_MIN, settings.maxCashAmount, INT_MAX))));
     cash_.shift_.load();
-    cash_.shiftReports_.shiftSettings_.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
-    cash_.shift_.setDisableReport(cash_.shiftReports_.shiftSettings_.disableReport);
+    settings.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
+    cash_.shiftReports_.setShiftSettings(settings);
+    cash_.shift_.setDisableReport(settings.disableReport);
     // The cash number kept for the process-wide users (the journal).
     journalSetCashNumber(cash_.sale_.cashNumber());
     return true;
@@ -762,14 +764,14 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     // No built-in key: one-time codes stay off until the shop configures one.
     setOneTimeCodeKey(
         config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
-    cash_.shiftReports_.enableZOnlyIfZeroCash_ = config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true);
+    cash_.shiftReports_.setEnableZOnlyIfZeroCash(config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true));
     cash_.registration_.repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
     cash_.inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
-    cash_.receiptOpenCheck_ = config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true);
+    cash_.login_.setReceiptOpenCheck(config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true));
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
-    cash_.shiftReports_.syncTimeWithServer_ = syncTimeWithServer_;
-    cash_.shiftReports_.taxPassword_ =
-        toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
+    cash_.shiftReports_.setSyncTimeWithServer(syncTimeWithServer_);
+    cash_.shiftReports_.setTaxPassword(
+        toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0)));
     cash_.registration_.allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
     cash_.registration_.useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
     cash_.registration_.compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);
@@ -943,7 +945,7 @@ bool SettingsReader::readChequeSection(ConfigFile &config)
     cash_.receipt_->setAllowFullDiscount(config.getBool(cash, QStringLiteral("AllowFullDiscountedCheque"), false));
     cash_.receipt_->setFixedChangeRound(false);
     cash_.receipt_->setUseSmartRound(config.getBool(cash, QStringLiteral("UseSmartRound"), false));
-    cash_.verifyFiscalDocNumber_ = config.getBool(cash, QStringLiteral("VerifyFiscalDocNumber"), false);
+    cash_.shiftReports_.setVerifyFiscalDocNumber(config.getBool(cash, QStringLiteral("VerifyFiscalDocNumber"), false));
     cash_.cashMode_ = screenMode(config.getString(cash, QStringLiteral("CashMode"), QStringLiteral("USUAL_SCREEN")));
 
     // 18. Change rounding.

@@ -5,13 +5,24 @@
 #include "engine/shiftreports.h"
 
 #include "core/cashcontroller.h"
+#include "core/cashmodeguard.h"
+#include "core/shiftdocnumber.h"
+#include "core/spacechecker.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/authcodetable.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
 #include "core/textlayout.h"
-#include "engine/cash.h"
+#include "cardpayment/cardpayment.h"
 #include "engine/deskframe.h"
+#include "engine/login.h"
+#include "engine/paymententry.h"
+#include "engine/receiptclose.h"
+#include "engine/registration.h"
+#include "engine/salestate.h"
+#include "exchange/egaismodule.h"
+#include "exchange/exchangemodule.h"
+#include "fiscal/fiscalprinter.h"
 #include "engine/cashwindow.h"
 #include "fiscal/abstractfiscal.h"
 #include "receipt/coderules.h"
@@ -19,8 +30,11 @@
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
+#include "receipt/salesstorage.h"
+#include "receipt/shift.h"
 #include "receipt/journalpayments.h"
 #include "reportsystem/cashinoutdocument.h"
+#include "reportsystem/documentstorage.h"
 #include "reportsystem/reportdocument.h"
 #include "reportsystem/reportpayments.h"
 
@@ -72,12 +86,16 @@ QList<int> typesByCode()
 
 } // namespace
 
-ShiftReports::ShiftReports(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
+ShiftReports::ShiftReports(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                           FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
                            DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
-                           SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais)
-    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
+                           SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais,
+                           CashControl &cashControl, CardPayment &cardPayment, PaymentEntry &payment,
+                           ReceiptClose &close, Registration &registration, AuthCodeTable *const &users)
+    : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
       spaceChecker_(spaceChecker), modeGuard_(modeGuard), salesStorage_(salesStorage), exchange_(exchange),
-      egais_(egais)
+      egais_(egais), cashControl_(cashControl),
+      cardPayment_(cardPayment), payment_(payment), close_(close), registration_(registration), users_(users)
 {
 }
 
@@ -103,7 +121,7 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
 {
     frame_.window().clearChequeInput();
     bool zRecommended = false;
-    if (cash_.receipt_->itemCount() == 0) {
+    if (receipt_.itemCount() == 0) {
         if (fiscalPrinter_.isShiftOver24h()) {
             showZReportRequiredMessage();
             return false;
@@ -126,11 +144,11 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
         const QString shiftId = shift_.shiftId();
         docNumber_.setDateText(shiftId);
         validateDocNumber(false);
-        if (cash_.chequeOperation() != OT_RETURN)
-            shift_.setCashier(cash_.sale_.cashier().cashier());
-        cash_.receipt_->setDocumentNumber(int(docNumber_.value()));
-        cash_.receipt_->setShiftId(shiftId);
-        cash_.receipt_->setCashier(cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry().name);
+        if (sale_.operation() != OT_RETURN)
+            shift_.setCashier(sale_.cashier().cashier());
+        receipt_.setDocumentNumber(int(docNumber_.value()));
+        receipt_.setShiftId(shiftId);
+        receipt_.setCashier(sale_.cashier().cashier(), sale_.cashierEntry().name);
         fiscalPrinter_.finishProgress();
         slotSyncFiscalPrinterTime();
     }
@@ -150,7 +168,7 @@ void ShiftReports::queryPrinterStatus()
         fiscalPrinter_.clearTasks();
         return;
     }
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     statusRun_.start(PrinterRun::Now);
 }
 
@@ -166,32 +184,32 @@ void ShiftReports::slotPrinterStatusReceived(int code)
     const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!parts.isEmpty())
         frame_.window().setStatusTopText(parts.first(), -1);
-    cash_.resolveInterruptedClose();
+    close_.resolveInterruptedClose();
 }
 
 void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 {
     PrinterRun::abandonAll(fiscalPrinter_);
     // The list was dropped: nothing prints any more.
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(),
                QStringLiteral("Cash::showPrinterNotReadyMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();
-    cash_.receipt_->reloadFormatterScript();
+    receipt_.reloadFormatterScript();
     // First, so that the message shows over the receipt screen.
-    cash_.registration_.abandonPrinterMarkCheck();
+    registration_.abandonPrinterMarkCheck();
     frame_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
 }
 
 bool ShiftReports::openDrawer()
 {
-    const CashierRecord &op = cash_.sale_.cashier().cashier();
-    if (!cash_.checkOperationRights(kDrawerRight)) {
+    const CashierRecord &op = sale_.cashier().cashier();
+    if (!login_.checkOperationRights(kDrawerRight)) {
         journalDrawer(op.id, op.name, false);
         return false;
     }
-    if (cash_.sale_.shiftCashierLogic() && shift_.cashier() != op) {
+    if (sale_.shiftCashierLogic() && shift_.cashier() != op) {
         frame_.showStandardMessage(QStringLiteral("Внимание"),
                                   QStringLiteral("Открытие денежного ящика разрешено только кассиру смены"));
         journalDrawer(op.id, op.name, false);
@@ -207,9 +225,9 @@ bool ShiftReports::openDrawer()
         return false;
     }
     journalDrawer(op.id, op.name, true);
-    const CashCurrency due = cash_.receipt_->receiptTotal(0);
-    cash_.cashControl_.notifyDrawerOpen(frame_.cashControlContext(), due.toString(), false);
-    cash_.sale_.setPrinterBusy(false);
+    const CashCurrency due = receipt_.receiptTotal(0);
+    cashControl_.notifyDrawerOpen(frame_.cashControlContext(), due.toString(), false);
+    sale_.setPrinterBusy(false);
     return fiscalPrinter_.startTasks();
 }
 
@@ -220,14 +238,14 @@ void ShiftReports::printerBeep()
         return;
     }
     fiscalPrinter_.progressEnabled = false;
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     if (!fiscalPrinter_.startTasks())
         fiscalPrinter_.clearTasks();
 }
 
 bool ShiftReports::verifyKktDocnum()
 {
-    if (!cash_.verifyFiscalDocNumber_)
+    if (!verifyFiscalDocNumber_)
         return true;
     const int counter = fiscalPrinter_.getDocumentCounter();
     if (docStorage_.verifyDocnum(counter))
@@ -240,7 +258,7 @@ bool ShiftReports::verifyKktDocnum()
     frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}}, [](bool) {});
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::verifyKktDocnum"));
-    cash_.receipt_->setDocNumberMismatch(true);
+    receipt_.setDocNumberMismatch(true);
     return false;
 }
 
@@ -283,7 +301,7 @@ bool ShiftReports::slotSyncFiscalPrinterTime()
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     return fiscalPrinter_.startTasks();
 }
 
@@ -291,12 +309,12 @@ bool ShiftReports::slotSyncFiscalPrinterTime()
 
 QString ShiftReports::versionLine(int width) const
 {
-    return cash_.sale_.versionText().rightJustified(width, QLatin1Char('-'));
+    return sale_.versionText().rightJustified(width, QLatin1Char('-'));
 }
 
 QStringList ShiftReports::headerBlock(int documentNumber, int width) const
 {
-    const QString a = QStringLiteral("Касса: %1").arg(cash_.sale_.cashNumber(), 2, 10, QLatin1Char(' '));
+    const QString a = QStringLiteral("Касса: %1").arg(sale_.cashNumber(), 2, 10, QLatin1Char(' '));
     const QString b = QStringLiteral("Смена: %1").arg(shift_.shiftId());
     const QString c = QStringLiteral("Документ: %1").arg(documentNumber, 6, 10, QLatin1Char('0'));
     const int used = a.size() + b.size() + c.size();
@@ -311,13 +329,13 @@ QStringList ShiftReports::slipHead(int documentNumber, int width) const
     QStringList lines;
     lines << versionLine(width) << headerBlock(documentNumber, width);
     lines << QStringLiteral("Кассир  : %1").arg(shift_.cashier().name)
-          << QStringLiteral("Оператор: %1").arg(cash_.sale_.cashier().cashier().name) << QString(width, QLatin1Char('-'));
+          << QStringLiteral("Оператор: %1").arg(sale_.cashier().cashier().name) << QString(width, QLatin1Char('-'));
     return lines;
 }
 
 QString ShiftReports::operatorText() const
 {
-    return QStringLiteral("%1 %2").arg(cash_.sale_.cashierEntry().name, cash_.sale_.cashier().cashier().name);
+    return QStringLiteral("%1 %2").arg(sale_.cashierEntry().name, sale_.cashier().cashier().name);
 }
 
 bool ShiftReports::printShiftSummarySlip(int documentNumber)
@@ -347,8 +365,8 @@ bool ShiftReports::printCashSlipHeader(int documentNumber)
 
 ReportDocument *ShiftReports::newReportDocument(int type) const
 {
-    return new ReportDocument(shift_.shiftId(), cash_.sale_.cashNumber(), int(docNumber_.value()), reportFiscalNumber_, type,
-                              fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(), cash_.sale_.versionText());
+    return new ReportDocument(shift_.shiftId(), sale_.cashNumber(), int(docNumber_.value()), reportFiscalNumber_, type,
+                              fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(), sale_.versionText());
 }
 
 void ShiftReports::fillReportTotals(ReportDocument *document)
@@ -376,15 +394,15 @@ bool ShiftReports::queueShiftReads(int documentNumber)
 
 bool ShiftReports::processXreport()
 {
-    if (!modeGuard_.isPassive() || !cash_.checkNoOpenDocument(kXReportRight) || !cash_.checkOperationRights(kXReportRight))
+    if (!modeGuard_.isPassive() || !login_.checkNoOpenDocument(kXReportRight) || !login_.checkOperationRights(kXReportRight))
         return false;
     validateDocNumber(false);
     const int d = int(docNumber_.value());
-    const CashierRecord &op = cash_.sale_.cashier().cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     bool ok = queueShiftReads(d);
-    ok &= fiscalPrinter_.printXReport(QStringLiteral("%3&%1 %2").arg(cash_.sale_.cashierEntry().name, op.name, op.text));
+    ok &= fiscalPrinter_.printXReport(QStringLiteral("%3&%1 %2").arg(sale_.cashierEntry().name, op.name, op.text));
     ok &= fiscalPrinter_.cutReceipt(false);
-    cash_.sale_.setPrinterBusy(ok);
+    sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
@@ -403,7 +421,7 @@ void ShiftReports::finishXreport(int errors)
     const QString source = QStringLiteral("Cash::finishXreport");
     PrinterRun::abandonAll(fiscalPrinter_);
     // The report's list is over: the cashier goes on.
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     validateDocNumber(false);
@@ -411,11 +429,11 @@ void ShiftReports::finishXreport(int errors)
                QStringLiteral("X:%1:%2:%3").arg(cashTotals_.salesTotal().toString(), cashTotals_.discountTotal.toString(),
                                                 cashTotals_.refundTotal().toString()),
                source);
-    const CashierRecord &op = cash_.sale_.cashier().cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     const CashierRecord shiftCashier = shift_.cashier();
     journalXReport(int(docNumber_.value()), cashTotals_.salesTotal(), op.id, op.name, shiftCashier.id, shiftCashier.name);
     ReportDocument *document = newReportDocument(kXReportType);
-    document->addUser(op.name, cash_.sale_.cashierEntry().name, 0, false);
+    document->addUser(op.name, sale_.cashierEntry().name, 0, false);
     fillReportTotals(document);
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
@@ -426,20 +444,20 @@ void ShiftReports::finishXreport(int errors)
 bool ShiftReports::processZreport()
 {
     const QString source = QStringLiteral("Cash::processZreport");
-    if (!modeGuard_.isPassive() || !cash_.checkNoOpenDocument(kZReportRight) || !cash_.checkOperationRights(kZReportRight))
+    if (!modeGuard_.isPassive() || !login_.checkNoOpenDocument(kZReportRight) || !login_.checkOperationRights(kZReportRight))
         return false;
     validateDocNumber(false);
     const int d = int(docNumber_.value());
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_CRIT,
                QStringLiteral("+++++++++TEST IF CAN RESET TOTALIZERS HERE+++++++++"), source);
-    const CashierRecord &op = cash_.sale_.cashier().cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     bool ok = queueShiftReads(d);
     ok &= fiscalPrinter_.printZReport(operatorText(), op.text);
     ok &= fiscalPrinter_.cutReceipt(false);
-    const bool restart = !enableZOnlyIfZeroCash_ && fiscalPrinter_.restartAfterZ() && !cash_.payment_.payJournalUploadOnZreport();
+    const bool restart = !enableZOnlyIfZeroCash_ && fiscalPrinter_.restartAfterZ() && !payment_.payJournalUploadOnZreport();
     if (restart)
         ok &= fiscalPrinter_.restartKKT();
-    cash_.sale_.setPrinterBusy(ok);
+    sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
@@ -451,18 +469,16 @@ bool ShiftReports::processZreport()
     zReportRun_.join();
     if (enableZOnlyIfZeroCash_) {
         FiscalPrinter::ConditionalRun run;
-        run.conditionTarget = &cash_;
+        run.conditionTarget = &engine_;
         run.conditionMessage = QStringLiteral("Перед снятием Z отчета необходимо сделать выплату имеющейся наличности");
         run.fillConditionCommands = &AbstractFiscal::requestCashRegister;
         run.condition = &FiscalPrinter::isCashRegisterAtExpected;
         run.onConditionMet = &FiscalPrinter::startIfReadyPrint;
-        Cash *cash = &cash_;
-        bool *zInProgress = &zInProgress_;
-        run.onConditionFailed = [cash, zInProgress](const QString &text) {
+        run.onConditionFailed = [this](const QString &text) {
             // Refused before anything printed: the printer is free again.
-            cash->sale_.setPrinterBusy(false);
-            *zInProgress = false;
-            cash->showMessage(text);
+            sale_.setPrinterBusy(false);
+            zInProgress_ = false;
+            frame_.showMessage(text);
         };
         fiscalPrinter_.setExpectedAmount(CashCurrency());
         fiscalPrinter_.setConditionalRun(run);
@@ -489,7 +505,7 @@ void ShiftReports::finishZreport(int errors)
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishZreport");
     // The report's list is over; a day close that follows sets the flag again.
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     processZreportDone();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
@@ -501,12 +517,12 @@ void ShiftReports::finishZreport(int errors)
         exchange_.syncTimeNow();
     else
         slotSyncFiscalPrinterTime();
-    if (cash_.payment_.payJournalUploadOnZreport()) {
-        cash_.payment_.setCardOperationMode(Cash::MD_CLOSEDAY);
+    if (payment_.payJournalUploadOnZreport()) {
+        payment_.setCardOperationMode(PaymentEntry::MD_CLOSEDAY);
         // Kept as built: the day close runs on payment type 1's terminal.
-        cash_.payment_.setCardTerminal(paymentTypeCode(1));
-        if (!cash_.cardPayment_.finishDay(paymentTypeCode(1)))
-            cash_.payment_.setCardOperationMode(Cash::MD_PASSIVE);
+        payment_.setCardTerminal(paymentTypeCode(1));
+        if (!cardPayment_.finishDay(paymentTypeCode(1)))
+            payment_.setCardOperationMode(PaymentEntry::MD_PASSIVE);
     }
     frame_.window().setStatusTopText(QString(), -1);
 }
@@ -529,23 +545,23 @@ void ShiftReports::processZreportDone()
     const QList<CashierSession> sessions = shift_.sessions();
     shift_.registerZReport(cashTotals_.salesTotal(), &salesStorage_);
     validateDocNumber(false);
-    const CashierRecord &op = cash_.sale_.cashier().cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     const int shiftNumber = fiscalPrinter_.getShiftCounter() + 1;
     journalZReport(int(docNumber_.value()), op.id, op.name, shiftCashier.id, shiftCashier.name, shiftNumber,
                    fiscalPrinter_.factoryNumberText(), cashTotals_.discountTotal, cashTotals_.salesTotal(),
                    cashTotals_.refundTotal(), journalPaymentsText(cashTotals_.salesPaymentSet),
                    journalPaymentsText(cashTotals_.refundsPaymentSet));
     ReportDocument *document = newReportDocument(kZReportType);
-    if (cash_.userStorage) {
+    if (users_) {
         for (const CashierSession &session : sessions) {
             const CashierRecord &c = session.cashier();
-            document->addUser(c.name, cash_.userStorage->lookupById(c.id).name, session.counter().total(),
-                              cash_.sale_.shiftCashierLogic() && c == shiftCashier);
+            document->addUser(c.name, users_->lookupById(c.id).name, session.counter().total(),
+                              sale_.shiftCashierLogic() && c == shiftCashier);
         }
     }
     document->setReportNumber(shiftNumber);
     fillReportTotals(document);
-    if (!cash_.disableSalesInfo_)
+    if (!disableSalesInfo_)
         salesStorage_.fillSalesInfo(*document);
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
@@ -571,7 +587,7 @@ bool ShiftReports::startCashRead(PrinterRun &run, const QString &source, bool af
         modeGuard_.setPassive();
         return false;
     }
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     const bool listRunning = fiscalPrinter_.isRunning();
     if (run.start(PrinterRun::Now))
         return true;
@@ -588,8 +604,8 @@ bool ShiftReports::startCashRead(PrinterRun &run, const QString &source, bool af
 
 bool ShiftReports::prepareReports()
 {
-    const int mode = cash_.payment_.cardOperationMode();
-    if (mode == Cash::MD_CLOSEDAY || mode == Cash::MD_SERVICE)
+    const int mode = payment_.cardOperationMode();
+    if (mode == PaymentEntry::MD_CLOSEDAY || mode == PaymentEntry::MD_SERVICE)
         return true;
     if (cashTotals_.discountRead && cashTotals_.roundingRead && cashTotals_.cashRead) {
         showDrawerCash();
@@ -621,7 +637,7 @@ bool ShiftReports::prepareCashOut()
 void ShiftReports::showDrawerCash()
 {
     if (auto *window = dynamic_cast<CashControllerWindow *>(&frame_.window()))
-        window->prepareCashOut(cashTotals_.cashInDrawer, !cash_.hasOperationRight(kXReportRight));
+        window->prepareCashOut(cashTotals_.cashInDrawer, !sale_.hasRight(kXReportRight));
 }
 
 void ShiftReports::finishCashRead()
@@ -656,7 +672,7 @@ bool ShiftReports::fetchTaxPassword() const
 
 bool ShiftReports::checkFiscalReportAllowed()
 {
-    if (!cash_.checkOperationRights(kFiscalReportRight))
+    if (!login_.checkOperationRights(kFiscalReportRight))
         return false;
     if (fiscalPrinter_.isShiftOpen()) {
         frame_.showMessageBox(QStringLiteral("Внимание"),
@@ -693,7 +709,7 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
         + misc::justifiedLines(QStringLiteral("ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ"), width)
         + QStringList{QStringLiteral("Дата  от : %1").arg(from.toString(date)),
                       QStringLiteral("Дата  до : %1").arg(to.toString(date)),
-                      QStringLiteral("Касса    : %1").arg(cash_.sale_.cashNumber()), QString(width, QLatin1Char('-'))};
+                      QStringLiteral("Касса    : %1").arg(sale_.cashNumber()), QString(width, QLatin1Char('-'))};
     bool ok = true;
     for (const QString &line : header)
         ok = ok && fiscalPrinter_.printMarkupLine(line, false, 0, QLatin1Char(' '));
@@ -703,7 +719,7 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.sale_.setPrinterBusy(true);
+    sale_.setPrinterBusy(true);
     return fiscalReportRun_.start(PrinterRun::WhenReadyToPrint);
 }
 
@@ -711,7 +727,7 @@ void ShiftReports::finishFiscalReport(int errors)
 {
     Q_UNUSED(errors)
     fiscalReportRun_.drop();
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
 }
 
 // --- cash in and cash out ---
@@ -720,12 +736,12 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
 {
     if (amount.value() == 0)
         return false;
-    if (cash_.sale_.isPrinterBusy()) {
+    if (sale_.isPrinterBusy()) {
         showFiscalNotReadyMessage();
         return false;
     }
     const int d = int(docNumber_.value());
-    const CashierRecord &op = cash_.sale_.cashier().cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     bool ok = fiscalPrinter_.beginDocument(unsigned(d));
     ok &= fiscalPrinter_.resetPrinter();
     ok &= fiscalPrinter_.openDrawer(0);
@@ -733,7 +749,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     ok &= printCashSlipHeader(d);
     ok &= cashIn ? fiscalPrinter_.printRecCashIn(amount) : fiscalPrinter_.printRecCashOut(amount);
     ok &= fiscalPrinter_.cutReceipt(false);
-    cash_.sale_.setPrinterBusy(ok);
+    sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
@@ -744,9 +760,9 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     pendingMovement_.documentNumber = d;
     pendingMovement_.cashier = op;
     pendingMovement_.context = frame_.cashControlContext();
-    pendingMovement_.due = cash_.receipt_->receiptTotal(0);
+    pendingMovement_.due = receipt_.receiptTotal(0);
     (cashIn ? cashInRun_ : cashOutRun_).join();
-    cash_.cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), false);
+    cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), false);
     const bool started = fiscalPrinter_.startIfReadyPrint();
     return cashIn ? ok && started : started;
 }
@@ -756,24 +772,24 @@ void ShiftReports::finishCashMovement(bool cashIn)
     const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
     PrinterRun::abandonAll(fiscalPrinter_);
     // The slip is printed: the cashier goes on.
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     const PendingMovement &m = pendingMovement_;
     if (cashIn) {
         journalCashIn(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
         shift_.registerCashIn(lastCashAmount_);
     } else {
         journalCashOut(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
-        cash_.cashControl_.notifyCashOut(m.context, lastCashAmount_.toString(), m.due.toString());
+        cashControl_.notifyCashOut(m.context, lastCashAmount_.toString(), m.due.toString());
         shift_.registerCashOut(lastCashAmount_);
     }
     validateDocNumber(false);
     // The device's number as it was when the movement was queued: it has
     // counted the movement by now.
-    auto *document = new CashInOutDocument(shift_.shiftId(), cash_.sale_.cashNumber(), int(docNumber_.value()),
+    auto *document = new CashInOutDocument(shift_.shiftId(), sale_.cashNumber(), int(docNumber_.value()),
                                            int(m.context.fiscalNumber), cashIn ? kCashInType : kCashOutType,
                                            fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(),
-                                           cash_.sale_.versionText());
-    document->addUser(cash_.sale_.cashier().cashier().name, cash_.sale_.cashierEntry().name, 0, false);
+                                           sale_.versionText());
+    document->addUser(sale_.cashier().cashier().name, sale_.cashierEntry().name, 0, false);
     document->setAmount(lastCashAmount_);
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);

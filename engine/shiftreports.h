@@ -9,8 +9,16 @@
 #include <QString>
 #include <QStringList>
 
-class Cash;
+class AuthCodeTable;
+class CardPayment;
 class DeskFrame;
+class Login;
+class PaymentEntry;
+class QObject;
+class Receipt;
+class ReceiptClose;
+class Registration;
+class SaleState;
 class DocumentStorage;
 class FiscalPrinter;
 class ReportDocument;
@@ -46,9 +54,13 @@ public:
         bool disableReport = false;
     };
 
-    ShiftReports(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
-                 DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
-                 SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais);
+    // engine: the context of the Z report's cash condition. users: the user
+    // table, made at start-up.
+    ShiftReports(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                 FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber, DocumentStorage &docStorage,
+                 SpaceChecker &spaceChecker, CashModeGuard &modeGuard, SalesStorage &salesStorage,
+                 exchange::Module &exchange, egais::Module &egais, CashControl &cashControl, CardPayment &cardPayment,
+                 PaymentEntry &payment, ReceiptClose &close, Registration &registration, AuthCodeTable *const &users);
 
     // --- the shift before a receipt ---
     bool checkShiftBeforeReceipt(bool *zRecommendedOut);
@@ -94,10 +106,16 @@ public:
     RegisterCache &cashTotals() { return cashTotals_; }
     const ShiftSettings &shiftSettings() const { return shiftSettings_; }
 
+    // --- settings, read at start-up ---
+    void setShiftSettings(const ShiftSettings &settings) { shiftSettings_ = settings; }
+    // FISCAL_PRINTER/TaxPassword: the fiscal report by dates needs it.
+    void setTaxPassword(int password) { taxPassword_ = password; }
+    void setEnableZOnlyIfZeroCash(bool on) { enableZOnlyIfZeroCash_ = on; }
+    void setSyncTimeWithServer(bool on) { syncTimeWithServer_ = on; }
+    void setVerifyFiscalDocNumber(bool on) { verifyFiscalDocNumber_ = on; }
+    void setDisableSalesInfo(bool on) { disableSalesInfo_ = on; }
+
 private:
-    friend class Cash;
-    // Start-up fills in the settings of every area.
-    friend class SettingsReader;
 
     // Hands the window the cash in the drawer read for the report menu or
     // the cash-out screen.
@@ -120,8 +138,11 @@ private:
     QStringList slipHead(int documentNumber, int width) const;
     QString operatorText() const;
 
-    Cash &cash_;
+    QObject &engine_;
     DeskFrame &frame_;
+    SaleState &sale_;
+    Receipt &receipt_;
+    Login &login_;
     FiscalPrinter &fiscalPrinter_;
     Shift &shift_;
     ShiftDocNumber &docNumber_;
@@ -131,8 +152,16 @@ private:
     SalesStorage &salesStorage_;
     exchange::Module &exchange_;
     egais::Module &egais_;
+    CashControl &cashControl_;
+    CardPayment &cardPayment_;
+    PaymentEntry &payment_;
+    ReceiptClose &close_;
+    Registration &registration_;
+    AuthCodeTable *const &users_;
 
     int taxPassword_ = 0;
+    bool verifyFiscalDocNumber_ = false;
+    bool disableSalesInfo_ = false;
     bool enableZOnlyIfZeroCash_ = true;
     bool syncTimeWithServer_ = false;
     // The cash movement being printed, and what its booking reports.
