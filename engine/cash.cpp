@@ -47,7 +47,9 @@ Cash::Cash(QObject *parent)
       ipcChannel_(this),
       registration_(*this, frame_, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
                     saleRestrictions_, favoritesStore_),
-      payment_(*this, frame_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_),
+      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
+               shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
+               {manzana_, loymax_, supra_}, [this] { endCorrectionMode(); }),
       close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
              cardPayment_),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
@@ -632,9 +634,7 @@ void Cash::showTotalOnCustomerDisplay() { close_.showTotalOnCustomerDisplay(); }
 void Cash::showChangeOnCustomerDisplay(const PaymentSet &payments) { close_.showChangeOnCustomerDisplay(payments); }
 void Cash::preProcessCloseCheque(const PaymentSet &payments)
 {
-    // No receipt closes while a card operation runs.
-    if (!payment_.refuseWhileCardOperationRuns())
-        close_.preProcessCloseCheque(payments);
+    payment_.closeUnlessCardOperationRuns(payments);
 }
 void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseCheque(payments); }
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }

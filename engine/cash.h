@@ -569,7 +569,6 @@ private:
     // settled, or the dialogue is busy).
     bool askAboutRegisteredServicePayments();
     friend class Registration;
-    friend class PaymentEntry;
     friend class ReceiptClose;
     friend class SettingsReader;
 

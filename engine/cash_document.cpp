@@ -73,7 +73,7 @@ void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, 
     }
     // Only a card operation approved for this very receipt belongs to it:
     // a return voids the operation named here.
-    const bool cardOfThisReceipt = payment_.cardApprovedInReceipt_ && payments.nonCashTotal().value() != 0;
+    const bool cardOfThisReceipt = payment_.cardApprovedInReceipt() && payments.nonCashTotal().value() != 0;
     document->setGazpromTransactionId(QString::number(cardOfThisReceipt ? cardPayment_.transactionId() : 0));
     if (cardOfThisReceipt && saveCardHash_)
         document->setCardHash(cardPayment_.cardHash());

@@ -5,6 +5,7 @@
 // available and change nothing.
 
 #include "engine/cash.h"
+#include "engine/manzanachequenumber.h"
 #include "core/logwriter.h"
 #include "fiscal/fiscalprinter.h"
 #include "core/cashcontroller.h"
@@ -420,10 +421,7 @@ qint32 Cash::manzanaPercent(const CashCurrency &part, const CashCurrency &whole)
 
 QString Cash::manzanaChequeNumber(int cashNumber, const QString &shiftId, qint64 documentNumber)
 {
-    return QStringLiteral("%1_%2_%3")
-        .arg(cashNumber, 2, 10, QLatin1Char('0'))
-        .arg(shiftId)
-        .arg(documentNumber, 6, 10, QLatin1Char('0'));
+    return ::manzanaChequeNumber(cashNumber, shiftId, documentNumber);
 }
 
 void Cash::buildManzanaSoftCheque(manzana::ChequeRequest<> &request)

@@ -17,11 +17,14 @@ public:
     static QString operationName(int operation);
     // False, the refusal shown, when the cashier lacks the right.
     bool checkOperationRights(int operation);
+    bool checkSaleReturnRights() { return checkOperationRights(kSaleReturnRight); }
     // False, the refusal shown, while a receipt holds lines (CASH/ReceiptOpenCheck).
     bool checkNoOpenDocument(int operation);
     void setReceiptOpenCheck(bool on) { receiptOpenCheck_ = on; }
 
 private:
+    static constexpr int kSaleReturnRight = 5;
+
     DeskFrame &frame_;
     const SaleState &sale_;
     const Receipt &receipt_;

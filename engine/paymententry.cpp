@@ -7,9 +7,23 @@
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/logwriter.h"
+#include "core/shiftdocnumber.h"
 #include "core/textlayout.h"
-#include "engine/cash.h"
 #include "engine/deskframe.h"
+#include "engine/login.h"
+#include "engine/manzanachequenumber.h"
+#include "engine/receiptclose.h"
+#include "engine/returnedgoods.h"
+#include "engine/salestate.h"
+#include "engine/shiftreports.h"
+#include "fiscal/fiscalprinter.h"
+#include "loymax/loymaxmodule.h"
+#include "manzana/manzanamodule.h"
+#include "receipt/shift.h"
+#include "reportsystem/docquerycontroller.h"
+#include "reportsystem/documentstorage.h"
+#include "supra/supramodule.h"
+#include "devices/linedisplayholder.h"
 #include "engine/cashwindow.h"
 #include "manzana/chequerequest.h"
 #include "manzana/card.h"
@@ -48,24 +62,35 @@ const int kRefundToCard = 1;
 
 } // namespace
 
-PaymentEntry::PaymentEntry(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                           LineDisplayHolder &lineDisplay)
-    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), cardPayment_(cardPayment), cashControl_(cashControl),
-      lineDisplay_(lineDisplay)
+PaymentEntry::PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                           FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+                           LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
+                           const Documents &documents, const Modules &modules, std::function<void()> endCorrectionMode)
+    : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
+      cardPayment_(cardPayment), cashControl_(cashControl), lineDisplay_(lineDisplay), close_(close),
+      shiftReports_(shiftReports), documents_(documents), modules_(modules),
+      endCorrectionMode_(std::move(endCorrectionMode))
 {
+}
+
+void PaymentEntry::closeUnlessCardOperationRuns(const PaymentSet &payments)
+{
+    // No receipt closes while a card operation runs.
+    if (!refuseWhileCardOperationRuns())
+        close_.preProcessCloseCheque(payments);
 }
 
 void PaymentEntry::refreshCloseChequeTotals()
 {
-    cash_.receipt_->processDiscount(false, false);
-    frame_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(),
-                                  changeRoundOf(cash_.receipt_), cash_.receipt_->servicePaymentPosition());
-    cashControl_.notifySubtotalCash(frame_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
+    receipt_.processDiscount(false, false);
+    frame_.window().setPaymentSums(receipt_.sectionTotal(0), receipt_.receiptDiscount(),
+                                  changeRoundOf(&receipt_), receipt_.servicePaymentPosition());
+    cashControl_.notifySubtotalCash(frame_.cashControlContext(), receipt_.receiptTotal(0).toString());
 }
 
 void PaymentEntry::resetPaymentEntry(const QString &text)
 {
-    if (cash_.hasNonCashPayment())
+    if (receipt_.hasNonCashPayment())
         return;
     paymentEntry_.clear();
     frame_.window().resetPaymentEntry(text);
@@ -74,7 +99,7 @@ void PaymentEntry::resetPaymentEntry(const QString &text)
 void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::prepareReceiptProcessing");
-    if (cash_.receipt_->itemCount() == 0) {
+    if (receipt_.itemCount() == 0) {
         logMessage(kCategory, LOG_INFO, QStringLiteral("Zero Sized Receipt"), source);
         return;
     }
@@ -85,7 +110,7 @@ void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
         return;
     }
     paymentEntry_ = payments;
-    const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
+    const CashCurrency due = receipt_.receiptTotal(0) - changeRoundOf(&receipt_);
     const CashCurrency cash = payments.amount(0);
     if (cashPaymentMax_.value() > 0 && cash.value() > cashPaymentMax_.value()) {
         frame_.showMessageBox(QStringLiteral("Внимание"),
@@ -100,7 +125,7 @@ void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
             source);
         return;
     }
-    if (!cash_.receipt_->hasServicePayments() && changeCheck_.isSuspicious(due, cash)) {
+    if (!receipt_.hasServicePayments() && changeCheck_.isSuspicious(due, cash)) {
         const QString question =
             QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = %1\nВведенная сумма\n%2")
                 .arg(due.toString(), cash.toString());
@@ -124,7 +149,7 @@ void PaymentEntry::recProcessingMessageExit(bool accepted)
         return;
     }
     refreshCloseChequeTotals();
-    if (!cash_.hasNonCashPayment()) {
+    if (!receipt_.hasNonCashPayment()) {
         paymentEntry_.clear();
         frame_.window().resetPaymentEntry(QString());
     }
@@ -133,9 +158,9 @@ void PaymentEntry::recProcessingMessageExit(bool accepted)
 
 void PaymentEntry::failCardStart(const QString &message)
 {
-    cardOperationMode_ = Cash::MD_PASSIVE;
+    cardOperationMode_ = MD_PASSIVE;
     refreshCloseChequeTotals();
-    if (!cash_.hasNonCashPayment()) {
+    if (!receipt_.hasNonCashPayment()) {
         paymentEntry_.clear();
         frame_.window().resetPaymentEntry(QString());
     }
@@ -147,17 +172,17 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::testCardpayment");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
+    const CashCurrency due = receipt_.receiptTotal(0) - changeRoundOf(&receipt_);
     if (payments.hasFlaggedPayment() || due.value() == 0)
-        cash_.receipt_->processDiscount(true, true);
+        receipt_.processDiscount(true, true);
     if (payments.nonCashTotal().value() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cash payment"), source);
-        cash_.preProcessCloseCheque(payments);
+        closeUnlessCardOperationRuns(payments);
         return;
     }
-    if (cash_.hasNonCashPayment()) {
+    if (receipt_.hasNonCashPayment()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
-        cash_.preProcessCloseCheque(payments);
+        closeUnlessCardOperationRuns(payments);
         return;
     }
     // One receipt is charged on one terminal: the sum of the types that
@@ -190,7 +215,7 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
     }
     if (byEngine.isEmpty()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
-        cash_.preProcessCloseCheque(payments);
+        closeUnlessCardOperationRuns(payments);
         return;
     }
     if (byEngine.size() > 1) {
@@ -203,9 +228,9 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
     if (!cardPayment_.inProcess() && cardPayment_.selectTerminal(terminal))
         cardPayment_.reset();
     cardTerminal_ = terminal;
-    if (cardPayment_.processPayment(amount, int(cash_.docNumber_.value()), terminal)) {
+    if (cardPayment_.processPayment(amount, int(documents_.docNumber.value()), terminal)) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless payment : %1 STARTED").arg(amount.toString()), source);
-        cardOperationMode_ = Cash::MD_PAYMENT;
+        cardOperationMode_ = MD_PAYMENT;
         return;
     }
     logMessage(kCategory, LOG_ERRR, QStringLiteral("processPayment %1 FAILED").arg(amount.toString()), source);
@@ -222,20 +247,20 @@ void PaymentEntry::dispatchCardPayOperation()
 {
     logMessage(kCategory, LOG_DEBG, modeName(cardOperationMode_), QStringLiteral("Cash::dispatchCardPayOperation"));
     switch (cardOperationMode_) {
-    case Cash::MD_PASSIVE:
-        if (cash_.hasNonCashPayment())
-            cash_.processCloseCheque(cash_.close_.closePayments());
+    case MD_PASSIVE:
+        if (receipt_.hasNonCashPayment())
+            close_.processCloseCheque(close_.closePayments());
         break;
-    case Cash::MD_PAYMENT:
+    case MD_PAYMENT:
         finishCardPayment();
         break;
-    case Cash::MD_REFUND:
+    case MD_REFUND:
         finishCardRefund();
         break;
-    case Cash::MD_VOID:
-    case Cash::MD_SERVICE:
-    case Cash::MD_CLOSEDAY:
-        cardOperationMode_ = Cash::MD_PASSIVE;
+    case MD_VOID:
+    case MD_SERVICE:
+    case MD_CLOSEDAY:
+        cardOperationMode_ = MD_PASSIVE;
         break;
     default:
         break;
@@ -246,15 +271,15 @@ void PaymentEntry::finishCardPayment()
 {
     const QString source = QStringLiteral("Cash::finishCardPayment");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cardOperationMode_ = Cash::MD_PASSIVE;
+    cardOperationMode_ = MD_PASSIVE;
     QString text;
     int code = -1;
     const bool answered = cardPayment_.getResult(text, &code);
     if (answered && code == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("pay operation APPROVED"), source);
-        cash_.receipt_->setApproved(paymentEntry_);
+        receipt_.setApproved(paymentEntry_);
         cardApprovedInReceipt_ = true;
-        cash_.preProcessCloseCheque(paymentEntry_);
+        closeUnlessCardOperationRuns(paymentEntry_);
         return;
     }
     if (answered)
@@ -262,7 +287,7 @@ void PaymentEntry::finishCardPayment()
     else
         logMessage(kCategory, LOG_ERRR, QStringLiteral("getResult FAILED"), source);
     refreshCloseChequeTotals();
-    if (!cash_.hasNonCashPayment()) {
+    if (!receipt_.hasNonCashPayment()) {
         paymentEntry_.clear();
         frame_.window().resetPaymentEntry(text);
     }
@@ -285,8 +310,8 @@ void PaymentEntry::startPrintCardSlip()
                                  QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text),
                                  0, {});
         } else {
-            if (cardOperationMode_ == Cash::MD_PAYMENT || cardOperationMode_ == Cash::MD_REFUND) {
-                cash_.receipt_->setApproved(paymentEntry_);
+            if (cardOperationMode_ == MD_PAYMENT || cardOperationMode_ == MD_REFUND) {
+                receipt_.setApproved(paymentEntry_);
                 cardApprovedInReceipt_ = true;
                 receiptsSlip = true;
             }
@@ -299,7 +324,7 @@ void PaymentEntry::startPrintCardSlip()
         logMessage(kCategory, LOG_INFO, QStringLiteral("getReceipt FAILED"), source);
         finishPrintNonFiscalDoc(0);
     } else if (slips.isEmpty()) {
-        cash_.processCloseCheque(cash_.close_.closePayments());
+        close_.processCloseCheque(close_.closePayments());
         return;
     } else if (!printCardSlips(slips, receiptsSlip)) {
         return;
@@ -313,18 +338,18 @@ bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     const int queuedBefore = fiscalPrinter_.taskCount();
-    if (!cash_.receipt_->printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
+    if (!receipt_.printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.sale_.setPrinterBusy(true);
+    sale_.setPrinterBusy(true);
     if (fiscalPrinter_.taskCount() == queuedBefore) {
         // Nothing goes to paper (the slip went into the receipt, or held no
         // line), so no end of printing will come: the operation goes on as
         // if the slips had printed, once the engine has finished the step
         // that asked for them.
         logMessage(kCategory, LOG_INFO, QStringLiteral("no slip to print"), source);
-        QTimer::singleShot(0, &cash_, [this] { slipsPrinted(); });
+        QTimer::singleShot(0, &engine_, [this] { slipsPrinted(); });
         return true;
     }
     const bool listRunning =
@@ -350,7 +375,7 @@ void PaymentEntry::slotPayWidgetFinished(int item, const QString &text, PayScree
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::slotPayWidgetFinished"));
     // The answer belongs to the terminal of the operation the engine
     // started, and to nobody while none runs.
-    if (cardOperationMode_ != Cash::MD_PASSIVE)
+    if (cardOperationMode_ != MD_PASSIVE)
         cardPayment_.userGuiFinished(item, text, sign, cardTerminal_);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), QStringLiteral("Cash::slotPayWidgetFinished"));
 }
@@ -367,7 +392,7 @@ void PaymentEntry::finishPrintNonFiscalDoc(int errors)
 
 void PaymentEntry::slipsPrinted()
 {
-    if (cardOperationMode_ == Cash::MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
+    if (cardOperationMode_ == MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
         // The terminal's day close came with the Z report: the device is
         // restarted now, while the cashier is told to wait for it.
         fiscalPrinter_.restartKKT();
@@ -377,8 +402,8 @@ void PaymentEntry::slipsPrinted()
                              2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
         // The device takes its time to come back: the rest follows once the
         // wait is over, the printer counting as busy meanwhile.
-        cash_.sale_.setPrinterBusy(true);
-        QTimer::singleShot(restartWaitMs_, &cash_, [this] {
+        sale_.setPrinterBusy(true);
+        QTimer::singleShot(restartWaitMs_, &engine_, [this] {
             fiscalPrinter_.startTasks();
             endNonFiscalDoc();
         });
@@ -392,7 +417,7 @@ void PaymentEntry::endNonFiscalDoc()
     const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
     // The slips are out: a service operation or a day close has nothing
     // else that would free the desk's keys.
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     frame_.window().setProgressRange(1, 0);
     frame_.window().setProgressValue(1);
     cardPayment_.slipPrintFinished();
@@ -405,25 +430,25 @@ bool PaymentEntry::processCardRefund(int paymentType)
     const QString source = QStringLiteral("Cash::processCardRefund");
     // Money already refunded to the card is never refunded again (after a
     // failed print or a restart): the receipt goes on with that refund.
-    if (cash_.hasNonCashPayment()) {
+    if (receipt_.hasNonCashPayment()) {
         logMessage(kCategory, LOG_INFO, QStringLiteral("refund already approved"), source);
-        paymentEntry_ = cash_.receipt_->activePaymentSet();
+        paymentEntry_ = receipt_.activePaymentSet();
         closeCardRefundedReturn();
         return true;
     }
-    const CashCurrency amount = cash_.receipt_->receiptTotal(0);
+    const CashCurrency amount = receipt_.receiptTotal(0);
     const int terminal = paymentTypeCode(paymentType);
     paymentEntry_.clear();
     paymentEntry_.setAmount(paymentType, amount);
     // The terminal's dialog answers go back to the terminal that refunds.
     cardTerminal_ = terminal;
-    const int saleOperation = cash_.receipt_->refundSourceNumber();
-    const bool started = cash_.receipt_->allGoodsItems() && saleOperation != 0
+    const int saleOperation = receipt_.refundSourceNumber();
+    const bool started = receipt_.allGoodsItems() && saleOperation != 0
                              ? cardPayment_.processVoid(amount, saleOperation, terminal)
-                             : cardPayment_.processRefund(amount, int(cash_.docNumber_.value()), terminal);
+                             : cardPayment_.processRefund(amount, int(documents_.docNumber.value()), terminal);
     if (started) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("processRefund started"), source);
-        cardOperationMode_ = Cash::MD_REFUND;
+        cardOperationMode_ = MD_REFUND;
         return true;
     }
     logMessage(kCategory, LOG_WARN, QStringLiteral("processRefund FAILED"), source);
@@ -437,20 +462,20 @@ void PaymentEntry::finishCardRefund()
 {
     const QString source = QStringLiteral("Cash::finishCardRefund");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cardOperationMode_ = Cash::MD_PASSIVE;
+    cardOperationMode_ = MD_PASSIVE;
     QString text;
     int code = -1;
     const bool answered = cardPayment_.getResult(text, &code);
     if (answered && code == 0) {
         // Kept in the receipt's state file, so the refund survives a failed
         // print or a restart and is not made twice.
-        cash_.receipt_->setApproved(paymentEntry_);
+        receipt_.setApproved(paymentEntry_);
         cardApprovedInReceipt_ = true;
         closeCardRefundedReturn();
         return;
     }
     // Only an approved refund may be printed as paid to the card.
-    if (!cash_.hasNonCashPayment())
+    if (!receipt_.hasNonCashPayment())
         paymentEntry_.clear();
     if (!answered)
         return;
@@ -462,27 +487,27 @@ void PaymentEntry::finishCardRefund()
 
 void PaymentEntry::closeCardRefundedReturn()
 {
-    frame_.window().setRefundChoice(cash_.receipt_->receiptTotal(0), kPrintText, kRefundToCard);
+    frame_.window().setRefundChoice(receipt_.receiptTotal(0), kPrintText, kRefundToCard);
     frame_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
     const PaymentSet payments = paymentEntry_;
     showSaleReturnTotalOnDisplay(payments);
-    cash_.preProcessCloseCheque(payments);
+    closeUnlessCardOperationRuns(payments);
 }
 
 bool PaymentEntry::printSaleReturn(bool byCard)
 {
     if (refuseWhileCardOperationRuns())
         return false;
-    const CashCurrency amount = cash_.receipt_->receiptTotal(0);
+    const CashCurrency amount = receipt_.receiptTotal(0);
     QString text = kPrintText;
     // A refund the card terminal approved is printed as such, never paid
     // out once more in cash.
-    const bool approved = cash_.hasNonCashPayment();
+    const bool approved = receipt_.hasNonCashPayment();
     const bool toCard = byCard || approved;
     PaymentSet payments;
     bool print = true;
     if (approved) {
-        payments = cash_.receipt_->activePaymentSet();
+        payments = receipt_.activePaymentSet();
     } else if (byCard) {
         payments = paymentEntry_;
         // Nothing went to a card: a return paid to nobody is not printed.
@@ -493,16 +518,16 @@ bool PaymentEntry::printSaleReturn(bool byCard)
         }
     } else {
         payments.setAmount(0, amount);
-        if (cash_.cashTotals().cashInDrawer < amount) {
+        if (shiftReports_.cashTotals().cashInDrawer < amount) {
             print = false;
             text = QStringLiteral(
                        "Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая наличность в кассе %2")
-                       .arg(amount.toString(), cash_.cashTotals().cashInDrawer.toString());
+                       .arg(amount.toString(), shiftReports_.cashTotals().cashInDrawer.toString());
         }
     }
     if (print) {
         showSaleReturnTotalOnDisplay(payments);
-        cash_.preProcessCloseCheque(payments);
+        closeUnlessCardOperationRuns(payments);
     }
     frame_.window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
     return print;
@@ -520,18 +545,18 @@ void PaymentEntry::slotApprovedOperation(int amount)
 {
     const QString source = QStringLiteral("Cash::slotApprovedOperation");
     logMessage(kCategory, LOG_NOTE, QStringLiteral("Approved : %1").arg(CashCurrency(amount).toString()), source);
-    if (amount == 0 || cash_.receipt_->itemCount() == 0)
+    if (amount == 0 || receipt_.itemCount() == 0)
         return;
     // Only the payment or the refund the desk started pays the receipt; a
     // service function or the day close approved meanwhile never does.
-    if (cardOperationMode_ != Cash::MD_PAYMENT && cardOperationMode_ != Cash::MD_REFUND) {
+    if (cardOperationMode_ != MD_PAYMENT && cardOperationMode_ != MD_REFUND) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("no card payment runs: %1 not taken").arg(modeName(cardOperationMode_)),
                    source);
         return;
     }
     // The approval the engine recorded from the payment entry names the
     // terminal's own payment types; a bare amount never replaces it.
-    if (cash_.receipt_->approvedPayments().nonCashTotal().value() != 0) {
+    if (receipt_.approvedPayments().nonCashTotal().value() != 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("the receipt already holds its approved payment"), source);
         return;
     }
@@ -540,7 +565,7 @@ void PaymentEntry::slotApprovedOperation(int amount)
             continue;
         PaymentSet approved;
         approved.setAmount(i, CashCurrency(amount));
-        if (cash_.receipt_->setApproved(approved))
+        if (receipt_.setApproved(approved))
             cardApprovedInReceipt_ = true;
         return;
     }
@@ -561,9 +586,9 @@ PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &lin
 {
     LoadedLine built;
     ProductMatch known;
-    known = cash_.catalogue_.productByBarcode(line.barcode());
+    known = documents_.catalogue.productByBarcode(line.barcode());
     if (known.goods.code.isEmpty())
-        known = cash_.catalogue_.productByCode(line.keyCode());
+        known = documents_.catalogue.productByCode(line.keyCode());
     GoodsRecord &goods = built.product.goods;
     goods.code = line.keyCode();
     goods.name = line.name();
@@ -583,30 +608,30 @@ PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &lin
 bool PaymentEntry::registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
                                       const DocReceiptItem &stored)
 {
-    return cash_.receipt_->registerItem(line.code, line.product.goods, quantity, cash_.sale_.cashier().cashier(),
-                                        cash_.sale_.cashierEntry(), operation, false, true, stored.alcoholMark(),
+    return receipt_.registerItem(line.code, line.product.goods, quantity, sale_.cashier().cashier(),
+                                        sale_.cashierEntry(), operation, false, true, stored.alcoholMark(),
                                         stored.productMark(), 255, 0, QString());
 }
 
 void PaymentEntry::finishLoad(int receiptType)
 {
     frame_.window().messageExitRequest();
-    cash_.receipt_->rebuildItemIndex();
-    cash_.endCorrectionMode();
+    receipt_.rebuildItemIndex();
+    endCorrectionMode_();
     frame_.refreshChequeView();
     if (receiptType >= 0)
-        cash_.receipt_->setReceiptType(receiptType);
+        receipt_.setReceiptType(receiptType);
 }
 
 void PaymentEntry::loadReceiptRefund(int operation)
 {
-    DocQueryController &query = cash_.docQuery_;
+    DocQueryController &query = documents_.query;
     // A sale is returned at most once in all: what earlier refunds took is
     // no longer there to return.
     const QVector<DocReceiptItem> saleLines = query.loadedReceiptItems();
-    ReturnedGoods &returned = cash_.returnedGoods_;
+    ReturnedGoods &returned = documents_.returnedGoods;
     QString refusal;
-    if (!returned.collect(query, cash_.docStorage_, query.loadedDocumentId(), &refusal)
+    if (!returned.collect(query, documents_.storage, query.loadedDocumentId(), &refusal)
         || !(refusal = returned.refusal(operation, saleLines)).isEmpty()) {
         query.releaseLoadedDocument();
         frame_.showRefusal(QStringLiteral("Внимание"), refusal);
@@ -617,15 +642,15 @@ void PaymentEntry::loadReceiptRefund(int operation)
     const quint64 discountId = loymax.discountTransactionId().toULongLong();
     const quint64 paymentId = loymax.paymentTransactionId().toULongLong();
     if (discountId != 0)
-        cash_.loymax_.setRefundTransactionId(discountId);
+        modules_.loymax.setRefundTransactionId(discountId);
     else if (paymentId != 0)
-        cash_.loymax_.setRefundTransactionId(paymentId);
-    if (!cash_.checkShiftBeforeReceipt(nullptr))
+        modules_.loymax.setRefundTransactionId(paymentId);
+    if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
         return;
-    cash_.sale_.setSaleReturnMode(true);
-    cash_.sale_.setInfoText(QStringLiteral("Возврат продажи"));
+    sale_.setSaleReturnMode(true);
+    sale_.setInfoText(QStringLiteral("Возврат продажи"));
     frame_.refreshHeaderView();
-    cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
+    receipt_.setSourceDocumentId(query.loadedDocumentId());
     const int format = query.loadedDocumentFormat();
     bool ok = true;
     int position = 0;
@@ -638,7 +663,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
         const CashQuantity quantity = operation == DocFacility::DO_FULL_REFUND && !marked ? line.qty() : CashQuantity(0);
         const QString mark = line.alcoholMark().isEmpty() ? line.productMark() : line.alcoholMark();
         const CashQuantity returnable = line.qty() - returnedBefore.value(position);
-        cash_.receipt_->addRefundSourceLine(
+        receipt_.addRefundSourceLine(
             RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(returnable.value()), mark));
         manzana::ChequeItem<> item;
         item.setPositionNumber(quint64(position));
@@ -648,8 +673,8 @@ void PaymentEntry::loadReceiptRefund(int operation)
         ok &= registerLoadedLine(built, quantity, OT_RETURN, line);
     }
     prepareManzanaReturn(query, manzanaItems);
-    if (cash_.supra_.isEnabled())
-        cash_.supra_.reset();
+    if (modules_.supra.isEnabled())
+        modules_.supra.reset();
     query.releaseLoadedDocument();
     if (!ok)
         logMessage(kCategory, LOG_ERRR, QStringLiteral("Document REFUND loading failed."),
@@ -660,31 +685,31 @@ void PaymentEntry::loadReceiptRefund(int operation)
 void PaymentEntry::prepareManzanaReturn(DocQueryController &query, const QVector<manzana::ChequeItem<> > &items)
 {
     const QString card = query.loadedReceiptManzanaCard();
-    if (!cash_.manzana_.isEnabled() || card.isEmpty())
+    if (!modules_.manzana.isEnabled() || card.isEmpty())
         return;
     manzana::ChequeRequest<> request;
     request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, card));
-    request.setNumber(Cash::manzanaChequeNumber(cash_.sale_.cashNumber(), cash_.shift_.shiftId(), cash_.docNumber_.value()));
+    request.setNumber(manzanaChequeNumber(sale_.cashNumber(), documents_.shift.shiftId(), documents_.docNumber.value()));
     request.setOperationType(manzana::Return);
     request.setChequeType(manzana::Fiscal);
     request.setItems(items);
-    const QString saleNumber = Cash::manzanaChequeNumber(query.loadedDocumentCashNumber(), query.loadedDocumentShiftId(),
+    const QString saleNumber = manzanaChequeNumber(query.loadedDocumentCashNumber(), query.loadedDocumentShiftId(),
                                                          query.loadedDocumentNumber());
-    cash_.manzana_.setReturnReference(request, saleNumber, query.loadedDocumentTimeStamp().toUTC());
+    modules_.manzana.setReturnReference(request, saleNumber, query.loadedDocumentTimeStamp().toUTC());
 }
 
 void PaymentEntry::loadReceiptCorrection(int operation)
 {
-    DocQueryController &query = cash_.docQuery_;
-    if (!cash_.checkShiftBeforeReceipt(nullptr))
+    DocQueryController &query = documents_.query;
+    if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
         return;
     const bool income = operation == DocFacility::DO_CORRECTION_INCOME;
-    cash_.receipt_->setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
-    cash_.sale_.setInfoText(income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода"));
+    receipt_.setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
+    sale_.setInfoText(income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода"));
     frame_.refreshHeaderView();
-    cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
-    cash_.receipt_->setCorrectionReasonDate(query.loadedDocumentTimeStamp().date());
-    PaymentSet &payments = cash_.close_.closePayments_;
+    receipt_.setSourceDocumentId(query.loadedDocumentId());
+    receipt_.setCorrectionReasonDate(query.loadedDocumentTimeStamp().date());
+    PaymentSet &payments = close_.closePayments();
     payments.clear();
     const DocPaymentList stored = query.loadedReceiptPayments();
     if (stored.count() > 0) {
@@ -706,9 +731,9 @@ void PaymentEntry::loadReceiptCorrection(int operation)
 
 void PaymentEntry::loadReceiptNonFiscal(int operation)
 {
-    DocQueryController &query = cash_.docQuery_;
-    Receipt *receipt = cash_.receipt_;
-    const int returnMode = cash_.sale_.saleReturnMode() ? 2 : 0;
+    DocQueryController &query = documents_.query;
+    Receipt *receipt = &receipt_;
+    const int returnMode = sale_.saleReturnMode() ? 2 : 0;
     const int format = query.loadedDocumentFormat();
     for (const DocReceiptItem &line : query.loadedReceiptItems()) {
         const LoadedLine built = buildLoadedLine(line, format);
@@ -746,7 +771,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
     query.releaseLoadedDocument();
     bool queued = false;
     if (operation == DocFacility::DO_GOODS_CHEQUE) {
-        queued = receipt->printGoodsCheque(header, totals, &fiscalPrinter_, cash_.close_.goodsChequeHeader_);
+        queued = receipt->printGoodsCheque(header, totals, &fiscalPrinter_, close_.goodsChequeHeader());
     } else {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("Load receipt copy. DocShift: %1 DocCash: %2 DocNumber: %3")
@@ -764,7 +789,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
     }
     receipt->reset();
     frame_.window().messageExitRequest();
-    cash_.endCorrectionMode();
+    endCorrectionMode_();
     frame_.refreshChequeView();
 }
 
@@ -781,7 +806,7 @@ void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
         processCardRefund(paymentTypeIndex);
         return;
     }
-    const CashCurrency total = cash_.receipt_->receiptTotal(0);
+    const CashCurrency total = receipt_.receiptTotal(0);
     paymentEntry_.clear();
     paymentEntry_.setAmount(paymentTypeIndex, total);
     frame_.window().setRefundChoice(total, QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"), 1);
@@ -791,13 +816,13 @@ void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
 bool PaymentEntry::prepareSaleRetClose()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareSaleRetClose"));
-    cash_.clearCashTotalsCache();
-    if (!fiscalPrinter_.getCashDiscountTotals(cash_.cashTotals(), 0)) {
+    shiftReports_.cashTotals().clearReadFlags();
+    if (!fiscalPrinter_.getCashDiscountTotals(shiftReports_.cashTotals(), 0)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
     fiscalPrinter_.progressEnabled = false;
-    cash_.sale_.setPrinterBusy(true);
+    sale_.setPrinterBusy(true);
     if (!saleRetCashRun_.start(PrinterRun::Now))
         return false;
     frame_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
@@ -806,12 +831,12 @@ bool PaymentEntry::prepareSaleRetClose()
 
 void PaymentEntry::confirmCorrectionCheque()
 {
-    Receipt *receipt = cash_.receipt_;
+    Receipt *receipt = &receipt_;
     QString rates;
     const QMap<PerCent, CashCurrency> sums = receipt->vatSumsByRate();
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         rates += QStringLiteral("ставка: %1% сумма: %2\n").arg(it.key().toString(), it.value().toString());
-    const PaymentSet &payments = cash_.close_.closePayments_;
+    const PaymentSet &payments = close_.closePayments();
     const QString text = QStringLiteral("Параметры чека коррекции:\nИтог: %1\nТип оплаты: %2\nТип: %3\nФискальный "
                                         "признак: %4\nДата основания коррекции: %5\nСуммы налогов по ставкам:\n%6")
                              .arg(receipt->receiptTotal(0).toString(),
@@ -824,43 +849,43 @@ void PaymentEntry::confirmCorrectionCheque()
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Вернуться")}},
                          [this](bool accepted) {
                              if (accepted)
-                                 cash_.processCloseCheque(cash_.close_.closePayments_);
+                                 close_.processCloseCheque(close_.closePayments());
                          });
 }
 
 void PaymentEntry::toggleSaleRet()
 {
-    if (cash_.receipt_->itemCount() > 0)
+    if (receipt_.itemCount() > 0)
         return;
-    if (!cash_.checkSaleReturnRights())
+    if (!login_.checkSaleReturnRights())
         return;
-    cash_.sale_.setSaleReturnMode(!cash_.sale_.saleReturnMode());
-    cash_.sale_.setInfoText(cash_.sale_.saleReturnMode() ? QStringLiteral("Возврат продажи") : QString());
+    sale_.setSaleReturnMode(!sale_.saleReturnMode());
+    sale_.setInfoText(sale_.saleReturnMode() ? QStringLiteral("Возврат продажи") : QString());
     frame_.refreshHeaderView();
 }
 
 void PaymentEntry::toggleCorrection()
 {
-    if (cash_.receipt_->itemCount() == 0) {
-        cash_.sale_.setCorrectionMode(false);
+    if (receipt_.itemCount() == 0) {
+        sale_.setCorrectionMode(false);
     } else {
-        const int type = cash_.receipt_->receiptType();
+        const int type = receipt_.receiptType();
         bool allowed = true;
         if (type == RT_SALE)
-            allowed = cash_.checkOperationRights(3);
+            allowed = login_.checkOperationRights(3);
         else if (isReturnReceipt(type))
-            allowed = cash_.checkOperationRights(5);
-        cash_.sale_.setCorrectionMode(allowed && !cash_.sale_.correctionMode());
+            allowed = login_.checkOperationRights(5);
+        sale_.setCorrectionMode(allowed && !sale_.correctionMode());
     }
-    cash_.sale_.setInfoText(cash_.sale_.correctionMode() ? QStringLiteral("Коррекция") : QString());
+    sale_.setInfoText(sale_.correctionMode() ? QStringLiteral("Коррекция") : QString());
     frame_.refreshHeaderView();
 }
 
 bool PaymentEntry::prepareServiceRetClose()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareServiceRetClose"));
-    cash_.clearCashTotalsCache();
-    if (!fiscalPrinter_.getCashDiscountTotals(cash_.cashTotals(), 0)) {
+    shiftReports_.cashTotals().clearReadFlags();
+    if (!fiscalPrinter_.getCashDiscountTotals(shiftReports_.cashTotals(), 0)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
@@ -878,8 +903,8 @@ void PaymentEntry::finishPrepareSaleRetClose(int errors)
     saleRetCashRun_.drop();
     if (errors != 0)
         return;
-    const CashCurrency total = cash_.receipt_->receiptTotal(0);
-    const CashCurrency cash = cash_.cashTotals().cashInDrawer;
+    const CashCurrency total = receipt_.receiptTotal(0);
+    const CashCurrency cash = shiftReports_.cashTotals().cashInDrawer;
     const QString text = cash.value() < total.value()
                              ? QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая "
                                               "наличность в кассе %2")

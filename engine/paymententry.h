@@ -13,13 +13,33 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class CardPayment;
-class Cash;
 class DeskFrame;
 class CashControl;
+class DocumentStorage;
 class FiscalPrinter;
 class DocQueryController;
 class LineDisplayHolder;
+class Login;
+class QObject;
+class Receipt;
+class ReceiptClose;
+class ReturnedGoods;
+class SaleState;
+class Shift;
+class ShiftDocNumber;
+class ShiftReports;
+namespace loymax {
+class Module;
+}
+namespace manzana {
+class Module;
+}
+namespace supra {
+class Module;
+}
 
 // Payment entry of the close screen and the bank-card operations of a
 // receipt (payment, refund, the terminal's screens and slips), and the
@@ -31,8 +51,28 @@ public:
     // What the running terminal operation is.
     enum CardOperationMode { MD_PASSIVE = 0, MD_PAYMENT = 1, MD_REFUND = 2, MD_VOID = 3, MD_SERVICE = 4, MD_CLOSEDAY = 5 };
 
-    PaymentEntry(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                 LineDisplayHolder &lineDisplay);
+    // What the returns and corrections load from and reset.
+    struct Documents
+    {
+        DocQueryController &query;
+        DocumentStorage &storage;
+        ReturnedGoods &returnedGoods;
+        GoodsCatalogue &catalogue;
+        Shift &shift;
+        ShiftDocNumber &docNumber;
+    };
+    struct Modules
+    {
+        manzana::Module &manzana;
+        loymax::Module &loymax;
+        supra::Module &supra;
+    };
+    // engine: the context of the timers. endCorrectionMode: the correction
+    // mode ends and the receipt's cashier is back (the login's work).
+    PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                 FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+                 LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
+                 const Documents &documents, const Modules &modules, std::function<void()> endCorrectionMode);
 
     // --- payment entry and card payment ---
     void refreshCloseChequeTotals();
@@ -101,19 +141,33 @@ public:
     // ended by finishPrintNonFiscalDoc.
     PrinterRun &slipRun() { return nonFiscalDocRun_; }
 
+    // The close is asked for unless a card operation runs.
+    void closeUnlessCardOperationRuns(const PaymentSet &payments);
+    bool cardApprovedInReceipt() const { return cardApprovedInReceipt_; }
+
+    // --- settings, read at start-up ---
+    void setPayJournalUploadOnZreport(bool on) { payJournalUploadOnZreport_ = on; }
+    ChangeCheck &changeCheck() { return changeCheck_; }
+    void setCashPaymentMax(const CashCurrency &amount) { cashPaymentMax_ = amount; }
+
 private:
-    friend class Cash;
-    // Start-up fills in the settings of every area.
-    friend class SettingsReader;
 
     void failCardStart(const QString &message);
 
-    Cash &cash_;
+    QObject &engine_;
     DeskFrame &frame_;
+    SaleState &sale_;
+    Receipt &receipt_;
+    Login &login_;
     FiscalPrinter &fiscalPrinter_;
     CardPayment &cardPayment_;
     CashControl &cashControl_;
     LineDisplayHolder &lineDisplay_;
+    ReceiptClose &close_;
+    ShiftReports &shiftReports_;
+    Documents documents_;
+    Modules modules_;
+    std::function<void()> endCorrectionMode_;
 
     CashCurrency cashPaymentMax_;
     ChangeCheck changeCheck_;

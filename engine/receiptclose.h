@@ -69,6 +69,8 @@ public:
     void slotClearCheque(int error);
 
     const PaymentSet &closePayments() const { return closePayments_; }
+    // A correction loaded from a stored receipt brings the payments it closes with.
+    PaymentSet &closePayments() { return closePayments_; }
     // The close handed to the printer before a restart is not decided yet.
     bool isCloseResolutionPending() const { return closeResolutionPending_; }
     QStringList goodsChequeHeader() const { return goodsChequeHeader_; }
@@ -76,8 +78,6 @@ public:
 
 private:
     friend class Cash;
-    // Receipts from stored documents set the close's payments.
-    friend class PaymentEntry;
     // Start-up fills in the settings of every area.
     friend class SettingsReader;
 

@@ -237,7 +237,7 @@ bool SettingsReader::setupCardTerminals(ConfigFile &config)
     // 28. Card terminals.
     cash_.cardPayment_.init(config, cash_.sale_.cashNumber());
     if (cash_.cardPayment_.isEmpty()) {
-        cash_.payment_.payJournalUploadOnZreport_ = false;
+        cash_.payment_.setPayJournalUploadOnZreport(false);
     } else {
         qRegisterMetaType<ScrnParams>("ScrnParams");
         QObject::connect(&cash_.cardPayment_, &CardPayment::signalShowScreen, &cash_, &Cash::slotSetExtScreen);
@@ -249,8 +249,8 @@ bool SettingsReader::setupCardTerminals(ConfigFile &config)
                          &Cash::slotApprovedOperation);
         QObject::connect(&cash_.cardPayment_, &CardPayment::signalLateApproval, &cash_,
                          [this](const QString &text) { cash_.payment_.showLateApproval(text); });
-        cash_.payment_.payJournalUploadOnZreport_ =
-            config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
+        cash_.payment_.setPayJournalUploadOnZreport(
+            config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true));
     }
     return true;
 }
@@ -565,14 +565,14 @@ bool SettingsReader::readPaymentChecks(ConfigFile &config)
 {
     const QString cash = QStringLiteral("CASH");
     // 40. Payment entry checks.
-    cash_.payment_.changeCheck_.setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
+    cash_.payment_.changeCheck().setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
     const QString changeLimitText = config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00"));
     const CashCurrency changeLimit = currencyFromText(changeLimitText);
     if (!isNegativeText(changeLimitText) && changeLimit.value() > 0)
-        cash_.payment_.changeCheck_.setLimit(changeLimit);
+        cash_.payment_.changeCheck().setLimit(changeLimit);
     const QString cashPaymentMaxText = config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0"));
-    cash_.payment_.cashPaymentMax_ =
-        isNegativeText(cashPaymentMaxText) ? CashCurrency(0) : currencyFromText(cashPaymentMaxText);
+    cash_.payment_.setCashPaymentMax(isNegativeText(cashPaymentMaxText) ? CashCurrency(0)
+                                                                          : currencyFromText(cashPaymentMaxText));
     return true;
 }
 
