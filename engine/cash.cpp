@@ -50,6 +50,8 @@ Cash::Cash(QObject *parent)
       payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
                shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
                {manzana_, loymax_, supra_}, [this] { endCorrectionMode(); }),
+      booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
+               {arifmetika_, loymax_, manzana_, velmora_}, [this](BookingStep step) { bookingStepDone(step); }),
       close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
              cardPayment_),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,

@@ -27,6 +27,7 @@
 #include "engine/loyaltysteps.h"
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
+#include "engine/receiptbooking.h"
 #include "engine/receiptclose.h"
 #include "engine/shiftreports.h"
 #include "engine/registration.h"
@@ -330,7 +331,10 @@ public:
     // The steps of a receipt's booking, as they are done (a seam for the
     // stop-and-restart tests): 1 counted in the shift, 2 journal line
     // written, 3 document stored.
-    enum BookingStep { BookedShiftCount = 1, BookedJournalLine = 2, BookedDocument = 3 };
+    using BookingStep = ReceiptBooking::Step;
+    static constexpr BookingStep BookedShiftCount = ReceiptBooking::BookedShiftCount;
+    static constexpr BookingStep BookedJournalLine = ReceiptBooking::BookedJournalLine;
+    static constexpr BookingStep BookedDocument = ReceiptBooking::BookedDocument;
     void setBookingStepSeam(std::function<void(BookingStep)> seam) { bookingStepSeam_ = std::move(seam); }
     // The wait for the printer restart after the terminal's day close (30000 ms).
     void setPrinterRestartWait(int ms) { payment_.setPrinterRestartWait(ms); }
@@ -685,8 +689,6 @@ private:
     MsrTrackDecoder cardReader_{false};
     DocumentStorage docStorage_;
     bool disableXmlReport_ = false;
-    bool disableDiscountInfo_ = false;
-    bool saveCardHash_ = false;
     DocQueryController docQuery_;
     // What earlier refunds took of the sale the open return is loaded from.
     ReturnedGoods returnedGoods_;
@@ -695,6 +697,7 @@ private:
     // The areas of the engine, each with the state of its operations.
     Registration registration_;
     PaymentEntry payment_;
+    ReceiptBooking booking_;
     ReceiptClose close_;
     ShiftReports shiftReports_;
     SettingsReader settings_;

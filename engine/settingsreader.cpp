@@ -611,8 +611,8 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     mongoCredentials.tlsCaFile = config.getString(reportSystem, QStringLiteral("MongoTlsCaFile"), QString());
     cash_.docStorage_.setMongoCredentials(mongoCredentials);
     cash_.shiftReports_.setDisableSalesInfo(config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false));
-    cash_.disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
-    cash_.saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
+    cash_.booking_.setDisableDiscountInfo(config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false));
+    cash_.booking_.setSaveCardHash(config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false));
     const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
     cash_.docStorage_.setUnsentStorage(unsent);
     cash_.spaceChecker_.addPath(unsent);
