@@ -24,7 +24,7 @@
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
 #include "engine/login.h"
-#include "engine/loyaltysteps.h"
+#include "engine/modules/loyaltysteps.h"
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
 #include "engine/receiptbooking.h"

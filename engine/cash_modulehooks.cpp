@@ -14,7 +14,6 @@ void Cash::composeModuleHooks()
     DeskFrame *desk = &frame_;
     arifmetika::Module *arifmetika = &arifmetika_;
     manzana::Module *manzana = &manzana_;
-    loyalty::Module *loyalty = &loyalty_;
     loymax::Module *loymax = &loymax_;
     supra::Module *supra = &supra_;
     egais::Module *egais = &egais_;
@@ -111,36 +110,7 @@ void Cash::composeModuleHooks()
     };
     moduleHooks_.add(m);
 
-    ModuleHooks::Adapter l{"loyalty", {}, {}, {}, {}, {}};
-    l.connectResults = [=] {
-        if (!loyalty->isEnabled())
-            return;
-        QObject::connect(loyalty, &loyalty::Module::signalFinishNewBarcodeForDiscount, c,
-                         &Cash::slotSetNewBarcodeForDiscount);
-        QObject::connect(loyalty, &loyalty::Module::signalFinishDiscountByBarcode, c, &Cash::slotSetDiscountByBarcode);
-        QObject::connect(loyalty, &loyalty::Module::signalFinishRouletteSalePercent, c,
-                         &Cash::slotSetRouletteSalePercent);
-        QObject::connect(loyalty, &loyalty::Module::signalFinishPayment, c, &Cash::slotSetLoyaltyPayment);
-        QObject::connect(loyalty, &loyalty::Module::signalSetChequeText, c, &Cash::slotSetLoyaltyChequeText);
-        QObject::connect(loyalty, &loyalty::Module::signalFinishMaxQtyFixingSale, c, &Cash::slotSetLoyaltyMaxQty);
-        QObject::connect(loyalty, &loyalty::Module::signalFinishCanAddGiftCard, c, &Cash::slotCanAddGiftCard);
-        QObject::connect(loyalty, &loyalty::Module::signalFinishAddGiftCards, c, &Cash::slotAddGiftCards);
-        QObject::connect(loyalty, &loyalty::Module::signalWriteError, c, &Cash::slotWriteErrorMessage);
-    };
-    l.connectWindow = [=](CashWindow &w) {
-        if (!loyalty->isEnabled())
-            return;
-        w.addLoyaltyScreen();
-        QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
-        c->loyaltySteps_.settleRestoredPayment();
-    };
-    l.startReceipt = [=] {
-        if (loyalty->isEnabled())
-            loyalty->reset();
-    };
-    l.endReceipt = [=](bool ok) { c->loyaltySteps_.finishReceipt(ok); };
-    l.dropReceipt = l.startReceipt;
-    moduleHooks_.add(l);
+    moduleHooks_.add(loyaltySteps_.hookAdapter());
 
     ModuleHooks::Adapter x{"loymax", {}, {}, {}, {}, {}};
     x.connectResults = [=] {

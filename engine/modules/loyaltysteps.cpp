@@ -1,5 +1,6 @@
-#include "engine/loyaltysteps.h"
+#include "engine/modules/loyaltysteps.h"
 
+#include "engine/cashwindow.h"
 #include "engine/deskframe.h"
 #include "engine/registration.h"
 #include "discount/abstractdiscount.h"
@@ -32,6 +33,56 @@ LoyaltySteps::LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &
                            const ShiftDocNumber &docNumber)
     : frame_(frame), receipt_(receipt), loyalty_(loyalty), registration_(registration), docNumber_(docNumber)
 {
+}
+
+ModuleHooks::Adapter LoyaltySteps::hookAdapter()
+{
+    loyalty::Module *loyalty = &loyalty_;
+    ModuleHooks::Adapter l{"loyalty", {}, {}, {}, {}, {}};
+    l.connectResults = [this, loyalty] {
+        if (!loyalty->isEnabled())
+            return;
+        QObject::connect(loyalty, &loyalty::Module::signalFinishNewBarcodeForDiscount, loyalty,
+                         [this](bool success, const QString &barcode, const QDateTime &endDate, quint64 key) {
+                             setNewBarcodeForDiscount(success, barcode, endDate, key);
+                         });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishDiscountByBarcode, loyalty,
+                         [this](bool success, int value, int valueType) { setDiscountByBarcode(success, value, valueType); });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishRouletteSalePercent, loyalty,
+                         [this](bool success, int value, const QString &chequeText) {
+                             setRouletteSalePercent(success, value, chequeText);
+                         });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishPayment, loyalty,
+                         [this](const Currency &value) { setLoyaltyPayment(value); });
+        QObject::connect(loyalty, &loyalty::Module::signalSetChequeText, loyalty,
+                         [this](const QString &text) { setLoyaltyChequeText(text); });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishMaxQtyFixingSale, loyalty,
+                         [this](bool success, const QVector<loyalty::SaleGoodsInfo> &infos) {
+                             setLoyaltyMaxQty(success, infos);
+                         });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishCanAddGiftCard, loyalty,
+                         [this](bool success) { canAddGiftCard(success); });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishAddGiftCards, loyalty,
+                         [this](bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards) {
+                             addGiftCards(success, failedCards);
+                         });
+        QObject::connect(loyalty, &loyalty::Module::signalWriteError, loyalty,
+                         [this](const QString &path) { frame_.showWriteErrorMessage(path); });
+    };
+    l.connectWindow = [this, loyalty](CashWindow &w) {
+        if (!loyalty->isEnabled())
+            return;
+        w.addLoyaltyScreen();
+        QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
+        settleRestoredPayment();
+    };
+    l.startReceipt = [loyalty] {
+        if (loyalty->isEnabled())
+            loyalty->reset();
+    };
+    l.endReceipt = [this](bool ok) { finishReceipt(ok); };
+    l.dropReceipt = l.startReceipt;
+    return l;
 }
 
 void LoyaltySteps::recalculate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cashcurrency.h"
+#include "engine/modulehooks.h"
 #include "loyalty/giftcarditem.h"
 #include "loyalty/salegoodsinfo.h"
 
@@ -47,6 +48,10 @@ public:
     QString loyaltyPointsCardText() const;
     bool newDiscountBarcodeRequested() const;
     bool rouletteRequested() const;
+
+    // The module's part in the shared hooks: its results reach these steps,
+    // its screen the window; a receipt's start resets it and its end commits.
+    ModuleHooks::Adapter hookAdapter();
 
     // --- the end of a receipt: the commits go out after it ---
     void finishReceipt(bool ok);
