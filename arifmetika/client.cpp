@@ -5,11 +5,9 @@
 #include "core/json.h"
 #include "core/logexcerpt.h"
 #include "core/logwriter.h"
-#include "platform/rootcertificates.h"
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -93,34 +91,19 @@ QByteArray derOf(X509 *certificate)
 
 Client::Client(const QString &logFolder, QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_http(kMaxReplyBytes)
 {
     // Results may cross threads and are recorded by tests' signal spies.
     qRegisterMetaType<arifmetika::Client::ErrorType>("arifmetika::Client::ErrorType");
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(10000);
-
-    m_tlsConfiguration = QSslConfiguration::defaultConfiguration();
-    m_tlsConfiguration.setCaCertificates(platform::systemRootCertificates());
-    m_tlsConfiguration.setProtocol(QSsl::TlsV1_2OrLater);
-    m_tlsConfiguration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-
-    connect(m_manager, &QNetworkAccessManager::sslErrors, this, &Client::slotSslErrors);
-    connect(&m_timer, &QTimer::timeout, this, &Client::slotTimeout);
+    m_http.trustSystemRoots();
+    connect(&m_http, &HttpExchange::sslErrors, this, &Client::slotSslErrors);
 
     misc::makePath(logFolder);
     m_logPath = QDir::cleanPath(misc::rotateFile(logFolder, QStringLiteral("arifmetika"), QStringLiteral("log")));
 }
 
-Client::~Client()
-{
-    if (m_reply) {
-        disconnect(this, &Client::signalFinished, nullptr, nullptr);
-        detachRelay();
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
-}
+// A pending request goes with the exchanges, without a result.
+Client::~Client() = default;
 
 void Client::setServer(const QString &host, int port)
 {
@@ -132,7 +115,7 @@ void Client::setServer(const QString &host, int port)
 
 void Client::setTimeout(int milliseconds)
 {
-    m_timer.setInterval(milliseconds);
+    m_http.setTimeout(milliseconds);
 }
 
 void Client::setTerminalId(qint32 id)
@@ -142,9 +125,7 @@ void Client::setTerminalId(qint32 id)
 
 void Client::addCaCertificates(const QString &path)
 {
-    QList<QSslCertificate> list = m_tlsConfiguration.caCertificates();
-    list += QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
-    m_tlsConfiguration.setCaCertificates(list);
+    m_http.addCaCertificates(path);
 }
 
 bool Client::setClientCertificate(const QString &path, const QString &password)
@@ -176,17 +157,17 @@ bool Client::setClientCertificate(const QString &path, const QString &password)
         return false;
     }
 
-    QList<QSslCertificate> ca = m_tlsConfiguration.caCertificates();
+    QList<QSslCertificate> ca;
     for (int i = 0; chain && i < sk_X509_num(chain); ++i)
         ca.append(QSslCertificate(derOf(sk_X509_value(chain, i)), QSsl::Der));
-    m_tlsConfiguration.setCaCertificates(ca);
+    m_http.addCaCertificates(ca);
 
     bool ok = false;
     const QSslCertificate local = certificate ? QSslCertificate(derOf(certificate), QSsl::Der) : QSslCertificate();
     if (local.isNull()) {
         m_errorText = QStringLiteral("Error extracting certificate from PKCS#12 file");
     } else {
-        m_tlsConfiguration.setLocalCertificate(local);
+        m_http.setLocalCertificate(local);
         QSslKey privateKey;
         if (key && EVP_PKEY_get_base_id(key) == EVP_PKEY_RSA) {
             const int size = i2d_PrivateKey(key, nullptr);
@@ -201,7 +182,7 @@ bool Client::setClientCertificate(const QString &path, const QString &password)
         if (privateKey.isNull()) {
             m_errorText = QStringLiteral("Error extracting private key from PKCS#12 file");
         } else {
-            m_tlsConfiguration.setPrivateKey(privateKey);
+            m_http.setPrivateKey(privateKey);
             ok = true;
         }
     }
@@ -232,11 +213,8 @@ bool Client::isBusy() const
 
 void Client::cancel()
 {
-    if (!m_reply)
-        return;
-    detachRelay();
-    m_reply->abort();
-    emit signalFinished();
+    if (m_reply)
+        m_http.abort(m_reply);
 }
 
 QString Client::serviceCaResource()
@@ -283,7 +261,6 @@ bool Client::start(const RestRequest &request, ReplySlot slot)
 void Client::sendRequest(RestRequest::Method method, const QUrl &url, const QByteArray &body)
 {
     QNetworkRequest request(url);
-    request.setSslConfiguration(m_tlsConfiguration);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     using Header = QPair<QByteArray, QByteArray>;
@@ -311,21 +288,21 @@ void Client::sendRequest(RestRequest::Method method, const QUrl &url, const QByt
     if (method == RestRequest::Post)
         record += QLatin1Char('\n') + QString::fromUtf8(body) + QLatin1Char('\n');
 
+    QNetworkAccessManager::Operation operation = QNetworkAccessManager::GetOperation;
     switch (method) {
-    case RestRequest::Post: m_reply = m_manager->post(request, body); break;
-    case RestRequest::Delete: m_reply = m_manager->deleteResource(request); break;
-    case RestRequest::Get: m_reply = m_manager->get(request); break;
+    case RestRequest::Post: operation = QNetworkAccessManager::PostOperation; break;
+    case RestRequest::Delete: operation = QNetworkAccessManager::DeleteOperation; break;
+    case RestRequest::Get: break;
     }
-    m_relay = connect(m_manager, &QNetworkAccessManager::finished, this, &Client::signalFinished);
-    m_tooLarge = 0;
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (m_tooLarge == 0 && m_reply && (received > kMaxReplyBytes || total > kMaxReplyBytes)) {
-            m_tooLarge = qMax(received, total);
-            m_reply->abort();
+    m_reply = m_http.send(request, operation, body);
+    // The time-out and cancel tell of no reply.
+    m_relay = connect(&m_http, &HttpExchange::finished, this, [this](QNetworkReply *reply) {
+        switch (m_http.result(reply).outcome) {
+        case HttpExchange::TimedOut: slotTimeout(); break;
+        case HttpExchange::Aborted: emit signalFinished(); break;
+        default: emit signalFinished(reply); break;
         }
     });
-    // Started once: it bounds the whole exchange, however slowly bytes come.
-    m_timer.start();
 
     record += QStringLiteral("\n<< OUTGOING END <<\n");
     writeLog(record);
@@ -338,50 +315,39 @@ void Client::detachRelay()
     m_relay = QMetaObject::Connection();
 }
 
-void Client::releaseReply()
-{
-    if (m_reply)
-        m_reply->deleteLater();
-    m_reply = nullptr;
-}
-
 Client::ErrorType Client::readReply(QByteArray &body)
 {
     disconnect(this, &Client::signalFinished, nullptr, nullptr);
     detachRelay();
     body.clear();
-
-    if (!m_timer.isActive()) {
-        releaseReply();
-        return CET_TIMEOUT;
-    }
-    m_timer.stop();
-    m_errorText.clear();
-    QString record = QStringLiteral(">> INCOMING >>\n");
-    QNetworkReply *reply = m_reply;
-    if (!reply) {
+    if (!m_reply) {
         m_errorText = QStringLiteral("no reply");
         return CET_NETWORK;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (m_tooLarge > 0) {
+    // The exchange releases the reply once its result is taken.
+    const HttpExchange::Result answer = m_http.result(m_reply);
+    m_reply = nullptr;
+    if (answer.outcome == HttpExchange::TimedOut)
+        return CET_TIMEOUT;
+    m_errorText.clear();
+    QString record = QStringLiteral(">> INCOMING >>\n");
+    const int status = answer.status;
+    const QString &reason = answer.reason;
+    if (answer.outcome == HttpExchange::TooLarge) {
         m_errorText = QStringLiteral("Ответ сервера больше %1 байт.").arg(kMaxReplyBytes);
         record += QStringLiteral("HTTP/1.1 %1: %2\n[answer of %3 bytes or more given up]\n\n>> INCOMING END >>\n")
                       .arg(status)
                       .arg(reason)
-                      .arg(m_tooLarge);
+                      .arg(answer.received);
         writeLog(record);
-        releaseReply();
         return CET_HTTP;
     }
     if (status == 0) {
-        m_errorText = QStringLiteral("%1 (%2)").arg(reply->errorString()).arg(int(reply->error()));
-        releaseReply();
+        m_errorText = QStringLiteral("%1 (%2)").arg(answer.errorString).arg(int(answer.error));
         return CET_NETWORK;
     }
     record += QStringLiteral("HTTP/1.1 %1: %2\n").arg(status).arg(reason);
-    for (const auto &h : reply->rawHeaderPairs())
+    for (const auto &h : answer.headers)
         record += QStringLiteral("%1: %2\n").arg(QString::fromUtf8(h.first), QString::fromUtf8(h.second));
 
     ErrorType outcome = CET_NO_ERROR;
@@ -389,24 +355,23 @@ Client::ErrorType Client::readReply(QByteArray &body)
         m_errorText = QStringLiteral("%1: %2").arg(status).arg(reason);
         outcome = CET_HTTP;
     } else {
-        body = reply->readAll();
+        body = answer.body;
         if (!body.isEmpty())
             record += QLatin1Char('\n') + QString::fromUtf8(misc::logExcerpt(body)) + QLatin1Char('\n');
-        const QString code = QString::fromUtf8(reply->rawHeader("X-AMS-ErrorCode"));
+        const QString code = QString::fromUtf8(answer.header("X-AMS-ErrorCode"));
         outcome = parseErrorBody(code, parseJson(body));
         if (outcome == CET_NO_ERROR) {
             if (status >= 400) {
                 m_errorText = QStringLiteral("%1: %2").arg(status).arg(reason);
                 outcome = CET_HTTP;
-            } else if (reply->error() != QNetworkReply::NoError) {
-                m_errorText = reply->errorString();
+            } else if (answer.error != QNetworkReply::NoError) {
+                m_errorText = answer.errorString;
                 outcome = CET_HTTP;
             }
         }
     }
     record += QStringLiteral("\n>> INCOMING END >>\n");
     writeLog(record);
-    releaseReply();
     return outcome;
 }
 
@@ -451,11 +416,7 @@ Client::ErrorType Client::parseErrorBody(const QString &errorCode, const QVarian
 void Client::slotTimeout()
 {
     m_errorText = timeoutText();
-    if (m_reply) {
-        detachRelay();
-        m_reply->abort();
-        emit signalFinished();
-    }
+    emit signalFinished();
 }
 
 void Client::slotSslErrors(QNetworkReply *reply, const QList<QSslError> &errors)

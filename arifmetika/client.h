@@ -8,6 +8,7 @@
 #include "arifmetika/providercategory.h"
 #include "arifmetika/restrequest.h"
 #include "arifmetika/terminalinfo.h"
+#include "core/httpexchange.h"
 
 #include <QList>
 #include <QObject>
@@ -16,10 +17,8 @@
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace arifmetika {
@@ -75,7 +74,7 @@ public:
 
     QString logPath() const { return m_logPath; }
     QUrl baseUrl() const { return m_baseUrl; }
-    QSslConfiguration tlsConfiguration() const { return m_tlsConfiguration; }
+    QSslConfiguration tlsConfiguration() const { return m_http.tlsConfiguration(); }
     // The certificate of the authority that issued the service's server
     // certificate, compiled in as PEM text.
     static QString serviceCaResource();
@@ -159,7 +158,6 @@ private:
     // The reply of an operation that reads data: body parsed, reader run.
     ErrorType readData(Reader reader);
     void readPaymentReply(ErrorType &outcome, ErrorType &reader);
-    void releaseReply();
     void detachRelay();
     void writeLog(const QString &record) const;
     QString masked(const QString &text) const;
@@ -176,10 +174,9 @@ private:
 
     qint32 m_terminalId = 0;
     QString m_logPath;
-    QNetworkAccessManager *m_manager;
+    HttpExchange m_http;
     QPointer<QNetworkReply> m_reply;
     QUrl m_baseUrl;
-    QSslConfiguration m_tlsConfiguration;
     QList<Provider> m_providers;
     QString m_providersDigest;
     QList<ProviderCategory> m_providerCategories;
@@ -189,11 +186,9 @@ private:
     PaymentState m_paymentState;
     QString m_mobileOperatorProviderId;
     double m_fee = 0;
-    QTimer m_timer;
     QString m_errorText;
     qint64 m_requestedPaymentId = -1;
     PaymentAnswer m_paymentAnswer = NotAnswered;
-    qint64 m_tooLarge = 0; // bytes of the pending answer when it passed the bound
     QString m_customerCode; // of the pending request; masked in the log
     QMetaObject::Connection m_relay;
 };

@@ -76,6 +76,8 @@
 
 class AuthCodeTable;
 class CashItemQueue;
+class CashWindowEngine;
+class WindowEngine;
 class ChequeHeaderModel;
 class ChequeItemModel;
 class ChequeProxyModel;
@@ -279,6 +281,9 @@ public:
     void attachLoyaltyWidget(QWidget *widget);
 
     // --- operations the window starts (cash_window.cpp) ---
+    // The face the main window calls the engine through; one, a child of
+    // the engine.
+    WindowEngine *windowEngine();
     // The device's document counter agrees with the stored documents.
     bool verifyKktDocnum();
     void printerBeep();
@@ -607,6 +612,7 @@ private:
 
     // Members in construction order; destruction runs in reverse.
     QPointer<CashWindow> mainWidget_;
+    CashWindowEngine *windowEngine_ = nullptr;
     mutable InertWindow inertWindow_;
     // The goods base and the receipt exist from construction; start-up
     // empties the one and configures the other.

@@ -1,6 +1,7 @@
 // Operations the main window starts from its actions.
 
 #include "engine/cash.h"
+#include "engine/cashwindowengine.h"
 
 #include "fiscal/markcheckstatus.h"
 #include "receipt/receipt.h"
@@ -52,3 +53,10 @@ bool Cash::startServicePaymentDialog(const CashCurrency &given)
 }
 
 QString Cash::productInfoCheckResultText(const MarkCheckStatus &status) { return status.resultSummary(); }
+
+WindowEngine *Cash::windowEngine()
+{
+    if (!windowEngine_)
+        windowEngine_ = new CashWindowEngine(*this);
+    return windowEngine_;
+}

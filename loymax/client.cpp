@@ -5,10 +5,7 @@
 #include "core/logwriter.h"
 #include "core/thismachine.h"
 
-#include "platform/rootcertificates.h"
-
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QNetworkRequest>
 
 #include <cstdio>
@@ -19,38 +16,27 @@ namespace {
 
 const QString kCategory = QStringLiteral("LoymaxModule");
 const QString kLogFolder = QStringLiteral("./log");
-// Qt reads no further ahead of what the client has taken.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 } // namespace
 
 Client::Client(QObject *parent)
     : QObject(parent)
+    , m_http(kMaxAnswerBytes)
 {
     qRegisterMetaType<loymax::ErrorType>("loymax::ErrorType");
-    m_timer.setInterval(kDefaultTimeout);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &Client::slotTimeout);
-    m_ssl = QSslConfiguration::defaultConfiguration();
-    m_ssl.setCaCertificates(loadSystemRootCertificates());
-    m_ssl.setProtocol(QSsl::TlsV1_2OrLater);
-    m_ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    connect(&m_http, &HttpExchange::finished, this, &Client::slotReply);
+    connect(&m_http, &HttpExchange::sslErrors, this, &Client::slotSslErrors);
+    loadSystemRootCertificates();
     misc::makePath(kLogFolder);
     m_requestLog = misc::rotateFile(kLogFolder, QStringLiteral("loymax_request"), QStringLiteral("xml"));
     m_responseLog = misc::rotateFile(kLogFolder, QStringLiteral("loymax_response"), QStringLiteral("xml"));
 }
 
-Client::~Client()
-{
-    // The replies go with the network object; none may report into a
-    // half-destroyed client.
-    if (m_network)
-        m_network->disconnect(this);
-}
+Client::~Client() = default;
 
-QList<QSslCertificate> Client::loadSystemRootCertificates()
+void Client::loadSystemRootCertificates()
 {
-    return platform::systemRootCertificates();
+    m_http.trustSystemRoots();
 }
 
 bool Client::allowsCredentials(const QUrl &url)
@@ -74,13 +60,12 @@ void Client::setUrl(const QString &url)
                        .arg(shown),
                    QStringLiteral("loymax::Client::setUrl"));
     }
-    if (m_network)
-        m_network->disconnect(this);
     m_current.clear();
-    m_network.reset(new QNetworkAccessManager);
-    connect(m_network.get(), &QNetworkAccessManager::authenticationRequired, this, &Client::slotAuthentication);
-    connect(m_network.get(), &QNetworkAccessManager::finished, this, &Client::slotReply);
-    connect(m_network.get(), &QNetworkAccessManager::sslErrors, this, &Client::slotSslErrors);
+    m_http.renewNetwork();
+    m_hasNetwork = true;
+    // The new network object answers one challenge, as the old one did.
+    connect(&m_http, &HttpExchange::authenticationRequired, this, &Client::slotAuthentication,
+            Qt::UniqueConnection);
     if (!url.isEmpty() && !allowsCredentials(m_url))
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("The service address %1 is neither https nor this machine: the user name and "
@@ -91,13 +76,8 @@ void Client::setUrl(const QString &url)
 
 void Client::setSslCertificate(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    const QList<QSslCertificate> added =
-        QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
-    if (added.isEmpty())
-        return;
-    m_ssl.setCaCertificates(m_ssl.caCertificates() + added);
+    if (!path.isEmpty())
+        m_http.addCaCertificates(path);
 }
 
 void Client::setUsername(const QString &username)
@@ -112,7 +92,7 @@ void Client::setPassword(const QString &password)
 
 void Client::setTimeout(int milliseconds)
 {
-    m_timer.setInterval(qMax(0, milliseconds));
+    m_http.setTimeout(milliseconds);
 }
 
 int Client::request(const RootRequest &request)
@@ -120,60 +100,24 @@ int Client::request(const RootRequest &request)
     RootRequest copy = request;
     copy.setDeviceLogicalId(m_username);
     QNetworkRequest http(m_url);
-    http.setSslConfiguration(m_ssl);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml"));
-    m_timer.start();
     QByteArray bytes;
     copy.writeXml(bytes, m_requestLog);
     m_operations = copy.operationNames().join(QStringLiteral(", "));
     // A reply still running is replaced: it ends without a word.
     QNetworkReply *replaced = isRunning() ? m_current.data() : nullptr;
-    m_current = m_network ? m_network->post(http, bytes) : nullptr;
-    if (!m_current) {
+    if (!m_hasNetwork) {
         // No network object before setUrl: the exchange fails at once.
-        m_timer.stop();
+        m_current.clear();
         m_errorString = QStringLiteral("No service address");
         QMetaObject::invokeMethod(
             this, [this] { emit requestFinished(RootResponse(), CONNECTION_ERROR); }, Qt::QueuedConnection);
     } else {
-        QNetworkReply *reply = m_current;
-        reply->setReadBufferSize(kReadBufferBytes);
-        m_received.insert(reply, Received());
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (announced > kMaxAnswerBytes)
-                refuseTooLarge(reply, announced);
-        });
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { take(reply); });
+        m_current = m_http.send(http, QNetworkAccessManager::PostOperation, bytes);
     }
     if (replaced)
-        replaced->abort();
+        m_http.drop(replaced);
     return 0;
-}
-
-void Client::take(QNetworkReply *reply)
-{
-    const QByteArray chunk = reply->readAll();
-    auto it = m_received.find(reply);
-    if (it == m_received.end() || it->tooLarge)
-        return;
-    it->total += chunk.size();
-    if (it->total > kMaxAnswerBytes) {
-        refuseTooLarge(reply, it->total);
-        return;
-    }
-    it->body += chunk;
-}
-
-void Client::refuseTooLarge(QNetworkReply *reply, qint64 announced)
-{
-    auto it = m_received.find(reply);
-    if (it == m_received.end() || it->tooLarge)
-        return;
-    it->tooLarge = true;
-    it->total = qMax(it->total, announced);
-    // Its finish reports it; nothing more of it is read.
-    reply->abort();
 }
 
 bool Client::isRunning() const
@@ -183,21 +127,15 @@ bool Client::isRunning() const
 
 void Client::abort()
 {
-    m_timer.stop();
-    if (!isRunning())
-        return;
-    QNetworkReply *reply = m_current;
-    m_current.clear();
-    reply->abort();
-    m_errorString = reply->errorString();
-    emit requestFinished(RootResponse(), CONNECTION_ERROR);
+    if (isRunning())
+        m_http.abort(m_current);
 }
 
 void Client::slotAuthentication(QNetworkReply *reply, QAuthenticator *authenticator)
 {
     // One answer per network object: a challenge repeated after it means the
     // credentials were refused, and the request ends with the server's 401.
-    disconnect(m_network.get(), &QNetworkAccessManager::authenticationRequired, this, &Client::slotAuthentication);
+    disconnect(&m_http, &HttpExchange::authenticationRequired, this, &Client::slotAuthentication);
     if (!allowsCredentials(reply->url()))
         return;
     authenticator->setUser(m_username);
@@ -206,8 +144,7 @@ void Client::slotAuthentication(QNetworkReply *reply, QAuthenticator *authentica
 
 void Client::slotSslErrors(QNetworkReply *reply, const QList<QSslError> &errors)
 {
-    if (reply == m_current)
-        m_timer.stop();
+    Q_UNUSED(reply)
     for (const QSslError &e : errors)
         std::fprintf(stdout, "(%d) %s\n", int(e.error()), e.errorString().toLocal8Bit().constData());
     std::fflush(stdout);
@@ -216,58 +153,49 @@ void Client::slotSslErrors(QNetworkReply *reply, const QList<QSslError> &errors)
 void Client::slotTimeout()
 {
     m_errorString = QCoreApplication::translate("loymax::Client", "Превышено время подключения.");
-    QNetworkReply *reply = m_current;
-    m_current.clear();
     emit requestFinished(RootResponse(), TIMEOUT_ERROR);
-    if (reply)
-        reply->abort();
 }
 
 void Client::slotReply(QNetworkReply *reply)
 {
-    reply->deleteLater();
-    Received received = m_received.take(reply);
-    if (!received.tooLarge && reply->isOpen()) {
-        const QByteArray rest = reply->readAll();
-        received.total += rest.size();
-        received.tooLarge = received.total > kMaxAnswerBytes;
-        if (!received.tooLarge)
-            received.body += rest;
-    }
-    // A reply that was replaced, timed out or aborted has reported already.
     if (reply != m_current)
         return;
     m_current.clear();
-    m_timer.stop();
+    const HttpExchange::Result answer = m_http.result(reply);
+    if (answer.outcome == HttpExchange::TimedOut) {
+        slotTimeout();
+        return;
+    }
     RootResponse response;
     ErrorType outcome = SUCCESS;
     m_errorString.clear();
     const QString source = QStringLiteral("loymax::Client::slotReply");
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (received.tooLarge) {
+    if (answer.outcome == HttpExchange::TooLarge) {
         m_errorString = QCoreApplication::translate("loymax::Client", "Слишком большой ответ сервера Loymax");
         outcome = TRANSPORT_ERROR;
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("The answer to %1 passed %2 bytes (%3 came or were announced) and was refused")
                        .arg(m_operations)
                        .arg(kMaxAnswerBytes)
-                       .arg(received.total),
+                       .arg(answer.received),
                    source);
-        appendLogCopy(m_responseLog, misc::logExcerpt(received.body), "\n\n");
-    } else if (status >= 300) {
-        // A redirection is not followed: nothing reached the service.
-        m_errorString = QStringLiteral("%1: %2").arg(status).arg(
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-        outcome = TRANSPORT_ERROR;
-    } else if (reply->error() != QNetworkReply::NoError) {
-        m_errorString = reply->errorString();
+        appendLogCopy(m_responseLog, misc::logExcerpt(answer.body), "\n\n");
+    } else if (answer.outcome == HttpExchange::Aborted) {
+        m_errorString = answer.errorString;
         outcome = CONNECTION_ERROR;
-    } else if (received.body.isEmpty()) {
+    } else if (answer.status >= 300) {
+        // A redirection is not followed: nothing reached the service.
+        m_errorString = QStringLiteral("%1: %2").arg(answer.status).arg(answer.reason);
+        outcome = TRANSPORT_ERROR;
+    } else if (answer.outcome != HttpExchange::Answered) {
+        m_errorString = answer.errorString;
+        outcome = CONNECTION_ERROR;
+    } else if (answer.body.isEmpty()) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("The service answered %1 with an empty body; taken as done").arg(m_operations),
                    source);
     } else {
-        const bool parsed = response.readXml(received.body, QString());
+        const bool parsed = response.readXml(answer.body, QString());
         if (!parsed || response.rootElement() != QLatin1String("XMLResponse")) {
             // Not the service's answer: kept for a retry, never taken as done;
             // only its start goes to the log, however often it is retried.
@@ -276,9 +204,9 @@ void Client::slotReply(QNetworkReply *reply)
                                    : response.errorMessage;
             response = RootResponse();
             outcome = TRANSPORT_ERROR;
-            appendLogCopy(m_responseLog, misc::logExcerpt(received.body), "\n\n");
+            appendLogCopy(m_responseLog, misc::logExcerpt(answer.body), "\n\n");
         } else {
-            appendLogCopy(m_responseLog, received.body, "\n\n");
+            appendLogCopy(m_responseLog, answer.body, "\n\n");
             m_errorString = response.errorText();
             if (!m_errorString.isEmpty())
                 outcome = LOGICAL_ERROR;

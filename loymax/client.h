@@ -1,22 +1,18 @@
 #pragma once
 
+#include "core/httpexchange.h"
 #include "loymax/rootrequest.h"
 #include "loymax/rootresponse.h"
 
 #include <QAuthenticator>
-#include <QHash>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
-
-#include <memory>
 
 namespace loymax {
 
@@ -38,7 +34,7 @@ class Client : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kDefaultTimeout = 10000;
+    static constexpr int kDefaultTimeout = HttpExchange::kDefaultTimeout;
     // The largest answer taken; a longer one fails as a transport error.
     static constexpr qint64 kMaxAnswerBytes = 4 * 1024 * 1024;
 
@@ -57,14 +53,14 @@ public:
     int request(const RootRequest &request);
     bool isRunning() const;
     // Ends the running exchange at once with CONNECTION_ERROR (nothing when
-    // none runs) and stops the timer.
+    // none runs).
     void abort();
     QString errorString() const { return m_errorString; }
 
     QUrl url() const { return m_url; }
-    int timeout() const { return m_timer.interval(); }
+    int timeout() const { return m_http.timeout(); }
     QString username() const { return m_username; }
-    QSslConfiguration sslConfiguration() const { return m_ssl; }
+    QSslConfiguration sslConfiguration() const { return m_http.tlsConfiguration(); }
     QString requestLogPath() const { return m_requestLog; }
     QString responseLogPath() const { return m_responseLog; }
 
@@ -83,31 +79,21 @@ private slots:
     void slotSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);
 
 private:
-    // What a reply has brought so far, bounded by kMaxAnswerBytes.
-    struct Received
-    {
-        QByteArray body;
-        qint64 total = 0;
-        bool tooLarge = false;
-    };
-
-    // The system's trusted roots (the platform's store).
-    static QList<QSslCertificate> loadSystemRootCertificates();
-    void take(QNetworkReply *reply);
-    void refuseTooLarge(QNetworkReply *reply, qint64 announced);
+    // The system's trusted roots (the platform's store) in front of the
+    // configured certificates.
+    void loadSystemRootCertificates();
 
     QString m_requestLog;
     QString m_responseLog;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    HttpExchange m_http;
+    // None before setUrl: a request then fails at once.
+    bool m_hasNetwork = false;
     QPointer<QNetworkReply> m_current;
-    QHash<QNetworkReply *, Received> m_received;
     // The kinds of request of the current reply, for its log lines.
     QString m_operations;
     QUrl m_url;
-    QSslConfiguration m_ssl;
     QString m_username;
     QString m_password;
-    QTimer m_timer;
     QString m_errorString;
 };
 

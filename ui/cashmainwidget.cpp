@@ -1,19 +1,12 @@
 #include "ui/cashmainwidget.h"
 
-#include "arifmetika/mainwidget.h"
 #include "cardpayment/extpaywidget.h"
-#include "core/hotkeys.h"
 #include "core/logwriter.h"
+#include "engine/windowengine.h"
 #include "exchange/egaismainwidget.h"
-#include "exchange/egaismodule.h"
-#include "loyalty/mainwidget.h"
-#include "loymax/mainwidget.h"
-#include "manzana/mainwidget.h"
 #include "platform/windowfocus.h"
-#include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "reportsystem/docquerycontroller.h"
-#include "supra/mainwidget.h"
 #include "ui/cashinoutwidget.h"
 #include "ui/cashinoutwidget_touchscreen.h"
 #include "ui/cashinoutwidget_zk2wscreen.h"
@@ -48,17 +41,12 @@
 #include "ui/widgets/menuwidget_touchscreen.h"
 #include "ui/widgets/menuwidget_usualscreen.h"
 #include "ui/widgets/menuwidget_zk2wscreen.h"
-#include "ui/widgets/modulescreen.h"
 #include "ui/widgets/screentexts.h"
 #include "ui/widgets/teardown.h"
-#include "velmora/velmoraclient.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QSignalMapper>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -70,59 +58,6 @@ const QString kZk2w = QStringLiteral("ZK2W_SCREEN");
 const QString kUsual = QStringLiteral("USUAL_SCREEN");
 
 constexpr int kForegroundInterval = 2000;
-constexpr int kVisibleIdChars = 4;
-
-// Action numbers in the hot key table.
-enum Hotkey {
-    HK_BEEP = 0,
-    HK_CLOSE = 1,
-    HK_CANCEL = 2,
-    HK_CASH_IN = 3,
-    HK_CASH_OUT = 4,
-    HK_DRAWER = 5,
-    HK_LOGON = 6,
-    HK_REC_ADJUST = 10,
-    HK_REC_COPY = 11,
-    HK_REC_VOID = 12,
-    HK_REFERENCE = 13,
-    HK_REPEAT = 14,
-    HK_REPORTS = 15,
-    HK_SALE_RETURN = 16,
-    HK_STATUS = 17,
-    HK_SUBTOTAL = 18,
-    HK_PRINT_GOODS = 21,
-    HK_CUSTOMER_ADDRESS = 22,
-    HK_ARIFMETIKA = 31,
-    HK_MANZANA_COUPONS = 33,
-    HK_MANZANA_CARD_CHANGE = 34,
-    HK_FAVORITES_FIRST = 35,
-};
-constexpr int kFavoriteGroups = 10;
-
-// Receipt kinds the engine reports.
-enum ReceiptKind { RK_SALE = 0, RK_RETURN_FIRST = 1, RK_RETURN_LAST = 3, RK_CORRECTION_FIRST = 4,
-                   RK_CORRECTION_LAST = 5 };
-// Operation rights the chain asks for.
-constexpr int kRightSale = 2;
-constexpr int kRightReturn = 5;
-// Rights of the menus' operations.
-constexpr int kRightCorrection = 7;
-constexpr int kRightExit = 12;
-constexpr int kRightRestart = 13;
-constexpr int kRightReboot = 14;
-constexpr int kRightPowerOff = 15;
-
-// Manzana and Loymax pages the subtotal chain compares.
-constexpr int kLoymaxStopPage = 1;
-constexpr int kLoymaxCancelPage = 2;
-constexpr int kManzanaModuleClosed = 3;
-
-// A verification id in a log line: only its tail, the rest starred.
-QString maskedId(const QString &id)
-{
-    const int visible = qMin(kVisibleIdChars, id.size() / 2);
-    return QString(id.size() - visible, QLatin1Char('*')) + id.right(visible);
-}
 
 } // namespace
 
@@ -130,6 +65,26 @@ CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::Win
     : CashWindow(parent, flags)
     , m_controller(this)
     , mode(cashMode)
+    , parts{externalAuthMode, m_engine, egaisModule, stack, statusBar,
+            loginWidget, chequeWidget, closeChequeWidget, referenceWidget, cashInOutWidget, reportMenu, exitMenu,
+            messageWidget, restrictionWidget, favoritesWidget, salePriceWidget, saleReturnPriceWidget,
+            saleRetCloseRecWidget, ageRestrictionWidget, refundMenu, receiptActMenu, docIdChooserWidget,
+            documentHeaderWidget, fiscalReportWidget, customerAddressWidget, giftCardWidget, extPayWidget,
+            corChequeParamWidget, m_arifmetikaWidget, m_manzanaWidget, m_loyaltyWidget, m_loymaxWidget,
+            m_supraWidget, egaisWidget, busyWidget, tobaccoMarkWidget, productMarkWidget, markCheckWidget,
+            velmoraClient, velmoraWidget,
+            loginIndex, chequeIndex, closeChequeIndex, referenceIndex, cashInOutIndex, reportMenuIndex,
+            exitMenuIndex, messageIndex, restrictionIndex, favoritesIndex, salePriceIndex, saleReturnPriceIndex,
+            saleRetCloseRecIndex, refundMenuIndex, receiptActMenuIndex, docIdChooserIndex, documentHeaderIndex,
+            fiscalReportIndex, customerAddressIndex, giftCardIndex, egaisIndex, busyIndex, corChequeParamIndex,
+            tobaccoMarkIndex, productMarkIndex, markCheckIndex, velmoraIndex, ageRestrictionIndex, extPayIndex,
+            arifmetikaIndex, manzanaIndex, loyaltyIndex, loymaxIndex, supraIndex,
+            favoritesMapper, exitHandlers, reportHandlers, refundHandlers, receiptActHandlers,
+            m_controller, exitMessageFunction, closeFinishedUnderMessage, sourceName, mode}
+    , screenStack(*this, parts)
+    , messageScreens(*this, parts)
+    , moduleHost(*this, parts, screenStack, messageScreens)
+    , windowActions(*this, parts, messageScreens)
 {
     auto *mainLayout = new QVBoxLayout;
     mainLayout->setSpacing(0);
@@ -142,33 +97,24 @@ CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::Win
     mainLayout->addWidget(statusBar);
 
     createScreens();
-    addScreensToStack();
+    screenStack.addScreens();
     installIdleFilter();
     statusBar->hide();
 
     extPayWidget = new ExtPayWidget(this);
-    extPayIndex = addToStack(extPayWidget);
+    extPayIndex = screenStack.add(extPayWidget);
     connect(extPayWidget, &ExtPayWidget::signalAnswerReady, this, &CashMainWidget::signalAnswerReady);
 
-    const bool touch = mode != kUsual;
-    m_arifmetikaWidget = new arifmetika::MainWidget(this);
-    m_manzanaWidget = new manzana::MainWidget(this, Qt::WindowFlags(), touch);
-    m_loyaltyWidget = new loyalty::MainWidget(this, Qt::WindowFlags(), touch);
-    m_loymaxWidget = new loymax::MainWidget(this, Qt::WindowFlags(), touch);
-    m_supraWidget = new supra::MainWidget(this, Qt::WindowFlags(), touch);
-    for (QWidget *screen : {static_cast<QWidget *>(m_arifmetikaWidget), static_cast<QWidget *>(m_manzanaWidget),
-                            static_cast<QWidget *>(m_loyaltyWidget), static_cast<QWidget *>(m_loymaxWidget),
-                            static_cast<QWidget *>(m_supraWidget)})
-        screen->hide();
+    moduleHost.createScreens();
 
-    buildMenus();
+    windowActions.buildMenus();
 
     connect(loginWidget, &LoginWidget::tryLogin, this, [this](const QString &text) { tryLogin(text); });
     connect(docIdChooserWidget, &DocIdChooserWidget::signalGetDocument, this, &CashMainWidget::signalGetDocument);
     connect(closeChequeWidget, &CloseChequeWidget::signalEnterArifmetika, this,
             &CashMainWidget::slotActivateArifmetika);
 
-    createActions();
+    windowActions.createActions();
     setLayout(mainLayout);
     connectScreens();
 
@@ -274,46 +220,6 @@ void CashMainWidget::createScreens()
     ageRestrictionWidget = new AgeRestrictionWidget(this);
 }
 
-int CashMainWidget::addToStack(QWidget *screen)
-{
-    // The stack sizes its screens to the window: no screen's wish for more
-    // room may hold the window above its size (600 x 440 in test mode).
-    screen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    return stack->addWidget(screen);
-}
-
-void CashMainWidget::addScreensToStack()
-{
-    loginIndex = addToStack(loginWidget);
-    chequeIndex = addToStack(chequeWidget);
-    closeChequeIndex = addToStack(closeChequeWidget);
-    referenceIndex = addToStack(referenceWidget);
-    cashInOutIndex = addToStack(cashInOutWidget);
-    reportMenuIndex = addToStack(reportMenu);
-    exitMenuIndex = addToStack(exitMenu);
-    messageIndex = addToStack(messageWidget);
-    restrictionIndex = addToStack(restrictionWidget);
-    favoritesIndex = addToStack(favoritesWidget);
-    salePriceIndex = addToStack(salePriceWidget);
-    saleReturnPriceIndex = addToStack(saleReturnPriceWidget);
-    saleRetCloseRecIndex = addToStack(saleRetCloseRecWidget);
-    refundMenuIndex = addToStack(refundMenu);
-    receiptActMenuIndex = addToStack(receiptActMenu);
-    docIdChooserIndex = addToStack(docIdChooserWidget);
-    documentHeaderIndex = addToStack(documentHeaderWidget);
-    fiscalReportIndex = addToStack(fiscalReportWidget);
-    customerAddressIndex = addToStack(customerAddressWidget);
-    giftCardIndex = addToStack(giftCardWidget);
-    egaisIndex = addToStack(egaisWidget);
-    busyIndex = addToStack(busyWidget);
-    corChequeParamIndex = addToStack(corChequeParamWidget);
-    tobaccoMarkIndex = addToStack(tobaccoMarkWidget);
-    productMarkIndex = addToStack(productMarkWidget);
-    markCheckIndex = addToStack(markCheckWidget);
-    velmoraIndex = addToStack(velmoraWidget);
-    ageRestrictionIndex = addToStack(ageRestrictionWidget);
-}
-
 void CashMainWidget::installIdleFilter()
 {
     const QList<QWidget *> watched = {loginWidget,           chequeWidget,        closeChequeWidget,
@@ -325,143 +231,6 @@ void CashMainWidget::installIdleFilter()
                                       productMarkWidget,     ageRestrictionWidget};
     for (QWidget *screen : watched)
         screen->installEventFilter(this);
-}
-
-void CashMainWidget::buildMenus()
-{
-    exitMenu->setTitle(tr("Выход"));
-    addMenuItem(exitMenu, exitHandlers, tr("Перезапуск кассы"), [this] { systemCommand(kRightRestart, &Cash::requestApplicationRestart); });
-    addMenuItem(exitMenu, exitHandlers, tr("Перезагрузка компьютера"), [this] { systemCommand(kRightReboot, &Cash::requestComputerReboot); });
-    addMenuItem(exitMenu, exitHandlers, tr("Выключение компьютера"), [this] { systemCommand(kRightPowerOff, &Cash::requestComputerShutdown); });
-    addMenuItem(exitMenu, exitHandlers, tr("Выход"), [this] {
-        if (m_cash && (externalAuthMode || m_cash->hasOperationRight(kRightExit)))
-            m_cash->closeApplication();
-    });
-
-    reportMenu->setTitle(tr("Отчеты"));
-    addMenuItem(reportMenu, reportHandlers, tr("Выплата"), [this] { cashOutActionSlot(); });
-    addMenuItem(reportMenu, reportHandlers, tr("X - отчет"), [this] {
-        if (m_cash)
-            m_cash->processXreport();
-    });
-    addMenuItem(reportMenu, reportHandlers, tr("Z - отчет"), [this] {
-        if (m_cash)
-            m_cash->processZreport();
-    });
-    addMenuItem(reportMenu, reportHandlers, tr("Фискальный отчет по диапазону дат"), [this] {
-        // Starts the printer request the report needs; its answer is not used here.
-        if (m_cash)
-            m_cash->fetchTaxPassword();
-        post(CashController::CE_FISCAL_DATES_REPORT);
-    });
-    addMenuItem(reportMenu, reportHandlers, tr("Внесение"), [this] {
-        post(CashController::CE_EXIT);
-        post(CashController::CE_CASHIN);
-    });
-    addMenuItem(reportMenu, reportHandlers, tr("Чек коррекции"), [this] {
-        if (m_cash && m_cash->hasOperationRight(kRightCorrection))
-            post(CashController::CE_CORRECTION_CHEQUE);
-        else
-            showRefusal(tr("Внимание"), tr("Вы не имеет права на выполнение операции\n Чек коррекции"));
-    });
-
-    refundMenu->setTitle(tr("Выберите тип оплаты возврата"));
-
-    receiptActMenu->setTitle(tr("Выберите действие"));
-    addMenuItem(receiptActMenu, receiptActHandlers, tr("Копия чека"),
-                [this] { documentOperation(DocFacility::DO_COPY); });
-    addMenuItem(receiptActMenu, receiptActHandlers, tr("Печать товарного чека"),
-                [this] { documentOperation(DocFacility::DO_GOODS_CHEQUE); });
-    addMenuItem(receiptActMenu, receiptActHandlers, tr("Возврат чека частичный"),
-                [this] { documentOperation(DocFacility::DO_PARTIAL_REFUND); });
-    addMenuItem(receiptActMenu, receiptActHandlers, tr("Возврат чека полный"),
-                [this] { documentOperation(DocFacility::DO_FULL_REFUND); });
-
-    connect(exitMenu, &MenuWidget::menuWidgetSignal, this, &CashMainWidget::exitMenuSlot);
-    connect(reportMenu, &MenuWidget::menuWidgetSignal, this, &CashMainWidget::reportMenuSlot);
-    connect(refundMenu, &MenuWidget::menuWidgetSignal, this, &CashMainWidget::refundMenuSlot);
-    connect(receiptActMenu, &MenuWidget::menuWidgetSignal, this, &CashMainWidget::receiptActionSlot1);
-}
-
-void CashMainWidget::addMenuItem(MenuWidget *menu, MenuHandlers &handlers, const QString &text,
-                                 std::function<void()> handler)
-{
-    handlers.insert(menu->addItem(text), std::move(handler));
-}
-
-void CashMainWidget::runMenuHandler(const MenuHandlers &handlers, int data)
-{
-    const auto it = handlers.constFind(data);
-    if (it != handlers.constEnd())
-        (*it)();
-}
-
-void CashMainWidget::systemCommand(int right, bool (Cash::*command)())
-{
-    if (!m_cash)
-        return;
-    if (!externalAuthMode && !m_cash->checkOperationRights(right))
-        return;
-    (m_cash.data()->*command)();
-}
-
-void CashMainWidget::documentOperation(DocFacility::DocOperation operation)
-{
-    const bool refund = operation == DocFacility::DO_FULL_REFUND || operation == DocFacility::DO_PARTIAL_REFUND;
-    if (refund && (!m_cash || !m_cash->checkSaleReturnRights()))
-        return;
-    emit signalSetDocumentOperationMask(33, operation);
-    post(CashController::CE_DOC_OPERATION_CHOOSED);
-}
-
-QAction *CashMainWidget::addWindowAction(int hotkey)
-{
-    auto *action = new QAction(this);
-    action->setShortcuts(hotkeysForAction(hotkey));
-    addAction(action);
-    return action;
-}
-
-void CashMainWidget::createActions()
-{
-    const struct { int hotkey; void (CashMainWidget::*slot)(); } plain[] = {
-        {HK_BEEP, &CashMainWidget::beepActionSlot},
-        {HK_CLOSE, &CashMainWidget::closeActionSlot},
-        {HK_CANCEL, &CashMainWidget::cancelActionSlot},
-        {HK_CASH_IN, &CashMainWidget::cashInActionSlot},
-        {HK_CASH_OUT, &CashMainWidget::cashOutActionSlot},
-        {HK_PRINT_GOODS, &CashMainWidget::addGoodsChequeActionSlot},
-        {HK_CUSTOMER_ADDRESS, &CashMainWidget::customerAddressActionSlot},
-        {HK_DRAWER, &CashMainWidget::drawerActionSlot},
-        {HK_LOGON, &CashMainWidget::loginActionSlot},
-        {HK_REC_ADJUST, &CashMainWidget::recAdjustActionSlot},
-        {HK_REC_COPY, &CashMainWidget::recCopyActionSlot},
-        {HK_REC_VOID, &CashMainWidget::recVoidActionSlot},
-        {HK_REFERENCE, &CashMainWidget::referenceActionSlot},
-        {HK_REPEAT, &CashMainWidget::repeatActionSlot},
-        {HK_REPORTS, &CashMainWidget::reportsActionSlot},
-    };
-    for (const auto &a : plain)
-        connect(addWindowAction(a.hotkey), &QAction::triggered, this, a.slot);
-
-    favoritesMapper = new QSignalMapper(this);
-    for (int group = 1; group <= kFavoriteGroups; ++group) {
-        QAction *action = addWindowAction(HK_FAVORITES_FIRST + group - 1);
-        connect(action, &QAction::triggered, favoritesMapper, qOverload<>(&QSignalMapper::map));
-        favoritesMapper->setMapping(action, group);
-    }
-    connect(favoritesMapper, &QSignalMapper::mappedInt, this, &CashMainWidget::favoritesActionSlot);
-
-    const struct { int hotkey; void (CashMainWidget::*slot)(); } further[] = {
-        {HK_SALE_RETURN, &CashMainWidget::saleRetActionSlot},
-        {HK_STATUS, &CashMainWidget::statusActionSlot},
-        {HK_SUBTOTAL, &CashMainWidget::subtotalActionSlot},
-        {HK_ARIFMETIKA, &CashMainWidget::arifmetikaActionSlot},
-        {HK_MANZANA_COUPONS, &CashMainWidget::manzanaCouponsActionSlot},
-        {HK_MANZANA_CARD_CHANGE, &CashMainWidget::manzanaCardChangeActionSlot},
-    };
-    for (const auto &a : further)
-        connect(addWindowAction(a.hotkey), &QAction::triggered, this, a.slot);
 }
 
 void CashMainWidget::connectScreens()
@@ -527,18 +296,24 @@ void CashMainWidget::connectScreens()
 void CashMainWidget::setCash(Cash *cash)
 {
     // The reference screen's searches go to the engine that answers them.
-    if (m_cash)
-        disconnect(this, &CashMainWidget::referenceSearch, m_cash, &Cash::referenceSearch);
+    if (m_engine)
+        disconnect(this, &CashMainWidget::referenceSearch, m_engine, &WindowEngine::referenceSearch);
     m_cash = cash;
-    if (m_cash)
-        connect(this, &CashMainWidget::referenceSearch, m_cash, &Cash::referenceSearch);
-    m_controller.setCash(cash);
+    m_engine = WindowEngine::of(cash);
+    if (m_engine)
+        connect(this, &CashMainWidget::referenceSearch, m_engine, &WindowEngine::referenceSearch);
+    m_controller.setCash(m_engine ? m_engine->controllerEngine() : nullptr);
+}
+
+Cash *CashMainWidget::cash() const
+{
+    return m_engine ? m_cash : nullptr;
 }
 
 void CashMainWidget::enterScreen(int index)
 {
     if (index >= 0 && index < stack->count())
-        enterIndex(index);
+        screenStack.enter(index);
 }
 
 int CashMainWidget::currentIndex() const
@@ -558,270 +333,61 @@ bool CashMainWidget::processEvent(int eventId)
 
 bool CashMainWidget::printerIdle() const
 {
-    return m_cash && m_cash->isFiscalPrinterIdle();
+    return m_engine && m_engine->isFiscalPrinterIdle();
 }
 
 // --- the screen stack ---
 
 int CashMainWidget::indexOfState(CashStateId state) const
 {
-    switch (state) {
-    case FSM_CHEQUE: return chequeIndex;
-    case FSM_CLOSECHEQUE: return closeChequeIndex;
-    case FSM_REFERENCE: return referenceIndex;
-    case FSM_CASH_IN:
-    case FSM_CASH_OUT: return cashInOutIndex;
-    case FSM_REPORTMENU: return reportMenuIndex;
-    case FSM_EXITMENU: return exitMenuIndex;
-    case FSM_MESSAGE: return messageIndex;
-    case FSM_RESTRICT: return restrictionIndex;
-    case FSM_FAVORITES: return favoritesIndex;
-    case FSM_SALEPRICE: return salePriceIndex;
-    case FSM_SALERETPRICE: return saleReturnPriceIndex;
-    case FSM_SALERETCLOSE: return saleRetCloseRecIndex;
-    case FSM_REFUND_PAYCHOOSE: return refundMenuIndex;
-    case FSM_CHOOSE_RECEIPT_ACT_1: return receiptActMenuIndex;
-    case FSM_DOCUMENT_CHOOSER: return docIdChooserIndex;
-    case FSM_DOCUMENT_HEADERS: return documentHeaderIndex;
-    case FSM_CARDPAYMENT: return extPayIndex;
-    case FSM_FISCAL_DATES_REP: return fiscalReportIndex;
-    case FSM_CUSTOMER_ADDRESS: return customerAddressIndex;
-    case FSM_GIFT_CARD_INPUT: return giftCardIndex;
-    case FSM_ARIFMETIKA: return arifmetikaIndex;
-    case FSM_MANZANA: return manzanaIndex;
-    case FSM_LOYALTY: return loyaltyIndex;
-    case FSM_LOYMAX: return loymaxIndex;
-    case FSM_SUPRA: return supraIndex;
-    case FSM_EGAIS: return egaisIndex;
-    case FSM_CASHBUSY: return busyIndex;
-    case FSM_CORRECTION_CHEQUE: return corChequeParamIndex;
-    case FSM_TOBACCOMARK: return tobaccoMarkIndex;
-    case FSM_PRODUCTMARK: return productMarkIndex;
-    case FSM_MARKCHECK: return markCheckIndex;
-    case FSM_VELMORA: return velmoraIndex;
-    case FSM_AGERESTRICT: return ageRestrictionIndex;
-    case FSM_LOGIN:
-    default: return loginIndex;
-    }
+    return screenStack.indexOfState(state);
 }
 
 int CashMainWidget::currentStateId() const
 {
-    const int index = stack->currentIndex();
-    if (index == loginIndex)
-        return FSM_LOGIN;
-    // The first state of a screen is the one it reads back as (cash in, not out).
-    for (int state = FSM_CHEQUE; state <= FSM_AGERESTRICT; ++state) {
-        if (indexOfState(static_cast<CashStateId>(state)) == index)
-            return state;
-    }
-    return FSM_LOGIN;
+    return screenStack.currentStateId();
 }
 
 bool CashMainWidget::isItemEntryScreen() const
 {
-    const int index = stack->currentIndex();
-    return index == chequeIndex || index == referenceIndex || index == docIdChooserIndex
-        || (arifmetikaIndex != 0 && index == arifmetikaIndex);
+    return screenStack.isItemEntryScreen();
 }
 
 void CashMainWidget::setCurrentIndexNum(CashStateId state)
 {
-    setCurrentIndex(indexOfState(state));
-    switch (state) {
-    case FSM_REPORTMENU: reportMenu->selectFirstItem(); break;
-    case FSM_EXITMENU: exitMenu->selectFirstItem(); break;
-    case FSM_FISCAL_DATES_REP: fiscalReportWidget->reset(); break;
-    case FSM_CUSTOMER_ADDRESS: customerAddressWidget->reset(); break;
-    case FSM_GIFT_CARD_INPUT: giftCardWidget->clear(); break;
-    default: break;
-    }
+    screenStack.showState(state);
 }
 
 void CashMainWidget::setCurrentIndex(int index)
 {
-    if (index < 0 || index >= stack->count())
-        return;
-    statusBar->setVisible(index != loginIndex);
-    leaveIndex(stack->currentIndex());
-    stack->setCurrentIndex(index);
-    stack->widget(index)->activateWindow();
-    enterIndex(index);
-}
-
-void CashMainWidget::enterIndex(int index)
-{
-    if (closeFinishedUnderMessage && index != messageIndex) {
-        closeFinishedUnderMessage = false;
-        // Entered from the message: leave once the transition is over.
-        if (index == closeChequeIndex)
-            QTimer::singleShot(0, this, [this] {
-                if (m_controller.getStateId() == FSM_CLOSECHEQUE)
-                    post(CashController::CE_CANCEL);
-            });
-    }
-    QWidget *module = hostedModuleScreen(index);
-    if (module)
-        module->show();
-    if (index == loginIndex) {
-        loginWidget->grabInput();
-    } else if (index == chequeIndex) {
-        chequeWidget->grabInput();
-    } else if (index == closeChequeIndex) {
-        closeChequeWidget->grabInput();
-    } else if (index == referenceIndex) {
-        referenceWidget->activate();
-    } else if (index == cashInOutIndex) {
-        cashInOutWidget->grabInput();
-    } else if (index == reportMenuIndex || index == exitMenuIndex || index == refundMenuIndex
-               || index == receiptActMenuIndex) {
-        stack->widget(index)->grabKeyboard();
-    } else if (index == messageIndex) {
-        messageWidget->grabInput();
-    } else if (index == restrictionIndex) {
-        restrictionWidget->grabInput();
-    } else if (index == saleReturnPriceIndex) {
-        saleReturnPriceWidget->activate();
-    } else if (index == saleRetCloseRecIndex) {
-        saleRetCloseRecWidget->grabKeyboard();
-    } else if (index == docIdChooserIndex) {
-        docIdChooserWidget->grabInput();
-    } else if (index == corChequeParamIndex) {
-        corChequeParamWidget->grabInput();
-    } else if (index == tobaccoMarkIndex) {
-        tobaccoMarkWidget->grabInput();
-    } else if (index == productMarkIndex) {
-        productMarkWidget->grabInput();
-    } else if (module == m_arifmetikaWidget || module == m_manzanaWidget || module == m_loyaltyWidget
-               || module == m_loymaxWidget) {
-        static_cast<ModuleScreen *>(module)->enterScreen();
-    }
-}
-
-// The module screen hosted at that index, or null.
-QWidget *CashMainWidget::hostedModuleScreen(int index) const
-{
-    if (index == 0)
-        return nullptr;
-    if (index == arifmetikaIndex)
-        return m_arifmetikaWidget;
-    if (index == manzanaIndex)
-        return m_manzanaWidget;
-    if (index == loyaltyIndex)
-        return m_loyaltyWidget;
-    if (index == loymaxIndex)
-        return m_loymaxWidget;
-    if (index == supraIndex)
-        return m_supraWidget;
-    return nullptr;
-}
-
-void CashMainWidget::leaveIndex(int index)
-{
-    if (index == loginIndex) {
-        loginWidget->releaseInput();
-    } else if (index == chequeIndex) {
-        chequeWidget->releaseInput();
-    } else if (index == closeChequeIndex) {
-        closeChequeWidget->releaseInput();
-        closeChequeWidget->setInfoText(QString());
-    } else if (index == referenceIndex) {
-        referenceWidget->deactivate();
-    } else if (index == cashInOutIndex) {
-        cashInOutWidget->releaseInput();
-    } else if (index == reportMenuIndex || index == exitMenuIndex || index == refundMenuIndex
-               || index == receiptActMenuIndex) {
-        stack->widget(index)->releaseKeyboard();
-    } else if (index == messageIndex) {
-        messageWidget->releaseInput();
-    } else if (index == restrictionIndex) {
-        restrictionWidget->releaseInput();
-    } else if (index == saleReturnPriceIndex) {
-        saleReturnPriceWidget->deactivate();
-    } else if (index == saleRetCloseRecIndex) {
-        saleRetCloseRecWidget->releaseKeyboard();
-    } else if (index == docIdChooserIndex) {
-        docIdChooserWidget->releaseInput();
-    } else if (index == corChequeParamIndex) {
-        corChequeParamWidget->reset();
-    } else if (index == tobaccoMarkIndex) {
-        tobaccoMarkWidget->releaseInput();
-    } else if (index == productMarkIndex) {
-        productMarkWidget->releaseInput();
-    } else if (index == ageRestrictionIndex) {
-        ageRestrictionWidget->resetQrText();
-    } else if (index == extPayIndex) {
-        extPayWidget->releaseInputKeyboard();
-    } else if (arifmetikaIndex != 0 && index == arifmetikaIndex) {
-        m_arifmetikaWidget->hide();
-        m_arifmetikaWidget->leaveScreen();
-    } else if (manzanaIndex != 0 && index == manzanaIndex) {
-        m_manzanaWidget->hide();
-    } else if (loyaltyIndex != 0 && index == loyaltyIndex) {
-        m_loyaltyWidget->hide();
-    } else if (loymaxIndex != 0 && index == loymaxIndex) {
-        m_loymaxWidget->hide();
-    } else if (supraIndex != 0 && index == supraIndex) {
-        m_supraWidget->hide();
-        m_supraWidget->leaveScreen();
-    }
+    screenStack.show(index);
 }
 
 // --- hosting the module screens ---
 
 void CashMainWidget::addArifmetikaScreen()
 {
-    if (arifmetikaIndex != 0)
-        return;
-    arifmetikaIndex = addToStack(m_arifmetikaWidget);
-    m_arifmetikaWidget->hide();
-    connect(this, &CashMainWidget::signalArifmetikaReject, m_arifmetikaWidget, &arifmetika::MainWidget::signalReject);
-    connect(m_arifmetikaWidget, &arifmetika::MainWidget::signalKeyboardEvent, this,
-            &CashMainWidget::slotKeyboardEvent);
+    moduleHost.addArifmetikaScreen();
 }
 
 void CashMainWidget::addManzanaScreen()
 {
-    if (manzanaIndex != 0)
-        return;
-    manzanaIndex = addToStack(m_manzanaWidget);
-    m_manzanaWidget->hide();
-    chequeWidget->showManzanaButton();
-    connect(this, &CashMainWidget::signalManzanaReject, m_manzanaWidget, &manzana::MainWidget::signalReject);
-    connect(this, &CashMainWidget::signalManzanaCommit, m_manzanaWidget, &manzana::MainWidget::signalCommit);
-    connect(m_manzanaWidget, &manzana::MainWidget::signalCancel, this, &CashMainWidget::slotFinishManzanaProcess);
+    moduleHost.addManzanaScreen();
 }
 
 void CashMainWidget::addLoyaltyScreen()
 {
-    if (loyaltyIndex != 0)
-        return;
-    loyaltyIndex = addToStack(m_loyaltyWidget);
-    m_loyaltyWidget->hide();
-    connect(this, &CashMainWidget::signalLoyaltySubTotal, m_loyaltyWidget, &loyalty::MainWidget::signalSubTotal);
-    connect(this, &CashMainWidget::signalLoyaltyCancel, m_loyaltyWidget, &loyalty::MainWidget::signalCancel);
+    moduleHost.addLoyaltyScreen();
 }
 
 void CashMainWidget::addLoymaxScreen()
 {
-    if (loymaxIndex != 0)
-        return;
-    loymaxIndex = addToStack(m_loymaxWidget);
-    m_loymaxWidget->hide();
-    connect(m_loymaxWidget, &loymax::MainWidget::signalCloseCheque, this, &CashMainWidget::slotLoymaxConfirm);
-    connect(m_loymaxWidget, &loymax::MainWidget::signalRefundCheque, this, &CashMainWidget::slotLoymaxRefund);
-    connect(this, &CashMainWidget::signalLoymaxCancel, m_loymaxWidget, &loymax::MainWidget::signalCancel);
+    moduleHost.addLoymaxScreen();
 }
 
 void CashMainWidget::addSupraScreen()
 {
-    if (supraIndex != 0)
-        return;
-    supraIndex = addToStack(m_supraWidget);
-    m_supraWidget->hide();
-    chequeWidget->showSupraButton();
-    connect(this, &CashMainWidget::signalSupraCancel, m_supraWidget, &supra::MainWidget::signalCancel);
-    connect(m_supraWidget, &supra::MainWidget::signalKeyboardEvent, this, &CashMainWidget::slotKeyboardEvent);
+    moduleHost.addSupraScreen();
 }
 
 // --- forwarders the engine attaches with ---
@@ -935,21 +501,13 @@ void CashMainWidget::setRestrictionAuthCodes(AuthCodeTable *users)
 
 void CashMainWidget::addRefundPayment(int data, const QString &text)
 {
-    const int item = refundMenu->addItem(text, data);
-    refundHandlers.insert(item, [this, item] {
-        if (m_cash && m_cash->canChequeClose())
-            m_cash->chooseRefundPayment(item);
-    });
+    windowActions.addRefundPayment(data, text);
 }
 
 void CashMainWidget::addTerminalFunctionsItem(bool add)
 {
-    if (!add)
-        return;
-    addMenuItem(reportMenu, reportHandlers, tr("Функции платежного терминала"), [this] {
-        if (m_cash)
-            m_cash->openTerminalFunctions(0);
-    });
+    if (add)
+        windowActions.addTerminalFunctionsItem();
 }
 
 void CashMainWidget::setEgaisModule(egais::Module *module)
@@ -1105,28 +663,18 @@ void CashMainWidget::setAgeRestrictScannerData(const QString &code)
 
 void CashMainWidget::setMsgButton(int type, bool enable, const QString &buttontext, const QString &text)
 {
-    messageWidget->setButton(type, enable, buttontext, text);
+    messageScreens.setButton(type, enable, buttontext, text);
 }
 
 void CashMainWidget::setMsgMessage(const QString &headertext, const QString &messagetext, int buttons,
                                    MessageHandler exitFunction)
 {
-    exitMessageFunction = std::move(exitFunction);
-    messageWidget->setMessage(headertext, messagetext, buttons);
-    messageWidget->setAuthInputVisible(false);
-    post(CashController::CE_MESSAGE);
+    messageScreens.setMessage(headertext, messagetext, buttons, std::move(exitFunction));
 }
 
 void CashMainWidget::setMsgMessage(const QString &headertext, const QString &messagetext)
 {
     setMsgMessage(headertext, messagetext, 0, nullptr);
-}
-
-void CashMainWidget::showRefusal(const QString &caption, const QString &text)
-{
-    setMsgButton(1, false, QString(), QString());
-    setMsgButton(2, true, tr("Отмена"), tr("Продолжить"));
-    setMsgMessage(caption, text, MessageWidget::SecondButton, nullptr);
 }
 
 void CashMainWidget::messageExitRequest()
@@ -1136,20 +684,7 @@ void CashMainWidget::messageExitRequest()
 
 void CashMainWidget::messageExit()
 {
-    const bool answer = messageWidget->accepted();
-    // Taken out before the call: the function may show the next message
-    // and store that message's own function.
-    MessageHandler function = std::move(exitMessageFunction);
-    exitMessageFunction = nullptr;
-    if (function) {
-        function(answer);
-        return;
-    }
-    if (!m_cash)
-        return;
-    m_cash->queryPrinterStatus();
-    if (answer)
-        m_cash->tryRegisterChequeItem();
+    messageScreens.messageExit();
 }
 
 void CashMainWidget::setDenialLabel(const QString &text, int showtime)
@@ -1161,84 +696,47 @@ void CashMainWidget::setDenialLabel(const QString &text, int showtime)
 
 void CashMainWidget::showCashBusy()
 {
-    busyWidget->setMessage(tr("Пожалуйста, подождите..."), tr("Идёт обновление данных кассы"), 0);
-    post(CashController::CE_CASHBUSY);
+    messageScreens.showCashBusy();
 }
 
 void CashMainWidget::hideCashBusy()
 {
-    if (currentStateId() == FSM_CASHBUSY)
-        post(CashController::CE_EXITCASHBUSY);
+    messageScreens.hideCashBusy();
 }
 
 void CashMainWidget::showTobaccoMarkInput()
 {
-    tobaccoMarkWidget->setPrompt(tr("Считайте табачную марку"));
-    post(CashController::CE_TOBACCOMARK);
+    messageScreens.showTobaccoMarkInput();
 }
 
 void CashMainWidget::showProductMarkInput(const QString &title, const QString &prompt)
 {
-    productMarkWidget->setTitle(title);
-    productMarkWidget->setPrompt(prompt);
-    post(CashController::CE_PRODUCTMARK);
+    messageScreens.showProductMarkInput(title, prompt);
 }
 
 void CashMainWidget::enterMarkCheck()
 {
-    post(CashController::CE_MARKCHECK);
+    messageScreens.enterMarkCheck();
 }
 
 void CashMainWidget::exitMarkCheck()
 {
-    if (currentStateId() == FSM_MARKCHECK)
-        post(CashController::CE_EXITMARKCHECK);
+    messageScreens.exitMarkCheck();
 }
 
 void CashMainWidget::slotTobaccoMark(const QString &mark)
 {
-    post(CashController::CE_EXIT);
-    if (m_cash)
-        m_cash->slotTobaccoMarkEntered(mark);
+    messageScreens.tobaccoMarkEntered(mark);
 }
 
 void CashMainWidget::slotProductMark(const QString &mark)
 {
-    post(CashController::CE_EXIT);
-    if (m_cash)
-        m_cash->slotProductMarkEntered(mark);
+    messageScreens.productMarkEntered(mark);
 }
 
 void CashMainWidget::showRestrictionMsg(int action, const QString &msg, int addInfo)
 {
-    // A level the table does not know (0 is "undefined") is asked as a
-    // confirmation, never shown with another restriction's buttons.
-    if (action < 1 || action > 3)
-        action = 2;
-    const QString caption = tr("Внимание");
-    const QString yesKey = tr("Да");
-    const QString yesText = tr("Подтвердить");
-    const QString cancelKey = tr("Отмена");
-    const QString cancelText = tr("Продолжить");
-    switch (action) {
-    case 1:
-        restrictionWidget->setButton(1, false, QString(), QString());
-        restrictionWidget->setButton(2, true, cancelKey, cancelText);
-        restrictionWidget->setMessage(caption, msg, MessageWidget::SecondButton);
-        break;
-    case 2:
-        restrictionWidget->setButton(1, true, yesKey, yesText);
-        restrictionWidget->setButton(2, true, cancelKey, cancelText);
-        restrictionWidget->setMessage(caption, msg, MessageWidget::FirstButton | MessageWidget::SecondButton);
-        break;
-    default:
-        restrictionWidget->setButton(1, true, yesKey, yesText);
-        restrictionWidget->setButton(2, false, QString(), QString());
-        restrictionWidget->setMessage(caption, msg, MessageWidget::FirstButton);
-        break;
-    }
-    restrictionWidget->setAdditionalInput(addInfo);
-    post(CashController::CE_RESTRICT);
+    messageScreens.showRestriction(action, msg, addInfo);
 }
 
 void CashMainWidget::restrictionExitRequest()
@@ -1248,47 +746,29 @@ void CashMainWidget::restrictionExitRequest()
 
 void CashMainWidget::restrictionExit()
 {
-    const bool answer = restrictionWidget->accepted();
-    if (answer && restrictionWidget->additionalInput() == MessageWidget::AI_CODE) {
-        if (m_cash)
-            m_cash->productCode(restrictionWidget->freeInputText(), Currency(0), false);
-        return;
-    }
-    emit signalRestrictChecked(answer, restrictionWidget->inputText());
-    if (!answer && m_cash)
-        m_cash->refreshChequeView();
+    messageScreens.restrictionExit();
 }
 
 // --- age check ---
 
 void CashMainWidget::showAgeVerify(const QString &productName)
 {
-    ageRestrictionWidget->setRequest(productName);
-    post(CashController::CE_AGERESTRICT);
+    messageScreens.showAgeVerify(productName);
 }
 
 void CashMainWidget::MAXAgeVerifyRequest(const QString &sessionId)
 {
-    logMessage(sourceName, LOG_DEBG, QStringLiteral("sessionId: %2").arg(maskedId(sessionId)),
-               QStringLiteral("CashMainWidget::MAXAgeVerifyRequest"));
-    if (m_cash)
-        m_cash->slotMAXAgeVerifyRequest(sessionId);
+    messageScreens.ageVerifyRequest(sessionId);
 }
 
 void CashMainWidget::MAXAgeVerifyResponce(bool result)
 {
-    if (result) {
-        ageApprovedSlot();
-        return;
-    }
-    ageRestrictionWidget->setQrText(tr("Возраст не подтверждён.\nСчитайте QR код ещё раз или проверьте документы."));
+    messageScreens.ageVerifyAnswer(result);
 }
 
 void CashMainWidget::ageApprovedSlot()
 {
-    post(CashController::CE_EXIT);
-    if (m_cash)
-        m_cash->slotAgeApproved();
+    messageScreens.ageApproved();
 }
 
 // --- card-terminal screen ---
@@ -1379,7 +859,7 @@ void CashMainWidget::timerEvent(QTimerEvent *event)
         const bool ownsFocus = (arifmetikaIndex != 0 && index == arifmetikaIndex)
             || (loymaxIndex != 0 && index == loymaxIndex) || (supraIndex != 0 && index == supraIndex);
         if (!ownsFocus)
-            enterIndex(index);
+            screenStack.enter(index);
         return;
     }
     if (event->timerId() == idleTimerId) {
@@ -1398,8 +878,8 @@ void CashMainWidget::loginActionSlot()
         return;
     if (printerIdle())
         post(CashController::CE_LOGIN);
-    else if (m_cash)
-        m_cash->showFiscalNotReadyMessage();
+    else if (m_engine)
+        m_engine->showFiscalNotReadyMessage();
 }
 
 // --- close, cancel, receipt closing, login ---
@@ -1409,8 +889,8 @@ void CashMainWidget::closeActionSlot()
     logMessage(sourceName, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("CashMainWidget::closeActionSlot"));
     if (printerIdle())
         post(CashController::CE_EXIT);
-    else if (m_cash)
-        m_cash->showFiscalNotReadyMessage();
+    else if (m_engine)
+        m_engine->showFiscalNotReadyMessage();
 }
 
 void CashMainWidget::closeEvent(QCloseEvent *event)
@@ -1437,26 +917,26 @@ void CashMainWidget::cancelActionSlot()
         emit signalRestrictDenial();
     } else if (index == tobaccoMarkIndex) {
         post(CashController::CE_EXIT);
-        if (m_cash)
-            m_cash->slotTobaccoMarkEntered(QString());
+        if (m_engine)
+            m_engine->slotTobaccoMarkEntered(QString());
     } else if (index == productMarkIndex) {
         post(CashController::CE_EXIT);
-        if (m_cash)
-            m_cash->slotProductMarkEntered(QString());
+        if (m_engine)
+            m_engine->slotProductMarkEntered(QString());
     } else if (printerIdle()) {
         chequeWidget->clearInput();
         loginWidget->clearPassword();
         post(CashController::CE_CANCEL);
-    } else if (m_cash) {
-        m_cash->showFiscalNotReadyMessage();
+    } else if (m_engine) {
+        m_engine->showFiscalNotReadyMessage();
     }
 }
 
 void CashMainWidget::closeCheque(const Payment &payment)
 {
     logMessage(sourceName, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("CashMainWidget::closeCheque"));
-    if (m_cash && m_cash->verifyKktDocnum() && m_cash->askSkipPaperCheque())
-        m_cash->prepareReceiptProcessing(payment);
+    if (m_engine && m_engine->verifyKktDocnum() && m_engine->askSkipPaperCheque())
+        m_engine->prepareReceiptProcessing(payment);
 }
 
 void CashMainWidget::closeChequeFinished()
@@ -1479,8 +959,8 @@ void CashMainWidget::closeChequeFinished()
 bool CashMainWidget::tryLogin(const QString &text, int scan)
 {
     bool ok = false;
-    if (m_cash)
-        ok = scan != 0 ? m_cash->tryScannerLogin(text) : m_cash->tryManualLogin(text);
+    if (m_engine)
+        ok = scan != 0 ? m_engine->tryScannerLogin(text) : m_engine->tryManualLogin(text);
     post(ok ? CashController::CE_LOGINREQUEST : CashController::CE_LOGIN);
     return ok;
 }
@@ -1526,128 +1006,111 @@ void CashMainWidget::setProgressValue(int value)
 
 void CashMainWidget::slotFinishArifmetikaProcess(bool isRefund)
 {
-    post(isRefund ? CashController::CE_REFUNDARIFMETIKA : CashController::CE_EXITARIFMETIKA);
+    moduleHost.finishArifmetika(isRefund);
 }
 
 void CashMainWidget::slotCloseArifmetikaCheque(const Currency &total)
 {
-    closeChequeWidget->closeArifmetikaCheque(total);
+    moduleHost.closeArifmetikaCheque(total);
 }
 
 void CashMainWidget::slotFinishManzanaProcess()
 {
-    post(CashController::CE_EXITMANZANA);
+    moduleHost.finishManzana();
 }
 
 void CashMainWidget::slotManzanaCardRejected()
 {
-    post(CashController::CE_EXITMANZANA);
+    moduleHost.finishManzana();
 }
 
 void CashMainWidget::slotFinishLoyaltyProcess(bool subTotal)
 {
-    post(CashController::CE_EXITLOYALTY);
-    if (subTotal)
-        subtotalActionSlot();
+    moduleHost.finishLoyalty(subTotal);
 }
 
 void CashMainWidget::slotLoymaxCancel()
 {
-    post(CashController::CE_LOYMAXCANCEL);
+    moduleHost.loymaxCancel();
 }
 
 void CashMainWidget::slotLoymaxConfirm()
 {
-    post(CashController::CE_LOYMAXCONFIRM);
+    moduleHost.loymaxConfirm();
 }
 
 void CashMainWidget::slotLoymaxRefund()
 {
-    subtotalActionSlot();
+    moduleHost.loymaxRefund();
 }
 
 void CashMainWidget::slotSupraCancel()
 {
-    post(CashController::CE_SUPRACANCEL);
-}
-
-void CashMainWidget::egaisAnswer(bool success, const QString &message)
-{
-    post(CashController::CE_EXITEGAIS);
-    if (!success)
-        showRefusal(tr("Отрицательный ответ УТМ ЕГАИС!"), message);
+    moduleHost.supraCancel();
 }
 
 void CashMainWidget::slotEgaisDocumentRequestFinished(bool success, const QString &message)
 {
-    egaisAnswer(success, message);
-    if (m_cash)
-        m_cash->refreshCloseChequeTotals();
-    subtotalActionSlot();
+    moduleHost.egaisDocumentRequestFinished(success, message);
 }
 
 void CashMainWidget::slotEgaisCancelRequestFinished(bool success, const QString &message)
 {
-    egaisAnswer(success, message);
-    if (success)
-        recVoidActionSlot();
+    moduleHost.egaisCancelRequestFinished(success, message);
 }
 
 void CashMainWidget::velmoraRequestFinished()
 {
-    post(CashController::CE_EXITVELMORA);
-    if (m_cash)
-        m_cash->refreshCloseChequeTotals();
-    subtotalActionSlot();
+    moduleHost.velmoraRequestFinished();
 }
 
 void CashMainWidget::velmoraSendDocumentFinished()
 {
-    closeChequeWidget->setInfoText(velmoraClient ? velmoraClient->resultText() : QString());
+    moduleHost.velmoraSendDocumentFinished();
 }
 
 // --- screens' answers ---
 
 void CashMainWidget::cashInOut(int type, const Currency &sum)
 {
-    if (!m_cash)
+    if (!m_engine)
         return;
     if (type == CashInOutWidget::DLG_CASH_IN)
-        m_cash->processCashIn(sum);
+        m_engine->processCashIn(sum);
     else if (type == CashInOutWidget::DLG_CASH_OUT)
-        m_cash->processCashOut(sum);
+        m_engine->processCashOut(sum);
 }
 
 void CashMainWidget::manualQuantity(const Quantity &quantity)
 {
-    if (m_cash)
-        m_cash->manualQuantity(quantity);
+    if (m_engine)
+        m_engine->manualQuantity(quantity);
 }
 
 void CashMainWidget::manualCode(const QString &code)
 {
-    if (m_cash)
-        m_cash->dispatchCode(code);
+    if (m_engine)
+        m_engine->dispatchCode(code);
 }
 
 void CashMainWidget::slotAddItemFromRef(const QString &code)
 {
     post(CashController::CE_EXIT);
-    if (m_cash)
-        m_cash->dispatchCode(code);
+    if (m_engine)
+        m_engine->dispatchCode(code);
 }
 
 void CashMainWidget::slotPrintSaleRet(bool card)
 {
-    if (m_cash)
-        m_cash->printSaleReturn(card);
+    if (m_engine)
+        m_engine->printSaleReturn(card);
 }
 
 void CashMainWidget::slotCorrChequeParams(int corType, const QString &fp)
 {
-    if (m_cash) {
-        m_cash->setCorrectionParams(fp);
-        docIdChooserWidget->setCashList({QString::number(m_cash->cashNumber())}, false);
+    if (m_engine) {
+        m_engine->setCorrectionParams(fp);
+        docIdChooserWidget->setCashList({QString::number(m_engine->cashNumber())}, false);
     }
     docIdChooserWidget->setShift(QDate::currentDate().toString(QStringLiteral("yyMMdd")), false);
     docIdChooserWidget->setTitle(tr("Выберите чек для создания чека коррекции"));
@@ -1677,8 +1140,7 @@ void CashMainWidget::enterSaleRetClose()
 
 void CashMainWidget::beepActionSlot()
 {
-    if (m_cash)
-        m_cash->printerBeep();
+    windowActions.beep();
 }
 
 void CashMainWidget::cashInActionSlot()
@@ -1693,8 +1155,7 @@ void CashMainWidget::cashOutActionSlot()
 
 void CashMainWidget::addGoodsChequeActionSlot()
 {
-    if (m_cash)
-        m_cash->toggleGoodsCheque();
+    windowActions.addGoodsCheque();
 }
 
 void CashMainWidget::customerAddressActionSlot()
@@ -1704,36 +1165,22 @@ void CashMainWidget::customerAddressActionSlot()
 
 void CashMainWidget::drawerActionSlot()
 {
-    if (m_cash)
-        m_cash->openDrawer();
+    windowActions.drawer();
 }
 
 void CashMainWidget::recAdjustActionSlot()
 {
-    post(CashController::CE_RECADJUST);
-    if (m_cash)
-        m_cash->toggleCorrection();
+    windowActions.recAdjust();
 }
 
 void CashMainWidget::recCopyActionSlot()
 {
-    // The receipt operations key opens the menu of operations on a stored
-    // receipt; the copy event itself leads nowhere.
-    if (m_cash && m_cash->chequeItemCount() == 0)
-        post(CashController::CE_REC_ACT1);
+    windowActions.recCopy();
 }
 
 void CashMainWidget::recVoidActionSlot()
 {
-    if (!m_cash || !m_cash->canChequeVoid())
-        return;
-    if (egaisModule && egaisModule->voidRollback() && egaisModule->sendCancel()) {
-        post(CashController::CE_EGAIS);
-        return;
-    }
-    post(CashController::CE_RECVOID);
-    if (!egaisModule || !egaisModule->isWaitingForAnswer())
-        m_cash->processReceiptVoid();
+    windowActions.recVoid();
 }
 
 void CashMainWidget::referenceActionSlot()
@@ -1743,18 +1190,7 @@ void CashMainWidget::referenceActionSlot()
 
 void CashMainWidget::repeatActionSlot()
 {
-    const int state = m_controller.getStateId();
-    if (state == FSM_CHEQUE) {
-        if (m_cash)
-            m_cash->repeatSelectedItem();
-    } else if (state == FSM_REFERENCE) {
-        const QString code = referenceWidget->selectedText();
-        if (code.isEmpty())
-            return;
-        const Quantity quantity = referenceWidget->quantity();
-        cancelActionSlot();
-        emit signalAddChequeItem(code, quantity, false);
-    }
+    windowActions.repeat();
 }
 
 void CashMainWidget::reportsActionSlot()
@@ -1764,9 +1200,7 @@ void CashMainWidget::reportsActionSlot()
 
 void CashMainWidget::saleRetActionSlot()
 {
-    post(CashController::CE_SALERET);
-    if (m_cash)
-        m_cash->toggleSaleRet();
+    windowActions.saleRet();
 }
 
 void CashMainWidget::statusActionSlot()
@@ -1781,197 +1215,55 @@ void CashMainWidget::yesActionSlot()
 
 void CashMainWidget::favoritesActionSlot(int groupNumber)
 {
-    if (m_controller.getStateId() != FSM_CHEQUE || !m_cash)
-        return;
-    if (m_cash->setFavoritesGroup(quint8(groupNumber)))
-        post(CashController::CE_FAVORITES);
-    else
-        showRefusal(tr("Внимание"), tr("Группа товаров с номером %1 не задана.").arg(groupNumber));
+    windowActions.favorites(groupNumber);
 }
 
 void CashMainWidget::subtotalActionSlot()
 {
-    const int state = m_controller.getStateId();
-    if (state != FSM_CHEQUE && state != FSM_LOYALTY && state != FSM_LOYMAX && state != FSM_MANZANA)
-        return;
-    if (!m_cash || !m_cash->verifyKktDocnum() || !m_cash->canChequeClose())
-        return;
-    if (m_cash->hasNonCashPayment()) {
-        m_cash->preProcessCloseCheque(m_cash->activePaymentSet());
-        return;
-    }
-    if (!m_cash->checkReceiptCashier())
-        return;
-    const int kind = m_cash->chequeKind();
-    const bool returnOrCorrection = kind >= RK_RETURN_FIRST && kind <= RK_CORRECTION_LAST;
-    if (kind == RK_SALE || returnOrCorrection) {
-        if (!m_cash->checkOperationRights(returnOrCorrection ? kRightReturn : kRightSale))
-            return;
-    }
-    if (kind >= RK_CORRECTION_FIRST && kind <= RK_CORRECTION_LAST) {
-        m_cash->confirmCorrectionCheque();
-        return;
-    }
-    if (kind >= RK_RETURN_FIRST && kind <= RK_RETURN_LAST) {
-        if (state != FSM_LOYMAX && (!m_cash->loymaxDiscountText().isEmpty() || m_cash->loymaxBonusAmount() != 0)) {
-            m_cash->startLoymax();
-            if (post(CashController::CE_LOYMAX))
-                return;
-        }
-        if (state != FSM_MANZANA && m_cash->startManzanaReturn())
-            post(CashController::CE_MANZANA);
-        if (egaisModule && egaisModule->sendDocument()) {
-            post(CashController::CE_EGAIS);
-            return;
-        }
-        if (paymentTypeCount() == 1)
-            m_cash->prepareSaleRetClose();
-        else
-            post(CashController::CE_SALERETCLOSE);
-        return;
-    }
-
-    // A sale, and any kind the engine reports beyond these.
-    if (state == FSM_LOYALTY) {
-        emit signalLoyaltySubTotal();
-        if (!m_cash->loyaltyDialogueDone())
-            return;
-    } else {
-        if (m_cash->rouletteRequested() && !m_cash->loyaltyDialogueDone()) {
-            m_cash->requestRouletteSalePercent();
-            if (post(CashController::CE_LOYALTY))
-                return;
-        }
-        if (m_cash->newDiscountBarcodeRequested() && !m_cash->loyaltyDialogueDone()) {
-            m_cash->requestBarcodeDiscounts();
-            if (post(CashController::CE_LOYALTY))
-                return;
-        }
-        if (!m_cash->loyaltyPointsCardText().isEmpty()) {
-            m_cash->requestAvailablePoints();
-            if (post(CashController::CE_LOYALTY))
-                return;
-        }
-    }
-
-    if (state == FSM_LOYMAX) {
-        const int page = m_loymaxWidget->currentPage();
-        if (page == kLoymaxStopPage)
-            return;
-        if (page == kLoymaxCancelPage)
-            emit signalLoymaxCancel();
-    } else if (!m_cash->loymaxDiscountText().isEmpty()) {
-        m_cash->startLoymax();
-        if (post(CashController::CE_LOYMAX))
-            return;
-    }
-
-    if (state == FSM_MANZANA) {
-        const int page = m_manzanaWidget->currentPage();
-        if (page == manzana::MainWidget::ProgressPage || page == manzana::MainWidget::IdentificationPage
-            || page == manzana::MainWidget::CouponsPage)
-            return;
-        if (page == manzana::MainWidget::AmountPage && !m_cash->manzanaDialogueDone()) {
-            emit signalManzanaCommit();
-            return;
-        }
-        if (page == manzana::MainWidget::MessagePage)
-            emit signalManzanaReject();
-    } else if (!m_cash->manzanaCardNumber().isEmpty() && m_cash->manzanaModuleState() != kManzanaModuleClosed
-               && !m_cash->manzanaCardConfirmed()) {
-        m_cash->startManzana();
-        if (post(CashController::CE_MANZANA))
-            return;
-    }
-
-    if (egaisModule && egaisModule->sendDocument()) {
-        post(CashController::CE_EGAIS);
-        return;
-    }
-    if (velmoraClient && velmoraClient->isEnabled() && velmoraClient->sendCardsRequest()) {
-        post(CashController::CE_VELMORA);
-        return;
-    }
-    if (post(CashController::CE_CLOSECHEQUE)) {
-        m_cash->refreshCloseChequeTotals();
-        m_cash->resetPaymentEntry(QString());
-    }
-    m_cash->offerPromoCards();
-    m_cash->askSkipPaperCheque();
+    windowActions.subtotal();
 }
 
 void CashMainWidget::arifmetikaActionSlot()
 {
-    if (!m_cash || m_cash->chequeKind() != RK_SALE || !m_cash->checkOperationRights(kRightSale)
-        || !m_cash->canRegisterProduct(false, false))
-        return;
-    const int state = m_controller.getStateId();
-    if (state == FSM_CLOSECHEQUE)
-        closeChequeWidget->closeArifmetika();
-    else if (state == FSM_CHEQUE)
-        slotActivateArifmetika(Currency());
+    windowActions.arifmetika();
 }
 
 void CashMainWidget::slotActivateArifmetika(const Currency &payments)
 {
-    if (m_cash)
-        m_cash->startServicePaymentDialog(payments);
-    post(CashController::CE_ENTERARIFMETIKA);
+    windowActions.activateArifmetika(payments);
 }
 
-// Both Manzana actions need the Manzana screen among the hosted screens: with
-// the module off the desk would enter a Manzana state nothing leads out of.
 void CashMainWidget::manzanaCouponsActionSlot()
 {
-    if (manzanaIndex == 0 || !m_cash || m_cash->manzanaCardNumber().isEmpty()
-        || m_cash->manzanaModuleState() == kManzanaModuleClosed)
-        return;
-    m_manzanaWidget->showPage(manzana::MainWidget::CouponsPage);
-    post(CashController::CE_MANZANA);
+    windowActions.manzanaCoupons();
 }
 
 void CashMainWidget::manzanaCardChangeActionSlot()
 {
-    if (manzanaIndex == 0)
-        return;
-    m_manzanaWidget->showPage(manzana::MainWidget::CardChangePage);
-    post(CashController::CE_MANZANA);
+    windowActions.manzanaCardChange();
 }
 
 void CashMainWidget::exitMenuSlot(int data)
 {
-    runMenuHandler(exitHandlers, data);
+    WindowActions::runMenuHandler(exitHandlers, data);
 }
 
 void CashMainWidget::reportMenuSlot(int data)
 {
-    runMenuHandler(reportHandlers, data);
+    WindowActions::runMenuHandler(reportHandlers, data);
 }
 
 void CashMainWidget::refundMenuSlot(int data)
 {
-    runMenuHandler(refundHandlers, data);
+    WindowActions::runMenuHandler(refundHandlers, data);
 }
 
 void CashMainWidget::receiptActionSlot1(int data)
 {
-    runMenuHandler(receiptActHandlers, data);
+    WindowActions::runMenuHandler(receiptActHandlers, data);
 }
 
 void CashMainWidget::slotKeyboardEvent(QEvent *event)
 {
-    if (!m_cash || !m_cash->processCardReaderInput(event))
-        return;
-    // Only the screen that passed the key drops it; a flag left on another
-    // screen would swallow that screen's next key.
-    QObject *from = sender();
-    if (from == chequeWidget)
-        chequeWidget->markInputConsumed();
-    chequeWidget->clearInput();
-    for (ModuleScreen *screen : {static_cast<ModuleScreen *>(m_arifmetikaWidget),
-                                 static_cast<ModuleScreen *>(m_supraWidget)}) {
-        if (from == screen)
-            screen->setKeyConsumed(true);
-        screen->clearInput();
-    }
+    windowActions.keyboardEvent(event, sender());
 }

@@ -5,11 +5,15 @@
 #include "core/cashcontrollerwindow.h"
 #include "core/cashcurrency.h"
 #include "core/cashquantity.h"
-#include "engine/cash.h"
 #include "engine/cashwindow.h"
 #include "receipt/paymentset.h"
 #include "reportsystem/docfacility.h"
 #include "reportsystem/docsearchview.h"
+#include "ui/messagescreens.h"
+#include "ui/modulescreenhost.h"
+#include "ui/screenstack.h"
+#include "ui/windowactions.h"
+#include "ui/windowparts.h"
 
 #include <QDate>
 #include <QMap>
@@ -20,50 +24,7 @@
 
 #include <functional>
 
-class AgeRestrictionWidget;
-class CashInOutWidget;
-class ChequeWidget;
-class CloseChequeWidget;
-class CorChequeParamWidget;
-class CustomerAddressWidget;
-class DocIdChooserWidget;
-class DocumentHeaderWidget;
-class ExtPayWidget;
-class FavoritesWidget;
-class FiscalReportWidget;
-class InputWidget;
-class LoginWidget;
-class MenuWidget;
-class MessageWidget;
-class ProductMarkWidget;
-class QAction;
-class QSignalMapper;
-class QStackedLayout;
-class ReferenceWidget;
-class SalePriceWidget;
-class SaleRetCloseRecWidget;
-class SaleReturnPriceWidget;
-class StatusBar;
-class VelmoraClient;
-namespace arifmetika {
-class MainWidget;
-}
-namespace egais {
-class MainWidget;
-class Module;
-}
-namespace loyalty {
-class MainWidget;
-}
-namespace loymax {
-class MainWidget;
-}
-namespace manzana {
-class MainWidget;
-}
-namespace supra {
-class MainWidget;
-}
+class Cash;
 
 // The one top-level window of the cash desk: every cashier screen in one
 // stack, one shown at a time, the status bar under it. Its own screen state
@@ -80,7 +41,8 @@ public:
 
     // The engine; must be set before any event is fed.
     void setCash(Cash *cash);
-    Cash *cash() const { return m_cash; }
+    // Null again once the engine is gone.
+    Cash *cash() const;
     QString cashMode() const { return mode; }
     CashController *controller() { return &m_controller; }
 
@@ -347,38 +309,20 @@ protected:
 
 private:
     void createScreens();
-    int addToStack(QWidget *screen);
-    void addScreensToStack();
     void installIdleFilter();
-    void buildMenus();
-    // What choosing an item of a menu does, kept under the data the menu
-    // gave the item.
-    using MenuHandlers = QMap<int, std::function<void()>>;
-    void addMenuItem(MenuWidget *menu, MenuHandlers &handlers, const QString &text, std::function<void()> handler);
-    static void runMenuHandler(const MenuHandlers &handlers, int data);
-    // Restart, reboot and power off: the operation right first, unless an
-    // outside service authenticates the cashiers.
-    void systemCommand(int right, bool (Cash::*command)());
-    void documentOperation(DocFacility::DocOperation operation);
     void connectScreens();
-    void createActions();
-    QAction *addWindowAction(int hotkey);
-    // Enter and leave actions of the screen at a stack index.
-    void enterIndex(int index);
-    void leaveIndex(int index);
-    QWidget *hostedModuleScreen(int index) const;
     // Feeds an event; true when the state machine took it.
     bool post(int eventId) { return processEvent(eventId); }
-    // Button 1 hidden, button 2 "Отмена"/"Продолжить", then the message.
-    void showRefusal(const QString &caption, const QString &text);
-    void egaisAnswer(bool success, const QString &message);
     bool printerIdle() const;
     // Once a paint reached the screen: a debug line naming the current
     // screen's state and texts whenever they are not those named last.
     void notePainted();
 
     bool externalAuthMode = false;
-    QPointer<Cash> m_cash;
+    Cash *m_cash = nullptr;
+    // The engine's face for the window's calls; null without an engine and
+    // once it is gone.
+    QPointer<WindowEngine> m_engine;
     egais::Module *egaisModule = nullptr;
     QStackedLayout *stack = nullptr;
     StatusBar *statusBar = nullptr;
@@ -475,4 +419,11 @@ private:
     const QString mode;
     CashCurrency serviceMinimumSum;
     QString m_paintedLine;
+
+    // The screen families, on the members above.
+    const WindowParts parts;
+    ScreenStack screenStack;
+    MessageScreens messageScreens;
+    ModuleScreenHost moduleHost;
+    WindowActions windowActions;
 };

@@ -4,21 +4,17 @@
 #include "core/json.h"
 #include "core/logexcerpt.h"
 #include "core/logwriter.h"
-#include "platform/rootcertificates.h"
 #include "receipt/receipt.h"
 
 #include <QHostAddress>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTextCodec>
-#include <QTimer>
 
 namespace {
 
 const QString kCategory = QStringLiteral("VelmoraClient");
 const char *const kKindProperty = "velmoraExchange";
-const char *const kCappedProperty = "velmoraCapped";
 
 QString maskedNumber(const QString &number)
 {
@@ -42,14 +38,11 @@ QByteArray cardsBody(const QStringList &cards, bool masked)
 VelmoraClient::VelmoraClient(QObject *parent)
     : IntegrationModule(kCategory, QStringLiteral("VelmoraClient"), parent, QStringLiteral("client"))
     , m_url(QStringLiteral("localhost"))
-    , m_network(new QNetworkAccessManager(this))
+    , m_http(kMaxAnswerBytes)
 {
     setAvailable();
-    m_tls = QSslConfiguration::defaultConfiguration();
-    m_tls.setProtocol(QSsl::TlsV1_2OrLater);
-    m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_tls.setCaCertificates(platform::systemRootCertificates());
-    connect(m_network, &QNetworkAccessManager::finished, this, &VelmoraClient::replyFinish);
+    m_http.trustSystemRoots();
+    connect(&m_http, &HttpExchange::finished, this, &VelmoraClient::replyFinish);
 }
 
 VelmoraClient::~VelmoraClient() = default;
@@ -70,24 +63,12 @@ QNetworkReply *VelmoraClient::post(const QString &path, const QByteArray &author
     QUrl url = m_url;
     url.setPath(path);
     QNetworkRequest request(url);
-    request.setSslConfiguration(m_tls);
     request.setRawHeader("Authorization", authorization);
     // A custom POST: Qt adds no Content-Type of its own.
-    QNetworkReply *reply = m_network->sendCustomRequest(request, "POST", body);
+    QNetworkReply *reply = m_http.send(request, QNetworkAccessManager::CustomOperation, body, "POST");
     reply->setProperty(kKindProperty, int(kind));
     m_awaited.insert(reply, kind);
     m_lastKind = kind;
-    // One deadline for the whole exchange, and a bound on what it brings.
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    timer->start(m_timeout);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if ((received > kMaxAnswerBytes || total > kMaxAnswerBytes) && !reply->property(kCappedProperty).toBool()) {
-            reply->setProperty(kCappedProperty, true);
-            reply->abort();
-        }
-    });
     return reply;
 }
 
@@ -152,18 +133,19 @@ void VelmoraClient::replyFinish(QNetworkReply *reply)
 {
     const QString function = QStringLiteral("VelmoraClient::replyFinish");
     const int kind = reply->property(kKindProperty).toInt();
-    const bool capped = reply->property(kCappedProperty).toBool();
-    const bool failed = capped || reply->error() != QNetworkReply::NoError;
+    const HttpExchange::Result exchange = m_http.result(reply);
+    const bool capped = exchange.outcome == HttpExchange::TooLarge;
+    const bool failed = exchange.outcome != HttpExchange::Answered && exchange.outcome != HttpExchange::Redirected;
     logMessage(kCategory, LOG_DEBG,
                QStringLiteral("ReplyError %1: %2 exchangeStatus_: %3")
-                   .arg(int(reply->error()))
-                   .arg(failed ? reply->errorString() : QString())
+                   .arg(int(exchange.error))
+                   .arg(exchange.errorString)
                    .arg(kind),
                function);
     if (capped)
         logMessage(kCategory, LOG_ERRR,
                    QStringLiteral("answer over %1 bytes given up").arg(kMaxAnswerBytes), function);
-    const QByteArray bytes = capped ? QByteArray() : reply->readAll();
+    const QByteArray bytes = capped ? QByteArray() : exchange.body;
     const QString body = QString::fromUtf8(bytes);
     // The token and the customer's e-mail stay out of the log.
     if (kind == DocumentExchange)
@@ -200,5 +182,4 @@ void VelmoraClient::replyFinish(QNetworkReply *reply)
     // Idle only after the signal: a close step it re-runs sends no second
     // card request.
     m_awaited.remove(reply);
-    reply->deleteLater();
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/httpexchange.h"
 #include "core/integrationmodule.h"
 
 #include <QHash>
 #include <QObject>
-#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 class Receipt;
 
@@ -36,7 +35,7 @@ public:
     void setCardSource(Receipt *receipt) { m_cardSource = receipt; }
     // How long a request may take as a whole, however slowly its answer
     // comes, before it is given up as failed.
-    void setTimeout(int milliseconds) { m_timeout = milliseconds; }
+    void setTimeout(int milliseconds) { m_http.setTimeout(milliseconds); }
 
     // False while any reply is awaited; the token goes only over https or
     // to this machine.
@@ -69,13 +68,11 @@ private:
 
     QUrl m_url;
     Receipt *m_cardSource = nullptr;
-    QNetworkAccessManager *m_network;
-    QSslConfiguration m_tls;
+    HttpExchange m_http;
     QString m_userName;
     QString m_password;
     QString m_token;
     QString m_additionalText;
-    int m_timeout = 10000;
     int m_lastKind = NoExchange;
     QHash<QNetworkReply *, int> m_awaited;
 };

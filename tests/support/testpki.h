@@ -14,21 +14,23 @@ namespace testsupport {
 class TestPki
 {
 public:
-    bool makeCa(const QString &name)
-    {
-        return run({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                    QStringLiteral("-keyout"), file(name + ".key"), QStringLiteral("-out"), file(name + ".pem"),
-                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=%1").arg(name)});
-    }
+    enum class KeyKind { Ec, Rsa };
+
+    bool makeCa(const QString &name) { return makeSelfSigning(name, QStringList()); }
     // A server certificate for the subject alternative name ("IP:127.0.0.1",
     // "DNS:localhost"), signed by ca.
-    bool makeServer(const QString &name, const QString &ca, const QString &altName)
+    bool makeServer(const QString &name, const QString &ca, const QString &altName, KeyKind kind = KeyKind::Ec)
     {
         return makeSigned(name, ca,
-                          QStringLiteral("subjectAltName=%1\nextendedKeyUsage=serverAuth\n").arg(altName).toUtf8());
+                          QStringLiteral("subjectAltName=%1\nextendedKeyUsage=serverAuth\n").arg(altName).toUtf8(),
+                          kind);
     }
-    enum class KeyKind { Ec, Rsa };
+    // A server certificate for the subject alternative name that signs
+    // itself: no authority stands behind it.
+    bool makeSelfSigned(const QString &name, const QString &altName)
+    {
+        return makeSelfSigning(name, {QStringLiteral("-addext"), QStringLiteral("subjectAltName=%1").arg(altName)});
+    }
 
     // A certificate a client shows to a server that asks for one.
     bool makeClient(const QString &name, const QString &ca, KeyKind kind = KeyKind::Ec)
@@ -54,6 +56,16 @@ public:
     QString key(const QString &name) const { return file(name + ".key"); }
 
 private:
+    bool makeSelfSigning(const QString &name, const QStringList &extensions)
+    {
+        return run(QStringList{QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                               QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                               QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                               QStringLiteral("-keyout"), file(name + ".key"), QStringLiteral("-out"),
+                               file(name + ".pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                               QStringLiteral("-subj"), QStringLiteral("/CN=%1").arg(name)}
+                   + extensions);
+    }
     bool makeSigned(const QString &name, const QString &ca, const QByteArray &extensions,
                     KeyKind kind = KeyKind::Ec)
     {

@@ -60,6 +60,26 @@ TEST(CashMainWidget, EngineSignalsReachTheWindowAndBack)
     EXPECT_TRUE(restrict.at(0).at(0).toBool());
 }
 
+// The engine may go first: the window lets go of it, and its keys and its
+// screens' answers then reach nothing.
+TEST(CashMainWidget, LetsGoOfAnEngineThatWentFirst)
+{
+    CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
+    auto *cash = new Cash;
+    window.setCash(cash);
+    ASSERT_EQ(window.cash(), cash);
+    delete cash;
+    EXPECT_EQ(window.cash(), nullptr);
+
+    window.beepActionSlot();
+    window.loginActionSlot();
+    window.subtotalActionSlot();
+    window.manualCode(QStringLiteral("4600000000001"));
+    emit window.referenceSearch(QStringLiteral("молоко"));
+    window.messageExit();
+    EXPECT_EQ(window.currentStateId(), FSM_LOGIN);
+}
+
 TEST(CashMainWidget, EnterScreenReadiesTheScreenShown)
 {
     CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
