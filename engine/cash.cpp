@@ -3,6 +3,7 @@
 #include "core/authcodetable.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/logwriter.h"
+#include "discount/discount.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
 #include "fiscal/atol/fp_atol.h"
@@ -37,20 +38,30 @@ const QString kGuardCategory = QStringLiteral("CashModeGuard");
 Cash::Cash(QObject *parent)
     : QObject(parent),
       shift_([this](const QString &shiftId) { onStartNewShift(shiftId); }),
-      dataActivation_(*this, fileParser_),
+      // The default packing policy until start-up configures CHEQUE/ChequePackingPolicy.
+      receipt_(new Receipt(this, 1, &catalogue_)),
+      sale_(*receipt_),
+      dataActivation_(*this, frame_, fileParser_, exchange_,
+                      {*receipt_, catalogue_, pictureStore_, favoritesStore_, saleRestrictions_, userStorage}, cashMode_,
+                      [this](const QString &path) { requestUpdateFromPeer(path); }),
       ipcChannel_(this),
-      registration_(*this, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
+      registration_(*this, frame_, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
                     saleRestrictions_, favoritesStore_),
-      payment_(*this, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_),
-      close_(*this, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
+      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
+               shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
+               {manzana_, loymax_, supra_}, [this] { endCorrectionMode(); }),
+      booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
+               {arifmetika_, loymax_, manzana_, velmora_}, [this](BookingStep step) { bookingStepDone(step); }),
+      close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
              cardPayment_),
-      shiftReports_(*this, fiscalPrinter_, shift_, docNumber_, docStorage_, spaceChecker_, modeGuard_, salesStorage_,
-                    exchange_, egais_),
+      shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
+                    spaceChecker_, modeGuard_, salesStorage_, exchange_, egais_, cashControl_, cardPayment_, payment_,
+                    close_, registration_, userStorage),
       settings_(*this),
-      moduleHooks_(*this),
-      loyaltySteps_(*this),
-      deviceInput_(*this, cardReader_, arifmetika_, supra_)
+      loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_),
+      deviceInput_(frame_, registration_, cardReader_, arifmetika_, supra_)
 {
+    receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
     itemQueue_ = new CashItemQueue(this);
     chequeItemModel_ = new ChequeItemModel(this);
     chequeProxyModel_ = new ChequeProxyModel(this);
@@ -62,6 +73,8 @@ Cash::Cash(QObject *parent)
     userMapper_ = new QDataWidgetMapper(this);
     referenceProxyModel_ = new ReferenceProxyModel(this);
     referenceModel_ = new ReferenceModel(this);
+
+    composeModuleHooks();
 
     ipcChannel_.registerHandler(1, &Cash::ipcCloseApplication);
     ipcChannel_.registerHandler(2, &Cash::ipcSyncPrinterClock);
@@ -91,12 +104,11 @@ Cash::~Cash()
     delete itemQueue_;
     delete userStorage;
     delete receipt_;
-    delete catalogue_;
 }
 
 void Cash::setVerNumber(const QString &version)
 {
-    versionText_ = version;
+    sale_.setVersionText(version);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Current version number ") + version,
                QStringLiteral("Cash::setVerNumber"));
 }
@@ -137,32 +149,27 @@ void Cash::attachSupraWidget(supra::MainWidget *widget)
 
 int Cash::chequeOperation() const
 {
-    if (correctionMode_ && saleReturnMode_)
-        return OT_RETURN_CORRECTION;
-    if (saleReturnMode_)
-        return OT_RETURN;
-    return correctionMode_ ? OT_SALE_CORRECTION : OT_SALE;
+    return sale_.operation();
 }
 
 int Cash::chequeKind() const
 {
-    const int type = receipt_ ? receipt_->receiptType() : int(RT_SALE);
-    return isReturnReceipt(type) ? int(RT_SALE_RETURN) : type;
+    return sale_.kind();
 }
 
 int Cash::chequeItemCount()
 {
-    return receipt_ ? receipt_->itemCount() : 0;
+    return receipt_->itemCount();
 }
 
 bool Cash::hasNonCashPayment() const
 {
-    return receipt_ && receipt_->hasNonCashPayment();
+    return receipt_->hasNonCashPayment();
 }
 
 PaymentSet Cash::activePaymentSet() const
 {
-    return receipt_ ? receipt_->activePaymentSet() : PaymentSet();
+    return receipt_->activePaymentSet();
 }
 
 void Cash::attachMainWidget(CashControllerWindow *mainWidget)
@@ -185,7 +192,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
         w->addRefundPayment(i, paymentTypeName(i));
 
     w->setChequeEditValidateInput(validateChequeInput_);
-    const QSet<QString> patterns = receipt_ ? receipt_->discountCodePatterns() : QSet<QString>();
+    const QSet<QString> patterns = receipt_->discountCodePatterns();
     w->setChequeEditValidatorPattern(patterns);
     w->addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
     w->addChequeEditValidatorPattern(productMarkPatternExpression());
@@ -220,41 +227,38 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
 
     connect(&docStorage_, &DocumentStorage::signalWriteError, this, &Cash::slotWriteErrorMessage);
     connect(&docNumber_, &ShiftDocNumber::signalWriteError, this, &Cash::slotWriteErrorMessage);
-    if (receipt_)
-        connect(receipt_, &Receipt::signalWriteError, this, &Cash::slotWriteErrorMessage);
+    connect(receipt_, &Receipt::signalWriteError, this, &Cash::slotWriteErrorMessage);
     connect(&shift_, &Shift::signalWriteError, this, &Cash::slotWriteErrorMessage);
 
     moduleHooks_.connectWindow(*w);
 
-    if (catalogue_)
-        w->loadChequeCatalog(&pictureStore_, catalogue_);
+    w->loadChequeCatalog(&pictureStore_, &catalogue_);
     showDataStatus();
     w->setStatusToolTip(QStringLiteral("Сообщений от кассового сервера не было."));
 }
 
 void Cash::showMessage(const QString &text)
 {
-    abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     logMessage(kGuardCategory, LOG_INFO, text, QStringLiteral("Cash::showMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();
     showRefusal(QStringLiteral("Внимание"), text);
     // Before the window is attached a message only resets the printer state.
     if (hasWindow() && text.contains(QStringLiteral("Накопление"))) {
-        saleReturnMode_ = false;
-        infoText_.clear();
+        sale_.setSaleReturnMode(false);
+        sale_.clearInfoText();
         refreshHeaderView();
         window().closeChequeFinished();
         clearEntryLine();
-        showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cashNumber_), true);
-        if (receipt_)
-            receipt_->clearCashier();
+        showCustomerDisplayText(QStringLiteral("КАССА %1").arg(sale_.cashNumber()), true);
+        receipt_->clearCashier();
     }
 }
 
 void Cash::clearEntryLine()
 {
-    infoText_.clear();
+    sale_.clearInfoText();
     registration_.lastCode_.setText(QString());
     registration_.lastCode_.clearMatches();
     window().clearChequeFooter();
@@ -368,11 +372,11 @@ void Cash::slotZreportSent(const QString &, int) {}
 CashControl::Context Cash::cashControlContext() const
 {
     CashControl::Context c;
-    c.cashierNumber = quint32(operatorKey_);
-    c.cashierName = cashier_.cashier().name;
+    c.cashierNumber = quint32(sale_.operatorKey());
+    c.cashierName = sale_.cashier().cashier().name;
     c.ownNumber = docNumber_.value();
     c.fiscalNumber = nextFiscalDocNumber();
-    c.itemCount = receipt_ ? receipt_->itemCount() : 0;
+    c.itemCount = receipt_->itemCount();
     return c;
 }
 
@@ -398,7 +402,7 @@ void Cash::resetEmptyReceiptView()
 
 void Cash::clearCashTotalsCache()
 {
-    shiftReports_.cashTotals_.clearReadFlags();
+    shiftReports_.cashTotals().clearReadFlags();
 }
 
 void Cash::startLoyaltyCardRequests() { loyaltySteps_.startLoyaltyCardRequests(); }
@@ -453,10 +457,10 @@ void Cash::refreshUserView()
 
 void Cash::resetSaleReturnModeIfEmpty()
 {
-    if (receipt_ && receipt_->itemCount() > 0)
+    if (receipt_->itemCount() > 0)
         return;
-    saleReturnMode_ = false;
-    infoText_.clear();
+    sale_.setSaleReturnMode(false);
+    sale_.clearInfoText();
     refreshHeaderView();
 }
 
@@ -632,9 +636,7 @@ void Cash::showTotalOnCustomerDisplay() { close_.showTotalOnCustomerDisplay(); }
 void Cash::showChangeOnCustomerDisplay(const PaymentSet &payments) { close_.showChangeOnCustomerDisplay(payments); }
 void Cash::preProcessCloseCheque(const PaymentSet &payments)
 {
-    // No receipt closes while a card operation runs.
-    if (!payment_.refuseWhileCardOperationRuns())
-        close_.preProcessCloseCheque(payments);
+    payment_.closeUnlessCardOperationRuns(payments);
 }
 void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseCheque(payments); }
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }

@@ -19,16 +19,20 @@
 #include "engine/changecheck.h"
 #include "engine/dataactivation.h"
 #include "engine/delayedregitem.h"
+#include "engine/deskframe.h"
 #include "engine/deviceinput.h"
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
-#include "engine/loyaltysteps.h"
+#include "engine/login.h"
+#include "engine/modules/loyaltysteps.h"
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
+#include "engine/receiptbooking.h"
 #include "engine/receiptclose.h"
 #include "engine/shiftreports.h"
 #include "engine/registration.h"
 #include "engine/returnedgoods.h"
+#include "engine/salestate.h"
 #include "engine/settingsreader.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
@@ -103,7 +107,13 @@ class Cash : public QObject, public CashControllerEngine
 
 public:
     // What the running terminal operation is.
-    enum CardOperationMode { MD_PASSIVE = 0, MD_PAYMENT = 1, MD_REFUND = 2, MD_VOID = 3, MD_SERVICE = 4, MD_CLOSEDAY = 5 };
+    using CardOperationMode = PaymentEntry::CardOperationMode;
+    static constexpr CardOperationMode MD_PASSIVE = PaymentEntry::MD_PASSIVE;
+    static constexpr CardOperationMode MD_PAYMENT = PaymentEntry::MD_PAYMENT;
+    static constexpr CardOperationMode MD_REFUND = PaymentEntry::MD_REFUND;
+    static constexpr CardOperationMode MD_VOID = PaymentEntry::MD_VOID;
+    static constexpr CardOperationMode MD_SERVICE = PaymentEntry::MD_SERVICE;
+    static constexpr CardOperationMode MD_CLOSEDAY = PaymentEntry::MD_CLOSEDAY;
 
     using ShiftSettings = ShiftReports::ShiftSettings;
 
@@ -111,13 +121,14 @@ public:
     ~Cash() override;
 
     void setVerNumber(const QString &version);
-    QString verNumber() const { return versionText_; }
+    QString verNumber() const { return sale_.versionText(); }
     void setExecutableHash(const QString &hash);
     QString executableHash() const { return executableHash_; }
 
     // Loads the settings files in order (empty names are skipped), sets up
     // every device, store and module and writes the effective settings to
-    // "current.ini". False only when no receipt could be made.
+    // "current.ini". True: the receipt, whose making alone could fail the
+    // start-up, exists from construction.
     bool init(const QString &firstFile, const QString &secondFile, const QString &thirdFile);
 
     // "USUAL_SCREEN", "TOUCH_SCREEN", "TOUCH_SCREEN_1" or "ZK2W_SCREEN".
@@ -156,7 +167,7 @@ public:
     void prepareReports() override;
     void enableArifmetikaLogin(bool enable) override;
     void finishReference() override;
-    int cashNumber() const override { return cashNumber_; }
+    int cashNumber() const override { return sale_.cashNumber(); }
 
     bool isScannerEnabled() const { return scanner_.isEnabled(); }
 
@@ -169,7 +180,7 @@ public:
     static QString operationName(int operation);
 
     // --- login and rights ---
-    bool isLoggedIn() const { return rights_ != 0; }
+    bool isLoggedIn() const { return sale_.rights() != 0; }
     void logIn(const CashierRecord &cashier);
     bool checkReceiptCashier();
     void restoreReceiptCashier();
@@ -264,7 +275,7 @@ public:
     void reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber,
                         int receiptType);
     void resetSaleReturnModeIfEmpty();
-    bool isFiscalPrinterIdle() const { return !printerBusy_; }
+    bool isFiscalPrinterIdle() const { return !sale_.isPrinterBusy(); }
     void showNoSpaceMessage();
     qint64 loymaxBonusAmount() const;
     void attachLoyaltyWidget(QWidget *widget);
@@ -325,12 +336,15 @@ public:
     // The steps of a receipt's booking, as they are done (a seam for the
     // stop-and-restart tests): 1 counted in the shift, 2 journal line
     // written, 3 document stored.
-    enum BookingStep { BookedShiftCount = 1, BookedJournalLine = 2, BookedDocument = 3 };
+    using BookingStep = ReceiptBooking::Step;
+    static constexpr BookingStep BookedShiftCount = ReceiptBooking::BookedShiftCount;
+    static constexpr BookingStep BookedJournalLine = ReceiptBooking::BookedJournalLine;
+    static constexpr BookingStep BookedDocument = ReceiptBooking::BookedDocument;
     void setBookingStepSeam(std::function<void(BookingStep)> seam) { bookingStepSeam_ = std::move(seam); }
     // The wait for the printer restart after the terminal's day close (30000 ms).
     void setPrinterRestartWait(int ms) { payment_.setPrinterRestartWait(ms); }
     Receipt *receipt() const { return receipt_; }
-    GoodsCatalogue *catalogue() const { return catalogue_; }
+    GoodsCatalogue *catalogue() { return &catalogue_; }
     AuthCodeTable *userTable() const { return userStorage; }
     FiscalPrinter &fiscalPrinter() { return fiscalPrinter_; }
     Scanner &scanner() { return scanner_; }
@@ -359,16 +373,16 @@ public:
     const ShiftSettings &shiftSettings() const { return shiftReports_.shiftSettings(); }
     CashItemQueue *itemQueue() const { return itemQueue_; }
     CashQuantity pendingQuantity() const { return registration_.pendingQuantity(); }
-    QString infoText() const { return infoText_; }
+    QString infoText() const { return sale_.infoText(); }
     const DelayedRegItem &delayedRegItem() const { return registration_.delayedRegItem(); }
-    const CashierSession &cashier() const { return cashier_; }
-    int rights() const { return rights_; }
-    const RightsEntry &cashierEntry() const { return cashierEntry_; }
-    int operatorKey() const { return operatorKey_; }
+    const CashierSession &cashier() const { return sale_.cashier(); }
+    int rights() const { return sale_.rights(); }
+    const RightsEntry &cashierEntry() const { return sale_.cashierEntry(); }
+    int operatorKey() const { return sale_.operatorKey(); }
     int cardOperationMode() const { return payment_.cardOperationMode(); }
     int cardTerminal() const { return payment_.cardTerminal(); }
-    bool correctionMode() const { return correctionMode_; }
-    bool saleReturnMode() const { return saleReturnMode_; }
+    bool correctionMode() const { return sale_.correctionMode(); }
+    bool saleReturnMode() const { return sale_.saleReturnMode(); }
     bool compareBarcodeGtin() const { return registration_.compareBarcodeGtin(); }
     QStringList goodsChequeHeader() const { return close_.goodsChequeHeader(); }
     QList<QStringList> customerInn() const { return close_.customerInn(); }
@@ -563,28 +577,15 @@ private:
     // False when nothing was asked (none registered, a close is being
     // settled, or the dialogue is busy).
     bool askAboutRegisteredServicePayments();
-    friend class DataActivation;
     friend class Registration;
-    friend class PaymentEntry;
     friend class ReceiptClose;
-    friend class ShiftReports;
     friend class SettingsReader;
-    friend class ModuleHooks;
-    friend class LoyaltySteps;
 
-    // Common pieces of the message screens. A button left out keeps what
-    // the window shows on it.
-    struct MessageButton
-    {
-        MessageButton(int number, bool visible, const QString &key = QString(), const QString &label = QString())
-            : number(number), visible(visible), key(key), label(label)
-        {
-        }
-        int number;
-        bool visible;
-        QString key;
-        QString label;
-    };
+    // The modules' adapters of the shared hooks, in the module order.
+    void composeModuleHooks();
+
+    // Common pieces of the message screens.
+    using MessageButton = DeskFrame::MessageButton;
     void showMessageBox(const QString &title, const QString &text, int mask,
                         std::initializer_list<MessageButton> buttons, CashWindow::MessageHandler handler = nullptr);
     void showRefusal(const QString &title, const QString &text);
@@ -593,7 +594,6 @@ private:
     // Ends a code that registered nothing and left nothing waiting, so the
     // next waiting code is passed on.
     void passOnNextCode();
-    void computeOperatorKey();
     void reportLoginToCashControl();
     void refreshUserView();
     void refreshHeaderView();
@@ -609,19 +609,14 @@ private:
     void restoreShiftCashier();
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
-    // Printer operations: the finish slot is connected once and the task
-    // list started; a message or a printer error abandons whatever runs.
-    using PrinterFinishSlot = void (Cash::*)(int);
-    bool startPrinterTasks(PrinterFinishSlot finish, bool whenReadyToPrint);
-    void dropPrinterFinishSlot(PrinterFinishSlot finish);
-    void abandonPrinterOperation();
 
     // Members in construction order; destruction runs in reverse.
-    int cashNumber_ = 1;
     QPointer<CashWindow> mainWidget_;
     CashWindowEngine *windowEngine_ = nullptr;
     mutable InertWindow inertWindow_;
-    GoodsCatalogue *catalogue_ = nullptr;
+    // The goods base and the receipt exist from construction; start-up
+    // empties the one and configures the other.
+    GoodsCatalogue catalogue_;
     SalesStorage salesStorage_;
     FiscalPrinter fiscalPrinter_;
     Scanner scanner_;
@@ -629,19 +624,46 @@ private:
     WeightMachine weightMachine_;
     AuthCodeTable *userStorage = nullptr;
     Shift shift_;
-    Receipt *receipt_ = nullptr;
+    Receipt *receipt_;
+    // The sale's modes and who works it, shared by the areas.
+    SaleState sale_;
+
+    // What the areas ask of the desk, forwarded to the engine's helpers.
+    class Frame final : public DeskFrame
+    {
+    public:
+        explicit Frame(Cash &cash) : cash_(cash) {}
+        CashWindow &window() const override;
+        bool hasWindow() const override;
+        void showMessageBox(const QString &title, const QString &text, int mask, Buttons buttons,
+                            CashWindow::MessageHandler handler = nullptr) override;
+        void showRefusal(const QString &title, const QString &text) override;
+        void showStandardMessage(const QString &title, const QString &text) override;
+        void showMessage(const QString &text) override;
+        void showPrinterCriticalError(const QString &text) override;
+        void showWriteErrorMessage(const QString &path) override;
+        void showNoSpaceMessage() override;
+        int closeApplication() override;
+        void showCustomerDisplayText(const QString &text, bool centred) override;
+        void refreshChequeView() override;
+        void refreshHeaderView() override;
+        void refreshUserView() override;
+        void clearEntryLine() override;
+        void passOnNextCode() override;
+        CashControl::Context cashControlContext() const override;
+
+    private:
+        Cash &cash_;
+    };
+    Frame frame_{*this};
+    // The cashier's rights to the operations.
+    Login login_{frame_, sale_, *receipt_};
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;
     FileParser fileParser_;
     // The activation queue, the received files and the two job watchers.
     DataActivation dataActivation_;
     QString cashMode_ = QStringLiteral("USUAL_SCREEN");
-    QString infoText_;
-    CashierSession cashier_;
-    RightsEntry cashierEntry_;
-    int rights_ = 0;
-    int operatorKey_ = 0;
-    QString loginText_;
     ShiftDocNumber docNumber_;
     bool chequeViewLinesNumShow_ = false;
     bool chequeViewFooterShow_ = true;
@@ -651,11 +673,7 @@ private:
     bool referenceViewMoveFooterUp_ = false;
     bool refEnable_ = true;
     QItemSelectionModel *chequeSelection_ = nullptr;
-    bool correctionMode_ = false;
-    bool saleReturnMode_ = false;
-    bool shiftCashierLogic_ = true;
     bool cashierAutoLogin_ = false;
-    QString versionText_;
     QString executableHash_;
     SaleRestrictionStore saleRestrictions_;
     CashControl cashControl_;
@@ -668,21 +686,15 @@ private:
     egais::Module egais_;
     VelmoraClient velmora_;
     bool cancelRestriction_ = false;
-    bool verifyFiscalDocNumber_ = false;
     exchange::Module exchange_;
     InterProcessChannel<Cash> ipcChannel_;
     int inactivityInterval_ = 180;
-    bool receiptOpenCheck_ = true;
     CashModeGuard modeGuard_;
     int chequeFontSize_ = 11;
     bool validateChequeInput_ = true;
     MsrTrackDecoder cardReader_{false};
     DocumentStorage docStorage_;
     bool disableXmlReport_ = false;
-    bool disableSalesInfo_ = false;
-    bool disableDiscountInfo_ = false;
-    bool saveCardHash_ = false;
-    bool onlineMarkCheck_ = false;
     DocQueryController docQuery_;
     // What earlier refunds took of the sale the open return is loaded from.
     ReturnedGoods returnedGoods_;
@@ -691,6 +703,7 @@ private:
     // The areas of the engine, each with the state of its operations.
     Registration registration_;
     PaymentEntry payment_;
+    ReceiptBooking booking_;
     ReceiptClose close_;
     ShiftReports shiftReports_;
     SettingsReader settings_;
@@ -698,14 +711,12 @@ private:
     LoyaltySteps loyaltySteps_;
     DeviceInput deviceInput_;
 
-    bool printerBusy_ = false;
     std::function<void(BookingStep)> bookingStepSeam_;
     void bookingStepDone(BookingStep step)
     {
         if (bookingStepSeam_)
             bookingStepSeam_(step);
     }
-    bool sessionIsShiftCashier_ = false;
 
     CashItemQueue *itemQueue_ = nullptr;
     ChequeItemModel *chequeItemModel_ = nullptr;

@@ -1,177 +1,28 @@
-// The receipt document of a booked receipt.
+// The receipt document of a booked receipt: the engine's names for the booking.
 
 #include "engine/cash.h"
 
-#include "core/journal.h"
-#include "core/logwriter.h"
-#include "receipt/closedreceiptrecord.h"
-#include "receipt/discountengine.h"
-#include "receipt/journalpayments.h"
-#include "receipt/paymenttypes.h"
-#include "receipt/receipt.h"
-#include "receipt/receiptcodes.h"
-#include "reportsystem/receiptdocument.h"
-
-#include <QFile>
-#include <QTextCodec>
-
-namespace {
-const QString kCategory = QStringLiteral("Cash");
-} // namespace
-
 void Cash::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber, int receiptType)
 {
-    const QString source = QStringLiteral("Cash::reportDocument");
-    if (!receipt_)
-        return;
-    const unsigned own = docNumber_.value();
-    // A booking a stop interrupted stored its document (and wrote its
-    // journal line before it) already: neither happens twice.
-    if (hasStoredDocument(receipt_->receiptUuid())) {
-        logMessage(kCategory, LOG_WARN, QStringLiteral("the document of receipt %1 is stored already").arg(receipt_->receiptUuid()),
-                   source);
-        return;
-    }
-    ClosedReceiptRecord &record = receipt_->closeRecord();
-    const bool started = record.hasBookingStep(ClosedReceiptRecord::JournalLineStarted);
-    if (!started || !journalHasReceiptEnd(int(own))) {
-        record.noteBookingStep(receipt_->receiptUuid(), ClosedReceiptRecord::JournalLineStarted);
-        journalReceiptEnd(int(own), receiptType, fiscalReceiptCounter, receipt_->receiptTotal(0),
-                          receipt_->receiptDiscount(), journalPaymentsText(payments), cashier_.cashier().id,
-                          cashier_.cashier().name);
-    }
-    bookingStepDone(BookedJournalLine);
-
-    char valid = 0;
-    int fd = fiscalPrinter_.getModeFlags(valid);
-    if (!valid) {
-        logMessage(kCategory, LOG_ERRR,
-                   QStringLiteral("Не получен валидный номер фискального документа (ФД). Последний известный номер ФД: '%1'.")
-                       .arg(fd),
-                   source);
-        fd = 0;
-    }
-    const bool refund = isReturnReceipt(receiptType) || receiptType == RT_REFUND_CORRECTION;
-    auto *document = new ReceiptDocument(receipt_->shiftId(), cashNumber_, int(own), nextFiscalDocNumber, fd,
-                                         receipt_->receiptUuid(), refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
-                                         fiscalPrinter_.factoryNumberText(), receipt_->startTime(), versionText_);
-    document->setFiscalDocNum(fiscalReceiptCounter);
-    document->setMissedTotalDocNum(receipt_->docNumberMismatch());
-    document->setReference(receipt_->sourceDocumentId());
-    if (!receipt_->cashierName().isEmpty())
-        document->addUser(receipt_->cashierName(), receipt_->cashierCode(), 0, false);
-    else
-        document->addUser(cashier_.cashier().name, cashierEntry_.name, 0, false);
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Processing Rec End"), source);
-
-    addReceiptLines(document, true);
-    document->addCards(receipt_->discountCodes());
-    for (int type = 0; type < paymentTypeCount(); ++type) {
-        const CashCurrency amount = payments.amount(type);
-        if (amount.value() == 0)
-            continue;
-        document->addPayment(paymentTypeName(type), amount, paymentTypeCode(type), QString(), QString(), QString(),
-                             QString());
-    }
-    // Only a card operation approved for this very receipt belongs to it:
-    // a return voids the operation named here.
-    const bool cardOfThisReceipt = payment_.cardApprovedInReceipt_ && payments.nonCashTotal().value() != 0;
-    document->setGazpromTransactionId(QString::number(cardOfThisReceipt ? cardPayment_.transactionId() : 0));
-    if (cardOfThisReceipt && saveCardHash_)
-        document->setCardHash(cardPayment_.cardHash());
-    document->setCorrection(isCorrectionReceipt(receiptType));
-    if (!disableDiscountInfo_ && receipt_->discountEngine())
-        receipt_->discountEngine()->reportDiscounts(document);
-    if (loymax_.isEnabled()) {
-        const QPair<qint64, qint64> ids = receipt_->loymaxPurchaseIds();
-        ReceiptLoymax loymax;
-        loymax.setPaymentTransactionId(quint64(ids.first));
-        loymax.setDiscountTransactionId(quint64(ids.second));
-        document->setLoymax(loymax);
-    }
-    if (manzana_.isEnabled()) {
-        document->setManzanaUserStatus(receipt_->manzanaUserStatus());
-        document->setManzanaCard(receipt_->manzanaCardNumber());
-    }
-    // The store owns the document once it has it.
-    const QString xml = velmora_.isEnabled() ? document->toXmlString() : QString();
-    docStorage_.addDocument(document);
-    bookingStepDone(BookedDocument);
-    if (velmora_.isEnabled())
-        velmora_.sendDocument(xml);
+    booking_.reportDocument(fiscalReceiptCounter, payments, nextFiscalDocNumber, receiptType);
 }
 
 bool Cash::hasStoredDocument(const QString &receiptUuid) const
 {
-    for (int i = docStorage_.documentCount() - 1; i >= 0; --i) {
-        const BaseDocument *document = docStorage_.documentAt(i);
-        if (document && document->guid.value() == receiptUuid)
-            return true;
-    }
-    return false;
+    return booking_.hasStoredDocument(receiptUuid);
 }
 
 bool Cash::journalHasReceiptEnd(int documentNumber)
 {
-    QFile file(journalFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QString text = QTextCodec::codecForName("Windows-1251")->toUnicode(file.readAll());
-    const QString number = QStringLiteral("%1").arg(documentNumber, 4, 10, QLatin1Char('0'));
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QStringList fields = line.split(QLatin1Char(';'));
-        if (fields.value(0) == QLatin1String("RECEND") && fields.value(2) == number)
-            return true;
-    }
-    return false;
+    return ReceiptBooking::journalHasReceiptEnd(documentNumber);
 }
 
 void Cash::addReceiptLines(ReceiptDocument *document, bool withMarkResults) const
 {
-    for (const ReceiptItem &item : receipt_->items()) {
-        if (item.section == 1) {
-            DocReceiptItem line(item.registrationTime, item.goods.code, item.barcode, item.goods.price, item.netPrice(),
-                                item.quantity, item.amount, item.netSum(), item.printedVatRate(), item.printedVatOfNetSum(),
-                                item.sum(itemsums::discount()), item.sum(itemsums::changeRound()), item.goods.name,
-                                bool(item.flags & ReceiptItem::CorrectionLine), bool(item.flags & ReceiptItem::TakenBack),
-                                item.correctionCashier.name, item.correctionCashier.text, item.exciseMark,
-                                item.sum(itemsums::manzanaCharged()), item.sum(itemsums::manzanaWriteoff()),
-                                item.sum(itemsums::manzanaDiscount()), item.productMark);
-            if (withMarkResults) {
-                line.setMarkGroup(item.goods.productType);
-                line.setMarkCheckResult(item.productMark.isEmpty() ? -1 : item.itemAttribute());
-            }
-            document->addItem(line);
-        } else {
-            const QStringList parts = item.goods.name.split(QLatin1Char('\n'));
-            const QString operation = parts.value(6);
-            const int colon = operation.indexOf(QLatin1String(": "));
-            document->addService(ReceiptService(item.registrationTime, item.amount, QStringLiteral("ARIFMETIKA"),
-                                                arifmetika_.terminalId(), 2,
-                                                colon < 0 ? operation : operation.mid(colon + 2), parts.value(1),
-                                                parts.value(2), parts.value(3), parts.value(4), parts.value(5),
-                                                parts.value(0)));
-        }
-    }
-    document->setSubTotal(receipt_->sectionTotal(0));
-    document->setDiscountTotal(receipt_->receiptDiscount());
+    booking_.addReceiptLines(document, withMarkResults);
 }
 
 void Cash::reportVoidDocument(int fiscalReceiptCounter, int nextFiscalDocNumber, bool cashVoid)
 {
-    const int type = receipt_->receiptType();
-    const bool refund = isReturnReceipt(type) || type == RT_REFUND_CORRECTION;
-    auto *document = new ReceiptDocument(receipt_->shiftId(), cashNumber_, int(docNumber_.value()),
-                                         nextFiscalDocNumber, 0, receipt_->receiptUuid(),
-                                         refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
-                                         fiscalPrinter_.factoryNumberText(), receipt_->startTime(), versionText_);
-    document->setFiscalDocNum(fiscalReceiptCounter);
-    document->setMissedTotalDocNum(receipt_->docNumberMismatch());
-    document->addUser(receipt_->cashierName(), receipt_->cashierCode(), 0, false);
-    document->addUserWithVoid(cashier_.cashier().name, cashierEntry_.name, true, 0, false);
-    document->setCancelled(true);
-    document->setCashCancelled(cashVoid);
-    document->setCorrection(isCorrectionReceipt(type));
-    addReceiptLines(document, false);
-    docStorage_.addDocument(document);
+    booking_.reportVoidDocument(fiscalReceiptCounter, nextFiscalDocNumber, cashVoid);
 }

@@ -18,59 +18,28 @@ const QString kCategory = QStringLiteral("Cash");
 
 QString Cash::operationName(int operation)
 {
-    static const char *const names[] = {"Внесение",
-                                        "Выплата",
-                                        "Продажа",
-                                        "Коррекция",
-                                        "Аннулирование чека",
-                                        "Возврат продажи",
-                                        "Снятие X отчета",
-                                        "Снятие Z отчета",
-                                        "Снятие фискального отчета",
-                                        "Справка о товаре",
-                                        "Открытие денежного ящика",
-                                        "Изменение системных настроек",
-                                        "Выход из приложения",
-                                        "Рестарт приложения",
-                                        "Перезагрузка компьютера",
-                                        "Выключение компьютера",
-                                        "Отложенный чек",
-                                        "Программное аннулирование чека"};
-    if (operation < 0 || operation >= int(sizeof(names) / sizeof(names[0])))
-        return QString();
-    return QString::fromUtf8(names[operation]);
+    return Login::operationName(operation);
 }
 
 bool Cash::hasOperatorRights()
 {
-    return rights_ != 0;
+    return sale_.rights() != 0;
 }
 
 bool Cash::checkOperationRights(int operation)
 {
-    if (operation >= 0 && operation < 32 && (quint32(rights_) & (1u << operation)))
-        return true;
-    const QString name = operationName(operation);
-    const QString text = name.isEmpty() ? QStringLiteral("Вы не имеете полномочий для выполнения данной операции")
-                                        : QStringLiteral("Вы не имеете полномочий для выполнения операции\n %1").arg(name);
-    logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::checkOperationRights"));
-    showRefusal(QStringLiteral("Внимание"), text);
-    return false;
+    return login_.checkOperationRights(operation);
 }
 
 bool Cash::checkNoOpenDocument(int operation)
 {
-    if (!receiptOpenCheck_ || !receipt_ || receipt_->itemCount() == 0)
-        return true;
-    showRefusal(QStringLiteral("Внимание"), QStringLiteral("Открыт %1. Операция %2 невозможна")
-                                                 .arg(receipt_->documentTypeName(), operationName(operation)));
-    return false;
+    return login_.checkNoOpenDocument(operation);
 }
 
 bool Cash::checkReceiptCashier()
 {
-    if (!shiftCashierLogic_ || !receipt_ || receipt_->cashierName().isEmpty()
-        || receipt_->cashierName() == cashier_.cashier().name)
+    if (!sale_.shiftCashierLogic() || receipt_->cashierName().isEmpty()
+        || receipt_->cashierName() == sale_.cashier().cashier().name)
         return true;
     showRefusal(QStringLiteral("Внимание"), QStringLiteral("Чек был открыт другим оператором :\n%1").arg(receipt_->cashierName()));
     return false;
@@ -78,22 +47,20 @@ bool Cash::checkReceiptCashier()
 
 void Cash::restoreReceiptCashier()
 {
-    if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_ || !receipt_ || receipt_->cashierName().isEmpty())
+    if (!userStorage || !sale_.shiftCashierLogic() || !cashierAutoLogin_ || receipt_->cashierName().isEmpty())
         return;
     const CashierRecord receiptCashier = receipt_->cashier();
     shift_.switchCashier(receiptCashier);
-    cashier_.setCashier(receiptCashier);
-    rights_ = userStorage->lookupValueById(receiptCashier.id);
-    cashierEntry_ = userStorage->lookupById(receiptCashier.id);
-    computeOperatorKey();
+    sale_.takeCashier(receiptCashier, userStorage->lookupById(receiptCashier.id),
+                      userStorage->lookupValueById(receiptCashier.id));
     refreshUserView();
 }
 
 void Cash::endCorrectionMode()
 {
-    if (correctionMode_)
+    if (sale_.correctionMode())
         restoreReceiptCashier();
-    correctionMode_ = false;
+    sale_.setCorrectionMode(false);
     registration_.pendingQuantity_ = CashQuantity(1000);
     registration_.qtyTyped_ = false;
     registration_.codeTyped_ = false;
@@ -101,40 +68,12 @@ void Cash::endCorrectionMode()
 
 void Cash::restoreShiftCashier()
 {
-    if (!userStorage || !shiftCashierLogic_ || !cashierAutoLogin_)
+    if (!userStorage || !sale_.shiftCashierLogic() || !cashierAutoLogin_)
         return;
     shift_.switchCashier(shift_.cashier());
-    cashier_.setCashier(shift_.cashier());
-    if (receipt_ && !receipt_->cashier().name.isEmpty())
-        cashier_.setCashier(receipt_->cashier());
-    const CashierRecord &cashier = cashier_.cashier();
-    rights_ = userStorage->lookupValueById(cashier.id);
-    cashierEntry_ = userStorage->lookupById(cashier.id);
-    computeOperatorKey();
+    const CashierRecord cashier = receipt_->cashier().name.isEmpty() ? shift_.cashier() : receipt_->cashier();
+    sale_.takeCashier(cashier, userStorage->lookupById(cashier.id), userStorage->lookupValueById(cashier.id));
     refreshUserView();
-}
-
-namespace {
-
-// The string hash of Qt 4, which the cash-control feed has always been
-// given: the key must not change with the Qt version.
-uint qt4StringHash(const QString &text)
-{
-    uint h = 0;
-    for (const QChar c : text) {
-        h = (h << 4) + c.unicode();
-        h ^= (h & 0xF0000000u) >> 23;
-        h &= 0x0FFFFFFFu;
-    }
-    return h;
-}
-
-} // namespace
-
-void Cash::computeOperatorKey()
-{
-    const CashierRecord &c = cashier_.cashier();
-    operatorKey_ = int(qt4StringHash(cashierEntry_.name) ^ qt4StringHash(c.name) ^ uint(c.id));
 }
 
 bool Cash::openTerminalFunctions(int operation)
@@ -170,11 +109,8 @@ bool Cash::tryScannerLogin(const QString &code)
         emit setLoginLabel(QStringLiteral("Код не найден"), 3000);
         return false;
     }
-    cashier_.setCashier(userStorage->matchedUser());
-    cashierEntry_ = userStorage->matchedEntry();
-    rights_ = userStorage->matchedRights();
-    computeOperatorKey();
-    logIn(cashier_.cashier());
+    sale_.takeCashier(userStorage->matchedUser(), userStorage->matchedEntry(), userStorage->matchedRights());
+    logIn(sale_.cashier().cashier());
     return true;
 }
 
@@ -191,11 +127,8 @@ bool Cash::tryManualLogin(const QString &code)
     }
     logOut();
     if (userStorage->findCode(code)) {
-        cashier_.setCashier(userStorage->matchedUser());
-        cashierEntry_ = userStorage->matchedEntry();
-        rights_ = userStorage->matchedRights();
-        computeOperatorKey();
-        logIn(cashier_.cashier());
+        sale_.takeCashier(userStorage->matchedUser(), userStorage->matchedEntry(), userStorage->matchedRights());
+        logIn(sale_.cashier().cashier());
         return true;
     }
     if (keyboardCodes)
@@ -235,14 +168,14 @@ void Cash::showExternalAuthErrorMessage()
 void Cash::logIn(const CashierRecord &cashier)
 {
     logMessage(kCategory, LOG_DEBG, cashier.name, QStringLiteral("Cash::logIn"));
-    shift_.registerLogIn(cashier_);
+    shift_.registerLogIn(sale_.cashier());
     refreshUserView();
-    journalLogin(QString(), cashier.id, cashier.name, cashierEntry_.name);
+    journalLogin(QString(), cashier.id, cashier.name, sale_.cashierEntry().name);
     reportLoginToCashControl();
     showDataStatus();
     queryPrinterStatus();
-    correctionMode_ = false;
-    infoText_.clear();
+    sale_.setCorrectionMode(false);
+    sale_.clearInfoText();
     refreshHeaderView();
     resetSaleReturnModeIfEmpty();
 }
@@ -251,28 +184,26 @@ void Cash::reportLoginToCashControl()
 {
     const CashControl::Context c = cashControlContext();
     // The Z report right marks an administrator.
-    if (quint32(rights_) & (1u << 7))
+    if (sale_.hasRight(7))
         cashControl_.notifyEnterAdmin(c);
     else
-        cashControl_.notifyEnterCashier(c, (receipt_ ? receipt_->receiptTotal(0) : CashCurrency()).toString());
+        cashControl_.notifyEnterCashier(c, receipt_->receiptTotal(0).toString());
 }
 
 void Cash::logOut()
 {
-    logMessage(kCategory, LOG_DEBG, cashier_.cashier().name, QStringLiteral("Cash::logOut"));
+    logMessage(kCategory, LOG_DEBG, sale_.cashier().cashier().name, QStringLiteral("Cash::logOut"));
     // Only a session that was open is closed (the login screen logs out on
     // every entry, also when nobody is logged in).
-    const bool wasLoggedIn = rights_ != 0;
+    const bool wasLoggedIn = sale_.rights() != 0;
     if (wasLoggedIn)
-        journalLogout(cashier_.cashier().id, cashier_.cashier().name, cashierEntry_.name);
-    rights_ = 0;
+        journalLogout(sale_.cashier().cashier().id, sale_.cashier().cashier().name, sale_.cashierEntry().name);
+    sale_.endSession();
     refreshUserView();
     if (wasLoggedIn)
         shift_.registerLogOut();
-    sessionIsShiftCashier_ = false;
-    operatorKey_ = 0;
-    correctionMode_ = false;
-    infoText_.clear();
+    sale_.setCorrectionMode(false);
+    sale_.clearInfoText();
     refreshHeaderView();
     resetSaleReturnModeIfEmpty();
 }

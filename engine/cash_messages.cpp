@@ -1,4 +1,5 @@
-// Error messages of the printer front, the receipt and the stores.
+// The engine as the desk frame of its areas, and the messages of the
+// printer front, the receipt and the stores.
 
 #include "engine/cash.h"
 
@@ -16,12 +17,44 @@ namespace {
 const QString kCategory = QStringLiteral("Cash");
 } // namespace
 
+// --- the desk frame of the areas ---
+
+CashWindow &Cash::Frame::window() const { return cash_.window(); }
+bool Cash::Frame::hasWindow() const { return cash_.hasWindow(); }
+void Cash::Frame::showMessageBox(const QString &title, const QString &text, int mask, Buttons buttons,
+                                 CashWindow::MessageHandler handler)
+{
+    cash_.showMessageBox(title, text, mask, buttons, std::move(handler));
+}
+void Cash::Frame::showRefusal(const QString &title, const QString &text) { cash_.showRefusal(title, text); }
+void Cash::Frame::showStandardMessage(const QString &title, const QString &text)
+{
+    cash_.showStandardMessage(title, text);
+}
+void Cash::Frame::showMessage(const QString &text) { cash_.showMessage(text); }
+void Cash::Frame::showPrinterCriticalError(const QString &text) { emit cash_.signalFiscalPrinterCriticalError(text); }
+void Cash::Frame::showWriteErrorMessage(const QString &path) { cash_.slotWriteErrorMessage(path); }
+void Cash::Frame::showNoSpaceMessage() { cash_.showNoSpaceMessage(); }
+int Cash::Frame::closeApplication() { return cash_.closeApplication(); }
+void Cash::Frame::showCustomerDisplayText(const QString &text, bool centred)
+{
+    cash_.showCustomerDisplayText(text, centred);
+}
+void Cash::Frame::refreshChequeView() { cash_.refreshChequeView(); }
+void Cash::Frame::refreshHeaderView() { cash_.refreshHeaderView(); }
+void Cash::Frame::refreshUserView() { cash_.refreshUserView(); }
+void Cash::Frame::clearEntryLine() { cash_.clearEntryLine(); }
+void Cash::Frame::passOnNextCode() { cash_.passOnNextCode(); }
+CashControl::Context Cash::Frame::cashControlContext() const { return cash_.cashControlContext(); }
+
+// --- messages ---
+
 void Cash::slotFiscalPrinterError(const QString &text, int ms)
 {
     Q_UNUSED(ms)
-    abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     // The rest of the list was dropped: nothing prints any more.
-    printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     registration_.abandonPrinterMarkCheck();
     // Only a receipt that was ending or being voided has a module end.
     const bool receiptEnded = modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid();
@@ -30,8 +63,7 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     if (modeGuard_.isReceiptVoid())
         close_.endFiscalVoidOnFailure();
     modeGuard_.setPassive();
-    if (receipt_)
-        receipt_->reloadFormatterScript();
+    receipt_->reloadFormatterScript();
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
     if (receiptEnded && hasWindow()) {
@@ -51,7 +83,7 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     std::fflush(stdout);
     if (text.isEmpty())
         return;
-    if (onlineMarkCheck_ && window().currentStateId() == FSM_MARKCHECK) {
+    if (sale_.onlineMarkCheck() && window().currentStateId() == FSM_MARKCHECK) {
         // The mark locked for the registration being checked is freed.
         exchange::MarkReceiptInfo request;
         request.chequeType = registration_.delayedRegItem_.chequeOperation() != OT_SALE_CORRECTION ? 1 : 0;
@@ -67,15 +99,13 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
     window().exitMarkCheck();
     showMessage(text);
     modeGuard_.setPassive();
-    if (receipt_)
-        receipt_->reloadFormatterScript();
+    receipt_->reloadFormatterScript();
     fiscalPrinter_.finishProgress();
 }
 
 void Cash::slotShowMessageAfterPaperRupture(const QString &text)
 {
-    if (receipt_)
-        receipt_->reloadFormatterScript();
+    receipt_->reloadFormatterScript();
     showMessage(text);
 }
 

@@ -5,6 +5,7 @@
 // available and change nothing.
 
 #include "engine/cash.h"
+#include "engine/manzanachequenumber.h"
 #include "core/logwriter.h"
 #include "fiscal/fiscalprinter.h"
 #include "core/cashcontroller.h"
@@ -69,8 +70,6 @@ void Cash::slotSetGiftCard(const QString &number) { loyaltySteps_.setGiftCard(nu
 
 void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, const QString &text)
 {
-    if (!receipt_)
-        return;
     if (receipt_->itemCount() == 0) {
         // A result restored for a receipt that is gone: the session is
         // ended, or the final flag would refuse every later item.
@@ -100,7 +99,7 @@ void Cash::slotCommitBonusAmount(const QVector<manzana::ChequeItem<> > &items, c
 // start-up without them is no longer the receipt it belonged to.
 void Cash::slotSetLoymaxDiscount(const Currency &value)
 {
-    if (!receipt_ || receipt_->itemCount() == 0)
+    if (receipt_->itemCount() == 0)
         return;
     receipt_->setLoymaxDiscount(value);
     receipt_->processDiscount(false, false);
@@ -110,7 +109,7 @@ void Cash::slotSetLoymaxDiscount(const Currency &value)
 
 void Cash::slotSetLoymaxPayment(const Currency &value)
 {
-    if (!receipt_ || receipt_->itemCount() == 0)
+    if (receipt_->itemCount() == 0)
         return;
     receipt_->setLoymaxPayment(value);
     receipt_->processDiscount(false, false);
@@ -119,7 +118,7 @@ void Cash::slotSetLoymaxPayment(const Currency &value)
 
 void Cash::slotSetLoymaxRefund(const Currency &value)
 {
-    if (!receipt_ || receipt_->itemCount() == 0)
+    if (receipt_->itemCount() == 0)
         return;
     receipt_->setLoymaxDiscount(value);
     receipt_->processDiscount(false, false);
@@ -128,8 +127,7 @@ void Cash::slotSetLoymaxRefund(const Currency &value)
 
 void Cash::slotSetLoymaxChequeText(const QString &text)
 {
-    if (receipt_)
-        receipt_->setLoymaxChequeText(text);
+    receipt_->setLoymaxChequeText(text);
 }
 
 void Cash::slotLoymaxCloseCheque()
@@ -140,7 +138,7 @@ void Cash::slotLoymaxCloseCheque()
 
 void Cash::slotStartSupra()
 {
-    if (!receipt_ || receipt_->itemCount() == 0 || supra_.dataSourceFlag())
+    if (receipt_->itemCount() == 0 || supra_.dataSourceFlag())
         return;
     supra_.setSumm(receipt_->receiptTotal(0));
     supra_.setReceiptId(receipt_->receiptUuid());
@@ -149,8 +147,6 @@ void Cash::slotStartSupra()
 
 void Cash::slotSetSupraPayment(const Currency &value)
 {
-    if (!receipt_)
-        return;
     receipt_->setSupraPayment(value);
     receipt_->processDiscount(false, false);
     refreshChequeView();
@@ -158,8 +154,7 @@ void Cash::slotSetSupraPayment(const Currency &value)
 
 void Cash::slotSetSupraChequeText(const QString &text)
 {
-    if (receipt_)
-        receipt_->setSupraChequeText(text);
+    receipt_->setSupraChequeText(text);
 }
 
 // --- service payments and the terminal's screen ---
@@ -168,25 +163,18 @@ void Cash::startPrintArifmetikaSlip(const QString &text)
 {
     const QString source = QStringLiteral("Cash::startPrintArifmetikaSlip");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    if (!receipt_)
-        return;
     const QString slip = ServiceSlip::text(text, fiscalPrinter_.getMaxLineWidth(), QDateTime::currentDateTime());
     if (!receipt_->printSlips(&fiscalPrinter_, QStringList{slip}, true)) {
         fiscalPrinter_.clearTasks();
         return;
     }
-    connect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, &Cash::finishPrintNonFiscalDoc, Qt::UniqueConnection);
-    printerBusy_ = true;
-    if (!fiscalPrinter_.startIfReadyPrint()) {
-        disconnect(&fiscalPrinter_, &FiscalPrinter::commandDone, this, &Cash::finishPrintNonFiscalDoc);
-        printerBusy_ = false;
-    }
+    sale_.setPrinterBusy(true);
+    if (!payment_.slipRun().start(PrinterRun::WhenReadyToPrint))
+        sale_.setPrinterBusy(false);
 }
 
 void Cash::slotCloseArifmetikaCheque()
 {
-    if (!receipt_)
-        return;
     // The payment's slip may still be printing, and a close started now
     // would fail on its own: the close waits for the printer.
     if (fiscalPrinter_.isRunning()) {
@@ -203,8 +191,6 @@ void Cash::slotCloseArifmetikaCheque()
 void Cash::registerServicePayment(const QString &description, const Currency &total, bool isRefund)
 {
     const QString source = QStringLiteral("Cash::registerServicePayment");
-    if (!receipt_)
-        return;
     if (isRefund) {
         if (receiptHoldsItem(description))
             return; // restored with the receipt: this payment's refund is in it already
@@ -263,11 +249,8 @@ void Cash::refuseServicePayments()
     const QString text = QStringLiteral("В процессе добавления платежей произошла ошибка. Все платежи будут удалены "
                                         "из чека. Необходимо повторить добавление платежей в чек.");
     logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::registerServicePayment"));
-    window().setMsgButton(1, false, QString(), QString());
-    window().setMsgButton(2, true, QString(), QStringLiteral("Отмена"));
-    window().setMsgMessage(QStringLiteral("Внимание"), text, 2, {});
-    if (receipt_)
-        receipt_->removeServicePaymentItems();
+    showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QString(), QStringLiteral("Отмена")}});
+    receipt_->removeServicePaymentItems();
     clearForcedServicePaymentType();
     arifmetika_.onPaymentRegistered(false);
     refreshChequeView();
@@ -294,7 +277,7 @@ bool Cash::receiptHoldsOtherThanReturnLines() const
 
 void Cash::clearForcedServicePaymentType()
 {
-    if (!receipt_ || receipt_->hasServicePayments())
+    if (receipt_->hasServicePayments())
         return;
     // Goods are taken again once the last service payment is gone.
     receipt_->setSocialState(-1);
@@ -303,7 +286,7 @@ void Cash::clearForcedServicePaymentType()
 
 void Cash::removeServicePayment(const QString &description)
 {
-    if (!receipt_ || !receipt_->removeServicePaymentItem(description))
+    if (!receipt_->removeServicePaymentItem(description))
         return;
     clearForcedServicePaymentType();
     refreshChequeView();
@@ -323,10 +306,9 @@ void Cash::matchRestoredServiceLines()
             unregistered.append(p.slipText(arifmetika::Payment::ReceiptLine));
     }
     QStringList saleLines;
-    if (receipt_)
-        for (const ReceiptItem &item : receipt_->items())
-            if (item.section == 2 && !returnLines.contains(item.goods.name))
-                saleLines.append(item.goods.name);
+    for (const ReceiptItem &item : receipt_->items())
+        if (item.section == 2 && !returnLines.contains(item.goods.name))
+            saleLines.append(item.goods.name);
     std::sort(unregistered.begin(), unregistered.end());
     std::sort(saleLines.begin(), saleLines.end());
     // The restored receipt goes to its close only with the payments of its
@@ -337,7 +319,7 @@ void Cash::matchRestoredServiceLines()
         else
             refuseServicePayments();
     }
-    if (receipt_ && receipt_->hasServicePayments()) {
+    if (receipt_->hasServicePayments()) {
         // As after their registration: no goods join them.
         receipt_->setServicePaymentPosition(0);
         receipt_->setSocialState(0);
@@ -384,8 +366,7 @@ bool Cash::askAboutRegisteredServicePayments()
 void Cash::slotUpdatedTerminalInfo()
 {
     window().setServiceMinimumSum(arifmetika_.minimumSumAmount());
-    if (receipt_)
-        receipt_->setTerminalInfoText(arifmetika_.terminalInfoText(false));
+    receipt_->setTerminalInfoText(arifmetika_.terminalInfoText(false));
 }
 
 // --- the subtotal chain's module steps ---
@@ -415,7 +396,7 @@ QString Cash::manzanaCardNumber() const
     const QString held = manzana_.cardNumber();
     if (!held.isEmpty())
         return held;
-    const DiscountEngine *discounts = receipt_ ? receipt_->discountEngine() : nullptr;
+    const DiscountEngine *discounts = receipt_->discountEngine();
     if (!discounts)
         return QString();
     // The card that triggered the Manzana discount, else the Manzana payment.
@@ -440,16 +421,13 @@ qint32 Cash::manzanaPercent(const CashCurrency &part, const CashCurrency &whole)
 
 QString Cash::manzanaChequeNumber(int cashNumber, const QString &shiftId, qint64 documentNumber)
 {
-    return QStringLiteral("%1_%2_%3")
-        .arg(cashNumber, 2, 10, QLatin1Char('0'))
-        .arg(shiftId)
-        .arg(documentNumber, 6, 10, QLatin1Char('0'));
+    return ::manzanaChequeNumber(cashNumber, shiftId, documentNumber);
 }
 
 void Cash::buildManzanaSoftCheque(manzana::ChequeRequest<> &request)
 {
     request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, manzanaCardNumber()));
-    request.setNumber(manzanaChequeNumber(cashNumber_, shift_.shiftId(), shift_.documentNumber()));
+    request.setNumber(manzanaChequeNumber(sale_.cashNumber(), shift_.shiftId(), shift_.documentNumber()));
     request.setOperationType(manzana::Sale);
     request.setChequeType(manzana::Soft);
     const CashCurrency goods = receipt_->sectionTotal(1);
@@ -480,7 +458,7 @@ void Cash::buildManzanaSoftCheque(manzana::ChequeRequest<> &request)
 
 void Cash::startManzana()
 {
-    if (!manzana_.isEnabled() || manzana_.dataSourceFlag() || !receipt_)
+    if (!manzana_.isEnabled() || manzana_.dataSourceFlag())
         return;
     manzana_.resetSession();
     const QString card = manzanaCardNumber();
@@ -488,7 +466,7 @@ void Cash::startManzana()
     const DiscountEngine *discounts = receipt_->discountEngine();
     if (discounts && !card.isEmpty() && discounts->lastTextOfDiscountKind(discount::ManzanaIdentType) == card)
         manzana_.setUserStatus(1);
-    manzana_.setCashierName(cashier_.cashier().name);
+    manzana_.setCashierName(sale_.cashier().cashier().name);
     manzana_.setDocumentNumber(shift_.documentNumber());
     manzana::BalanceRequest<> balance;
     balance.setCard(manzana::Card<>(manzana::Card<>::CardNumber, card));
@@ -501,7 +479,7 @@ void Cash::startManzana()
 
 bool Cash::startManzanaReturn()
 {
-    if (!manzana_.isEnabled() || manzana_.dataSourceFlag() || !receipt_ || !manzana_.hasReturnSource())
+    if (!manzana_.isEnabled() || manzana_.dataSourceFlag() || !manzana_.hasReturnSource())
         return false;
     const int type = receipt_->receiptType();
     if (type != RT_FULL_RETURN && type != RT_PARTIAL_RETURN)
@@ -531,7 +509,7 @@ bool Cash::startManzanaReturn()
 
 void Cash::startLoymax()
 {
-    if (!loymax_.isEnabled() || !receipt_ || loymax_.isPaymentDone())
+    if (!loymax_.isEnabled() || loymax_.isPaymentDone())
         return;
     // A refund of a stored receipt keeps the transaction set before.
     if (loymax_.refundTransactionId() == 0)

@@ -32,24 +32,23 @@ void Cash::confirmCorrectionCheque() { payment_.confirmCorrectionCheque(); }
 
 void Cash::setCorrectionParams(const QString &text)
 {
-    if (receipt_)
-        receipt_->setCorrectedDocumentSign(text);
+    receipt_->setCorrectedDocumentSign(text);
 }
 
 bool Cash::processCardReaderInput(QEvent *event) { return deviceInput_.processCardReaderInput(event); }
 
 bool Cash::hasOperationRight(int operation) const
 {
-    return operation >= 0 && operation < 32 && (quint32(rights_) & (1u << operation));
+    return sale_.hasRight(operation);
 }
 
 void Cash::answerPaperReceiptQuestion(bool accepted) { close_.answerPaperReceiptQuestion(accepted); }
 
 bool Cash::startServicePaymentDialog(const CashCurrency &given)
 {
-    if (!receipt_ || !receipt_->hasServicePayments())
+    if (!receipt_->hasServicePayments())
         arifmetika_.reset();
-    arifmetika_.setMode(receipt_ ? receipt_->receiptTotal(0) : CashCurrency(), given);
+    arifmetika_.setMode(receipt_->receiptTotal(0), given);
     return true;
 }
 

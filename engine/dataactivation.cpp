@@ -2,12 +2,18 @@
 
 #include "engine/dataactivation.h"
 
-#include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "core/authcodetable.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
+#include "exchange/exchangemodule.h"
+#include "exchange/fileparser.h"
+#include "receipt/favoritesstore.h"
+#include "receipt/goodscatalogue.h"
+#include "receipt/picturestore.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
+#include "receipt/salerestrictionstore.h"
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -17,17 +23,21 @@ namespace {
 const QString kCategory = QStringLiteral("Cash");
 } // namespace
 
-DataActivation::DataActivation(Cash &cash, FileParser &fileParser)
-    : cash_(cash), fileParser_(fileParser), dataActivationWatcher_(new QFutureWatcher<void>(&cash)),
-      dataParsingWatcher_(new QFutureWatcher<void>(&cash))
+DataActivation::DataActivation(QObject &engine, DeskFrame &frame, FileParser &fileParser, exchange::Module &exchange,
+                               const Sets &sets, const QString &cashMode,
+                               std::function<void(const QString &)> installUpdate)
+    : engine_(engine), frame_(frame), fileParser_(fileParser), exchange_(exchange), sets_(sets), cashMode_(cashMode),
+      installUpdate_(std::move(installUpdate)), dataActivationWatcher_(new QFutureWatcher<void>(&engine)),
+      dataParsingWatcher_(new QFutureWatcher<void>(&engine))
 {
 }
 
 void DataActivation::connectJobEnds()
 {
-    QObject::connect(dataActivationWatcher_, &QFutureWatcher<void>::finished, &cash_,
-                     &Cash::slotDataActivationFinished);
-    QObject::connect(dataParsingWatcher_, &QFutureWatcher<void>::finished, &cash_, &Cash::slotDataParsingFinished);
+    QObject::connect(dataActivationWatcher_, &QFutureWatcher<void>::finished, &engine_,
+                     [this] { slotDataActivationFinished(); });
+    QObject::connect(dataParsingWatcher_, &QFutureWatcher<void>::finished, &engine_,
+                     [this] { slotDataParsingFinished(); });
 }
 
 void DataActivation::rememberUsersActivation()
@@ -42,7 +52,8 @@ void DataActivation::waitForUsersActivation()
 
 void DataActivation::connectActivationQueue()
 {
-    QObject::connect(&dataActivationQueue_, &DataActivationQueue::signalActivateData, &cash_, &Cash::slotActivateData);
+    QObject::connect(&dataActivationQueue_, &DataActivationQueue::signalActivateData, &engine_,
+                     [this](int dataType) { slotActivateData(dataType); });
 }
 
 void DataActivation::slotDataLoaded(const QString &filename, int dataType)
@@ -63,13 +74,13 @@ void DataActivation::activateUpdatedData()
         return;
     }
     bool usersFirst = false;
-    const bool usersValid = cash_.userStorage && cash_.userStorage->isValid();
+    const bool usersValid = sets_.users && sets_.users->isValid();
     if (usersValid) {
-        if (cash_.receipt_ && cash_.receipt_->itemCount() > 0) {
+        if (sets_.receipt.itemCount() > 0) {
             logMessage(kCategory, LOG_INFO,
                        QStringLiteral("Применение полученных данных будет произведено позднее, т.к. открыт документ."),
                        source);
-            cash_.window().hideCashBusy();
+            frame_.window().hideCashBusy();
             logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
             return;
         }
@@ -78,9 +89,9 @@ void DataActivation::activateUpdatedData()
                 kCategory, LOG_DEBG,
                 QStringLiteral("dataFilesQueue_ contains %1 items, cash in CASHBUSY state").arg(dataFilesQueue_.size()),
                 source);
-            cash_.window().showCashBusy();
+            frame_.window().showCashBusy();
             const ReceivedDataFile file = dataFilesQueue_.takeFirst();
-            QFuture<void> future = QtConcurrent::run(&cash_, &Cash::dataParsingStart, file.filename, file.dataType);
+            QFuture<void> future = QtConcurrent::run([this, file] { dataParsingStart(file.filename, file.dataType); });
             dataParsingWatcher_->setFuture(future);
             logMessage(kCategory, LOG_DEBG,
                        future.isStarted() ? QStringLiteral("DataParsing thread started succesfully")
@@ -94,7 +105,7 @@ void DataActivation::activateUpdatedData()
         if (dataActivationQueue_.size() == 0) {
             logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty exit CASHBUSY state"),
                        source);
-            cash_.window().hideCashBusy();
+            frame_.window().hideCashBusy();
         }
     } else if (!dataFilesQueue_.isEmpty()) {
         // Without users nobody can log in: a received users file is applied
@@ -103,7 +114,7 @@ void DataActivation::activateUpdatedData()
                    QStringLiteral("userStorage is not valid and dataFilesQueue_ contains %1 items")
                        .arg(dataFilesQueue_.size()),
                    source);
-        cash_.window().showCashBusy();
+        frame_.window().showCashBusy();
         logMessage(kCategory, LOG_DEBG, QStringLiteral("search for authData in dataFilesQueue_"), source);
         for (ReceivedDataFile &file : dataFilesQueue_) {
             logMessage(kCategory, LOG_DEBG,
@@ -135,13 +146,13 @@ void DataActivation::activateUpdatedData()
     }
     if (dataActivationQueue_.size() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("dataActivationQueue_ is empty, exit CASHBUSY state"), source);
-        cash_.window().hideCashBusy();
+        frame_.window().hideCashBusy();
     } else {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("dataActivationQueue_ contains %1 items, cash in CASHBUSY state")
                        .arg(dataActivationQueue_.size()),
                    source);
-        cash_.window().showCashBusy();
+        frame_.window().showCashBusy();
     }
     dataActivationQueue_.activateNext(usersFirst);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
@@ -189,7 +200,7 @@ void DataActivation::dataParsingStart(const QString &filename, int dataType)
     if (!status.isEmpty()) {
         logMessage(kCategory, LOG_INFO, status, source);
         QMetaObject::invokeMethod(
-            &cash_, [this, status] { cash_.window().setStatusTopText(status, 3000); }, Qt::QueuedConnection);
+            &engine_, [this, status] { frame_.window().setStatusTopText(status, 3000); }, Qt::QueuedConnection);
     }
 }
 
@@ -202,8 +213,8 @@ void DataActivation::slotDataParsingFinished()
     parsed_ = ParsedFile();
     if (!file.filename.isEmpty()) {
         if (!file.parsed) {
-            cash_.exchange_.forgetDelivery(file.filename, file.dataType);
-        } else if (cash_.exchange_.setDataFilename(file.filename, file.dataType)) {
+            exchange_.forgetDelivery(file.filename, file.dataType);
+        } else if (exchange_.setDataFilename(file.filename, file.dataType)) {
             for (int kind : file.kinds)
                 dataActivationQueue_.enqueue(kind);
         } else {
@@ -219,7 +230,7 @@ void DataActivation::slotDataParsingFinished()
 
 void DataActivation::queueWaitingDeliveries()
 {
-    for (const auto &delivery : cash_.exchange_.waitingDeliveries()) {
+    for (const auto &delivery : exchange_.waitingDeliveries()) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("the file %1 delivered before the stop is taken up now").arg(delivery.first),
                    QStringLiteral("Cash::queueWaitingDeliveries"));
@@ -233,7 +244,7 @@ void DataActivation::slotActivateData(int dataType)
 {
     const QString source = QStringLiteral("Cash::slotActivateData");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter. Data type=%1").arg(dataType), source);
-    QFuture<void> future = QtConcurrent::run(&cash_, &Cash::dataActivationStart, dataType);
+    QFuture<void> future = QtConcurrent::run([this, dataType] { dataActivationStart(dataType); });
     if (future.isStarted()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("DataActivation thread started successfully"), source);
         dataActivationWatcher_->setFuture(future);
@@ -252,27 +263,24 @@ void DataActivation::dataActivationStart(int dataType)
     bool showStatus = false;
     switch (dataType) {
     case ActivateUsers:
-        if (cash_.userStorage)
-            fileParser_.activateAuthData(*cash_.userStorage);
+        if (sets_.users)
+            fileParser_.activateAuthData(*sets_.users);
         done = QStringLiteral("Информация о пользователях успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(
-            &cash_, [this] { cash_.window().setRestrictionAuthCodes(cash_.userStorage); }, Qt::QueuedConnection);
+            &engine_, [this] { frame_.window().setRestrictionAuthCodes(sets_.users); }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
-        if (cash_.catalogue_)
-            fileParser_.activateGoods(*cash_.catalogue_);
+        fileParser_.activateGoods(sets_.catalogue);
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(
-            &cash_,
+            &engine_,
             [this] {
-                if (cash_.receipt_) {
-                    cash_.window().setChequeEditValidatorPattern(cash_.receipt_->discountCodePatterns());
-                    cash_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
-                    cash_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
-                }
-                cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_);
+                frame_.window().setChequeEditValidatorPattern(sets_.receipt.discountCodePatterns());
+                frame_.window().addChequeEditValidatorPattern(tobaccoMarkPatternExpression());
+                frame_.window().addChequeEditValidatorPattern(productMarkPatternExpression());
+                frame_.window().loadChequeCatalog(&sets_.pictures, &sets_.catalogue);
                 showDataStatus();
             },
             Qt::QueuedConnection);
@@ -280,16 +288,16 @@ void DataActivation::dataActivationStart(int dataType)
     case ActivateDiscounts:
         // The receipt's discount engine belongs to the GUI thread.
         QMetaObject::invokeMethod(
-            &cash_,
+            &engine_,
             [this] {
-                if (cash_.receipt_ && cash_.receipt_->discountEngine())
-                    fileParser_.activateDiscounts(*cash_.receipt_->discountEngine());
+                if (sets_.receipt.discountEngine())
+                    fileParser_.activateDiscounts(*sets_.receipt.discountEngine());
             },
             Qt::QueuedConnection);
         done = QStringLiteral("Информация о скидках успешно обновлена.");
         break;
     case ActivateRestrictions:
-        fileParser_.activateRestrictions(cash_.saleRestrictions_);
+        fileParser_.activateRestrictions(sets_.restrictions);
         done = QStringLiteral("Информация об ограничениях успешно обновлена.");
         break;
     case ActivateFormatScript: {
@@ -297,10 +305,9 @@ void DataActivation::dataActivationStart(int dataType)
         fileParser_.activateFormatterScript(script);
         if (!script.isNull()) {
             QMetaObject::invokeMethod(
-                &cash_,
+                &engine_,
                 [this, script] {
-                    if (cash_.receipt_)
-                        cash_.receipt_->setFormatterScript(script);
+                    sets_.receipt.setFormatterScript(script);
                 },
                 Qt::QueuedConnection);
         }
@@ -308,16 +315,16 @@ void DataActivation::dataActivationStart(int dataType)
         break;
     }
     case ActivateFavourites:
-        fileParser_.activateFavorites(cash_.favoritesStore_);
+        fileParser_.activateFavorites(sets_.favorites);
         done = QStringLiteral("Справочник избранных товаров успешно обновлен.");
         break;
     case ActivatePictures:
-        if (cash_.cashMode_ != QLatin1String("USUAL_SCREEN")) {
-            fileParser_.activatePictures(cash_.pictureStore_);
+        if (cashMode_ != QLatin1String("USUAL_SCREEN")) {
+            fileParser_.activatePictures(sets_.pictures);
             done = QStringLiteral("Изображения товаров успешно обновлены.");
             showStatus = true;
             QMetaObject::invokeMethod(
-                &cash_, [this] { cash_.window().loadChequeCatalog(&cash_.pictureStore_, cash_.catalogue_); },
+                &engine_, [this] { frame_.window().loadChequeCatalog(&sets_.pictures, &sets_.catalogue); },
                 Qt::QueuedConnection);
         }
         break;
@@ -328,7 +335,7 @@ void DataActivation::dataActivationStart(int dataType)
         // on the GUI thread.
         if (!path.isEmpty())
             QMetaObject::invokeMethod(
-                &cash_, [this, path] { cash_.requestUpdateFromPeer(path); }, Qt::QueuedConnection);
+                &engine_, [this, path] { installUpdate_(path); }, Qt::QueuedConnection);
         break;
     }
     default:
@@ -338,7 +345,7 @@ void DataActivation::dataActivationStart(int dataType)
         logMessage(kCategory, LOG_INFO, done, source);
         if (showStatus) {
             QMetaObject::invokeMethod(
-                &cash_, [this, done] { cash_.window().setStatusTopText(done, 3000); }, Qt::QueuedConnection);
+                &engine_, [this, done] { frame_.window().setStatusTopText(done, 3000); }, Qt::QueuedConnection);
         }
     }
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit "), source);
@@ -351,9 +358,9 @@ void DataActivation::slotDataActivationFinished()
 
 void DataActivation::showDataStatus()
 {
-    const QFileInfo file(cash_.exchange_.baseDataFilename());
+    const QFileInfo file(exchange_.baseDataFilename());
     QString text;
-    if (!cash_.exchange_.baseDataFilename().isEmpty() && file.exists()) {
+    if (!exchange_.baseDataFilename().isEmpty() && file.exists()) {
         const QDateTime modified = file.lastModified();
         const QString format =
             modified.date() == QDate::currentDate() ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd MMM yy hh:mm:ss");
@@ -361,11 +368,11 @@ void DataActivation::showDataStatus()
     } else {
         text = QStringLiteral("Данные не прогружены");
     }
-    cash_.window().setVersionLabel(text);
+    frame_.window().setVersionLabel(text);
 }
 
 void DataActivation::slotNotifyReceived()
 {
-    cash_.window().setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
+    frame_.window().setStatusToolTip(QStringLiteral("Последнее сообщение от кассового сервера получено %1.")
                                         .arg(QTime::currentTime().toString(Qt::TextDate)));
 }

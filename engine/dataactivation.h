@@ -6,8 +6,20 @@
 #include <QList>
 #include <QString>
 
-class Cash;
+#include <functional>
+
+class AuthCodeTable;
+class DeskFrame;
+class FavoritesStore;
 class FileParser;
+class GoodsCatalogue;
+class PictureStore;
+class QObject;
+class Receipt;
+class SaleRestrictionStore;
+namespace exchange {
+class Module;
+}
 
 // Data received from the back office: the files waiting to be parsed, the
 // data kinds waiting for activation and the two jobs that do the work on
@@ -24,7 +36,20 @@ public:
         bool triedOutOfTurn = false;
     };
 
-    DataActivation(Cash &cash, FileParser &fileParser);
+    // The data sets it puts in use; the user table is made at start-up, the
+    // screen mode read there. installUpdate hands a received program update
+    // on. The jobs' ends and the window's work run in the engine's context.
+    struct Sets
+    {
+        Receipt &receipt;
+        GoodsCatalogue &catalogue;
+        PictureStore &pictures;
+        FavoritesStore &favorites;
+        SaleRestrictionStore &restrictions;
+        AuthCodeTable *const &users;
+    };
+    DataActivation(QObject &engine, DeskFrame &frame, FileParser &fileParser, exchange::Module &exchange,
+                   const Sets &sets, const QString &cashMode, std::function<void(const QString &)> installUpdate);
 
     void slotDataLoaded(const QString &filename, int dataType);
     void activateUpdatedData();
@@ -59,8 +84,13 @@ private:
         QList<int> kinds; // activation kinds, in their order
     };
 
-    Cash &cash_;
+    QObject &engine_;
+    DeskFrame &frame_;
     FileParser &fileParser_;
+    exchange::Module &exchange_;
+    Sets sets_;
+    const QString &cashMode_;
+    std::function<void(const QString &)> installUpdate_;
     DataActivationQueue dataActivationQueue_;
     QList<ReceivedDataFile> dataFilesQueue_;
     QFutureWatcher<void> *dataActivationWatcher_ = nullptr;

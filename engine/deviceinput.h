@@ -1,8 +1,9 @@
 #pragma once
 
-class Cash;
+class DeskFrame;
 class MsrTrackDecoder;
 class QEvent;
+class Registration;
 namespace arifmetika {
 class Module;
 }
@@ -17,14 +18,16 @@ class Module;
 class DeviceInput
 {
 public:
-    DeviceInput(Cash &cash, MsrTrackDecoder &cardReader, arifmetika::Module &arifmetika, supra::Module &supra);
+    DeviceInput(DeskFrame &frame, Registration &registration, MsrTrackDecoder &cardReader,
+                arifmetika::Module &arifmetika, supra::Module &supra);
 
     // True when the key completed a swipe, which is then handled: the window
     // takes the key as used.
     bool processCardReaderInput(QEvent *event);
 
 private:
-    Cash &cash_;
+    DeskFrame &frame_;
+    Registration &registration_;
     MsrTrackDecoder &cardReader_;
     arifmetika::Module &arifmetika_;
     supra::Module &supra_;

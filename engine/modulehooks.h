@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class Cash;
 class CashWindow;
 
 // The hooks the integration modules share, run over one small adapter per
@@ -14,7 +13,19 @@ class CashWindow;
 class ModuleHooks
 {
 public:
-    explicit ModuleHooks(Cash &cash);
+    // One module's part in each hook; a part left empty does nothing.
+    struct Adapter
+    {
+        const char *module;
+        std::function<void()> connectResults;
+        std::function<void(CashWindow &)> connectWindow;
+        std::function<void()> startReceipt;
+        std::function<void(bool ok)> endReceipt;
+        std::function<void()> dropReceipt;
+        bool resultsConnected = false;
+    };
+    // The engine adds the adapters in its module order.
+    void add(Adapter adapter);
 
     // Start-up: the results of the enabled modules reach the engine. A module
     // whose section must have them connected at a point of its own calls the
@@ -31,19 +42,7 @@ public:
     void dropReceipt();
 
 private:
-    struct Adapter
-    {
-        const char *module;
-        std::function<void()> connectResults;
-        std::function<void(CashWindow &)> connectWindow;
-        std::function<void()> startReceipt;
-        std::function<void(bool ok)> endReceipt;
-        std::function<void()> dropReceipt;
-        bool resultsConnected = false;
-    };
-
     void connectResults(Adapter &adapter);
 
-    Cash &cash_;
     QVector<Adapter> adapters_;
 };

@@ -7,8 +7,23 @@
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/logwriter.h"
+#include "core/shiftdocnumber.h"
 #include "core/textlayout.h"
-#include "engine/cash.h"
+#include "engine/deskframe.h"
+#include "engine/login.h"
+#include "engine/manzanachequenumber.h"
+#include "engine/receiptclose.h"
+#include "engine/returnedgoods.h"
+#include "engine/salestate.h"
+#include "engine/shiftreports.h"
+#include "fiscal/fiscalprinter.h"
+#include "loymax/loymaxmodule.h"
+#include "manzana/manzanamodule.h"
+#include "receipt/shift.h"
+#include "reportsystem/docquerycontroller.h"
+#include "reportsystem/documentstorage.h"
+#include "supra/supramodule.h"
+#include "devices/linedisplayholder.h"
 #include "engine/cashwindow.h"
 #include "manzana/chequerequest.h"
 #include "manzana/card.h"
@@ -47,49 +62,58 @@ const int kRefundToCard = 1;
 
 } // namespace
 
-PaymentEntry::PaymentEntry(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                           LineDisplayHolder &lineDisplay)
-    : cash_(cash), fiscalPrinter_(fiscalPrinter), cardPayment_(cardPayment), cashControl_(cashControl),
-      lineDisplay_(lineDisplay)
+PaymentEntry::PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                           FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+                           LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
+                           const Documents &documents, const Modules &modules, std::function<void()> endCorrectionMode)
+    : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
+      cardPayment_(cardPayment), cashControl_(cashControl), lineDisplay_(lineDisplay), close_(close),
+      shiftReports_(shiftReports), documents_(documents), modules_(modules),
+      endCorrectionMode_(std::move(endCorrectionMode))
 {
+}
+
+void PaymentEntry::closeUnlessCardOperationRuns(const PaymentSet &payments)
+{
+    // No receipt closes while a card operation runs.
+    if (!refuseWhileCardOperationRuns())
+        close_.preProcessCloseCheque(payments);
 }
 
 void PaymentEntry::refreshCloseChequeTotals()
 {
-    if (!cash_.receipt_)
-        return;
-    cash_.receipt_->processDiscount(false, false);
-    cash_.window().setPaymentSums(cash_.receipt_->sectionTotal(0), cash_.receipt_->receiptDiscount(),
-                                  changeRoundOf(cash_.receipt_), cash_.receipt_->servicePaymentPosition());
-    cashControl_.notifySubtotalCash(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString());
+    receipt_.processDiscount(false, false);
+    frame_.window().setPaymentSums(receipt_.sectionTotal(0), receipt_.receiptDiscount(),
+                                  changeRoundOf(&receipt_), receipt_.servicePaymentPosition());
+    cashControl_.notifySubtotalCash(frame_.cashControlContext(), receipt_.receiptTotal(0).toString());
 }
 
 void PaymentEntry::resetPaymentEntry(const QString &text)
 {
-    if (cash_.hasNonCashPayment())
+    if (receipt_.hasNonCashPayment())
         return;
     paymentEntry_.clear();
-    cash_.window().resetPaymentEntry(text);
+    frame_.window().resetPaymentEntry(text);
 }
 
 void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::prepareReceiptProcessing");
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (receipt_.itemCount() == 0) {
         logMessage(kCategory, LOG_INFO, QStringLiteral("Zero Sized Receipt"), source);
         return;
     }
     // Before anything is taken over: the entry of the payment that runs
     // stays as it is.
     if (refuseWhileCardOperationRuns()) {
-        cash_.window().resetPaymentEntry(QString());
+        frame_.window().resetPaymentEntry(QString());
         return;
     }
     paymentEntry_ = payments;
-    const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
+    const CashCurrency due = receipt_.receiptTotal(0) - changeRoundOf(&receipt_);
     const CashCurrency cash = payments.amount(0);
     if (cashPaymentMax_.value() > 0 && cash.value() > cashPaymentMax_.value()) {
-        cash_.showMessageBox(QStringLiteral("Внимание"),
+        frame_.showMessageBox(QStringLiteral("Внимание"),
                              QStringLiteral("Введённая сумма наличных превышает максимально разрешённую.\n"
                                             "Максимальная сумма наличных: %1\nВведенная сумма:\n%2")
                                  .arg(cashPaymentMax_.toString(), cash.toString()),
@@ -101,11 +125,11 @@ void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
             source);
         return;
     }
-    if (!cash_.receipt_->hasServicePayments() && changeCheck_.isSuspicious(due, cash)) {
+    if (!receipt_.hasServicePayments() && changeCheck_.isSuspicious(due, cash)) {
         const QString question =
             QStringLiteral("Проверьте правильность введенной суммы.\nСумма чека = %1\nВведенная сумма\n%2")
                 .arg(due.toString(), cash.toString());
-        cash_.showMessageBox(QStringLiteral("Внимание"), question, 3,
+        frame_.showMessageBox(QStringLiteral("Внимание"), question, 3,
                              {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить сумму")},
                               {2, true, QStringLiteral("Отмена"), QStringLiteral("Отменить платеж")}},
                              [this](bool accepted) { recProcessingMessageExit(accepted); });
@@ -125,42 +149,40 @@ void PaymentEntry::recProcessingMessageExit(bool accepted)
         return;
     }
     refreshCloseChequeTotals();
-    if (!cash_.hasNonCashPayment()) {
+    if (!receipt_.hasNonCashPayment()) {
         paymentEntry_.clear();
-        cash_.window().resetPaymentEntry(QString());
+        frame_.window().resetPaymentEntry(QString());
     }
     logMessage(kCategory, LOG_INFO, QStringLiteral("answer FALSE"), source);
 }
 
 void PaymentEntry::failCardStart(const QString &message)
 {
-    cardOperationMode_ = Cash::MD_PASSIVE;
+    cardOperationMode_ = MD_PASSIVE;
     refreshCloseChequeTotals();
-    if (!cash_.hasNonCashPayment()) {
+    if (!receipt_.hasNonCashPayment()) {
         paymentEntry_.clear();
-        cash_.window().resetPaymentEntry(QString());
+        frame_.window().resetPaymentEntry(QString());
     }
     if (!message.isEmpty())
-        cash_.showStandardMessage(QStringLiteral("Внимание"), message);
+        frame_.showStandardMessage(QStringLiteral("Внимание"), message);
 }
 
 void PaymentEntry::testCardpayment(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::testCardpayment");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    if (!cash_.receipt_)
-        return;
-    const CashCurrency due = cash_.receipt_->receiptTotal(0) - changeRoundOf(cash_.receipt_);
+    const CashCurrency due = receipt_.receiptTotal(0) - changeRoundOf(&receipt_);
     if (payments.hasFlaggedPayment() || due.value() == 0)
-        cash_.receipt_->processDiscount(true, true);
+        receipt_.processDiscount(true, true);
     if (payments.nonCashTotal().value() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cash payment"), source);
-        cash_.preProcessCloseCheque(payments);
+        closeUnlessCardOperationRuns(payments);
         return;
     }
-    if (cash_.hasNonCashPayment()) {
+    if (receipt_.hasNonCashPayment()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
-        cash_.preProcessCloseCheque(payments);
+        closeUnlessCardOperationRuns(payments);
         return;
     }
     // One receipt is charged on one terminal: the sum of the types that
@@ -193,7 +215,7 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
     }
     if (byEngine.isEmpty()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
-        cash_.preProcessCloseCheque(payments);
+        closeUnlessCardOperationRuns(payments);
         return;
     }
     if (byEngine.size() > 1) {
@@ -206,9 +228,9 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
     if (!cardPayment_.inProcess() && cardPayment_.selectTerminal(terminal))
         cardPayment_.reset();
     cardTerminal_ = terminal;
-    if (cardPayment_.processPayment(amount, int(cash_.docNumber_.value()), terminal)) {
+    if (cardPayment_.processPayment(amount, int(documents_.docNumber.value()), terminal)) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless payment : %1 STARTED").arg(amount.toString()), source);
-        cardOperationMode_ = Cash::MD_PAYMENT;
+        cardOperationMode_ = MD_PAYMENT;
         return;
     }
     logMessage(kCategory, LOG_ERRR, QStringLiteral("processPayment %1 FAILED").arg(amount.toString()), source);
@@ -217,7 +239,7 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
 
 void PaymentEntry::slotCardPaymentFinished()
 {
-    cash_.window().quitExternalControlWidget();
+    frame_.window().quitExternalControlWidget();
     dispatchCardPayOperation();
 }
 
@@ -225,20 +247,20 @@ void PaymentEntry::dispatchCardPayOperation()
 {
     logMessage(kCategory, LOG_DEBG, modeName(cardOperationMode_), QStringLiteral("Cash::dispatchCardPayOperation"));
     switch (cardOperationMode_) {
-    case Cash::MD_PASSIVE:
-        if (cash_.hasNonCashPayment())
-            cash_.processCloseCheque(cash_.close_.closePayments());
+    case MD_PASSIVE:
+        if (receipt_.hasNonCashPayment())
+            close_.processCloseCheque(close_.closePayments());
         break;
-    case Cash::MD_PAYMENT:
+    case MD_PAYMENT:
         finishCardPayment();
         break;
-    case Cash::MD_REFUND:
+    case MD_REFUND:
         finishCardRefund();
         break;
-    case Cash::MD_VOID:
-    case Cash::MD_SERVICE:
-    case Cash::MD_CLOSEDAY:
-        cardOperationMode_ = Cash::MD_PASSIVE;
+    case MD_VOID:
+    case MD_SERVICE:
+    case MD_CLOSEDAY:
+        cardOperationMode_ = MD_PASSIVE;
         break;
     default:
         break;
@@ -249,16 +271,15 @@ void PaymentEntry::finishCardPayment()
 {
     const QString source = QStringLiteral("Cash::finishCardPayment");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cardOperationMode_ = Cash::MD_PASSIVE;
+    cardOperationMode_ = MD_PASSIVE;
     QString text;
     int code = -1;
     const bool answered = cardPayment_.getResult(text, &code);
     if (answered && code == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("pay operation APPROVED"), source);
-        if (cash_.receipt_)
-            cash_.receipt_->setApproved(paymentEntry_);
+        receipt_.setApproved(paymentEntry_);
         cardApprovedInReceipt_ = true;
-        cash_.preProcessCloseCheque(paymentEntry_);
+        closeUnlessCardOperationRuns(paymentEntry_);
         return;
     }
     if (answered)
@@ -266,9 +287,9 @@ void PaymentEntry::finishCardPayment()
     else
         logMessage(kCategory, LOG_ERRR, QStringLiteral("getResult FAILED"), source);
     refreshCloseChequeTotals();
-    if (!cash_.hasNonCashPayment()) {
+    if (!receipt_.hasNonCashPayment()) {
         paymentEntry_.clear();
-        cash_.window().resetPaymentEntry(text);
+        frame_.window().resetPaymentEntry(text);
     }
 }
 
@@ -276,7 +297,7 @@ void PaymentEntry::startPrintCardSlip()
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cash_.window().quitExternalControlWidget();
+    frame_.window().quitExternalControlWidget();
     QString text;
     int code = -1;
     // Only the slip of the receipt's own approved payment or refund may go
@@ -285,17 +306,17 @@ void PaymentEntry::startPrintCardSlip()
     if (cardPayment_.getResult(text, &code)) {
         if (code != 0) {
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation REJECTED"), source);
-            cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
+            frame_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"),
                                  QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text),
                                  0, {});
         } else {
-            if ((cardOperationMode_ == Cash::MD_PAYMENT || cardOperationMode_ == Cash::MD_REFUND) && cash_.receipt_) {
-                cash_.receipt_->setApproved(paymentEntry_);
+            if (cardOperationMode_ == MD_PAYMENT || cardOperationMode_ == MD_REFUND) {
+                receipt_.setApproved(paymentEntry_);
                 cardApprovedInReceipt_ = true;
                 receiptsSlip = true;
             }
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation APPROVED"), source);
-            cash_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, {});
+            frame_.showMessageBox(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), text, 0, {});
         }
     }
     QStringList slips;
@@ -303,7 +324,7 @@ void PaymentEntry::startPrintCardSlip()
         logMessage(kCategory, LOG_INFO, QStringLiteral("getReceipt FAILED"), source);
         finishPrintNonFiscalDoc(0);
     } else if (slips.isEmpty()) {
-        cash_.processCloseCheque(cash_.close_.closePayments());
+        close_.processCloseCheque(close_.closePayments());
         return;
     } else if (!printCardSlips(slips, receiptsSlip)) {
         return;
@@ -317,29 +338,28 @@ bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
 {
     const QString source = QStringLiteral("Cash::startPrintCardSlip");
     const int queuedBefore = fiscalPrinter_.taskCount();
-    if (!cash_.receipt_ || !cash_.receipt_->printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
+    if (!receipt_.printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.printerBusy_ = true;
+    sale_.setPrinterBusy(true);
     if (fiscalPrinter_.taskCount() == queuedBefore) {
         // Nothing goes to paper (the slip went into the receipt, or held no
         // line), so no end of printing will come: the operation goes on as
         // if the slips had printed, once the engine has finished the step
         // that asked for them.
         logMessage(kCategory, LOG_INFO, QStringLiteral("no slip to print"), source);
-        QTimer::singleShot(0, &cash_, [this] { slipsPrinted(); });
+        QTimer::singleShot(0, &engine_, [this] { slipsPrinted(); });
         return true;
     }
     const bool listRunning =
         fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning();
-    if (cash_.startPrinterTasks(&Cash::finishPrintNonFiscalDoc, true))
+    if (nonFiscalDocRun_.start(PrinterRun::WhenReadyToPrint))
         return true;
     if (listRunning) {
         // The slips are printed at the end of the list that runs (after a Z
         // report, say); the operation ends with it.
-        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishPrintNonFiscalDoc,
-                         Qt::UniqueConnection);
+        nonFiscalDocRun_.join();
         return true;
     }
     // The printer is not ready: the operation ends unprinted rather than
@@ -355,7 +375,7 @@ void PaymentEntry::slotPayWidgetFinished(int item, const QString &text, PayScree
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::slotPayWidgetFinished"));
     // The answer belongs to the terminal of the operation the engine
     // started, and to nobody while none runs.
-    if (cardOperationMode_ != Cash::MD_PASSIVE)
+    if (cardOperationMode_ != MD_PASSIVE)
         cardPayment_.userGuiFinished(item, text, sign, cardTerminal_);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), QStringLiteral("Cash::slotPayWidgetFinished"));
 }
@@ -365,25 +385,25 @@ void PaymentEntry::finishPrintNonFiscalDoc(int errors)
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cash_.dropPrinterFinishSlot(&Cash::finishPrintNonFiscalDoc);
+    nonFiscalDocRun_.drop();
     fiscalPrinter_.clearTasks();
     slipsPrinted();
 }
 
 void PaymentEntry::slipsPrinted()
 {
-    if (cardOperationMode_ == Cash::MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
+    if (cardOperationMode_ == MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
         // The terminal's day close came with the Z report: the device is
         // restarted now, while the cashier is told to wait for it.
         fiscalPrinter_.restartKKT();
-        cash_.showMessageBox(QStringLiteral("Внимание!"),
+        frame_.showMessageBox(QStringLiteral("Внимание!"),
                              QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
                                             "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
                              2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
         // The device takes its time to come back: the rest follows once the
         // wait is over, the printer counting as busy meanwhile.
-        cash_.printerBusy_ = true;
-        QTimer::singleShot(restartWaitMs_, &cash_, [this] {
+        sale_.setPrinterBusy(true);
+        QTimer::singleShot(restartWaitMs_, &engine_, [this] {
             fiscalPrinter_.startTasks();
             endNonFiscalDoc();
         });
@@ -397,9 +417,9 @@ void PaymentEntry::endNonFiscalDoc()
     const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
     // The slips are out: a service operation or a day close has nothing
     // else that would free the desk's keys.
-    cash_.printerBusy_ = false;
-    cash_.window().setProgressRange(1, 0);
-    cash_.window().setProgressValue(1);
+    sale_.setPrinterBusy(false);
+    frame_.window().setProgressRange(1, 0);
+    frame_.window().setProgressValue(1);
     cardPayment_.slipPrintFinished();
     slotCardPaymentFinished();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
@@ -408,34 +428,32 @@ void PaymentEntry::endNonFiscalDoc()
 bool PaymentEntry::processCardRefund(int paymentType)
 {
     const QString source = QStringLiteral("Cash::processCardRefund");
-    if (!cash_.receipt_)
-        return false;
     // Money already refunded to the card is never refunded again (after a
     // failed print or a restart): the receipt goes on with that refund.
-    if (cash_.hasNonCashPayment()) {
+    if (receipt_.hasNonCashPayment()) {
         logMessage(kCategory, LOG_INFO, QStringLiteral("refund already approved"), source);
-        paymentEntry_ = cash_.receipt_->activePaymentSet();
+        paymentEntry_ = receipt_.activePaymentSet();
         closeCardRefundedReturn();
         return true;
     }
-    const CashCurrency amount = cash_.receipt_->receiptTotal(0);
+    const CashCurrency amount = receipt_.receiptTotal(0);
     const int terminal = paymentTypeCode(paymentType);
     paymentEntry_.clear();
     paymentEntry_.setAmount(paymentType, amount);
     // The terminal's dialog answers go back to the terminal that refunds.
     cardTerminal_ = terminal;
-    const int saleOperation = cash_.receipt_->refundSourceNumber();
-    const bool started = cash_.receipt_->allGoodsItems() && saleOperation != 0
+    const int saleOperation = receipt_.refundSourceNumber();
+    const bool started = receipt_.allGoodsItems() && saleOperation != 0
                              ? cardPayment_.processVoid(amount, saleOperation, terminal)
-                             : cardPayment_.processRefund(amount, int(cash_.docNumber_.value()), terminal);
+                             : cardPayment_.processRefund(amount, int(documents_.docNumber.value()), terminal);
     if (started) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("processRefund started"), source);
-        cardOperationMode_ = Cash::MD_REFUND;
+        cardOperationMode_ = MD_REFUND;
         return true;
     }
     logMessage(kCategory, LOG_WARN, QStringLiteral("processRefund FAILED"), source);
     paymentEntry_.clear();
-    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"),
+    frame_.showMessageBox(QStringLiteral("ВНИМАНИЕ"),
                          QStringLiteral("Ошибка при старте операции возврата на платежную карту"), 0, {});
     return false;
 }
@@ -444,24 +462,24 @@ void PaymentEntry::finishCardRefund()
 {
     const QString source = QStringLiteral("Cash::finishCardRefund");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cardOperationMode_ = Cash::MD_PASSIVE;
+    cardOperationMode_ = MD_PASSIVE;
     QString text;
     int code = -1;
     const bool answered = cardPayment_.getResult(text, &code);
-    if (answered && code == 0 && cash_.receipt_) {
+    if (answered && code == 0) {
         // Kept in the receipt's state file, so the refund survives a failed
         // print or a restart and is not made twice.
-        cash_.receipt_->setApproved(paymentEntry_);
+        receipt_.setApproved(paymentEntry_);
         cardApprovedInReceipt_ = true;
         closeCardRefundedReturn();
         return;
     }
     // Only an approved refund may be printed as paid to the card.
-    if (!cash_.hasNonCashPayment())
+    if (!receipt_.hasNonCashPayment())
         paymentEntry_.clear();
     if (!answered)
         return;
-    cash_.showMessageBox(
+    frame_.showMessageBox(
         QStringLiteral("ВНИМАНИЕ"),
         QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ по операции возврата на платежную карту"), text), 0,
         {});
@@ -469,29 +487,27 @@ void PaymentEntry::finishCardRefund()
 
 void PaymentEntry::closeCardRefundedReturn()
 {
-    if (!cash_.receipt_)
-        return;
-    cash_.window().setRefundChoice(cash_.receipt_->receiptTotal(0), kPrintText, kRefundToCard);
-    cash_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
+    frame_.window().setRefundChoice(receipt_.receiptTotal(0), kPrintText, kRefundToCard);
+    frame_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
     const PaymentSet payments = paymentEntry_;
     showSaleReturnTotalOnDisplay(payments);
-    cash_.preProcessCloseCheque(payments);
+    closeUnlessCardOperationRuns(payments);
 }
 
 bool PaymentEntry::printSaleReturn(bool byCard)
 {
-    if (!cash_.receipt_ || refuseWhileCardOperationRuns())
+    if (refuseWhileCardOperationRuns())
         return false;
-    const CashCurrency amount = cash_.receipt_->receiptTotal(0);
+    const CashCurrency amount = receipt_.receiptTotal(0);
     QString text = kPrintText;
     // A refund the card terminal approved is printed as such, never paid
     // out once more in cash.
-    const bool approved = cash_.hasNonCashPayment();
+    const bool approved = receipt_.hasNonCashPayment();
     const bool toCard = byCard || approved;
     PaymentSet payments;
     bool print = true;
     if (approved) {
-        payments = cash_.receipt_->activePaymentSet();
+        payments = receipt_.activePaymentSet();
     } else if (byCard) {
         payments = paymentEntry_;
         // Nothing went to a card: a return paid to nobody is not printed.
@@ -502,18 +518,18 @@ bool PaymentEntry::printSaleReturn(bool byCard)
         }
     } else {
         payments.setAmount(0, amount);
-        if (cash_.cashTotals().cashInDrawer < amount) {
+        if (shiftReports_.cashTotals().cashInDrawer < amount) {
             print = false;
             text = QStringLiteral(
                        "Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая наличность в кассе %2")
-                       .arg(amount.toString(), cash_.cashTotals().cashInDrawer.toString());
+                       .arg(amount.toString(), shiftReports_.cashTotals().cashInDrawer.toString());
         }
     }
     if (print) {
         showSaleReturnTotalOnDisplay(payments);
-        cash_.preProcessCloseCheque(payments);
+        closeUnlessCardOperationRuns(payments);
     }
-    cash_.window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
+    frame_.window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
     return print;
 }
 
@@ -529,18 +545,18 @@ void PaymentEntry::slotApprovedOperation(int amount)
 {
     const QString source = QStringLiteral("Cash::slotApprovedOperation");
     logMessage(kCategory, LOG_NOTE, QStringLiteral("Approved : %1").arg(CashCurrency(amount).toString()), source);
-    if (amount == 0 || !cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+    if (amount == 0 || receipt_.itemCount() == 0)
         return;
     // Only the payment or the refund the desk started pays the receipt; a
     // service function or the day close approved meanwhile never does.
-    if (cardOperationMode_ != Cash::MD_PAYMENT && cardOperationMode_ != Cash::MD_REFUND) {
+    if (cardOperationMode_ != MD_PAYMENT && cardOperationMode_ != MD_REFUND) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("no card payment runs: %1 not taken").arg(modeName(cardOperationMode_)),
                    source);
         return;
     }
     // The approval the engine recorded from the payment entry names the
     // terminal's own payment types; a bare amount never replaces it.
-    if (cash_.receipt_->approvedPayments().nonCashTotal().value() != 0) {
+    if (receipt_.approvedPayments().nonCashTotal().value() != 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("the receipt already holds its approved payment"), source);
         return;
     }
@@ -549,7 +565,7 @@ void PaymentEntry::slotApprovedOperation(int amount)
             continue;
         PaymentSet approved;
         approved.setAmount(i, CashCurrency(amount));
-        if (cash_.receipt_->setApproved(approved))
+        if (receipt_.setApproved(approved))
             cardApprovedInReceipt_ = true;
         return;
     }
@@ -570,11 +586,9 @@ PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &lin
 {
     LoadedLine built;
     ProductMatch known;
-    if (cash_.catalogue_) {
-        known = cash_.catalogue_->productByBarcode(line.barcode());
-        if (known.goods.code.isEmpty())
-            known = cash_.catalogue_->productByCode(line.keyCode());
-    }
+    known = documents_.catalogue.productByBarcode(line.barcode());
+    if (known.goods.code.isEmpty())
+        known = documents_.catalogue.productByCode(line.keyCode());
     GoodsRecord &goods = built.product.goods;
     goods.code = line.keyCode();
     goods.name = line.name();
@@ -594,35 +608,33 @@ PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &lin
 bool PaymentEntry::registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
                                       const DocReceiptItem &stored)
 {
-    return cash_.receipt_->registerItem(line.code, line.product.goods, quantity, cash_.cashier_.cashier(),
-                                        cash_.cashierEntry_, operation, false, true, stored.alcoholMark(),
+    return receipt_.registerItem(line.code, line.product.goods, quantity, sale_.cashier().cashier(),
+                                        sale_.cashierEntry(), operation, false, true, stored.alcoholMark(),
                                         stored.productMark(), 255, 0, QString());
 }
 
 void PaymentEntry::finishLoad(int receiptType)
 {
-    cash_.window().messageExitRequest();
-    cash_.receipt_->rebuildItemIndex();
-    cash_.endCorrectionMode();
-    cash_.refreshChequeView();
+    frame_.window().messageExitRequest();
+    receipt_.rebuildItemIndex();
+    endCorrectionMode_();
+    frame_.refreshChequeView();
     if (receiptType >= 0)
-        cash_.receipt_->setReceiptType(receiptType);
+        receipt_.setReceiptType(receiptType);
 }
 
 void PaymentEntry::loadReceiptRefund(int operation)
 {
-    DocQueryController &query = cash_.docQuery_;
-    if (!cash_.receipt_)
-        return;
+    DocQueryController &query = documents_.query;
     // A sale is returned at most once in all: what earlier refunds took is
     // no longer there to return.
     const QVector<DocReceiptItem> saleLines = query.loadedReceiptItems();
-    ReturnedGoods &returned = cash_.returnedGoods_;
+    ReturnedGoods &returned = documents_.returnedGoods;
     QString refusal;
-    if (!returned.collect(query, cash_.docStorage_, query.loadedDocumentId(), &refusal)
+    if (!returned.collect(query, documents_.storage, query.loadedDocumentId(), &refusal)
         || !(refusal = returned.refusal(operation, saleLines)).isEmpty()) {
         query.releaseLoadedDocument();
-        cash_.showRefusal(QStringLiteral("Внимание"), refusal);
+        frame_.showRefusal(QStringLiteral("Внимание"), refusal);
         return;
     }
     const QVector<CashQuantity> returnedBefore = returned.perLine(saleLines);
@@ -630,15 +642,15 @@ void PaymentEntry::loadReceiptRefund(int operation)
     const quint64 discountId = loymax.discountTransactionId().toULongLong();
     const quint64 paymentId = loymax.paymentTransactionId().toULongLong();
     if (discountId != 0)
-        cash_.loymax_.setRefundTransactionId(discountId);
+        modules_.loymax.setRefundTransactionId(discountId);
     else if (paymentId != 0)
-        cash_.loymax_.setRefundTransactionId(paymentId);
-    if (!cash_.checkShiftBeforeReceipt(nullptr))
+        modules_.loymax.setRefundTransactionId(paymentId);
+    if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
         return;
-    cash_.saleReturnMode_ = true;
-    cash_.infoText_ = QStringLiteral("Возврат продажи");
-    cash_.refreshHeaderView();
-    cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
+    sale_.setSaleReturnMode(true);
+    sale_.setInfoText(QStringLiteral("Возврат продажи"));
+    frame_.refreshHeaderView();
+    receipt_.setSourceDocumentId(query.loadedDocumentId());
     const int format = query.loadedDocumentFormat();
     bool ok = true;
     int position = 0;
@@ -651,7 +663,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
         const CashQuantity quantity = operation == DocFacility::DO_FULL_REFUND && !marked ? line.qty() : CashQuantity(0);
         const QString mark = line.alcoholMark().isEmpty() ? line.productMark() : line.alcoholMark();
         const CashQuantity returnable = line.qty() - returnedBefore.value(position);
-        cash_.receipt_->addRefundSourceLine(
+        receipt_.addRefundSourceLine(
             RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(returnable.value()), mark));
         manzana::ChequeItem<> item;
         item.setPositionNumber(quint64(position));
@@ -661,8 +673,8 @@ void PaymentEntry::loadReceiptRefund(int operation)
         ok &= registerLoadedLine(built, quantity, OT_RETURN, line);
     }
     prepareManzanaReturn(query, manzanaItems);
-    if (cash_.supra_.isEnabled())
-        cash_.supra_.reset();
+    if (modules_.supra.isEnabled())
+        modules_.supra.reset();
     query.releaseLoadedDocument();
     if (!ok)
         logMessage(kCategory, LOG_ERRR, QStringLiteral("Document REFUND loading failed."),
@@ -673,31 +685,31 @@ void PaymentEntry::loadReceiptRefund(int operation)
 void PaymentEntry::prepareManzanaReturn(DocQueryController &query, const QVector<manzana::ChequeItem<> > &items)
 {
     const QString card = query.loadedReceiptManzanaCard();
-    if (!cash_.manzana_.isEnabled() || card.isEmpty())
+    if (!modules_.manzana.isEnabled() || card.isEmpty())
         return;
     manzana::ChequeRequest<> request;
     request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, card));
-    request.setNumber(Cash::manzanaChequeNumber(cash_.cashNumber_, cash_.shift_.shiftId(), cash_.docNumber_.value()));
+    request.setNumber(manzanaChequeNumber(sale_.cashNumber(), documents_.shift.shiftId(), documents_.docNumber.value()));
     request.setOperationType(manzana::Return);
     request.setChequeType(manzana::Fiscal);
     request.setItems(items);
-    const QString saleNumber = Cash::manzanaChequeNumber(query.loadedDocumentCashNumber(), query.loadedDocumentShiftId(),
+    const QString saleNumber = manzanaChequeNumber(query.loadedDocumentCashNumber(), query.loadedDocumentShiftId(),
                                                          query.loadedDocumentNumber());
-    cash_.manzana_.setReturnReference(request, saleNumber, query.loadedDocumentTimeStamp().toUTC());
+    modules_.manzana.setReturnReference(request, saleNumber, query.loadedDocumentTimeStamp().toUTC());
 }
 
 void PaymentEntry::loadReceiptCorrection(int operation)
 {
-    DocQueryController &query = cash_.docQuery_;
-    if (!cash_.receipt_ || !cash_.checkShiftBeforeReceipt(nullptr))
+    DocQueryController &query = documents_.query;
+    if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
         return;
     const bool income = operation == DocFacility::DO_CORRECTION_INCOME;
-    cash_.receipt_->setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
-    cash_.infoText_ = income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода");
-    cash_.refreshHeaderView();
-    cash_.receipt_->setSourceDocumentId(query.loadedDocumentId());
-    cash_.receipt_->setCorrectionReasonDate(query.loadedDocumentTimeStamp().date());
-    PaymentSet &payments = cash_.close_.closePayments_;
+    receipt_.setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
+    sale_.setInfoText(income ? QStringLiteral("Коррекция приход") : QStringLiteral("Коррекция возврат прихода"));
+    frame_.refreshHeaderView();
+    receipt_.setSourceDocumentId(query.loadedDocumentId());
+    receipt_.setCorrectionReasonDate(query.loadedDocumentTimeStamp().date());
+    PaymentSet &payments = close_.closePayments();
     payments.clear();
     const DocPaymentList stored = query.loadedReceiptPayments();
     if (stored.count() > 0) {
@@ -719,11 +731,9 @@ void PaymentEntry::loadReceiptCorrection(int operation)
 
 void PaymentEntry::loadReceiptNonFiscal(int operation)
 {
-    DocQueryController &query = cash_.docQuery_;
-    Receipt *receipt = cash_.receipt_;
-    if (!receipt)
-        return;
-    const int returnMode = cash_.saleReturnMode_ ? 2 : 0;
+    DocQueryController &query = documents_.query;
+    Receipt *receipt = &receipt_;
+    const int returnMode = sale_.saleReturnMode() ? 2 : 0;
     const int format = query.loadedDocumentFormat();
     for (const DocReceiptItem &line : query.loadedReceiptItems()) {
         const LoadedLine built = buildLoadedLine(line, format);
@@ -761,7 +771,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
     query.releaseLoadedDocument();
     bool queued = false;
     if (operation == DocFacility::DO_GOODS_CHEQUE) {
-        queued = receipt->printGoodsCheque(header, totals, &fiscalPrinter_, cash_.close_.goodsChequeHeader_);
+        queued = receipt->printGoodsCheque(header, totals, &fiscalPrinter_, close_.goodsChequeHeader());
     } else {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("Load receipt copy. DocShift: %1 DocCash: %2 DocNumber: %3")
@@ -778,9 +788,9 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
         fiscalPrinter_.clearTasks();
     }
     receipt->reset();
-    cash_.window().messageExitRequest();
-    cash_.endCorrectionMode();
-    cash_.refreshChequeView();
+    frame_.window().messageExitRequest();
+    endCorrectionMode_();
+    frame_.refreshChequeView();
 }
 
 void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
@@ -796,39 +806,37 @@ void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
         processCardRefund(paymentTypeIndex);
         return;
     }
-    const CashCurrency total = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
+    const CashCurrency total = receipt_.receiptTotal(0);
     paymentEntry_.clear();
     paymentEntry_.setAmount(paymentTypeIndex, total);
-    cash_.window().setRefundChoice(total, QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"), 1);
-    cash_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
+    frame_.window().setRefundChoice(total, QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"), 1);
+    frame_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
 }
 
 bool PaymentEntry::prepareSaleRetClose()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareSaleRetClose"));
-    cash_.clearCashTotalsCache();
-    if (!fiscalPrinter_.getCashDiscountTotals(cash_.cashTotals(), 0)) {
+    shiftReports_.cashTotals().clearReadFlags();
+    if (!fiscalPrinter_.getCashDiscountTotals(shiftReports_.cashTotals(), 0)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
     fiscalPrinter_.progressEnabled = false;
-    cash_.printerBusy_ = true;
-    if (!cash_.startPrinterTasks(&Cash::finishPrepareSaleRetClose, false))
+    sale_.setPrinterBusy(true);
+    if (!saleRetCashRun_.start(PrinterRun::Now))
         return false;
-    cash_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
+    frame_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
     return true;
 }
 
 void PaymentEntry::confirmCorrectionCheque()
 {
-    Receipt *receipt = cash_.receipt_;
-    if (!receipt)
-        return;
+    Receipt *receipt = &receipt_;
     QString rates;
     const QMap<PerCent, CashCurrency> sums = receipt->vatSumsByRate();
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         rates += QStringLiteral("ставка: %1% сумма: %2\n").arg(it.key().toString(), it.value().toString());
-    const PaymentSet &payments = cash_.close_.closePayments_;
+    const PaymentSet &payments = close_.closePayments();
     const QString text = QStringLiteral("Параметры чека коррекции:\nИтог: %1\nТип оплаты: %2\nТип: %3\nФискальный "
                                         "признак: %4\nДата основания коррекции: %5\nСуммы налогов по ставкам:\n%6")
                              .arg(receipt->receiptTotal(0).toString(),
@@ -836,81 +844,80 @@ void PaymentEntry::confirmCorrectionCheque()
                                                                   : QStringLiteral("Безналичный"),
                                   receipt->documentTypeName(), receipt->correctedDocumentSign(),
                                   receipt->correctionReasonDate().toString(Qt::DefaultLocaleShortDate), rates);
-    cash_.showMessageBox(QStringLiteral("Чек коррекции"), text, 3,
+    frame_.showMessageBox(QStringLiteral("Чек коррекции"), text, 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Закрыть чек")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Вернуться")}},
                          [this](bool accepted) {
                              if (accepted)
-                                 cash_.processCloseCheque(cash_.close_.closePayments_);
+                                 close_.processCloseCheque(close_.closePayments());
                          });
 }
 
 void PaymentEntry::toggleSaleRet()
 {
-    if (cash_.receipt_ && cash_.receipt_->itemCount() > 0)
+    if (receipt_.itemCount() > 0)
         return;
-    if (!cash_.checkSaleReturnRights())
+    if (!login_.checkSaleReturnRights())
         return;
-    cash_.saleReturnMode_ = !cash_.saleReturnMode_;
-    cash_.infoText_ = cash_.saleReturnMode_ ? QStringLiteral("Возврат продажи") : QString();
-    cash_.refreshHeaderView();
+    sale_.setSaleReturnMode(!sale_.saleReturnMode());
+    sale_.setInfoText(sale_.saleReturnMode() ? QStringLiteral("Возврат продажи") : QString());
+    frame_.refreshHeaderView();
 }
 
 void PaymentEntry::toggleCorrection()
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
-        cash_.correctionMode_ = false;
+    if (receipt_.itemCount() == 0) {
+        sale_.setCorrectionMode(false);
     } else {
-        const int type = cash_.receipt_->receiptType();
+        const int type = receipt_.receiptType();
         bool allowed = true;
         if (type == RT_SALE)
-            allowed = cash_.checkOperationRights(3);
+            allowed = login_.checkOperationRights(3);
         else if (isReturnReceipt(type))
-            allowed = cash_.checkOperationRights(5);
-        cash_.correctionMode_ = allowed && !cash_.correctionMode_;
+            allowed = login_.checkOperationRights(5);
+        sale_.setCorrectionMode(allowed && !sale_.correctionMode());
     }
-    cash_.infoText_ = cash_.correctionMode_ ? QStringLiteral("Коррекция") : QString();
-    cash_.refreshHeaderView();
+    sale_.setInfoText(sale_.correctionMode() ? QStringLiteral("Коррекция") : QString());
+    frame_.refreshHeaderView();
 }
 
 bool PaymentEntry::prepareServiceRetClose()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareServiceRetClose"));
-    cash_.clearCashTotalsCache();
-    if (!fiscalPrinter_.getCashDiscountTotals(cash_.cashTotals(), 0)) {
+    shiftReports_.cashTotals().clearReadFlags();
+    if (!fiscalPrinter_.getCashDiscountTotals(shiftReports_.cashTotals(), 0)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
-    return cash_.startPrinterTasks(&Cash::finishPrepareServiceRetClose, false);
+    return serviceRetCashRun_.start(PrinterRun::Now);
 }
 
 void PaymentEntry::finishPrepareServiceRetClose(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishPrepareServiceRetClose);
+    serviceRetCashRun_.drop();
 }
 
 void PaymentEntry::finishPrepareSaleRetClose(int errors)
 {
-    cash_.dropPrinterFinishSlot(&Cash::finishPrepareSaleRetClose);
-    if (errors != 0 || !cash_.receipt_)
+    saleRetCashRun_.drop();
+    if (errors != 0)
         return;
-    const CashCurrency total = cash_.receipt_->receiptTotal(0);
-    const CashCurrency cash = cash_.cashTotals().cashInDrawer;
+    const CashCurrency total = receipt_.receiptTotal(0);
+    const CashCurrency cash = shiftReports_.cashTotals().cashInDrawer;
     const QString text = cash.value() < total.value()
                              ? QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая "
                                               "наличность в кассе %2")
                                    .arg(total.toString(), cash.toString())
                              : QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ");
-    cash_.window().setRefundChoice(total, text, 0);
-    cash_.window().processEvent(CashController::CE_REFUND_CASH_CHOSEN);
+    frame_.window().setRefundChoice(total, text, 0);
+    frame_.window().processEvent(CashController::CE_REFUND_CASH_CHOSEN);
 }
 
 void PaymentEntry::finishCorrectionCheque(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishCorrectionCheque);
-    cash_.window().processEvent(CashController::CE_CANCEL);
+    frame_.window().processEvent(CashController::CE_CANCEL);
 }
 
 bool PaymentEntry::refuseWhileCardOperationRuns()
@@ -920,22 +927,22 @@ bool PaymentEntry::refuseWhileCardOperationRuns()
     const QString text = QStringLiteral(
         "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.");
     logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::refuseWhileCardOperationRuns"));
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
     return true;
 }
 
 void PaymentEntry::showLateApproval(const QString &text)
 {
     logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showLateApproval"));
-    cash_.showMessageBox(QStringLiteral("ВНИМАНИЕ"), text, 0, {});
+    frame_.showMessageBox(QStringLiteral("ВНИМАНИЕ"), text, 0, {});
 }
 
 bool PaymentEntry::slotSetExtScreen(const ScrnParams &params)
 {
-    return cash_.window().setExternalControlWidget(params);
+    return frame_.window().setExternalControlWidget(params);
 }
 
 void PaymentEntry::slotHideExtScreen()
 {
-    cash_.window().setExternalControlWidget(ScrnParams());
+    frame_.window().setExternalControlWidget(ScrnParams());
 }

@@ -3,6 +3,7 @@
 #include "cardpayment/scrnparams.h"
 #include "core/cashcurrency.h"
 #include "engine/changecheck.h"
+#include "engine/printerrun.h"
 #include "manzana/chequeitem.h"
 #include "receipt/paymentset.h"
 #include "receipt/goodscatalogue.h"
@@ -12,12 +13,33 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class CardPayment;
-class Cash;
+class DeskFrame;
 class CashControl;
+class DocumentStorage;
 class FiscalPrinter;
 class DocQueryController;
 class LineDisplayHolder;
+class Login;
+class QObject;
+class Receipt;
+class ReceiptClose;
+class ReturnedGoods;
+class SaleState;
+class Shift;
+class ShiftDocNumber;
+class ShiftReports;
+namespace loymax {
+class Module;
+}
+namespace manzana {
+class Module;
+}
+namespace supra {
+class Module;
+}
 
 // Payment entry of the close screen and the bank-card operations of a
 // receipt (payment, refund, the terminal's screens and slips), and the
@@ -26,8 +48,31 @@ class LineDisplayHolder;
 class PaymentEntry
 {
 public:
-    PaymentEntry(Cash &cash, FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                 LineDisplayHolder &lineDisplay);
+    // What the running terminal operation is.
+    enum CardOperationMode { MD_PASSIVE = 0, MD_PAYMENT = 1, MD_REFUND = 2, MD_VOID = 3, MD_SERVICE = 4, MD_CLOSEDAY = 5 };
+
+    // What the returns and corrections load from and reset.
+    struct Documents
+    {
+        DocQueryController &query;
+        DocumentStorage &storage;
+        ReturnedGoods &returnedGoods;
+        GoodsCatalogue &catalogue;
+        Shift &shift;
+        ShiftDocNumber &docNumber;
+    };
+    struct Modules
+    {
+        manzana::Module &manzana;
+        loymax::Module &loymax;
+        supra::Module &supra;
+    };
+    // engine: the context of the timers. endCorrectionMode: the correction
+    // mode ends and the receipt's cashier is back (the login's work).
+    PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                 FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
+                 LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
+                 const Documents &documents, const Modules &modules, std::function<void()> endCorrectionMode);
 
     // --- payment entry and card payment ---
     void refreshCloseChequeTotals();
@@ -92,19 +137,37 @@ public:
     void clearPaymentEntry() { paymentEntry_.clear(); }
     // The receipt is booked: the next one starts without a card approval.
     void clearCardApproval() { cardApprovedInReceipt_ = false; }
+    // The printing of slips (the terminal's and the service payments'),
+    // ended by finishPrintNonFiscalDoc.
+    PrinterRun &slipRun() { return nonFiscalDocRun_; }
+
+    // The close is asked for unless a card operation runs.
+    void closeUnlessCardOperationRuns(const PaymentSet &payments);
+    bool cardApprovedInReceipt() const { return cardApprovedInReceipt_; }
+
+    // --- settings, read at start-up ---
+    void setPayJournalUploadOnZreport(bool on) { payJournalUploadOnZreport_ = on; }
+    ChangeCheck &changeCheck() { return changeCheck_; }
+    void setCashPaymentMax(const CashCurrency &amount) { cashPaymentMax_ = amount; }
 
 private:
-    friend class Cash;
-    // Start-up fills in the settings of every area.
-    friend class SettingsReader;
 
     void failCardStart(const QString &message);
 
-    Cash &cash_;
+    QObject &engine_;
+    DeskFrame &frame_;
+    SaleState &sale_;
+    Receipt &receipt_;
+    Login &login_;
     FiscalPrinter &fiscalPrinter_;
     CardPayment &cardPayment_;
     CashControl &cashControl_;
     LineDisplayHolder &lineDisplay_;
+    ReceiptClose &close_;
+    ShiftReports &shiftReports_;
+    Documents documents_;
+    Modules modules_;
+    std::function<void()> endCorrectionMode_;
 
     CashCurrency cashPaymentMax_;
     ChangeCheck changeCheck_;
@@ -130,9 +193,13 @@ private:
     void endNonFiscalDoc();
     int restartWaitMs_ = 30000;
     bool payJournalUploadOnZreport_ = false;
-    int cardOperationMode_ = 0; // Cash::MD_PASSIVE
+    int cardOperationMode_ = MD_PASSIVE;
     // The terminal of the card operation the engine started.
     int cardTerminal_ = 0;
     // The non-cash part of this receipt was approved by a terminal.
     bool cardApprovedInReceipt_ = false;
+
+    PrinterRun nonFiscalDocRun_{fiscalPrinter_, [this](int errors) { finishPrintNonFiscalDoc(errors); }};
+    PrinterRun saleRetCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareSaleRetClose(errors); }};
+    PrinterRun serviceRetCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareServiceRetClose(errors); }};
 };

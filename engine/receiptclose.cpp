@@ -8,6 +8,7 @@
 #include "core/journal.h"
 #include "core/logwriter.h"
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "engine/cashwindow.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
@@ -42,11 +43,11 @@ bool documentCounterMovedOn(int now, int handedOver)
 
 } // namespace
 
-ReceiptClose::ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl &cashControl,
+ReceiptClose::ReceiptClose(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CashControl &cashControl,
                            LineDisplayHolder &lineDisplay, SaleRestrictionStore &saleRestrictions,
                            exchange::Module &exchange, CashModeGuard &modeGuard, SalesStorage &salesStorage,
                            CardPayment &cardPayment)
-    : cash_(cash), fiscalPrinter_(fiscalPrinter), cashControl_(cashControl), lineDisplay_(lineDisplay),
+    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), cashControl_(cashControl), lineDisplay_(lineDisplay),
       saleRestrictions_(saleRestrictions), exchange_(exchange), modeGuard_(modeGuard), salesStorage_(salesStorage),
       cardPayment_(cardPayment)
 {
@@ -54,7 +55,7 @@ ReceiptClose::ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl
 
 bool ReceiptClose::canChequeClose()
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || closeResolutionPending_)
+    if (cash_.receipt_->itemCount() == 0 || closeResolutionPending_)
         return false;
     for (const ReceiptItem &item : cash_.receipt_->items()) {
         const QList<SaleRestriction> restrictions =
@@ -63,19 +64,19 @@ bool ReceiptClose::canChequeClose()
             if (r.level() != SaleRestriction::Prohibition)
                 continue;
             const QString text = QStringLiteral("%1\n%2").arg(item.goods.name, restrictions.first().text());
-            cash_.window().showRestrictionMsg(restrictions.first().level(), text, 0);
+            frame_.window().showRestrictionMsg(restrictions.first().level(), text, 0);
             logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::canChequeClose"));
             return false;
         }
     }
     if (fiscalPrinter_.checkSensors() == 2) {
-        emit cash_.signalFiscalPrinterCriticalError(
+        frame_.showPrinterCriticalError(
             QStringLiteral("Нет связи с фискальным принтером.\nУбедитесь, что кабели надежно вставлены в разъемы "
                            "принтера и что принтер включён."));
         return false;
     }
     if (cash_.receipt_->receiptType() == RT_FULL_RETURN && !cash_.receipt_->refundLinesMatched()) {
-        cash_.showRefusal(QStringLiteral("Внимание"),
+        frame_.showRefusal(QStringLiteral("Внимание"),
                           QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
                                          "все товары,\nкоторые были в чеке продажи."));
         return false;
@@ -100,9 +101,9 @@ bool ReceiptClose::canChequeClose()
 
 bool ReceiptClose::askSkipPaperCheque()
 {
-    if (!cash_.receipt_ || cash_.receipt_->paperReceiptDecision() != 0)
+    if (cash_.receipt_->paperReceiptDecision() != 0)
         return true;
-    cash_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Печатать")}},
                          [this](bool accepted) { answerPaperReceiptQuestion(accepted); });
@@ -112,23 +113,20 @@ bool ReceiptClose::askSkipPaperCheque()
 void ReceiptClose::answerPaperReceiptQuestion(bool accepted)
 {
     // Accepted: no paper receipt (2); refused: print it (1).
-    if (cash_.receipt_)
-        cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
+    cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
 }
 
 void ReceiptClose::toggleGoodsCheque()
 {
     printGoodsCheque_ = !printGoodsCheque_;
-    cash_.window().setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
+    frame_.window().setStatusTopText(printGoodsCheque_ ? QStringLiteral("Печать товарного чека")
                                                       : QStringLiteral("Отмена печати товарного чека"),
                                     1000);
-    cash_.window().setStatusPrintGoods(printGoodsCheque_);
+    frame_.window().setStatusPrintGoods(printGoodsCheque_);
 }
 
 void ReceiptClose::showTotalOnCustomerDisplay()
 {
-    if (!cash_.receipt_)
-        return;
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     lineDisplay_.showLines(QStringLiteral("ЗАКРЫТИЕ ЧЕКА"),
                            displayLine(QStringLiteral("ИТОГ "),
@@ -137,8 +135,6 @@ void ReceiptClose::showTotalOnCustomerDisplay()
 
 void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
 {
-    if (!cash_.receipt_)
-        return;
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     const CashCurrency paid = payments.total();
     const CashCurrency change = paid - cash_.receipt_->receiptTotal(0);
@@ -150,7 +146,7 @@ void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
 void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::preProcessCloseCheque");
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (cash_.receipt_->itemCount() == 0) {
         logMessage(kCategory, LOG_ERRR, QStringLiteral("zero sized Receipt"), source);
         return;
     }
@@ -164,12 +160,12 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         && cash_.receipt_->hasServicePayments()) {
         // The module commits its payments and comes back to the close.
         cash_.arifmetika_.closeCheque();
-        cash_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
+        frame_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
         return;
     }
     if (sale && cash_.loymax_.isEnabled() && !loymaxDiscountText().isEmpty() && cash_.loymax_.pendingText().isEmpty()
         && handLoymaxPayments(closePayments_)) {
-        cash_.window().processEvent(CashController::CE_LOYMAX);
+        frame_.window().processEvent(CashController::CE_LOYMAX);
         return;
     }
     QStringList slips;
@@ -183,8 +179,6 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::processCloseCheque");
-    if (!cash_.receipt_)
-        return;
     // A receipt whose earlier close was handed to the printer is closed
     // again only after the device said what became of it.
     const ClosedReceiptRecord::Entry record = cash_.receipt_->closeRecord().entry();
@@ -217,7 +211,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     closeFeed_.due = cash_.receipt_->receiptTotal(0);
     closeFeed_.change = payments.total() - closeFeed_.due;
     closeFeed_.nonCash = payments.nonCashTotal();
-    closeFeed_.context = cash_.cashControlContext();
+    closeFeed_.context = frame_.cashControlContext();
     closeFeed_.receiptUuid = cash_.receipt_->receiptUuid();
 
     if (!cash_.receipt_->closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
@@ -229,13 +223,13 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     resolvedOpenReceipt_.clear();
     if (printGoodsCheque_) {
         printGoodsCheque_ = false;
-        cash_.window().setStatusPrintGoods(false);
+        frame_.window().setStatusPrintGoods(false);
     }
-    cash_.printerBusy_ = true;
-    if (cash_.startPrinterTasks(&Cash::finishCloseCheque, true)) {
+    cash_.sale_.setPrinterBusy(true);
+    if (closeRun_.start(PrinterRun::WhenReadyToPrint)) {
         if (!cash_.hasNonCashPayment()) {
             cash_.payment_.clearPaymentEntry();
-            cash_.window().clearPaymentEntry();
+            frame_.window().clearPaymentEntry();
         }
         return;
     }
@@ -252,7 +246,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
 void ReceiptClose::finishCloseCheque(int errors)
 {
     Q_UNUSED(errors)
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
 }
@@ -320,7 +314,7 @@ void ReceiptClose::matchUnsoldServicePayments()
 // whose return lines the receipt holds is the same however often it runs.
 void ReceiptClose::recordPrintedRefunds()
 {
-    if (!cash_.arifmetika_.isEnabled() || !cash_.receipt_)
+    if (!cash_.arifmetika_.isEnabled())
         return;
     QStringList lines;
     for (const ReceiptItem &item : cash_.receipt_->items())
@@ -333,20 +327,18 @@ void ReceiptClose::recordPrintedRefunds()
 void ReceiptClose::handReceiptToModules()
 {
     const QString source = QStringLiteral("Cash::handReceiptToModules");
-    const QString uuid = cash_.receipt_ ? cash_.receipt_->receiptUuid() : QString();
+    const QString uuid = cash_.receipt_->receiptUuid();
     recordPrintedRefunds();
-    if (cash_.receipt_) {
-        // Noted before the modules run: a module queues its deliveries, and a
-        // stop in between must not queue them twice.
-        ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
-        if (record.isClosed(uuid)) {
-            if (record.hasBookingStep(ClosedReceiptRecord::ModulesHandedOver)) {
-                logMessage(kCategory, LOG_WARN,
-                           QStringLiteral("receipt %1: the modules were told before the stop").arg(uuid), source);
-                return;
-            }
-            record.noteBookingStep(uuid, ClosedReceiptRecord::ModulesHandedOver);
+    // Noted before the modules run: a module queues its deliveries, and a
+    // stop in between must not queue them twice.
+    ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
+    if (record.isClosed(uuid)) {
+        if (record.hasBookingStep(ClosedReceiptRecord::ModulesHandedOver)) {
+            logMessage(kCategory, LOG_WARN,
+                       QStringLiteral("receipt %1: the modules were told before the stop").arg(uuid), source);
+            return;
         }
+        record.noteBookingStep(uuid, ClosedReceiptRecord::ModulesHandedOver);
     }
     logMessage(kCategory, LOG_INFO, QStringLiteral("receipt %1: the modules are told it ended").arg(uuid), source);
     cash_.finishModuleReceipt(true);
@@ -356,7 +348,7 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
     cash_.cashTotals().clearReadFlags();
-    cash_.clearEntryLine();
+    frame_.clearEntryLine();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(cash_.docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
     cash_.docNumber_.increment();
@@ -364,15 +356,14 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
     // put up its busy screen.
     if (fromPrinter) {
         // The document is closed: the cashier may leave the close screen.
-        cash_.printerBusy_ = false;
+        cash_.sale_.setPrinterBusy(false);
         if (retBackChequeOnReceiptPrint_ || noCash)
-            cash_.window().closeChequeFinished();
-        cash_.window().setCloseChequeLocked(true);
+            frame_.window().closeChequeFinished();
+        frame_.window().setCloseChequeLocked(true);
     }
-    cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.cashNumber_), true);
-    if (cash_.receipt_)
-        cash_.receipt_->clearCashier();
-    cash_.sessionIsShiftCashier_ = cash_.shift_.cashier() == cash_.cashier_.cashier();
+    frame_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.sale_.cashNumber()), true);
+    cash_.receipt_->clearCashier();
+    cash_.sale_.setSessionIsShiftCashier(cash_.shift_.cashier() == cash_.sale_.cashier().cashier());
     cash_.resetSaleReturnModeIfEmpty();
     cash_.payment_.clearCardApproval();
     cash_.activateUpdatedData();
@@ -387,7 +378,7 @@ void ReceiptClose::processingRecEnd()
                    source);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (cash_.receipt_->itemCount() == 0) {
         fiscalPrinter_.finishProgress();
         return;
     }
@@ -405,7 +396,7 @@ void ReceiptClose::processingRecEnd()
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
         // The device has counted the receipt: its number is the one the
         // device had next when the receipt was queued.
-        CashControl::Context end = cash_.cashControlContext();
+        CashControl::Context end = frame_.cashControlContext();
         if (closeFeed_.receiptUuid == cash_.receipt_->receiptUuid())
             end.fiscalNumber = closeFeed_.context.fiscalNumber;
         cashControl_.notifyChequeEnd(end);
@@ -431,8 +422,6 @@ void ReceiptClose::processingRecEnd()
 
 void ReceiptClose::resolveInterruptedClose()
 {
-    if (!cash_.receipt_)
-        return;
     const ClosedReceiptRecord::Entry record = cash_.receipt_->closeRecord().entry();
     const bool mine = record.receiptUuid == cash_.receipt_->receiptUuid() && cash_.receipt_->itemCount() > 0;
     if (!mine || record.stage == ClosedReceiptRecord::NoStage || record.stage == ClosedReceiptRecord::Done
@@ -467,7 +456,7 @@ void ReceiptClose::resolveInterruptedClose()
         counted.deviceDocumentCounter = fiscalPrinter_.getDocumentCounter() + 1;
         if (!cash_.receipt_->closeRecord().write(counted)) {
             closeResolutionPending_ = true;
-            cash_.slotWriteErrorMessage(cash_.receipt_->closeRecord().path());
+            frame_.showWriteErrorMessage(cash_.receipt_->closeRecord().path());
             return;
         }
         logMessage(kCategory, LOG_WARN,
@@ -480,7 +469,7 @@ void ReceiptClose::resolveInterruptedClose()
         bool started = false;
         if (fiscalPrinter_.printRecVoid())
             started =
-                closeNext ? cash_.startPrinterTasks(&Cash::slotDeviceCancelDone, false) : fiscalPrinter_.startTasks();
+                closeNext ? deviceCancelRun_.start(PrinterRun::Now) : fiscalPrinter_.startTasks();
         if (!started) {
             fiscalPrinter_.clearTasks();
             logMessage(kCategory, LOG_ERRR,
@@ -525,14 +514,14 @@ void ReceiptClose::resolveInterruptedClose()
 
 void ReceiptClose::slotDeviceCancelDone(int errors)
 {
-    cash_.dropPrinterFinishSlot(&Cash::slotDeviceCancelDone);
+    deviceCancelRun_.drop();
     if (errors == 0)
         processCloseCheque(closePayments_);
 }
 
 void ReceiptClose::reportReceiptMarks(bool afterVoid)
 {
-    if (!cash_.onlineMarkCheck_ || !cash_.receipt_)
+    if (!cash_.sale_.onlineMarkCheck())
         return;
     QList<exchange::MarkItemInfo> items;
     for (const ReceiptItem &item : cash_.receipt_->items()) {
@@ -557,7 +546,7 @@ void ReceiptClose::reportReceiptMarks(bool afterVoid)
 
 void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
 {
-    if (cash_.egais_.enableLocalCheck() && cash_.receipt_ && cash_.receipt_->receiptType() == RT_SALE) {
+    if (cash_.egais_.enableLocalCheck() && cash_.receipt_->receiptType() == RT_SALE) {
         const QStringList marks = cash_.egais_.alcoholMarks();
         if (!marks.isEmpty())
             exchange_.requestAlcoholMarkFix(marks, receiptClosed);
@@ -567,14 +556,14 @@ void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
 
 QString ReceiptClose::loymaxDiscountText() const
 {
-    if (!cash_.loymax_.isEnabled() || !cash_.receipt_ || !cash_.receipt_->discountEngine())
+    if (!cash_.loymax_.isEnabled() || !cash_.receipt_->discountEngine())
         return QString();
     return cash_.receipt_->discountEngine()->lastTextOfDiscountKind(17);
 }
 
 bool ReceiptClose::handLoymaxPayments(const PaymentSet &payments)
 {
-    if (!cash_.loymax_.isEnabled() || !cash_.receipt_)
+    if (!cash_.loymax_.isEnabled())
         return false;
     const CashCurrency card = payments.nonCashTotal();
     const CashCurrency cash = cash_.receipt_->receiptTotal(0) - card;
@@ -605,22 +594,21 @@ void ReceiptClose::slotReceiptAutoVoid()
     // The printer voided the fiscal receipt itself: nothing is booked, the
     // receipt keeps its items and payments and can be closed again.
     modeGuard_.enterAutoVoid();
-    if (cash_.receipt_)
-        cash_.receipt_->reloadFormatterScript();
-    cash_.showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
+    cash_.receipt_->reloadFormatterScript();
+    frame_.showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
                                      "Пожалуйста, закройте чек снова."));
 }
 
 bool ReceiptClose::canChequeVoid()
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || !cash_.checkOperationRights(kVoidRight))
+    if (cash_.receipt_->itemCount() == 0 || !cash_.checkOperationRights(kVoidRight))
         return false;
     if (!cash_.receipt_->hasNonCashPayment())
         return true;
     const QString text = QStringLiteral("По данному чеку прошла безналичная оплата на сумму %1. Рекомендуется "
                                         "закрыть чек обычным способом.")
                              .arg(cash_.receipt_->approvedPayments().nonCashTotal().toString());
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{1, true, QStringLiteral("ДА"), QStringLiteral("Аннулировать чек")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
                          [this](bool accepted) { confirmVoidAnswer(accepted ? 1 : 0); });
@@ -649,25 +637,24 @@ bool ReceiptClose::processReceiptVoid()
         cash_.showFiscalNotReadyMessage();
         return false;
     }
-    if (!cash_.receipt_ || !cash_.receipt_->cancelCheque(&fiscalPrinter_)) {
+    if (!cash_.receipt_->cancelCheque(&fiscalPrinter_)) {
         modeGuard_.setPassive();
         return false;
     }
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishChequeVoid,
-                     Qt::UniqueConnection);
+    voidRun_.join();
     voidFallBack_ = cash_.hasOperationRight(kSoftVoidRight);
     if (voidFallBack_)
         replaceNotReadyConnection();
     // The feed hears of the void once it is booked, with what it was at the start.
     voidFeed_.pending = true;
-    voidFeed_.context = cash_.cashControlContext();
+    voidFeed_.context = frame_.cashControlContext();
     voidFeed_.due = cash_.receipt_->receiptTotal(0);
     if (fiscalPrinter_.startIfReadyPrint()) {
-        cash_.showCustomerDisplayText(QStringLiteral("АННУЛЯЦИЯ ЧЕКА"), true);
+        frame_.showCustomerDisplayText(QStringLiteral("АННУЛЯЦИЯ ЧЕКА"), true);
         return true;
     }
     voidFeed_.pending = false;
-    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    voidRun_.drop();
     restoreNotReadyConnection();
     logMessage(kCategory, LOG_ERRR, QStringLiteral("cheque->cancelCheque FAILED"), source);
     fiscalPrinter_.clearTasks();
@@ -705,7 +692,7 @@ void ReceiptClose::endFiscalVoidOnFailure()
 {
     // A device failure ends the void as any failed command: the receipt stays.
     voidFeed_.pending = false;
-    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    voidRun_.drop();
     restoreNotReadyConnection();
 }
 
@@ -743,13 +730,13 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
         return false;
     modeGuard_.setPassive();
     Receipt *receipt = cash_.receipt_;
-    if (!receipt || receipt->itemCount() == 0)
+    if (receipt->itemCount() == 0)
         return false;
     reportReceiptMarks(true);
     cash_.validateDocNumber(false);
     const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
     const unsigned own = cash_.docNumber_.value();
-    const CashierRecord &voiding = cash_.cashier_.cashier();
+    const CashierRecord &voiding = cash_.sale_.cashier().cashier();
     journalReceiptVoid(int(own), receipt->receiptType(), fiscalCounter, receipt->receiptTotal(0), voiding.id,
                        voiding.name);
     // The fiscal void's number as the device had it when the void was
@@ -773,7 +760,7 @@ void ReceiptClose::endCashReceiptVoid(bool booked)
     if (booked)
         cash_.shift_.registerVoid();
     cash_.resetSaleReturnModeIfEmpty();
-    cash_.clearEntryLine();
+    frame_.clearEntryLine();
     cash_.restoreShiftCashier();
     fiscalPrinter_.finishProgress();
     cash_.activateUpdatedData();
@@ -784,7 +771,7 @@ void ReceiptClose::slotAnnulationFiscalError(const QString &message)
     const QString source = QStringLiteral("Cash::slotAnnulationFiscalError");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("message %1").arg(message), source);
-    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    voidRun_.drop();
     restoreNotReadyConnection();
     // The printer is not ready: the software void completes the receipt,
     // and the feed hears of it as of the fiscal void it replaces.
@@ -808,7 +795,7 @@ void ReceiptClose::finishChequeVoid(int errors)
     const QString source = QStringLiteral("Cash::finishChequeVoid");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
     logMessage(kCategory, LOG_DEBG, QStringLiteral("errcount %1").arg(errors), source);
-    cash_.dropPrinterFinishSlot(&Cash::finishChequeVoid);
+    voidRun_.drop();
     restoreNotReadyConnection();
     const bool booked = processingRecVoid(false);
     if (booked)
@@ -817,8 +804,8 @@ void ReceiptClose::finishChequeVoid(int errors)
     if (errors == 0 && booked) {
         cash_.shift_.registerVoid();
         cash_.resetSaleReturnModeIfEmpty();
-        cash_.clearEntryLine();
-        cash_.window().closeChequeFinished();
+        frame_.clearEntryLine();
+        frame_.window().closeChequeFinished();
         cash_.restoreShiftCashier();
     }
     fiscalPrinter_.finishProgress();
@@ -827,18 +814,15 @@ void ReceiptClose::finishChequeVoid(int errors)
 
 void ReceiptClose::slotClearCheque(int error)
 {
-    cash_.dropPrinterFinishSlot(&Cash::slotClearCheque);
     if (error != 0)
         return;
     cash_.docNumber_.increment();
-    if (cash_.receipt_)
-        cash_.receipt_->reset();
-    cash_.clearEntryLine();
+    cash_.receipt_->reset();
+    frame_.clearEntryLine();
 }
 
 void ReceiptClose::slotSetCustomerAddress(const QString &address)
 {
-    cash_.window().processEvent(CashController::CE_EXIT);
-    if (cash_.receipt_)
-        cash_.receipt_->setCustomerAddress(address);
+    frame_.window().processEvent(CashController::CE_EXIT);
+    cash_.receipt_->setCustomerAddress(address);
 }

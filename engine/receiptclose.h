@@ -2,6 +2,7 @@
 
 #include "cashcontrol/cashcontrol.h"
 #include "core/cashcurrency.h"
+#include "engine/printerrun.h"
 #include "receipt/paymentset.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 
 class CardPayment;
 class Cash;
+class DeskFrame;
 class CashModeGuard;
 class FiscalPrinter;
 class LineDisplayHolder;
@@ -25,7 +27,7 @@ class Module;
 class ReceiptClose
 {
 public:
-    ReceiptClose(Cash &cash, FiscalPrinter &fiscalPrinter, CashControl &cashControl, LineDisplayHolder &lineDisplay,
+    ReceiptClose(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CashControl &cashControl, LineDisplayHolder &lineDisplay,
                  SaleRestrictionStore &saleRestrictions, exchange::Module &exchange, CashModeGuard &modeGuard,
                  SalesStorage &salesStorage, CardPayment &cardPayment);
 
@@ -67,6 +69,8 @@ public:
     void slotClearCheque(int error);
 
     const PaymentSet &closePayments() const { return closePayments_; }
+    // A correction loaded from a stored receipt brings the payments it closes with.
+    PaymentSet &closePayments() { return closePayments_; }
     // The close handed to the printer before a restart is not decided yet.
     bool isCloseResolutionPending() const { return closeResolutionPending_; }
     QStringList goodsChequeHeader() const { return goodsChequeHeader_; }
@@ -74,8 +78,6 @@ public:
 
 private:
     friend class Cash;
-    // Receipts from stored documents set the close's payments.
-    friend class PaymentEntry;
     // Start-up fills in the settings of every area.
     friend class SettingsReader;
 
@@ -100,6 +102,7 @@ private:
     void matchUnsoldServicePayments();
 
     Cash &cash_;
+    DeskFrame &frame_;
     FiscalPrinter &fiscalPrinter_;
     CashControl &cashControl_;
     LineDisplayHolder &lineDisplay_;
@@ -144,4 +147,8 @@ private:
     bool closeAfterResolution_ = false;
     QString resolvedOpenReceipt_;
     bool printGoodsCheque_ = false;
+
+    PrinterRun closeRun_{fiscalPrinter_, [this](int errors) { finishCloseCheque(errors); }};
+    PrinterRun deviceCancelRun_{fiscalPrinter_, [this](int errors) { slotDeviceCancelDone(errors); }};
+    PrinterRun voidRun_{fiscalPrinter_, [this](int errors) { finishChequeVoid(errors); }};
 };

@@ -14,6 +14,7 @@
 #include "core/logwriter.h"
 #include "core/textlayout.h"
 #include "engine/cash.h"
+#include "engine/deskframe.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
 #include "exchange/exchangemodule.h"
@@ -77,10 +78,10 @@ bool takesStrictPrompt(int group)
 
 } // namespace
 
-Registration::Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
+Registration::Registration(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
                            WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
                            SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore)
-    : cash_(cash), fiscalPrinter_(fiscalPrinter), scanner_(scanner), lineDisplay_(lineDisplay),
+    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), scanner_(scanner), lineDisplay_(lineDisplay),
       weightMachine_(weightMachine), cashControl_(cashControl), exchange_(exchange),
       saleRestrictions_(saleRestrictions), favoritesStore_(favoritesStore)
 {
@@ -88,22 +89,22 @@ Registration::Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &sc
 
 void Registration::slotScanner()
 {
-    const int state = cash_.window().currentStateId();
+    const int state = frame_.window().currentStateId();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Current state: %1").arg(CashController::stateName(state)),
                QStringLiteral("Cash::slotScanner"));
     QString code;
     // Without a window a code has no screen to go to.
-    if (!scanner_.getCode(code) || code.isEmpty() || !cash_.hasWindow())
+    if (!scanner_.getCode(code) || code.isEmpty() || !frame_.hasWindow())
         return;
-    cash_.window().restartIddleTimer();
+    frame_.window().restartIddleTimer();
     if (isLoginBarcode(code) && state != FSM_RESTRICT) {
-        cash_.window().tryLogin(code, 1);
+        frame_.window().tryLogin(code, 1);
         return;
     }
     ScannedCode probe;
     probe.setText(code);
     if (state != FSM_CHEQUE && (looksLikeGoodsCode(code) || probe.matchTemplates() > 0))
-        cashControl_.notifyScannedCode(cash_.cashControlContext(), code);
+        cashControl_.notifyScannedCode(frame_.cashControlContext(), code);
 
     switch (state) {
     case FSM_CHEQUE:
@@ -113,25 +114,25 @@ void Registration::slotScanner()
         referenceSearch(normalizeScannedCode(code));
         break;
     case FSM_RESTRICT:
-        cash_.window().setRestrictionScannerData(normalizeScannedCode(code));
+        frame_.window().setRestrictionScannerData(normalizeScannedCode(code));
         break;
     case FSM_DOCUMENT_CHOOSER:
-        cash_.window().setDocIdScannerData(normalizeScannedCode(code));
+        frame_.window().setDocIdScannerData(normalizeScannedCode(code));
         break;
     case FSM_GIFT_CARD_INPUT:
-        cash_.window().setGiftCardValue(code.trimmed());
+        frame_.window().setGiftCardValue(code.trimmed());
         break;
     case FSM_ARIFMETIKA:
         cash_.arifmetika_.slotLogin(normalizeScannedCode(code), 0);
         break;
     case FSM_TOBACCOMARK:
-        cash_.window().setTobaccoScannerData(code);
+        frame_.window().setTobaccoScannerData(code);
         break;
     case FSM_PRODUCTMARK:
-        cash_.window().setProductMarkScannerData(code);
+        frame_.window().setProductMarkScannerData(code);
         break;
     case FSM_AGERESTRICT:
-        cash_.window().setAgeRestrictScannerData(code);
+        frame_.window().setAgeRestrictScannerData(code);
         break;
     default:
         break;
@@ -146,14 +147,14 @@ bool Registration::dispatchCode(const QString &code)
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Code to dispatch: %1").arg(maskedCode(code)), source);
 
     if (code.isEmpty()) {
-        if (!cash_.correctionMode_ || !cash_.receipt_)
+        if (!cash_.sale_.correctionMode())
             return false;
         const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
         const int row = current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1;
         const ReceiptItem item = cash_.receipt_->itemAtOrEmpty(row);
         if (item.goods.code == QLatin1String("arifmetika")) {
             cash_.arifmetika_.removePaymentOfItem(item);
-            cash_.correctionMode_ = false;
+            cash_.sale_.setCorrectionMode(false);
             return true;
         }
         if (!item.productMark.isEmpty())
@@ -165,7 +166,7 @@ bool Registration::dispatchCode(const QString &code)
 
     // A login card typed into the receipt line is no product.
     if (isLoginBarcode(code)) {
-        cash_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(maskedCode(code)));
+        frame_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(maskedCode(code)));
         clearLastScannedMark();
         passOnNextCode();
         return false;
@@ -178,12 +179,12 @@ bool Registration::dispatchCode(const QString &code)
     const QString gtin = goodsCodeFromMark(code);
     if (!gtin.isEmpty()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("From input %1 get product code %2").arg(code, gtin), source);
-        ProductMatch product = cash_.catalogue_ ? cash_.catalogue_->productByBarcode(gtin) : ProductMatch();
-        if (product.goods.code.isEmpty() && cash_.catalogue_)
-            product = cash_.catalogue_->productByCode(gtin);
+        ProductMatch product = cash_.catalogue_.productByBarcode(gtin);
+        if (product.goods.code.isEmpty())
+            product = cash_.catalogue_.productByCode(gtin);
         if (product.goods.productType == GoodsRecord::Tobacco || !compareBarcodeGtin_)
             return productCode(gtin, CashCurrency(0), false);
-        cash_.window().showRestrictionMsg(
+        frame_.window().showRestrictionMsg(
             1,
             QStringLiteral("<p>Введите штрих-код товара.</p><p><span style=\"color: #ff0000;\">При отказе от "
                            "сканирования штрих-кода товар не будет добавлен в чек</span>.</p>"),
@@ -206,7 +207,7 @@ bool Registration::dispatchCode(const QString &code)
         }
     }
 
-    cash_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(code));
+    frame_.showMessage(QStringLiteral("По коду %1 не найдены ни товар ни скидочная карта").arg(code));
     clearLastScannedMark();
     passOnNextCode();
     return false;
@@ -215,16 +216,16 @@ bool Registration::dispatchCode(const QString &code)
 bool Registration::enterDiscountCard(const QString &code)
 {
     const QString cardBefore = cash_.manzanaCardNumber();
-    if (!cash_.receipt_ || !cash_.receipt_->addDiscountCode(code))
+    if (!cash_.receipt_->addDiscountCode(code))
         return false;
     cash_.startLoyaltyCardRequests();
     scannedCode_.setText(QString());
     scannedCode_.clearMatches();
-    cashControl_.notifyDiscountCard(cash_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString(),
+    cashControl_.notifyDiscountCard(frame_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString(),
                                     cash_.receipt_->receiptDiscount().toString());
-    cash_.infoText_ = QStringLiteral("Карта");
+    cash_.sale_.setInfoText(QStringLiteral("Карта"));
     refreshChequeView();
-    cash_.refreshHeaderView();
+    frame_.refreshHeaderView();
     // Another card: the customer status found for the old one does not hold.
     if (cash_.manzanaCardNumber() != cardBefore) {
         const QString status = cash_.manzana_.userStatusText();
@@ -237,7 +238,7 @@ bool Registration::enterDiscountCard(const QString &code)
 
 void Registration::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
 {
-    if (cash_.hasWindow())
+    if (frame_.hasWindow())
         cash_.itemQueue_->enqueue(code, quantity, inProgress);
 }
 
@@ -245,12 +246,12 @@ void Registration::manualQuantity(const Quantity &quantity)
 {
     pendingQuantity_ = quantity;
     qtyTyped_ = true;
-    cash_.refreshHeaderView();
+    frame_.refreshHeaderView();
 }
 
 void Registration::slotFavoriteProduct(const QString &code)
 {
-    cash_.window().processEvent(CashController::CE_EXIT);
+    frame_.window().processEvent(CashController::CE_EXIT);
     productCode(code, CashCurrency(0), false);
 }
 
@@ -258,16 +259,16 @@ bool Registration::setFavoritesGroup(quint8 group)
 {
     QList<QPair<QString, QString>> products;
     for (const QString &code : favoritesStore_.group(group)) {
-        const ProductMatch match = cash_.catalogue_ ? cash_.catalogue_->productByCode(code) : ProductMatch();
+        const ProductMatch match = cash_.catalogue_.productByCode(code);
         if (!match.goods.code.isEmpty())
             products.append(qMakePair(code, match.goods.name));
     }
-    return cash_.window().setFavoritesList(products);
+    return frame_.window().setFavoritesList(products);
 }
 
 void Registration::slotSetSalePrice(int index)
 {
-    cash_.window().processEvent(CashController::CE_EXIT);
+    frame_.window().processEvent(CashController::CE_EXIT);
     delayedRegItem_.selectPriceVariant(index);
     if (delayedRegItem_.registerNow())
         chequeItemRegistered();
@@ -278,17 +279,16 @@ void Registration::slotSetSalePrice(int index)
 void Registration::initReference()
 {
     referenceSearch(QString());
-    cash_.window().initReference(cash_.catalogue_ ? cash_.catalogue_->size() : 0,
-                                    cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency(0));
+    frame_.window().initReference(cash_.catalogue_.size(), cash_.receipt_->receiptTotal(0));
 }
 
 void Registration::referenceSearch(const QString &text)
 {
     auto resetSearch = [this] {
-        referenceResult_ = cash_.catalogue_ ? cash_.catalogue_->search(QString()) : QList<ProductMatch>();
+        referenceResult_ = cash_.catalogue_.search(QString());
         cash_.referenceProxyModel_->reset();
         cash_.referenceModel_->reset();
-        cash_.window().setReferenceSearchResult(-1, pendingQuantity_);
+        frame_.window().setReferenceSearchResult(-1, pendingQuantity_);
     };
     if (text.isEmpty()) {
         resetSearch();
@@ -297,9 +297,9 @@ void Registration::referenceSearch(const QString &text)
     referenceResult_.clear();
     scannedCode_.setText(text);
     const QString code = scannedCode_.text();
-    if (cash_.catalogue_ && looksLikeGoodsCode(code)) {
+    if (looksLikeGoodsCode(code)) {
         qint32 factor = 1;
-        ProductMatch found = cash_.catalogue_->productByBarcodeWithFactor(code, &factor);
+        ProductMatch found = cash_.catalogue_.productByBarcodeWithFactor(code, &factor);
         if (!found.goods.code.isEmpty()) {
             pendingQuantity_ = CashQuantity(factor * 1000);
             referenceResult_.append(found);
@@ -308,9 +308,9 @@ void Registration::referenceSearch(const QString &text)
             CashQuantity quantity;
             bool isGoodsCode = false;
             for (int i = 0; scannedCode_.match(matchCode, quantity, isGoodsCode, i); ++i) {
-                found = cash_.catalogue_->productByCode(matchCode);
+                found = cash_.catalogue_.productByCode(matchCode);
                 if (found.goods.code.isEmpty())
-                    found = cash_.catalogue_->productByBarcode(matchCode);
+                    found = cash_.catalogue_.productByBarcode(matchCode);
                 if (!found.goods.code.isEmpty()) {
                     pendingQuantity_ = quantity;
                     referenceResult_.append(found);
@@ -318,9 +318,9 @@ void Registration::referenceSearch(const QString &text)
                 }
             }
         } else {
-            const TemplateMatch t = cash_.catalogue_->matchCodeTemplate(code);
+            const TemplateMatch t = cash_.catalogue_.matchCodeTemplate(code);
             if (!t.code.isEmpty()) {
-                found = cash_.catalogue_->productByCode(t.code);
+                found = cash_.catalogue_.productByCode(t.code);
                 if (!found.goods.code.isEmpty()) {
                     pendingQuantity_ = CashQuantity(t.quantity);
                     referenceResult_.append(found);
@@ -328,21 +328,21 @@ void Registration::referenceSearch(const QString &text)
             }
         }
     }
-    if (referenceResult_.isEmpty() && cash_.catalogue_)
-        referenceResult_ = cash_.catalogue_->search(text);
+    if (referenceResult_.isEmpty())
+        referenceResult_ = cash_.catalogue_.search(text);
     if (referenceResult_.isEmpty()) {
         resetSearch();
         return;
     }
     cash_.referenceProxyModel_->reset();
     cash_.referenceModel_->reset();
-    cash_.window().setReferenceSearchResult(0, pendingQuantity_);
+    frame_.window().setReferenceSearchResult(0, pendingQuantity_);
     showProductInfo(referenceResult_.first().goods, pendingQuantity_);
 }
 
 void Registration::getWeightFromWeightMachine()
 {
-    cash_.window().setStatusTopText(QStringLiteral("Получение веса"), 1000);
+    frame_.window().setStatusTopText(QStringLiteral("Получение веса"), 1000);
     weightMachine_.sendGetWeightPriceCMD();
 }
 
@@ -353,12 +353,12 @@ void Registration::slotChequeIndexChanged(const QModelIndex &index)
 
 void Registration::repeatSelectedItem()
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0 || pendingItem_.isCorrection())
+    if (cash_.receipt_->itemCount() == 0 || pendingItem_.isCorrection())
         return;
     const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
     const ReceiptItem item =
         cash_.receipt_->itemAtOrEmpty(current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1);
-    if (!cash_.saleReturnMode_)
+    if (!cash_.sale_.saleReturnMode())
         pendingQuantity_ = item.quantity;
     productCode(item.barcode, item.goods.price, false);
 }
@@ -366,7 +366,7 @@ void Registration::repeatSelectedItem()
 bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 {
     const QString source = QStringLiteral("Cash::canRegisterProduct");
-    const bool hasItems = cash_.receipt_ && cash_.receipt_->itemCount() > 0;
+    const bool hasItems = cash_.receipt_->itemCount() > 0;
     enum Shown { LogOnly, Always, UnlessSilent };
     struct Row
     {
@@ -375,7 +375,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
         Shown shown;
     };
     const Row rows[] = {
-        {cash_.receipt_ && cash_.receipt_->isPrintingStarted(),
+        {cash_.receipt_->isPrintingStarted(),
          "Невозможно изменить чек во время печати. Дождитесь завершения работы принтера.", UnlessSilent},
         {checkLoyalty && cash_.manzana_.isEnabled() && cash_.manzana_.dataSourceFlag(),
          "Нельзя изменять чек после его фиксации в системе лояльности Manzana. Закройте или аннулируйте чек.", Always},
@@ -405,7 +405,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
         const QString text = QString::fromUtf8(row.text);
         logMessage(kCategory, LOG_WARN, text, source);
         if (row.shown == Always || (row.shown == UnlessSilent && !silent))
-            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2,
+            frame_.showMessageBox(QStringLiteral("Внимание"), text, 2,
                                  {{1, false}, {2, true, QStringLiteral("Отмена")}});
         return false;
     }
@@ -414,11 +414,11 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 
 bool Registration::preRegisterChecks(bool fromServiceScreen)
 {
-    cash_.window().clearChequeInput();
-    const bool hasItems = cash_.receipt_ && cash_.receipt_->itemCount() > 0;
+    frame_.window().clearChequeInput();
+    const bool hasItems = cash_.receipt_->itemCount() > 0;
     if (hasItems && isReturnReceipt(cash_.receipt_->receiptType()))
-        cash_.saleReturnMode_ = true;
-    const int screen = cash_.window().currentStateId();
+        cash_.sale_.setSaleReturnMode(true);
+    const int screen = frame_.window().currentStateId();
     if (screen != FSM_CHEQUE && !(fromServiceScreen && screen == FSM_ARIFMETIKA)) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
                    QStringLiteral("Cash::preRegisterChecks"));
@@ -426,11 +426,11 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
     }
     // A refund receipt the cashier fills takes its goods through the
     // matching with the sale; one restored after a restart stays as it was.
-    if (cash_.saleReturnMode_ && hasItems && cash_.receipt_->isRestored()
+    if (cash_.sale_.saleReturnMode() && hasItems && cash_.receipt_->isRestored()
         && isReturnReceipt(cash_.receipt_->receiptType())) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Attempt to add product with restored refund cheque"),
                    QStringLiteral("Cash::preRegisterChecks"));
-        cash_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("При возврате запрещено изменять состав чека"));
+        frame_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("При возврате запрещено изменять состав чека"));
         return false;
     }
     const int operation = cash_.chequeOperation();
@@ -438,10 +438,10 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
         return false;
     if (!hasItems) {
         const CashierRecord shiftCashier = cash_.shift_.cashier();
-        if (cash_.shiftCashierLogic_ && !cash_.correctionMode_ && !cash_.saleReturnMode_ && cash_.shift_.isOpen()
-            && shiftCashier.id != -1 && shiftCashier != cash_.cashier_.cashier()) {
+        if (cash_.sale_.shiftCashierLogic() && !cash_.sale_.correctionMode() && !cash_.sale_.saleReturnMode() && cash_.shift_.isOpen()
+            && shiftCashier.id != -1 && shiftCashier != cash_.sale_.cashier().cashier()) {
             delayedRegItem_.reset();
-            cash_.showRefusal(QStringLiteral("Внимание"),
+            frame_.showRefusal(QStringLiteral("Внимание"),
                               QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n")
                                   + shiftCashier.name);
             return false;
@@ -452,7 +452,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
         cash_.moduleHooks_.startReceipt();
         return true;
     }
-    if (!(cash_.correctionMode_ && !cash_.saleReturnMode_) && !cash_.checkReceiptCashier())
+    if (!(cash_.sale_.correctionMode() && !cash_.sale_.saleReturnMode()) && !cash_.checkReceiptCashier())
         return false;
     return true;
 }
@@ -489,9 +489,9 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
 
     qint32 factor = 1;
     ProductMatch product =
-        cash_.catalogue_ ? cash_.catalogue_->productByBarcodeWithFactor(text, &factor) : ProductMatch();
-    if (product.goods.code.isEmpty() && cash_.catalogue_)
-        product = cash_.catalogue_->productByCode(text);
+        cash_.catalogue_.productByBarcodeWithFactor(text, &factor);
+    if (product.goods.code.isEmpty())
+        product = cash_.catalogue_.productByCode(text);
     if (!product.goods.code.isEmpty())
         return continueWithProduct(text, product, quantity, price, fromScanner, ByCatalogue, factor);
 
@@ -504,20 +504,20 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
     QString matchCode;
     CashQuantity matchQuantity;
     bool isGoodsCode = false;
-    for (int i = 0; cash_.catalogue_ && scannedCode_.match(matchCode, matchQuantity, isGoodsCode, i); ++i) {
-        ProductMatch found = cash_.catalogue_->productByCode(matchCode);
+    for (int i = 0; scannedCode_.match(matchCode, matchQuantity, isGoodsCode, i); ++i) {
+        ProductMatch found = cash_.catalogue_.productByCode(matchCode);
         if (found.goods.code.isEmpty())
-            found = cash_.catalogue_->productByBarcode(matchCode);
+            found = cash_.catalogue_.productByBarcode(matchCode);
         if (!found.goods.code.isEmpty())
             return continueWithProduct(matchCode, found, matchQuantity, price, fromScanner, ByCodeTemplate, 1);
     }
     if (!fromScanner)
         reportAsCode = false;
 
-    if (cash_.catalogue_ && isValidGoodsBarcode(text)) {
-        const TemplateMatch t = cash_.catalogue_->matchCodeTemplate(text);
+    if (isValidGoodsBarcode(text)) {
+        const TemplateMatch t = cash_.catalogue_.matchCodeTemplate(text);
         if (!t.code.isEmpty()) {
-            const ProductMatch found = cash_.catalogue_->productByCode(t.code);
+            const ProductMatch found = cash_.catalogue_.productByCode(t.code);
             if (!found.goods.code.isEmpty())
                 return continueWithProduct(text, found, CashQuantity(t.quantity), price, fromScanner, ByGoodsTemplate,
                                            1);
@@ -527,7 +527,7 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
     if (enterDiscountCard(code))
         return true;
 
-    CashControl::Context c = cash_.cashControlContext();
+    CashControl::Context c = frame_.cashControlContext();
     if (!reportAsCode)
         cashControl_.notifyUnknownCode(c, code, QString());
     else
@@ -543,14 +543,14 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
     const bool manualQty = road == ByCatalogue;
     if (factor != 1) {
         quantity = CashQuantity(factor * 1000);
-        if (fromScanner && looksLikeGoodsCode(code) && scannedCode_.matchTemplates() == 0 && cash_.receipt_)
-            cashControl_.notifyScannedGoods(cash_.cashControlContext(), code, QString(), QString(),
+        if (fromScanner && looksLikeGoodsCode(code) && scannedCode_.matchTemplates() == 0)
+            cashControl_.notifyScannedGoods(frame_.cashControlContext(), code, QString(), QString(),
                                             cash_.receipt_->lastItemPrice().toString(),
                                             cash_.receipt_->lastItemQuantity().toString());
     }
     if (price.value() != 0) {
         product.goods.price = price;
-    } else if (isCorrectionOperation(operation) && cash_.receipt_) {
+    } else if (isCorrectionOperation(operation)) {
         const CashCurrency last = cash_.receipt_->goodsPrice(product.goods.code);
         if (last.value() != 0)
             product.goods.price = last;
@@ -568,14 +568,14 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
 
     // The one item of this registration; the screens below wait with it.
     delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
-                                     cash_.cashier_.cashier(), cash_.cashierEntry_);
+                                     cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry());
     if (operation == OT_SALE) {
-        if ((product.goods.flags & GoodsRecord::AgeRestricted) && cash_.receipt_
+        if ((product.goods.flags & GoodsRecord::AgeRestricted)
             && !cash_.receipt_->hasAgeRestrictedGoods()) {
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("У товара %1 установлено ограничение по возрасту").arg(product.goods.name),
                        QStringLiteral("Cash::productCode"));
-            cash_.window().showAgeVerify(product.goods.name);
+            frame_.window().showAgeVerify(product.goods.name);
             return true;
         }
         const QList<SaleRestriction> restrictions =
@@ -585,7 +585,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
                        QStringLiteral("Cash::productCode"));
         if (!restrictions.isEmpty()) {
             const SaleRestriction &first = restrictions.first();
-            const bool present = cash_.receipt_ && cash_.receipt_->hasRestrictionGroup(first.groupIndex());
+            const bool present = cash_.receipt_->hasRestrictionGroup(first.groupIndex());
             logMessage(kCategory, LOG_DEBG, QStringLiteral("Тип ограничения: %1").arg(first.levelName()),
                        QStringLiteral("Cash::productCode"));
             logMessage(
@@ -596,7 +596,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
                 QStringLiteral("Cash::productCode"));
             if (!present) {
                 const QString text = QStringLiteral("%1\n%2").arg(product.goods.name, first.text());
-                cash_.window().showRestrictionMsg(first.level(), text,
+                frame_.window().showRestrictionMsg(first.level(), text,
                                                   first.level() == SaleRestriction::Prohibition ? 1 : 0);
                 logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::productCode"));
                 return true;
@@ -614,11 +614,11 @@ bool Registration::productNotFound(const QString &code, bool reportAsCode)
     Q_UNUSED(reportAsCode)
     rollbackProductSuite();
     lastCode_.setText(scannedCode_.text());
-    cash_.infoText_ = QStringLiteral("Не найден");
-    cash_.window().clearChequeInput();
+    cash_.sale_.setInfoText(QStringLiteral("Не найден"));
+    frame_.window().clearChequeInput();
     clearLastScannedMark();
     refreshChequeView();
-    cash_.showMessageBox(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2,
+    frame_.showMessageBox(QStringLiteral("Ошибка"), QStringLiteral("Товар с кодом %1 не найден").arg(code), 2,
                          {{1, false}, {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
     beepNotFound();
     return false;
@@ -626,7 +626,7 @@ bool Registration::productNotFound(const QString &code, bool reportAsCode)
 
 void Registration::beepNotFound()
 {
-    cash_.printerBusy_ = false;
+    cash_.sale_.setPrinterBusy(false);
     if (fiscalPrinter_.beep())
         fiscalPrinter_.startTasks();
     else
@@ -639,9 +639,9 @@ bool Registration::askAlcoholMark(const GoodsRecord &goods)
     if ((goods.flags & GoodsRecord::AlcoholBits) != GoodsRecord::AlcoholBits)
         return false;
     if (QRegExp(QStringLiteral("(\\d{8}|\\d{13}|\\d{12}|\\d{14})")).exactMatch(scannedCode_.text()))
-        cash_.window().showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
+        frame_.window().showRestrictionMsg(1, QStringLiteral("Добавление алкогольного товара"), 2);
     else
-        cash_.window().showRestrictionMsg(
+        frame_.window().showRestrictionMsg(
             1,
             QStringLiteral("Добавление в чек алкогольной продукции по локальному коду "
                            "невозможно. Пожалуйста считайте штрих-код, указанный на товаре."),
@@ -658,16 +658,16 @@ void Registration::passOnNextCode()
 
 bool Registration::canTakeQueuedCode() const
 {
-    return delayedRegItem_.isEmpty() && cash_.window().currentStateId() == FSM_CHEQUE;
+    return delayedRegItem_.isEmpty() && frame_.window().currentStateId() == FSM_CHEQUE;
 }
 
 bool Registration::warnReceiptOverflow()
 {
     const int limit = fiscalPrinter_.maxReceiptItems();
-    if (limit == 0 || !cash_.receipt_ || cash_.receipt_->printLineCount() < limit)
+    if (limit == 0 || cash_.receipt_->printLineCount() < limit)
         return false;
     delayedRegItem_.reset();
-    cash_.showRefusal(QStringLiteral("Внимание"),
+    frame_.showRefusal(QStringLiteral("Внимание"),
                       QStringLiteral("Возможно переполнение чека.\nРекомендуется закрыть или аннулировать чек"));
     passOnNextCode();
     return true;
@@ -677,7 +677,7 @@ void Registration::preRegisterChequeItem(const QString &code, const ProductMatch
                                          int operation, bool manualQty)
 {
     delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
-                                     cash_.cashier_.cashier(), cash_.cashierEntry_);
+                                     cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry());
     resumeRegistration();
 }
 
@@ -686,7 +686,7 @@ void Registration::resumeRegistration()
     const QString code = delayedRegItem_.code();
     const ProductMatch product = delayedRegItem_.product();
     const int operation = delayedRegItem_.chequeOperation();
-    cash_.infoText_ = product.goods.code;
+    cash_.sale_.setInfoText(product.goods.code);
     lastCode_.setText(code);
     if ((operation == OT_SALE || operation == OT_RETURN) && warnReceiptOverflow())
         return;
@@ -695,12 +695,12 @@ void Registration::resumeRegistration()
         return;
     }
     const QString mark = lastScannedMark();
-    if (!mark.isEmpty() && compareBarcodeGtin_ && cash_.catalogue_) {
+    if (!mark.isEmpty() && compareBarcodeGtin_) {
         const QString gtin = goodsCodeFromMark(mark);
-        if (!cash_.catalogue_->relatedBarcodes(product.goods.code).contains(gtin)) {
+        if (!cash_.catalogue_.relatedBarcodes(product.goods.code).contains(gtin)) {
             delayedRegItem_.reset();
             clearLastScannedMark();
-            cash_.showRefusal(QStringLiteral("Ошибка"),
+            frame_.showRefusal(QStringLiteral("Ошибка"),
                               QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin));
             passOnNextCode();
             return;
@@ -714,11 +714,11 @@ void Registration::resumeRegistration()
             if (!mark.isEmpty())
                 slotTobaccoMarkEntered(mark);
             else
-                cash_.window().showTobaccoMarkInput();
+                frame_.window().showTobaccoMarkInput();
         } else if (!mark.isEmpty()) {
             slotProductMarkEntered(mark);
         } else {
-            cash_.window().showProductMarkInput(QStringLiteral("Маркировка продукции"), prompt);
+            frame_.window().showProductMarkInput(QStringLiteral("Маркировка продукции"), prompt);
         }
     };
     if (operation == OT_RETURN || operation == OT_RETURN_CORRECTION) {
@@ -740,21 +740,21 @@ void Registration::resumeRegistration()
             }
             if (askAlcoholMark(product.goods))
                 return;
-            if (cash_.receipt_ && !isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
-                cash_.window().setReturnPriceSource(product.goods);
-                cash_.window().processEvent(CashController::CE_SALERETPRICE);
+            if (!isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
+                frame_.window().setReturnPriceSource(product.goods);
+                frame_.window().processEvent(CashController::CE_SALERETPRICE);
                 return;
             }
         }
     }
     ReceiptItem candidate;
     candidate.goods = product.goods;
-    if (cash_.receipt_ && cash_.receipt_->discountEngine()
+    if (cash_.receipt_->discountEngine()
         && !cash_.receipt_->discountEngine()->checkSocialGoods(candidate)) {
         delayedRegItem_.reset();
         const QString text =
             QStringLiteral("%1\n%2").arg(QStringLiteral("Социальная карта не разрешает купить"), product.goods.name);
-        cash_.showRefusal(QStringLiteral("Внимание"), text);
+        frame_.showRefusal(QStringLiteral("Внимание"), text);
         logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::preRegisterChequeItem"));
         passOnNextCode();
         return;
@@ -764,7 +764,7 @@ void Registration::resumeRegistration()
             QString prompt = QStringLiteral("Считайте марку товара");
             if (mark.isEmpty() && takesStrictPrompt(group)
                 && (delayedRegItem_.enteredByGoodsCode()
-                    || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(code))))
+                    || cash_.catalogue_.isMarkRequiredBarcode(code)))
                 prompt = QStringLiteral("<p>Товар %1 - %2 может быть продан только после сканирования кода "
                                         "маркировки.</p><p>При отказе от сканирования <span style=\"color: "
                                         "#ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте код "
@@ -779,7 +779,7 @@ void Registration::resumeRegistration()
         if (cash_.loyalty_.isEnabled()) {
             pendingQuantity_ = CashQuantity(1000);
             delayedRegItem_.setQuantity(CashQuantity(1000));
-            cash_.window().processEvent(CashController::CE_GIFT_CARD_INPUT);
+            frame_.window().processEvent(CashController::CE_GIFT_CARD_INPUT);
             return;
         }
         delayedRegItem_.reset();
@@ -817,7 +817,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
     const int operation = delayedRegItem_.chequeOperation();
     if (operation == OT_RETURN && delayedRegItem_.code() != QLatin1String("arifmetika")
         && !(product.goods.flags & GoodsRecord::GiftCard)) {
-        if (!exciseMark.isEmpty() && cash_.receipt_) {
+        if (!exciseMark.isEmpty()) {
             ReceiptItem item(product.goods, delayedRegItem_.code(), exciseMark, CashQuantity(1000), OT_SALE, 1,
                              QDateTime::currentDateTime(), QString());
             if (!cash_.receipt_->checkExciseMark(item)) {
@@ -825,24 +825,24 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
                 bool confirmable = false;
                 cash_.receipt_->lastCheckResult(message, confirmable);
                 delayedRegItem_.reset();
-                cash_.showRefusal(QStringLiteral("Ошибка"), message);
+                frame_.showRefusal(QStringLiteral("Ошибка"), message);
                 passOnNextCode();
                 return;
             }
         }
-        if (cash_.receipt_ && isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
+        if (isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
             matchReturnToSaleLines();
             return;
         }
         if (!delayedRegItem_.productMark().isEmpty())
             delayedRegItem_.setQuantity(CashQuantity(1000));
-        cash_.window().setReturnPriceSource(product.goods);
-        cash_.window().processEvent(CashController::CE_SALERETPRICE);
+        frame_.window().setReturnPriceSource(product.goods);
+        frame_.window().processEvent(CashController::CE_SALERETPRICE);
         return;
     }
     if (operation == OT_SALE && product.goods.prices.size() > 1) {
-        if (cash_.window().setSalePriceSource(product.goods)) {
-            cash_.window().processEvent(CashController::CE_SALEPRICE);
+        if (frame_.window().setSalePriceSource(product.goods)) {
+            frame_.window().processEvent(CashController::CE_SALEPRICE);
         } else {
             logMessage(kCategory, LOG_WARN,
                        QStringLiteral("Ошибка вывода запроса цены для товара (%1) %2.")
@@ -854,7 +854,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         }
         return;
     }
-    cash_.infoText_ = product.goods.code;
+    cash_.sale_.setInfoText(product.goods.code);
     lastCode_.setText(delayedRegItem_.code());
     // The back office keeps excise marks only with the local check on: a sale
     // locks its mark first, a correction frees the mark it takes back.
@@ -863,7 +863,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         if (operation == OT_SALE && !delayedRegItem_.exciseMarkLocked()) {
             const QString text = QStringLiteral("Выполняется запрос на блокировку акцизной марки...");
             logMessage(kCategory, LOG_DEBG, text, source);
-            cash_.showMessageBox(QStringLiteral("Внимание"), text, 2,
+            frame_.showMessageBox(QStringLiteral("Внимание"), text, 2,
                                  {{1, false}, {2, true, QStringLiteral("Отмена")}});
             // The answer may come before the call returns: nothing after it.
             exchange_.requestAlcoholMarkLock(excise, product.goods);
@@ -874,7 +874,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
     }
     if (operation == OT_SALE && !delayedRegItem_.productMark().isEmpty()) {
         const bool weighed = product.goods.flags & GoodsRecord::WeightGoods;
-        const bool packOfSeveral = cash_.catalogue_ && cash_.catalogue_->barcodeFactor(delayedRegItem_.code()) > 1;
+        const bool packOfSeveral = cash_.catalogue_.barcodeFactor(delayedRegItem_.code()) > 1;
         if (!weighed && !packOfSeveral)
             delayedRegItem_.setQuantity(CashQuantity(1000));
     }
@@ -886,7 +886,7 @@ void Registration::refuseReturnMatch(const QString &title, const QString &text, 
     if (logged)
         logMessage(kCategory, LOG_INFO, text.simplified(), QStringLiteral("Cash::registerChequeItem"));
     delayedRegItem_.reset();
-    cash_.showRefusal(title, text);
+    frame_.showRefusal(title, text);
     passOnNextCode();
 }
 
@@ -986,14 +986,14 @@ void Registration::tryRegisterChequeItem()
 
 void Registration::chequeItemRegistered()
 {
-    if (cash_.receipt_ && cash_.receipt_->hasServicePayments()) {
+    if (cash_.receipt_->hasServicePayments()) {
         cash_.receipt_->setServicePaymentPosition(0);
         // No goods may join a receipt that holds a service payment.
         cash_.receipt_->setSocialState(0);
     }
     const QString code = delayedRegItem_.code();
     const ProductMatch product = delayedRegItem_.product();
-    if (!code.isEmpty() && !product.goods.code.isEmpty() && cash_.receipt_) {
+    if (!code.isEmpty() && !product.goods.code.isEmpty()) {
         showRegisteredItemOnDisplay(product, cash_.receipt_->lastItemQuantity(), cash_.receipt_->lastItemPrice());
         notifyCashControlItem();
         journalChequeItem();
@@ -1007,13 +1007,13 @@ void Registration::chequeItemRegistered()
     clearLastScannedMark();
     cash_.endCorrectionMode();
     refreshChequeView();
-    if (cash_.receipt_ && cash_.receipt_->discountEngine())
+    if (cash_.receipt_->discountEngine())
         cash_.receipt_->discountEngine()->clearExclusions();
-    if (cash_.receipt_ && cash_.receipt_->receiptType() == RT_SALE && cash_.manzana_.isEnabled()) {
+    if (cash_.receipt_->receiptType() == RT_SALE && cash_.manzana_.isEnabled()) {
         cash_.manzana_.resetSession();
         cash_.manzana_.clearCoupons();
     }
-    cash_.window().scrollChequeToLastItem();
+    frame_.window().scrollChequeToLastItem();
     if (!next.code.isEmpty()) {
         logMessage(kCategory, LOG_DEBG,
                    QStringLiteral("Next product from suite code: %1 qty: %2").arg(next.code).arg(next.quantity.value()),
@@ -1025,9 +1025,7 @@ void Registration::chequeItemRegistered()
 
 void Registration::notifyCashControlItem()
 {
-    if (!cash_.receipt_)
-        return;
-    const CashControl::Context c = cash_.cashControlContext();
+    const CashControl::Context c = frame_.cashControlContext();
     const QString due = cash_.receipt_->receiptTotal(0).toString();
     if (cash_.receipt_->receiptDiscount().value() != 0)
         cashControl_.notifyDiscount(c, due, cash_.receipt_->receiptDiscount().toString());
@@ -1053,7 +1051,7 @@ void Registration::notifyCashControlItem()
 void Registration::refreshChequeView()
 {
     // Before the window is attached nothing is shown and nothing waits.
-    if (!cash_.hasWindow())
+    if (!frame_.hasWindow())
         return;
     delayedRegItem_.reset();
     clearLastScannedMark();
@@ -1066,7 +1064,7 @@ void Registration::refreshChequeView()
                                                     | QItemSelectionModel::Rows);
     cash_.headerMapper_->toLast();
     cash_.footerMapper_->toLast();
-    cash_.window().refreshChequeLayout();
+    frame_.window().refreshChequeLayout();
     emit cash_.codeAdded();
 }
 
@@ -1084,8 +1082,7 @@ void Registration::rollbackProductSuite()
                            .arg(part.code)
                            .arg(part.quantity.value()),
                        QStringLiteral("Cash::rollbackProductSuite"));
-            if (cash_.receipt_)
-                cash_.receipt_->removeItemByCodeAndQuantity(part.code, part.quantity);
+            cash_.receipt_->removeItemByCodeAndQuantity(part.code, part.quantity);
         }
         pendingQuantity_ = CashQuantity(1000);
     }
@@ -1130,7 +1127,7 @@ void Registration::slotMAXAgeVerifyResponce(bool verified)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Ответ о подтверждении возраста от МАХ: %1").arg(verified ? 1 : 0),
                QStringLiteral("Cash::slotMAXAgeVerifyResponce"));
-    cash_.window().MAXAgeVerifyResponce(verified);
+    frame_.window().MAXAgeVerifyResponce(verified);
 }
 
 void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, const CashQuantity &quantity,
@@ -1139,7 +1136,7 @@ void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, cons
     const int width = lineDisplay_.displayState();
     const CashCurrency price = linePrice.value() != 0 ? linePrice : product.goods.price;
     const QString amount = (price * quantity).toString();
-    const QString due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0).toString() : CashCurrency(0).toString();
+    const QString due = cash_.receipt_->receiptTotal(0).toString();
     const QString line1 = QStringLiteral("%1 %2").arg(
         product.goods.name.leftJustified(qMax(0, width - amount.size() - 1), QLatin1Char(' '), true), amount);
     const QString line2 = QStringLiteral("%1 = %2").arg(
@@ -1149,12 +1146,10 @@ void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, cons
 
 void Registration::journalChequeItem()
 {
-    if (!cash_.receipt_)
-        return;
     const QString code = delayedRegItem_.code();
     const GoodsRecord &goods = delayedRegItem_.product().goods;
     const int document = int(cash_.docNumber_.value());
-    const CashierRecord operatorRecord = cash_.cashier_.cashier();
+    const CashierRecord operatorRecord = cash_.sale_.cashier().cashier();
     switch (delayedRegItem_.chequeOperation()) {
     case OT_SALE:
         if (cash_.receipt_->lastItemIsNotGoods()) {
@@ -1185,8 +1180,6 @@ void Registration::journalChequeItem()
 
 void Registration::offerPromoCards()
 {
-    if (!cash_.receipt_)
-        return;
     const QMap<ReceiptMessageKey, QStringList> texts = cash_.receipt_->chequeMessages();
     if (texts.isEmpty())
         return;
@@ -1194,7 +1187,7 @@ void Registration::offerPromoCards()
     for (const QStringList &lines : texts)
         if (!lines.isEmpty())
             message += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    cash_.showMessageBox(QStringLiteral("Внимание"), message, 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), message, 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Принять")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Отказаться")}},
                          [this](bool accepted) { answerPromoCardOffer(accepted); });
@@ -1202,7 +1195,7 @@ void Registration::offerPromoCards()
 
 void Registration::answerPromoCardOffer(bool accepted)
 {
-    if (!accepted && cash_.receipt_)
+    if (!accepted)
         cash_.receipt_->declinePromoCards();
 }
 
@@ -1236,8 +1229,8 @@ void Registration::abandonMarkRegistration(const char *source)
 
 void Registration::abandonPrinterMarkCheck()
 {
-    const bool markCheck = cash_.window().currentStateId() == FSM_MARKCHECK && !delayedRegItem_.isEmpty();
-    cash_.window().exitMarkCheck();
+    const bool markCheck = frame_.window().currentStateId() == FSM_MARKCHECK && !delayedRegItem_.isEmpty();
+    frame_.window().exitMarkCheck();
     if (!markCheck)
         return;
     delayedRegItem_.reset();
@@ -1248,7 +1241,7 @@ void Registration::abandonPrinterMarkCheck()
 
 void Registration::setSaleReturnPrice(const Currency &price)
 {
-    cash_.window().processEvent(CashController::CE_EXIT);
+    frame_.window().processEvent(CashController::CE_EXIT);
     if (!delayedRegItem_.isEmpty())
         delayedRegItem_.setPrice(price);
     // Registers the waiting item, or shows the receipt's refusal.
@@ -1258,7 +1251,7 @@ void Registration::setSaleReturnPrice(const Currency &price)
 void Registration::slotSetAlcoholMarkLocked(bool locked, const QString &error)
 {
     if (locked) {
-        cash_.window().processEvent(CashController::CE_CANCEL);
+        frame_.window().processEvent(CashController::CE_CANCEL);
         if (delayedRegItem_.isEmpty()) {
             passOnNextCode();
             return;
@@ -1269,7 +1262,7 @@ void Registration::slotSetAlcoholMarkLocked(bool locked, const QString &error)
     }
     const QString text = QStringLiteral("Ошибка в процессе запроса на блокировку акцизной марки:\n%1").arg(error);
     logMessage(kCategory, LOG_ERRR, text, QStringLiteral("Cash::slotSetAlcoholMarkLocked"));
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
     delayedRegItem_.reset();
     passOnNextCode();
 }
@@ -1278,7 +1271,7 @@ void Registration::refuseMark(const QString &title, const QString &text, const Q
 {
     delayedRegItem_.reset();
     clearLastScannedMark();
-    cash_.showMessageBox(title, text, 2, {{1, false}, {2, true, QStringLiteral("Отмена"), action}});
+    frame_.showMessageBox(title, text, 2, {{1, false}, {2, true, QStringLiteral("Отмена"), action}});
     passOnNextCode();
 }
 
@@ -1288,10 +1281,10 @@ void Registration::requestMarkLock(bool lock)
                               : QStringLiteral("Выполняется запрос на разблокировку марки...");
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::slotProductMarkEntered"));
     if (lock)
-        cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
+        frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}},
                              [](bool) {});
     else
-        cash_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
+        frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
     const int operation = delayedRegItem_.chequeOperation();
     const GoodsRecord &goods = delayedRegItem_.product().goods;
     exchange::MarkReceiptInfo request;
@@ -1306,7 +1299,7 @@ void Registration::requestMarkLock(bool lock)
         request.num = QString::number(cash_.docNumber_.value());
         request.numThrough = QString::number(fiscalPrinter_.getDocumentCounter() + 1);
         item.code = goods.code.toInt();
-        item.tokenNumber = cash_.receipt_ ? cash_.receipt_->positionCount() + 1 : 1;
+        item.tokenNumber = cash_.receipt_->positionCount() + 1;
         exchange_.requestProductMarkLock(request, item);
     } else {
         request.chequeType = operation != OT_SALE_CORRECTION ? 1 : 0;
@@ -1341,13 +1334,13 @@ void Registration::slotTobaccoMarkEntered(const QString &mark)
                 logMessage(kCategory, LOG_DEBG, text, source);
                 delayedRegItem_.reset();
                 clearLastScannedMark();
-                cash_.showMessage(text);
+                frame_.showMessage(text);
                 passOnNextCode();
                 return;
             }
             if (useTobaccoMarkPrice_) {
                 const qint32 factor =
-                    cash_.catalogue_ ? cash_.catalogue_->barcodeFactor(delayedRegItem_.code()) : 0;
+                    cash_.catalogue_.barcodeFactor(delayedRegItem_.code());
                 goods.clearPriceTable();
                 goods.price = CashCurrency(factor != 0 ? markPrice / factor : markPrice);
             } else {
@@ -1364,7 +1357,7 @@ void Registration::slotTobaccoMarkEntered(const QString &mark)
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Tobacco mark is not valid"), source);
     }
     delayedRegItem_.setProductMark(mark);
-    if (cash_.onlineMarkCheck_ && !mark.isEmpty()) {
+    if (cash_.sale_.onlineMarkCheck() && !mark.isEmpty()) {
         const int operation = delayedRegItem_.chequeOperation();
         requestMarkLock(operation == OT_SALE || operation == OT_RETURN);
         return;
@@ -1390,9 +1383,9 @@ void Registration::slotProductMarkEntered(const QString &mark)
                                         GoodsRecord::AlcoholFreeBeer, GoodsRecord::SoftDrinks};
         const bool needsMark =
             std::find(std::begin(strict), std::end(strict), group) != std::end(strict)
-            || (cash_.catalogue_ && cash_.catalogue_->isMarkRequiredBarcode(delayedRegItem_.code()))
+            || (cash_.catalogue_.isMarkRequiredBarcode(delayedRegItem_.code()))
             || (std::find(std::begin(byOwnCode), std::end(byOwnCode), group) != std::end(byOwnCode)
-                && delayedRegItem_.enteredByGoodsCode() && cash_.receipt_ && cash_.receipt_->receiptType() == RT_SALE);
+                && delayedRegItem_.enteredByGoodsCode() && cash_.receipt_->receiptType() == RT_SALE);
         if (needsMark) {
             delayedRegItem_.reset();
             clearLastScannedMark();
@@ -1402,7 +1395,7 @@ void Registration::slotProductMarkEntered(const QString &mark)
     } else if (compareBarcodeGtin_) {
         const QString gtin = goodsCodeFromMark(mark);
         const QStringList barcodes =
-            cash_.catalogue_ ? cash_.catalogue_->relatedBarcodes(goods.code) : QStringList();
+            cash_.catalogue_.relatedBarcodes(goods.code);
         if (!barcodes.contains(gtin)) {
             refuseMark(QStringLiteral("Ошибка"),
                        QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin),
@@ -1412,7 +1405,7 @@ void Registration::slotProductMarkEntered(const QString &mark)
     }
     delayedRegItem_.setProductMark(mark);
     const int operation = delayedRegItem_.chequeOperation();
-    if (cash_.onlineMarkCheck_ && !mark.isEmpty() && (operation == OT_SALE || operation == OT_SALE_CORRECTION)) {
+    if (cash_.sale_.onlineMarkCheck() && !mark.isEmpty() && (operation == OT_SALE || operation == OT_SALE_CORRECTION)) {
         requestMarkLock(operation == OT_SALE);
         return;
     }
@@ -1447,7 +1440,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
         const QString mark = delayedRegItem_.productMark();
         const GoodsRecord &goods = delayedRegItem_.product().goods;
         Receipt *receipt = cash_.receipt_;
-        const bool passed = !receipt || isReturnBySaleReceipt(receipt->receiptType())
+        const bool passed = isReturnBySaleReceipt(receipt->receiptType())
                             || goods.productType == GoodsRecord::Beer
                             || receipt->checkProductMark(mark, goods, operation);
         if (!passed) {
@@ -1456,9 +1449,9 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
             refuseMark(QStringLiteral("Ошибка"), text, QStringLiteral("Продолжить"));
             return;
         }
-        cash_.window().messageExitRequest();
+        frame_.window().messageExitRequest();
         if (isCorrectionOperation(operation))
-            delayedRegItem_.setPrice(receipt ? receipt->priceOfMarkedItem(goods.code, mark) : CashCurrency(0));
+            delayedRegItem_.setPrice(receipt->priceOfMarkedItem(goods.code, mark));
         if (fiscalPrinter_.ffdVersion() == 4 && !mark.isEmpty() && kktMarkCheck_) {
             startKKTMarkCheck();
             return;
@@ -1480,7 +1473,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
     delayedRegItem_.setPrice(currencyFromText(parts.at(1)));
     const QString text = QStringLiteral("Товар\n%1\nцена %2 меньше чем минимальная %3.\nПродать товар за %3?")
                              .arg(delayedRegItem_.product().goods.name, previous.toString(), parts.at(1));
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{1, true, QStringLiteral("Подтвердить")}, {2, true, QStringLiteral("Отмена")}},
                          [this](bool accepted) { cash_.askMarkedPriceExit(accepted); });
 }
@@ -1508,39 +1501,39 @@ void Registration::startKKTMarkCheck()
              && (goods.flags & GoodsRecord::WeightGoods))
         status = 2;
     delayedRegItem_.setPlannedStatus(status);
-    cash_.window().enterMarkCheck();
+    frame_.window().enterMarkCheck();
     const CashierRecord &cashier = cash_.cashier().cashier();
     fiscalPrinter_.checkProductMark(delayedRegItem_.productMark(),
                                     QStringLiteral("%1 %2").arg(cashier.text, cashier.name), status,
                                     delayedRegItem_.quantity().value());
-    if (!startMarkTasks(&Cash::finishKKTMarkCheck))
+    if (!startMarkTasks(kktMarkCheckRun_))
         abandonMarkRegistration("Cash::finishKKTMarkCheck");
 }
 
 void Registration::startMarkAccept()
 {
-    cash_.window().enterMarkCheck();
+    frame_.window().enterMarkCheck();
     fiscalPrinter_.acceptProductMark(true);
-    if (!startMarkTasks(&Cash::finishMarkAccept))
+    if (!startMarkTasks(markAcceptRun_))
         abandonMarkRegistration("Cash::finishMarkAccept");
 }
 
-bool Registration::startMarkTasks(void (Cash::*finish)(int))
+bool Registration::startMarkTasks(PrinterRun &run)
 {
     // A run under way (the clock set as the shift opens with the first item)
     // runs the queued command too, and its end brings the finish slot.
     if (fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning()) {
-        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+        run.join();
         return true;
     }
-    return cash_.startPrinterTasks(finish, true);
+    return run.start(PrinterRun::WhenReadyToPrint);
 }
 
 void Registration::finishKKTMarkCheck(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishKKTMarkCheck);
-    cash_.window().exitMarkCheck();
+    kktMarkCheckRun_.drop();
+    frame_.window().exitMarkCheck();
     const MarkCheckStatus status = fiscalPrinter_.markCheckResult();
     const quint8 result = status.remoteMarkCheckResult();
     const bool success = status.knownResults().contains(result) && result != 5 && result != 7;
@@ -1562,7 +1555,7 @@ void Registration::finishKKTMarkCheck(int errors)
     }
     const QString text = status.resultSummary();
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::finishKKTMarkCheck"));
-    cash_.showMessageBox(QStringLiteral("Результат проверки марки"), text, 2,
+    frame_.showMessageBox(QStringLiteral("Результат проверки марки"), text, 2,
                          {{2, true, QStringLiteral("Отмена")}},
                          [this](bool accepted) { cash_.finishMarkCheckRejected(accepted); });
 }
@@ -1581,8 +1574,8 @@ void Registration::finishMarkCheckRejected(bool accepted)
 void Registration::finishMarkAccept(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishMarkAccept);
-    cash_.window().exitMarkCheck();
+    markAcceptRun_.drop();
+    frame_.window().exitMarkCheck();
     clearLastScannedMark();
     registerChequeItem(true, QString());
 }
@@ -1596,13 +1589,13 @@ void Registration::showReceiptCheckRefusal()
 {
     QString text;
     bool confirmable = false;
-    const int code = cash_.receipt_ ? cash_.receipt_->lastCheckResult(text, confirmable) : 0;
+    const int code = cash_.receipt_->lastCheckResult(text, confirmable);
     if (confirmable) {
         delayedRegItem_.setConfirmedCheck(code);
         // The window's usual exit, except that a refusal also ends the
         // registration: the refused item must not be registered by the
         // next message accepted, and the next waiting code goes on.
-        cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+        frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                              {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
                               {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
                              [this](bool accepted) {
@@ -1614,7 +1607,7 @@ void Registration::showReceiptCheckRefusal()
                              });
     } else {
         delayedRegItem_.reset();
-        cash_.showRefusal(QStringLiteral("Ошибка"), text);
+        frame_.showRefusal(QStringLiteral("Ошибка"), text);
         passOnNextCode();
     }
     cash_.endCorrectionMode();

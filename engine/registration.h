@@ -3,6 +3,7 @@
 #include "core/cashcurrency.h"
 #include "core/cashquantity.h"
 #include "engine/delayedregitem.h"
+#include "engine/printerrun.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receiptitem.h"
 #include "receipt/scannedcode.h"
@@ -12,6 +13,7 @@
 #include <QString>
 
 class Cash;
+class DeskFrame;
 class CashControl;
 class FavoritesStore;
 class FiscalPrinter;
@@ -35,7 +37,7 @@ public:
     // log line has always carried.
     enum LookupRoad { ByCatalogue = 2759, ByCodeTemplate = 2872, ByGoodsTemplate = 2936 };
 
-    Registration(Cash &cash, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
+    Registration(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
                  WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
                  SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore);
 
@@ -144,9 +146,10 @@ private:
     void startMarkAccept();
     // Starts the queued mark command, or lets a run under way take it along;
     // false when it cannot run.
-    bool startMarkTasks(void (Cash::*finish)(int));
+    bool startMarkTasks(PrinterRun &run);
 
     Cash &cash_;
+    DeskFrame &frame_;
     FiscalPrinter &fiscalPrinter_;
     Scanner &scanner_;
     LineDisplayHolder &lineDisplay_;
@@ -173,4 +176,7 @@ private:
     bool kktMarkCheck_ = true;
     // A lock request of the pending mark awaits its answer.
     bool markLockSent_ = false;
+
+    PrinterRun kktMarkCheckRun_{fiscalPrinter_, [this](int errors) { finishKKTMarkCheck(errors); }};
+    PrinterRun markAcceptRun_{fiscalPrinter_, [this](int errors) { finishMarkAccept(errors); }};
 };

@@ -11,7 +11,6 @@
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "core/typedamount.h"
-#include "discount/discount.h"
 #include "engine/cash.h"
 #include "fiscal/fp_shtrihexchange.h"
 #include "receipt/closedreceiptrecord.h"
@@ -119,7 +118,7 @@ bool SettingsReader::init(const QString &firstFile, const QString &secondFile, c
         STEP(setupSalesTable),
         STEP(readFiscalPrinterSection),
         STEP(readDeviceSections),
-        STEP(createReceipt),
+        STEP(configureReceipt),
         STEP(readChequeSection),
         STEP(setupViews),
         STEP(readPaymentTypes),
@@ -163,7 +162,7 @@ bool SettingsReader::readLogLevelAndNumber(ConfigFile &config)
     // clamped in 64 bits so a huge value cannot wrap into a valid level.
     LogWriter::setLevel(
         int(qBound<qint64>(LOG_OFF, config.getInt(cash, QStringLiteral("LogLevel"), LOG_DEBG), LOG_DEBG)));
-    cash_.cashNumber_ = toInt(config.getInt(cash, QStringLiteral("Number"), 1));
+    cash_.sale_.setCashNumber(toInt(config.getInt(cash, QStringLiteral("Number"), 1)));
     return true;
 }
 
@@ -176,7 +175,7 @@ bool SettingsReader::setupCashControl(ConfigFile &config)
         config.getString(control, QStringLiteral("ServerAddress"), QStringLiteral("127.0.0.1"));
     const quint16 controlPort = readPort(config, control, QStringLiteral("ServerPort"), 21845);
     cash_.cashControl_.setServer(controlAddress, controlPort);
-    cash_.cashControl_.setCashNumber(cash_.cashNumber_);
+    cash_.cashControl_.setCashNumber(cash_.sale_.cashNumber());
     cash_.cashControl_.setUseFRNumber(config.getBool(control, QStringLiteral("UseFRNumber"), true));
     return true;
 }
@@ -209,8 +208,7 @@ bool SettingsReader::setupOwnStores(ConfigFile &config)
     cash_.spaceChecker_.addPath(cashPath_);
     delete cash_.userStorage;
     cash_.userStorage = new AuthCodeTable;
-    delete cash_.catalogue_;
-    cash_.catalogue_ = new GoodsCatalogue;
+    cash_.catalogue_.clear();
     return true;
 }
 
@@ -224,17 +222,12 @@ bool SettingsReader::setupSalesTable(ConfigFile &config)
     return true;
 }
 
-bool SettingsReader::createReceipt(ConfigFile &config)
+bool SettingsReader::configureReceipt(ConfigFile &config)
 {
-    // 16. A new receipt.
+    // 16. The receipt, made with the engine, takes its packing policy.
     cash_.close_.alwaysSoftVoid_ = config.getBool(QStringLiteral("CHEQUE"), QStringLiteral("AlwaysSoftVoid"), false);
-    delete cash_.receipt_;
-    cash_.receipt_ = nullptr;
     const int packing = toInt(config.getInt(QStringLiteral("CHEQUE"), QStringLiteral("ChequePackingPolicy"), 1));
-    cash_.receipt_ = new Receipt(&cash_, packing, cash_.catalogue_);
-    if (!cash_.receipt_)
-        return false;
-    cash_.receipt_->setDiscountEngine(std::make_unique<discount::Discount>(cash_.receipt_));
+    cash_.receipt_->setPackingPolicy(packing);
     return true;
 }
 
@@ -269,9 +262,9 @@ bool SettingsReader::setupCardTerminals(ConfigFile &config)
 {
     const QString cash = QStringLiteral("CASH");
     // 28. Card terminals.
-    cash_.cardPayment_.init(config, cash_.cashNumber_);
+    cash_.cardPayment_.init(config, cash_.sale_.cashNumber());
     if (cash_.cardPayment_.isEmpty()) {
-        cash_.payment_.payJournalUploadOnZreport_ = false;
+        cash_.payment_.setPayJournalUploadOnZreport(false);
     } else {
         qRegisterMetaType<ScrnParams>("ScrnParams");
         QObject::connect(&cash_.cardPayment_, &CardPayment::signalShowScreen, &cash_, &Cash::slotSetExtScreen);
@@ -283,8 +276,8 @@ bool SettingsReader::setupCardTerminals(ConfigFile &config)
                          &Cash::slotApprovedOperation);
         QObject::connect(&cash_.cardPayment_, &CardPayment::signalLateApproval, &cash_,
                          [this](const QString &text) { cash_.payment_.showLateApproval(text); });
-        cash_.payment_.payJournalUploadOnZreport_ =
-            config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
+        cash_.payment_.setPayJournalUploadOnZreport(
+            config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true));
     }
     return true;
 }
@@ -311,12 +304,12 @@ bool SettingsReader::setupExchange(ConfigFile &config)
     // The protocol carries no credential: only listed back offices are served.
     cash_.exchange_.setTrustedServerAddresses(
         config.getString(network, QStringLiteral("TrustedServerAddresses"), QString()));
-    cash_.exchange_.setCashNumber(cash_.cashNumber_);
+    cash_.exchange_.setCashNumber(cash_.sale_.cashNumber());
     cash_.exchange_.setVersion(2, 99, 9, 9);
     cash_.exchange_.setExecutableHash(cash_.executableHash_);
     exchangePath_ = storagePath(config, "ExchangePath", "%1/exchange");
     cash_.exchange_.setStoragePath(exchangePath_);
-    cash_.exchange_.setReportsPath(cash_.shiftReports_.shiftSettings_.reportsPath);
+    cash_.exchange_.setReportsPath(cash_.shiftReports_.shiftSettings().reportsPath);
     cash_.exchange_.setReportsTextPath(logPath_);
     cash_.exchange_.setBaseDataSerializerMajor(FileParser::baseDataMajorVersion());
     cash_.exchange_.setBaseDataSerializerMinor(FileParser::baseDataMinorVersion());
@@ -443,7 +436,7 @@ void SettingsReader::setupManzana(ConfigFile &config)
         config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/manzana").arg(QStringLiteral("."))));
     const QString controlAddress = text("ControlServerAddress");
     manzana.setControlServer(controlAddress, readPort(config, section, QStringLiteral("ControlServerPort"), 3852));
-    manzana.setCashNumber(cash_.cashNumber_);
+    manzana.setCashNumber(cash_.sale_.cashNumber());
     manzana.setUnsentDelay(number("UnsentDelay", 300));
     manzana.setUnsentKeepDays(qint8(qBound(0, number("UnsentKeepDays", 7), 127)));
     manzana.startUnsent();
@@ -546,8 +539,7 @@ void SettingsReader::setupLoyalty(ConfigFile &config)
     loyalty.setRecvTimeout(number("RecvTimeout", 8000));
     // Before the storage: opening it may hand back an applied payment.
     cash_.moduleHooks_.connectResults("loyalty");
-    if (cash_.receipt_)
-        cash_.receipt_->setLoyaltySlipHeading(QCoreApplication::translate("Cash", "Система лояльности"));
+    cash_.receipt_->setLoyaltySlipHeading(QCoreApplication::translate("Cash", "Система лояльности"));
     loyalty.openStorage(config.getString(section, QStringLiteral("StoragePath"),
                                          QStringLiteral("%1/storage/loyalty").arg(QStringLiteral("."))));
 }
@@ -600,14 +592,14 @@ bool SettingsReader::readPaymentChecks(ConfigFile &config)
 {
     const QString cash = QStringLiteral("CASH");
     // 40. Payment entry checks.
-    cash_.payment_.changeCheck_.setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
+    cash_.payment_.changeCheck().setRatio(toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
     const QString changeLimitText = config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00"));
     const CashCurrency changeLimit = currencyFromText(changeLimitText);
     if (!isNegativeText(changeLimitText) && changeLimit.value() > 0)
-        cash_.payment_.changeCheck_.setLimit(changeLimit);
+        cash_.payment_.changeCheck().setLimit(changeLimit);
     const QString cashPaymentMaxText = config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0"));
-    cash_.payment_.cashPaymentMax_ =
-        isNegativeText(cashPaymentMaxText) ? CashCurrency(0) : currencyFromText(cashPaymentMaxText);
+    cash_.payment_.setCashPaymentMax(isNegativeText(cashPaymentMaxText) ? CashCurrency(0)
+                                                                          : currencyFromText(cashPaymentMaxText));
     return true;
 }
 
@@ -615,7 +607,7 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
 {
     // 41. Document store, its folders and what the documents carry.
     const QString reportSystem = QStringLiteral("REPORT_SYSTEM");
-    cash_.docStorage_.setCashNumber(cash_.cashNumber_);
+    cash_.docStorage_.setCashNumber(cash_.sale_.cashNumber());
     cash_.disableXmlReport_ = config.getBool(reportSystem, QStringLiteral("DisableXmlReport"), false);
     // The XML reports have a folder of their own, apart from the shift's text reports.
     const QString xmlReportsPath = config.getString(reportSystem, QStringLiteral("ReportsPath"),
@@ -645,9 +637,9 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     mongoCredentials.tls = config.getBool(reportSystem, QStringLiteral("MongoTls"), false);
     mongoCredentials.tlsCaFile = config.getString(reportSystem, QStringLiteral("MongoTlsCaFile"), QString());
     cash_.docStorage_.setMongoCredentials(mongoCredentials);
-    cash_.disableSalesInfo_ = config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false);
-    cash_.disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
-    cash_.saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
+    cash_.shiftReports_.setDisableSalesInfo(config.getBool(reportSystem, QStringLiteral("DisableSalesInfo"), false));
+    cash_.booking_.setDisableDiscountInfo(config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false));
+    cash_.booking_.setSaveCardHash(config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false));
     const QString unsent = storagePath(config, "UnsentStorage", "%1/unsent");
     cash_.docStorage_.setUnsentStorage(unsent);
     cash_.spaceChecker_.addPath(unsent);
@@ -752,38 +744,40 @@ bool SettingsReader::readStorageSection(ConfigFile &config)
     if (!cash_.shift_.initStorage(shiftPath))
         logMessage(kCategory, LOG_CRIT, QStringLiteral("Shift storage init failed."), kInit);
     cash_.spaceChecker_.addPath(shiftPath);
-    cash_.shift_.setCashNumber(cash_.cashNumber_);
+    cash_.shift_.setCashNumber(cash_.sale_.cashNumber());
     journalSetFilePrefix(cash_.shift_.shiftId());
     // 7. Shift reports and rules.
-    cash_.shiftReports_.shiftSettings_.reportsPath = path("ReportsPath", "%1/reports");
+    ShiftReports::ShiftSettings settings = cash_.shiftReports_.shiftSettings();
+    settings.reportsPath = path("ReportsPath", "%1/reports");
     const QString shift = QStringLiteral("SHIFT");
-    cash_.shiftReports_.shiftSettings_.reportsExt =
+    settings.reportsExt =
         config.getString(shift, QStringLiteral("ReportsExt"), QStringLiteral("rep"));
     const QString idFormat = config.getString(shift, QStringLiteral("ShiftIdFormat"), QStringLiteral("yyMMdd"));
-    cash_.shiftReports_.shiftSettings_.idFormat = idFormat.isEmpty() ? QStringLiteral("yyMMdd") : idFormat;
+    settings.idFormat = idFormat.isEmpty() ? QStringLiteral("yyMMdd") : idFormat;
     const int midnight = toInt(config.getInt(shift, QStringLiteral("MidnightInterval"), 30));
     if (midnight >= 1)
-        cash_.shiftReports_.shiftSettings_.midnightInterval = midnight;
-    cash_.shiftReports_.shiftSettings_.durationHours =
+        settings.midnightInterval = midnight;
+    settings.durationHours =
         toInt(config.getInt(shift, QStringLiteral("ShiftDurationHour"), 24));
     const int warn = toInt(config.getInt(shift, QStringLiteral("SiftExceedWarnMinutes"), 10));
     if (warn >= 0)
-        cash_.shiftReports_.shiftSettings_.exceedWarnMinutes = warn;
-    cash_.shiftReports_.shiftSettings_.maxCashAmount =
+        settings.exceedWarnMinutes = warn;
+    settings.maxCashAmount =
         config.getInt(shift, QStringLiteral("SiftMaxCashAmount"), 0) * 100;
-    cash_.shift_.setReportsPath(cash_.shiftReports_.shiftSettings_.reportsPath);
-    cash_.shift_.setReportsExt(cash_.shiftReports_.shiftSettings_.reportsExt);
-    cash_.shift_.setShiftIdFormat(cash_.shiftReports_.shiftSettings_.idFormat);
-    cash_.shift_.setMidnightInterval(cash_.shiftReports_.shiftSettings_.midnightInterval);
-    setShiftDurationHours(cash_.shiftReports_.shiftSettings_.durationHours);
-    setShiftExceedWarnMinutes(cash_.shiftReports_.shiftSettings_.exceedWarnMinutes);
+    cash_.shift_.setReportsPath(settings.reportsPath);
+    cash_.shift_.setReportsExt(settings.reportsExt);
+    cash_.shift_.setShiftIdFormat(settings.idFormat);
+    cash_.shift_.setMidnightInterval(settings.midnightInterval);
+    setShiftDurationHours(settings.durationHours);
+    setShiftExceedWarnMinutes(settings.exceedWarnMinutes);
     cash_.shift_.setMaxCashAmount(
-        CashCurrency(int(qBound<qint64>(INT_MIN, cash_.shiftReports_.shiftSettings_.maxCashAmount, INT_MAX))));
+        CashCurrency(int(qBound<qint64>(INT_MIN, settings.maxCashAmount, INT_MAX))));
     cash_.shift_.load();
-    cash_.shiftReports_.shiftSettings_.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
-    cash_.shift_.setDisableReport(cash_.shiftReports_.shiftSettings_.disableReport);
+    settings.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
+    cash_.shiftReports_.setShiftSettings(settings);
+    cash_.shift_.setDisableReport(settings.disableReport);
     // The cash number kept for the process-wide users (the journal).
-    journalSetCashNumber(cash_.cashNumber_);
+    journalSetCashNumber(cash_.sale_.cashNumber());
     return true;
 }
 
@@ -792,23 +786,23 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     const QString cash = QStringLiteral("CASH");
     // 9. Flags, in the order of the settings table.
     cash_.refEnable_ = config.getBool(cash, QStringLiteral("RefEnable"), true);
-    cash_.shiftCashierLogic_ = config.getBool(cash, QStringLiteral("ShiftCashierLogic"), true);
+    cash_.sale_.setShiftCashierLogic(config.getBool(cash, QStringLiteral("ShiftCashierLogic"), true));
     cash_.cashierAutoLogin_ = config.getBool(cash, QStringLiteral("CashierAutoLogin"), false);
     // No built-in key: one-time codes stay off until the shop configures one.
     setOneTimeCodeKey(
         config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
-    cash_.shiftReports_.enableZOnlyIfZeroCash_ = config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true);
+    cash_.shiftReports_.setEnableZOnlyIfZeroCash(config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true));
     cash_.registration_.repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
     cash_.inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
-    cash_.receiptOpenCheck_ = config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true);
+    cash_.login_.setReceiptOpenCheck(config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true));
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
-    cash_.shiftReports_.syncTimeWithServer_ = syncTimeWithServer_;
-    cash_.shiftReports_.taxPassword_ =
-        toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
+    cash_.shiftReports_.setSyncTimeWithServer(syncTimeWithServer_);
+    cash_.shiftReports_.setTaxPassword(
+        toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0)));
     cash_.registration_.allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
     cash_.registration_.useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
     cash_.registration_.compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);
-    cash_.onlineMarkCheck_ = config.getBool(cash, QStringLiteral("OnlineMarkCheck"), false);
+    cash_.sale_.setOnlineMarkCheck(config.getBool(cash, QStringLiteral("OnlineMarkCheck"), false));
     cash_.registration_.kktMarkCheck_ = config.getBool(cash, QStringLiteral("KKTMarkCheck"), true);
     return true;
 }
@@ -938,7 +932,7 @@ bool SettingsReader::readDeviceSections(ConfigFile &config)
             }
         }
         if (opened)
-            cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.cashNumber_), true);
+            cash_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.sale_.cashNumber()), true);
         else
             logMessage(kCategory, LOG_ERRR, QStringLiteral("Customer display init failed"), kInit);
     }
@@ -974,11 +968,11 @@ bool SettingsReader::readChequeSection(ConfigFile &config)
             option, toInt(config.getInt(cheque, QLatin1String(checks[option]), checkDefaults[option])));
     cash_.close_.retBackChequeOnReceiptPrint_ =
         config.getBool(cheque, QStringLiteral("RetBackChequeOnReceiptPrint"), false);
-    cash_.receipt_->setCashNumber(cash_.cashNumber_);
+    cash_.receipt_->setCashNumber(cash_.sale_.cashNumber());
     cash_.receipt_->setAllowFullDiscount(config.getBool(cash, QStringLiteral("AllowFullDiscountedCheque"), false));
     cash_.receipt_->setFixedChangeRound(false);
     cash_.receipt_->setUseSmartRound(config.getBool(cash, QStringLiteral("UseSmartRound"), false));
-    cash_.verifyFiscalDocNumber_ = config.getBool(cash, QStringLiteral("VerifyFiscalDocNumber"), false);
+    cash_.shiftReports_.setVerifyFiscalDocNumber(config.getBool(cash, QStringLiteral("VerifyFiscalDocNumber"), false));
     cash_.cashMode_ = screenMode(config.getString(cash, QStringLiteral("CashMode"), QStringLiteral("USUAL_SCREEN")));
 
     // 18. Change rounding.
@@ -1065,7 +1059,7 @@ bool SettingsReader::readCustomerInn(ConfigFile &config)
 void SettingsReader::setupModels()
 {
     cash_.chequeHeaderModel_->setSources(cash_.receipt_, &cash_.registration_.pendingQuantity_,
-                                         &cash_.registration_.lastCode_, &cash_.infoText_);
+                                         &cash_.registration_.lastCode_, &cash_.sale_.infoText());
     cash_.headerMapper_->setModel(cash_.chequeHeaderModel_);
     cash_.chequeItemModel_->setReceipt(cash_.receipt_);
     cash_.chequeProxyModel_->setSourceModel(cash_.chequeItemModel_);
@@ -1075,7 +1069,7 @@ void SettingsReader::setupModels()
         QObject::connect(cash_.chequeSelection_, &QItemSelectionModel::currentRowChanged, &cash_,
                          &Cash::slotChequeIndexChanged);
     }
-    cash_.chequeUserModel_->setSources(&cash_.cashier_.cashier(), &cash_.cashierEntry_.name);
+    cash_.chequeUserModel_->setSources(&cash_.sale_.cashier().cashier(), &cash_.sale_.cashierEntry().name);
     cash_.userMapper_->setModel(cash_.chequeUserModel_);
     cash_.referenceModel_->setResultList(&cash_.registration_.referenceResult_);
     cash_.referenceProxyModel_->setSourceModel(cash_.referenceModel_);

@@ -11,7 +11,7 @@ class ConfigFile;
 // The start-up of the engine: the settings files read in order into one
 // configuration, then one step after the other in the order the settings
 // have always been read, each setting up what its keys configure and wiring
-// it to the engine. Only the creation of the receipt can fail the start-up.
+// it to the engine.
 class SettingsReader
 {
 public:
@@ -39,8 +39,7 @@ private:
     bool setupSalesTable(ConfigFile &config);
     bool readFiscalPrinterSection(ConfigFile &config);
     bool readDeviceSections(ConfigFile &config);
-    // False when no receipt could be made.
-    bool createReceipt(ConfigFile &config);
+    bool configureReceipt(ConfigFile &config);
     bool readChequeSection(ConfigFile &config);
     bool setupViews(ConfigFile &config);
     bool readPaymentTypes(ConfigFile &config);

@@ -5,12 +5,24 @@
 #include "engine/shiftreports.h"
 
 #include "core/cashcontroller.h"
+#include "core/cashmodeguard.h"
+#include "core/shiftdocnumber.h"
+#include "core/spacechecker.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/authcodetable.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
 #include "core/textlayout.h"
-#include "engine/cash.h"
+#include "cardpayment/cardpayment.h"
+#include "engine/deskframe.h"
+#include "engine/login.h"
+#include "engine/paymententry.h"
+#include "engine/receiptclose.h"
+#include "engine/registration.h"
+#include "engine/salestate.h"
+#include "exchange/egaismodule.h"
+#include "exchange/exchangemodule.h"
+#include "fiscal/fiscalprinter.h"
 #include "engine/cashwindow.h"
 #include "fiscal/abstractfiscal.h"
 #include "receipt/coderules.h"
@@ -18,8 +30,11 @@
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
+#include "receipt/salesstorage.h"
+#include "receipt/shift.h"
 #include "receipt/journalpayments.h"
 #include "reportsystem/cashinoutdocument.h"
+#include "reportsystem/documentstorage.h"
 #include "reportsystem/reportdocument.h"
 #include "reportsystem/reportpayments.h"
 
@@ -71,25 +86,29 @@ QList<int> typesByCode()
 
 } // namespace
 
-ShiftReports::ShiftReports(Cash &cash, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
+ShiftReports::ShiftReports(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                           FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
                            DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
-                           SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais)
-    : cash_(cash), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
+                           SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais,
+                           CashControl &cashControl, CardPayment &cardPayment, PaymentEntry &payment,
+                           ReceiptClose &close, Registration &registration, AuthCodeTable *const &users)
+    : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
       spaceChecker_(spaceChecker), modeGuard_(modeGuard), salesStorage_(salesStorage), exchange_(exchange),
-      egais_(egais)
+      egais_(egais), cashControl_(cashControl),
+      cardPayment_(cardPayment), payment_(payment), close_(close), registration_(registration), users_(users)
 {
 }
 
 void ShiftReports::showZReportRequiredMessage()
 {
-    cash_.showStandardMessage(QStringLiteral("Внимание"),
+    frame_.showStandardMessage(QStringLiteral("Внимание"),
                               QStringLiteral("Для продолжения работы необходимо снять Z отчет"));
 }
 
 bool ShiftReports::onStartNewShift(const QString &shiftId)
 {
     if (!spaceChecker_.check())
-        cash_.showNoSpaceMessage();
+        frame_.showNoSpaceMessage();
     const bool reset = docNumber_.startNewDate(shiftId);
     logMessage(kCategory, LOG_DEBG,
                QStringLiteral("reset DocNumber:%1 shift:%2")
@@ -100,9 +119,9 @@ bool ShiftReports::onStartNewShift(const QString &shiftId)
 
 bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
 {
-    cash_.window().clearChequeInput();
+    frame_.window().clearChequeInput();
     bool zRecommended = false;
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0) {
+    if (receipt_.itemCount() == 0) {
         if (fiscalPrinter_.isShiftOver24h()) {
             showZReportRequiredMessage();
             return false;
@@ -125,20 +144,18 @@ bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
         const QString shiftId = shift_.shiftId();
         docNumber_.setDateText(shiftId);
         validateDocNumber(false);
-        if (cash_.chequeOperation() != OT_RETURN)
-            shift_.setCashier(cash_.cashier_.cashier());
-        if (cash_.receipt_) {
-            cash_.receipt_->setDocumentNumber(int(docNumber_.value()));
-            cash_.receipt_->setShiftId(shiftId);
-            cash_.receipt_->setCashier(cash_.cashier_.cashier(), cash_.cashierEntry_.name);
-        }
+        if (sale_.operation() != OT_RETURN)
+            shift_.setCashier(sale_.cashier().cashier());
+        receipt_.setDocumentNumber(int(docNumber_.value()));
+        receipt_.setShiftId(shiftId);
+        receipt_.setCashier(sale_.cashier().cashier(), sale_.cashierEntry().name);
         fiscalPrinter_.finishProgress();
         slotSyncFiscalPrinterTime();
     }
     if (zRecommendedOut)
         *zRecommendedOut = zRecommended;
     if (zRecommended)
-        cash_.window().setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
+        frame_.window().setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
     return true;
 }
 
@@ -146,19 +163,19 @@ void ShiftReports::queryPrinterStatus()
 {
     // The window asks for the status whenever a message screen closes and
     // at every login: the moment a code held back by that screen may go on.
-    cash_.passOnNextCode();
+    frame_.passOnNextCode();
     if (!fiscalPrinter_.getPrinterReady()) {
         fiscalPrinter_.clearTasks();
         return;
     }
-    cash_.printerBusy_ = false;
-    cash_.startPrinterTasks(&Cash::slotPrinterStatusReceived, false);
+    sale_.setPrinterBusy(false);
+    statusRun_.start(PrinterRun::Now);
 }
 
 void ShiftReports::slotPrinterStatusReceived(int code)
 {
     Q_UNUSED(code)
-    cash_.dropPrinterFinishSlot(&Cash::slotPrinterStatusReceived);
+    statusRun_.drop();
     egais_.setKassa(egais_.useFnNumber() ? fiscalPrinter_.fnNumberText() : fiscalPrinter_.factoryNumberText());
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
@@ -166,35 +183,34 @@ void ShiftReports::slotPrinterStatusReceived(int code)
         QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
     const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!parts.isEmpty())
-        cash_.window().setStatusTopText(parts.first(), -1);
-    cash_.resolveInterruptedClose();
+        frame_.window().setStatusTopText(parts.first(), -1);
+    close_.resolveInterruptedClose();
 }
 
 void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 {
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     // The list was dropped: nothing prints any more.
-    cash_.printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(),
                QStringLiteral("Cash::showPrinterNotReadyMessage"));
     modeGuard_.setPassive();
     fiscalPrinter_.clearTasks();
-    if (cash_.receipt_)
-        cash_.receipt_->reloadFormatterScript();
+    receipt_.reloadFormatterScript();
     // First, so that the message shows over the receipt screen.
-    cash_.registration_.abandonPrinterMarkCheck();
-    cash_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
+    registration_.abandonPrinterMarkCheck();
+    frame_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
 }
 
 bool ShiftReports::openDrawer()
 {
-    const CashierRecord &op = cash_.cashier_.cashier();
-    if (!cash_.checkOperationRights(kDrawerRight)) {
+    const CashierRecord &op = sale_.cashier().cashier();
+    if (!login_.checkOperationRights(kDrawerRight)) {
         journalDrawer(op.id, op.name, false);
         return false;
     }
-    if (cash_.shiftCashierLogic_ && shift_.cashier() != op) {
-        cash_.showStandardMessage(QStringLiteral("Внимание"),
+    if (sale_.shiftCashierLogic() && shift_.cashier() != op) {
+        frame_.showStandardMessage(QStringLiteral("Внимание"),
                                   QStringLiteral("Открытие денежного ящика разрешено только кассиру смены"));
         journalDrawer(op.id, op.name, false);
         return false;
@@ -209,9 +225,9 @@ bool ShiftReports::openDrawer()
         return false;
     }
     journalDrawer(op.id, op.name, true);
-    const CashCurrency due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
-    cash_.cashControl_.notifyDrawerOpen(cash_.cashControlContext(), due.toString(), false);
-    cash_.printerBusy_ = false;
+    const CashCurrency due = receipt_.receiptTotal(0);
+    cashControl_.notifyDrawerOpen(frame_.cashControlContext(), due.toString(), false);
+    sale_.setPrinterBusy(false);
     return fiscalPrinter_.startTasks();
 }
 
@@ -222,14 +238,14 @@ void ShiftReports::printerBeep()
         return;
     }
     fiscalPrinter_.progressEnabled = false;
-    cash_.printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     if (!fiscalPrinter_.startTasks())
         fiscalPrinter_.clearTasks();
 }
 
 bool ShiftReports::verifyKktDocnum()
 {
-    if (!cash_.verifyFiscalDocNumber_)
+    if (!verifyFiscalDocNumber_)
         return true;
     const int counter = fiscalPrinter_.getDocumentCounter();
     if (docStorage_.verifyDocnum(counter))
@@ -239,17 +255,16 @@ bool ShiftReports::verifyKktDocnum()
                              .arg(docStorage_.lastCashDocnum())
                              .arg(counter);
     // The first button keeps what it shows; closing runs no status query.
-    cash_.showMessageBox(QStringLiteral("Внимание"), text, 3,
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}}, [](bool) {});
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::verifyKktDocnum"));
-    if (cash_.receipt_)
-        cash_.receipt_->setDocNumberMismatch(true);
+    receipt_.setDocNumberMismatch(true);
     return false;
 }
 
 void ShiftReports::showFiscalNotReadyMessage()
 {
-    cash_.showStandardMessage(QStringLiteral("Внимание"),
+    frame_.showStandardMessage(QStringLiteral("Внимание"),
                               QStringLiteral("Дождитесь завершения работы фискального регистратора"));
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Some action from user, when fiscal printer is working"),
                QStringLiteral("Cash::showFiscalNotReadyMessage"));
@@ -286,7 +301,7 @@ bool ShiftReports::slotSyncFiscalPrinterTime()
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     return fiscalPrinter_.startTasks();
 }
 
@@ -294,12 +309,12 @@ bool ShiftReports::slotSyncFiscalPrinterTime()
 
 QString ShiftReports::versionLine(int width) const
 {
-    return cash_.versionText_.rightJustified(width, QLatin1Char('-'));
+    return sale_.versionText().rightJustified(width, QLatin1Char('-'));
 }
 
 QStringList ShiftReports::headerBlock(int documentNumber, int width) const
 {
-    const QString a = QStringLiteral("Касса: %1").arg(cash_.cashNumber_, 2, 10, QLatin1Char(' '));
+    const QString a = QStringLiteral("Касса: %1").arg(sale_.cashNumber(), 2, 10, QLatin1Char(' '));
     const QString b = QStringLiteral("Смена: %1").arg(shift_.shiftId());
     const QString c = QStringLiteral("Документ: %1").arg(documentNumber, 6, 10, QLatin1Char('0'));
     const int used = a.size() + b.size() + c.size();
@@ -314,13 +329,13 @@ QStringList ShiftReports::slipHead(int documentNumber, int width) const
     QStringList lines;
     lines << versionLine(width) << headerBlock(documentNumber, width);
     lines << QStringLiteral("Кассир  : %1").arg(shift_.cashier().name)
-          << QStringLiteral("Оператор: %1").arg(cash_.cashier_.cashier().name) << QString(width, QLatin1Char('-'));
+          << QStringLiteral("Оператор: %1").arg(sale_.cashier().cashier().name) << QString(width, QLatin1Char('-'));
     return lines;
 }
 
 QString ShiftReports::operatorText() const
 {
-    return QStringLiteral("%1 %2").arg(cash_.cashierEntry_.name, cash_.cashier_.cashier().name);
+    return QStringLiteral("%1 %2").arg(sale_.cashierEntry().name, sale_.cashier().cashier().name);
 }
 
 bool ShiftReports::printShiftSummarySlip(int documentNumber)
@@ -350,8 +365,8 @@ bool ShiftReports::printCashSlipHeader(int documentNumber)
 
 ReportDocument *ShiftReports::newReportDocument(int type) const
 {
-    return new ReportDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()), reportFiscalNumber_, type,
-                              fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(), cash_.versionText_);
+    return new ReportDocument(shift_.shiftId(), sale_.cashNumber(), int(docNumber_.value()), reportFiscalNumber_, type,
+                              fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(), sale_.versionText());
 }
 
 void ShiftReports::fillReportTotals(ReportDocument *document)
@@ -379,24 +394,24 @@ bool ShiftReports::queueShiftReads(int documentNumber)
 
 bool ShiftReports::processXreport()
 {
-    if (!modeGuard_.isPassive() || !cash_.checkNoOpenDocument(kXReportRight) || !cash_.checkOperationRights(kXReportRight))
+    if (!modeGuard_.isPassive() || !login_.checkNoOpenDocument(kXReportRight) || !login_.checkOperationRights(kXReportRight))
         return false;
     validateDocNumber(false);
     const int d = int(docNumber_.value());
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     bool ok = queueShiftReads(d);
-    ok &= fiscalPrinter_.printXReport(QStringLiteral("%3&%1 %2").arg(cash_.cashierEntry_.name, op.name, op.text));
+    ok &= fiscalPrinter_.printXReport(QStringLiteral("%3&%1 %2").arg(sale_.cashierEntry().name, op.name, op.text));
     ok &= fiscalPrinter_.cutReceipt(false);
-    cash_.printerBusy_ = ok;
+    sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
     }
     reportFiscalNumber_ = fiscalPrinter_.nextDocumentNumber();
-    cash_.showCustomerDisplayText(QStringLiteral("X отчет"), true);
+    frame_.showCustomerDisplayText(QStringLiteral("X отчет"), true);
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::processXreport"));
     modeGuard_.enterXReport();
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishXreport, Qt::UniqueConnection);
+    xReportRun_.join();
     return fiscalPrinter_.startIfReadyPrint();
 }
 
@@ -404,9 +419,9 @@ void ShiftReports::finishXreport(int errors)
 {
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishXreport");
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     // The report's list is over: the cashier goes on.
-    cash_.printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     validateDocNumber(false);
@@ -414,11 +429,11 @@ void ShiftReports::finishXreport(int errors)
                QStringLiteral("X:%1:%2:%3").arg(cashTotals_.salesTotal().toString(), cashTotals_.discountTotal.toString(),
                                                 cashTotals_.refundTotal().toString()),
                source);
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     const CashierRecord shiftCashier = shift_.cashier();
     journalXReport(int(docNumber_.value()), cashTotals_.salesTotal(), op.id, op.name, shiftCashier.id, shiftCashier.name);
     ReportDocument *document = newReportDocument(kXReportType);
-    document->addUser(op.name, cash_.cashierEntry_.name, 0, false);
+    document->addUser(op.name, sale_.cashierEntry().name, 0, false);
     fillReportTotals(document);
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
@@ -429,20 +444,20 @@ void ShiftReports::finishXreport(int errors)
 bool ShiftReports::processZreport()
 {
     const QString source = QStringLiteral("Cash::processZreport");
-    if (!modeGuard_.isPassive() || !cash_.checkNoOpenDocument(kZReportRight) || !cash_.checkOperationRights(kZReportRight))
+    if (!modeGuard_.isPassive() || !login_.checkNoOpenDocument(kZReportRight) || !login_.checkOperationRights(kZReportRight))
         return false;
     validateDocNumber(false);
     const int d = int(docNumber_.value());
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_CRIT,
                QStringLiteral("+++++++++TEST IF CAN RESET TOTALIZERS HERE+++++++++"), source);
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     bool ok = queueShiftReads(d);
     ok &= fiscalPrinter_.printZReport(operatorText(), op.text);
     ok &= fiscalPrinter_.cutReceipt(false);
-    const bool restart = !enableZOnlyIfZeroCash_ && fiscalPrinter_.restartAfterZ() && !cash_.payment_.payJournalUploadOnZreport();
+    const bool restart = !enableZOnlyIfZeroCash_ && fiscalPrinter_.restartAfterZ() && !payment_.payJournalUploadOnZreport();
     if (restart)
         ok &= fiscalPrinter_.restartKKT();
-    cash_.printerBusy_ = ok;
+    sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
@@ -451,28 +466,26 @@ bool ShiftReports::processZreport()
     modeGuard_.enterZReport();
     reportFiscalNumber_ = fiscalPrinter_.nextDocumentNumber();
     zInProgress_ = true;
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, &Cash::finishZreport, Qt::UniqueConnection);
+    zReportRun_.join();
     if (enableZOnlyIfZeroCash_) {
         FiscalPrinter::ConditionalRun run;
-        run.conditionTarget = &cash_;
+        run.conditionTarget = &engine_;
         run.conditionMessage = QStringLiteral("Перед снятием Z отчета необходимо сделать выплату имеющейся наличности");
         run.fillConditionCommands = &AbstractFiscal::requestCashRegister;
         run.condition = &FiscalPrinter::isCashRegisterAtExpected;
         run.onConditionMet = &FiscalPrinter::startIfReadyPrint;
-        Cash *cash = &cash_;
-        bool *zInProgress = &zInProgress_;
-        run.onConditionFailed = [cash, zInProgress](const QString &text) {
+        run.onConditionFailed = [this](const QString &text) {
             // Refused before anything printed: the printer is free again.
-            cash->printerBusy_ = false;
-            *zInProgress = false;
-            cash->showMessage(text);
+            sale_.setPrinterBusy(false);
+            zInProgress_ = false;
+            frame_.showMessage(text);
         };
         fiscalPrinter_.setExpectedAmount(CashCurrency());
         fiscalPrinter_.setConditionalRun(run);
         return fiscalPrinter_.startIfCondition();
     }
     if (restart)
-        cash_.showMessageBox(QStringLiteral("Внимание!"),
+        frame_.showMessageBox(QStringLiteral("Внимание!"),
                              QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
                                             "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
                              2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
@@ -492,11 +505,11 @@ void ShiftReports::finishZreport(int errors)
     Q_UNUSED(errors)
     const QString source = QStringLiteral("Cash::finishZreport");
     // The report's list is over; a day close that follows sets the flag again.
-    cash_.printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     processZreportDone();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     if (egais_.enableLocalCheck())
         exchange_.requestAlcoholMarkCleanup();
     cashTotals_.clearReadFlags();
@@ -504,14 +517,14 @@ void ShiftReports::finishZreport(int errors)
         exchange_.syncTimeNow();
     else
         slotSyncFiscalPrinterTime();
-    if (cash_.payment_.payJournalUploadOnZreport()) {
-        cash_.payment_.setCardOperationMode(Cash::MD_CLOSEDAY);
+    if (payment_.payJournalUploadOnZreport()) {
+        payment_.setCardOperationMode(PaymentEntry::MD_CLOSEDAY);
         // Kept as built: the day close runs on payment type 1's terminal.
-        cash_.payment_.setCardTerminal(paymentTypeCode(1));
-        if (!cash_.cardPayment_.finishDay(paymentTypeCode(1)))
-            cash_.payment_.setCardOperationMode(Cash::MD_PASSIVE);
+        payment_.setCardTerminal(paymentTypeCode(1));
+        if (!cardPayment_.finishDay(paymentTypeCode(1)))
+            payment_.setCardOperationMode(PaymentEntry::MD_PASSIVE);
     }
-    cash_.window().setStatusTopText(QString(), -1);
+    frame_.window().setStatusTopText(QString(), -1);
 }
 
 void ShiftReports::processZreportDone()
@@ -532,23 +545,23 @@ void ShiftReports::processZreportDone()
     const QList<CashierSession> sessions = shift_.sessions();
     shift_.registerZReport(cashTotals_.salesTotal(), &salesStorage_);
     validateDocNumber(false);
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     const int shiftNumber = fiscalPrinter_.getShiftCounter() + 1;
     journalZReport(int(docNumber_.value()), op.id, op.name, shiftCashier.id, shiftCashier.name, shiftNumber,
                    fiscalPrinter_.factoryNumberText(), cashTotals_.discountTotal, cashTotals_.salesTotal(),
                    cashTotals_.refundTotal(), journalPaymentsText(cashTotals_.salesPaymentSet),
                    journalPaymentsText(cashTotals_.refundsPaymentSet));
     ReportDocument *document = newReportDocument(kZReportType);
-    if (cash_.userStorage) {
+    if (users_) {
         for (const CashierSession &session : sessions) {
             const CashierRecord &c = session.cashier();
-            document->addUser(c.name, cash_.userStorage->lookupById(c.id).name, session.counter().total(),
-                              cash_.shiftCashierLogic_ && c == shiftCashier);
+            document->addUser(c.name, users_->lookupById(c.id).name, session.counter().total(),
+                              sale_.shiftCashierLogic() && c == shiftCashier);
         }
     }
     document->setReportNumber(shiftNumber);
     fillReportTotals(document);
-    if (!cash_.disableSalesInfo_)
+    if (!disableSalesInfo_)
         salesStorage_.fillSalesInfo(*document);
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
@@ -562,7 +575,7 @@ void ShiftReports::processZreportDone()
 
 // --- the report menu and the cash-out screen: the drawer's cash ---
 
-bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bool afterRunningList)
+bool ShiftReports::startCashRead(PrinterRun &run, const QString &source, bool afterRunningList)
 {
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     if (!modeGuard_.enterPrepareCashDiscount())
@@ -574,14 +587,14 @@ bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bo
         modeGuard_.setPassive();
         return false;
     }
-    cash_.printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     const bool listRunning = fiscalPrinter_.isRunning();
-    if (cash_.startPrinterTasks(finish, false))
+    if (run.start(PrinterRun::Now))
         return true;
     if (afterRunningList && listRunning) {
         // The reading joins the list that runs (the status query after a
         // message, say): its end shows the drawer's cash.
-        QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
+        run.join();
         return true;
     }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
@@ -591,8 +604,8 @@ bool ShiftReports::startCashRead(PrinterFinish finish, const QString &source, bo
 
 bool ShiftReports::prepareReports()
 {
-    const int mode = cash_.payment_.cardOperationMode();
-    if (mode == Cash::MD_CLOSEDAY || mode == Cash::MD_SERVICE)
+    const int mode = payment_.cardOperationMode();
+    if (mode == PaymentEntry::MD_CLOSEDAY || mode == PaymentEntry::MD_SERVICE)
         return true;
     if (cashTotals_.discountRead && cashTotals_.roundingRead && cashTotals_.cashRead) {
         showDrawerCash();
@@ -600,7 +613,7 @@ bool ShiftReports::prepareReports()
     }
     if (modeGuard_.mode() == CashModeGuard::PREPARE_CASH_DISCOUNT)
         return true;
-    return startCashRead(&Cash::finishPrepareReports, QStringLiteral("Cash::prepareReports"));
+    return startCashRead(reportsCashRun_, QStringLiteral("Cash::prepareReports"));
 }
 
 bool ShiftReports::prepareCashOut()
@@ -613,18 +626,18 @@ bool ShiftReports::prepareCashOut()
         return true;
     }
     if (modeGuard_.mode() == CashModeGuard::PREPARE_CASH_DISCOUNT) {
-        if (auto *window = dynamic_cast<CashControllerWindow *>(&cash_.window()))
+        if (auto *window = dynamic_cast<CashControllerWindow *>(&frame_.window()))
             window->prepareCashOut(CashCurrency(), true);
         return true;
     }
     // The cash-out screen is shown at once; its figure may follow.
-    return startCashRead(&Cash::finishPrepareCashOut, QStringLiteral("Cash::prepareCashOut"), true);
+    return startCashRead(cashOutCashRun_, QStringLiteral("Cash::prepareCashOut"), true);
 }
 
 void ShiftReports::showDrawerCash()
 {
-    if (auto *window = dynamic_cast<CashControllerWindow *>(&cash_.window()))
-        window->prepareCashOut(cashTotals_.cashInDrawer, !cash_.hasOperationRight(kXReportRight));
+    if (auto *window = dynamic_cast<CashControllerWindow *>(&frame_.window()))
+        window->prepareCashOut(cashTotals_.cashInDrawer, !sale_.hasRight(kXReportRight));
 }
 
 void ShiftReports::finishCashRead()
@@ -632,8 +645,8 @@ void ShiftReports::finishCashRead()
     modeGuard_.setPassive();
     // Only the reading's own ends: a card slip printed at the end of this
     // list ends its operation on the same signal.
-    cash_.dropPrinterFinishSlot(&Cash::finishPrepareReports);
-    cash_.dropPrinterFinishSlot(&Cash::finishPrepareCashOut);
+    reportsCashRun_.drop();
+    cashOutCashRun_.drop();
     showDrawerCash();
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }
@@ -659,17 +672,17 @@ bool ShiftReports::fetchTaxPassword() const
 
 bool ShiftReports::checkFiscalReportAllowed()
 {
-    if (!cash_.checkOperationRights(kFiscalReportRight))
+    if (!login_.checkOperationRights(kFiscalReportRight))
         return false;
     if (fiscalPrinter_.isShiftOpen()) {
-        cash_.showMessageBox(QStringLiteral("Внимание"),
+        frame_.showMessageBox(QStringLiteral("Внимание"),
                              QStringLiteral("Смена открыта. Операция %1 невозможна")
                                  .arg(QStringLiteral("Снятие фискального отчета")),
                              0, {});
         return false;
     }
     if (!fiscalPrinter_.isFiscalized()) {
-        cash_.showMessageBox(QStringLiteral("Внимание"),
+        frame_.showMessageBox(QStringLiteral("Внимание"),
                              QStringLiteral("Регистратор не фискализирован. Снятие фискальных отчетов невозможно"), 0,
                              {});
         return false;
@@ -680,7 +693,6 @@ bool ShiftReports::checkFiscalReportAllowed()
 void ShiftReports::finishGetFiscalRange(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishGetFiscalRange);
     QDate first;
     QDate last;
     fiscalPrinter_.getDateRange(first, last);
@@ -697,7 +709,7 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
         + misc::justifiedLines(QStringLiteral("ФИСКАЛЬНЫЙ ОТЧЕТ ПО ДИАПАЗОНУ ДАТ"), width)
         + QStringList{QStringLiteral("Дата  от : %1").arg(from.toString(date)),
                       QStringLiteral("Дата  до : %1").arg(to.toString(date)),
-                      QStringLiteral("Касса    : %1").arg(cash_.cashNumber_), QString(width, QLatin1Char('-'))};
+                      QStringLiteral("Касса    : %1").arg(sale_.cashNumber()), QString(width, QLatin1Char('-'))};
     bool ok = true;
     for (const QString &line : header)
         ok = ok && fiscalPrinter_.printMarkupLine(line, false, 0, QLatin1Char(' '));
@@ -707,15 +719,15 @@ bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
         fiscalPrinter_.clearTasks();
         return false;
     }
-    cash_.printerBusy_ = true;
-    return cash_.startPrinterTasks(&Cash::finishFiscalReport, true);
+    sale_.setPrinterBusy(true);
+    return fiscalReportRun_.start(PrinterRun::WhenReadyToPrint);
 }
 
 void ShiftReports::finishFiscalReport(int errors)
 {
     Q_UNUSED(errors)
-    cash_.dropPrinterFinishSlot(&Cash::finishFiscalReport);
-    cash_.printerBusy_ = false;
+    fiscalReportRun_.drop();
+    sale_.setPrinterBusy(false);
 }
 
 // --- cash in and cash out ---
@@ -724,12 +736,12 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
 {
     if (amount.value() == 0)
         return false;
-    if (cash_.printerBusy_) {
+    if (sale_.isPrinterBusy()) {
         showFiscalNotReadyMessage();
         return false;
     }
     const int d = int(docNumber_.value());
-    const CashierRecord &op = cash_.cashier_.cashier();
+    const CashierRecord &op = sale_.cashier().cashier();
     bool ok = fiscalPrinter_.beginDocument(unsigned(d));
     ok &= fiscalPrinter_.resetPrinter();
     ok &= fiscalPrinter_.openDrawer(0);
@@ -737,7 +749,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     ok &= printCashSlipHeader(d);
     ok &= cashIn ? fiscalPrinter_.printRecCashIn(amount) : fiscalPrinter_.printRecCashOut(amount);
     ok &= fiscalPrinter_.cutReceipt(false);
-    cash_.printerBusy_ = ok;
+    sale_.setPrinterBusy(ok);
     if (!ok) {
         fiscalPrinter_.clearTasks();
         return false;
@@ -747,11 +759,10 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     // the drawer opens at the start of the document.
     pendingMovement_.documentNumber = d;
     pendingMovement_.cashier = op;
-    pendingMovement_.context = cash_.cashControlContext();
-    pendingMovement_.due = cash_.receipt_ ? cash_.receipt_->receiptTotal(0) : CashCurrency();
-    const Cash::PrinterFinishSlot finish = cashIn ? &Cash::finishCashIn : &Cash::finishCashOut;
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::commandDone, &cash_, finish, Qt::UniqueConnection);
-    cash_.cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), false);
+    pendingMovement_.context = frame_.cashControlContext();
+    pendingMovement_.due = receipt_.receiptTotal(0);
+    (cashIn ? cashInRun_ : cashOutRun_).join();
+    cashControl_.notifyDrawerOpen(pendingMovement_.context, pendingMovement_.due.toString(), false);
     const bool started = fiscalPrinter_.startIfReadyPrint();
     return cashIn ? ok && started : started;
 }
@@ -759,31 +770,31 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
 void ShiftReports::finishCashMovement(bool cashIn)
 {
     const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
-    cash_.abandonPrinterOperation();
+    PrinterRun::abandonAll(fiscalPrinter_);
     // The slip is printed: the cashier goes on.
-    cash_.printerBusy_ = false;
+    sale_.setPrinterBusy(false);
     const PendingMovement &m = pendingMovement_;
     if (cashIn) {
         journalCashIn(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
         shift_.registerCashIn(lastCashAmount_);
     } else {
         journalCashOut(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
-        cash_.cashControl_.notifyCashOut(m.context, lastCashAmount_.toString(), m.due.toString());
+        cashControl_.notifyCashOut(m.context, lastCashAmount_.toString(), m.due.toString());
         shift_.registerCashOut(lastCashAmount_);
     }
     validateDocNumber(false);
     // The device's number as it was when the movement was queued: it has
     // counted the movement by now.
-    auto *document = new CashInOutDocument(shift_.shiftId(), cash_.cashNumber_, int(docNumber_.value()),
+    auto *document = new CashInOutDocument(shift_.shiftId(), sale_.cashNumber(), int(docNumber_.value()),
                                            int(m.context.fiscalNumber), cashIn ? kCashInType : kCashOutType,
                                            fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(),
-                                           cash_.versionText_);
-    document->addUser(cash_.cashier_.cashier().name, cash_.cashierEntry_.name, 0, false);
+                                           sale_.versionText());
+    document->addUser(sale_.cashier().cashier().name, sale_.cashierEntry().name, 0, false);
     document->setAmount(lastCashAmount_);
     docStorage_.addDocument(document);
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
     docNumber_.increment();
-    cash_.window().processEvent(CashController::CE_CANCEL);
+    frame_.window().processEvent(CashController::CE_CANCEL);
     modeGuard_.setPassive();
     cashTotals_.cashRead = false;
     lastCashAmount_ = CashCurrency();

@@ -2,13 +2,23 @@
 
 #include "cashcontrol/cashcontrol.h"
 #include "core/cashierrecord.h"
+#include "engine/printerrun.h"
 #include "fiscal/registercache.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
-class Cash;
+class AuthCodeTable;
+class CardPayment;
+class DeskFrame;
+class Login;
+class PaymentEntry;
+class QObject;
+class Receipt;
+class ReceiptClose;
+class Registration;
+class SaleState;
 class DocumentStorage;
 class FiscalPrinter;
 class ReportDocument;
@@ -44,9 +54,13 @@ public:
         bool disableReport = false;
     };
 
-    ShiftReports(Cash &cash, FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
-                 DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
-                 SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais);
+    // engine: the context of the Z report's cash condition. users: the user
+    // table, made at start-up.
+    ShiftReports(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                 FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber, DocumentStorage &docStorage,
+                 SpaceChecker &spaceChecker, CashModeGuard &modeGuard, SalesStorage &salesStorage,
+                 exchange::Module &exchange, egais::Module &egais, CashControl &cashControl, CardPayment &cardPayment,
+                 PaymentEntry &payment, ReceiptClose &close, Registration &registration, AuthCodeTable *const &users);
 
     // --- the shift before a receipt ---
     bool checkShiftBeforeReceipt(bool *zRecommendedOut);
@@ -92,19 +106,24 @@ public:
     RegisterCache &cashTotals() { return cashTotals_; }
     const ShiftSettings &shiftSettings() const { return shiftSettings_; }
 
+    // --- settings, read at start-up ---
+    void setShiftSettings(const ShiftSettings &settings) { shiftSettings_ = settings; }
+    // FISCAL_PRINTER/TaxPassword: the fiscal report by dates needs it.
+    void setTaxPassword(int password) { taxPassword_ = password; }
+    void setEnableZOnlyIfZeroCash(bool on) { enableZOnlyIfZeroCash_ = on; }
+    void setSyncTimeWithServer(bool on) { syncTimeWithServer_ = on; }
+    void setVerifyFiscalDocNumber(bool on) { verifyFiscalDocNumber_ = on; }
+    void setDisableSalesInfo(bool on) { disableSalesInfo_ = on; }
+
 private:
-    friend class Cash;
-    // Start-up fills in the settings of every area.
-    friend class SettingsReader;
 
     // Hands the window the cash in the drawer read for the report menu or
     // the cash-out screen.
     void finishCashRead();
     void showDrawerCash();
-    using PrinterFinish = void (Cash::*)(int);
     // afterRunningList: with another list running, the reading is done at
     // its end instead of refused.
-    bool startCashRead(PrinterFinish finish, const QString &source, bool afterRunningList = false);
+    bool startCashRead(PrinterRun &run, const QString &source, bool afterRunningList = false);
     // The register reads, the discounts since the last Z report, the
     // reset and the summary slip that open the X and Z reports.
     bool queueShiftReads(int documentNumber);
@@ -119,7 +138,11 @@ private:
     QStringList slipHead(int documentNumber, int width) const;
     QString operatorText() const;
 
-    Cash &cash_;
+    QObject &engine_;
+    DeskFrame &frame_;
+    SaleState &sale_;
+    Receipt &receipt_;
+    Login &login_;
     FiscalPrinter &fiscalPrinter_;
     Shift &shift_;
     ShiftDocNumber &docNumber_;
@@ -129,8 +152,16 @@ private:
     SalesStorage &salesStorage_;
     exchange::Module &exchange_;
     egais::Module &egais_;
+    CashControl &cashControl_;
+    CardPayment &cardPayment_;
+    PaymentEntry &payment_;
+    ReceiptClose &close_;
+    Registration &registration_;
+    AuthCodeTable *const &users_;
 
     int taxPassword_ = 0;
+    bool verifyFiscalDocNumber_ = false;
+    bool disableSalesInfo_ = false;
     bool enableZOnlyIfZeroCash_ = true;
     bool syncTimeWithServer_ = false;
     // The cash movement being printed, and what its booking reports.
@@ -151,4 +182,14 @@ private:
     bool zInProgress_ = false;
     RegisterCache cashTotals_;
     ShiftSettings shiftSettings_;
+
+    // The printer operations, each with its finish.
+    PrinterRun statusRun_{fiscalPrinter_, [this](int errors) { slotPrinterStatusReceived(errors); }};
+    PrinterRun reportsCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareReports(errors); }};
+    PrinterRun cashOutCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareCashOut(errors); }};
+    PrinterRun fiscalReportRun_{fiscalPrinter_, [this](int errors) { finishFiscalReport(errors); }};
+    PrinterRun xReportRun_{fiscalPrinter_, [this](int errors) { finishXreport(errors); }};
+    PrinterRun zReportRun_{fiscalPrinter_, [this](int errors) { finishZreport(errors); }};
+    PrinterRun cashInRun_{fiscalPrinter_, [this](int errors) { finishCashIn(errors); }};
+    PrinterRun cashOutRun_{fiscalPrinter_, [this](int errors) { finishCashOut(errors); }};
 };

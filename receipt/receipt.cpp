@@ -49,6 +49,12 @@ Receipt::Receipt(QObject *parent, int packingPolicy, GoodsCatalogue *catalogue)
 
 Receipt::~Receipt() = default;
 
+void Receipt::setPackingPolicy(int packingPolicy)
+{
+    m_itemIndex = ReceiptItemIndex(&m_items, packingPolicy);
+    m_itemIndex.rebuild();
+}
+
 void Receipt::setDiscountEngine(std::unique_ptr<DiscountEngine> engine)
 {
     if (engine)

@@ -42,6 +42,9 @@ public:
 
     Receipt(QObject *parent, int packingPolicy, GoodsCatalogue *catalogue);
     ~Receipt() override;
+    // The packing policy (CHEQUE/ChequePackingPolicy) taken as the
+    // constructor takes it; the lines held are indexed again under it.
+    void setPackingPolicy(int packingPolicy);
 
     // --- the receipt interface, in its fixed order ---
     bool setApproved(const PaymentSet &payments) override;

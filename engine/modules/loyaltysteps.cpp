@@ -1,14 +1,18 @@
-#include "engine/loyaltysteps.h"
+#include "engine/modules/loyaltysteps.h"
 
-#include "engine/cash.h"
+#include "engine/cashwindow.h"
+#include "engine/deskframe.h"
+#include "engine/registration.h"
 #include "discount/abstractdiscount.h"
 #include "loyalty/loyaltymodule.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/discountengine.h"
 #include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
 #include "receipt/receiptitem.h"
 
 #include "core/cashcontroller.h"
+#include "core/shiftdocnumber.h"
 #include "core/logwriter.h"
 #include "core/percent.h"
 
@@ -25,23 +29,77 @@ QString tr(const char *text)
 
 } // namespace
 
-LoyaltySteps::LoyaltySteps(Cash &cash) : cash_(cash) {}
+LoyaltySteps::LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &loyalty, Registration &registration,
+                           const ShiftDocNumber &docNumber)
+    : frame_(frame), receipt_(receipt), loyalty_(loyalty), registration_(registration), docNumber_(docNumber)
+{
+}
+
+ModuleHooks::Adapter LoyaltySteps::hookAdapter()
+{
+    loyalty::Module *loyalty = &loyalty_;
+    ModuleHooks::Adapter l{"loyalty", {}, {}, {}, {}, {}};
+    l.connectResults = [this, loyalty] {
+        if (!loyalty->isEnabled())
+            return;
+        QObject::connect(loyalty, &loyalty::Module::signalFinishNewBarcodeForDiscount, loyalty,
+                         [this](bool success, const QString &barcode, const QDateTime &endDate, quint64 key) {
+                             setNewBarcodeForDiscount(success, barcode, endDate, key);
+                         });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishDiscountByBarcode, loyalty,
+                         [this](bool success, int value, int valueType) { setDiscountByBarcode(success, value, valueType); });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishRouletteSalePercent, loyalty,
+                         [this](bool success, int value, const QString &chequeText) {
+                             setRouletteSalePercent(success, value, chequeText);
+                         });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishPayment, loyalty,
+                         [this](const Currency &value) { setLoyaltyPayment(value); });
+        QObject::connect(loyalty, &loyalty::Module::signalSetChequeText, loyalty,
+                         [this](const QString &text) { setLoyaltyChequeText(text); });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishMaxQtyFixingSale, loyalty,
+                         [this](bool success, const QVector<loyalty::SaleGoodsInfo> &infos) {
+                             setLoyaltyMaxQty(success, infos);
+                         });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishCanAddGiftCard, loyalty,
+                         [this](bool success) { canAddGiftCard(success); });
+        QObject::connect(loyalty, &loyalty::Module::signalFinishAddGiftCards, loyalty,
+                         [this](bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards) {
+                             addGiftCards(success, failedCards);
+                         });
+        QObject::connect(loyalty, &loyalty::Module::signalWriteError, loyalty,
+                         [this](const QString &path) { frame_.showWriteErrorMessage(path); });
+    };
+    l.connectWindow = [this, loyalty](CashWindow &w) {
+        if (!loyalty->isEnabled())
+            return;
+        w.addLoyaltyScreen();
+        QObject::connect(loyalty, &loyalty::Module::signalFinishProcess, &w, &CashWindow::slotFinishLoyaltyProcess);
+        settleRestoredPayment();
+    };
+    l.startReceipt = [loyalty] {
+        if (loyalty->isEnabled())
+            loyalty->reset();
+    };
+    l.endReceipt = [this](bool ok) { finishReceipt(ok); };
+    l.dropReceipt = l.startReceipt;
+    return l;
+}
 
 void LoyaltySteps::recalculate()
 {
-    cash_.receipt_->processDiscount(false, false);
-    cash_.refreshChequeView();
+    receipt_.processDiscount(false, false);
+    frame_.refreshChequeView();
 }
 
 bool LoyaltySteps::receiptIsSale() const
 {
-    return cash_.receipt_ && cash_.receipt_->receiptType() == 0;
+    return receipt_.receiptType() == RT_SALE;
 }
 
 void LoyaltySteps::giveChequeInfo()
 {
-    const Receipt *r = cash_.receipt_;
-    cash_.loyalty_.setChequeInfo(uint(r->documentNumber()), r->receiptUuid(), r->startTime());
+    const Receipt *r = &receipt_;
+    loyalty_.setChequeInfo(uint(r->documentNumber()), r->receiptUuid(), r->startTime());
 }
 
 // --- answers -------------------------------------------------------------------
@@ -49,17 +107,13 @@ void LoyaltySteps::giveChequeInfo()
 void LoyaltySteps::setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate,
                                             quint64 key)
 {
-    if (!cash_.receipt_)
-        return;
-    cash_.receipt_->setNewBarcodeResult(success, barcode, endDate, qint64(key));
+    receipt_.setNewBarcodeResult(success, barcode, endDate, qint64(key));
     recalculate();
 }
 
 void LoyaltySteps::setDiscountByBarcode(bool success, int value, int valueType)
 {
-    if (!cash_.receipt_)
-        return;
-    cash_.receipt_->setDiscountBarcodeResult(success, value, valueType);
+    receipt_.setDiscountBarcodeResult(success, value, valueType);
     recalculate();
 }
 
@@ -70,8 +124,6 @@ int LoyaltySteps::roulettePercent(int value)
 
 void LoyaltySteps::setRouletteSalePercent(bool success, int value, const QString &chequeText)
 {
-    if (!cash_.receipt_)
-        return;
     const int percent = roulettePercent(value);
     const bool valid = value >= 0 && value <= kFullPercent;
     if (!valid)
@@ -79,31 +131,29 @@ void LoyaltySteps::setRouletteSalePercent(bool success, int value, const QString
                    QStringLiteral("Surprise discount %1 outside 0-100 %, no discount given").arg(value),
                    QStringLiteral("Cash::slotSetRouletteSalePercent"));
     if (success && percent > 0)
-        cash_.showCustomerDisplayLines(QStringLiteral("ВАМ ПРЕДОСТАВЛЕНА"),
+        registration_.showCustomerDisplayLines(QStringLiteral("ВАМ ПРЕДОСТАВЛЕНА"),
                                        QStringLiteral("СКИДКА %1%").arg(PerCent(percent).toString()), true);
-    cash_.receipt_->setRouletteResult(success, percent, valid ? chequeText : QString());
+    receipt_.setRouletteResult(success, percent, valid ? chequeText : QString());
     recalculate();
 }
 
 void LoyaltySteps::setLoyaltyPayment(const CashCurrency &value)
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+    if (receipt_.itemCount() == 0)
         return;
-    cash_.receipt_->setLoyaltyPayment(value);
+    receipt_.setLoyaltyPayment(value);
     recalculate();
 }
 
 void LoyaltySteps::setLoyaltyChequeText(const QString &text)
 {
-    if (!cash_.receipt_ || cash_.receipt_->itemCount() == 0)
+    if (receipt_.itemCount() == 0)
         return;
-    cash_.receipt_->setLoyaltyChequeText(text);
+    receipt_.setLoyaltyChequeText(text);
 }
 
 void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoodsInfo> &infos)
 {
-    if (!cash_.receipt_)
-        return;
     QHash<int, LoyaltyGoodsEntries> fixed;
     if (success) {
         // A later entry for the same sale and code replaces an earlier one.
@@ -117,7 +167,7 @@ void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoo
                 entries.append(LoyaltyGoodsEntry{info.code, info.qty});
         }
     }
-    cash_.receipt_->setMaxQtyResult(success, fixed);
+    receipt_.setMaxQtyResult(success, fixed);
     recalculate();
 }
 
@@ -126,35 +176,33 @@ void LoyaltySteps::setLoyaltyMaxQty(bool success, const QVector<loyalty::SaleGoo
 void LoyaltySteps::setGiftCard(const QString &number)
 {
     // Gift cards are sold through the loyalty service only.
-    if (!cash_.loyalty_.isEnabled())
+    if (!loyalty_.isEnabled())
         return;
-    cash_.window().processEvent(CashController::CE_EXIT);
-    if (!cash_.receipt_)
-        return;
-    if (cash_.receipt_->hasGiftCard(number)) {
-        if (cash_.mainWidget_)
-            cash_.showRefusal(QStringLiteral("Внимание"), tr("Карта с таким номером уже добавлена в чек."));
+    frame_.window().processEvent(CashController::CE_EXIT);
+    if (receipt_.hasGiftCard(number)) {
+        if (frame_.hasWindow())
+            frame_.showRefusal(QStringLiteral("Внимание"), tr("Карта с таким номером уже добавлена в чек."));
         return;
     }
-    cash_.registration_.setPendingCode(number);
+    registration_.setPendingCode(number);
     giveChequeInfo();
     loyalty::CanAddGiftCardRequest request;
-    request.code = cash_.registration_.delayedRegItem().product().goods.code;
+    request.code = registration_.delayedRegItem().product().goods.code;
     request.giftCard = number;
-    cash_.loyalty_.setCanAddGiftCardRequest(request);
-    cash_.loyalty_.requestCanAddGiftCard();
-    cash_.window().processEvent(CashController::CE_LOYALTY);
+    loyalty_.setCanAddGiftCardRequest(request);
+    loyalty_.requestCanAddGiftCard();
+    frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
 void LoyaltySteps::canAddGiftCard(bool success)
 {
     if (success)
-        cash_.registerChequeItem(true, QString());
+        registration_.registerChequeItem(true, QString());
 }
 
 void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::GiftCardItem> &failedCards)
 {
-    if (success || failedCards.isEmpty() || !cash_.receipt_)
+    if (success || failedCards.isEmpty())
         return;
     const int refund = 2;
     const CashQuantity one(1000);
@@ -173,7 +221,7 @@ void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::Gift
                        .arg(0)
                        .arg(__LINE__),
                    QStringLiteral("Cash::slotAddGiftCards"));
-        cash_.preRegisterChequeItem(it.key(), product, one, refund, false);
+        registration_.preRegisterChequeItem(it.key(), product, one, refund, false);
     }
 }
 
@@ -181,14 +229,14 @@ void LoyaltySteps::addGiftCards(bool success, const QHash<QString, loyalty::Gift
 
 bool LoyaltySteps::requestDiscountByBarcode()
 {
-    Receipt *r = cash_.receipt_;
-    if (!r || !r->isDiscountBarcodePending() || !cash_.loyalty_.isEnabled())
+    Receipt *r = &receipt_;
+    if (!r->isDiscountBarcodePending() || !loyalty_.isEnabled())
         return false;
     loyalty::DiscountByBarcodeRequest request;
     request.barcode = r->currentDiscountBarcode();
-    cash_.loyalty_.setDiscountByBarcodeRequest(request);
-    cash_.loyalty_.requestDiscountByBarcode();
-    return cash_.window().processEvent(CashController::CE_LOYALTY);
+    loyalty_.setDiscountByBarcodeRequest(request);
+    loyalty_.requestDiscountByBarcode();
+    return frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
 namespace {
@@ -208,11 +256,11 @@ QVector<loyalty::SaleGoodsInfo> saleGoods(const QHash<int, LoyaltyGoodsEntries> 
 
 bool LoyaltySteps::requestMaxQtyFixing()
 {
-    Receipt *r = cash_.receipt_;
-    if (!r || !r->isMaxQtyPending())
+    Receipt *r = &receipt_;
+    if (!r->isMaxQtyPending())
         return false;
-    if (!cash_.loyalty_.isEnabled()) {
-        cash_.showRefusal(QStringLiteral("Внимание"),
+    if (!loyalty_.isEnabled()) {
+        frame_.showRefusal(QStringLiteral("Внимание"),
                           tr("Для использования карты необходимо настроить связь с системой лояльности!"));
         r->setMaxQtyResult(false, {});
         recalculate();
@@ -222,20 +270,17 @@ bool LoyaltySteps::requestMaxQtyFixing()
     if (requested.isEmpty())
         return false;
     loyalty::MaxQtyFixingSaleRequest request;
-    request.chequeIdd = QString::number(cash_.docNumber_.value());
+    request.chequeIdd = QString::number(docNumber_.value());
     request.discountCard = r->maxQtyRequestText();
     request.goods = saleGoods(requested);
-    cash_.loyalty_.setMaxQtyFixingSaleRequest(request);
-    cash_.loyalty_.requestMaxQtyFixingSale();
-    return cash_.window().processEvent(CashController::CE_LOYALTY);
+    loyalty_.setMaxQtyFixingSaleRequest(request);
+    loyalty_.requestMaxQtyFixingSale();
+    return frame_.window().processEvent(CashController::CE_LOYALTY);
 }
 
 void LoyaltySteps::startLoyaltyCardRequests()
 {
-    if (!cash_.receipt_)
-        return;
-    const int type = cash_.receipt_->receiptType();
-    if (type == 1 || type == 2 || type == 3)
+    if (isReturnReceipt(receipt_.receiptType()))
         return;
     if (!requestDiscountByBarcode())
         requestMaxQtyFixing();
@@ -243,43 +288,43 @@ void LoyaltySteps::startLoyaltyCardRequests()
 
 void LoyaltySteps::requestRouletteSalePercent()
 {
-    Receipt *r = cash_.receipt_;
-    if (!r || !cash_.loyalty_.isEnabled())
+    Receipt *r = &receipt_;
+    if (!loyalty_.isEnabled())
         return;
     loyalty::RouletteSalePercentRequest request;
     request.chequeAmount = r->sectionTotal(1);
     request.date = r->startTime();
-    cash_.loyalty_.setRouletteSalePercentRequest(request);
+    loyalty_.setRouletteSalePercentRequest(request);
     r->setRouletteBase(request.chequeAmount);
-    cash_.loyalty_.requestRouletteSalePercent();
+    loyalty_.requestRouletteSalePercent();
 }
 
 void LoyaltySteps::requestAvailablePoints()
 {
-    Receipt *r = cash_.receipt_;
-    if (!r || !cash_.loyalty_.isEnabled() || cash_.loyalty_.dataSourceFlag())
+    Receipt *r = &receipt_;
+    if (!loyalty_.isEnabled() || loyalty_.dataSourceFlag())
         return;
-    cash_.loyalty_.clearDialogue();
+    loyalty_.clearDialogue();
     loyalty::AvaliablePointRequest request;
     request.chequeAmount = r->receiptTotal(0);
-    request.chequeNum = QString::number(cash_.docNumber_.value());
+    request.chequeNum = QString::number(docNumber_.value());
     request.date = r->startTime();
     request.discountAmount = r->receiptDiscount();
     request.discountCard = loyaltyPointsCardText();
-    cash_.loyalty_.setAvaliablePointRequest(request);
+    loyalty_.setAvaliablePointRequest(request);
     QVector<loyalty::GoodsInfo> goods;
     const Receipt::ItemMap lines = r->itemsByPosition(false);
     for (const ReceiptItem &line : lines)
         goods.append(loyalty::GoodsInfo{line.goods.code, line.goods.price, line.quantity});
-    cash_.loyalty_.setGoods(goods);
+    loyalty_.setGoods(goods);
     if (receiptIsSale())
-        cash_.loyalty_.requestAvaliablePoint();
+        loyalty_.requestAvaliablePoint();
 }
 
 void LoyaltySteps::requestBarcodeDiscounts()
 {
-    Receipt *r = cash_.receipt_;
-    if (!r || !cash_.loyalty_.isEnabled())
+    Receipt *r = &receipt_;
+    if (!loyalty_.isEnabled())
         return;
     while (r->hasNextNewBarcodeRequest()) {
         loyalty::NewBarcodeForDiscountRequest request;
@@ -287,37 +332,37 @@ void LoyaltySteps::requestBarcodeDiscounts()
         request.period = r->newBarcodePeriod();
         request.value = r->newBarcodeValue();
         request.valueType = r->newBarcodeValueType();
-        cash_.loyalty_.enqueueNewBarcodeForDiscountRequest(request, quint64(r->newBarcodeKey()));
-        cash_.loyalty_.queueEvent(loyalty::EVENT_REQUEST_NEW_BARCODE_FOR_DISCOUNT);
+        loyalty_.enqueueNewBarcodeForDiscountRequest(request, quint64(r->newBarcodeKey()));
+        loyalty_.queueEvent(loyalty::EVENT_REQUEST_NEW_BARCODE_FOR_DISCOUNT);
         r->nextNewBarcodeRequest();
     }
-    cash_.loyalty_.takeNextNewBarcodeRequest();
-    cash_.loyalty_.processQueuedEvent();
+    loyalty_.takeNextNewBarcodeRequest();
+    loyalty_.processQueuedEvent();
 }
 
 QString LoyaltySteps::loyaltyPointsCardText() const
 {
-    const DiscountEngine *discounts = cash_.receipt_ ? cash_.receipt_->discountEngine() : nullptr;
-    if (!cash_.loyalty_.isEnabled() || !discounts)
+    const DiscountEngine *discounts = receipt_.discountEngine();
+    if (!loyalty_.isEnabled() || !discounts)
         return QString();
     return discounts->lastTextOfDiscountKind(discount::PayByPointsType);
 }
 
 bool LoyaltySteps::newDiscountBarcodeRequested() const
 {
-    return cash_.receipt_ && cash_.receipt_->isNewBarcodePending() && cash_.loyalty_.isEnabled();
+    return receipt_.isNewBarcodePending() && loyalty_.isEnabled();
 }
 
 bool LoyaltySteps::rouletteRequested() const
 {
-    return cash_.receipt_ && cash_.receipt_->isRoulettePending() && cash_.loyalty_.isEnabled();
+    return receipt_.isRoulettePending() && loyalty_.isEnabled();
 }
 
 void LoyaltySteps::settleRestoredPayment()
 {
-    loyalty::Module &module = cash_.loyalty_;
-    Receipt *r = cash_.receipt_;
-    if (!module.isEnabled() || !module.dataSourceFlag() || !r || r->itemCount() > 0)
+    loyalty::Module &module = loyalty_;
+    Receipt *r = &receipt_;
+    if (!module.isEnabled() || !module.dataSourceFlag() || r->itemCount() > 0)
         return;
     const ClosedReceiptRecord &record = r->closeRecord();
     const ClosedReceiptRecord::Entry closed = record.entry();
@@ -339,11 +384,11 @@ void LoyaltySteps::settleRestoredPayment()
 
 void LoyaltySteps::finishReceipt(bool ok)
 {
-    loyalty::Module &module = cash_.loyalty_;
-    Receipt *r = cash_.receipt_;
+    loyalty::Module &module = loyalty_;
+    Receipt *r = &receipt_;
     // A close that failed commits nothing and keeps the receipt's loyalty
     // state: the next close or a void settles it.
-    if (!module.isEnabled() || !ok || !r)
+    if (!module.isEnabled() || !ok)
         return;
     const bool discounted = r->receiptDiscount().value() != 0;
     if (discounted) {
@@ -362,7 +407,7 @@ void LoyaltySteps::finishReceipt(bool ok)
         const QHash<int, LoyaltyGoodsEntries> sold = r->maxQtyCommitted();
         if (!sold.isEmpty()) {
             loyalty::MaxQtyFixingSaleRequest fixing;
-            fixing.chequeIdd = QString::number(cash_.docNumber_.value());
+            fixing.chequeIdd = QString::number(docNumber_.value());
             fixing.discountCard = r->maxQtyRequestText();
             fixing.goods = saleGoods(sold);
             module.setMaxQtyFixingSaleRequest(fixing);
@@ -387,7 +432,7 @@ void LoyaltySteps::finishReceipt(bool ok)
     if (module.dataSourceFlag())
         module.queueEvent(loyalty::EVENT_REQUEST_PAY_BY_POINTS_COMMIT);
     if (!module.isQueueEmpty())
-        cash_.window().processEvent(CashController::CE_LOYALTY);
+        frame_.window().processEvent(CashController::CE_LOYALTY);
     module.queueEvent(loyalty::EVENT_RESET);
     module.processQueuedEvent();
 }

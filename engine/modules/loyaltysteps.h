@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cashcurrency.h"
+#include "engine/modulehooks.h"
 #include "loyalty/giftcarditem.h"
 #include "loyalty/salegoodsinfo.h"
 
@@ -9,7 +10,13 @@
 #include <QString>
 #include <QVector>
 
-class Cash;
+class DeskFrame;
+class Receipt;
+class Registration;
+class ShiftDocNumber;
+namespace loyalty {
+class Module;
+}
 
 // The engine's side of the loyalty-proxy service: the requests it starts
 // from the receipt, the subtotal and the close, and the answers it writes
@@ -17,7 +24,8 @@ class Cash;
 class LoyaltySteps
 {
 public:
-    explicit LoyaltySteps(Cash &cash);
+    LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &loyalty, Registration &registration,
+                 const ShiftDocNumber &docNumber);
 
     // --- answers of the module ---
     void setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);
@@ -41,6 +49,10 @@ public:
     bool newDiscountBarcodeRequested() const;
     bool rouletteRequested() const;
 
+    // The module's part in the shared hooks: its results reach these steps,
+    // its screen the window; a receipt's start resets it and its end commits.
+    ModuleHooks::Adapter hookAdapter();
+
     // --- the end of a receipt: the commits go out after it ---
     void finishReceipt(bool ok);
     // After a restart, with the window attached: a restored payment whose
@@ -52,7 +64,11 @@ public:
     static int roulettePercent(int value);
 
 private:
-    Cash &cash_;
+    DeskFrame &frame_;
+    Receipt &receipt_;
+    loyalty::Module &loyalty_;
+    Registration &registration_;
+    const ShiftDocNumber &docNumber_;
 
     void recalculate();
     void giveChequeInfo();

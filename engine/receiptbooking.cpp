@@ -1,0 +1,194 @@
+// The booking of a receipt the printer ended: its journal line and its
+// stored document, each once across a stop.
+
+#include "engine/receiptbooking.h"
+
+#include "arifmetika/arifmetikamodule.h"
+#include "cardpayment/cardpayment.h"
+#include "core/journal.h"
+#include "core/logwriter.h"
+#include "core/shiftdocnumber.h"
+#include "engine/paymententry.h"
+#include "engine/salestate.h"
+#include "fiscal/fiscalprinter.h"
+#include "loymax/loymaxmodule.h"
+#include "manzana/manzanamodule.h"
+#include "receipt/closedreceiptrecord.h"
+#include "receipt/discountengine.h"
+#include "receipt/journalpayments.h"
+#include "receipt/paymenttypes.h"
+#include "receipt/receipt.h"
+#include "receipt/receiptcodes.h"
+#include "reportsystem/documentstorage.h"
+#include "reportsystem/receiptdocument.h"
+#include "velmora/velmoraclient.h"
+
+#include <QFile>
+#include <QTextCodec>
+
+namespace {
+const QString kCategory = QStringLiteral("Cash");
+} // namespace
+
+ReceiptBooking::ReceiptBooking(const SaleState &sale, Receipt &receipt, FiscalPrinter &fiscalPrinter,
+                               const ShiftDocNumber &docNumber, DocumentStorage &docStorage, CardPayment &cardPayment,
+                               const PaymentEntry &payment, const Modules &modules, std::function<void(Step)> stepDone)
+    : sale_(sale), receipt_(receipt), fiscalPrinter_(fiscalPrinter), docNumber_(docNumber), docStorage_(docStorage),
+      cardPayment_(cardPayment), payment_(payment), modules_(modules), stepDone_(std::move(stepDone))
+{
+}
+
+void ReceiptBooking::reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber, int receiptType)
+{
+    const QString source = QStringLiteral("Cash::reportDocument");
+    const unsigned own = docNumber_.value();
+    // A booking a stop interrupted stored its document (and wrote its
+    // journal line before it) already: neither happens twice.
+    if (hasStoredDocument(receipt_.receiptUuid())) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("the document of receipt %1 is stored already").arg(receipt_.receiptUuid()),
+                   source);
+        return;
+    }
+    ClosedReceiptRecord &record = receipt_.closeRecord();
+    const bool started = record.hasBookingStep(ClosedReceiptRecord::JournalLineStarted);
+    if (!started || !journalHasReceiptEnd(int(own))) {
+        record.noteBookingStep(receipt_.receiptUuid(), ClosedReceiptRecord::JournalLineStarted);
+        journalReceiptEnd(int(own), receiptType, fiscalReceiptCounter, receipt_.receiptTotal(0),
+                          receipt_.receiptDiscount(), journalPaymentsText(payments), sale_.cashier().cashier().id,
+                          sale_.cashier().cashier().name);
+    }
+    stepDone_(BookedJournalLine);
+
+    char valid = 0;
+    int fd = fiscalPrinter_.getModeFlags(valid);
+    if (!valid) {
+        logMessage(kCategory, LOG_ERRR,
+                   QStringLiteral("Не получен валидный номер фискального документа (ФД). Последний известный номер ФД: '%1'.")
+                       .arg(fd),
+                   source);
+        fd = 0;
+    }
+    const bool refund = isReturnReceipt(receiptType) || receiptType == RT_REFUND_CORRECTION;
+    auto *document = new ReceiptDocument(receipt_.shiftId(), sale_.cashNumber(), int(own), nextFiscalDocNumber, fd,
+                                         receipt_.receiptUuid(), refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
+                                         fiscalPrinter_.factoryNumberText(), receipt_.startTime(), sale_.versionText());
+    document->setFiscalDocNum(fiscalReceiptCounter);
+    document->setMissedTotalDocNum(receipt_.docNumberMismatch());
+    document->setReference(receipt_.sourceDocumentId());
+    if (!receipt_.cashierName().isEmpty())
+        document->addUser(receipt_.cashierName(), receipt_.cashierCode(), 0, false);
+    else
+        document->addUser(sale_.cashier().cashier().name, sale_.cashierEntry().name, 0, false);
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Processing Rec End"), source);
+
+    addReceiptLines(document, true);
+    document->addCards(receipt_.discountCodes());
+    for (int type = 0; type < paymentTypeCount(); ++type) {
+        const CashCurrency amount = payments.amount(type);
+        if (amount.value() == 0)
+            continue;
+        document->addPayment(paymentTypeName(type), amount, paymentTypeCode(type), QString(), QString(), QString(),
+                             QString());
+    }
+    // Only a card operation approved for this very receipt belongs to it:
+    // a return voids the operation named here.
+    const bool cardOfThisReceipt = payment_.cardApprovedInReceipt() && payments.nonCashTotal().value() != 0;
+    document->setGazpromTransactionId(QString::number(cardOfThisReceipt ? cardPayment_.transactionId() : 0));
+    if (cardOfThisReceipt && saveCardHash_)
+        document->setCardHash(cardPayment_.cardHash());
+    document->setCorrection(isCorrectionReceipt(receiptType));
+    if (!disableDiscountInfo_ && receipt_.discountEngine())
+        receipt_.discountEngine()->reportDiscounts(document);
+    if (modules_.loymax.isEnabled()) {
+        const QPair<qint64, qint64> ids = receipt_.loymaxPurchaseIds();
+        ReceiptLoymax loymax;
+        loymax.setPaymentTransactionId(quint64(ids.first));
+        loymax.setDiscountTransactionId(quint64(ids.second));
+        document->setLoymax(loymax);
+    }
+    if (modules_.manzana.isEnabled()) {
+        document->setManzanaUserStatus(receipt_.manzanaUserStatus());
+        document->setManzanaCard(receipt_.manzanaCardNumber());
+    }
+    // The store owns the document once it has it.
+    const QString xml = modules_.velmora.isEnabled() ? document->toXmlString() : QString();
+    docStorage_.addDocument(document);
+    stepDone_(BookedDocument);
+    if (modules_.velmora.isEnabled())
+        modules_.velmora.sendDocument(xml);
+}
+
+bool ReceiptBooking::hasStoredDocument(const QString &receiptUuid) const
+{
+    for (int i = docStorage_.documentCount() - 1; i >= 0; --i) {
+        const BaseDocument *document = docStorage_.documentAt(i);
+        if (document && document->guid.value() == receiptUuid)
+            return true;
+    }
+    return false;
+}
+
+bool ReceiptBooking::journalHasReceiptEnd(int documentNumber)
+{
+    QFile file(journalFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QTextCodec::codecForName("Windows-1251")->toUnicode(file.readAll());
+    const QString number = QStringLiteral("%1").arg(documentNumber, 4, 10, QLatin1Char('0'));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.value(0) == QLatin1String("RECEND") && fields.value(2) == number)
+            return true;
+    }
+    return false;
+}
+
+void ReceiptBooking::addReceiptLines(ReceiptDocument *document, bool withMarkResults) const
+{
+    for (const ReceiptItem &item : receipt_.items()) {
+        if (item.section == 1) {
+            DocReceiptItem line(item.registrationTime, item.goods.code, item.barcode, item.goods.price, item.netPrice(),
+                                item.quantity, item.amount, item.netSum(), item.printedVatRate(), item.printedVatOfNetSum(),
+                                item.sum(itemsums::discount()), item.sum(itemsums::changeRound()), item.goods.name,
+                                bool(item.flags & ReceiptItem::CorrectionLine), bool(item.flags & ReceiptItem::TakenBack),
+                                item.correctionCashier.name, item.correctionCashier.text, item.exciseMark,
+                                item.sum(itemsums::manzanaCharged()), item.sum(itemsums::manzanaWriteoff()),
+                                item.sum(itemsums::manzanaDiscount()), item.productMark);
+            if (withMarkResults) {
+                line.setMarkGroup(item.goods.productType);
+                line.setMarkCheckResult(item.productMark.isEmpty() ? -1 : item.itemAttribute());
+            }
+            document->addItem(line);
+        } else {
+            const QStringList parts = item.goods.name.split(QLatin1Char('\n'));
+            const QString operation = parts.value(6);
+            const int colon = operation.indexOf(QLatin1String(": "));
+            document->addService(ReceiptService(item.registrationTime, item.amount, QStringLiteral("ARIFMETIKA"),
+                                                modules_.arifmetika.terminalId(), 2,
+                                                colon < 0 ? operation : operation.mid(colon + 2), parts.value(1),
+                                                parts.value(2), parts.value(3), parts.value(4), parts.value(5),
+                                                parts.value(0)));
+        }
+    }
+    document->setSubTotal(receipt_.sectionTotal(0));
+    document->setDiscountTotal(receipt_.receiptDiscount());
+}
+
+void ReceiptBooking::reportVoidDocument(int fiscalReceiptCounter, int nextFiscalDocNumber, bool cashVoid)
+{
+    const int type = receipt_.receiptType();
+    const bool refund = isReturnReceipt(type) || type == RT_REFUND_CORRECTION;
+    auto *document = new ReceiptDocument(receipt_.shiftId(), sale_.cashNumber(), int(docNumber_.value()),
+                                         nextFiscalDocNumber, 0, receipt_.receiptUuid(),
+                                         refund ? ReportSystem::DK_REFUND : ReportSystem::DK_SALE,
+                                         fiscalPrinter_.factoryNumberText(), receipt_.startTime(), sale_.versionText());
+    document->setFiscalDocNum(fiscalReceiptCounter);
+    document->setMissedTotalDocNum(receipt_.docNumberMismatch());
+    document->addUser(receipt_.cashierName(), receipt_.cashierCode(), 0, false);
+    document->addUserWithVoid(sale_.cashier().cashier().name, sale_.cashierEntry().name, true, 0, false);
+    document->setCancelled(true);
+    document->setCashCancelled(cashVoid);
+    document->setCorrection(isCorrectionReceipt(type));
+    addReceiptLines(document, false);
+    docStorage_.addDocument(document);
+}
