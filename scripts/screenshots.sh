@@ -109,6 +109,17 @@ find_preview() { PREVIEW="$(xdotool search --onlyvisible --name '^Чековая
 # A window just mapped may not be painted yet (one colour under Xvfb): its
 # first picture waits until it shows at least 16 colours.
 window_painted() { [ "$(import -window "$1" png:- 2>/dev/null | convert - -format %k info:- 2>/dev/null || echo 0)" -ge 16 ]; }
+# The window's size as the X server has it, "WIDTHxHEIGHT".
+window_sized() { xdotool getwindowgeometry "$WINDOW" 2>/dev/null | grep -q -F "Geometry: $1"; }
+# Two pictures of the window's upper four fifths (the status bar's clock
+# left out) a tenth of a second apart are the same.
+layout_settled() {
+    local first second
+    first="$(import -window "$WINDOW" -crop 100%x80%+0+0 rgb:- 2>/dev/null | md5sum)"
+    sleep 0.1
+    second="$(import -window "$WINDOW" -crop 100%x80%+0+0 rgb:- 2>/dev/null | md5sum)"
+    [ "$first" = "$second" ]
+}
 keys() { xdotool key --window "$WINDOW" --delay 20 "$@"; }
 text() { xdotool type --window "$WINDOW" --delay 20 "$1"; }
 # Once a screen that changed has been painted, the desk writes a debug line
@@ -325,6 +336,10 @@ for mode in USUAL_SCREEN TOUCH_SCREEN TOUCH_SCREEN_1 ZK2W_SCREEN; do
             *) at_line="512 407" at_ok="696 629" ;;
             esac
             shows FSM_CHEQUE "Ok"
+            # Clicks go by place: the window must have the screen's size and
+            # its picture above the status bar must have stopped changing.
+            until_true "the window at ${size}" window_sized "$size"
+            until_true "a settled layout" layout_settled
             # shellcheck disable=SC2086
             xdotool mousemove --window "$WINDOW" $at_line click 1
             text "$code"
