@@ -1,6 +1,8 @@
 #include "core/singleinstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
 SingleInstance::SingleInstance(const QString &semaphoreKey, const QString &memoryKey)
     : m_semaphore(semaphoreKey, 1, QSystemSemaphore::Open)
@@ -45,12 +47,22 @@ bool SingleInstance::createMarker()
     if (!m_lock.isLocked())
         return false;
     // We hold the lock, so no live instance owns the segment: it is a dead
-    // one's, met under the same system key. Clear it once and try again.
-    if (m_memory.attach(QSharedMemory::ReadWrite)) {
-        m_memory.detach();
-        m_clearedStale = true;
+    // one's, met under the same system key. A killed instance's attachment
+    // may outlive the report of its death for a moment, and the segment is
+    // removed only with the last one: clear it until it goes, for a while.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (m_memory.attach(QSharedMemory::ReadWrite)) {
+            m_memory.detach();
+            m_clearedStale = true;
+        }
+        if (m_memory.create(1, QSharedMemory::ReadWrite) || m_memory.error() != QSharedMemory::AlreadyExists)
+            return true;
+        if (waited.elapsed() >= kStaleMarkerWaitMs)
+            return false;
+        QThread::msleep(10);
     }
-    return m_memory.create(1, QSharedMemory::ReadWrite) || m_memory.error() != QSharedMemory::AlreadyExists;
 }
 
 void SingleInstance::release()

@@ -27,6 +27,10 @@ public:
     bool start();
     void release();
 
+    // How long start() goes on clearing a dead instance's marker that the
+    // system has not let go of yet.
+    static constexpr int kStaleMarkerWaitMs = 2000;
+
     // Whether a stale marker of a dead instance was cleared by start().
     bool clearedStaleMarker() const { return m_clearedStale; }
 

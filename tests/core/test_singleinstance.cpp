@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSharedMemory>
+#include <QThread>
+
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -73,6 +77,24 @@ TEST(SingleInstance, LiveOwnerWithoutSegmentStillCounts)
     alive.unlock();
     SingleInstance third(sem, mem);
     EXPECT_TRUE(third.start());
+}
+
+// A killed instance's attachment to its marker can outlast the report of its
+// death for a moment; the next start waits for it to go rather than refuse.
+TEST(SingleInstance, AMarkerStillAttachedByAGoneInstanceIsClearedOnceLetGo)
+{
+    const TestKeys keys;
+    QSharedMemory lingering(keys.mem);
+    ASSERT_TRUE(lingering.create(1, QSharedMemory::ReadWrite));
+    std::thread letGo([&lingering] {
+        QThread::msleep(300);
+        lingering.detach();
+    });
+    SingleInstance next(keys.sem, keys.mem);
+    const bool started = next.start();
+    letGo.join();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(next.clearedStaleMarker());
 }
 
 TEST(SingleInstance, WithoutAUsableLockFileTheSegmentAloneDecides)
