@@ -42,8 +42,13 @@ bool SingleInstance::start()
 
 bool SingleInstance::createMarker()
 {
-    if (m_memory.create(1, QSharedMemory::ReadWrite) || m_memory.error() != QSharedMemory::AlreadyExists)
-        return true; // other failures leave the instance without a marker, as before
+    // Other failures than an existing segment leave the instance without a
+    // marker, as before.
+    const auto created = [this] {
+        return m_memory.create(1, QSharedMemory::ReadWrite) || m_memory.error() != QSharedMemory::AlreadyExists;
+    };
+    if (created())
+        return true;
     if (!m_lock.isLocked())
         return false;
     // We hold the lock, so no live instance owns the segment: it is a dead
@@ -57,7 +62,7 @@ bool SingleInstance::createMarker()
             m_memory.detach();
             m_clearedStale = true;
         }
-        if (m_memory.create(1, QSharedMemory::ReadWrite) || m_memory.error() != QSharedMemory::AlreadyExists)
+        if (created())
             return true;
         if (waited.elapsed() >= kStaleMarkerWaitMs)
             return false;
