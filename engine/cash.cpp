@@ -45,8 +45,13 @@ Cash::Cash(QObject *parent)
                       {*receipt_, catalogue_, pictureStore_, favoritesStore_, saleRestrictions_, userStorage}, cashMode_,
                       [this](const QString &path) { requestUpdateFromPeer(path); }),
       ipcChannel_(this),
-      registration_(*this, frame_, fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, exchange_,
-                    saleRestrictions_, favoritesStore_),
+      registration_(frame_, sale_, *receipt_, cashControl_, exchange_,
+                    {catalogue_, favoritesStore_, saleRestrictions_, docNumber_, shift_, returnedGoods_},
+                    {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardPayment_},
+                    {login_, shiftReports_, close_, moduleHooks_, loyaltySteps_},
+                    {arifmetika_, manzana_, loyalty_, loymax_, supra_, egais_},
+                    {[this] { emit codeAdded(); }, [this] { endCorrectionMode(); },
+                     [this] { return checkReceiptCashier(); }, [this] { return manzanaCardNumber(); }}),
       payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
                shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
                {manzana_, loymax_, supra_}, [this] { endCorrectionMode(); }),
@@ -73,6 +78,8 @@ Cash::Cash(QObject *parent)
     userMapper_ = new QDataWidgetMapper(this);
     referenceProxyModel_ = new ReferenceProxyModel(this);
     referenceModel_ = new ReferenceModel(this);
+    registration_.attachViews({itemQueue_, chequeItemModel_, chequeProxyModel_, chequeHeaderModel_, headerMapper_,
+                               footerMapper_, referenceModel_, referenceProxyModel_});
 
     composeModuleHooks();
 
@@ -259,8 +266,7 @@ void Cash::showMessage(const QString &text)
 void Cash::clearEntryLine()
 {
     sale_.clearInfoText();
-    registration_.lastCode_.setText(QString());
-    registration_.lastCode_.clearMatches();
+    registration_.clearLastCode();
     window().clearChequeFooter();
     refreshChequeView();
 }
@@ -479,12 +485,6 @@ qint64 Cash::loymaxBonusAmount() const
 void Cash::attachLoyaltyWidget(QWidget *widget)
 {
     loyalty_.setWidget(qobject_cast<loyalty::MainWidget *>(widget));
-}
-
-void Cash::logNotAvailable(const char *source, const QString &operation)
-{
-    logMessage(kCategory, LOG_WARN, QStringLiteral("%1 is not available yet; nothing was changed").arg(operation),
-               QLatin1String(source));
 }
 
 // --- data activation ---

@@ -577,7 +577,6 @@ private:
     // False when nothing was asked (none registered, a close is being
     // settled, or the dialogue is busy).
     bool askAboutRegisteredServicePayments();
-    friend class Registration;
     friend class ReceiptClose;
     friend class SettingsReader;
 
@@ -742,8 +741,6 @@ private:
     bool sendPeerCommand(quint16 command, const QByteArray &payload);
 
     // --- frame helpers ---
-    // Logs at WARN that the operation cannot run yet; nothing is changed.
-    void logNotAvailable(const char *source, const QString &operation);
     // Empties the code entry and the receipt footer and refreshes the view.
     void clearEntryLine();
 };

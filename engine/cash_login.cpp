@@ -61,9 +61,7 @@ void Cash::endCorrectionMode()
     if (sale_.correctionMode())
         restoreReceiptCashier();
     sale_.setCorrectionMode(false);
-    registration_.pendingQuantity_ = CashQuantity(1000);
-    registration_.qtyTyped_ = false;
-    registration_.codeTyped_ = false;
+    registration_.resetQuantityEntry();
 }
 
 void Cash::restoreShiftCashier()
@@ -96,7 +94,7 @@ bool Cash::tryScannerLogin(const QString &code)
 {
     if (!userStorage)
         return false;
-    registration_.scannedCode_.setText(code);
+    registration_.setScannedCode(code);
     if (!isLoginBarcode(code)) {
         emit setLoginLabel(QStringLiteral("Неверный пароль"), 3000);
         // The code itself is never written down.
@@ -118,7 +116,7 @@ bool Cash::tryManualLogin(const QString &code)
 {
     if (!userStorage)
         return false;
-    registration_.scannedCode_.setText(code);
+    registration_.setScannedCode(code);
     const bool keyboardCodes = scanner_.isKeyboardScanningOn();
     if (!keyboardCodes && !QRegExp(QStringLiteral("^[0-9]{6}$")).exactMatch(code)) {
         emit setLoginLabel(QStringLiteral("Недопустимый код"), 3000);

@@ -85,16 +85,7 @@ void Cash::slotFiscalPrinterCriticalError(const QString &text)
         return;
     if (sale_.onlineMarkCheck() && window().currentStateId() == FSM_MARKCHECK) {
         // The mark locked for the registration being checked is freed.
-        exchange::MarkReceiptInfo request;
-        request.chequeType = registration_.delayedRegItem_.chequeOperation() != OT_SALE_CORRECTION ? 1 : 0;
-        exchange::MarkItemInfo item;
-        item.groupCode = registration_.delayedRegItem_.product().goods.productType;
-        item.mark = registration_.delayedRegItem_.productMark();
-        item.qty = registration_.delayedRegItem_.quantity().value();
-        logMessage(kCategory, LOG_DEBG, QStringLiteral("Выполняется запрос на разблокировку марки..."),
-                   QStringLiteral("Cash::slotFiscalPrinterCriticalError"));
-        registration_.delayedRegItem_.reset();
-        exchange_.requestProductMarkUnlock(request, item);
+        registration_.unlockPendingMarkAfterPrinterFailure();
     }
     window().exitMarkCheck();
     showMessage(text);

@@ -6,28 +6,51 @@
 
 #include <algorithm>
 
+#include "arifmetika/arifmetikamodule.h"
+#include "cardpayment/cardpayment.h"
+#include "cashcontrol/cashcontrol.h"
 #include "core/authcodetable.h"
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/cashstateid.h"
+#include "core/configfile.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
+#include "core/shiftdocnumber.h"
 #include "core/textlayout.h"
-#include "engine/cash.h"
-#include "engine/deskframe.h"
+#include "devices/linedisplayholder.h"
+#include "devices/scanner.h"
+#include "devices/weightmachine.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
+#include "engine/deskframe.h"
+#include "engine/login.h"
+#include "engine/modulehooks.h"
+#include "engine/modules/loyaltysteps.h"
+#include "engine/receiptclose.h"
+#include "engine/returnedgoods.h"
+#include "engine/salestate.h"
+#include "engine/shiftreports.h"
+#include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
 #include "exchange/markreceiptinfo.h"
 #include "fiscal/fiscalprinter.h"
 #include "fiscal/markcheckstatus.h"
 #include "core/typedamount.h"
+#include "loyalty/loyaltymodule.h"
+#include "loymax/loymaxmodule.h"
+#include "manzana/manzanamodule.h"
 #include "receipt/coderules.h"
+#include "receipt/favoritesstore.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/productsuitemodule.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
+#include "receipt/salerestrictionstore.h"
+#include "receipt/shift.h"
+#include "supra/supramodule.h"
+#include "ui/models/chequeheadermodel.h"
 #include "ui/models/chequeitemmodel.h"
 #include "ui/models/chequeproxymodel.h"
 #include "ui/models/referencemodel.h"
@@ -78,13 +101,58 @@ bool takesStrictPrompt(int group)
 
 } // namespace
 
-Registration::Registration(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
-                           WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
-                           SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore)
-    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), scanner_(scanner), lineDisplay_(lineDisplay),
-      weightMachine_(weightMachine), cashControl_(cashControl), exchange_(exchange),
-      saleRestrictions_(saleRestrictions), favoritesStore_(favoritesStore)
+Registration::Registration(DeskFrame &frame, SaleState &sale, Receipt &receipt, CashControl &cashControl,
+                           exchange::Module &exchange, const Stores &stores, const Devices &devices,
+                           const Areas &areas, const Modules &modules, EngineCalls calls)
+    : frame_(frame), sale_(sale), receipt_(receipt), cashControl_(cashControl), exchange_(exchange),
+      catalogue_(stores.catalogue), favoritesStore_(stores.favorites), saleRestrictions_(stores.saleRestrictions),
+      docNumber_(stores.docNumber), shift_(stores.shift), returnedGoods_(stores.returnedGoods),
+      fiscalPrinter_(devices.fiscalPrinter), scanner_(devices.scanner), lineDisplay_(devices.lineDisplay),
+      weightMachine_(devices.weightMachine), cardPayment_(devices.cardPayment), login_(areas.login),
+      shiftReports_(areas.shiftReports), close_(areas.close), moduleHooks_(areas.moduleHooks),
+      loyaltySteps_(areas.loyaltySteps), arifmetika_(modules.arifmetika), manzana_(modules.manzana),
+      loyalty_(modules.loyalty), loymax_(modules.loymax), supra_(modules.supra), egais_(modules.egais),
+      calls_(std::move(calls))
 {
+}
+
+void Registration::attachViews(const Views &views)
+{
+    views_ = views;
+}
+
+void Registration::readRepeatWithSameQty(ConfigFile &config)
+{
+    repeatWithSameQty_ = config.getBool(QStringLiteral("CASH"), QStringLiteral("RepeatWithSameQty"), false);
+}
+
+void Registration::readMarkChecks(ConfigFile &config)
+{
+    const QString cash = QStringLiteral("CASH");
+    allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
+    useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
+    compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);
+    sale_.setOnlineMarkCheck(config.getBool(cash, QStringLiteral("OnlineMarkCheck"), false));
+    kktMarkCheck_ = config.getBool(cash, QStringLiteral("KKTMarkCheck"), true);
+}
+
+void Registration::setModelSources()
+{
+    views_.header->setSources(&receipt_, &pendingQuantity_, &lastCode_, &sale_.infoText());
+    views_.reference->setResultList(&referenceResult_);
+}
+
+void Registration::resetQuantityEntry()
+{
+    pendingQuantity_ = CashQuantity(1000);
+    qtyTyped_ = false;
+    codeTyped_ = false;
+}
+
+void Registration::clearLastCode()
+{
+    lastCode_.setText(QString());
+    lastCode_.clearMatches();
 }
 
 void Registration::slotScanner()
@@ -123,7 +191,7 @@ void Registration::slotScanner()
         frame_.window().setGiftCardValue(code.trimmed());
         break;
     case FSM_ARIFMETIKA:
-        cash_.arifmetika_.slotLogin(normalizeScannedCode(code), 0);
+        arifmetika_.slotLogin(normalizeScannedCode(code), 0);
         break;
     case FSM_TOBACCOMARK:
         frame_.window().setTobaccoScannerData(code);
@@ -147,14 +215,14 @@ bool Registration::dispatchCode(const QString &code)
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Code to dispatch: %1").arg(maskedCode(code)), source);
 
     if (code.isEmpty()) {
-        if (!cash_.sale_.correctionMode())
+        if (!sale_.correctionMode())
             return false;
-        const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
-        const int row = current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1;
-        const ReceiptItem item = cash_.receipt_->itemAtOrEmpty(row);
+        const QModelIndex current = chequeSelection_ ? chequeSelection_->currentIndex() : QModelIndex();
+        const int row = current.isValid() ? views_.itemsProxy->mapToSource(current).row() : -1;
+        const ReceiptItem item = receipt_.itemAtOrEmpty(row);
         if (item.goods.code == QLatin1String("arifmetika")) {
-            cash_.arifmetika_.removePaymentOfItem(item);
-            cash_.sale_.setCorrectionMode(false);
+            arifmetika_.removePaymentOfItem(item);
+            sale_.setCorrectionMode(false);
             return true;
         }
         if (!item.productMark.isEmpty())
@@ -179,9 +247,9 @@ bool Registration::dispatchCode(const QString &code)
     const QString gtin = goodsCodeFromMark(code);
     if (!gtin.isEmpty()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("From input %1 get product code %2").arg(code, gtin), source);
-        ProductMatch product = cash_.catalogue_.productByBarcode(gtin);
+        ProductMatch product = catalogue_.productByBarcode(gtin);
         if (product.goods.code.isEmpty())
-            product = cash_.catalogue_.productByCode(gtin);
+            product = catalogue_.productByCode(gtin);
         if (product.goods.productType == GoodsRecord::Tobacco || !compareBarcodeGtin_)
             return productCode(gtin, CashCurrency(0), false);
         frame_.window().showRestrictionMsg(
@@ -215,23 +283,23 @@ bool Registration::dispatchCode(const QString &code)
 
 bool Registration::enterDiscountCard(const QString &code)
 {
-    const QString cardBefore = cash_.manzanaCardNumber();
-    if (!cash_.receipt_->addDiscountCode(code))
+    const QString cardBefore = calls_.manzanaCardNumber();
+    if (!receipt_.addDiscountCode(code))
         return false;
-    cash_.startLoyaltyCardRequests();
+    loyaltySteps_.startLoyaltyCardRequests();
     scannedCode_.setText(QString());
     scannedCode_.clearMatches();
-    cashControl_.notifyDiscountCard(frame_.cashControlContext(), cash_.receipt_->receiptTotal(0).toString(),
-                                    cash_.receipt_->receiptDiscount().toString());
-    cash_.sale_.setInfoText(QStringLiteral("Карта"));
+    cashControl_.notifyDiscountCard(frame_.cashControlContext(), receipt_.receiptTotal(0).toString(),
+                                    receipt_.receiptDiscount().toString());
+    sale_.setInfoText(QStringLiteral("Карта"));
     refreshChequeView();
     frame_.refreshHeaderView();
     // Another card: the customer status found for the old one does not hold.
-    if (cash_.manzanaCardNumber() != cardBefore) {
-        const QString status = cash_.manzana_.userStatusText();
+    if (calls_.manzanaCardNumber() != cardBefore) {
+        const QString status = manzana_.userStatusText();
         if (!status.isEmpty())
-            cash_.receipt_->setManzanaUserStatus(status);
-        cash_.manzana_.setUserStatus(0);
+            receipt_.setManzanaUserStatus(status);
+        manzana_.setUserStatus(0);
     }
     return true;
 }
@@ -239,7 +307,7 @@ bool Registration::enterDiscountCard(const QString &code)
 void Registration::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
 {
     if (frame_.hasWindow())
-        cash_.itemQueue_->enqueue(code, quantity, inProgress);
+        views_.queue->enqueue(code, quantity, inProgress);
 }
 
 void Registration::manualQuantity(const Quantity &quantity)
@@ -259,7 +327,7 @@ bool Registration::setFavoritesGroup(quint8 group)
 {
     QList<QPair<QString, QString>> products;
     for (const QString &code : favoritesStore_.group(group)) {
-        const ProductMatch match = cash_.catalogue_.productByCode(code);
+        const ProductMatch match = catalogue_.productByCode(code);
         if (!match.goods.code.isEmpty())
             products.append(qMakePair(code, match.goods.name));
     }
@@ -279,15 +347,15 @@ void Registration::slotSetSalePrice(int index)
 void Registration::initReference()
 {
     referenceSearch(QString());
-    frame_.window().initReference(cash_.catalogue_.size(), cash_.receipt_->receiptTotal(0));
+    frame_.window().initReference(catalogue_.size(), receipt_.receiptTotal(0));
 }
 
 void Registration::referenceSearch(const QString &text)
 {
     auto resetSearch = [this] {
-        referenceResult_ = cash_.catalogue_.search(QString());
-        cash_.referenceProxyModel_->reset();
-        cash_.referenceModel_->reset();
+        referenceResult_ = catalogue_.search(QString());
+        views_.referenceProxy->reset();
+        views_.reference->reset();
         frame_.window().setReferenceSearchResult(-1, pendingQuantity_);
     };
     if (text.isEmpty()) {
@@ -299,7 +367,7 @@ void Registration::referenceSearch(const QString &text)
     const QString code = scannedCode_.text();
     if (looksLikeGoodsCode(code)) {
         qint32 factor = 1;
-        ProductMatch found = cash_.catalogue_.productByBarcodeWithFactor(code, &factor);
+        ProductMatch found = catalogue_.productByBarcodeWithFactor(code, &factor);
         if (!found.goods.code.isEmpty()) {
             pendingQuantity_ = CashQuantity(factor * 1000);
             referenceResult_.append(found);
@@ -308,9 +376,9 @@ void Registration::referenceSearch(const QString &text)
             CashQuantity quantity;
             bool isGoodsCode = false;
             for (int i = 0; scannedCode_.match(matchCode, quantity, isGoodsCode, i); ++i) {
-                found = cash_.catalogue_.productByCode(matchCode);
+                found = catalogue_.productByCode(matchCode);
                 if (found.goods.code.isEmpty())
-                    found = cash_.catalogue_.productByBarcode(matchCode);
+                    found = catalogue_.productByBarcode(matchCode);
                 if (!found.goods.code.isEmpty()) {
                     pendingQuantity_ = quantity;
                     referenceResult_.append(found);
@@ -318,9 +386,9 @@ void Registration::referenceSearch(const QString &text)
                 }
             }
         } else {
-            const TemplateMatch t = cash_.catalogue_.matchCodeTemplate(code);
+            const TemplateMatch t = catalogue_.matchCodeTemplate(code);
             if (!t.code.isEmpty()) {
-                found = cash_.catalogue_.productByCode(t.code);
+                found = catalogue_.productByCode(t.code);
                 if (!found.goods.code.isEmpty()) {
                     pendingQuantity_ = CashQuantity(t.quantity);
                     referenceResult_.append(found);
@@ -329,13 +397,13 @@ void Registration::referenceSearch(const QString &text)
         }
     }
     if (referenceResult_.isEmpty())
-        referenceResult_ = cash_.catalogue_.search(text);
+        referenceResult_ = catalogue_.search(text);
     if (referenceResult_.isEmpty()) {
         resetSearch();
         return;
     }
-    cash_.referenceProxyModel_->reset();
-    cash_.referenceModel_->reset();
+    views_.referenceProxy->reset();
+    views_.reference->reset();
     frame_.window().setReferenceSearchResult(0, pendingQuantity_);
     showProductInfo(referenceResult_.first().goods, pendingQuantity_);
 }
@@ -348,17 +416,17 @@ void Registration::getWeightFromWeightMachine()
 
 void Registration::slotChequeIndexChanged(const QModelIndex &index)
 {
-    cash_.footerMapper_->setCurrentIndex(index.row());
+    views_.footerMapper->setCurrentIndex(index.row());
 }
 
 void Registration::repeatSelectedItem()
 {
-    if (cash_.receipt_->itemCount() == 0 || pendingItem_.isCorrection())
+    if (receipt_.itemCount() == 0 || pendingItem_.isCorrection())
         return;
-    const QModelIndex current = cash_.chequeSelection_ ? cash_.chequeSelection_->currentIndex() : QModelIndex();
+    const QModelIndex current = chequeSelection_ ? chequeSelection_->currentIndex() : QModelIndex();
     const ReceiptItem item =
-        cash_.receipt_->itemAtOrEmpty(current.isValid() ? cash_.chequeProxyModel_->mapToSource(current).row() : -1);
-    if (!cash_.sale_.saleReturnMode())
+        receipt_.itemAtOrEmpty(current.isValid() ? views_.itemsProxy->mapToSource(current).row() : -1);
+    if (!sale_.saleReturnMode())
         pendingQuantity_ = item.quantity;
     productCode(item.barcode, item.goods.price, false);
 }
@@ -366,7 +434,7 @@ void Registration::repeatSelectedItem()
 bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 {
     const QString source = QStringLiteral("Cash::canRegisterProduct");
-    const bool hasItems = cash_.receipt_->itemCount() > 0;
+    const bool hasItems = receipt_.itemCount() > 0;
     enum Shown { LogOnly, Always, UnlessSilent };
     struct Row
     {
@@ -375,28 +443,28 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
         Shown shown;
     };
     const Row rows[] = {
-        {cash_.receipt_->isPrintingStarted(),
+        {receipt_.isPrintingStarted(),
          "Невозможно изменить чек во время печати. Дождитесь завершения работы принтера.", UnlessSilent},
-        {checkLoyalty && cash_.manzana_.isEnabled() && cash_.manzana_.dataSourceFlag(),
+        {checkLoyalty && manzana_.isEnabled() && manzana_.dataSourceFlag(),
          "Нельзя изменять чек после его фиксации в системе лояльности Manzana. Закройте или аннулируйте чек.", Always},
-        {hasItems && checkLoyalty && cash_.loyalty_.isEnabled() && cash_.loyalty_.dataSourceFlag(),
+        {hasItems && checkLoyalty && loyalty_.isEnabled() && loyalty_.dataSourceFlag(),
          "Attempt to add product after committing loyalty operations", LogOnly},
-        {hasItems && cash_.loymax_.isEnabled() && cash_.loymax_.hasRefundTransaction(),
+        {hasItems && loymax_.isEnabled() && loymax_.hasRefundTransaction(),
          "Attempt to add product to autogenerated cheque", LogOnly},
-        {hasItems && checkLoyalty && cash_.loymax_.isEnabled() && cash_.loymax_.hasDataSourceItems(),
+        {hasItems && checkLoyalty && loymax_.isEnabled() && loymax_.hasDataSourceItems(),
          "Attempt to add product with unfinished loymax operations", LogOnly},
-        {hasItems && checkLoyalty && cash_.supra_.isEnabled() && cash_.supra_.hasCommittedOperations(),
+        {hasItems && checkLoyalty && supra_.isEnabled() && supra_.hasCommittedOperations(),
          "Attempt to add product after committing supra operations", LogOnly},
-        {hasItems && cash_.egais_.isDocumentRegistered(),
+        {hasItems && egais_.isDocumentRegistered(),
          "Нельзя изменять чек после регистрации в ЕГАИС. Закройте или аннулируйте чек.", Always},
-        {cash_.hasNonCashPayment(), "Невозможно именить уже оплаченный чек. Закройте чек.", UnlessSilent},
-        {cash_.cardPayment_.inProcess(),
+        {receipt_.hasNonCashPayment(), "Невозможно именить уже оплаченный чек. Закройте чек.", UnlessSilent},
+        {cardPayment_.inProcess(),
          "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.",
          UnlessSilent},
-        {hasItems && isCorrectionReceipt(cash_.chequeKind()), "Нельзя изменять чек коррекции.", Always},
+        {hasItems && isCorrectionReceipt(sale_.kind()), "Нельзя изменять чек коррекции.", Always},
         {!canAddProducts_, "Attempt to add product after paper rupture", LogOnly},
         // The close handed to the printer before a restart is decided first.
-        {cash_.close_.isCloseResolutionPending(),
+        {close_.isCloseResolutionPending(),
          "Attempt to add product before the printer answered about the last close", LogOnly},
     };
     for (const Row &row : rows) {
@@ -415,9 +483,9 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 bool Registration::preRegisterChecks(bool fromServiceScreen)
 {
     frame_.window().clearChequeInput();
-    const bool hasItems = cash_.receipt_->itemCount() > 0;
-    if (hasItems && isReturnReceipt(cash_.receipt_->receiptType()))
-        cash_.sale_.setSaleReturnMode(true);
+    const bool hasItems = receipt_.itemCount() > 0;
+    if (hasItems && isReturnReceipt(receipt_.receiptType()))
+        sale_.setSaleReturnMode(true);
     const int screen = frame_.window().currentStateId();
     if (screen != FSM_CHEQUE && !(fromServiceScreen && screen == FSM_ARIFMETIKA)) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
@@ -426,33 +494,33 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
     }
     // A refund receipt the cashier fills takes its goods through the
     // matching with the sale; one restored after a restart stays as it was.
-    if (cash_.sale_.saleReturnMode() && hasItems && cash_.receipt_->isRestored()
-        && isReturnReceipt(cash_.receipt_->receiptType())) {
+    if (sale_.saleReturnMode() && hasItems && receipt_.isRestored()
+        && isReturnReceipt(receipt_.receiptType())) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Attempt to add product with restored refund cheque"),
                    QStringLiteral("Cash::preRegisterChecks"));
         frame_.showRefusal(QStringLiteral("Внимание"), QStringLiteral("При возврате запрещено изменять состав чека"));
         return false;
     }
-    const int operation = cash_.chequeOperation();
-    if (!cash_.checkOperationRights(operation == OT_SALE ? 2 : (operation == OT_RETURN ? 5 : 3)))
+    const int operation = sale_.operation();
+    if (!login_.checkOperationRights(operation == OT_SALE ? 2 : (operation == OT_RETURN ? 5 : 3)))
         return false;
     if (!hasItems) {
-        const CashierRecord shiftCashier = cash_.shift_.cashier();
-        if (cash_.sale_.shiftCashierLogic() && !cash_.sale_.correctionMode() && !cash_.sale_.saleReturnMode() && cash_.shift_.isOpen()
-            && shiftCashier.id != -1 && shiftCashier != cash_.sale_.cashier().cashier()) {
+        const CashierRecord shiftCashier = shift_.cashier();
+        if (sale_.shiftCashierLogic() && !sale_.correctionMode() && !sale_.saleReturnMode() && shift_.isOpen()
+            && shiftCashier.id != -1 && shiftCashier != sale_.cashier().cashier()) {
             delayedRegItem_.reset();
             frame_.showRefusal(QStringLiteral("Внимание"),
                               QStringLiteral("Регистрация товара разрешена только кассиру смены\nкассир смены:\n")
                                   + shiftCashier.name);
             return false;
         }
-        if (!cash_.checkShiftBeforeReceipt(nullptr))
+        if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
             return false;
         // A new receipt starts without the module requests of the last one.
-        cash_.moduleHooks_.startReceipt();
+        moduleHooks_.startReceipt();
         return true;
     }
-    if (!(cash_.sale_.correctionMode() && !cash_.sale_.saleReturnMode()) && !cash_.checkReceiptCashier())
+    if (!(sale_.correctionMode() && !sale_.saleReturnMode()) && !calls_.checkReceiptCashier())
         return false;
     return true;
 }
@@ -489,9 +557,9 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
 
     qint32 factor = 1;
     ProductMatch product =
-        cash_.catalogue_.productByBarcodeWithFactor(text, &factor);
+        catalogue_.productByBarcodeWithFactor(text, &factor);
     if (product.goods.code.isEmpty())
-        product = cash_.catalogue_.productByCode(text);
+        product = catalogue_.productByCode(text);
     if (!product.goods.code.isEmpty())
         return continueWithProduct(text, product, quantity, price, fromScanner, ByCatalogue, factor);
 
@@ -505,9 +573,9 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
     CashQuantity matchQuantity;
     bool isGoodsCode = false;
     for (int i = 0; scannedCode_.match(matchCode, matchQuantity, isGoodsCode, i); ++i) {
-        ProductMatch found = cash_.catalogue_.productByCode(matchCode);
+        ProductMatch found = catalogue_.productByCode(matchCode);
         if (found.goods.code.isEmpty())
-            found = cash_.catalogue_.productByBarcode(matchCode);
+            found = catalogue_.productByBarcode(matchCode);
         if (!found.goods.code.isEmpty())
             return continueWithProduct(matchCode, found, matchQuantity, price, fromScanner, ByCodeTemplate, 1);
     }
@@ -515,9 +583,9 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
         reportAsCode = false;
 
     if (isValidGoodsBarcode(text)) {
-        const TemplateMatch t = cash_.catalogue_.matchCodeTemplate(text);
+        const TemplateMatch t = catalogue_.matchCodeTemplate(text);
         if (!t.code.isEmpty()) {
-            const ProductMatch found = cash_.catalogue_.productByCode(t.code);
+            const ProductMatch found = catalogue_.productByCode(t.code);
             if (!found.goods.code.isEmpty())
                 return continueWithProduct(text, found, CashQuantity(t.quantity), price, fromScanner, ByGoodsTemplate,
                                            1);
@@ -538,20 +606,20 @@ bool Registration::lookupProduct(const QString &code, const CashCurrency &price,
 bool Registration::continueWithProduct(const QString &code, ProductMatch product, CashQuantity quantity,
                                        const CashCurrency &price, bool fromScanner, LookupRoad road, qint32 factor)
 {
-    const int operation = cash_.chequeOperation();
+    const int operation = sale_.operation();
     // Only a code found as it was entered takes the quantity typed before it.
     const bool manualQty = road == ByCatalogue;
     if (factor != 1) {
         quantity = CashQuantity(factor * 1000);
         if (fromScanner && looksLikeGoodsCode(code) && scannedCode_.matchTemplates() == 0)
             cashControl_.notifyScannedGoods(frame_.cashControlContext(), code, QString(), QString(),
-                                            cash_.receipt_->lastItemPrice().toString(),
-                                            cash_.receipt_->lastItemQuantity().toString());
+                                            receipt_.lastItemPrice().toString(),
+                                            receipt_.lastItemQuantity().toString());
     }
     if (price.value() != 0) {
         product.goods.price = price;
     } else if (isCorrectionOperation(operation)) {
-        const CashCurrency last = cash_.receipt_->goodsPrice(product.goods.code);
+        const CashCurrency last = receipt_.goodsPrice(product.goods.code);
         if (last.value() != 0)
             product.goods.price = last;
     }
@@ -567,11 +635,11 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
                    QStringLiteral("Cash::productCode"));
 
     // The one item of this registration; the screens below wait with it.
-    delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
-                                     cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry());
+    delayedRegItem_ = DelayedRegItem(&receipt_, code, product, quantity, operation, manualQty,
+                                     sale_.cashier().cashier(), sale_.cashierEntry());
     if (operation == OT_SALE) {
         if ((product.goods.flags & GoodsRecord::AgeRestricted)
-            && !cash_.receipt_->hasAgeRestrictedGoods()) {
+            && !receipt_.hasAgeRestrictedGoods()) {
             logMessage(kCategory, LOG_DEBG,
                        QStringLiteral("У товара %1 установлено ограничение по возрасту").arg(product.goods.name),
                        QStringLiteral("Cash::productCode"));
@@ -585,7 +653,7 @@ bool Registration::continueWithProduct(const QString &code, ProductMatch product
                        QStringLiteral("Cash::productCode"));
         if (!restrictions.isEmpty()) {
             const SaleRestriction &first = restrictions.first();
-            const bool present = cash_.receipt_->hasRestrictionGroup(first.groupIndex());
+            const bool present = receipt_.hasRestrictionGroup(first.groupIndex());
             logMessage(kCategory, LOG_DEBG, QStringLiteral("Тип ограничения: %1").arg(first.levelName()),
                        QStringLiteral("Cash::productCode"));
             logMessage(
@@ -614,7 +682,7 @@ bool Registration::productNotFound(const QString &code, bool reportAsCode)
     Q_UNUSED(reportAsCode)
     rollbackProductSuite();
     lastCode_.setText(scannedCode_.text());
-    cash_.sale_.setInfoText(QStringLiteral("Не найден"));
+    sale_.setInfoText(QStringLiteral("Не найден"));
     frame_.window().clearChequeInput();
     clearLastScannedMark();
     refreshChequeView();
@@ -626,7 +694,7 @@ bool Registration::productNotFound(const QString &code, bool reportAsCode)
 
 void Registration::beepNotFound()
 {
-    cash_.sale_.setPrinterBusy(false);
+    sale_.setPrinterBusy(false);
     if (fiscalPrinter_.beep())
         fiscalPrinter_.startTasks();
     else
@@ -653,7 +721,7 @@ void Registration::passOnNextCode()
 {
     // The queue's release is queued behind this call, and it holds back
     // while another registration waits, so nothing is taken out of turn.
-    emit cash_.codeAdded();
+    calls_.codeAdded();
 }
 
 bool Registration::canTakeQueuedCode() const
@@ -664,7 +732,7 @@ bool Registration::canTakeQueuedCode() const
 bool Registration::warnReceiptOverflow()
 {
     const int limit = fiscalPrinter_.maxReceiptItems();
-    if (limit == 0 || cash_.receipt_->printLineCount() < limit)
+    if (limit == 0 || receipt_.printLineCount() < limit)
         return false;
     delayedRegItem_.reset();
     frame_.showRefusal(QStringLiteral("Внимание"),
@@ -676,8 +744,8 @@ bool Registration::warnReceiptOverflow()
 void Registration::preRegisterChequeItem(const QString &code, const ProductMatch &product, const CashQuantity &quantity,
                                          int operation, bool manualQty)
 {
-    delayedRegItem_ = DelayedRegItem(cash_.receipt_, code, product, quantity, operation, manualQty,
-                                     cash_.sale_.cashier().cashier(), cash_.sale_.cashierEntry());
+    delayedRegItem_ = DelayedRegItem(&receipt_, code, product, quantity, operation, manualQty,
+                                     sale_.cashier().cashier(), sale_.cashierEntry());
     resumeRegistration();
 }
 
@@ -686,7 +754,7 @@ void Registration::resumeRegistration()
     const QString code = delayedRegItem_.code();
     const ProductMatch product = delayedRegItem_.product();
     const int operation = delayedRegItem_.chequeOperation();
-    cash_.sale_.setInfoText(product.goods.code);
+    sale_.setInfoText(product.goods.code);
     lastCode_.setText(code);
     if ((operation == OT_SALE || operation == OT_RETURN) && warnReceiptOverflow())
         return;
@@ -697,7 +765,7 @@ void Registration::resumeRegistration()
     const QString mark = lastScannedMark();
     if (!mark.isEmpty() && compareBarcodeGtin_) {
         const QString gtin = goodsCodeFromMark(mark);
-        if (!cash_.catalogue_.relatedBarcodes(product.goods.code).contains(gtin)) {
+        if (!catalogue_.relatedBarcodes(product.goods.code).contains(gtin)) {
             delayedRegItem_.reset();
             clearLastScannedMark();
             frame_.showRefusal(QStringLiteral("Ошибка"),
@@ -740,7 +808,7 @@ void Registration::resumeRegistration()
             }
             if (askAlcoholMark(product.goods))
                 return;
-            if (!isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
+            if (!isReturnBySaleReceipt(receipt_.receiptType())) {
                 frame_.window().setReturnPriceSource(product.goods);
                 frame_.window().processEvent(CashController::CE_SALERETPRICE);
                 return;
@@ -749,8 +817,8 @@ void Registration::resumeRegistration()
     }
     ReceiptItem candidate;
     candidate.goods = product.goods;
-    if (cash_.receipt_->discountEngine()
-        && !cash_.receipt_->discountEngine()->checkSocialGoods(candidate)) {
+    if (receipt_.discountEngine()
+        && !receipt_.discountEngine()->checkSocialGoods(candidate)) {
         delayedRegItem_.reset();
         const QString text =
             QStringLiteral("%1\n%2").arg(QStringLiteral("Социальная карта не разрешает купить"), product.goods.name);
@@ -764,7 +832,7 @@ void Registration::resumeRegistration()
             QString prompt = QStringLiteral("Считайте марку товара");
             if (mark.isEmpty() && takesStrictPrompt(group)
                 && (delayedRegItem_.enteredByGoodsCode()
-                    || cash_.catalogue_.isMarkRequiredBarcode(code)))
+                    || catalogue_.isMarkRequiredBarcode(code)))
                 prompt = QStringLiteral("<p>Товар %1 - %2 может быть продан только после сканирования кода "
                                         "маркировки.</p><p>При отказе от сканирования <span style=\"color: "
                                         "#ff0000;\">товар не будет добавлен в чек</span>.</p><p>Отсканируйте код "
@@ -776,7 +844,7 @@ void Registration::resumeRegistration()
     }
     if (operation == OT_SALE && (product.goods.flags & GoodsRecord::GiftCard)) {
         // Gift cards are sold through the loyalty-proxy module only.
-        if (cash_.loyalty_.isEnabled()) {
+        if (loyalty_.isEnabled()) {
             pendingQuantity_ = CashQuantity(1000);
             delayedRegItem_.setQuantity(CashQuantity(1000));
             frame_.window().processEvent(CashController::CE_GIFT_CARD_INPUT);
@@ -820,17 +888,17 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         if (!exciseMark.isEmpty()) {
             ReceiptItem item(product.goods, delayedRegItem_.code(), exciseMark, CashQuantity(1000), OT_SALE, 1,
                              QDateTime::currentDateTime(), QString());
-            if (!cash_.receipt_->checkExciseMark(item)) {
+            if (!receipt_.checkExciseMark(item)) {
                 QString message;
                 bool confirmable = false;
-                cash_.receipt_->lastCheckResult(message, confirmable);
+                receipt_.lastCheckResult(message, confirmable);
                 delayedRegItem_.reset();
                 frame_.showRefusal(QStringLiteral("Ошибка"), message);
                 passOnNextCode();
                 return;
             }
         }
-        if (isReturnBySaleReceipt(cash_.receipt_->receiptType())) {
+        if (isReturnBySaleReceipt(receipt_.receiptType())) {
             matchReturnToSaleLines();
             return;
         }
@@ -854,12 +922,12 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         }
         return;
     }
-    cash_.sale_.setInfoText(product.goods.code);
+    sale_.setInfoText(product.goods.code);
     lastCode_.setText(delayedRegItem_.code());
     // The back office keeps excise marks only with the local check on: a sale
     // locks its mark first, a correction frees the mark it takes back.
     const QString excise = delayedRegItem_.exciseMark();
-    if (cash_.egais_.enableLocalCheck() && !excise.isEmpty()) {
+    if (egais_.enableLocalCheck() && !excise.isEmpty()) {
         if (operation == OT_SALE && !delayedRegItem_.exciseMarkLocked()) {
             const QString text = QStringLiteral("Выполняется запрос на блокировку акцизной марки...");
             logMessage(kCategory, LOG_DEBG, text, source);
@@ -874,7 +942,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
     }
     if (operation == OT_SALE && !delayedRegItem_.productMark().isEmpty()) {
         const bool weighed = product.goods.flags & GoodsRecord::WeightGoods;
-        const bool packOfSeveral = cash_.catalogue_.barcodeFactor(delayedRegItem_.code()) > 1;
+        const bool packOfSeveral = catalogue_.barcodeFactor(delayedRegItem_.code()) > 1;
         if (!weighed && !packOfSeveral)
             delayedRegItem_.setQuantity(CashQuantity(1000));
     }
@@ -892,7 +960,7 @@ void Registration::refuseReturnMatch(const QString &title, const QString &text, 
 
 void Registration::matchReturnToSaleLines()
 {
-    Receipt &receipt = *cash_.receipt_;
+    Receipt &receipt = receipt_;
     const ProductMatch product = delayedRegItem_.product();
     const QString goodsCode = product.goods.code;
     const CashQuantity quantity = delayedRegItem_.quantity();
@@ -910,7 +978,7 @@ void Registration::matchReturnToSaleLines()
         QString text = QStringLiteral("%1\n%2\n%3").arg(QStringLiteral("Попытка добавить товара"), product.goods.name,
                                                       QStringLiteral("больше чем доступно для возврата"));
         // Earlier refunds of the sale took their part of what it sold.
-        const ReturnedGoods &returned = cash_.returnedGoods_;
+        const ReturnedGoods &returned = returnedGoods_;
         if (returned.saleId() == receipt.sourceDocumentId() && returned.ofGoods(goodsCode).value() > 0)
             text += QStringLiteral("\nУже возвращено: %1").arg(returned.ofGoods(goodsCode).toString());
         refuseReturnMatch(attention, text, true);
@@ -986,15 +1054,15 @@ void Registration::tryRegisterChequeItem()
 
 void Registration::chequeItemRegistered()
 {
-    if (cash_.receipt_->hasServicePayments()) {
-        cash_.receipt_->setServicePaymentPosition(0);
+    if (receipt_.hasServicePayments()) {
+        receipt_.setServicePaymentPosition(0);
         // No goods may join a receipt that holds a service payment.
-        cash_.receipt_->setSocialState(0);
+        receipt_.setSocialState(0);
     }
     const QString code = delayedRegItem_.code();
     const ProductMatch product = delayedRegItem_.product();
     if (!code.isEmpty() && !product.goods.code.isEmpty()) {
-        showRegisteredItemOnDisplay(product, cash_.receipt_->lastItemQuantity(), cash_.receipt_->lastItemPrice());
+        showRegisteredItemOnDisplay(product, receipt_.lastItemQuantity(), receipt_.lastItemPrice());
         notifyCashControlItem();
         journalChequeItem();
     }
@@ -1005,13 +1073,13 @@ void Registration::chequeItemRegistered()
     const ProductSuiteItem next = ProductSuiteModule::nextUnregistered();
     delayedRegItem_.reset();
     clearLastScannedMark();
-    cash_.endCorrectionMode();
+    calls_.endCorrectionMode();
     refreshChequeView();
-    if (cash_.receipt_->discountEngine())
-        cash_.receipt_->discountEngine()->clearExclusions();
-    if (cash_.receipt_->receiptType() == RT_SALE && cash_.manzana_.isEnabled()) {
-        cash_.manzana_.resetSession();
-        cash_.manzana_.clearCoupons();
+    if (receipt_.discountEngine())
+        receipt_.discountEngine()->clearExclusions();
+    if (receipt_.receiptType() == RT_SALE && manzana_.isEnabled()) {
+        manzana_.resetSession();
+        manzana_.clearCoupons();
     }
     frame_.window().scrollChequeToLastItem();
     if (!next.code.isEmpty()) {
@@ -1026,20 +1094,20 @@ void Registration::chequeItemRegistered()
 void Registration::notifyCashControlItem()
 {
     const CashControl::Context c = frame_.cashControlContext();
-    const QString due = cash_.receipt_->receiptTotal(0).toString();
-    if (cash_.receipt_->receiptDiscount().value() != 0)
-        cashControl_.notifyDiscount(c, due, cash_.receipt_->receiptDiscount().toString());
+    const QString due = receipt_.receiptTotal(0).toString();
+    if (receipt_.receiptDiscount().value() != 0)
+        cashControl_.notifyDiscount(c, due, receipt_.receiptDiscount().toString());
     const int operation = delayedRegItem_.chequeOperation();
     const ProductMatch product = delayedRegItem_.product();
     const QString barcode = delayedRegItem_.code();
-    const QString price = cash_.receipt_->lastItemPrice().toString();
-    const QString quantity = cash_.receipt_->lastItemQuantity().toString();
-    const QString amount = cash_.receipt_->lastItemAmount().toString();
+    const QString price = receipt_.lastItemPrice().toString();
+    const QString quantity = receipt_.lastItemQuantity().toString();
+    const QString amount = receipt_.lastItemAmount().toString();
     if (isCorrectionOperation(operation)) {
         cashControl_.notifyCorrection(c, barcode, product.goods.code, product.goods.name, price, quantity, amount, due);
         return;
     }
-    if (operation == OT_SALE && cash_.receipt_->itemCount() == 1)
+    if (operation == OT_SALE && receipt_.itemCount() == 1)
         cashControl_.notifyOpenCheque(c, due);
     if (codeTyped_)
         cashControl_.notifyAddGoodsByTypedBarcode(c, barcode, product.goods.code, product.goods.name, price, quantity,
@@ -1055,17 +1123,17 @@ void Registration::refreshChequeView()
         return;
     delayedRegItem_.reset();
     clearLastScannedMark();
-    cash_.chequeItemModel_->reset();
-    cash_.chequeProxyModel_->reset();
-    const int last = cash_.chequeProxyModel_->rowCount() - 1;
-    if (cash_.chequeSelection_ && last >= 0)
-        cash_.chequeSelection_->setCurrentIndex(cash_.chequeProxyModel_->index(last, 0),
+    views_.items->reset();
+    views_.itemsProxy->reset();
+    const int last = views_.itemsProxy->rowCount() - 1;
+    if (chequeSelection_ && last >= 0)
+        chequeSelection_->setCurrentIndex(views_.itemsProxy->index(last, 0),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Current
                                                     | QItemSelectionModel::Rows);
-    cash_.headerMapper_->toLast();
-    cash_.footerMapper_->toLast();
+    views_.headerMapper->toLast();
+    views_.footerMapper->toLast();
     frame_.window().refreshChequeLayout();
-    emit cash_.codeAdded();
+    calls_.codeAdded();
 }
 
 void Registration::rollbackProductSuite()
@@ -1082,7 +1150,7 @@ void Registration::rollbackProductSuite()
                            .arg(part.code)
                            .arg(part.quantity.value()),
                        QStringLiteral("Cash::rollbackProductSuite"));
-            cash_.receipt_->removeItemByCodeAndQuantity(part.code, part.quantity);
+            receipt_.removeItemByCodeAndQuantity(part.code, part.quantity);
         }
         pendingQuantity_ = CashQuantity(1000);
     }
@@ -1136,7 +1204,7 @@ void Registration::showRegisteredItemOnDisplay(const ProductMatch &product, cons
     const int width = lineDisplay_.displayState();
     const CashCurrency price = linePrice.value() != 0 ? linePrice : product.goods.price;
     const QString amount = (price * quantity).toString();
-    const QString due = cash_.receipt_->receiptTotal(0).toString();
+    const QString due = receipt_.receiptTotal(0).toString();
     const QString line1 = QStringLiteral("%1 %2").arg(
         product.goods.name.leftJustified(qMax(0, width - amount.size() - 1), QLatin1Char(' '), true), amount);
     const QString line2 = QStringLiteral("%1 = %2").arg(
@@ -1148,29 +1216,29 @@ void Registration::journalChequeItem()
 {
     const QString code = delayedRegItem_.code();
     const GoodsRecord &goods = delayedRegItem_.product().goods;
-    const int document = int(cash_.docNumber_.value());
-    const CashierRecord operatorRecord = cash_.sale_.cashier().cashier();
+    const int document = int(docNumber_.value());
+    const CashierRecord operatorRecord = sale_.cashier().cashier();
     switch (delayedRegItem_.chequeOperation()) {
     case OT_SALE:
-        if (cash_.receipt_->lastItemIsNotGoods()) {
+        if (receipt_.lastItemIsNotGoods()) {
             // A service line's name may hold two lines; the journal keeps the second.
             const QStringList lines = goods.name.split(QLatin1Char('\n'));
             journalService(document, goods.code, lines.size() > 1 ? lines.at(1) : goods.name,
-                           cash_.receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+                           receipt_.lastItemAmount(), operatorRecord.id, operatorRecord.name);
         } else {
-            journalSale(document, code, goods.code, cash_.receipt_->lastItemPrice(), cash_.receipt_->lastItemQuantity(),
-                        cash_.receipt_->lastItemAmount(), operatorRecord.id, operatorRecord.name);
+            journalSale(document, code, goods.code, receipt_.lastItemPrice(), receipt_.lastItemQuantity(),
+                        receipt_.lastItemAmount(), operatorRecord.id, operatorRecord.name);
         }
         break;
     case OT_SALE_CORRECTION:
     case OT_RETURN_CORRECTION:
-        journalReceiptAdjust(document, code, goods.code, cash_.receipt_->lastItemPrice(),
-                             cash_.receipt_->lastItemQuantity(), cash_.receipt_->lastItemAmount(), operatorRecord.id,
+        journalReceiptAdjust(document, code, goods.code, receipt_.lastItemPrice(),
+                             receipt_.lastItemQuantity(), receipt_.lastItemAmount(), operatorRecord.id,
                              operatorRecord.name);
         break;
     case OT_RETURN:
-        journalSaleReturn(document, code, goods.code, cash_.receipt_->lastItemPrice(),
-                          cash_.receipt_->lastItemQuantity(), cash_.receipt_->lastItemAmount(), operatorRecord.id,
+        journalSaleReturn(document, code, goods.code, receipt_.lastItemPrice(),
+                          receipt_.lastItemQuantity(), receipt_.lastItemAmount(), operatorRecord.id,
                           operatorRecord.name);
         break;
     default:
@@ -1180,7 +1248,7 @@ void Registration::journalChequeItem()
 
 void Registration::offerPromoCards()
 {
-    const QMap<ReceiptMessageKey, QStringList> texts = cash_.receipt_->chequeMessages();
+    const QMap<ReceiptMessageKey, QStringList> texts = receipt_.chequeMessages();
     if (texts.isEmpty())
         return;
     QString message;
@@ -1196,7 +1264,7 @@ void Registration::offerPromoCards()
 void Registration::answerPromoCardOffer(bool accepted)
 {
     if (!accepted)
-        cash_.receipt_->declinePromoCards();
+        receipt_.declinePromoCards();
 }
 
 void Registration::showCustomerDisplayLines(const QString &line1, const QString &line2, bool centred)
@@ -1220,11 +1288,31 @@ void Registration::showProductInfo(const GoodsRecord &goods, const CashQuantity 
 
 void Registration::abandonMarkRegistration(const char *source)
 {
-    cash_.logNotAvailable(source, QStringLiteral("Product mark check"));
+    logNotAvailable(source, QStringLiteral("Product mark check"));
     clearLastScannedMark();
     delayedRegItem_.reset();
     // Ends with a refresh of the receipt view, which passes on the next code.
     rollbackProductSuite();
+}
+
+void Registration::logNotAvailable(const char *source, const QString &operation)
+{
+    logMessage(kCategory, LOG_WARN, QStringLiteral("%1 is not available yet; nothing was changed").arg(operation),
+               QLatin1String(source));
+}
+
+void Registration::unlockPendingMarkAfterPrinterFailure()
+{
+    exchange::MarkReceiptInfo request;
+    request.chequeType = delayedRegItem_.chequeOperation() != OT_SALE_CORRECTION ? 1 : 0;
+    exchange::MarkItemInfo item;
+    item.groupCode = delayedRegItem_.product().goods.productType;
+    item.mark = delayedRegItem_.productMark();
+    item.qty = delayedRegItem_.quantity().value();
+    logMessage(kCategory, LOG_DEBG, QStringLiteral("Выполняется запрос на разблокировку марки..."),
+               QStringLiteral("Cash::slotFiscalPrinterCriticalError"));
+    delayedRegItem_.reset();
+    exchange_.requestProductMarkUnlock(request, item);
 }
 
 void Registration::abandonPrinterMarkCheck()
@@ -1296,10 +1384,10 @@ void Registration::requestMarkLock(bool lock)
     markLockSent_ = lock;
     if (lock) {
         request.chequeType = operation != OT_SALE ? 1 : 0;
-        request.num = QString::number(cash_.docNumber_.value());
+        request.num = QString::number(docNumber_.value());
         request.numThrough = QString::number(fiscalPrinter_.getDocumentCounter() + 1);
         item.code = goods.code.toInt();
-        item.tokenNumber = cash_.receipt_->positionCount() + 1;
+        item.tokenNumber = receipt_.positionCount() + 1;
         exchange_.requestProductMarkLock(request, item);
     } else {
         request.chequeType = operation != OT_SALE_CORRECTION ? 1 : 0;
@@ -1340,7 +1428,7 @@ void Registration::slotTobaccoMarkEntered(const QString &mark)
             }
             if (useTobaccoMarkPrice_) {
                 const qint32 factor =
-                    cash_.catalogue_.barcodeFactor(delayedRegItem_.code());
+                    catalogue_.barcodeFactor(delayedRegItem_.code());
                 goods.clearPriceTable();
                 goods.price = CashCurrency(factor != 0 ? markPrice / factor : markPrice);
             } else {
@@ -1357,7 +1445,7 @@ void Registration::slotTobaccoMarkEntered(const QString &mark)
         logMessage(kCategory, LOG_DEBG, QStringLiteral("Tobacco mark is not valid"), source);
     }
     delayedRegItem_.setProductMark(mark);
-    if (cash_.sale_.onlineMarkCheck() && !mark.isEmpty()) {
+    if (sale_.onlineMarkCheck() && !mark.isEmpty()) {
         const int operation = delayedRegItem_.chequeOperation();
         requestMarkLock(operation == OT_SALE || operation == OT_RETURN);
         return;
@@ -1383,9 +1471,9 @@ void Registration::slotProductMarkEntered(const QString &mark)
                                         GoodsRecord::AlcoholFreeBeer, GoodsRecord::SoftDrinks};
         const bool needsMark =
             std::find(std::begin(strict), std::end(strict), group) != std::end(strict)
-            || (cash_.catalogue_.isMarkRequiredBarcode(delayedRegItem_.code()))
+            || (catalogue_.isMarkRequiredBarcode(delayedRegItem_.code()))
             || (std::find(std::begin(byOwnCode), std::end(byOwnCode), group) != std::end(byOwnCode)
-                && delayedRegItem_.enteredByGoodsCode() && cash_.receipt_->receiptType() == RT_SALE);
+                && delayedRegItem_.enteredByGoodsCode() && receipt_.receiptType() == RT_SALE);
         if (needsMark) {
             delayedRegItem_.reset();
             clearLastScannedMark();
@@ -1395,7 +1483,7 @@ void Registration::slotProductMarkEntered(const QString &mark)
     } else if (compareBarcodeGtin_) {
         const QString gtin = goodsCodeFromMark(mark);
         const QStringList barcodes =
-            cash_.catalogue_.relatedBarcodes(goods.code);
+            catalogue_.relatedBarcodes(goods.code);
         if (!barcodes.contains(gtin)) {
             refuseMark(QStringLiteral("Ошибка"),
                        QStringLiteral("Штрих-код из марки: %1\nне принадлежит этому товару").arg(gtin),
@@ -1405,7 +1493,7 @@ void Registration::slotProductMarkEntered(const QString &mark)
     }
     delayedRegItem_.setProductMark(mark);
     const int operation = delayedRegItem_.chequeOperation();
-    if (cash_.sale_.onlineMarkCheck() && !mark.isEmpty() && (operation == OT_SALE || operation == OT_SALE_CORRECTION)) {
+    if (sale_.onlineMarkCheck() && !mark.isEmpty() && (operation == OT_SALE || operation == OT_SALE_CORRECTION)) {
         requestMarkLock(operation == OT_SALE);
         return;
     }
@@ -1439,7 +1527,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
         delayedRegItem_.setPermitData(permit);
         const QString mark = delayedRegItem_.productMark();
         const GoodsRecord &goods = delayedRegItem_.product().goods;
-        Receipt *receipt = cash_.receipt_;
+        Receipt *receipt = &receipt_;
         const bool passed = isReturnBySaleReceipt(receipt->receiptType())
                             || goods.productType == GoodsRecord::Beer
                             || receipt->checkProductMark(mark, goods, operation);
@@ -1475,7 +1563,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
                              .arg(delayedRegItem_.product().goods.name, previous.toString(), parts.at(1));
     frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{1, true, QStringLiteral("Подтвердить")}, {2, true, QStringLiteral("Отмена")}},
-                         [this](bool accepted) { cash_.askMarkedPriceExit(accepted); });
+                         [this](bool accepted) { askMarkedPriceExit(accepted); });
 }
 
 void Registration::askMarkedPriceExit(bool accepted)
@@ -1502,7 +1590,7 @@ void Registration::startKKTMarkCheck()
         status = 2;
     delayedRegItem_.setPlannedStatus(status);
     frame_.window().enterMarkCheck();
-    const CashierRecord &cashier = cash_.cashier().cashier();
+    const CashierRecord &cashier = sale_.cashier().cashier();
     fiscalPrinter_.checkProductMark(delayedRegItem_.productMark(),
                                     QStringLiteral("%1 %2").arg(cashier.text, cashier.name), status,
                                     delayedRegItem_.quantity().value());
@@ -1557,7 +1645,7 @@ void Registration::finishKKTMarkCheck(int errors)
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::finishKKTMarkCheck"));
     frame_.showMessageBox(QStringLiteral("Результат проверки марки"), text, 2,
                          {{2, true, QStringLiteral("Отмена")}},
-                         [this](bool accepted) { cash_.finishMarkCheckRejected(accepted); });
+                         [this](bool accepted) { finishMarkCheckRejected(accepted); });
 }
 
 void Registration::finishMarkCheckRejected(bool accepted)
@@ -1589,7 +1677,7 @@ void Registration::showReceiptCheckRefusal()
 {
     QString text;
     bool confirmable = false;
-    const int code = cash_.receipt_->lastCheckResult(text, confirmable);
+    const int code = receipt_.lastCheckResult(text, confirmable);
     if (confirmable) {
         delayedRegItem_.setConfirmedCheck(code);
         // The window's usual exit, except that a refusal also ends the
@@ -1599,7 +1687,7 @@ void Registration::showReceiptCheckRefusal()
                              {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
                               {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
                              [this](bool accepted) {
-                                 cash_.queryPrinterStatus();
+                                 shiftReports_.queryPrinterStatus();
                                  if (accepted)
                                      tryRegisterChequeItem();
                                  else
@@ -1610,5 +1698,5 @@ void Registration::showReceiptCheckRefusal()
         frame_.showRefusal(QStringLiteral("Ошибка"), text);
         passOnNextCode();
     }
-    cash_.endCorrectionMode();
+    calls_.endCorrectionMode();
 }

@@ -12,16 +12,55 @@
 #include <QModelIndex>
 #include <QString>
 
-class Cash;
-class DeskFrame;
+#include <functional>
+
+class CardPayment;
 class CashControl;
+class CashItemQueue;
+class ChequeHeaderModel;
+class ChequeItemModel;
+class ChequeProxyModel;
+class ConfigFile;
+class DeskFrame;
 class FavoritesStore;
 class FiscalPrinter;
 class LineDisplayHolder;
+class Login;
+class LoyaltySteps;
+class ModuleHooks;
+class QDataWidgetMapper;
+class QItemSelectionModel;
+class Receipt;
+class ReceiptClose;
+class ReferenceModel;
+class ReferenceProxyModel;
+class ReturnedGoods;
 class SaleRestrictionStore;
+class SaleState;
 class Scanner;
+class Shift;
+class ShiftDocNumber;
+class ShiftReports;
 class WeightMachine;
+namespace arifmetika {
+class Module;
+}
+namespace egais {
+class Module;
+}
 namespace exchange {
+class Module;
+}
+namespace loyalty {
+class Module;
+}
+namespace loymax {
+class Module;
+}
+namespace manzana {
+class Module;
+}
+namespace supra {
 class Module;
 }
 
@@ -37,9 +76,83 @@ public:
     // log line has always carried.
     enum LookupRoad { ByCatalogue = 2759, ByCodeTemplate = 2872, ByGoodsTemplate = 2936 };
 
-    Registration(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, Scanner &scanner, LineDisplayHolder &lineDisplay,
-                 WeightMachine &weightMachine, CashControl &cashControl, exchange::Module &exchange,
-                 SaleRestrictionStore &saleRestrictions, FavoritesStore &favoritesStore);
+    // What the road looks goods up in, records to and reads back.
+    struct Stores
+    {
+        GoodsCatalogue &catalogue;
+        FavoritesStore &favorites;
+        SaleRestrictionStore &saleRestrictions;
+        const ShiftDocNumber &docNumber;
+        const Shift &shift;
+        // What earlier refunds took of the sale a return is loaded from.
+        const ReturnedGoods &returnedGoods;
+    };
+    struct Devices
+    {
+        FiscalPrinter &fiscalPrinter;
+        Scanner &scanner;
+        LineDisplayHolder &lineDisplay;
+        WeightMachine &weightMachine;
+        const CardPayment &cardPayment;
+    };
+    // The other areas the road asks.
+    struct Areas
+    {
+        Login &login;
+        ShiftReports &shiftReports;
+        const ReceiptClose &close;
+        ModuleHooks &moduleHooks;
+        LoyaltySteps &loyaltySteps;
+    };
+    // The modules the road still asks by name.
+    struct Modules
+    {
+        arifmetika::Module &arifmetika;
+        manzana::Module &manzana;
+        const loyalty::Module &loyalty;
+        const loymax::Module &loymax;
+        const supra::Module &supra;
+        const egais::Module &egais;
+    };
+    // What is still the engine's own work.
+    struct EngineCalls
+    {
+        // The engine's signal that the receipt view was refreshed.
+        std::function<void()> codeAdded;
+        // Correction mode off, the receipt's cashier back when it was on.
+        std::function<void()> endCorrectionMode;
+        // False, the refusal shown, when another cashier opened the receipt.
+        std::function<bool()> checkReceiptCashier;
+        std::function<QString()> manzanaCardNumber;
+    };
+    // The receipt and reference views; the engine makes them after its areas.
+    struct Views
+    {
+        CashItemQueue *queue = nullptr;
+        ChequeItemModel *items = nullptr;
+        ChequeProxyModel *itemsProxy = nullptr;
+        ChequeHeaderModel *header = nullptr;
+        QDataWidgetMapper *headerMapper = nullptr;
+        QDataWidgetMapper *footerMapper = nullptr;
+        ReferenceModel *reference = nullptr;
+        ReferenceProxyModel *referenceProxy = nullptr;
+    };
+
+    Registration(DeskFrame &frame, SaleState &sale, Receipt &receipt, CashControl &cashControl,
+                 exchange::Module &exchange, const Stores &stores, const Devices &devices, const Areas &areas,
+                 const Modules &modules, EngineCalls calls);
+    void attachViews(const Views &views);
+    // The current line of the receipt view, made at start-up.
+    void setChequeSelection(QItemSelectionModel *selection) { chequeSelection_ = selection; }
+
+    // --- start-up ---
+    // CASH/RepeatWithSameQty, read among the flags of the CASH section.
+    void readRepeatWithSameQty(ConfigFile &config);
+    // The CASH mark flags AllowNonMarkedTobacco to KKTMarkCheck.
+    void readMarkChecks(ConfigFile &config);
+    // The receipt header shows the pending quantity, the code and the
+    // information text; the reference view the last search.
+    void setModelSources();
 
     // --- code entry ---
     void slotScanner();
@@ -118,15 +231,20 @@ public:
     const QList<ProductMatch> &referenceResult() const { return referenceResult_; }
     void setCanAddProducts(bool canAdd) { canAddProducts_ = canAdd; }
     bool compareBarcodeGtin() const { return compareBarcodeGtin_; }
+    // The pending quantity 1.000 and the typed-quantity and typed-code flags off.
+    void resetQuantityEntry();
+    // A login code is the code being looked up too.
+    void setScannedCode(const QString &code) { scannedCode_.setText(code); }
+    // The code shown as the current input is emptied.
+    void clearLastCode();
+    // The printer failed in a mark check: the mark locked for the pending
+    // registration is freed in the back office and the registration dropped.
+    void unlockPendingMarkAfterPrinterFailure();
 
 private:
     // A return by a sale receipt raises the quantity of matching sale lines.
     void matchReturnToSaleLines();
     void refuseReturnMatch(const QString &title, const QString &text, bool logged);
-
-    friend class Cash;
-    // Start-up fills in the settings of every area.
-    friend class SettingsReader;
 
     bool lookupProduct(const QString &code, const CashCurrency &price, bool fromScanner);
     bool continueWithProduct(const QString &code, ProductMatch product, CashQuantity quantity,
@@ -135,6 +253,8 @@ private:
     // held it, up to its registration.
     void resumeRegistration();
     void beepNotFound();
+    // Logs at WARN that the operation cannot run yet; nothing is changed.
+    static void logNotAvailable(const char *source, const QString &operation);
     // A mark check that cannot run abandons its pending registration.
     void abandonMarkRegistration(const char *source);
     // A mark refused: the registration is dropped and the next code goes on.
@@ -148,16 +268,36 @@ private:
     // false when it cannot run.
     bool startMarkTasks(PrinterRun &run);
 
-    Cash &cash_;
     DeskFrame &frame_;
+    SaleState &sale_;
+    Receipt &receipt_;
+    CashControl &cashControl_;
+    exchange::Module &exchange_;
+    GoodsCatalogue &catalogue_;
+    FavoritesStore &favoritesStore_;
+    SaleRestrictionStore &saleRestrictions_;
+    const ShiftDocNumber &docNumber_;
+    const Shift &shift_;
+    const ReturnedGoods &returnedGoods_;
     FiscalPrinter &fiscalPrinter_;
     Scanner &scanner_;
     LineDisplayHolder &lineDisplay_;
     WeightMachine &weightMachine_;
-    CashControl &cashControl_;
-    exchange::Module &exchange_;
-    SaleRestrictionStore &saleRestrictions_;
-    FavoritesStore &favoritesStore_;
+    const CardPayment &cardPayment_;
+    Login &login_;
+    ShiftReports &shiftReports_;
+    const ReceiptClose &close_;
+    ModuleHooks &moduleHooks_;
+    LoyaltySteps &loyaltySteps_;
+    arifmetika::Module &arifmetika_;
+    manzana::Module &manzana_;
+    const loyalty::Module &loyalty_;
+    const loymax::Module &loymax_;
+    const supra::Module &supra_;
+    const egais::Module &egais_;
+    EngineCalls calls_;
+    Views views_;
+    QItemSelectionModel *chequeSelection_ = nullptr;
 
     ScannedCode scannedCode_;
     ScannedCode lastCode_;

@@ -792,18 +792,14 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     setOneTimeCodeKey(
         config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
     cash_.shiftReports_.setEnableZOnlyIfZeroCash(config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true));
-    cash_.registration_.repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
+    cash_.registration_.readRepeatWithSameQty(config);
     cash_.inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
     cash_.login_.setReceiptOpenCheck(config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true));
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
     cash_.shiftReports_.setSyncTimeWithServer(syncTimeWithServer_);
     cash_.shiftReports_.setTaxPassword(
         toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0)));
-    cash_.registration_.allowNonMarkedTobacco_ = config.getBool(cash, QStringLiteral("AllowNonMarkedTobacco"), false);
-    cash_.registration_.useTobaccoMarkPrice_ = config.getBool(cash, QStringLiteral("UseTobaccoMarkPrice"), false);
-    cash_.registration_.compareBarcodeGtin_ = config.getBool(cash, QStringLiteral("CompareBarcodeGTIN"), true);
-    cash_.sale_.setOnlineMarkCheck(config.getBool(cash, QStringLiteral("OnlineMarkCheck"), false));
-    cash_.registration_.kktMarkCheck_ = config.getBool(cash, QStringLiteral("KKTMarkCheck"), true);
+    cash_.registration_.readMarkChecks(config);
     return true;
 }
 
@@ -1058,8 +1054,7 @@ bool SettingsReader::readCustomerInn(ConfigFile &config)
 
 void SettingsReader::setupModels()
 {
-    cash_.chequeHeaderModel_->setSources(cash_.receipt_, &cash_.registration_.pendingQuantity_,
-                                         &cash_.registration_.lastCode_, &cash_.sale_.infoText());
+    cash_.registration_.setModelSources();
     cash_.headerMapper_->setModel(cash_.chequeHeaderModel_);
     cash_.chequeItemModel_->setReceipt(cash_.receipt_);
     cash_.chequeProxyModel_->setSourceModel(cash_.chequeItemModel_);
@@ -1068,10 +1063,10 @@ void SettingsReader::setupModels()
         cash_.chequeSelection_ = new QItemSelectionModel(cash_.chequeProxyModel_, &cash_);
         QObject::connect(cash_.chequeSelection_, &QItemSelectionModel::currentRowChanged, &cash_,
                          &Cash::slotChequeIndexChanged);
+        cash_.registration_.setChequeSelection(cash_.chequeSelection_);
     }
     cash_.chequeUserModel_->setSources(&cash_.sale_.cashier().cashier(), &cash_.sale_.cashierEntry().name);
     cash_.userMapper_->setModel(cash_.chequeUserModel_);
-    cash_.referenceModel_->setResultList(&cash_.registration_.referenceResult_);
     cash_.referenceProxyModel_->setSourceModel(cash_.referenceModel_);
 }
 
