@@ -49,7 +49,7 @@ Cash::Cash(QObject *parent)
                     saleRestrictions_, favoritesStore_),
       payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
                shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
-               {manzana_, loymax_, supra_}, [this] { endCorrectionMode(); }),
+               {manzana_, loymax_, supra_}),
       booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
                {arifmetika_, loymax_, manzana_, velmora_}, [this](BookingStep step) { bookingStepDone(step); }),
       close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
@@ -455,14 +455,7 @@ void Cash::refreshUserView()
     userMapper_->toLast();
 }
 
-void Cash::resetSaleReturnModeIfEmpty()
-{
-    if (receipt_->itemCount() > 0)
-        return;
-    sale_.setSaleReturnMode(false);
-    sale_.clearInfoText();
-    refreshHeaderView();
-}
+void Cash::resetSaleReturnModeIfEmpty() { login_.resetSaleReturnModeIfEmpty(); }
 
 void Cash::finishModuleReceipt(bool ok)
 {
@@ -486,6 +479,31 @@ void Cash::logNotAvailable(const char *source, const QString &operation)
     logMessage(kCategory, LOG_WARN, QStringLiteral("%1 is not available yet; nothing was changed").arg(operation),
                QLatin1String(source));
 }
+
+// --- login and rights ---
+
+QString Cash::operationName(int operation) { return Login::operationName(operation); }
+bool Cash::hasOperatorRights() { return sale_.rights() != 0; }
+bool Cash::checkOperationRights(int operation) { return login_.checkOperationRights(operation); }
+bool Cash::checkNoOpenDocument(int operation) { return login_.checkNoOpenDocument(operation); }
+bool Cash::checkReceiptCashier() { return login_.checkReceiptCashier(); }
+void Cash::restoreReceiptCashier() { login_.restoreReceiptCashier(); }
+void Cash::endCorrectionMode() { login_.endCorrectionMode(); }
+void Cash::restoreShiftCashier() { login_.restoreShiftCashier(); }
+bool Cash::openTerminalFunctions(int operation) { return payment_.openTerminalFunctions(operation); }
+bool Cash::tryScannerLogin(const QString &code) { return login_.tryScannerLogin(code); }
+bool Cash::tryManualLogin(const QString &code) { return login_.tryManualLogin(code); }
+void Cash::externalAuth(const QString &argument)
+{
+    // The entry calls this right after init: the users table start-up is
+    // activating must be in place before the code is looked up.
+    dataActivation_.waitForUsersActivation();
+    login_.externalAuth(argument);
+}
+void Cash::showExternalAuthErrorMessage() { login_.showExternalAuthErrorMessage(); }
+void Cash::logIn(const CashierRecord &cashier) { login_.logIn(cashier); }
+void Cash::reportLoginToCashControl() { login_.reportLoginToCashControl(); }
+void Cash::logOut() { login_.logOut(); }
 
 // --- data activation ---
 

@@ -644,12 +644,18 @@ private:
         void showWriteErrorMessage(const QString &path) override;
         void showNoSpaceMessage() override;
         int closeApplication() override;
+        void showWarning(const QString &text) override;
+        void showLoginLabel(const QString &text, int ms) override;
         void showCustomerDisplayText(const QString &text, bool centred) override;
         void refreshChequeView() override;
         void refreshHeaderView() override;
         void refreshUserView() override;
         void clearEntryLine() override;
         void passOnNextCode() override;
+        void noteScannedCode(const QString &code) override;
+        void resetQuantityEntry() override;
+        void queryPrinterStatus() override;
+        void showDataStatus() override;
         CashControl::Context cashControlContext() const override;
 
     private:
@@ -657,7 +663,7 @@ private:
     };
     Frame frame_{*this};
     // The cashier's rights to the operations.
-    Login login_{frame_, sale_, *receipt_};
+    Login login_{frame_, sale_, *receipt_, shift_, userStorage, scanner_, cashControl_};
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;
     FileParser fileParser_;
@@ -673,7 +679,6 @@ private:
     bool referenceViewMoveFooterUp_ = false;
     bool refEnable_ = true;
     QItemSelectionModel *chequeSelection_ = nullptr;
-    bool cashierAutoLogin_ = false;
     QString executableHash_;
     SaleRestrictionStore saleRestrictions_;
     CashControl cashControl_;

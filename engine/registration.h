@@ -117,6 +117,15 @@ public:
     CashQuantity pendingQuantity() const { return pendingQuantity_; }
     const QList<ProductMatch> &referenceResult() const { return referenceResult_; }
     void setCanAddProducts(bool canAdd) { canAddProducts_ = canAdd; }
+    // A code entered on another screen (the login) is the code last entered.
+    void noteScannedCode(const QString &code) { scannedCode_.setText(code); }
+    // The next line starts from quantity 1.000, nothing typed.
+    void resetQuantityEntry()
+    {
+        pendingQuantity_ = CashQuantity(1000);
+        qtyTyped_ = false;
+        codeTyped_ = false;
+    }
     bool compareBarcodeGtin() const { return compareBarcodeGtin_; }
 
 private:

@@ -787,14 +787,13 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     // 9. Flags, in the order of the settings table.
     cash_.refEnable_ = config.getBool(cash, QStringLiteral("RefEnable"), true);
     cash_.sale_.setShiftCashierLogic(config.getBool(cash, QStringLiteral("ShiftCashierLogic"), true));
-    cash_.cashierAutoLogin_ = config.getBool(cash, QStringLiteral("CashierAutoLogin"), false);
+    cash_.login_.readSettings(config);
     // No built-in key: one-time codes stay off until the shop configures one.
     setOneTimeCodeKey(
         config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
     cash_.shiftReports_.setEnableZOnlyIfZeroCash(config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true));
     cash_.registration_.repeatWithSameQty_ = config.getBool(cash, QStringLiteral("RepeatWithSameQty"), false);
     cash_.inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
-    cash_.login_.setReceiptOpenCheck(config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true));
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
     cash_.shiftReports_.setSyncTimeWithServer(syncTimeWithServer_);
     cash_.shiftReports_.setTaxPassword(

@@ -35,15 +35,27 @@ public:
         shown << QStringLiteral("close");
         return 0;
     }
+    void showWarning(const QString &text) override { shown << QStringLiteral("warning ") + text; }
+    void showLoginLabel(const QString &text, int ms) override
+    {
+        shown << QStringLiteral("login label %1|%2").arg(text).arg(ms);
+    }
     void showCustomerDisplayText(const QString &, bool) override {}
     void refreshChequeView() override {}
     void refreshHeaderView() override {}
     void refreshUserView() override {}
     void clearEntryLine() override {}
     void passOnNextCode() override {}
+    void noteScannedCode(const QString &code) override { scannedCode = code; }
+    void resetQuantityEntry() override { ++quantityResets; }
+    void queryPrinterStatus() override { ++printerStatusQueries; }
+    void showDataStatus() override {}
     CashControl::Context cashControlContext() const override { return {}; }
 
     QStringList shown;
+    QString scannedCode;
+    int quantityResets = 0;
+    int printerStatusQueries = 0;
 
 private:
     mutable InertWindow window_;

@@ -4,13 +4,16 @@
 
 #include "recordingdeskframe.h"
 
+#include "cashcontrol/cashcontrol.h"
 #include "core/cashierrecord.h"
 #include "core/rightsentry.h"
+#include "devices/scanner.h"
 #include "engine/login.h"
 #include "engine/salestate.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptitem.h"
+#include "receipt/shift.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +58,11 @@ protected:
     Receipt receipt{nullptr, 1, &goods};
     SaleState sale{receipt};
     RecordingDeskFrame frame;
-    Login login{frame, sale, receipt};
+    Shift shift;
+    AuthCodeTable *users = nullptr;
+    Scanner scanner;
+    CashControl cashControl;
+    Login login{frame, sale, receipt, shift, users, scanner, cashControl};
 };
 
 } // namespace
