@@ -52,8 +52,10 @@ Cash::Cash(QObject *parent)
                {manzana_, loymax_, supra_}),
       booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
                {arifmetika_, loymax_, manzana_, velmora_}, [this](BookingStep step) { bookingStepDone(step); }),
-      close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
-             cardPayment_),
+      close_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_,
+             {cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_, cardPayment_, shift_,
+              docNumber_},
+             {payment_, booking_, shiftReports_, dataActivation_, moduleHooks_}, {arifmetika_, loymax_, egais_, velmora_}),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
                     spaceChecker_, modeGuard_, salesStorage_, exchange_, egais_, cashControl_, cardPayment_, payment_,
                     close_, registration_, userStorage),
@@ -660,7 +662,6 @@ void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseC
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }
 void Cash::endReceiptDone() { close_.endReceiptDone(); }
 void Cash::processingRecEnd() { close_.processingRecEnd(); }
-void Cash::resolveInterruptedClose() { close_.resolveInterruptedClose(); }
 void Cash::slotDeviceCancelDone(int errors) { close_.slotDeviceCancelDone(errors); }
 void Cash::reportReceiptMarks(bool afterVoid) { close_.reportReceiptMarks(afterVoid); }
 void Cash::fixAlcoholMarks(bool receiptClosed) { close_.fixAlcoholMarks(receiptClosed); }

@@ -578,7 +578,6 @@ private:
     // settled, or the dialogue is busy).
     bool askAboutRegisteredServicePayments();
     friend class Registration;
-    friend class ReceiptClose;
     friend class SettingsReader;
 
     // The modules' adapters of the shared hooks, in the module order.
@@ -607,8 +606,6 @@ private:
     static bool journalHasReceiptEnd(int documentNumber);
     // After a void, the shift's cashier (the receipt's) is logged in again.
     void restoreShiftCashier();
-    // Device counter at the hand-over of a close, read back after a restart.
-    void resolveInterruptedClose();
 
     // Members in construction order; destruction runs in reverse.
     QPointer<CashWindow> mainWidget_;
