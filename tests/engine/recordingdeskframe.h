@@ -46,16 +46,14 @@ public:
     void refreshUserView() override {}
     void clearEntryLine() override {}
     void passOnNextCode() override {}
-    void noteScannedCode(const QString &code) override { scannedCode = code; }
+    void noteScannedCode(const QString &) override {}
     void resetQuantityEntry() override { ++quantityResets; }
-    void queryPrinterStatus() override { ++printerStatusQueries; }
+    void queryPrinterStatus() override {}
     void showDataStatus() override {}
     CashControl::Context cashControlContext() const override { return {}; }
 
     QStringList shown;
-    QString scannedCode;
     int quantityResets = 0;
-    int printerStatusQueries = 0;
 
 private:
     mutable InertWindow window_;
