@@ -50,15 +50,16 @@ Cash::Cash(QObject *parent)
                     {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardPayment_},
                     {login_, shiftReports_, close_, moduleHooks_, loyaltySteps_},
                     {arifmetika_, manzana_, loyalty_, loymax_, supra_, egais_},
-                    {[this] { emit codeAdded(); }, [this] { endCorrectionMode(); },
-                     [this] { return checkReceiptCashier(); }, [this] { return manzanaCardNumber(); }}),
+                    {[this] { emit codeAdded(); }, [this] { return manzanaCardNumber(); }}),
       payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
                shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
-               {manzana_, loymax_, supra_}, [this] { endCorrectionMode(); }),
+               {manzana_, loymax_, supra_}),
       booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
                {arifmetika_, loymax_, manzana_, velmora_}, [this](BookingStep step) { bookingStepDone(step); }),
-      close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
-             cardPayment_),
+      close_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_,
+             {cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_, cardPayment_, shift_,
+              docNumber_},
+             {payment_, booking_, shiftReports_, dataActivation_, moduleHooks_}, {arifmetika_, loymax_, egais_, velmora_}),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
                     spaceChecker_, modeGuard_, salesStorage_, exchange_, egais_, cashControl_, cardPayment_, payment_,
                     close_, registration_, userStorage),
@@ -461,14 +462,7 @@ void Cash::refreshUserView()
     userMapper_->toLast();
 }
 
-void Cash::resetSaleReturnModeIfEmpty()
-{
-    if (receipt_->itemCount() > 0)
-        return;
-    sale_.setSaleReturnMode(false);
-    sale_.clearInfoText();
-    refreshHeaderView();
-}
+void Cash::resetSaleReturnModeIfEmpty() { login_.resetSaleReturnModeIfEmpty(); }
 
 void Cash::finishModuleReceipt(bool ok)
 {
@@ -486,6 +480,31 @@ void Cash::attachLoyaltyWidget(QWidget *widget)
 {
     loyalty_.setWidget(qobject_cast<loyalty::MainWidget *>(widget));
 }
+
+// --- login and rights ---
+
+QString Cash::operationName(int operation) { return Login::operationName(operation); }
+bool Cash::hasOperatorRights() { return sale_.rights() != 0; }
+bool Cash::checkOperationRights(int operation) { return login_.checkOperationRights(operation); }
+bool Cash::checkNoOpenDocument(int operation) { return login_.checkNoOpenDocument(operation); }
+bool Cash::checkReceiptCashier() { return login_.checkReceiptCashier(); }
+void Cash::restoreReceiptCashier() { login_.restoreReceiptCashier(); }
+void Cash::endCorrectionMode() { login_.endCorrectionMode(); }
+void Cash::restoreShiftCashier() { login_.restoreShiftCashier(); }
+bool Cash::openTerminalFunctions(int operation) { return payment_.openTerminalFunctions(operation); }
+bool Cash::tryScannerLogin(const QString &code) { return login_.tryScannerLogin(code); }
+bool Cash::tryManualLogin(const QString &code) { return login_.tryManualLogin(code); }
+void Cash::externalAuth(const QString &argument)
+{
+    // The entry calls this right after init: the users table start-up is
+    // activating must be in place before the code is looked up.
+    dataActivation_.waitForUsersActivation();
+    login_.externalAuth(argument);
+}
+void Cash::showExternalAuthErrorMessage() { login_.showExternalAuthErrorMessage(); }
+void Cash::logIn(const CashierRecord &cashier) { login_.logIn(cashier); }
+void Cash::reportLoginToCashControl() { login_.reportLoginToCashControl(); }
+void Cash::logOut() { login_.logOut(); }
 
 // --- data activation ---
 
@@ -642,7 +661,6 @@ void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseC
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }
 void Cash::endReceiptDone() { close_.endReceiptDone(); }
 void Cash::processingRecEnd() { close_.processingRecEnd(); }
-void Cash::resolveInterruptedClose() { close_.resolveInterruptedClose(); }
 void Cash::slotDeviceCancelDone(int errors) { close_.slotDeviceCancelDone(errors); }
 void Cash::reportReceiptMarks(bool afterVoid) { close_.reportReceiptMarks(afterVoid); }
 void Cash::fixAlcoholMarks(bool receiptClosed) { close_.fixAlcoholMarks(receiptClosed); }

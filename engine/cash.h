@@ -577,7 +577,6 @@ private:
     // False when nothing was asked (none registered, a close is being
     // settled, or the dialogue is busy).
     bool askAboutRegisteredServicePayments();
-    friend class ReceiptClose;
     friend class SettingsReader;
 
     // The modules' adapters of the shared hooks, in the module order.
@@ -606,8 +605,6 @@ private:
     static bool journalHasReceiptEnd(int documentNumber);
     // After a void, the shift's cashier (the receipt's) is logged in again.
     void restoreShiftCashier();
-    // Device counter at the hand-over of a close, read back after a restart.
-    void resolveInterruptedClose();
 
     // Members in construction order; destruction runs in reverse.
     QPointer<CashWindow> mainWidget_;
@@ -643,12 +640,18 @@ private:
         void showWriteErrorMessage(const QString &path) override;
         void showNoSpaceMessage() override;
         int closeApplication() override;
+        void showWarning(const QString &text) override;
+        void showLoginLabel(const QString &text, int ms) override;
         void showCustomerDisplayText(const QString &text, bool centred) override;
         void refreshChequeView() override;
         void refreshHeaderView() override;
         void refreshUserView() override;
         void clearEntryLine() override;
         void passOnNextCode() override;
+        void noteScannedCode(const QString &code) override;
+        void resetQuantityEntry() override;
+        void queryPrinterStatus() override;
+        void showDataStatus() override;
         CashControl::Context cashControlContext() const override;
 
     private:
@@ -656,7 +659,7 @@ private:
     };
     Frame frame_{*this};
     // The cashier's rights to the operations.
-    Login login_{frame_, sale_, *receipt_};
+    Login login_{frame_, sale_, *receipt_, shift_, userStorage, scanner_, cashControl_};
     PictureStore pictureStore_;
     FavoritesStore favoritesStore_;
     FileParser fileParser_;
@@ -672,7 +675,6 @@ private:
     bool referenceViewMoveFooterUp_ = false;
     bool refEnable_ = true;
     QItemSelectionModel *chequeSelection_ = nullptr;
-    bool cashierAutoLogin_ = false;
     QString executableHash_;
     SaleRestrictionStore saleRestrictions_;
     CashControl cashControl_;

@@ -36,6 +36,8 @@ void Cash::Frame::showPrinterCriticalError(const QString &text) { emit cash_.sig
 void Cash::Frame::showWriteErrorMessage(const QString &path) { cash_.slotWriteErrorMessage(path); }
 void Cash::Frame::showNoSpaceMessage() { cash_.showNoSpaceMessage(); }
 int Cash::Frame::closeApplication() { return cash_.closeApplication(); }
+void Cash::Frame::showWarning(const QString &text) { cash_.slotShowMessage(text); }
+void Cash::Frame::showLoginLabel(const QString &text, int ms) { emit cash_.setLoginLabel(text, ms); }
 void Cash::Frame::showCustomerDisplayText(const QString &text, bool centred)
 {
     cash_.showCustomerDisplayText(text, centred);
@@ -45,6 +47,10 @@ void Cash::Frame::refreshHeaderView() { cash_.refreshHeaderView(); }
 void Cash::Frame::refreshUserView() { cash_.refreshUserView(); }
 void Cash::Frame::clearEntryLine() { cash_.clearEntryLine(); }
 void Cash::Frame::passOnNextCode() { cash_.passOnNextCode(); }
+void Cash::Frame::noteScannedCode(const QString &code) { cash_.registration_.setScannedCode(code); }
+void Cash::Frame::resetQuantityEntry() { cash_.registration_.resetQuantityEntry(); }
+void Cash::Frame::queryPrinterStatus() { cash_.queryPrinterStatus(); }
+void Cash::Frame::showDataStatus() { cash_.showDataStatus(); }
 CashControl::Context Cash::Frame::cashControlContext() const { return cash_.cashControlContext(); }
 
 // --- messages ---

@@ -76,6 +76,22 @@ void Cash::composeModuleHooks()
         if (arifmetika->isEnabled())
             arifmetika->clearPayments();
     };
+    // Sold: the payments the completed close carried are asked about now
+    // (the service may have committed them while the desk was down), marked
+    // sold first: a stop after the modules were noted as told, before their
+    // mark reached the file, leaves them unmarked, and the device's count
+    // says they were sold. Not sold: the receipt stays open, and its service
+    // lines keep their payments for the next close when the two match.
+    // Payments of earlier receipts waited for this answer either way.
+    a.settleInterruptedClose = [=](bool sold) {
+        if (!arifmetika->isEnabled())
+            return;
+        if (sold)
+            arifmetika->markPaymentsRegistered();
+        else
+            c->matchRestoredServiceLines();
+        c->resolveRegisteredServicePayments();
+    };
     moduleHooks_.add(a);
 
     ModuleHooks::Adapter m{"manzana", {}, {}, {}, {}, {}};

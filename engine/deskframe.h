@@ -8,8 +8,9 @@
 #include <initializer_list>
 
 // What an area of the engine may ask of the desk as a whole: the window,
-// the messages, the customer display, the receipt views, the entry line,
-// the next waiting code and the cash-control context. The engine
+// the messages, the login label, the customer display, the receipt views,
+// the entry line, the next waiting code, the printer's and the data's
+// status and the cash-control context. The engine
 // implements it; a test hands an area a recording one.
 class DeskFrame
 {
@@ -54,6 +55,10 @@ public:
     virtual void showWriteErrorMessage(const QString &path) = 0;
     virtual void showNoSpaceMessage() = 0;
     virtual int closeApplication() = 0;
+    // Shown and logged once there is a window: a warning with button 2 only.
+    virtual void showWarning(const QString &text) = 0;
+    // The login screen's label, shown for ms milliseconds.
+    virtual void showLoginLabel(const QString &text, int ms) = 0;
 
     // --- the customer display ---
     virtual void showCustomerDisplayText(const QString &text, bool centred) = 0;
@@ -68,6 +73,15 @@ public:
     virtual void clearEntryLine() = 0;
     // Ends a code that registered nothing and left nothing waiting.
     virtual void passOnNextCode() = 0;
+    // A code the cashier entered on another screen (the login) is the code
+    // last entered.
+    virtual void noteScannedCode(const QString &code) = 0;
+    // The next line starts from quantity 1.000, nothing typed.
+    virtual void resetQuantityEntry() = 0;
+
+    // --- the printer's and the received data's status ---
+    virtual void queryPrinterStatus() = 0;
+    virtual void showDataStatus() = 0;
 
     // --- the cash-control feed ---
     virtual CashControl::Context cashControlContext() const = 0;

@@ -68,3 +68,11 @@ void ModuleHooks::dropReceipt()
             adapter.dropReceipt();
     }
 }
+
+void ModuleHooks::settleInterruptedClose(bool sold)
+{
+    for (const Adapter &adapter : qAsConst(adapters_)) {
+        if (adapter.settleInterruptedClose)
+            adapter.settleInterruptedClose(sold);
+    }
+}

@@ -22,6 +22,7 @@ public:
         std::function<void()> startReceipt;
         std::function<void(bool ok)> endReceipt;
         std::function<void()> dropReceipt;
+        std::function<void(bool sold)> settleInterruptedClose;
         bool resultsConnected = false;
     };
     // The engine adds the adapters in its module order.
@@ -40,6 +41,9 @@ public:
     void endReceipt(bool ok);
     // A voided receipt: each module drops what it holds for it.
     void dropReceipt();
+    // A close a stop interrupted is settled: the device sold the receipt
+    // (sold) or holds no sale of it, and it stays open.
+    void settleInterruptedClose(bool sold);
 
 private:
     void connectResults(Adapter &adapter);

@@ -65,12 +65,27 @@ const int kRefundToCard = 1;
 PaymentEntry::PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                            FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
                            LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
-                           const Documents &documents, const Modules &modules, std::function<void()> endCorrectionMode)
+                           const Documents &documents, const Modules &modules)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
       cardPayment_(cardPayment), cashControl_(cashControl), lineDisplay_(lineDisplay), close_(close),
-      shiftReports_(shiftReports), documents_(documents), modules_(modules),
-      endCorrectionMode_(std::move(endCorrectionMode))
+      shiftReports_(shiftReports), documents_(documents), modules_(modules)
 {
+}
+
+bool PaymentEntry::openTerminalFunctions(int operation)
+{
+    constexpr int kTerminalRight = 7;
+    if (!sale_.hasRight(kTerminalRight)) {
+        frame_.showStandardMessage(QStringLiteral("Внимание"),
+                                   QStringLiteral("Вы не имеете полномочий для выполнения данной операции"));
+        return false;
+    }
+    // Kept as built: the service functions run on payment type 1's terminal.
+    setCardTerminal(paymentTypeCode(1));
+    if (!cardPayment_.processService(operation, paymentTypeCode(1)))
+        return false;
+    setCardOperationMode(MD_SERVICE);
+    return true;
 }
 
 void PaymentEntry::closeUnlessCardOperationRuns(const PaymentSet &payments)
@@ -617,7 +632,7 @@ void PaymentEntry::finishLoad(int receiptType)
 {
     frame_.window().messageExitRequest();
     receipt_.rebuildItemIndex();
-    endCorrectionMode_();
+    login_.endCorrectionMode();
     frame_.refreshChequeView();
     if (receiptType >= 0)
         receipt_.setReceiptType(receiptType);
@@ -789,7 +804,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
     }
     receipt->reset();
     frame_.window().messageExitRequest();
-    endCorrectionMode_();
+    login_.endCorrectionMode();
     frame_.refreshChequeView();
 }
 

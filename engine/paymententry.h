@@ -13,8 +13,6 @@
 #include <QString>
 #include <QVector>
 
-#include <functional>
-
 class CardPayment;
 class DeskFrame;
 class CashControl;
@@ -67,12 +65,12 @@ public:
         loymax::Module &loymax;
         supra::Module &supra;
     };
-    // engine: the context of the timers. endCorrectionMode: the correction
-    // mode ends and the receipt's cashier is back (the login's work).
+    // engine: the context of the timers. login: the rights, and the end of
+    // correction mode with the receipt's cashier back.
     PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                  FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
                  LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
-                 const Documents &documents, const Modules &modules, std::function<void()> endCorrectionMode);
+                 const Documents &documents, const Modules &modules);
 
     // --- payment entry and card payment ---
     void refreshCloseChequeTotals();
@@ -98,6 +96,8 @@ public:
     void slotApprovedOperation(int amount);
     bool slotSetExtScreen(const ScrnParams &params);
     void slotHideExtScreen();
+    // The payment terminal's service functions; needs right 7.
+    bool openTerminalFunctions(int operation);
 
     // --- card refund and sale-return print ---
     bool processCardRefund(int paymentType);
@@ -167,7 +167,6 @@ private:
     ShiftReports &shiftReports_;
     Documents documents_;
     Modules modules_;
-    std::function<void()> endCorrectionMode_;
 
     CashCurrency cashPaymentMax_;
     ChangeCheck changeCheck_;

@@ -45,6 +45,8 @@ public:
                    const ShiftDocNumber &docNumber, DocumentStorage &docStorage, CardPayment &cardPayment,
                    const PaymentEntry &payment, const Modules &modules, std::function<void(Step)> stepDone);
 
+    // A step of the booking done outside this class (the shift count).
+    void noteStep(Step step) { stepDone_(step); }
     void reportDocument(int fiscalReceiptCounter, const PaymentSet &payments, int nextFiscalDocNumber, int receiptType);
     void reportVoidDocument(int fiscalReceiptCounter, int nextFiscalDocNumber, bool cashVoid);
     // A receipt's document is in the store (void or not).

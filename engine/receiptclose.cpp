@@ -7,9 +7,29 @@
 #include "core/cashcontrollerwindow.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
-#include "engine/cash.h"
-#include "engine/deskframe.h"
+#include "cardpayment/cardpayment.h"
+#include "core/cashmodeguard.h"
+#include "core/configfile.h"
+#include "core/shiftdocnumber.h"
+#include "devices/linedisplayholder.h"
 #include "engine/cashwindow.h"
+#include "engine/dataactivation.h"
+#include "engine/deskframe.h"
+#include "engine/login.h"
+#include "engine/modulehooks.h"
+#include "engine/paymententry.h"
+#include "engine/receiptbooking.h"
+#include "engine/salestate.h"
+#include "engine/shiftreports.h"
+#include "exchange/egaismodule.h"
+#include "exchange/exchangemodule.h"
+#include "fiscal/fiscalprinter.h"
+#include "arifmetika/arifmetikamodule.h"
+#include "loymax/loymaxmodule.h"
+#include "receipt/salerestrictionstore.h"
+#include "receipt/salesstorage.h"
+#include "receipt/shift.h"
+#include "velmora/velmoraclient.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
@@ -43,21 +63,73 @@ bool documentCounterMovedOn(int now, int handedOver)
 
 } // namespace
 
-ReceiptClose::ReceiptClose(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CashControl &cashControl,
-                           LineDisplayHolder &lineDisplay, SaleRestrictionStore &saleRestrictions,
-                           exchange::Module &exchange, CashModeGuard &modeGuard, SalesStorage &salesStorage,
-                           CardPayment &cardPayment)
-    : cash_(cash), frame_(frame), fiscalPrinter_(fiscalPrinter), cashControl_(cashControl), lineDisplay_(lineDisplay),
-      saleRestrictions_(saleRestrictions), exchange_(exchange), modeGuard_(modeGuard), salesStorage_(salesStorage),
-      cardPayment_(cardPayment)
+ReceiptClose::ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                           FiscalPrinter &fiscalPrinter, const Desk &desk, const Areas &areas, const Modules &modules)
+    : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
+      cashControl_(desk.cashControl), lineDisplay_(desk.lineDisplay), saleRestrictions_(desk.saleRestrictions),
+      exchange_(desk.exchange), modeGuard_(desk.modeGuard), salesStorage_(desk.salesStorage),
+      cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber), payment_(areas.payment),
+      booking_(areas.booking), shiftReports_(areas.shiftReports), dataActivation_(areas.dataActivation),
+      moduleHooks_(areas.moduleHooks), modules_(modules)
 {
+}
+
+unsigned ReceiptClose::nextFiscalDocNumber() const
+{
+    return unsigned(fiscalPrinter_.nextDocumentNumber());
+}
+
+void ReceiptClose::readVoidSettings(ConfigFile &config)
+{
+    alwaysSoftVoid_ = config.getBool(QStringLiteral("CHEQUE"), QStringLiteral("AlwaysSoftVoid"), false);
+}
+
+void ReceiptClose::readAfterCloseSettings(ConfigFile &config)
+{
+    retBackChequeOnReceiptPrint_ =
+        config.getBool(QStringLiteral("CHEQUE"), QStringLiteral("RetBackChequeOnReceiptPrint"), false);
+}
+
+void ReceiptClose::readGoodsChequeHeader(ConfigFile &config)
+{
+    goodsChequeHeader_.clear();
+    for (int i = 1; i <= 6; ++i)
+        goodsChequeHeader_.append(
+            config.getString(QStringLiteral("CHEQUE"), QStringLiteral("GoodsChequeHeader%1").arg(i), QString()));
+    goodsChequeHeader_.removeAll(QString());
+}
+
+void ReceiptClose::readCustomerInn(ConfigFile &config)
+{
+    const QString section = QStringLiteral("CUSTOMER_INN");
+    customerInn_.clear();
+    useCustomerInn_ = config.getBool(section, QStringLiteral("UseCustomerINN"), false);
+    if (!useCustomerInn_)
+        return;
+    const QString name = config.getString(section, QStringLiteral("CustomerName"), QString());
+    const QString inn = config.getString(section, QStringLiteral("CustomerINN"), QString());
+    customerInn_.append(QStringList{name, inn});
+}
+
+void ReceiptClose::resumeInterruptedClose()
+{
+    // A receipt whose close was handed to the printer before the stop waits
+    // for the status answer, which tells whether the device registered it.
+    const ClosedReceiptRecord::Entry closing = receipt_.closeRecord().entry();
+    closeResolutionPending_ = receipt_.itemCount() > 0 && closing.receiptUuid == receipt_.receiptUuid()
+                              && closing.stage == ClosedReceiptRecord::HandedToPrinter;
+    // One the printer ended but whose booking stopped halfway is finished
+    // before anything else can touch it; that needs no device.
+    if (receipt_.itemCount() > 0 && closing.receiptUuid == receipt_.receiptUuid()
+        && closing.stage == ClosedReceiptRecord::Booked)
+        resolveInterruptedClose();
 }
 
 bool ReceiptClose::canChequeClose()
 {
-    if (cash_.receipt_->itemCount() == 0 || closeResolutionPending_)
+    if (receipt_.itemCount() == 0 || closeResolutionPending_)
         return false;
-    for (const ReceiptItem &item : cash_.receipt_->items()) {
+    for (const ReceiptItem &item : receipt_.items()) {
         const QList<SaleRestriction> restrictions =
             saleRestrictions_.restrictionsFor(item.goods.restrictionMask, false, QDateTime::currentDateTime());
         for (const SaleRestriction &r : restrictions) {
@@ -75,7 +147,7 @@ bool ReceiptClose::canChequeClose()
                            "принтера и что принтер включён."));
         return false;
     }
-    if (cash_.receipt_->receiptType() == RT_FULL_RETURN && !cash_.receipt_->refundLinesMatched()) {
+    if (receipt_.receiptType() == RT_FULL_RETURN && !receipt_.refundLinesMatched()) {
         frame_.showRefusal(QStringLiteral("Внимание"),
                           QStringLiteral("Закрытие чека невозможно:\nВ чек возврата добавлены не "
                                          "все товары,\nкоторые были в чеке продажи."));
@@ -83,25 +155,25 @@ bool ReceiptClose::canChequeClose()
     }
     if (useCustomerInn_) {
         if (customerInn_.isEmpty()) {
-            cash_.slotShowMessage(QStringLiteral("No valid INN presented"));
+            frame_.showWarning(QStringLiteral("No valid INN presented"));
             return false;
         }
         for (const QStringList &pair : customerInn_) {
             if (!QRegExp(QStringLiteral("\\d{10}|\\d{12}")).exactMatch(pair.value(1))) {
-                cash_.slotShowMessage(
+                frame_.showWarning(
                     QStringLiteral("Указанный ИНН покупателя не соответствует формату:\n%1").arg(pair.value(1)));
                 return false;
             }
         }
-        cash_.receipt_->setCustomerInn(customerInn_.first().value(1));
+        receipt_.setCustomerInn(customerInn_.first().value(1));
     }
-    const CashCurrency due = cash_.receipt_->receiptTotal(0);
-    return due.value() > 0 || (cash_.receipt_->receiptType() == RT_FULL_RETURN && due.value() == 0);
+    const CashCurrency due = receipt_.receiptTotal(0);
+    return due.value() > 0 || (receipt_.receiptType() == RT_FULL_RETURN && due.value() == 0);
 }
 
 bool ReceiptClose::askSkipPaperCheque()
 {
-    if (cash_.receipt_->paperReceiptDecision() != 0)
+    if (receipt_.paperReceiptDecision() != 0)
         return true;
     frame_.showMessageBox(QStringLiteral("Внимание"), QStringLiteral("Не печатать бумажный чек?"), 3,
                          {{1, true, QStringLiteral("Да"), QStringLiteral("Не печатать")},
@@ -113,7 +185,7 @@ bool ReceiptClose::askSkipPaperCheque()
 void ReceiptClose::answerPaperReceiptQuestion(bool accepted)
 {
     // Accepted: no paper receipt (2); refused: print it (1).
-    cash_.receipt_->setCashierPrintChoice(accepted ? 2 : 1);
+    receipt_.setCashierPrintChoice(accepted ? 2 : 1);
 }
 
 void ReceiptClose::toggleGoodsCheque()
@@ -130,14 +202,14 @@ void ReceiptClose::showTotalOnCustomerDisplay()
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     lineDisplay_.showLines(QStringLiteral("ЗАКРЫТИЕ ЧЕКА"),
                            displayLine(QStringLiteral("ИТОГ "),
-                                       QStringLiteral(" = %1").arg(cash_.receipt_->receiptTotal(0).toString()), width));
+                                       QStringLiteral(" = %1").arg(receipt_.receiptTotal(0).toString()), width));
 }
 
 void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
 {
     const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
     const CashCurrency paid = payments.total();
-    const CashCurrency change = paid - cash_.receipt_->receiptTotal(0);
+    const CashCurrency change = paid - receipt_.receiptTotal(0);
     lineDisplay_.showLines(
         displayLine(QStringLiteral("ПОЛУЧЕНО"), QStringLiteral(" : %1").arg(paid.toString()), width),
         displayLine(QStringLiteral("СДАЧА "), QStringLiteral(" = %1").arg(change.toString()), width));
@@ -146,24 +218,24 @@ void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
 void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::preProcessCloseCheque");
-    if (cash_.receipt_->itemCount() == 0) {
+    if (receipt_.itemCount() == 0) {
         logMessage(kCategory, LOG_ERRR, QStringLiteral("zero sized Receipt"), source);
         return;
     }
-    if (cash_.receipt_->isPrintingStarted()) {
+    if (receipt_.isPrintingStarted()) {
         logMessage(kCategory, LOG_ERRR, QStringLiteral("printing in progress"), source);
         return;
     }
     closePayments_ = payments;
-    const bool sale = cash_.receipt_->receiptType() == RT_SALE;
-    if (sale && cash_.arifmetika_.isEnabled() && cash_.arifmetika_.hasUncommittedPayments()
-        && cash_.receipt_->hasServicePayments()) {
+    const bool sale = receipt_.receiptType() == RT_SALE;
+    if (sale && modules_.arifmetika.isEnabled() && modules_.arifmetika.hasUncommittedPayments()
+        && receipt_.hasServicePayments()) {
         // The module commits its payments and comes back to the close.
-        cash_.arifmetika_.closeCheque();
+        modules_.arifmetika.closeCheque();
         frame_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
         return;
     }
-    if (sale && cash_.loymax_.isEnabled() && !loymaxDiscountText().isEmpty() && cash_.loymax_.pendingText().isEmpty()
+    if (sale && modules_.loymax.isEnabled() && !loymaxDiscountText().isEmpty() && modules_.loymax.pendingText().isEmpty()
         && handLoymaxPayments(closePayments_)) {
         frame_.window().processEvent(CashController::CE_LOYMAX);
         return;
@@ -173,7 +245,7 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         processCloseCheque(closePayments_);
         return;
     }
-    cash_.payment_.printCardSlips(slips, true);
+    payment_.printCardSlips(slips, true);
 }
 
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)
@@ -181,42 +253,42 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     const QString source = QStringLiteral("Cash::processCloseCheque");
     // A receipt whose earlier close was handed to the printer is closed
     // again only after the device said what became of it.
-    const ClosedReceiptRecord::Entry record = cash_.receipt_->closeRecord().entry();
-    if (record.receiptUuid == cash_.receipt_->receiptUuid() && record.stage == ClosedReceiptRecord::HandedToPrinter
+    const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
+    if (record.receiptUuid == receipt_.receiptUuid() && record.stage == ClosedReceiptRecord::HandedToPrinter
         && resolvedOpenReceipt_ != record.receiptUuid) {
         closePayments_ = payments;
         closeAfterResolution_ = true;
         closeResolutionPending_ = true;
-        cash_.queryPrinterStatus();
+        shiftReports_.queryPrinterStatus();
         return;
     }
     // The printer still runs a list (a status query after a message, say):
     // the close could not start, and the cashier is told so.
     if (fiscalPrinter_.isRunning()) {
-        cash_.showFiscalNotReadyMessage();
+        shiftReports_.showFiscalNotReadyMessage();
         return;
     }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     if (!modeGuard_.enterReceiptEnd())
         return;
-    const int type = cash_.receipt_->receiptType();
+    const int type = receipt_.receiptType();
     if (isReturnReceipt(type))
-        cash_.showSaleReturnTotalOnDisplay(payments);
+        payment_.showSaleReturnTotalOnDisplay(payments);
     else
         showChangeOnCustomerDisplay(payments);
 
     closeFeed_ = CloseFeed();
     closeFeed_.sale = type == RT_SALE;
     closeFeed_.cash = payments.amount(0);
-    closeFeed_.due = cash_.receipt_->receiptTotal(0);
+    closeFeed_.due = receipt_.receiptTotal(0);
     closeFeed_.change = payments.total() - closeFeed_.due;
     closeFeed_.nonCash = payments.nonCashTotal();
     closeFeed_.context = frame_.cashControlContext();
-    closeFeed_.receiptUuid = cash_.receipt_->receiptUuid();
+    closeFeed_.receiptUuid = receipt_.receiptUuid();
 
-    if (!cash_.receipt_->closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
+    if (!receipt_.closeCheque(payments, &fiscalPrinter_, goodsChequeHeader_, printGoodsCheque_)) {
         modeGuard_.setPassive();
-        cash_.finishModuleReceipt(false);
+        moduleHooks_.endReceipt(false);
         return;
     }
     closeFeed_.pending = true;
@@ -225,21 +297,21 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         printGoodsCheque_ = false;
         frame_.window().setStatusPrintGoods(false);
     }
-    cash_.sale_.setPrinterBusy(true);
+    sale_.setPrinterBusy(true);
     if (closeRun_.start(PrinterRun::WhenReadyToPrint)) {
-        if (!cash_.hasNonCashPayment()) {
-            cash_.payment_.clearPaymentEntry();
+        if (!receipt_.hasNonCashPayment()) {
+            payment_.clearPaymentEntry();
             frame_.window().clearPaymentEntry();
         }
         return;
     }
-    cash_.finishModuleReceipt(false);
+    moduleHooks_.endReceipt(false);
     logMessage(kCategory, LOG_ERRR, QStringLiteral("cheque->closeCheque FAILED"), source);
     fiscalPrinter_.clearTasks();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     fiscalPrinter_.finishProgress();
-    cash_.receipt_->reloadFormatterScript();
+    receipt_.reloadFormatterScript();
     closeFeed_.pending = false;
 }
 
@@ -275,36 +347,25 @@ void ReceiptClose::sendCloseFeed()
 void ReceiptClose::endReceiptDone()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::endReceiptDone"));
-    const bool noCash = cash_.activePaymentSet().amount(0).value() == 0;
+    const bool noCash = receipt_.activePaymentSet().amount(0).value() == 0;
     sendCloseFeed();
     handReceiptToModules();
-    cash_.velmora_.resetExchangeStatus();
+    modules_.velmora.resetExchangeStatus();
     processingRecEnd();
     bookClosedReceipt(true, noCash);
 }
 
-// The payments the completed close carried are asked about now: the
-// service may have committed them while the desk was down. They are marked
-// sold first: a stop after the modules were noted as told, before their mark
-// reached the file, leaves them unmarked, and the device's count says they
-// were sold.
+// The modules settle the payments of a close the device completed.
 void ReceiptClose::resolveServicePayments()
 {
-    if (!cash_.arifmetika_.isEnabled())
-        return;
-    cash_.arifmetika_.markPaymentsRegistered();
-    cash_.resolveRegisteredServicePayments();
+    moduleHooks_.settleInterruptedClose(true);
 }
 
-// The device holds no sale of the receipt: it stays open, and its service
-// lines keep their payments for the next close when the two match. Payments
-// of earlier receipts waited for this answer before being asked about.
+// The device holds no sale of the receipt: the modules keep what the next
+// close needs.
 void ReceiptClose::matchUnsoldServicePayments()
 {
-    if (!cash_.arifmetika_.isEnabled())
-        return;
-    cash_.matchRestoredServiceLines();
-    cash_.resolveRegisteredServicePayments();
+    moduleHooks_.settleInterruptedClose(false);
 }
 
 // The refund the device printed is recorded before anything else: before
@@ -314,24 +375,24 @@ void ReceiptClose::matchUnsoldServicePayments()
 // whose return lines the receipt holds is the same however often it runs.
 void ReceiptClose::recordPrintedRefunds()
 {
-    if (!cash_.arifmetika_.isEnabled())
+    if (!modules_.arifmetika.isEnabled())
         return;
     QStringList lines;
-    for (const ReceiptItem &item : cash_.receipt_->items())
+    for (const ReceiptItem &item : receipt_.items())
         if (item.section == 2)
             lines.append(item.goods.name);
     if (!lines.isEmpty())
-        cash_.arifmetika_.clearRefundedPayments(lines);
+        modules_.arifmetika.clearRefundedPayments(lines);
 }
 
 void ReceiptClose::handReceiptToModules()
 {
     const QString source = QStringLiteral("Cash::handReceiptToModules");
-    const QString uuid = cash_.receipt_->receiptUuid();
+    const QString uuid = receipt_.receiptUuid();
     recordPrintedRefunds();
     // Noted before the modules run: a module queues its deliveries, and a
     // stop in between must not queue them twice.
-    ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
+    ClosedReceiptRecord &record = receipt_.closeRecord();
     if (record.isClosed(uuid)) {
         if (record.hasBookingStep(ClosedReceiptRecord::ModulesHandedOver)) {
             logMessage(kCategory, LOG_WARN,
@@ -341,32 +402,32 @@ void ReceiptClose::handReceiptToModules()
         record.noteBookingStep(uuid, ClosedReceiptRecord::ModulesHandedOver);
     }
     logMessage(kCategory, LOG_INFO, QStringLiteral("receipt %1: the modules are told it ended").arg(uuid), source);
-    cash_.finishModuleReceipt(true);
+    moduleHooks_.endReceipt(true);
 }
 
 void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
-    cash_.cashTotals().clearReadFlags();
+    shiftReports_.cashTotals().clearReadFlags();
     frame_.clearEntryLine();
-    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(cash_.docNumber_.toString()),
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
-    cash_.docNumber_.increment();
+    docNumber_.increment();
     // The window leaves the close screen before a data activation below can
     // put up its busy screen.
     if (fromPrinter) {
         // The document is closed: the cashier may leave the close screen.
-        cash_.sale_.setPrinterBusy(false);
+        sale_.setPrinterBusy(false);
         if (retBackChequeOnReceiptPrint_ || noCash)
             frame_.window().closeChequeFinished();
         frame_.window().setCloseChequeLocked(true);
     }
-    frame_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(cash_.sale_.cashNumber()), true);
-    cash_.receipt_->clearCashier();
-    cash_.sale_.setSessionIsShiftCashier(cash_.shift_.cashier() == cash_.sale_.cashier().cashier());
-    cash_.resetSaleReturnModeIfEmpty();
-    cash_.payment_.clearCardApproval();
-    cash_.activateUpdatedData();
+    frame_.showCustomerDisplayText(QStringLiteral("КАССА %1").arg(sale_.cashNumber()), true);
+    receipt_.clearCashier();
+    sale_.setSessionIsShiftCashier(shift_.cashier() == sale_.cashier().cashier());
+    login_.resetSaleReturnModeIfEmpty();
+    payment_.clearCardApproval();
+    dataActivation_.activateUpdatedData();
 }
 
 void ReceiptClose::processingRecEnd()
@@ -378,52 +439,52 @@ void ReceiptClose::processingRecEnd()
                    source);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
-    if (cash_.receipt_->itemCount() == 0) {
+    if (receipt_.itemCount() == 0) {
         fiscalPrinter_.finishProgress();
         return;
     }
-    ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
-    const bool alreadyBooked = record.isBooked(cash_.receipt_->receiptUuid());
+    ClosedReceiptRecord &record = receipt_.closeRecord();
+    const bool alreadyBooked = record.isBooked(receipt_.receiptUuid());
     if (!alreadyBooked) {
-        if (isReturnReceipt(cash_.receipt_->receiptType())) {
-            const QStringList marks = cash_.egais_.alcoholMarks();
+        if (isReturnReceipt(receipt_.receiptType())) {
+            const QStringList marks = modules_.egais.alcoholMarks();
             if (!marks.isEmpty())
                 exchange_.requestAlcoholMarkReset(marks);
         }
         reportReceiptMarks(false);
-        cash_.validateDocNumber(false);
+        shiftReports_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
         const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
         // The device has counted the receipt: its number is the one the
         // device had next when the receipt was queued.
         CashControl::Context end = frame_.cashControlContext();
-        if (closeFeed_.receiptUuid == cash_.receipt_->receiptUuid())
+        if (closeFeed_.receiptUuid == receipt_.receiptUuid())
             end.fiscalNumber = closeFeed_.context.fiscalNumber;
         cashControl_.notifyChequeEnd(end);
-        const PaymentSet payments = cash_.receipt_->activePaymentSet();
+        const PaymentSet payments = receipt_.activePaymentSet();
         // Counted once: the shift's receipt count before this receipt is
         // noted first, so a stop before Booked finds it counted already.
-        const QString uuid = cash_.receipt_->receiptUuid();
-        const qint32 count = cash_.shift_.currentRecord().totals.receiptCount;
+        const QString uuid = receipt_.receiptUuid();
+        const qint32 count = shift_.currentRecord().totals.receiptCount;
         const bool noted = record.hasBookingStep(ClosedReceiptRecord::ShiftCountNoted)
                            || record.noteBookingStep(uuid, ClosedReceiptRecord::ShiftCountNoted, count);
         if (!noted || count <= record.entry().shiftReceiptCount)
-            cash_.shift_.registerReceipt(payments, cash_.receipt_->receiptTotal(0), cash_.receipt_->receiptDiscount(),
-                                         cash_.receipt_->receiptType(), cash_.receipt_->hasCorrections());
-        cash_.bookingStepDone(Cash::BookedShiftCount);
-        cash_.reportDocument(fiscalCounter, payments, nextFiscal, cash_.receipt_->receiptType());
+            shift_.registerReceipt(payments, receipt_.receiptTotal(0), receipt_.receiptDiscount(),
+                                         receipt_.receiptType(), receipt_.hasCorrections());
+        booking_.noteStep(ReceiptBooking::BookedShiftCount);
+        booking_.reportDocument(fiscalCounter, payments, nextFiscal, receipt_.receiptType());
         record.advance(ClosedReceiptRecord::Booked);
     }
-    cash_.receipt_->commitToSales(&salesStorage_);
+    receipt_.commitToSales(&salesStorage_);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
-    cash_.cashTotals() = RegisterCache();
+    shiftReports_.cashTotals() = RegisterCache();
     fiscalPrinter_.finishProgress();
 }
 
 void ReceiptClose::resolveInterruptedClose()
 {
-    const ClosedReceiptRecord::Entry record = cash_.receipt_->closeRecord().entry();
-    const bool mine = record.receiptUuid == cash_.receipt_->receiptUuid() && cash_.receipt_->itemCount() > 0;
+    const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
+    const bool mine = record.receiptUuid == receipt_.receiptUuid() && receipt_.itemCount() > 0;
     if (!mine || record.stage == ClosedReceiptRecord::NoStage || record.stage == ClosedReceiptRecord::Done
         || resolvedOpenReceipt_ == record.receiptUuid) {
         closeResolutionPending_ = false;
@@ -454,9 +515,9 @@ void ReceiptClose::resolveInterruptedClose()
         // receipt would read as registered and be booked as a sale.
         ClosedReceiptRecord::Entry counted = record;
         counted.deviceDocumentCounter = fiscalPrinter_.getDocumentCounter() + 1;
-        if (!cash_.receipt_->closeRecord().write(counted)) {
+        if (!receipt_.closeRecord().write(counted)) {
             closeResolutionPending_ = true;
-            frame_.showWriteErrorMessage(cash_.receipt_->closeRecord().path());
+            frame_.showWriteErrorMessage(receipt_.closeRecord().path());
             return;
         }
         logMessage(kCategory, LOG_WARN,
@@ -521,10 +582,10 @@ void ReceiptClose::slotDeviceCancelDone(int errors)
 
 void ReceiptClose::reportReceiptMarks(bool afterVoid)
 {
-    if (!cash_.sale_.onlineMarkCheck())
+    if (!sale_.onlineMarkCheck())
         return;
     QList<exchange::MarkItemInfo> items;
-    for (const ReceiptItem &item : cash_.receipt_->items()) {
+    for (const ReceiptItem &item : receipt_.items()) {
         // A mark whose sale a correction took back was not sold.
         if (item.section != 1 || item.isCorrectionOrTakenBack() || item.productMark.isEmpty())
             continue;
@@ -538,36 +599,36 @@ void ReceiptClose::reportReceiptMarks(bool afterVoid)
     if (items.isEmpty())
         return;
     exchange::MarkReceiptInfo request;
-    request.chequeType = cash_.receipt_->receiptType();
-    request.num = QString::number(cash_.docNumber_.value());
-    request.numThrough = QString::number(cash_.nextFiscalDocNumber());
+    request.chequeType = receipt_.receiptType();
+    request.num = QString::number(docNumber_.value());
+    request.numThrough = QString::number(nextFiscalDocNumber());
     exchange_.requestProductMarkReceiptEnd(request, items, afterVoid);
 }
 
 void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
 {
-    if (cash_.egais_.enableLocalCheck() && cash_.receipt_->receiptType() == RT_SALE) {
-        const QStringList marks = cash_.egais_.alcoholMarks();
+    if (modules_.egais.enableLocalCheck() && receipt_.receiptType() == RT_SALE) {
+        const QStringList marks = modules_.egais.alcoholMarks();
         if (!marks.isEmpty())
             exchange_.requestAlcoholMarkFix(marks, receiptClosed);
     }
-    cash_.egais_.resetState();
+    modules_.egais.resetState();
 }
 
 QString ReceiptClose::loymaxDiscountText() const
 {
-    if (!cash_.loymax_.isEnabled() || !cash_.receipt_->discountEngine())
+    if (!modules_.loymax.isEnabled() || !receipt_.discountEngine())
         return QString();
-    return cash_.receipt_->discountEngine()->lastTextOfDiscountKind(17);
+    return receipt_.discountEngine()->lastTextOfDiscountKind(17);
 }
 
 bool ReceiptClose::handLoymaxPayments(const PaymentSet &payments)
 {
-    if (!cash_.loymax_.isEnabled())
+    if (!modules_.loymax.isEnabled())
         return false;
     const CashCurrency card = payments.nonCashTotal();
-    const CashCurrency cash = cash_.receipt_->receiptTotal(0) - card;
-    const CashCurrency bonus = cash_.receipt_->loymaxPayment();
+    const CashCurrency cash = receipt_.receiptTotal(0) - card;
+    const CashCurrency bonus = receipt_.loymaxPayment();
     QList<loymax::Pay> list;
     const auto add = [&list](const char *type, const CashCurrency &amount) {
         if (amount.value() == 0)
@@ -580,8 +641,8 @@ bool ReceiptClose::handLoymaxPayments(const PaymentSet &payments)
     add("Card", card);
     add("Cash", cash);
     add("Loymax", bonus);
-    cash_.loymax_.setPays(list);
-    return cash_.loymax_.requestDiscount();
+    modules_.loymax.setPays(list);
+    return modules_.loymax.requestDiscount();
 }
 
 void ReceiptClose::cancelReceiptDone()
@@ -594,20 +655,20 @@ void ReceiptClose::slotReceiptAutoVoid()
     // The printer voided the fiscal receipt itself: nothing is booked, the
     // receipt keeps its items and payments and can be closed again.
     modeGuard_.enterAutoVoid();
-    cash_.receipt_->reloadFormatterScript();
+    receipt_.reloadFormatterScript();
     frame_.showMessage(QStringLiteral("Вследствие внутренней ошибки произошла автоматическая аннуляция чека.\n"
                                      "Пожалуйста, закройте чек снова."));
 }
 
 bool ReceiptClose::canChequeVoid()
 {
-    if (cash_.receipt_->itemCount() == 0 || !cash_.checkOperationRights(kVoidRight))
+    if (receipt_.itemCount() == 0 || !login_.checkOperationRights(kVoidRight))
         return false;
-    if (!cash_.receipt_->hasNonCashPayment())
+    if (!receipt_.hasNonCashPayment())
         return true;
     const QString text = QStringLiteral("По данному чеку прошла безналичная оплата на сумму %1. Рекомендуется "
                                         "закрыть чек обычным способом.")
-                             .arg(cash_.receipt_->approvedPayments().nonCashTotal().toString());
+                             .arg(receipt_.approvedPayments().nonCashTotal().toString());
     frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
                          {{1, true, QStringLiteral("ДА"), QStringLiteral("Аннулировать чек")},
                           {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
@@ -634,21 +695,21 @@ bool ReceiptClose::processReceiptVoid()
     }
     if (fiscalPrinter_.isRunning()) {
         modeGuard_.setPassive();
-        cash_.showFiscalNotReadyMessage();
+        shiftReports_.showFiscalNotReadyMessage();
         return false;
     }
-    if (!cash_.receipt_->cancelCheque(&fiscalPrinter_)) {
+    if (!receipt_.cancelCheque(&fiscalPrinter_)) {
         modeGuard_.setPassive();
         return false;
     }
     voidRun_.join();
-    voidFallBack_ = cash_.hasOperationRight(kSoftVoidRight);
+    voidFallBack_ = sale_.hasRight(kSoftVoidRight);
     if (voidFallBack_)
         replaceNotReadyConnection();
     // The feed hears of the void once it is booked, with what it was at the start.
     voidFeed_.pending = true;
     voidFeed_.context = frame_.cashControlContext();
-    voidFeed_.due = cash_.receipt_->receiptTotal(0);
+    voidFeed_.due = receipt_.receiptTotal(0);
     if (fiscalPrinter_.startIfReadyPrint()) {
         frame_.showCustomerDisplayText(QStringLiteral("АННУЛЯЦИЯ ЧЕКА"), true);
         return true;
@@ -661,18 +722,19 @@ bool ReceiptClose::processReceiptVoid()
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     fiscalPrinter_.finishProgress();
-    cash_.receipt_->reloadFormatterScript();
+    receipt_.reloadFormatterScript();
     return false;
 }
 
 void ReceiptClose::replaceNotReadyConnection()
 {
-    QObject::disconnect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
-                        &Cash::showPrinterNotReadyMessage);
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
-                     qOverload<const QString &>(&Cash::slotAnnulationFiscalError), Qt::UniqueConnection);
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, &cash_,
-                     qOverload<const QString &, int>(&Cash::slotAnnulationFiscalError), Qt::UniqueConnection);
+    // The not-ready message reaches the close now (takesNotReadyMessage);
+    // a failed command ends the void as well.
+    if (!voidErrorConnection_)
+        voidErrorConnection_ = QObject::connect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, &engine_,
+                                                [this](const QString &message, int error) {
+                                                    slotAnnulationFiscalError(message, error);
+                                                });
 }
 
 void ReceiptClose::restoreNotReadyConnection()
@@ -680,12 +742,8 @@ void ReceiptClose::restoreNotReadyConnection()
     if (!voidFallBack_)
         return;
     voidFallBack_ = false;
-    QObject::disconnect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
-                        qOverload<const QString &>(&Cash::slotAnnulationFiscalError));
-    QObject::disconnect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, &cash_,
-                        qOverload<const QString &, int>(&Cash::slotAnnulationFiscalError));
-    QObject::connect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, &cash_,
-                     &Cash::showPrinterNotReadyMessage, Qt::UniqueConnection);
+    QObject::disconnect(voidErrorConnection_);
+    voidErrorConnection_ = QMetaObject::Connection();
 }
 
 void ReceiptClose::endFiscalVoidOnFailure()
@@ -729,27 +787,27 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
     if (modeGuard_.mode() != CashModeGuard::RECEIPTVOID)
         return false;
     modeGuard_.setPassive();
-    Receipt *receipt = cash_.receipt_;
-    if (receipt->itemCount() == 0)
+    Receipt &receipt = receipt_;
+    if (receipt.itemCount() == 0)
         return false;
     reportReceiptMarks(true);
-    cash_.validateDocNumber(false);
+    shiftReports_.validateDocNumber(false);
     const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
-    const unsigned own = cash_.docNumber_.value();
-    const CashierRecord &voiding = cash_.sale_.cashier().cashier();
-    journalReceiptVoid(int(own), receipt->receiptType(), fiscalCounter, receipt->receiptTotal(0), voiding.id,
+    const unsigned own = docNumber_.value();
+    const CashierRecord &voiding = sale_.cashier().cashier();
+    journalReceiptVoid(int(own), receipt.receiptType(), fiscalCounter, receipt.receiptTotal(0), voiding.id,
                        voiding.name);
     // The fiscal void's number as the device had it when the void was
     // queued; a void in software prints nothing and takes the next one.
-    const int nextFiscal = cashVoid ? int(cash_.nextFiscalDocNumber()) : int(voidFeed_.context.fiscalNumber);
-    cash_.reportVoidDocument(fiscalCounter, nextFiscal, cashVoid);
-    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(cash_.docNumber_.toString()),
+    const int nextFiscal = cashVoid ? int(nextFiscalDocNumber()) : int(voidFeed_.context.fiscalNumber);
+    booking_.reportVoidDocument(fiscalCounter, nextFiscal, cashVoid);
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
                source);
-    cash_.docNumber_.increment();
-    cash_.moduleHooks_.dropReceipt();
+    docNumber_.increment();
+    moduleHooks_.dropReceipt();
     fixAlcoholMarks(false);
     cardPayment_.slipPrintFinished();
-    receipt->reset();
+    receipt.reset();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("finished"), source);
     return true;
 }
@@ -758,12 +816,12 @@ void ReceiptClose::endCashReceiptVoid(bool booked)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("Enter"), QStringLiteral("Cash::endCashReceiptVoid"));
     if (booked)
-        cash_.shift_.registerVoid();
-    cash_.resetSaleReturnModeIfEmpty();
+        shift_.registerVoid();
+    login_.resetSaleReturnModeIfEmpty();
     frame_.clearEntryLine();
-    cash_.restoreShiftCashier();
+    login_.restoreShiftCashier();
     fiscalPrinter_.finishProgress();
-    cash_.activateUpdatedData();
+    dataActivation_.activateUpdatedData();
 }
 
 void ReceiptClose::slotAnnulationFiscalError(const QString &message)
@@ -802,27 +860,27 @@ void ReceiptClose::finishChequeVoid(int errors)
         sendVoidFeed();
     voidFeed_.pending = false;
     if (errors == 0 && booked) {
-        cash_.shift_.registerVoid();
-        cash_.resetSaleReturnModeIfEmpty();
+        shift_.registerVoid();
+        login_.resetSaleReturnModeIfEmpty();
         frame_.clearEntryLine();
         frame_.window().closeChequeFinished();
-        cash_.restoreShiftCashier();
+        login_.restoreShiftCashier();
     }
     fiscalPrinter_.finishProgress();
-    cash_.activateUpdatedData();
+    dataActivation_.activateUpdatedData();
 }
 
 void ReceiptClose::slotClearCheque(int error)
 {
     if (error != 0)
         return;
-    cash_.docNumber_.increment();
-    cash_.receipt_->reset();
+    docNumber_.increment();
+    receipt_.reset();
     frame_.clearEntryLine();
 }
 
 void ReceiptClose::slotSetCustomerAddress(const QString &address)
 {
     frame_.window().processEvent(CashController::CE_EXIT);
-    cash_.receipt_->setCustomerAddress(address);
+    receipt_.setCustomerAddress(address);
 }

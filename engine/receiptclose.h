@@ -6,18 +6,40 @@
 #include "receipt/paymentset.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
 class CardPayment;
-class Cash;
-class DeskFrame;
 class CashModeGuard;
+class ConfigFile;
+class DataActivation;
+class DeskFrame;
 class FiscalPrinter;
 class LineDisplayHolder;
+class Login;
+class ModuleHooks;
+class PaymentEntry;
+class QObject;
+class Receipt;
+class ReceiptBooking;
 class SaleRestrictionStore;
+class SaleState;
 class SalesStorage;
+class Shift;
+class ShiftDocNumber;
+class ShiftReports;
+class VelmoraClient;
+namespace arifmetika {
+class Module;
+}
+namespace egais {
+class Module;
+}
 namespace exchange {
+class Module;
+}
+namespace loymax {
 class Module;
 }
 
@@ -27,9 +49,39 @@ class Module;
 class ReceiptClose
 {
 public:
-    ReceiptClose(Cash &cash, DeskFrame &frame, FiscalPrinter &fiscalPrinter, CashControl &cashControl, LineDisplayHolder &lineDisplay,
-                 SaleRestrictionStore &saleRestrictions, exchange::Module &exchange, CashModeGuard &modeGuard,
-                 SalesStorage &salesStorage, CardPayment &cardPayment);
+    // The desk's devices, stores and feeds the close works on.
+    struct Desk
+    {
+        CashControl &cashControl;
+        LineDisplayHolder &lineDisplay;
+        SaleRestrictionStore &saleRestrictions;
+        exchange::Module &exchange;
+        CashModeGuard &modeGuard;
+        SalesStorage &salesStorage;
+        CardPayment &cardPayment;
+        Shift &shift;
+        ShiftDocNumber &docNumber;
+    };
+    // The other areas the close hands work to.
+    struct Areas
+    {
+        PaymentEntry &payment;
+        ReceiptBooking &booking;
+        ShiftReports &shiftReports;
+        DataActivation &dataActivation;
+        ModuleHooks &moduleHooks;
+    };
+    // The modules the close still asks by name.
+    struct Modules
+    {
+        arifmetika::Module &arifmetika;
+        loymax::Module &loymax;
+        egais::Module &egais;
+        VelmoraClient &velmora;
+    };
+    // engine: the context of the printer connections the void makes.
+    ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
+                 FiscalPrinter &fiscalPrinter, const Desk &desk, const Areas &areas, const Modules &modules);
 
     // --- before the close ---
     bool canChequeClose();
@@ -75,12 +127,26 @@ public:
     bool isCloseResolutionPending() const { return closeResolutionPending_; }
     QStringList goodsChequeHeader() const { return goodsChequeHeader_; }
     QList<QStringList> customerInn() const { return customerInn_; }
+    // While a fiscal void runs with the fall-back right, the printer's
+    // not-ready message leads to the software void (slotAnnulationFiscalError)
+    // instead of the standard message.
+    bool takesNotReadyMessage() const { return voidFallBack_; }
+
+    // --- start-up ---
+    // CHEQUE/AlwaysSoftVoid.
+    void readVoidSettings(ConfigFile &config);
+    // CHEQUE/RetBackChequeOnReceiptPrint.
+    void readAfterCloseSettings(ConfigFile &config);
+    // CHEQUE/GoodsChequeHeader1..6, the empty ones dropped.
+    void readGoodsChequeHeader(ConfigFile &config);
+    // The CUSTOMER_INN section.
+    void readCustomerInn(ConfigFile &config);
+    // The restored receipt's close, when a stop interrupted it: one the
+    // device may hold waits for its answer, one it ended is booked now.
+    void resumeInterruptedClose();
 
 private:
-    friend class Cash;
-    // Start-up fills in the settings of every area.
-    friend class SettingsReader;
-
+    unsigned nextFiscalDocNumber() const;
     void sendCloseFeed();
     void sendVoidFeed();
     // True when the software void was booked.
@@ -101,8 +167,11 @@ private:
     void resolveServicePayments();
     void matchUnsoldServicePayments();
 
-    Cash &cash_;
+    QObject &engine_;
     DeskFrame &frame_;
+    SaleState &sale_;
+    Receipt &receipt_;
+    Login &login_;
     FiscalPrinter &fiscalPrinter_;
     CashControl &cashControl_;
     LineDisplayHolder &lineDisplay_;
@@ -111,6 +180,14 @@ private:
     CashModeGuard &modeGuard_;
     SalesStorage &salesStorage_;
     CardPayment &cardPayment_;
+    Shift &shift_;
+    ShiftDocNumber &docNumber_;
+    PaymentEntry &payment_;
+    ReceiptBooking &booking_;
+    ShiftReports &shiftReports_;
+    DataActivation &dataActivation_;
+    ModuleHooks &moduleHooks_;
+    Modules modules_;
 
     QStringList goodsChequeHeader_;
     bool alwaysSoftVoid_ = false;
@@ -141,6 +218,7 @@ private:
     };
     VoidFeed voidFeed_;
     bool voidFallBack_ = false;
+    QMetaObject::Connection voidErrorConnection_;
     // A receipt whose close was handed to the printer before a restart or a
     // failure waits for the device's answer before anything else is done.
     bool closeResolutionPending_ = false;

@@ -520,7 +520,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
         moduleHooks_.startReceipt();
         return true;
     }
-    if (!(sale_.correctionMode() && !sale_.saleReturnMode()) && !calls_.checkReceiptCashier())
+    if (!(sale_.correctionMode() && !sale_.saleReturnMode()) && !login_.checkReceiptCashier())
         return false;
     return true;
 }
@@ -1073,7 +1073,7 @@ void Registration::chequeItemRegistered()
     const ProductSuiteItem next = ProductSuiteModule::nextUnregistered();
     delayedRegItem_.reset();
     clearLastScannedMark();
-    calls_.endCorrectionMode();
+    login_.endCorrectionMode();
     refreshChequeView();
     if (receipt_.discountEngine())
         receipt_.discountEngine()->clearExclusions();
@@ -1698,5 +1698,5 @@ void Registration::showReceiptCheckRefusal()
         frame_.showRefusal(QStringLiteral("Ошибка"), text);
         passOnNextCode();
     }
-    calls_.endCorrectionMode();
+    login_.endCorrectionMode();
 }

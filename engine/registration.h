@@ -119,10 +119,6 @@ public:
     {
         // The engine's signal that the receipt view was refreshed.
         std::function<void()> codeAdded;
-        // Correction mode off, the receipt's cashier back when it was on.
-        std::function<void()> endCorrectionMode;
-        // False, the refusal shown, when another cashier opened the receipt.
-        std::function<bool()> checkReceiptCashier;
         std::function<QString()> manzanaCardNumber;
     };
     // The receipt and reference views; the engine makes them after its areas.

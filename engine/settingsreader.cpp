@@ -225,7 +225,7 @@ bool SettingsReader::setupSalesTable(ConfigFile &config)
 bool SettingsReader::configureReceipt(ConfigFile &config)
 {
     // 16. The receipt, made with the engine, takes its packing policy.
-    cash_.close_.alwaysSoftVoid_ = config.getBool(QStringLiteral("CHEQUE"), QStringLiteral("AlwaysSoftVoid"), false);
+    cash_.close_.readVoidSettings(config);
     const int packing = toInt(config.getInt(QStringLiteral("CHEQUE"), QStringLiteral("ChequePackingPolicy"), 1));
     cash_.receipt_->setPackingPolicy(packing);
     return true;
@@ -674,11 +674,7 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
 bool SettingsReader::readGoodsChequeHeader(ConfigFile &config)
 {
     // 42. Goods receipt head lines, empty ones dropped.
-    cash_.close_.goodsChequeHeader_.clear();
-    for (int i = 1; i <= 6; ++i)
-        cash_.close_.goodsChequeHeader_.append(
-            config.getString(QStringLiteral("CHEQUE"), QStringLiteral("GoodsChequeHeader%1").arg(i), QString()));
-    cash_.close_.goodsChequeHeader_.removeAll(QString());
+    cash_.close_.readGoodsChequeHeader(config);
     return true;
 }
 
@@ -713,17 +709,7 @@ bool SettingsReader::finishStartUp(ConfigFile &config)
 {
     // 47 to 50.
     config.dumpToFile(QStringLiteral("current.ini"));
-    // A receipt whose close was handed to the printer before the stop waits
-    // for the status answer, which tells whether the device registered it.
-    const ClosedReceiptRecord::Entry closing = cash_.receipt_->closeRecord().entry();
-    cash_.close_.closeResolutionPending_ = cash_.receipt_->itemCount() > 0
-                                           && closing.receiptUuid == cash_.receipt_->receiptUuid()
-                                           && closing.stage == ClosedReceiptRecord::HandedToPrinter;
-    // One the printer ended but whose booking stopped halfway is finished
-    // before anything else can touch it; that needs no device.
-    if (cash_.receipt_->itemCount() > 0 && closing.receiptUuid == cash_.receipt_->receiptUuid()
-        && closing.stage == ClosedReceiptRecord::Booked)
-        cash_.resolveInterruptedClose();
+    cash_.close_.resumeInterruptedClose();
     cash_.queryPrinterStatus();
     cash_.scanner_.enable();
     return true;
@@ -787,14 +773,13 @@ bool SettingsReader::readCashSection(ConfigFile &config)
     // 9. Flags, in the order of the settings table.
     cash_.refEnable_ = config.getBool(cash, QStringLiteral("RefEnable"), true);
     cash_.sale_.setShiftCashierLogic(config.getBool(cash, QStringLiteral("ShiftCashierLogic"), true));
-    cash_.cashierAutoLogin_ = config.getBool(cash, QStringLiteral("CashierAutoLogin"), false);
+    cash_.login_.readSettings(config);
     // No built-in key: one-time codes stay off until the shop configures one.
     setOneTimeCodeKey(
         config.getString(QLatin1String(ONE_TIME_CODE_SECTION), QLatin1String(ONE_TIME_CODE_SETTING), QString()));
     cash_.shiftReports_.setEnableZOnlyIfZeroCash(config.getBool(cash, QStringLiteral("EnableZOnlyIfZeroCash"), true));
     cash_.registration_.readRepeatWithSameQty(config);
     cash_.inactivityInterval_ = toInt(config.getInt(cash, QStringLiteral("InactivityInterval"), 180));
-    cash_.login_.setReceiptOpenCheck(config.getBool(cash, QStringLiteral("ReceiptOpenCheck"), true));
     syncTimeWithServer_ = config.getBool(cash, QStringLiteral("SyncTimeWithServer"), false);
     cash_.shiftReports_.setSyncTimeWithServer(syncTimeWithServer_);
     cash_.shiftReports_.setTaxPassword(
@@ -962,8 +947,7 @@ bool SettingsReader::readChequeSection(ConfigFile &config)
     for (int option = 0; option < 7; ++option)
         cash_.receipt_->setCheckOption(
             option, toInt(config.getInt(cheque, QLatin1String(checks[option]), checkDefaults[option])));
-    cash_.close_.retBackChequeOnReceiptPrint_ =
-        config.getBool(cheque, QStringLiteral("RetBackChequeOnReceiptPrint"), false);
+    cash_.close_.readAfterCloseSettings(config);
     cash_.receipt_->setCashNumber(cash_.sale_.cashNumber());
     cash_.receipt_->setAllowFullDiscount(config.getBool(cash, QStringLiteral("AllowFullDiscountedCheque"), false));
     cash_.receipt_->setFixedChangeRound(false);
@@ -1041,14 +1025,7 @@ bool SettingsReader::readMarkPatterns(ConfigFile &config)
 
 bool SettingsReader::readCustomerInn(ConfigFile &config)
 {
-    const QString section = QStringLiteral("CUSTOMER_INN");
-    cash_.close_.customerInn_.clear();
-    cash_.close_.useCustomerInn_ = config.getBool(section, QStringLiteral("UseCustomerINN"), false);
-    if (!cash_.close_.useCustomerInn_)
-        return true;
-    const QString name = config.getString(section, QStringLiteral("CustomerName"), QString());
-    const QString inn = config.getString(section, QStringLiteral("CustomerINN"), QString());
-    cash_.close_.customerInn_.append(QStringList{name, inn});
+    cash_.close_.readCustomerInn(config);
     return true;
 }
 

@@ -189,6 +189,10 @@ void ShiftReports::slotPrinterStatusReceived(int code)
 
 void ShiftReports::showPrinterNotReadyMessage(const QString &text)
 {
+    if (close_.takesNotReadyMessage()) {
+        close_.slotAnnulationFiscalError(text);
+        return;
+    }
     PrinterRun::abandonAll(fiscalPrinter_);
     // The list was dropped: nothing prints any more.
     sale_.setPrinterBusy(false);

@@ -1,22 +1,29 @@
 // The cashier's rights on a desk of its own: the refusal names the
 // operation, and an open receipt bars an operation only while the desk
-// checks for one.
+// checks for one; the end of correction mode gives the receipt back to
+// its cashier only where the settings ask for it.
 
 #include "recordingdeskframe.h"
 
+#include "cashcontrol/cashcontrol.h"
+#include "core/authcodetable.h"
 #include "core/cashierrecord.h"
+#include "core/configfile.h"
 #include "core/rightsentry.h"
+#include "devices/scanner.h"
 #include "engine/login.h"
 #include "engine/salestate.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptitem.h"
+#include "receipt/shift.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -55,7 +62,11 @@ protected:
     Receipt receipt{nullptr, 1, &goods};
     SaleState sale{receipt};
     RecordingDeskFrame frame;
-    Login login{frame, sale, receipt};
+    Shift shift;
+    AuthCodeTable *users = nullptr;
+    Scanner scanner;
+    CashControl cashControl;
+    Login login{frame, sale, receipt, shift, users, scanner, cashControl};
 };
 
 } // namespace
@@ -98,4 +109,48 @@ TEST_F(LoginRightsTest, AnOpenReceiptBarsTheOperationOnlyWhileTheDeskChecks)
     login.setReceiptOpenCheck(false);
     EXPECT_TRUE(login.checkNoOpenDocument(kZReport));
     EXPECT_TRUE(frame.shown.isEmpty());
+}
+
+TEST_F(LoginRightsTest, EndingCorrectionModeGivesTheReceiptBackToItsCashierOnlyWhereTheSettingsAskForIt)
+{
+    constexpr int kCorrection = 3;
+    struct Case
+    {
+        const char *settings;
+        bool withUsers;
+        bool correctionWasOn;
+        const char *cashierAfter;
+    };
+    const Case cases[] = {
+        {"CashierAutoLogin=1\n", true, true, "Петрова"},
+        {"CashierAutoLogin=1\n", true, false, "Иванова"},
+        {"CashierAutoLogin=0\n", true, true, "Иванова"},
+        {"CashierAutoLogin=1\nShiftCashierLogic=0\n", true, true, "Иванова"},
+        {"CashierAutoLogin=1\n", false, true, "Иванова"},
+    };
+    for (const Case &c : cases) {
+        QFile ini(QStringLiteral("config.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[CASH]\n") + c.settings);
+        ini.close();
+        ConfigFile config(QStringLiteral("Windows-1251"));
+        config.init(QStringLiteral("config.ini"));
+        login.readSettings(config);
+        sale.setShiftCashierLogic(config.getBool(QStringLiteral("CASH"), QStringLiteral("ShiftCashierLogic"), true));
+
+        AuthCodeTable table;
+        table.addRights(2, QStringLiteral("Старший кассир"), 1 << kCorrection);
+        table.addUser(QStringLiteral("Петрова"), QStringLiteral("222222"), QString(), 2, QString());
+        users = c.withUsers ? &table : nullptr;
+        receipt.setCashier(CashierRecord(QStringLiteral("Петрова"), 2, QString()), QString());
+        cashierWith(1 << kCorrection);
+        sale.setCorrectionMode(c.correctionWasOn);
+        frame.quantityResets = 0;
+
+        login.endCorrectionMode();
+        EXPECT_EQ(sale.cashier().cashier().name, QString::fromUtf8(c.cashierAfter)) << c.settings << c.withUsers;
+        EXPECT_FALSE(sale.correctionMode());
+        EXPECT_EQ(frame.quantityResets, 1) << "the next line starts from 1.000 whoever sells it";
+        users = nullptr;
+    }
 }
