@@ -1,5 +1,5 @@
-// Start-up: the settings pass, as an ordered table of steps, and the wiring
-// of the devices, stores and modules.
+// Start-up: the settings pass, as an ordered table of steps; each step
+// configures what its keys describe and asks the engine for its connections.
 
 #include "engine/settingsreader.h"
 
@@ -38,7 +38,6 @@
 #include <QCoreApplication>
 #include <QDataWidgetMapper>
 #include <QDir>
-#include <QItemSelectionModel>
 
 using settingsread::isNegativeText;
 using settingsread::readPort;
