@@ -43,8 +43,7 @@ Cash::Cash(QObject *parent)
       sale_(*receipt_),
       dataActivation_(*this, frame_, fileParser_, exchange_,
                       {*receipt_, catalogue_, pictureStore_, favoritesStore_, saleRestrictions_, userStorage}, cashMode_,
-                      [this](const QString &path) { requestUpdateFromPeer(path); }),
-      ipcChannel_(this),
+                      ipcChannel_),
       registration_(frame_, sale_, *receipt_, cashControl_, exchange_,
                     {catalogue_, favoritesStore_, saleRestrictions_, docNumber_, shift_, returnedGoods_},
                     {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardPayment_},
@@ -63,31 +62,42 @@ Cash::Cash(QObject *parent)
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
                     spaceChecker_, modeGuard_, salesStorage_, exchange_, egais_, cashControl_, cardPayment_, payment_,
                     close_, registration_, userStorage),
-      settings_(*this),
       loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_),
-      deviceInput_(frame_, registration_, cardReader_, arifmetika_, supra_)
+      deviceInput_(frame_, registration_, cardReader_, arifmetika_, supra_),
+      itemQueue_(new CashItemQueue(this)),
+      chequeItemModel_(new ChequeItemModel(this)),
+      chequeProxyModel_(new ChequeProxyModel(this)),
+      chequeHeaderModel_(new ChequeHeaderModel(this)),
+      chequeUserModel_(new ChequeUserModel(this)),
+      headerMapper_(new QDataWidgetMapper(this)),
+      footerMapper_(new QDataWidgetMapper(this)),
+      userMapper_(new QDataWidgetMapper(this)),
+      referenceProxyModel_(new ReferenceProxyModel(this)),
+      referenceModel_(new ReferenceModel(this)),
+      settings_(*this, frame_, sale_, *receipt_,
+                {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, ipcChannel_},
+                {spaceChecker_, shift_, docNumber_, userStorage, catalogue_, salesStorage_, docStorage_, docQuery_,
+                 exchange_},
+                {*chequeHeaderModel_, *headerMapper_, *chequeItemModel_, *chequeProxyModel_, *footerMapper_,
+                 *chequeUserModel_, *userMapper_, *referenceModel_, *referenceProxyModel_},
+                {cashMode_, refEnable_, inactivityInterval_, cancelRestriction_, chequeFontSize_,
+                 validateChequeInput_, chequeViewLinesNumShow_, chequeViewFooterShow_, chequeViewMoveFooterUp_,
+                 referenceViewLinesNumShow_, referenceViewFooterShow_, referenceViewMoveFooterUp_, disableXmlReport_,
+                 executableHash_},
+                {shiftReports_, payment_, booking_, dataActivation_, deviceInput_, registration_, close_, login_},
+                [this](SettingsReader::Wiring what) { connectAtStartUp(what); })
 {
     receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
-    itemQueue_ = new CashItemQueue(this);
-    chequeItemModel_ = new ChequeItemModel(this);
-    chequeProxyModel_ = new ChequeProxyModel(this);
-    chequeHeaderModel_ = new ChequeHeaderModel(this);
-    chequeUserModel_ = new ChequeUserModel(this);
-    headerMapper_ = new QDataWidgetMapper(this);
-    footerMapper_ = new QDataWidgetMapper(this);
     footerMapper_->setOrientation(Qt::Horizontal);
-    userMapper_ = new QDataWidgetMapper(this);
-    referenceProxyModel_ = new ReferenceProxyModel(this);
-    referenceModel_ = new ReferenceModel(this);
     registration_.attachViews({itemQueue_, chequeItemModel_, chequeProxyModel_, chequeHeaderModel_, headerMapper_,
                                footerMapper_, referenceModel_, referenceProxyModel_});
 
     composeModuleHooks();
 
-    ipcChannel_.registerHandler(1, &Cash::ipcCloseApplication);
-    ipcChannel_.registerHandler(2, &Cash::ipcSyncPrinterClock);
-    ipcChannel_.registerHandler(3, &Cash::ipcTimeSyncWarning);
-    ipcChannel_.registerHandler(5, &Cash::ipcCloseViaPeer);
+    ipcChannel_.registerHandler(1, this, &Cash::ipcCloseApplication);
+    ipcChannel_.registerHandler(2, this, &Cash::ipcSyncPrinterClock);
+    ipcChannel_.registerHandler(3, this, &Cash::ipcTimeSyncWarning);
+    ipcChannel_.registerHandler(5, this, &Cash::ipcCloseViaPeer);
 
     // Drivers that live above the fiscal front, one line per driver library.
     fiscalPrinter_.setDriverCreator(QStringLiteral("ESCPOS"), [](bool debug, const QString &fiscal, const QString &own) {
@@ -301,11 +311,6 @@ int Cash::closeApplication()
 
 // --- the interprocess channel ---
 
-namespace {
-// Commands sent to the companion service.
-enum PeerCommand : quint16 { PeerRestart = 0, PeerReboot = 1, PeerShutdown = 2, PeerCloseCash = 3, PeerUpdate = 4 };
-} // namespace
-
 bool Cash::ipcCloseApplication(const QByteArray &)
 {
     closeApplication();
@@ -329,7 +334,7 @@ bool Cash::ipcTimeSyncWarning(const QByteArray &)
     return true;
 }
 
-bool Cash::ipcCloseViaPeer(const QByteArray &) { return sendPeerCommand(PeerCloseCash, QByteArray()); }
+bool Cash::ipcCloseViaPeer(const QByteArray &) { return sendPeerCommand(InterProcessChannel::PeerCloseCash, QByteArray()); }
 
 bool Cash::sendPeerCommand(quint16 command, const QByteArray &payload)
 {
@@ -339,15 +344,15 @@ bool Cash::sendPeerCommand(quint16 command, const QByteArray &payload)
     return true;
 }
 
-bool Cash::requestApplicationRestart() { return sendPeerCommand(PeerRestart, QByteArray()); }
+bool Cash::requestApplicationRestart() { return sendPeerCommand(InterProcessChannel::PeerRestart, QByteArray()); }
 
-bool Cash::requestComputerReboot() { return sendPeerCommand(PeerReboot, QByteArray()); }
+bool Cash::requestComputerReboot() { return sendPeerCommand(InterProcessChannel::PeerReboot, QByteArray()); }
 
-bool Cash::requestComputerShutdown() { return sendPeerCommand(PeerShutdown, QByteArray()); }
+bool Cash::requestComputerShutdown() { return sendPeerCommand(InterProcessChannel::PeerShutdown, QByteArray()); }
 
 bool Cash::requestUpdateFromPeer(const QString &updaterPath)
 {
-    return sendPeerCommand(PeerUpdate, updaterPath.toLocal8Bit());
+    return dataActivation_.requestUpdateFromPeer(updaterPath);
 }
 
 void Cash::showCustomerDisplayText(const QString &text, bool centred)
@@ -710,4 +715,71 @@ void Cash::fillReportPayments(ReportDocument *report) { shiftReports_.fillReport
 bool Cash::init(const QString &firstFile, const QString &secondFile, const QString &thirdFile)
 {
     return settings_.init(firstFile, secondFile, thirdFile);
+}
+
+void Cash::connectAtStartUp(SettingsReader::Wiring what)
+{
+    using Wiring = SettingsReader::Wiring;
+    switch (what) {
+    case Wiring::FiscalPrinter:
+        connect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, this, &Cash::showPrinterNotReadyMessage);
+        connect(&fiscalPrinter_, &FiscalPrinter::cancelReceiptDone, this, &Cash::cancelReceiptDone);
+        connect(&fiscalPrinter_, &FiscalPrinter::endReceiptDone, this, &Cash::endReceiptDone);
+        connect(&fiscalPrinter_, &FiscalPrinter::printZreportDone, this, &Cash::printZreportDone);
+        connect(&fiscalPrinter_, &FiscalPrinter::signalAutoVoid, this, &Cash::slotReceiptAutoVoid);
+        connect(&fiscalPrinter_, &FiscalPrinter::setErrMessage, this, &Cash::slotFiscalPrinterError);
+        connect(&fiscalPrinter_, &FiscalPrinter::signalCriticalError, this, &Cash::signalFiscalPrinterCriticalError);
+        connect(this, &Cash::signalFiscalPrinterCriticalError, this, &Cash::slotFiscalPrinterCriticalError);
+        connect(&fiscalPrinter_, &FiscalPrinter::signalCanAddProductsToCheque, this, &Cash::slotSetCanAddProducts);
+        connect(&fiscalPrinter_, &FiscalPrinter::signalShowMessage, this, &Cash::slotShowMessageAfterPaperRupture);
+        connect(&fiscalPrinter_, &FiscalPrinter::signalWriteError, this, &Cash::slotWriteErrorMessage);
+        break;
+    case Wiring::Scanner:
+        connect(&scanner_, &Scanner::signalNewScan, this, &Cash::slotScanner);
+        break;
+    case Wiring::Scales:
+        connect(&weightMachine_, &WeightMachine::weightReceived, this, &Cash::manualQuantity);
+        break;
+    case Wiring::CardPayment:
+        connect(&cardPayment_, &CardPayment::signalShowScreen, this, &Cash::slotSetExtScreen);
+        connect(&cardPayment_, &CardPayment::signalHideScreen, this, &Cash::slotHideExtScreen);
+        connect(&cardPayment_, &CardPayment::signalProcesFinished, this, &Cash::slotCardPaymentFinished);
+        connect(&cardPayment_, &CardPayment::startSlipPrint, this, &Cash::startPrintCardSlip);
+        connect(&cardPayment_, &CardPayment::signalApprovedOperation, this, &Cash::slotApprovedOperation);
+        break;
+    case Wiring::Receipt:
+        connect(receipt_, &Receipt::signalShowMessage, this, &Cash::slotShowMessage);
+        connect(receipt_, &Receipt::signalAddChequeItem, this, &Cash::slotAddChequeItem);
+        break;
+    case Wiring::ChequeSelection:
+        if (!chequeSelection_) {
+            chequeSelection_ = new QItemSelectionModel(chequeProxyModel_, this);
+            connect(chequeSelection_, &QItemSelectionModel::currentRowChanged, this, &Cash::slotChequeIndexChanged);
+            registration_.setChequeSelection(chequeSelection_);
+        }
+        break;
+    case Wiring::Exchange:
+        connect(&exchange_, &exchange::Module::signalDataDownloaded, this, &Cash::slotDataLoaded);
+        connect(&exchange_, &exchange::Module::signalAlcoholMarkLockReceived, this, &Cash::slotSetAlcoholMarkLocked);
+        connect(&exchange_, &exchange::Module::signalNotifyReceived, this, &Cash::slotNotifyReceived);
+        connect(&exchange_, &exchange::Module::signalProductMarkLockReceived, this,
+                qOverload<bool, const QString &>(&Cash::slotProductMarkChecked));
+        connect(&exchange_, &exchange::Module::signalMAXAgeVeridicationReceived, this,
+                &Cash::slotMAXAgeVerifyResponce);
+        break;
+    case Wiring::ClockSync:
+        connect(&exchange_, &exchange::Module::signalDateTimeSynchronized, this, &Cash::slotSyncFiscalPrinterTime);
+        break;
+    case Wiring::DocumentStore:
+        connect(&docStorage_, &DocumentStorage::signalZreportSent, this, &Cash::slotZreportSent);
+        break;
+    case Wiring::DocumentSearch:
+        connect(&docQuery_, &DocQueryController::signalLoadDocumentReady, this, &Cash::slotLoadDocument);
+        break;
+    case Wiring::DocumentServer:
+        connect(&docQuery_, &DocQueryController::signalNoConnectionToMongo, this, &Cash::slotNoConnectionToMongo);
+        connect(&docQuery_, &DocQueryController::signalProbablyNoConnectionToMongo, this,
+                &Cash::slotProbablyNoConnectionToMongo);
+        break;
+    }
 }

@@ -397,7 +397,7 @@ public:
     bool hasWindow() const { return !mainWidget_.isNull(); }
     bool hasInterprocessCommand(int command) const { return ipcChannel_.hasHandler(command); }
     quint16 interprocessPort() const { return ipcChannel_.localPort(); }
-    InterProcessChannel<Cash> &interprocessChannel() { return ipcChannel_; }
+    InterProcessChannel &interprocessChannel() { return ipcChannel_; }
 
     // --- requests to the companion service ---
     bool requestApplicationRestart();
@@ -581,6 +581,8 @@ private:
 
     // The modules' adapters of the shared hooks, in the module order.
     void composeModuleHooks();
+    // A start-up step's connections to the engine's slots.
+    void connectAtStartUp(SettingsReader::Wiring what);
 
     // Common pieces of the message screens.
     using MessageButton = DeskFrame::MessageButton;
@@ -688,7 +690,7 @@ private:
     VelmoraClient velmora_;
     bool cancelRestriction_ = false;
     exchange::Module exchange_;
-    InterProcessChannel<Cash> ipcChannel_;
+    InterProcessChannel ipcChannel_;
     int inactivityInterval_ = 180;
     CashModeGuard modeGuard_;
     int chequeFontSize_ = 11;
@@ -707,7 +709,6 @@ private:
     ReceiptBooking booking_;
     ReceiptClose close_;
     ShiftReports shiftReports_;
-    SettingsReader settings_;
     ModuleHooks moduleHooks_;
     LoyaltySteps loyaltySteps_;
     DeviceInput deviceInput_;
@@ -729,6 +730,8 @@ private:
     QDataWidgetMapper *userMapper_ = nullptr;
     ReferenceProxyModel *referenceProxyModel_ = nullptr;
     ReferenceModel *referenceModel_ = nullptr;
+    // The start-up, last: it is handed the models above.
+    SettingsReader settings_;
 
     QPointer<QWidget> arifmetikaWidget_;
     QPointer<QWidget> manzanaWidget_;

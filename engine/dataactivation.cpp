@@ -6,6 +6,7 @@
 #include "core/authcodetable.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
+#include "engine/interprocesschannel.h"
 #include "exchange/exchangemodule.h"
 #include "exchange/fileparser.h"
 #include "receipt/favoritesstore.h"
@@ -24,10 +25,9 @@ const QString kCategory = QStringLiteral("Cash");
 } // namespace
 
 DataActivation::DataActivation(QObject &engine, DeskFrame &frame, FileParser &fileParser, exchange::Module &exchange,
-                               const Sets &sets, const QString &cashMode,
-                               std::function<void(const QString &)> installUpdate)
+                               const Sets &sets, const QString &cashMode, InterProcessChannel &companion)
     : engine_(engine), frame_(frame), fileParser_(fileParser), exchange_(exchange), sets_(sets), cashMode_(cashMode),
-      installUpdate_(std::move(installUpdate)), dataActivationWatcher_(new QFutureWatcher<void>(&engine)),
+      companion_(companion), dataActivationWatcher_(new QFutureWatcher<void>(&engine)),
       dataParsingWatcher_(new QFutureWatcher<void>(&engine))
 {
 }
@@ -38,6 +38,31 @@ void DataActivation::connectJobEnds()
                      [this] { slotDataActivationFinished(); });
     QObject::connect(dataParsingWatcher_, &QFutureWatcher<void>::finished, &engine_,
                      [this] { slotDataParsingFinished(); });
+}
+
+bool DataActivation::requestUpdateFromPeer(const QString &updaterPath)
+{
+    if (!companion_.processCommand(InterProcessChannel::PeerUpdate, updaterPath.toLocal8Bit()))
+        return false;
+    frame_.closeApplication();
+    return true;
+}
+
+void DataActivation::loadStoredData()
+{
+    if (fileParser_.parseFile(exchange_.authDataFilename(), 1)) {
+        slotActivateData(ActivateUsers);
+        rememberUsersActivation();
+    }
+    if (fileParser_.parseFile(exchange_.baseDataFilename(), 0)) {
+        for (int kind :
+             {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts, ActivateGoods})
+            slotActivateData(kind);
+    }
+    if (fileParser_.parseFile(exchange_.imgDataFilename(), 2) && cashMode_ != QLatin1String("USUAL_SCREEN"))
+        slotActivateData(ActivatePictures);
+    connectActivationQueue();
+    queueWaitingDeliveries();
 }
 
 void DataActivation::rememberUsersActivation()
@@ -335,7 +360,7 @@ void DataActivation::dataActivationStart(int dataType)
         // on the GUI thread.
         if (!path.isEmpty())
             QMetaObject::invokeMethod(
-                &engine_, [this, path] { installUpdate_(path); }, Qt::QueuedConnection);
+                &engine_, [this, path] { requestUpdateFromPeer(path); }, Qt::QueuedConnection);
         break;
     }
     default:

@@ -6,13 +6,12 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 class AuthCodeTable;
 class DeskFrame;
 class FavoritesStore;
 class FileParser;
 class GoodsCatalogue;
+class InterProcessChannel;
 class PictureStore;
 class QObject;
 class Receipt;
@@ -37,8 +36,9 @@ public:
     };
 
     // The data sets it puts in use; the user table is made at start-up, the
-    // screen mode read there. installUpdate hands a received program update
-    // on. The jobs' ends and the window's work run in the engine's context.
+    // screen mode read there. A received program update goes to the
+    // companion service over the channel. The jobs' ends and the window's
+    // work run in the engine's context.
     struct Sets
     {
         Receipt &receipt;
@@ -49,7 +49,7 @@ public:
         AuthCodeTable *const &users;
     };
     DataActivation(QObject &engine, DeskFrame &frame, FileParser &fileParser, exchange::Module &exchange,
-                   const Sets &sets, const QString &cashMode, std::function<void(const QString &)> installUpdate);
+                   const Sets &sets, const QString &cashMode, InterProcessChannel &companion);
 
     void slotDataLoaded(const QString &filename, int dataType);
     void activateUpdatedData();
@@ -60,21 +60,30 @@ public:
     void slotDataActivationFinished();
     void showDataStatus();
     void slotNotifyReceived();
+    // Hands the received program update to the companion service to
+    // install; when it takes it, the desk closes and the result is true.
+    bool requestUpdateFromPeer(const QString &updaterPath);
+
+    // Start-up: the files the previous run put in use are parsed and
+    // activated again, outside the queues; then the queue is connected.
+    void loadStoredData();
 
     // The ends of the two jobs run the scheduler again (start-up wiring).
     void connectJobEnds();
-    // Kinds queued for activation are activated one after the other.
-    void connectActivationQueue();
-    // The users activation start-up began; an auth= login waits for it.
-    void rememberUsersActivation();
+    // An auth= login waits for the users activation start-up began.
     void waitForUsersActivation();
 
     const QList<ReceivedDataFile> &dataFilesQueue() const { return dataFilesQueue_; }
+
+private:
+    // Kinds queued for activation are activated one after the other.
+    void connectActivationQueue();
+    // The users activation start-up began.
+    void rememberUsersActivation();
     // Files delivered before a stop and never put in use wait for their turn
     // like new ones (start-up).
     void queueWaitingDeliveries();
 
-private:
     // What the parsing job found, taken up by its end on the GUI thread.
     struct ParsedFile
     {
@@ -90,7 +99,7 @@ private:
     exchange::Module &exchange_;
     Sets sets_;
     const QString &cashMode_;
-    std::function<void(const QString &)> installUpdate_;
+    InterProcessChannel &companion_;
     DataActivationQueue dataActivationQueue_;
     QList<ReceivedDataFile> dataFilesQueue_;
     QFutureWatcher<void> *dataActivationWatcher_ = nullptr;

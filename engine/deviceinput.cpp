@@ -2,6 +2,7 @@
 
 #include "arifmetika/arifmetikamodule.h"
 #include "core/cashstateid.h"
+#include "core/configfile.h"
 #include "devices/msrtrackdecoder.h"
 #include "engine/deskframe.h"
 #include "engine/registration.h"
@@ -26,4 +27,17 @@ bool DeviceInput::processCardReaderInput(QEvent *event)
     if (supra_.isEnabled() && frame_.window().currentStateId() == FSM_SUPRA)
         supra_.slotCard(card);
     return true;
+}
+
+void DeviceInput::readSettings(ConfigFile &config)
+{
+    const QString reader = QStringLiteral("MSREADER");
+    const bool readerDisabled = config.getBool(reader, QStringLiteral("DisableReader"), false);
+    cardReader_.setDisabled(readerDisabled);
+    if (!readerDisabled) {
+        cardReader_.setConvertLocale(config.getBool(reader, QStringLiteral("ConvertLocale"), true));
+        cardReader_.setPrefix(config.getString(reader, QStringLiteral("CardPrefix"), QStringLiteral(";")));
+        cardReader_.setSuffix(config.getString(reader, QStringLiteral("CardSuffix"), QStringLiteral("\\?")));
+        cardReader_.setSeparator(config.getString(reader, QStringLiteral("CardSeparator"), QStringLiteral("=")));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class ConfigFile;
 class DeskFrame;
 class MsrTrackDecoder;
 class QEvent;
@@ -24,6 +25,10 @@ public:
     // True when the key completed a swipe, which is then handled: the window
     // takes the key as used.
     bool processCardReaderInput(QEvent *event);
+
+    // The MSREADER section, read at start-up: off, or the layout conversion
+    // and the track patterns.
+    void readSettings(ConfigFile &config);
 
 private:
     DeskFrame &frame_;

@@ -10,24 +10,31 @@
 #include <QIODevice>
 #include <QMap>
 
-// The owner's channel to the local companion service: one UDP socket bound
-// to the configured local address, with an owner member per command number.
+#include <functional>
+
+// The desk's channel to the local companion service: one UDP socket bound
+// to the configured local address, with a handler per command number.
 // A datagram is a 16-bit kind (0 command, 1 done, 2 failed) and a 16-bit
 // command number, big-endian, then for a command its raw payload.
-template <class Owner>
 class InterProcessChannel : public IpcChannel
 {
 public:
-    using Handler = bool (Owner::*)(const QByteArray &payload);
+    using Handler = std::function<bool(const QByteArray &payload)>;
 
     enum Kind : quint16 { Command = 0, Done = 1, Failed = 2 };
     enum AnswerStatus { Unknown = -1, Success = 0, Fail = 1, Timeout = 2 };
+    // Commands the desk sends to the companion service.
+    enum PeerCommand : quint16 { PeerRestart = 0, PeerReboot = 1, PeerShutdown = 2, PeerCloseCash = 3, PeerUpdate = 4 };
 
-    explicit InterProcessChannel(Owner *owner) : owner(owner), udp(this) {}
+    InterProcessChannel() : udp(this) {}
     ~InterProcessChannel() override = default;
 
     // A second handler for the same number replaces the first.
-    void registerHandler(int command, Handler handler) { handlers.insert(command, handler); }
+    template <class Owner>
+    void registerHandler(int command, Owner *owner, bool (Owner::*handler)(const QByteArray &payload))
+    {
+        handlers.insert(command, [owner, handler](const QByteArray &payload) { return (owner->*handler)(payload); });
+    }
     bool hasHandler(int command) const { return handlers.contains(command); }
 
     void setLocalAddress(const QHostAddress &address) { m_localAddress = address; }
@@ -110,8 +117,8 @@ public:
         case Command: {
             m_answerStatus = Unknown;
             const QByteArray payload = datagram.mid(4);
-            const Handler handler = handlers.value(int(command), nullptr);
-            const bool result = owner && handler && (owner->*handler)(payload);
+            const Handler handler = handlers.value(int(command));
+            const bool result = handler && handler(payload);
             return udp.reply(header(result ? Done : Failed, command));
         }
         default:
@@ -130,7 +137,6 @@ private:
         }
     }
 
-    Owner *owner;
     QMap<int, Handler> handlers;
     UDP udp;
     int m_answerStatus = Unknown;

@@ -6,6 +6,8 @@
 #include "cardpayment/cardpayment.h"
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
+#include "core/configfile.h"
+#include "core/typedamount.h"
 #include "core/logwriter.h"
 #include "core/shiftdocnumber.h"
 #include "core/textlayout.h"
@@ -15,6 +17,7 @@
 #include "engine/receiptclose.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
+#include "engine/settingsread.h"
 #include "engine/shiftreports.h"
 #include "fiscal/fiscalprinter.h"
 #include "loymax/loymaxmodule.h"
@@ -960,4 +963,34 @@ bool PaymentEntry::slotSetExtScreen(const ScrnParams &params)
 void PaymentEntry::slotHideExtScreen()
 {
     frame_.window().setExternalControlWidget(ScrnParams());
+}
+
+// --- settings, read at start-up ---
+
+bool PaymentEntry::readCardTerminals(ConfigFile &config)
+{
+    const QString cash = QStringLiteral("CASH");
+    cardPayment_.init(config, sale_.cashNumber());
+    if (cardPayment_.isEmpty()) {
+        payJournalUploadOnZreport_ = false;
+        return false;
+    }
+    qRegisterMetaType<ScrnParams>("ScrnParams");
+    QObject::connect(&cardPayment_, &CardPayment::signalLateApproval, &engine_,
+                     [this](const QString &text) { showLateApproval(text); });
+    payJournalUploadOnZreport_ = config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
+    return true;
+}
+
+void PaymentEntry::readPaymentChecks(ConfigFile &config)
+{
+    using settingsread::isNegativeText;
+    const QString cash = QStringLiteral("CASH");
+    changeCheck_.setRatio(settingsread::toInt(config.getInt(cash, QStringLiteral("ChangeRatio"), 1)));
+    const QString changeLimitText = config.getString(cash, QStringLiteral("ChangeLimit"), QStringLiteral("0.00"));
+    const CashCurrency changeLimit = currencyFromText(changeLimitText);
+    if (!isNegativeText(changeLimitText) && changeLimit.value() > 0)
+        changeCheck_.setLimit(changeLimit);
+    const QString cashPaymentMaxText = config.getString(cash, QStringLiteral("CashPaymentMax"), QStringLiteral("0"));
+    cashPaymentMax_ = isNegativeText(cashPaymentMaxText) ? CashCurrency(0) : currencyFromText(cashPaymentMaxText);
 }

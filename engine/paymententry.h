@@ -14,6 +14,7 @@
 #include <QVector>
 
 class CardPayment;
+class ConfigFile;
 class DeskFrame;
 class CashControl;
 class DocumentStorage;
@@ -145,10 +146,13 @@ public:
     void closeUnlessCardOperationRuns(const PaymentSet &payments);
     bool cardApprovedInReceipt() const { return cardApprovedInReceipt_; }
 
-    // --- settings, read at start-up ---
-    void setPayJournalUploadOnZreport(bool on) { payJournalUploadOnZreport_ = on; }
-    ChangeCheck &changeCheck() { return changeCheck_; }
-    void setCashPaymentMax(const CashCurrency &amount) { cashPaymentMax_ = amount; }
+    // --- settings, read at start-up, each at its step ---
+    // The card terminals (CARDPAYMENT sections, read by the facade) and,
+    // with at least one, CASH/PayJournalUploadOnZreport; true when there is
+    // one, so the engine's slots are connected to the facade.
+    bool readCardTerminals(ConfigFile &config);
+    // CASH/ChangeRatio, ChangeLimit and CashPaymentMax.
+    void readPaymentChecks(ConfigFile &config);
 
 private:
 

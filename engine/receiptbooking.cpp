@@ -5,6 +5,7 @@
 
 #include "arifmetika/arifmetikamodule.h"
 #include "cardpayment/cardpayment.h"
+#include "core/configfile.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
 #include "core/shiftdocnumber.h"
@@ -191,4 +192,11 @@ void ReceiptBooking::reportVoidDocument(int fiscalReceiptCounter, int nextFiscal
     document->setCorrection(isCorrectionReceipt(type));
     addReceiptLines(document, false);
     docStorage_.addDocument(document);
+}
+
+void ReceiptBooking::readSettings(ConfigFile &config)
+{
+    const QString reportSystem = QStringLiteral("REPORT_SYSTEM");
+    disableDiscountInfo_ = config.getBool(reportSystem, QStringLiteral("DisableDiscountInfo"), false);
+    saveCardHash_ = config.getBool(reportSystem, QStringLiteral("SaveCardHash"), false);
 }

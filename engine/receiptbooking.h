@@ -5,6 +5,7 @@
 #include <functional>
 
 class CardPayment;
+class ConfigFile;
 class DocumentStorage;
 class FiscalPrinter;
 class PaymentEntry;
@@ -56,9 +57,8 @@ public:
     // The document lines and totals of the current receipt.
     void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
 
-    // --- settings, read at start-up ---
-    void setDisableDiscountInfo(bool on) { disableDiscountInfo_ = on; }
-    void setSaveCardHash(bool on) { saveCardHash_ = on; }
+    // REPORT_SYSTEM/DisableDiscountInfo and SaveCardHash, read at start-up.
+    void readSettings(ConfigFile &config);
 
 private:
     const SaleState &sale_;

@@ -6,6 +6,7 @@
 
 #include "core/cashcontroller.h"
 #include "core/cashmodeguard.h"
+#include "core/configfile.h"
 #include "core/shiftdocnumber.h"
 #include "core/spacechecker.h"
 #include "core/cashcontrollerwindow.h"
@@ -20,6 +21,7 @@
 #include "engine/receiptclose.h"
 #include "engine/registration.h"
 #include "engine/salestate.h"
+#include "engine/settingsread.h"
 #include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
 #include "fiscal/fiscalprinter.h"
@@ -32,6 +34,7 @@
 #include "receipt/receiptcodes.h"
 #include "receipt/salesstorage.h"
 #include "receipt/shift.h"
+#include "receipt/shiftrecord.h"
 #include "receipt/journalpayments.h"
 #include "reportsystem/cashinoutdocument.h"
 #include "reportsystem/documentstorage.h"
@@ -914,4 +917,62 @@ void ShiftReports::fillReportPayments(ReportDocument *report)
                                          section);
         }
     }
+}
+
+// --- settings, read at start-up ---
+
+void ShiftReports::readShiftSettings(ConfigFile &config)
+{
+    using settingsread::toInt;
+    ShiftReports::ShiftSettings settings = shiftSettings_;
+    settings.reportsPath = settingsread::storagePath(config, "ReportsPath", "%1/reports");
+    const QString shift = QStringLiteral("SHIFT");
+    settings.reportsExt =
+        config.getString(shift, QStringLiteral("ReportsExt"), QStringLiteral("rep"));
+    const QString idFormat = config.getString(shift, QStringLiteral("ShiftIdFormat"), QStringLiteral("yyMMdd"));
+    settings.idFormat = idFormat.isEmpty() ? QStringLiteral("yyMMdd") : idFormat;
+    const int midnight = toInt(config.getInt(shift, QStringLiteral("MidnightInterval"), 30));
+    if (midnight >= 1)
+        settings.midnightInterval = midnight;
+    settings.durationHours =
+        toInt(config.getInt(shift, QStringLiteral("ShiftDurationHour"), 24));
+    const int warn = toInt(config.getInt(shift, QStringLiteral("SiftExceedWarnMinutes"), 10));
+    if (warn >= 0)
+        settings.exceedWarnMinutes = warn;
+    settings.maxCashAmount =
+        config.getInt(shift, QStringLiteral("SiftMaxCashAmount"), 0) * 100;
+    shift_.setReportsPath(settings.reportsPath);
+    shift_.setReportsExt(settings.reportsExt);
+    shift_.setShiftIdFormat(settings.idFormat);
+    shift_.setMidnightInterval(settings.midnightInterval);
+    setShiftDurationHours(settings.durationHours);
+    setShiftExceedWarnMinutes(settings.exceedWarnMinutes);
+    shift_.setMaxCashAmount(
+        CashCurrency(int(qBound<qint64>(INT_MIN, settings.maxCashAmount, INT_MAX))));
+    shift_.load();
+    settings.disableReport = config.getBool(shift, QStringLiteral("DisableReport"), false);
+    shiftSettings_ = settings;
+    shift_.setDisableReport(settings.disableReport);
+}
+
+void ShiftReports::readZReportRule(ConfigFile &config)
+{
+    enableZOnlyIfZeroCash_ = config.getBool(QStringLiteral("CASH"), QStringLiteral("EnableZOnlyIfZeroCash"), true);
+}
+
+void ShiftReports::readClockAndTaxPassword(ConfigFile &config)
+{
+    syncTimeWithServer_ = config.getBool(QStringLiteral("CASH"), QStringLiteral("SyncTimeWithServer"), false);
+    taxPassword_ =
+        settingsread::toInt(config.getInt(QStringLiteral("FISCAL_PRINTER"), QStringLiteral("TaxPassword"), 0));
+}
+
+void ShiftReports::readDocNumberCheck(ConfigFile &config)
+{
+    verifyFiscalDocNumber_ = config.getBool(QStringLiteral("CASH"), QStringLiteral("VerifyFiscalDocNumber"), false);
+}
+
+void ShiftReports::readSalesInfoSwitch(ConfigFile &config)
+{
+    disableSalesInfo_ = config.getBool(QStringLiteral("REPORT_SYSTEM"), QStringLiteral("DisableSalesInfo"), false);
 }

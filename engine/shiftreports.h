@@ -27,6 +27,7 @@ class Shift;
 class ShiftDocNumber;
 class SpaceChecker;
 class CashModeGuard;
+class ConfigFile;
 namespace egais {
 class Module;
 }
@@ -106,14 +107,20 @@ public:
     RegisterCache &cashTotals() { return cashTotals_; }
     const ShiftSettings &shiftSettings() const { return shiftSettings_; }
 
-    // --- settings, read at start-up ---
-    void setShiftSettings(const ShiftSettings &settings) { shiftSettings_ = settings; }
-    // FISCAL_PRINTER/TaxPassword: the fiscal report by dates needs it.
-    void setTaxPassword(int password) { taxPassword_ = password; }
-    void setEnableZOnlyIfZeroCash(bool on) { enableZOnlyIfZeroCash_ = on; }
-    void setSyncTimeWithServer(bool on) { syncTimeWithServer_ = on; }
-    void setVerifyFiscalDocNumber(bool on) { verifyFiscalDocNumber_ = on; }
-    void setDisableSalesInfo(bool on) { disableSalesInfo_ = on; }
+    // --- settings, read at start-up, each at its step ---
+    // STORAGE/ReportsPath and the SHIFT section, handed to the shift, whose
+    // saved state is then loaded.
+    void readShiftSettings(ConfigFile &config);
+    // CASH/EnableZOnlyIfZeroCash.
+    void readZReportRule(ConfigFile &config);
+    // CASH/SyncTimeWithServer and FISCAL_PRINTER/TaxPassword (the fiscal
+    // report by dates needs it).
+    void readClockAndTaxPassword(ConfigFile &config);
+    bool syncTimeWithServer() const { return syncTimeWithServer_; }
+    // CASH/VerifyFiscalDocNumber.
+    void readDocNumberCheck(ConfigFile &config);
+    // REPORT_SYSTEM/DisableSalesInfo.
+    void readSalesInfoSwitch(ConfigFile &config);
 
 private:
 

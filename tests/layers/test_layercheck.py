@@ -55,6 +55,27 @@ CASES = [
      {'app/CMakeLists.txt': 'add_executable(prog main.cpp)\ntarget_link_libraries(prog PRIVATE vendra_receipt)\n',
       'app/main.cpp': '#include "receipt/total.h"\n#include "fiscal/printer.h"\n'},
      ['app/main.cpp:2: #include "fiscal/printer.h": prog does not depend on vendra_fiscal (folder fiscal/)']),
+    ('file of a sub-folder that builds no library of its own',
+     {'engine/modules/steps.cpp': '#include "engine/area.h"\n#include "fiscal/printer.h"\n'},
+     ['engine/modules/steps.cpp:2: #include "fiscal/printer.h": vendra_engine does not depend on vendra_fiscal '
+      '(folder fiscal/)']),
+    ('engine area including the engine object\'s header',
+     {'engine/area.cpp': '#include "engine/area.h"\n#include "engine/cash.h"\n'},
+     ['engine/area.cpp:2: #include "engine/cash.h": only the engine object\'s own files include it']),
+    ('module step under the engine including it',
+     {'engine/modules/steps.cpp': '#include "engine/cash.h"\n'},
+     ['engine/modules/steps.cpp:1: #include "engine/cash.h": only the engine object\'s own files include it']),
+    ('engine object\'s own files and the code queue including it',
+     {'engine/cash_window.cpp': '#include "engine/cash.h"\n',
+      'engine/cashwindowengine.cpp': '#include "engine/cash.h"\n',
+      'engine/cashitemqueue.cpp': '#include "engine/cash.h"\n'},
+     []),
+    ('friend in the engine object\'s header',
+     {'engine/cash.h': '#pragma once\n\nclass Cash\n{\n    friend class Area;\n};\n'},
+     ['engine/cash.h:5: an engine header declares a friend']),
+    ('friend in an area header',
+     {'engine/area.h': '#pragma once\n\nclass Area\n{\n    friend bool operator==(const Area &, const Area &);\n};\n'},
+     ['engine/area.h:5: an engine header declares a friend']),
 ]
 
 

@@ -7,6 +7,13 @@ folder and of the libraries it lists in DEPS, directly or through their own
 DEPS. Each declared dependency must sit lower in the layer list of the
 design notes than the library itself, so no DEPS line can quietly point up.
 
+A folder below a library that builds no library of its own (engine/modules/)
+is part of that library and checked with it.
+
+Inside the engine, two walls stand besides: only the engine object's own
+files include its header (an area is handed what it uses instead), and no
+engine header declares a friend.
+
 Usage: layercheck.py SOURCE_ROOT
 Prints one line per fault ("file:line: ...") and exits 1 when there is any.
 """
@@ -38,6 +45,23 @@ LAYERS = {
 
 # Folders of the source root that hold no layered code.
 SKIPPED = {'build', 'tests', 'bench', 'tools', 'cmake', 'scripts', 'demo', '.git'}
+
+# The engine object's header, and the files that may include it: its own
+# (cash.h, cash.cpp, cash_*.cpp, the window's face on it) and the code-entry
+# queue, which holds the engine.
+ENGINE_HEADER = 'engine/cash.h'
+ENGINE_OWN_FILES = re.compile(r'^engine/(cash\.h|cash\.cpp|cash_[^/]*\.cpp|cashwindowengine\.cpp|cashitemqueue\.cpp)$')
+# Areas that still include it until they are handed what they use: to be
+# emptied, one line at a time, as each is walled.
+ENGINE_HEADER_STILL_ALLOWED = {
+    'engine/settingsreader.cpp',
+}
+# Friend declarations still standing in engine headers, as (header, the
+# class befriended): to be emptied likewise.
+FRIENDS_STILL_ALLOWED = {
+    ('engine/cash.h', 'SettingsReader'),
+}
+FRIEND = re.compile(r'^\s*friend\b(?:\s+(?:class|struct))?\s*([A-Za-z_][\w:]*)?')
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.cc', '.cxx')
@@ -114,6 +138,32 @@ def owning_folder(path, folders):
     return best
 
 
+def library_files(root, folder, folders):
+    """Root-relative source files of a library folder, with those of its
+    sub-folders that build no library of their own, in a fixed order."""
+    files = []
+    for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+        rel = os.path.relpath(dirpath, root).replace(os.sep, '/')
+        dirnames[:] = sorted(d for d in dirnames if rel + '/' + d not in folders)
+        files.extend(rel + '/' + name for name in sorted(filenames) if name.endswith(SOURCE_SUFFIXES))
+    return files
+
+
+def engine_wall_faults(rel_file, lines):
+    """Faults of the engine's two walls in one file of the engine library."""
+    faults = []
+    for number, line in enumerate(lines, 1):
+        m = INCLUDE.match(line)
+        if (m and os.path.normpath(m.group(2)).replace(os.sep, '/') == ENGINE_HEADER
+                and not ENGINE_OWN_FILES.match(rel_file) and rel_file not in ENGINE_HEADER_STILL_ALLOWED):
+            faults.append('%s:%d: #include "%s": only the engine object\'s own files include it'
+                          % (rel_file, number, m.group(2)))
+        m = FRIEND.match(line)
+        if m and rel_file.endswith('.h') and (rel_file, m.group(1)) not in FRIENDS_STILL_ALLOWED:
+            faults.append('%s:%d: an engine header declares a friend' % (rel_file, number))
+    return faults
+
+
 def depends_on(libraries, by_target, start, wanted):
     """Whether target start needs target wanted, directly or through its dependencies."""
     seen, todo = set(), [start]
@@ -163,13 +213,11 @@ def check(root):
 
     for folder, (target, _) in sorted(libraries.items()):
         allowed = closure(target, set())
-        directory = os.path.join(root, folder)
-        for name in sorted(os.listdir(directory)):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            rel_file = folder + '/' + name
-            with open(os.path.join(directory, name), encoding='utf-8', errors='replace') as f:
+        for rel_file in library_files(root, folder, libraries):
+            with open(os.path.join(root, rel_file), encoding='utf-8', errors='replace') as f:
                 lines = f.readlines()
+            if folder == 'engine':
+                faults.extend(engine_wall_faults(rel_file, lines))
             for number, line in enumerate(lines, 1):
                 m = INCLUDE.match(line)
                 if not m or '/' not in m.group(2):

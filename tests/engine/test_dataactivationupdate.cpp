@@ -1,0 +1,120 @@
+// A received program update on a desk of its own: its activation hands the
+// written updater file to the companion service, and only a done answer
+// closes the desk.
+
+#include "recordingdeskframe.h"
+
+#include "engine/dataactivation.h"
+#include "engine/interprocesschannel.h"
+#include "exchange/exchangemodule.h"
+#include "exchange/fileparser.h"
+#include "receipt/favoritesstore.h"
+#include "receipt/goodscatalogue.h"
+#include "receipt/picturestore.h"
+#include "receipt/receipt.h"
+#include "receipt/salerestrictionstore.h"
+#include "support/testsupport.h"
+#include "datafilewriter/datafilewriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUdpSocket>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The companion service: takes one datagram on a port of its own and
+// answers it (an empty answer: none), on its own thread while the desk
+// waits for the answer.
+struct UpdatePeer
+{
+    std::atomic<quint16> port{0};
+    std::atomic<bool> listening{false};
+    QByteArray received;
+    std::thread thread;
+
+    // True once the peer listens.
+    bool start(const QByteArray &answer)
+    {
+        thread = std::thread([this, answer] {
+            QUdpSocket socket;
+            const bool bound = socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+            port = socket.localPort();
+            listening = true;
+            if (!bound || !socket.waitForReadyRead(5000))
+                return;
+            QHostAddress sender;
+            quint16 senderPort = 0;
+            received.resize(int(socket.pendingDatagramSize()));
+            socket.readDatagram(received.data(), received.size(), &sender, &senderPort);
+            if (!answer.isEmpty())
+                socket.writeDatagram(answer, sender, senderPort);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!listening && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return port != 0;
+    }
+    ~UpdatePeer()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+TEST(DataActivationUpdate, OnlyADoneAnswerToTheUpdateClosesTheDesk)
+{
+    struct Case
+    {
+        const char *answer; // hex; empty: the companion does not answer
+        bool closes;
+    };
+    const Case cases[] = {{"00010004", true}, {"00020004", false}, {"00010003", false}, {"", false}};
+    testsupport::ScratchDir dir;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const Case &c : cases) {
+        QObject engine;
+        RecordingDeskFrame frame;
+        FileParser parser;
+        exchange::Module exchange;
+        GoodsCatalogue catalogue;
+        Receipt receipt(&engine, 1, &catalogue);
+        PictureStore pictures;
+        FavoritesStore favorites;
+        SaleRestrictionStore restrictions;
+        AuthCodeTable *users = nullptr;
+        const QString mode = QStringLiteral("USUAL_SCREEN");
+        UpdatePeer peer;
+        ASSERT_TRUE(peer.start(QByteArray::fromHex(c.answer)));
+        InterProcessChannel companion;
+        companion.setPeer(QHostAddress(QHostAddress::LocalHost), peer.port);
+        companion.setAnswerTimeout(300);
+        ASSERT_TRUE(companion.bindLocalPort(0));
+        DataActivation activation(engine, frame, parser, exchange,
+                                  {receipt, catalogue, pictures, favorites, restrictions, users}, mode, companion);
+
+        ASSERT_TRUE(testsupport::writeAll(dir.file(QStringLiteral("update.dat")),
+                                          DataFileWriter::container(QByteArray("\x01\x00\x02update", 9))));
+        ASSERT_TRUE(parser.parseFile(dir.file(QStringLiteral("update.dat")), 4));
+        activation.dataActivationStart(ActivateUpdate);
+        // The hand-over runs on the desk's thread, after the activation, and
+        // waits there for the answer.
+        for (int i = 0; i < 500 && companion.answerStatus() == InterProcessChannel::Unknown; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        peer.thread.join();
+        EXPECT_EQ(peer.received, QByteArray::fromHex("00000004")
+                                     + QFileInfo(QStringLiteral("updater.dat")).absoluteFilePath().toLocal8Bit())
+            << c.answer;
+        EXPECT_EQ(frame.shown.contains(QStringLiteral("close")), c.closes) << c.answer;
+    }
+    QDir::setCurrent(saved);
+}
+
+} // namespace
