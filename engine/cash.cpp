@@ -49,17 +49,24 @@ Cash::Cash(QObject *parent)
                     saleRestrictions_, favoritesStore_),
       payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
                shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
-               {manzana_, loymax_, supra_}, [this] { endCorrectionMode(); }),
+               moduleHooks_, [this] { endCorrectionMode(); }),
       booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
-               {arifmetika_, loymax_, manzana_, velmora_}, [this](BookingStep step) { bookingStepDone(step); }),
+               moduleHooks_, [this](BookingStep step) { bookingStepDone(step); }),
       close_(*this, frame_, fiscalPrinter_, cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_,
              cardPayment_),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
-                    spaceChecker_, modeGuard_, salesStorage_, exchange_, egais_, cashControl_, cardPayment_, payment_,
+                    spaceChecker_, modeGuard_, salesStorage_, exchange_, moduleHooks_, cashControl_, cardPayment_, payment_,
                     close_, registration_, userStorage),
       settings_(*this),
-      loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_),
-      deviceInput_(frame_, registration_, cardReader_, arifmetika_, supra_)
+      loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_, moduleHooks_),
+      servicePaymentSteps_(frame_, sale_, *receipt_, fiscalPrinter_, arifmetika_, registration_, payment_, close_,
+                           shift_, moduleHooks_),
+      manzanaSteps_(frame_, sale_, *receipt_, manzana_, shift_, docNumber_, moduleHooks_),
+      loymaxSteps_(frame_, *receipt_, loymax_, close_, docNumber_, moduleHooks_),
+      supraSteps_(frame_, *receipt_, supra_, moduleHooks_),
+      egaisSteps_(*receipt_, egais_, exchange_, fiscalPrinter_),
+      velmoraSteps_(*receipt_, velmora_),
+      deviceInput_(frame_, registration_, cardReader_, moduleHooks_)
 {
     receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
     itemQueue_ = new CashItemQueue(this);
@@ -361,12 +368,6 @@ void Cash::slotSetCanAddProducts(bool canAdd)
     registration_.setCanAddProducts(canAdd);
 }
 
-void Cash::slotServiceRefund()
-{
-    prepareServiceRetClose();
-    arifmetika_.onPaymentRegistered(true);
-}
-
 void Cash::slotZreportSent(const QString &, int) {}
 
 CashControl::Context Cash::cashControlContext() const
@@ -423,14 +424,6 @@ bool Cash::printShiftSummarySlip(int documentNumber) { return shiftReports_.prin
 
 bool Cash::printCashSlipHeader(int documentNumber) { return shiftReports_.printCashSlipHeader(documentNumber); }
 
-void Cash::enableArifmetikaLogin(bool enable)
-{
-    arifmetika_.enableLoginInput(enable);
-    // No new payment starts while an earlier one is not settled.
-    if (enable && arifmetika_.isEnabled())
-        askAboutRegisteredServicePayments();
-}
-
 void Cash::finishReference() {}
 
 bool Cash::checkFiscalReportAllowed() { return shiftReports_.checkFiscalReportAllowed(); }
@@ -467,13 +460,6 @@ void Cash::resetSaleReturnModeIfEmpty()
 void Cash::finishModuleReceipt(bool ok)
 {
     moduleHooks_.endReceipt(ok);
-}
-
-// The Loymax transaction a refund refers to; a refund with one runs the
-// module's refund at its subtotal.
-qint64 Cash::loymaxBonusAmount() const
-{
-    return qint64(loymax_.refundTransactionId());
 }
 
 void Cash::attachLoyaltyWidget(QWidget *widget)
@@ -645,8 +631,6 @@ void Cash::processingRecEnd() { close_.processingRecEnd(); }
 void Cash::resolveInterruptedClose() { close_.resolveInterruptedClose(); }
 void Cash::slotDeviceCancelDone(int errors) { close_.slotDeviceCancelDone(errors); }
 void Cash::reportReceiptMarks(bool afterVoid) { close_.reportReceiptMarks(afterVoid); }
-void Cash::fixAlcoholMarks(bool receiptClosed) { close_.fixAlcoholMarks(receiptClosed); }
-QString Cash::loymaxDiscountText() const { return close_.loymaxDiscountText(); }
 void Cash::slotSetCustomerAddress(const QString &address) { close_.slotSetCustomerAddress(address); }
 void Cash::cancelReceiptDone() { close_.cancelReceiptDone(); }
 void Cash::slotReceiptAutoVoid() { close_.slotReceiptAutoVoid(); }

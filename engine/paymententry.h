@@ -4,7 +4,6 @@
 #include "core/cashcurrency.h"
 #include "engine/changecheck.h"
 #include "engine/printerrun.h"
-#include "manzana/chequeitem.h"
 #include "receipt/paymentset.h"
 #include "receipt/goodscatalogue.h"
 #include "reportsystem/docfacility.h"
@@ -31,15 +30,7 @@ class SaleState;
 class Shift;
 class ShiftDocNumber;
 class ShiftReports;
-namespace loymax {
-class Module;
-}
-namespace manzana {
-class Module;
-}
-namespace supra {
-class Module;
-}
+class ModuleHooks;
 
 // Payment entry of the close screen and the bank-card operations of a
 // receipt (payment, refund, the terminal's screens and slips), and the
@@ -61,18 +52,12 @@ public:
         Shift &shift;
         ShiftDocNumber &docNumber;
     };
-    struct Modules
-    {
-        manzana::Module &manzana;
-        loymax::Module &loymax;
-        supra::Module &supra;
-    };
     // engine: the context of the timers. endCorrectionMode: the correction
     // mode ends and the receipt's cashier is back (the login's work).
     PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                  FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
                  LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
-                 const Documents &documents, const Modules &modules, std::function<void()> endCorrectionMode);
+                 const Documents &documents, ModuleHooks &moduleHooks, std::function<void()> endCorrectionMode);
 
     // --- payment entry and card payment ---
     void refreshCloseChequeTotals();
@@ -166,7 +151,7 @@ private:
     ReceiptClose &close_;
     ShiftReports &shiftReports_;
     Documents documents_;
-    Modules modules_;
+    ModuleHooks &moduleHooks_;
     std::function<void()> endCorrectionMode_;
 
     CashCurrency cashPaymentMax_;
@@ -183,9 +168,6 @@ private:
     bool registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
                             const DocReceiptItem &stored);
     void finishLoad(int receiptType);
-    // A sale loaded for a refund that carries a Manzana card: the return
-    // the subtotal will send, with the sale's items.
-    void prepareManzanaReturn(DocQueryController &query, const QVector<manzana::ChequeItem<> > &items);
     // The slips are out (or none had to be): the day close's restart, then
     // the end of the operation.
     void slipsPrinted();

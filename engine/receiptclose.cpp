@@ -9,6 +9,7 @@
 #include "core/logwriter.h"
 #include "engine/cash.h"
 #include "engine/deskframe.h"
+#include "engine/modulehooks.h"
 #include "engine/cashwindow.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
@@ -155,19 +156,9 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         return;
     }
     closePayments_ = payments;
-    const bool sale = cash_.receipt_->receiptType() == RT_SALE;
-    if (sale && cash_.arifmetika_.isEnabled() && cash_.arifmetika_.hasUncommittedPayments()
-        && cash_.receipt_->hasServicePayments()) {
-        // The module commits its payments and comes back to the close.
-        cash_.arifmetika_.closeCheque();
-        frame_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
+    // A module's dialogue may come first and return to the close.
+    if (cash_.moduleHooks_.detourClose(closePayments_))
         return;
-    }
-    if (sale && cash_.loymax_.isEnabled() && !loymaxDiscountText().isEmpty() && cash_.loymax_.pendingText().isEmpty()
-        && handLoymaxPayments(closePayments_)) {
-        frame_.window().processEvent(CashController::CE_LOYMAX);
-        return;
-    }
     QStringList slips;
     if (!cardPayment_.getReceipts(slips) || slips.isEmpty()) {
         processCloseCheque(closePayments_);
@@ -278,57 +269,17 @@ void ReceiptClose::endReceiptDone()
     const bool noCash = cash_.activePaymentSet().amount(0).value() == 0;
     sendCloseFeed();
     handReceiptToModules();
-    cash_.velmora_.resetExchangeStatus();
+    cash_.moduleHooks_.printerEndedReceipt();
     processingRecEnd();
     bookClosedReceipt(true, noCash);
-}
-
-// The payments the completed close carried are asked about now: the
-// service may have committed them while the desk was down. They are marked
-// sold first: a stop after the modules were noted as told, before their mark
-// reached the file, leaves them unmarked, and the device's count says they
-// were sold.
-void ReceiptClose::resolveServicePayments()
-{
-    if (!cash_.arifmetika_.isEnabled())
-        return;
-    cash_.arifmetika_.markPaymentsRegistered();
-    cash_.resolveRegisteredServicePayments();
-}
-
-// The device holds no sale of the receipt: it stays open, and its service
-// lines keep their payments for the next close when the two match. Payments
-// of earlier receipts waited for this answer before being asked about.
-void ReceiptClose::matchUnsoldServicePayments()
-{
-    if (!cash_.arifmetika_.isEnabled())
-        return;
-    cash_.matchRestoredServiceLines();
-    cash_.resolveRegisteredServicePayments();
-}
-
-// The refund the device printed is recorded before anything else: before
-// the modules are noted as told, so a stop in between cannot leave the
-// payment waiting to be asked about and refunded again, and again on every
-// pass, so a restart takes a noted refund as done. Dropping the payments
-// whose return lines the receipt holds is the same however often it runs.
-void ReceiptClose::recordPrintedRefunds()
-{
-    if (!cash_.arifmetika_.isEnabled())
-        return;
-    QStringList lines;
-    for (const ReceiptItem &item : cash_.receipt_->items())
-        if (item.section == 2)
-            lines.append(item.goods.name);
-    if (!lines.isEmpty())
-        cash_.arifmetika_.clearRefundedPayments(lines);
 }
 
 void ReceiptClose::handReceiptToModules()
 {
     const QString source = QStringLiteral("Cash::handReceiptToModules");
     const QString uuid = cash_.receipt_->receiptUuid();
-    recordPrintedRefunds();
+    // Before the modules are noted as told.
+    cash_.moduleHooks_.closePrinted();
     // Noted before the modules run: a module queues its deliveries, and a
     // stop in between must not queue them twice.
     ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
@@ -385,11 +336,7 @@ void ReceiptClose::processingRecEnd()
     ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
     const bool alreadyBooked = record.isBooked(cash_.receipt_->receiptUuid());
     if (!alreadyBooked) {
-        if (isReturnReceipt(cash_.receipt_->receiptType())) {
-            const QStringList marks = cash_.egais_.alcoholMarks();
-            if (!marks.isEmpty())
-                exchange_.requestAlcoholMarkReset(marks);
-        }
+        cash_.moduleHooks_.bookingReceipt();
         reportReceiptMarks(false);
         cash_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
@@ -439,7 +386,7 @@ void ReceiptClose::resolveInterruptedClose()
         handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
-        resolveServicePayments();
+        cash_.moduleHooks_.closeResolved(true);
         return;
     }
     if (!fiscalPrinter_.driver()) {
@@ -478,7 +425,7 @@ void ReceiptClose::resolveInterruptedClose()
             return;
         }
         resolvedOpenReceipt_ = record.receiptUuid;
-        matchUnsoldServicePayments();
+        cash_.moduleHooks_.closeResolved(false);
         return;
     } else if (documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
         logMessage(kCategory, LOG_WARN,
@@ -491,7 +438,7 @@ void ReceiptClose::resolveInterruptedClose()
         handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
-        resolveServicePayments();
+        cash_.moduleHooks_.closeResolved(true);
         closeAfterResolution_ = false;
         return;
     } else {
@@ -504,7 +451,7 @@ void ReceiptClose::resolveInterruptedClose()
         // The record keeps its stage (the receipt is not reset); only this run
         // knows the question is answered.
         resolvedOpenReceipt_ = record.receiptUuid;
-        matchUnsoldServicePayments();
+        cash_.moduleHooks_.closeResolved(false);
     }
     if (closeAfterResolution_) {
         closeAfterResolution_ = false;
@@ -542,46 +489,6 @@ void ReceiptClose::reportReceiptMarks(bool afterVoid)
     request.num = QString::number(cash_.docNumber_.value());
     request.numThrough = QString::number(cash_.nextFiscalDocNumber());
     exchange_.requestProductMarkReceiptEnd(request, items, afterVoid);
-}
-
-void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
-{
-    if (cash_.egais_.enableLocalCheck() && cash_.receipt_->receiptType() == RT_SALE) {
-        const QStringList marks = cash_.egais_.alcoholMarks();
-        if (!marks.isEmpty())
-            exchange_.requestAlcoholMarkFix(marks, receiptClosed);
-    }
-    cash_.egais_.resetState();
-}
-
-QString ReceiptClose::loymaxDiscountText() const
-{
-    if (!cash_.loymax_.isEnabled() || !cash_.receipt_->discountEngine())
-        return QString();
-    return cash_.receipt_->discountEngine()->lastTextOfDiscountKind(17);
-}
-
-bool ReceiptClose::handLoymaxPayments(const PaymentSet &payments)
-{
-    if (!cash_.loymax_.isEnabled())
-        return false;
-    const CashCurrency card = payments.nonCashTotal();
-    const CashCurrency cash = cash_.receipt_->receiptTotal(0) - card;
-    const CashCurrency bonus = cash_.receipt_->loymaxPayment();
-    QList<loymax::Pay> list;
-    const auto add = [&list](const char *type, const CashCurrency &amount) {
-        if (amount.value() == 0)
-            return;
-        loymax::Pay pay;
-        pay.type = QLatin1String(type);
-        pay.amount = amount;
-        list.append(pay);
-    };
-    add("Card", card);
-    add("Cash", cash);
-    add("Loymax", bonus);
-    cash_.loymax_.setPays(list);
-    return cash_.loymax_.requestDiscount();
 }
 
 void ReceiptClose::cancelReceiptDone()
@@ -747,7 +654,6 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
                source);
     cash_.docNumber_.increment();
     cash_.moduleHooks_.dropReceipt();
-    fixAlcoholMarks(false);
     cardPayment_.slipPrintFinished();
     receipt->reset();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("finished"), source);

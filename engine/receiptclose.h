@@ -51,8 +51,6 @@ public:
     void resolveInterruptedClose();
     void slotDeviceCancelDone(int errors);
     void reportReceiptMarks(bool afterVoid);
-    void fixAlcoholMarks(bool receiptClosed);
-    QString loymaxDiscountText() const;
     void slotSetCustomerAddress(const QString &address);
 
     // --- receipt void ---
@@ -93,13 +91,9 @@ private:
     // message leads to the software void instead of the standard message.
     void replaceNotReadyConnection();
     void restoreNotReadyConnection();
-    bool handLoymaxPayments(const PaymentSet &payments);
     // The modules learn once that the receipt ended well, be it now or
     // after a restart completed its close.
     void handReceiptToModules();
-    void recordPrintedRefunds();
-    void resolveServicePayments();
-    void matchUnsoldServicePayments();
 
     Cash &cash_;
     DeskFrame &frame_;

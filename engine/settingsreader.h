@@ -25,9 +25,13 @@ public:
     using StepTimes = std::function<void(const char *step, std::chrono::steady_clock::duration taken)>;
     static void setStepTimes(StepTimes times);
 
-private:
+    // Readers the modules' settings steps share.
     // A port setting; a value outside 0-65535 keeps the default, with a warning.
     static quint16 readPort(ConfigFile &config, const QString &section, const QString &key, quint16 defaultPort);
+    // A number setting held to the range of int.
+    static int toInt(qint64 value);
+
+private:
     // The steps, in their order.
     bool readLogLevelAndNumber(ConfigFile &config);
     bool setupCashControl(ConfigFile &config);
@@ -48,15 +52,9 @@ private:
     bool setupExchange(ConfigFile &config);
     bool restoreStoredData(ConfigFile &config);
     bool restoreOpenReceipt(ConfigFile &config);
+    // The sections of the modules, each read by its module's steps only
+    // when the module is enabled.
     bool setupModules(ConfigFile &config);
-    // The sections of the modules, each read only when its module is enabled.
-    void setupArifmetika(ConfigFile &config);
-    void setupManzana(ConfigFile &config);
-    void setupSupra(ConfigFile &config);
-    void setupVelmora(ConfigFile &config);
-    void setupLoymax(ConfigFile &config);
-    void resolveLoymaxRestart();
-    void setupLoyalty(ConfigFile &config);
     bool setupInterprocess(ConfigFile &config);
     bool setupCardReader(ConfigFile &config);
     bool readPaymentChecks(ConfigFile &config);
