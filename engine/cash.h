@@ -420,6 +420,8 @@ public:
     const QList<ReceivedDataFile> &dataFilesQueue() const { return dataActivation_.dataFilesQueue(); }
     DocQueryController &docQuery() { return docQuery_; }
     const egais::Module &egaisModule() const { return egais_; }
+    // The modules' shared hooks and questions, as the areas ask them.
+    ModuleHooks &moduleHooks() { return moduleHooks_; }
 
 signals:
     void setLoginLabel(const QString &text, int ms);
