@@ -47,23 +47,28 @@ Cash::Cash(QObject *parent)
       registration_(frame_, sale_, *receipt_, cashControl_, exchange_,
                     {catalogue_, favoritesStore_, saleRestrictions_, docNumber_, shift_, returnedGoods_},
                     {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardPayment_},
-                    {login_, shiftReports_, close_, moduleHooks_, loyaltySteps_},
-                    {arifmetika_, manzana_, loyalty_, loymax_, supra_, egais_},
-                    {[this] { emit codeAdded(); }, [this] { return manzanaCardNumber(); }}),
+                    {login_, shiftReports_, close_, moduleHooks_}, {[this] { emit codeAdded(); }}),
       payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
                shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
-               {manzana_, loymax_, supra_}),
+               moduleHooks_),
       booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
-               {arifmetika_, loymax_, manzana_, velmora_}, [this](BookingStep step) { bookingStepDone(step); }),
+               moduleHooks_, [this](BookingStep step) { bookingStepDone(step); }),
       close_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_,
              {cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_, cardPayment_, shift_,
               docNumber_},
-             {payment_, booking_, shiftReports_, dataActivation_, moduleHooks_}, {arifmetika_, loymax_, egais_, velmora_}),
+             {payment_, booking_, shiftReports_, dataActivation_, moduleHooks_}),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
-                    spaceChecker_, modeGuard_, salesStorage_, exchange_, egais_, cashControl_, cardPayment_, payment_,
+                    spaceChecker_, modeGuard_, salesStorage_, exchange_, moduleHooks_, cashControl_, cardPayment_, payment_,
                     close_, registration_, userStorage),
-      loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_),
-      deviceInput_(frame_, registration_, cardReader_, arifmetika_, supra_),
+      loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_, moduleHooks_),
+      servicePaymentSteps_(frame_, sale_, *receipt_, fiscalPrinter_, arifmetika_, registration_, payment_, close_,
+                           shift_, moduleHooks_),
+      manzanaSteps_(frame_, sale_, *receipt_, manzana_, shift_, docNumber_, moduleHooks_),
+      loymaxSteps_(frame_, *receipt_, loymax_, close_, docNumber_, moduleHooks_),
+      supraSteps_(frame_, *receipt_, supra_, moduleHooks_),
+      egaisSteps_(*receipt_, egais_, exchange_, fiscalPrinter_),
+      velmoraSteps_(*receipt_, velmora_),
+      deviceInput_(frame_, registration_, cardReader_, moduleHooks_),
       itemQueue_(new CashItemQueue(this)),
       chequeItemModel_(new ChequeItemModel(this)),
       chequeProxyModel_(new ChequeProxyModel(this)),
@@ -373,12 +378,6 @@ void Cash::slotSetCanAddProducts(bool canAdd)
     registration_.setCanAddProducts(canAdd);
 }
 
-void Cash::slotServiceRefund()
-{
-    prepareServiceRetClose();
-    arifmetika_.onPaymentRegistered(true);
-}
-
 void Cash::slotZreportSent(const QString &, int) {}
 
 CashControl::Context Cash::cashControlContext() const
@@ -435,14 +434,6 @@ bool Cash::printShiftSummarySlip(int documentNumber) { return shiftReports_.prin
 
 bool Cash::printCashSlipHeader(int documentNumber) { return shiftReports_.printCashSlipHeader(documentNumber); }
 
-void Cash::enableArifmetikaLogin(bool enable)
-{
-    arifmetika_.enableLoginInput(enable);
-    // No new payment starts while an earlier one is not settled.
-    if (enable && arifmetika_.isEnabled())
-        askAboutRegisteredServicePayments();
-}
-
 void Cash::finishReference() {}
 
 bool Cash::checkFiscalReportAllowed() { return shiftReports_.checkFiscalReportAllowed(); }
@@ -472,13 +463,6 @@ void Cash::resetSaleReturnModeIfEmpty() { login_.resetSaleReturnModeIfEmpty(); }
 void Cash::finishModuleReceipt(bool ok)
 {
     moduleHooks_.endReceipt(ok);
-}
-
-// The Loymax transaction a refund refers to; a refund with one runs the
-// module's refund at its subtotal.
-qint64 Cash::loymaxBonusAmount() const
-{
-    return qint64(loymax_.refundTransactionId());
 }
 
 void Cash::attachLoyaltyWidget(QWidget *widget)
@@ -668,8 +652,6 @@ void Cash::endReceiptDone() { close_.endReceiptDone(); }
 void Cash::processingRecEnd() { close_.processingRecEnd(); }
 void Cash::slotDeviceCancelDone(int errors) { close_.slotDeviceCancelDone(errors); }
 void Cash::reportReceiptMarks(bool afterVoid) { close_.reportReceiptMarks(afterVoid); }
-void Cash::fixAlcoholMarks(bool receiptClosed) { close_.fixAlcoholMarks(receiptClosed); }
-QString Cash::loymaxDiscountText() const { return close_.loymaxDiscountText(); }
 void Cash::slotSetCustomerAddress(const QString &address) { close_.slotSetCustomerAddress(address); }
 void Cash::cancelReceiptDone() { close_.cancelReceiptDone(); }
 void Cash::slotReceiptAutoVoid() { close_.slotReceiptAutoVoid(); }

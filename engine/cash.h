@@ -24,7 +24,13 @@
 #include "engine/inertwindow.h"
 #include "engine/interprocesschannel.h"
 #include "engine/login.h"
+#include "engine/modules/egaissteps.h"
+#include "engine/modules/loymaxsteps.h"
 #include "engine/modules/loyaltysteps.h"
+#include "engine/modules/manzanasteps.h"
+#include "engine/modules/servicepaymentsteps.h"
+#include "engine/modules/suprasteps.h"
+#include "engine/modules/velmorasteps.h"
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
 #include "engine/receiptbooking.h"
@@ -414,6 +420,8 @@ public:
     const QList<ReceivedDataFile> &dataFilesQueue() const { return dataActivation_.dataFilesQueue(); }
     DocQueryController &docQuery() { return docQuery_; }
     const egais::Module &egaisModule() const { return egais_; }
+    // The modules' shared hooks and questions, as the areas ask them.
+    ModuleHooks &moduleHooks() { return moduleHooks_; }
 
 signals:
     void setLoginLabel(const QString &text, int ms);
@@ -557,26 +565,6 @@ private slots:
     void slotAnnulationFiscalError(const QString &message, int error);
 
 private:
-    // --- service payments ---
-    void refuseServicePayments();
-    bool receiptHoldsItem(const QString &name) const;
-    bool receiptHoldsOtherThanReturnLines() const;
-    // Shown once the refund's dialogue has ended, over the receipt screen.
-    void showRefundWaitsMessage();
-    bool refundWaitsMessageQueued_ = false;
-    void clearForcedServicePaymentType();
-    // Start-up: the restored receipt keeps only the service lines whose
-    // payments wait for its close.
-    void matchRestoredServiceLines();
-    // Start-up: the payments a closed receipt left registered are asked
-    // about once the service has answered the terminal request.
-    void resolveServicePaymentsAfterTerminalReply();
-    // Asks about the registered payments now, or after the terminal reply
-    // while the start-up's terminal request runs.
-    void resolveRegisteredServicePayments();
-    // False when nothing was asked (none registered, a close is being
-    // settled, or the dialogue is busy).
-    bool askAboutRegisteredServicePayments();
     friend class SettingsReader;
 
     // The modules' adapters of the shared hooks, in the module order.
@@ -710,7 +698,14 @@ private:
     ReceiptClose close_;
     ShiftReports shiftReports_;
     ModuleHooks moduleHooks_;
+    // Each module's engine side, with its part in the shared hooks.
     LoyaltySteps loyaltySteps_;
+    ServicePaymentSteps servicePaymentSteps_;
+    ManzanaSteps manzanaSteps_;
+    LoymaxSteps loymaxSteps_;
+    SupraSteps supraSteps_;
+    EgaisSteps egaisSteps_;
+    VelmoraSteps velmoraSteps_;
     DeviceInput deviceInput_;
 
     std::function<void(BookingStep)> bookingStepSeam_;

@@ -1,16 +1,14 @@
 #include "engine/deviceinput.h"
 
-#include "arifmetika/arifmetikamodule.h"
-#include "core/cashstateid.h"
 #include "core/configfile.h"
 #include "devices/msrtrackdecoder.h"
 #include "engine/deskframe.h"
+#include "engine/modulehooks.h"
 #include "engine/registration.h"
-#include "supra/supramodule.h"
 
 DeviceInput::DeviceInput(DeskFrame &frame, Registration &registration, MsrTrackDecoder &cardReader,
-                         arifmetika::Module &arifmetika, supra::Module &supra)
-    : frame_(frame), registration_(registration), cardReader_(cardReader), arifmetika_(arifmetika), supra_(supra)
+                         ModuleHooks &moduleHooks)
+    : frame_(frame), registration_(registration), cardReader_(cardReader), moduleHooks_(moduleHooks)
 {
 }
 
@@ -22,10 +20,7 @@ bool DeviceInput::processCardReaderInput(QEvent *event)
     // Whether a discount took the card or not, the swipe is used up here.
     registration_.enterDiscountCard(card);
     frame_.window().clearChequeInput();
-    if (arifmetika_.isEnabled() && frame_.window().currentStateId() == FSM_ARIFMETIKA)
-        arifmetika_.slotLogin(card, 0);
-    if (supra_.isEnabled() && frame_.window().currentStateId() == FSM_SUPRA)
-        supra_.slotCard(card);
+    moduleHooks_.cardRead(frame_.window().currentStateId(), card);
     return true;
 }
 

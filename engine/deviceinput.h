@@ -2,15 +2,10 @@
 
 class ConfigFile;
 class DeskFrame;
+class ModuleHooks;
 class MsrTrackDecoder;
 class QEvent;
 class Registration;
-namespace arifmetika {
-class Module;
-}
-namespace supra {
-class Module;
-}
 
 // The engine's side of the magnetic-stripe reader that types into the
 // keyboard: every key the window sees is offered to the track decoder, and
@@ -19,8 +14,7 @@ class Module;
 class DeviceInput
 {
 public:
-    DeviceInput(DeskFrame &frame, Registration &registration, MsrTrackDecoder &cardReader,
-                arifmetika::Module &arifmetika, supra::Module &supra);
+    DeviceInput(DeskFrame &frame, Registration &registration, MsrTrackDecoder &cardReader, ModuleHooks &moduleHooks);
 
     // True when the key completed a swipe, which is then handled: the window
     // takes the key as used.
@@ -34,6 +28,5 @@ private:
     DeskFrame &frame_;
     Registration &registration_;
     MsrTrackDecoder &cardReader_;
-    arifmetika::Module &arifmetika_;
-    supra::Module &supra_;
+    ModuleHooks &moduleHooks_;
 };

@@ -1,4 +1,4 @@
-// The integration modules' shared hooks, one adapter per module.
+// The integration modules' shared hooks and questions, one adapter per module.
 
 #include "engine/modulehooks.h"
 
@@ -7,6 +7,37 @@
 void ModuleHooks::add(Adapter adapter)
 {
     adapters_.append(std::move(adapter));
+}
+
+template <typename Part, typename... Args>
+void ModuleHooks::runAll(Part Adapter::*part, Args &&...args) const
+{
+    for (const Adapter &adapter : adapters_) {
+        if (adapter.*part)
+            (adapter.*part)(args...);
+    }
+}
+
+template <typename Part, typename... Args>
+bool ModuleHooks::anyAnswers(Part Adapter::*part, Args &&...args) const
+{
+    for (const Adapter &adapter : adapters_) {
+        if (adapter.*part && (adapter.*part)(args...))
+            return true;
+    }
+    return false;
+}
+
+QVector<const ModuleHooks::Adapter *> ModuleHooks::inOrder(std::initializer_list<const char *> order) const
+{
+    QVector<const Adapter *> found;
+    for (const char *module : order) {
+        for (const Adapter &adapter : adapters_) {
+            if (qstrcmp(adapter.module, module) == 0)
+                found.append(&adapter);
+        }
+    }
+    return found;
 }
 
 // Each module's results are connected once, wherever that happens first.
@@ -33,46 +64,101 @@ void ModuleHooks::connectResults()
         connectResults(adapter);
 }
 
-void ModuleHooks::connectWindow(CashWindow &window)
-{
-    for (const Adapter &adapter : qAsConst(adapters_)) {
-        if (adapter.connectWindow)
-            adapter.connectWindow(window);
-    }
-}
+void ModuleHooks::connectWindow(CashWindow &window) { runAll(&Adapter::connectWindow, window); }
 
-void ModuleHooks::startReceipt()
-{
-    for (const Adapter &adapter : qAsConst(adapters_)) {
-        if (adapter.startReceipt)
-            adapter.startReceipt();
-    }
-}
+void ModuleHooks::startReceipt() { runAll(&Adapter::startReceipt); }
 
 void ModuleHooks::endReceipt(bool ok)
 {
     // Loymax settles before the loyalty-proxy commits are queued.
-    static const char *const order[] = {"arifmetika", "manzana", "loymax", "loyalty", "supra", "egais", "velmora"};
-    for (const char *module : order) {
-        for (const Adapter &adapter : qAsConst(adapters_)) {
-            if (adapter.endReceipt && qstrcmp(adapter.module, module) == 0)
-                adapter.endReceipt(ok);
-        }
+    for (const Adapter *adapter :
+         inOrder({"arifmetika", "manzana", "loymax", "loyalty", "supra", "egais", "velmora"})) {
+        if (adapter->endReceipt)
+            adapter->endReceipt(ok);
     }
 }
 
-void ModuleHooks::dropReceipt()
+void ModuleHooks::dropReceipt() { runAll(&Adapter::dropReceipt); }
+
+// --- the receipt's lines ---
+
+ModuleHooks::LineRefusal ModuleHooks::lineRefusal(bool checkLoyalty) const
 {
-    for (const Adapter &adapter : qAsConst(adapters_)) {
-        if (adapter.dropReceipt)
-            adapter.dropReceipt();
+    for (const Adapter *adapter : inOrder({"manzana", "loyalty", "loymax", "supra", "egais"})) {
+        if (!adapter->refuseLine)
+            continue;
+        const LineRefusal refusal = adapter->refuseLine(checkLoyalty);
+        if (refusal.text)
+            return refusal;
+    }
+    return {};
+}
+
+void ModuleHooks::lineRegistered() { runAll(&Adapter::lineRegistered); }
+
+bool ModuleHooks::sellsGiftCards() const { return anyAnswers(&Adapter::sellsGiftCards); }
+
+bool ModuleHooks::keepsExciseMarks() const { return anyAnswers(&Adapter::keepsExciseMarks); }
+
+bool ModuleHooks::takeScannedCode(int screen, const QString &code)
+{
+    return anyAnswers(&Adapter::takeScannedCode, screen, code);
+}
+
+bool ModuleHooks::addsLinesOnScreen(int screen) const { return anyAnswers(&Adapter::addsLinesOnScreen, screen); }
+
+bool ModuleHooks::removeOwnLine(const ReceiptItem &item) { return anyAnswers(&Adapter::removeOwnLine, item); }
+
+void ModuleHooks::cardRead(int screen, const QString &card)
+{
+    for (const Adapter *adapter : inOrder({"arifmetika", "supra"})) {
+        if (adapter->cardRead)
+            adapter->cardRead(screen, card);
     }
 }
 
-void ModuleHooks::settleInterruptedClose(bool sold)
+void ModuleHooks::discountCardOffered() { runAll(&Adapter::discountCardOffered); }
+
+void ModuleHooks::discountCardTaken() { runAll(&Adapter::discountCardTaken); }
+
+void ModuleHooks::discountCardSettled() { runAll(&Adapter::discountCardSettled); }
+
+// --- the close ---
+
+bool ModuleHooks::detourClose(const PaymentSet &payments)
 {
-    for (const Adapter &adapter : qAsConst(adapters_)) {
-        if (adapter.settleInterruptedClose)
-            adapter.settleInterruptedClose(sold);
+    for (const Adapter *adapter : inOrder({"arifmetika", "loymax"})) {
+        if (adapter->detourClose && adapter->detourClose(payments))
+            return true;
     }
+    return false;
 }
+
+void ModuleHooks::printerEndedReceipt() { runAll(&Adapter::printerEndedReceipt); }
+
+void ModuleHooks::closePrinted() { runAll(&Adapter::closePrinted); }
+
+void ModuleHooks::closeResolved(bool sold) { runAll(&Adapter::closeResolved, sold); }
+
+void ModuleHooks::bookingReceipt() { runAll(&Adapter::bookingReceipt); }
+
+// --- the receipt document ---
+
+void ModuleHooks::fillDocument(ReceiptDocument &document) { runAll(&Adapter::fillDocument, document); }
+
+bool ModuleHooks::addDocumentLine(const ReceiptItem &item, ReceiptDocument &document) const
+{
+    return anyAnswers(&Adapter::addDocumentLine, item, document);
+}
+
+void ModuleHooks::documentStored() { runAll(&Adapter::documentStored); }
+
+// --- the shift and the refunds ---
+
+void ModuleHooks::printerStatusReceived() { runAll(&Adapter::printerStatusReceived); }
+
+void ModuleHooks::zReportDone() { runAll(&Adapter::zReportDone); }
+
+void ModuleHooks::refundSourceLoaded(DocQueryController &query) { runAll(&Adapter::refundSourceLoaded, query); }
+
+void ModuleHooks::refundLinesLoaded(DocQueryController &query) { runAll(&Adapter::refundLinesLoaded, query); }

@@ -3,6 +3,8 @@
 
 #include "engine/paymententry.h"
 
+#include "engine/modulehooks.h"
+
 #include "cardpayment/cardpayment.h"
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
@@ -13,23 +15,17 @@
 #include "core/textlayout.h"
 #include "engine/deskframe.h"
 #include "engine/login.h"
-#include "engine/manzanachequenumber.h"
 #include "engine/receiptclose.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
 #include "engine/settingsread.h"
 #include "engine/shiftreports.h"
 #include "fiscal/fiscalprinter.h"
-#include "loymax/loymaxmodule.h"
-#include "manzana/manzanamodule.h"
 #include "receipt/shift.h"
 #include "reportsystem/docquerycontroller.h"
 #include "reportsystem/documentstorage.h"
-#include "supra/supramodule.h"
 #include "devices/linedisplayholder.h"
 #include "engine/cashwindow.h"
-#include "manzana/chequerequest.h"
-#include "manzana/card.h"
 #include "receipt/discountengine.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
@@ -68,10 +64,10 @@ const int kRefundToCard = 1;
 PaymentEntry::PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                            FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
                            LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
-                           const Documents &documents, const Modules &modules)
+                           const Documents &documents, ModuleHooks &moduleHooks)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
       cardPayment_(cardPayment), cashControl_(cashControl), lineDisplay_(lineDisplay), close_(close),
-      shiftReports_(shiftReports), documents_(documents), modules_(modules)
+      shiftReports_(shiftReports), documents_(documents), moduleHooks_(moduleHooks)
 {
 }
 
@@ -656,13 +652,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
         return;
     }
     const QVector<CashQuantity> returnedBefore = returned.perLine(saleLines);
-    const ReceiptLoymax loymax = query.loadedReceiptLoymax();
-    const quint64 discountId = loymax.discountTransactionId().toULongLong();
-    const quint64 paymentId = loymax.paymentTransactionId().toULongLong();
-    if (discountId != 0)
-        modules_.loymax.setRefundTransactionId(discountId);
-    else if (paymentId != 0)
-        modules_.loymax.setRefundTransactionId(paymentId);
+    moduleHooks_.refundSourceLoaded(query);
     if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
         return;
     sale_.setSaleReturnMode(true);
@@ -672,7 +662,6 @@ void PaymentEntry::loadReceiptRefund(int operation)
     const int format = query.loadedDocumentFormat();
     bool ok = true;
     int position = 0;
-    QVector<manzana::ChequeItem<> > manzanaItems;
     for (const DocReceiptItem &line : saleLines) {
         if (line.isAdjust() || line.isAdjusted())
             continue;
@@ -683,37 +672,14 @@ void PaymentEntry::loadReceiptRefund(int operation)
         const CashQuantity returnable = line.qty() - returnedBefore.value(position);
         receipt_.addRefundSourceLine(
             RefundSourceLine(++position, line.keyCode(), int(line.price().value()), int(returnable.value()), mark));
-        manzana::ChequeItem<> item;
-        item.setPositionNumber(quint64(position));
-        item.setArticle(line.keyCode());
-        item.setQuantity(line.qty());
-        manzanaItems.append(item);
         ok &= registerLoadedLine(built, quantity, OT_RETURN, line);
     }
-    prepareManzanaReturn(query, manzanaItems);
-    if (modules_.supra.isEnabled())
-        modules_.supra.reset();
+    moduleHooks_.refundLinesLoaded(query);
     query.releaseLoadedDocument();
     if (!ok)
         logMessage(kCategory, LOG_ERRR, QStringLiteral("Document REFUND loading failed."),
                    QStringLiteral("Cash::loadReceiptRefund"));
     finishLoad(operation == DocFacility::DO_FULL_REFUND ? RT_FULL_RETURN : RT_PARTIAL_RETURN);
-}
-
-void PaymentEntry::prepareManzanaReturn(DocQueryController &query, const QVector<manzana::ChequeItem<> > &items)
-{
-    const QString card = query.loadedReceiptManzanaCard();
-    if (!modules_.manzana.isEnabled() || card.isEmpty())
-        return;
-    manzana::ChequeRequest<> request;
-    request.setCard(manzana::Card<>(manzana::Card<>::CardNumber, card));
-    request.setNumber(manzanaChequeNumber(sale_.cashNumber(), documents_.shift.shiftId(), documents_.docNumber.value()));
-    request.setOperationType(manzana::Return);
-    request.setChequeType(manzana::Fiscal);
-    request.setItems(items);
-    const QString saleNumber = manzanaChequeNumber(query.loadedDocumentCashNumber(), query.loadedDocumentShiftId(),
-                                                         query.loadedDocumentNumber());
-    modules_.manzana.setReturnReference(request, saleNumber, query.loadedDocumentTimeStamp().toUTC());
 }
 
 void PaymentEntry::loadReceiptCorrection(int operation)
@@ -763,7 +729,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
     }
     for (const ReceiptService &service : query.loadedReceiptServices()) {
         GoodsRecord goods;
-        goods.code = QStringLiteral("arifmetika");
+        goods.code = ReceiptItem::serviceGoodsCode();
         goods.name = QStringLiteral("\n№ операции: %1\n%2").arg(service.operationId(), service.name());
         goods.price = service.sum();
         receipt->appendItem(ReceiptItem(goods, QString(), QString(), CashQuantity(1000), returnMode, 2,

@@ -4,7 +4,6 @@
 #include "core/cashcurrency.h"
 #include "engine/changecheck.h"
 #include "engine/printerrun.h"
-#include "manzana/chequeitem.h"
 #include "receipt/paymentset.h"
 #include "receipt/goodscatalogue.h"
 #include "reportsystem/docfacility.h"
@@ -30,15 +29,7 @@ class SaleState;
 class Shift;
 class ShiftDocNumber;
 class ShiftReports;
-namespace loymax {
-class Module;
-}
-namespace manzana {
-class Module;
-}
-namespace supra {
-class Module;
-}
+class ModuleHooks;
 
 // Payment entry of the close screen and the bank-card operations of a
 // receipt (payment, refund, the terminal's screens and slips), and the
@@ -60,18 +51,12 @@ public:
         Shift &shift;
         ShiftDocNumber &docNumber;
     };
-    struct Modules
-    {
-        manzana::Module &manzana;
-        loymax::Module &loymax;
-        supra::Module &supra;
-    };
     // engine: the context of the timers. login: the rights, and the end of
     // correction mode with the receipt's cashier back.
     PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                  FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
                  LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
-                 const Documents &documents, const Modules &modules);
+                 const Documents &documents, ModuleHooks &moduleHooks);
 
     // --- payment entry and card payment ---
     void refreshCloseChequeTotals();
@@ -170,7 +155,7 @@ private:
     ReceiptClose &close_;
     ShiftReports &shiftReports_;
     Documents documents_;
-    Modules modules_;
+    ModuleHooks &moduleHooks_;
 
     CashCurrency cashPaymentMax_;
     ChangeCheck changeCheck_;
@@ -186,9 +171,6 @@ private:
     bool registerLoadedLine(const LoadedLine &line, const CashQuantity &quantity, int operation,
                             const DocReceiptItem &stored);
     void finishLoad(int receiptType);
-    // A sale loaded for a refund that carries a Manzana card: the return
-    // the subtotal will send, with the sale's items.
-    void prepareManzanaReturn(DocQueryController &query, const QVector<manzana::ChequeItem<> > &items);
     // The slips are out (or none had to be): the day close's restart, then
     // the end of the operation.
     void slipsPrinted();

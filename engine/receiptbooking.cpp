@@ -3,17 +3,15 @@
 
 #include "engine/receiptbooking.h"
 
-#include "arifmetika/arifmetikamodule.h"
 #include "cardpayment/cardpayment.h"
 #include "core/configfile.h"
 #include "core/journal.h"
 #include "core/logwriter.h"
 #include "core/shiftdocnumber.h"
+#include "engine/modulehooks.h"
 #include "engine/paymententry.h"
 #include "engine/salestate.h"
 #include "fiscal/fiscalprinter.h"
-#include "loymax/loymaxmodule.h"
-#include "manzana/manzanamodule.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/discountengine.h"
 #include "receipt/journalpayments.h"
@@ -22,7 +20,6 @@
 #include "receipt/receiptcodes.h"
 #include "reportsystem/documentstorage.h"
 #include "reportsystem/receiptdocument.h"
-#include "velmora/velmoraclient.h"
 
 #include <QFile>
 #include <QTextCodec>
@@ -33,9 +30,9 @@ const QString kCategory = QStringLiteral("Cash");
 
 ReceiptBooking::ReceiptBooking(const SaleState &sale, Receipt &receipt, FiscalPrinter &fiscalPrinter,
                                const ShiftDocNumber &docNumber, DocumentStorage &docStorage, CardPayment &cardPayment,
-                               const PaymentEntry &payment, const Modules &modules, std::function<void(Step)> stepDone)
+                               const PaymentEntry &payment, ModuleHooks &moduleHooks, std::function<void(Step)> stepDone)
     : sale_(sale), receipt_(receipt), fiscalPrinter_(fiscalPrinter), docNumber_(docNumber), docStorage_(docStorage),
-      cardPayment_(cardPayment), payment_(payment), modules_(modules), stepDone_(std::move(stepDone))
+      cardPayment_(cardPayment), payment_(payment), moduleHooks_(moduleHooks), stepDone_(std::move(stepDone))
 {
 }
 
@@ -100,23 +97,11 @@ void ReceiptBooking::reportDocument(int fiscalReceiptCounter, const PaymentSet &
     document->setCorrection(isCorrectionReceipt(receiptType));
     if (!disableDiscountInfo_ && receipt_.discountEngine())
         receipt_.discountEngine()->reportDiscounts(document);
-    if (modules_.loymax.isEnabled()) {
-        const QPair<qint64, qint64> ids = receipt_.loymaxPurchaseIds();
-        ReceiptLoymax loymax;
-        loymax.setPaymentTransactionId(quint64(ids.first));
-        loymax.setDiscountTransactionId(quint64(ids.second));
-        document->setLoymax(loymax);
-    }
-    if (modules_.manzana.isEnabled()) {
-        document->setManzanaUserStatus(receipt_.manzanaUserStatus());
-        document->setManzanaCard(receipt_.manzanaCardNumber());
-    }
-    // The store owns the document once it has it.
-    const QString xml = modules_.velmora.isEnabled() ? document->toXmlString() : QString();
+    // The modules' parts go in before the store owns the document.
+    moduleHooks_.fillDocument(*document);
     docStorage_.addDocument(document);
     stepDone_(BookedDocument);
-    if (modules_.velmora.isEnabled())
-        modules_.velmora.sendDocument(xml);
+    moduleHooks_.documentStored();
 }
 
 bool ReceiptBooking::hasStoredDocument(const QString &receiptUuid) const
@@ -161,14 +146,7 @@ void ReceiptBooking::addReceiptLines(ReceiptDocument *document, bool withMarkRes
             }
             document->addItem(line);
         } else {
-            const QStringList parts = item.goods.name.split(QLatin1Char('\n'));
-            const QString operation = parts.value(6);
-            const int colon = operation.indexOf(QLatin1String(": "));
-            document->addService(ReceiptService(item.registrationTime, item.amount, QStringLiteral("ARIFMETIKA"),
-                                                modules_.arifmetika.terminalId(), 2,
-                                                colon < 0 ? operation : operation.mid(colon + 2), parts.value(1),
-                                                parts.value(2), parts.value(3), parts.value(4), parts.value(5),
-                                                parts.value(0)));
+            moduleHooks_.addDocumentLine(item, *document);
         }
     }
     document->setSubTotal(receipt_.sectionTotal(0));

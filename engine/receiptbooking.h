@@ -8,22 +8,13 @@ class CardPayment;
 class ConfigFile;
 class DocumentStorage;
 class FiscalPrinter;
+class ModuleHooks;
 class PaymentEntry;
 class PaymentSet;
 class Receipt;
 class ReceiptDocument;
 class SaleState;
 class ShiftDocNumber;
-class VelmoraClient;
-namespace arifmetika {
-class Module;
-}
-namespace loymax {
-class Module;
-}
-namespace manzana {
-class Module;
-}
 
 // The booking of a receipt the printer ended or voided: the journal line
 // and the receipt document in the store, each written once however often a
@@ -34,17 +25,9 @@ public:
     // The steps of a booking, as they are done: 1 counted in the shift, 2
     // journal line written, 3 document stored.
     enum Step { BookedShiftCount = 1, BookedJournalLine = 2, BookedDocument = 3 };
-    // The modules whose data the document carries.
-    struct Modules
-    {
-        arifmetika::Module &arifmetika;
-        loymax::Module &loymax;
-        manzana::Module &manzana;
-        VelmoraClient &velmora;
-    };
     ReceiptBooking(const SaleState &sale, Receipt &receipt, FiscalPrinter &fiscalPrinter,
                    const ShiftDocNumber &docNumber, DocumentStorage &docStorage, CardPayment &cardPayment,
-                   const PaymentEntry &payment, const Modules &modules, std::function<void(Step)> stepDone);
+                   const PaymentEntry &payment, ModuleHooks &moduleHooks, std::function<void(Step)> stepDone);
 
     // A step of the booking done outside this class (the shift count).
     void noteStep(Step step) { stepDone_(step); }
@@ -68,7 +51,7 @@ private:
     DocumentStorage &docStorage_;
     CardPayment &cardPayment_;
     const PaymentEntry &payment_;
-    Modules modules_;
+    ModuleHooks &moduleHooks_;
     std::function<void(Step)> stepDone_;
     bool disableDiscountInfo_ = false;
     bool saveCardHash_ = false;

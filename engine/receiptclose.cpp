@@ -21,15 +21,11 @@
 #include "engine/receiptbooking.h"
 #include "engine/salestate.h"
 #include "engine/shiftreports.h"
-#include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
 #include "fiscal/fiscalprinter.h"
-#include "arifmetika/arifmetikamodule.h"
-#include "loymax/loymaxmodule.h"
 #include "receipt/salerestrictionstore.h"
 #include "receipt/salesstorage.h"
 #include "receipt/shift.h"
-#include "velmora/velmoraclient.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
@@ -64,13 +60,13 @@ bool documentCounterMovedOn(int now, int handedOver)
 } // namespace
 
 ReceiptClose::ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
-                           FiscalPrinter &fiscalPrinter, const Desk &desk, const Areas &areas, const Modules &modules)
+                           FiscalPrinter &fiscalPrinter, const Desk &desk, const Areas &areas)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
       cashControl_(desk.cashControl), lineDisplay_(desk.lineDisplay), saleRestrictions_(desk.saleRestrictions),
       exchange_(desk.exchange), modeGuard_(desk.modeGuard), salesStorage_(desk.salesStorage),
       cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber), payment_(areas.payment),
       booking_(areas.booking), shiftReports_(areas.shiftReports), dataActivation_(areas.dataActivation),
-      moduleHooks_(areas.moduleHooks), modules_(modules)
+      moduleHooks_(areas.moduleHooks)
 {
 }
 
@@ -227,19 +223,9 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
         return;
     }
     closePayments_ = payments;
-    const bool sale = receipt_.receiptType() == RT_SALE;
-    if (sale && modules_.arifmetika.isEnabled() && modules_.arifmetika.hasUncommittedPayments()
-        && receipt_.hasServicePayments()) {
-        // The module commits its payments and comes back to the close.
-        modules_.arifmetika.closeCheque();
-        frame_.window().processEvent(CashController::CE_ENTERARIFMETIKA);
+    // A module's dialogue may come first and return to the close.
+    if (moduleHooks_.detourClose(closePayments_))
         return;
-    }
-    if (sale && modules_.loymax.isEnabled() && !loymaxDiscountText().isEmpty() && modules_.loymax.pendingText().isEmpty()
-        && handLoymaxPayments(closePayments_)) {
-        frame_.window().processEvent(CashController::CE_LOYMAX);
-        return;
-    }
     QStringList slips;
     if (!cardPayment_.getReceipts(slips) || slips.isEmpty()) {
         processCloseCheque(closePayments_);
@@ -350,46 +336,17 @@ void ReceiptClose::endReceiptDone()
     const bool noCash = receipt_.activePaymentSet().amount(0).value() == 0;
     sendCloseFeed();
     handReceiptToModules();
-    modules_.velmora.resetExchangeStatus();
+    moduleHooks_.printerEndedReceipt();
     processingRecEnd();
     bookClosedReceipt(true, noCash);
-}
-
-// The modules settle the payments of a close the device completed.
-void ReceiptClose::resolveServicePayments()
-{
-    moduleHooks_.settleInterruptedClose(true);
-}
-
-// The device holds no sale of the receipt: the modules keep what the next
-// close needs.
-void ReceiptClose::matchUnsoldServicePayments()
-{
-    moduleHooks_.settleInterruptedClose(false);
-}
-
-// The refund the device printed is recorded before anything else: before
-// the modules are noted as told, so a stop in between cannot leave the
-// payment waiting to be asked about and refunded again, and again on every
-// pass, so a restart takes a noted refund as done. Dropping the payments
-// whose return lines the receipt holds is the same however often it runs.
-void ReceiptClose::recordPrintedRefunds()
-{
-    if (!modules_.arifmetika.isEnabled())
-        return;
-    QStringList lines;
-    for (const ReceiptItem &item : receipt_.items())
-        if (item.section == 2)
-            lines.append(item.goods.name);
-    if (!lines.isEmpty())
-        modules_.arifmetika.clearRefundedPayments(lines);
 }
 
 void ReceiptClose::handReceiptToModules()
 {
     const QString source = QStringLiteral("Cash::handReceiptToModules");
     const QString uuid = receipt_.receiptUuid();
-    recordPrintedRefunds();
+    // Before the modules are noted as told.
+    moduleHooks_.closePrinted();
     // Noted before the modules run: a module queues its deliveries, and a
     // stop in between must not queue them twice.
     ClosedReceiptRecord &record = receipt_.closeRecord();
@@ -446,11 +403,7 @@ void ReceiptClose::processingRecEnd()
     ClosedReceiptRecord &record = receipt_.closeRecord();
     const bool alreadyBooked = record.isBooked(receipt_.receiptUuid());
     if (!alreadyBooked) {
-        if (isReturnReceipt(receipt_.receiptType())) {
-            const QStringList marks = modules_.egais.alcoholMarks();
-            if (!marks.isEmpty())
-                exchange_.requestAlcoholMarkReset(marks);
-        }
+        moduleHooks_.bookingReceipt();
         reportReceiptMarks(false);
         shiftReports_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
@@ -500,7 +453,7 @@ void ReceiptClose::resolveInterruptedClose()
         handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
-        resolveServicePayments();
+        moduleHooks_.closeResolved(true);
         return;
     }
     if (!fiscalPrinter_.driver()) {
@@ -539,7 +492,7 @@ void ReceiptClose::resolveInterruptedClose()
             return;
         }
         resolvedOpenReceipt_ = record.receiptUuid;
-        matchUnsoldServicePayments();
+        moduleHooks_.closeResolved(false);
         return;
     } else if (documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
         logMessage(kCategory, LOG_WARN,
@@ -552,7 +505,7 @@ void ReceiptClose::resolveInterruptedClose()
         handReceiptToModules();
         processingRecEnd();
         bookClosedReceipt();
-        resolveServicePayments();
+        moduleHooks_.closeResolved(true);
         closeAfterResolution_ = false;
         return;
     } else {
@@ -565,7 +518,7 @@ void ReceiptClose::resolveInterruptedClose()
         // The record keeps its stage (the receipt is not reset); only this run
         // knows the question is answered.
         resolvedOpenReceipt_ = record.receiptUuid;
-        matchUnsoldServicePayments();
+        moduleHooks_.closeResolved(false);
     }
     if (closeAfterResolution_) {
         closeAfterResolution_ = false;
@@ -603,46 +556,6 @@ void ReceiptClose::reportReceiptMarks(bool afterVoid)
     request.num = QString::number(docNumber_.value());
     request.numThrough = QString::number(nextFiscalDocNumber());
     exchange_.requestProductMarkReceiptEnd(request, items, afterVoid);
-}
-
-void ReceiptClose::fixAlcoholMarks(bool receiptClosed)
-{
-    if (modules_.egais.enableLocalCheck() && receipt_.receiptType() == RT_SALE) {
-        const QStringList marks = modules_.egais.alcoholMarks();
-        if (!marks.isEmpty())
-            exchange_.requestAlcoholMarkFix(marks, receiptClosed);
-    }
-    modules_.egais.resetState();
-}
-
-QString ReceiptClose::loymaxDiscountText() const
-{
-    if (!modules_.loymax.isEnabled() || !receipt_.discountEngine())
-        return QString();
-    return receipt_.discountEngine()->lastTextOfDiscountKind(17);
-}
-
-bool ReceiptClose::handLoymaxPayments(const PaymentSet &payments)
-{
-    if (!modules_.loymax.isEnabled())
-        return false;
-    const CashCurrency card = payments.nonCashTotal();
-    const CashCurrency cash = receipt_.receiptTotal(0) - card;
-    const CashCurrency bonus = receipt_.loymaxPayment();
-    QList<loymax::Pay> list;
-    const auto add = [&list](const char *type, const CashCurrency &amount) {
-        if (amount.value() == 0)
-            return;
-        loymax::Pay pay;
-        pay.type = QLatin1String(type);
-        pay.amount = amount;
-        list.append(pay);
-    };
-    add("Card", card);
-    add("Cash", cash);
-    add("Loymax", bonus);
-    modules_.loymax.setPays(list);
-    return modules_.loymax.requestDiscount();
 }
 
 void ReceiptClose::cancelReceiptDone()
@@ -805,7 +718,6 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
                source);
     docNumber_.increment();
     moduleHooks_.dropReceipt();
-    fixAlcoholMarks(false);
     cardPayment_.slipPrintFinished();
     receipt.reset();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("finished"), source);

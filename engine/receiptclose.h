@@ -29,17 +29,7 @@ class SalesStorage;
 class Shift;
 class ShiftDocNumber;
 class ShiftReports;
-class VelmoraClient;
-namespace arifmetika {
-class Module;
-}
-namespace egais {
-class Module;
-}
 namespace exchange {
-class Module;
-}
-namespace loymax {
 class Module;
 }
 
@@ -71,17 +61,9 @@ public:
         DataActivation &dataActivation;
         ModuleHooks &moduleHooks;
     };
-    // The modules the close still asks by name.
-    struct Modules
-    {
-        arifmetika::Module &arifmetika;
-        loymax::Module &loymax;
-        egais::Module &egais;
-        VelmoraClient &velmora;
-    };
     // engine: the context of the printer connections the void makes.
     ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
-                 FiscalPrinter &fiscalPrinter, const Desk &desk, const Areas &areas, const Modules &modules);
+                 FiscalPrinter &fiscalPrinter, const Desk &desk, const Areas &areas);
 
     // --- before the close ---
     bool canChequeClose();
@@ -103,8 +85,6 @@ public:
     void resolveInterruptedClose();
     void slotDeviceCancelDone(int errors);
     void reportReceiptMarks(bool afterVoid);
-    void fixAlcoholMarks(bool receiptClosed);
-    QString loymaxDiscountText() const;
     void slotSetCustomerAddress(const QString &address);
 
     // --- receipt void ---
@@ -159,13 +139,9 @@ private:
     // message leads to the software void instead of the standard message.
     void replaceNotReadyConnection();
     void restoreNotReadyConnection();
-    bool handLoymaxPayments(const PaymentSet &payments);
     // The modules learn once that the receipt ended well, be it now or
     // after a restart completed its close.
     void handReceiptToModules();
-    void recordPrintedRefunds();
-    void resolveServicePayments();
-    void matchUnsoldServicePayments();
 
     QObject &engine_;
     DeskFrame &frame_;
@@ -187,7 +163,6 @@ private:
     ShiftReports &shiftReports_;
     DataActivation &dataActivation_;
     ModuleHooks &moduleHooks_;
-    Modules modules_;
 
     QStringList goodsChequeHeader_;
     bool alwaysSoftVoid_ = false;

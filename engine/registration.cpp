@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "arifmetika/arifmetikamodule.h"
 #include "cardpayment/cardpayment.h"
 #include "cashcontrol/cashcontrol.h"
 #include "core/authcodetable.h"
@@ -26,20 +25,15 @@
 #include "engine/deskframe.h"
 #include "engine/login.h"
 #include "engine/modulehooks.h"
-#include "engine/modules/loyaltysteps.h"
 #include "engine/receiptclose.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
 #include "engine/shiftreports.h"
-#include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
 #include "exchange/markreceiptinfo.h"
 #include "fiscal/fiscalprinter.h"
 #include "fiscal/markcheckstatus.h"
 #include "core/typedamount.h"
-#include "loyalty/loyaltymodule.h"
-#include "loymax/loymaxmodule.h"
-#include "manzana/manzanamodule.h"
 #include "receipt/coderules.h"
 #include "receipt/favoritesstore.h"
 #include "receipt/paymenttypes.h"
@@ -49,7 +43,6 @@
 #include "receipt/receiptcodes.h"
 #include "receipt/salerestrictionstore.h"
 #include "receipt/shift.h"
-#include "supra/supramodule.h"
 #include "ui/models/chequeheadermodel.h"
 #include "ui/models/chequeitemmodel.h"
 #include "ui/models/chequeproxymodel.h"
@@ -103,15 +96,13 @@ bool takesStrictPrompt(int group)
 
 Registration::Registration(DeskFrame &frame, SaleState &sale, Receipt &receipt, CashControl &cashControl,
                            exchange::Module &exchange, const Stores &stores, const Devices &devices,
-                           const Areas &areas, const Modules &modules, EngineCalls calls)
+                           const Areas &areas, EngineCalls calls)
     : frame_(frame), sale_(sale), receipt_(receipt), cashControl_(cashControl), exchange_(exchange),
       catalogue_(stores.catalogue), favoritesStore_(stores.favorites), saleRestrictions_(stores.saleRestrictions),
       docNumber_(stores.docNumber), shift_(stores.shift), returnedGoods_(stores.returnedGoods),
       fiscalPrinter_(devices.fiscalPrinter), scanner_(devices.scanner), lineDisplay_(devices.lineDisplay),
       weightMachine_(devices.weightMachine), cardPayment_(devices.cardPayment), login_(areas.login),
       shiftReports_(areas.shiftReports), close_(areas.close), moduleHooks_(areas.moduleHooks),
-      loyaltySteps_(areas.loyaltySteps), arifmetika_(modules.arifmetika), manzana_(modules.manzana),
-      loyalty_(modules.loyalty), loymax_(modules.loymax), supra_(modules.supra), egais_(modules.egais),
       calls_(std::move(calls))
 {
 }
@@ -190,9 +181,6 @@ void Registration::slotScanner()
     case FSM_GIFT_CARD_INPUT:
         frame_.window().setGiftCardValue(code.trimmed());
         break;
-    case FSM_ARIFMETIKA:
-        arifmetika_.slotLogin(normalizeScannedCode(code), 0);
-        break;
     case FSM_TOBACCOMARK:
         frame_.window().setTobaccoScannerData(code);
         break;
@@ -203,6 +191,8 @@ void Registration::slotScanner()
         frame_.window().setAgeRestrictScannerData(code);
         break;
     default:
+        // A module's screen may take the code.
+        moduleHooks_.takeScannedCode(state, normalizeScannedCode(code));
         break;
     }
 }
@@ -220,8 +210,7 @@ bool Registration::dispatchCode(const QString &code)
         const QModelIndex current = chequeSelection_ ? chequeSelection_->currentIndex() : QModelIndex();
         const int row = current.isValid() ? views_.itemsProxy->mapToSource(current).row() : -1;
         const ReceiptItem item = receipt_.itemAtOrEmpty(row);
-        if (item.goods.code == QLatin1String("arifmetika")) {
-            arifmetika_.removePaymentOfItem(item);
+        if (moduleHooks_.removeOwnLine(item)) {
             sale_.setCorrectionMode(false);
             return true;
         }
@@ -283,10 +272,10 @@ bool Registration::dispatchCode(const QString &code)
 
 bool Registration::enterDiscountCard(const QString &code)
 {
-    const QString cardBefore = calls_.manzanaCardNumber();
+    moduleHooks_.discountCardOffered();
     if (!receipt_.addDiscountCode(code))
         return false;
-    loyaltySteps_.startLoyaltyCardRequests();
+    moduleHooks_.discountCardTaken();
     scannedCode_.setText(QString());
     scannedCode_.clearMatches();
     cashControl_.notifyDiscountCard(frame_.cashControlContext(), receipt_.receiptTotal(0).toString(),
@@ -294,13 +283,7 @@ bool Registration::enterDiscountCard(const QString &code)
     sale_.setInfoText(QStringLiteral("Карта"));
     refreshChequeView();
     frame_.refreshHeaderView();
-    // Another card: the customer status found for the old one does not hold.
-    if (calls_.manzanaCardNumber() != cardBefore) {
-        const QString status = manzana_.userStatusText();
-        if (!status.isEmpty())
-            receipt_.setManzanaUserStatus(status);
-        manzana_.setUserStatus(0);
-    }
+    moduleHooks_.discountCardSettled();
     return true;
 }
 
@@ -435,7 +418,12 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
 {
     const QString source = QStringLiteral("Cash::canRegisterProduct");
     const bool hasItems = receipt_.itemCount() > 0;
-    enum Shown { LogOnly, Always, UnlessSilent };
+    enum Shown {
+        LogOnly = ModuleHooks::LogOnly,
+        Always = ModuleHooks::Always,
+        UnlessSilent = ModuleHooks::UnlessSilent
+    };
+    const ModuleHooks::LineRefusal module = moduleHooks_.lineRefusal(checkLoyalty);
     struct Row
     {
         bool refused;
@@ -445,18 +433,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
     const Row rows[] = {
         {receipt_.isPrintingStarted(),
          "Невозможно изменить чек во время печати. Дождитесь завершения работы принтера.", UnlessSilent},
-        {checkLoyalty && manzana_.isEnabled() && manzana_.dataSourceFlag(),
-         "Нельзя изменять чек после его фиксации в системе лояльности Manzana. Закройте или аннулируйте чек.", Always},
-        {hasItems && checkLoyalty && loyalty_.isEnabled() && loyalty_.dataSourceFlag(),
-         "Attempt to add product after committing loyalty operations", LogOnly},
-        {hasItems && loymax_.isEnabled() && loymax_.hasRefundTransaction(),
-         "Attempt to add product to autogenerated cheque", LogOnly},
-        {hasItems && checkLoyalty && loymax_.isEnabled() && loymax_.hasDataSourceItems(),
-         "Attempt to add product with unfinished loymax operations", LogOnly},
-        {hasItems && checkLoyalty && supra_.isEnabled() && supra_.hasCommittedOperations(),
-         "Attempt to add product after committing supra operations", LogOnly},
-        {hasItems && egais_.isDocumentRegistered(),
-         "Нельзя изменять чек после регистрации в ЕГАИС. Закройте или аннулируйте чек.", Always},
+        {module.text != nullptr, module.text, Shown(module.shown)},
         {receipt_.hasNonCashPayment(), "Невозможно именить уже оплаченный чек. Закройте чек.", UnlessSilent},
         {cardPayment_.inProcess(),
          "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.",
@@ -487,7 +464,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
     if (hasItems && isReturnReceipt(receipt_.receiptType()))
         sale_.setSaleReturnMode(true);
     const int screen = frame_.window().currentStateId();
-    if (screen != FSM_CHEQUE && !(fromServiceScreen && screen == FSM_ARIFMETIKA)) {
+    if (screen != FSM_CHEQUE && !(fromServiceScreen && moduleHooks_.addsLinesOnScreen(screen))) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("Attempt to add product outside cheque widget"),
                    QStringLiteral("Cash::preRegisterChecks"));
         return false;
@@ -758,7 +735,7 @@ void Registration::resumeRegistration()
     lastCode_.setText(code);
     if ((operation == OT_SALE || operation == OT_RETURN) && warnReceiptOverflow())
         return;
-    if (code == QLatin1String("arifmetika")) {
+    if (code == ReceiptItem::serviceGoodsCode()) {
         registerChequeItem(true, QString());
         return;
     }
@@ -843,8 +820,7 @@ void Registration::resumeRegistration()
         }
     }
     if (operation == OT_SALE && (product.goods.flags & GoodsRecord::GiftCard)) {
-        // Gift cards are sold through the loyalty-proxy module only.
-        if (loyalty_.isEnabled()) {
+        if (moduleHooks_.sellsGiftCards()) {
             pendingQuantity_ = CashQuantity(1000);
             delayedRegItem_.setQuantity(CashQuantity(1000));
             frame_.window().processEvent(CashController::CE_GIFT_CARD_INPUT);
@@ -883,7 +859,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
         return;
 
     const int operation = delayedRegItem_.chequeOperation();
-    if (operation == OT_RETURN && delayedRegItem_.code() != QLatin1String("arifmetika")
+    if (operation == OT_RETURN && delayedRegItem_.code() != ReceiptItem::serviceGoodsCode()
         && !(product.goods.flags & GoodsRecord::GiftCard)) {
         if (!exciseMark.isEmpty()) {
             ReceiptItem item(product.goods, delayedRegItem_.code(), exciseMark, CashQuantity(1000), OT_SALE, 1,
@@ -927,7 +903,7 @@ void Registration::registerChequeItem(bool answer, const QString &exciseMark)
     // The back office keeps excise marks only with the local check on: a sale
     // locks its mark first, a correction frees the mark it takes back.
     const QString excise = delayedRegItem_.exciseMark();
-    if (egais_.enableLocalCheck() && !excise.isEmpty()) {
+    if (moduleHooks_.keepsExciseMarks() && !excise.isEmpty()) {
         if (operation == OT_SALE && !delayedRegItem_.exciseMarkLocked()) {
             const QString text = QStringLiteral("Выполняется запрос на блокировку акцизной марки...");
             logMessage(kCategory, LOG_DEBG, text, source);
@@ -1077,10 +1053,7 @@ void Registration::chequeItemRegistered()
     refreshChequeView();
     if (receipt_.discountEngine())
         receipt_.discountEngine()->clearExclusions();
-    if (receipt_.receiptType() == RT_SALE && manzana_.isEnabled()) {
-        manzana_.resetSession();
-        manzana_.clearCoupons();
-    }
+    moduleHooks_.lineRegistered();
     frame_.window().scrollChequeToLastItem();
     if (!next.code.isEmpty()) {
         logMessage(kCategory, LOG_DEBG,

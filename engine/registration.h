@@ -26,7 +26,6 @@ class FavoritesStore;
 class FiscalPrinter;
 class LineDisplayHolder;
 class Login;
-class LoyaltySteps;
 class ModuleHooks;
 class QDataWidgetMapper;
 class QItemSelectionModel;
@@ -42,25 +41,7 @@ class Shift;
 class ShiftDocNumber;
 class ShiftReports;
 class WeightMachine;
-namespace arifmetika {
-class Module;
-}
-namespace egais {
-class Module;
-}
 namespace exchange {
-class Module;
-}
-namespace loyalty {
-class Module;
-}
-namespace loymax {
-class Module;
-}
-namespace manzana {
-class Module;
-}
-namespace supra {
 class Module;
 }
 
@@ -102,24 +83,12 @@ public:
         ShiftReports &shiftReports;
         const ReceiptClose &close;
         ModuleHooks &moduleHooks;
-        LoyaltySteps &loyaltySteps;
-    };
-    // The modules the road still asks by name.
-    struct Modules
-    {
-        arifmetika::Module &arifmetika;
-        manzana::Module &manzana;
-        const loyalty::Module &loyalty;
-        const loymax::Module &loymax;
-        const supra::Module &supra;
-        const egais::Module &egais;
     };
     // What is still the engine's own work.
     struct EngineCalls
     {
         // The engine's signal that the receipt view was refreshed.
         std::function<void()> codeAdded;
-        std::function<QString()> manzanaCardNumber;
     };
     // The receipt and reference views; the engine makes them after its areas.
     struct Views
@@ -136,7 +105,7 @@ public:
 
     Registration(DeskFrame &frame, SaleState &sale, Receipt &receipt, CashControl &cashControl,
                  exchange::Module &exchange, const Stores &stores, const Devices &devices, const Areas &areas,
-                 const Modules &modules, EngineCalls calls);
+                 EngineCalls calls);
     void attachViews(const Views &views);
     // The current line of the receipt view, made at start-up.
     void setChequeSelection(QItemSelectionModel *selection) { chequeSelection_ = selection; }
@@ -284,13 +253,6 @@ private:
     ShiftReports &shiftReports_;
     const ReceiptClose &close_;
     ModuleHooks &moduleHooks_;
-    LoyaltySteps &loyaltySteps_;
-    arifmetika::Module &arifmetika_;
-    manzana::Module &manzana_;
-    const loyalty::Module &loyalty_;
-    const loymax::Module &loymax_;
-    const supra::Module &supra_;
-    const egais::Module &egais_;
     EngineCalls calls_;
     Views views_;
     QItemSelectionModel *chequeSelection_ = nullptr;

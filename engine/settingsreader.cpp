@@ -350,186 +350,23 @@ bool SettingsReader::setupModules(ConfigFile &config)
     // Each module's hot key follows its switch, so it is set only once that is known.
     cash_.arifmetika_.setModuleEnabled(config.getBool(QStringLiteral("ARIFMETIKA"), QStringLiteral("Enabled"), false));
     if (cash_.arifmetika_.isEnabled())
-        setupArifmetika(config);
+        cash_.servicePaymentSteps_.readSettings(config);
     setArifmetikaHotkeyFromSettings(config, cash_.arifmetika_.isEnabled());
     cash_.manzana_.setModuleEnabled(config.getBool(QStringLiteral("MANZANA"), QStringLiteral("Enabled"), false));
     if (cash_.manzana_.isEnabled())
-        setupManzana(config);
+        cash_.manzanaSteps_.readSettings(config);
     cash_.loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
     if (cash_.loyalty_.isEnabled())
-        setupLoyalty(config);
+        cash_.loyaltySteps_.readSettings(config);
     cash_.loymax_.setEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
     if (cash_.loymax_.isEnabled())
-        setupLoymax(config);
+        cash_.loymaxSteps_.readSettings(config);
     cash_.supra_.setEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
     if (cash_.supra_.isEnabled())
-        setupSupra(config);
+        cash_.supraSteps_.readSettings(config);
     setSupraHotkeyFromSettings(config, cash_.supra_.isEnabled());
     cash_.moduleHooks_.connectResults();
     return true;
-}
-
-void SettingsReader::setupArifmetika(ConfigFile &config)
-{
-    const QString section = QStringLiteral("ARIFMETIKA");
-    arifmetika::Module &module = cash_.arifmetika_;
-    const auto text = [&](const char *key, const QString &fallback = QString()) {
-        return config.getString(section, QLatin1String(key), fallback);
-    };
-    module.setPhoneRegExp(text("PhoneRegExp"));
-    module.setBarcodeRegExp(text("BarcodeRegExp"));
-    module.setCardRegExp(text("CardRegExp"));
-    module.addAuthPromptRow();
-    module.setServerAuthValidation(config.getBool(section, QStringLiteral("EnableServerAuthValidation"), false));
-    module.setServers(text("Servers"));
-    module.setCaCertificates(QStringLiteral(":/resources/sub.class1.server.ca.pem"));
-    const QString password = text("CertificatePassword");
-    module.setCertificate(text("CertificatePath"), password);
-    module.setSyncPeriod(toInt(config.getInt(section, QStringLiteral("SyncPeriodMin"), 60)));
-    module.setTimeout(toInt(config.getInt(section, QStringLiteral("Timeout"), 10000)));
-    module.setChangeRoundValue(text("ChangeRoundValue", QStringLiteral("50.00")));
-    module.setPrintSlipMode(text("PrintSlip", QStringLiteral("ALWAYS")));
-    module.setStoragePath(text("StoragePath", QStringLiteral("%1/storage/arifmetika").arg(QStringLiteral("."))));
-    // Connected before the terminal request, whose answer they carry.
-    cash_.moduleHooks_.connectResults("arifmetika");
-    module.setTerminalId(toInt(config.getInt(section, QStringLiteral("TerminalId"), 0)));
-}
-
-void SettingsReader::setupManzana(ConfigFile &config)
-{
-    const QString section = QStringLiteral("MANZANA");
-    manzana::Module &manzana = cash_.manzana_;
-    const auto text = [&](const char *key) { return config.getString(section, QLatin1String(key), QString()); };
-    const auto number = [&](const char *key, int fallback) {
-        return toInt(config.getInt(section, QLatin1String(key), fallback));
-    };
-    manzana.setOfflineHeader(text("OfflineHeader"));
-    manzana.setOfflineMessage(text("OfflineMessage"));
-    manzana.setUrl(text("URL"));
-    manzana.setOrgName(text("OrgName"));
-    manzana.setRequestPrefix(text("RequestPrefix"));
-    manzana.setOrganization(text("Organization"));
-    manzana.setUnit(text("Unit"));
-    manzana.setPos(text("POS"));
-    manzana.setUsername(text("Username"));
-    manzana.setPassword(text("Password"));
-    manzana.setRealm(text("Realm"));
-    manzana.setConnTimeout(number("ConnTimeout", 5000));
-    manzana.setSendTimeout(number("SendTimeout", 5000));
-    manzana.setRecvTimeout(number("RecvTimeout", 8000));
-    setManzanaHotkeys(true);
-    // Before the storage: restoring it may hand back a committed result.
-    cash_.moduleHooks_.connectResults("manzana");
-    manzana.setStoragePath(
-        config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/manzana").arg(QStringLiteral("."))));
-    const QString controlAddress = text("ControlServerAddress");
-    manzana.setControlServer(controlAddress, readPort(config, section, QStringLiteral("ControlServerPort"), 3852));
-    manzana.setCashNumber(cash_.sale_.cashNumber());
-    manzana.setUnsentDelay(number("UnsentDelay", 300));
-    manzana.setUnsentKeepDays(qint8(qBound(0, number("UnsentKeepDays", 7), 127)));
-    manzana.startUnsent();
-}
-
-void SettingsReader::setupSupra(ConfigFile &config)
-{
-    const QString section = QStringLiteral("SUPRA");
-    supra::Module &supra = cash_.supra_;
-    supra.setAddress(QHostAddress(config.getString(section, QStringLiteral("Address"), QString())));
-    supra.setPort(readPort(config, section, QStringLiteral("Port"), 0));
-    supra.setTimeout(toInt(config.getInt(section, QStringLiteral("Timeout"), 10000)));
-    supra.setPosCode(config.getString(section, QStringLiteral("PosCode"), QString()));
-    // Before the storage: a payment made before a restart comes back from it.
-    cash_.moduleHooks_.connectResults("supra");
-    cash_.receipt_->setSupraSlipHeading(Cash::tr("SUPRA"));
-    supra.setStoragePath(
-        config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/supra").arg(QStringLiteral("."))),
-        cash_.receipt_->itemCount() > 0 ? cash_.receipt_->receiptUuid() : QString(), cash_.receipt_->closeRecord());
-}
-
-void SettingsReader::setupVelmora(ConfigFile &config)
-{
-    const QString section = QStringLiteral("VELMORA");
-    VelmoraClient &velmora = cash_.velmora_;
-    // Without a scheme ("https://host") the default reaches nothing.
-    velmora.setUrl(config.getString(section, QStringLiteral("URL"), QStringLiteral("localhost")));
-    velmora.setCardSource(cash_.receipt_);
-    velmora.setUserName(config.getString(section, QStringLiteral("Username"), QString()));
-    velmora.setPassword(config.getString(section, QStringLiteral("Password"), QString()));
-    velmora.sendTokenRequest();
-}
-
-void SettingsReader::setupLoymax(ConfigFile &config)
-{
-    const QString section = QStringLiteral("LOYMAX");
-    loymax::Module &loymax = cash_.loymax_;
-    const auto text = [&](const char *key) { return config.getString(section, QLatin1String(key), QString()); };
-    cash_.receipt_->setLoymaxPrintSlip(config.getBool(section, QStringLiteral("PrintSlip"), true));
-    cash_.receipt_->setLoymaxPrintGoodsOnSlip(config.getBool(section, QStringLiteral("PrintGoodsOnSlip"), true));
-    loymax.setUrl(text("URL"));
-    loymax.setSslCertificate(text("SSLCertificate"));
-    loymax.setUsername(text("Username"));
-    loymax.setPassword(text("Password"));
-    loymax.setTimeout(toInt(config.getInt(section, QStringLiteral("Timeout"), 10000)));
-    // Before the storage: restoring it hands a finished bonus payment back.
-    cash_.moduleHooks_.connectResults("loymax");
-    loymax.setStoragePath(config.getString(section, QStringLiteral("StoragePath"),
-                                           QStringLiteral("%1/storage/loymax").arg(QStringLiteral("."))));
-    loymax.setUnsentDelay(toInt(config.getInt(section, QStringLiteral("UnsentDelay"), 300)));
-    resolveLoymaxRestart();
-    loymax.processUnsent();
-}
-
-// Operations stored for a receipt that is no longer open: the close record
-// tells whether that receipt reached the printer's end, and so whether the
-// service is to keep them or drop them. A receipt restored with its items
-// keeps its operations for its own close.
-void SettingsReader::resolveLoymaxRestart()
-{
-    loymax::Module &loymax = cash_.loymax_;
-    if (cash_.receipt_->itemCount() > 0 || !loymax.hasDataSourceItems())
-        return;
-    const QString source = QStringLiteral("Cash::init");
-    const ClosedReceiptRecord &record = cash_.receipt_->closeRecord();
-    const ClosedReceiptRecord::Entry entry = record.entry();
-    const bool same = record.hasEntry() && QString::number(entry.documentNumber) == loymax.chequeNumber();
-    if (same && entry.stage >= ClosedReceiptRecord::Booked) {
-        logMessage(kCategory, LOG_WARN,
-                   QStringLiteral("Loymax operations of receipt %1 confirmed after restart").arg(entry.documentNumber),
-                   source);
-        loymax.confirmOperations();
-    } else if (same) {
-        logMessage(kCategory, LOG_CRIT,
-                   QStringLiteral("receipt %1 stopped at the printer hand-over; its Loymax operations are left open")
-                       .arg(entry.documentNumber),
-                   source);
-    } else {
-        logMessage(kCategory, LOG_WARN,
-                   QStringLiteral("Loymax operations of unclosed receipt %1 cancelled after restart")
-                       .arg(loymax.chequeNumber()),
-                   source);
-        loymax.cancelOperations();
-    }
-    loymax.reset();
-}
-
-void SettingsReader::setupLoyalty(ConfigFile &config)
-{
-    const QString section = QStringLiteral("LOYALTY");
-    loyalty::Module &loyalty = cash_.loyalty_;
-    const auto text = [&](const char *key) { return config.getString(section, QLatin1String(key), QString()); };
-    const auto number = [&](const char *key, int fallback) {
-        return toInt(config.getInt(section, QLatin1String(key), fallback));
-    };
-    loyalty.setUrl(text("URL"));
-    loyalty.setPosId(text("POS"));
-    loyalty.setConnTimeout(number("ConnTimeout", 5000));
-    loyalty.setSendTimeout(number("SendTimeout", 5000));
-    loyalty.setRecvTimeout(number("RecvTimeout", 8000));
-    // Before the storage: opening it may hand back an applied payment.
-    cash_.moduleHooks_.connectResults("loyalty");
-    cash_.receipt_->setLoyaltySlipHeading(QCoreApplication::translate("Cash", "Система лояльности"));
-    loyalty.openStorage(config.getString(section, QStringLiteral("StoragePath"),
-                                         QStringLiteral("%1/storage/loyalty").arg(QStringLiteral("."))));
 }
 
 bool SettingsReader::setupInterprocess(ConfigFile &config)
@@ -637,27 +474,10 @@ bool SettingsReader::readGoodsChequeHeader(ConfigFile &config)
 bool SettingsReader::setupEgaisAndVelmora(ConfigFile &config)
 {
     // 43, 44. EGAIS and Velmora (off in this build unless enabled).
-    cash_.egais_.setReceipt(cash_.receipt_);
-    const QString egais = QStringLiteral("EGAIS");
-    if (config.getBool(egais, QStringLiteral("UseFnNumber"), false))
-        cash_.egais_.setUseFnNumber();
-    if (config.getBool(egais, QStringLiteral("EnableLocalCheck"), false))
-        cash_.egais_.setEnableLocalCheck();
-    if (!config.getBool(egais, QStringLiteral("VoidRollback"), true))
-        cash_.egais_.clearVoidRollback();
-    cash_.egais_.setStoragePath(QStringLiteral("./storage/egais"));
-    cash_.egais_.setHost(config.getString(egais, QStringLiteral("Host"), QStringLiteral("localhost")));
-    cash_.egais_.setPort(toInt(config.getInt(egais, QStringLiteral("Port"), 8080)));
-    cash_.egais_.setInn(config.getString(egais, QStringLiteral("INN"), QStringLiteral("0000000000")));
-    cash_.egais_.setKpp(config.getString(egais, QStringLiteral("KPP"), QStringLiteral("000000000")));
-    cash_.egais_.setShopAddress(config.getString(egais, QStringLiteral("ShopAddress"), Cash::tr("Адрес")));
-    cash_.egais_.setShopName(config.getString(egais, QStringLiteral("ShopName"), Cash::tr("Магазин")));
-    cash_.egais_.setOrganization(config.getString(egais, QStringLiteral("Organization"), Cash::tr("Организация")));
-    cash_.egais_.setFsrarId(config.getString(egais, QStringLiteral("FSRAR_ID"), Cash::tr("FSRAR_ID")));
-    cash_.receipt_->setPrintEgaisSlip(config.getBool(egais, QStringLiteral("PrintSlip"), true));
+    cash_.egaisSteps_.readSettings(config);
     cash_.velmora_.setEnabled(config.getBool(QStringLiteral("VELMORA"), QStringLiteral("Enabled"), false));
     if (cash_.velmora_.isEnabled())
-        setupVelmora(config);
+        cash_.velmoraSteps_.readSettings(config);
     return true;
 }
 

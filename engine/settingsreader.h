@@ -169,15 +169,9 @@ private:
     bool setupExchange(ConfigFile &config);
     bool restoreStoredData(ConfigFile &config);
     bool restoreOpenReceipt(ConfigFile &config);
+    // The sections of the modules, each read by its module's steps only
+    // when the module is enabled.
     bool setupModules(ConfigFile &config);
-    // The sections of the modules, each read only when its module is enabled.
-    void setupArifmetika(ConfigFile &config);
-    void setupManzana(ConfigFile &config);
-    void setupSupra(ConfigFile &config);
-    void setupVelmora(ConfigFile &config);
-    void setupLoymax(ConfigFile &config);
-    void resolveLoymaxRestart();
-    void setupLoyalty(ConfigFile &config);
     bool setupInterprocess(ConfigFile &config);
     bool setupCardReader(ConfigFile &config);
     bool readPaymentChecks(ConfigFile &config);

@@ -21,8 +21,8 @@
 #include "engine/receiptclose.h"
 #include "engine/registration.h"
 #include "engine/salestate.h"
+#include "engine/modulehooks.h"
 #include "engine/settingsread.h"
-#include "exchange/egaismodule.h"
 #include "exchange/exchangemodule.h"
 #include "fiscal/fiscalprinter.h"
 #include "engine/cashwindow.h"
@@ -92,12 +92,12 @@ QList<int> typesByCode()
 ShiftReports::ShiftReports(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                            FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
                            DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
-                           SalesStorage &salesStorage, exchange::Module &exchange, egais::Module &egais,
+                           SalesStorage &salesStorage, exchange::Module &exchange, ModuleHooks &moduleHooks,
                            CashControl &cashControl, CardPayment &cardPayment, PaymentEntry &payment,
                            ReceiptClose &close, Registration &registration, AuthCodeTable *const &users)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
       spaceChecker_(spaceChecker), modeGuard_(modeGuard), salesStorage_(salesStorage), exchange_(exchange),
-      egais_(egais), cashControl_(cashControl),
+      moduleHooks_(moduleHooks), cashControl_(cashControl),
       cardPayment_(cardPayment), payment_(payment), close_(close), registration_(registration), users_(users)
 {
 }
@@ -179,7 +179,7 @@ void ShiftReports::slotPrinterStatusReceived(int code)
 {
     Q_UNUSED(code)
     statusRun_.drop();
-    egais_.setKassa(egais_.useFnNumber() ? fiscalPrinter_.fnNumberText() : fiscalPrinter_.factoryNumberText());
+    moduleHooks_.printerStatusReceived();
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
     shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
     exchange_.setFiscalDriveNumber(
@@ -517,8 +517,7 @@ void ShiftReports::finishZreport(int errors)
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
     PrinterRun::abandonAll(fiscalPrinter_);
-    if (egais_.enableLocalCheck())
-        exchange_.requestAlcoholMarkCleanup();
+    moduleHooks_.zReportDone();
     cashTotals_.clearReadFlags();
     if (syncTimeWithServer_)
         exchange_.syncTimeNow();

@@ -21,6 +21,7 @@ class Registration;
 class SaleState;
 class DocumentStorage;
 class FiscalPrinter;
+class ModuleHooks;
 class ReportDocument;
 class SalesStorage;
 class Shift;
@@ -28,9 +29,6 @@ class ShiftDocNumber;
 class SpaceChecker;
 class CashModeGuard;
 class ConfigFile;
-namespace egais {
-class Module;
-}
 namespace exchange {
 class Module;
 }
@@ -60,7 +58,7 @@ public:
     ShiftReports(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                  FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber, DocumentStorage &docStorage,
                  SpaceChecker &spaceChecker, CashModeGuard &modeGuard, SalesStorage &salesStorage,
-                 exchange::Module &exchange, egais::Module &egais, CashControl &cashControl, CardPayment &cardPayment,
+                 exchange::Module &exchange, ModuleHooks &moduleHooks, CashControl &cashControl, CardPayment &cardPayment,
                  PaymentEntry &payment, ReceiptClose &close, Registration &registration, AuthCodeTable *const &users);
 
     // --- the shift before a receipt ---
@@ -158,7 +156,7 @@ private:
     CashModeGuard &modeGuard_;
     SalesStorage &salesStorage_;
     exchange::Module &exchange_;
-    egais::Module &egais_;
+    ModuleHooks &moduleHooks_;
     CashControl &cashControl_;
     CardPayment &cardPayment_;
     PaymentEntry &payment_;

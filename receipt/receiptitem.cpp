@@ -33,7 +33,7 @@ ReceiptItem::ReceiptItem(const GoodsRecord &goods_, const QString &barcode_, con
       productMark(productMark_),
       m_itemAttribute(-1)
 {
-    if (goods.code == QLatin1String("arifmetika"))
+    if (isServiceLine())
         section = 2;
     recomputeAmount();
 }

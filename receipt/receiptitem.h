@@ -32,6 +32,11 @@ public:
     ReceiptItem(const ReceiptItem &other);
     ReceiptItem &operator=(const ReceiptItem &other);
 
+    // The goods code of a service-payment line, which the receipt keeps in
+    // section 2.
+    static QString serviceGoodsCode() { return QStringLiteral("arifmetika"); }
+    bool isServiceLine() const { return goods.code == serviceGoodsCode(); }
+
     // price x quantity under the process-wide rounding; also sets amount.
     void recomputeAmount();
 

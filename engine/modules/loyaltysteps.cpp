@@ -12,6 +12,8 @@
 #include "receipt/receiptitem.h"
 
 #include "core/cashcontroller.h"
+#include "core/configfile.h"
+#include "engine/settingsread.h"
 #include "core/shiftdocnumber.h"
 #include "core/logwriter.h"
 #include "core/percent.h"
@@ -30,15 +32,40 @@ QString tr(const char *text)
 } // namespace
 
 LoyaltySteps::LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &loyalty, Registration &registration,
-                           const ShiftDocNumber &docNumber)
-    : frame_(frame), receipt_(receipt), loyalty_(loyalty), registration_(registration), docNumber_(docNumber)
+                           const ShiftDocNumber &docNumber, ModuleHooks &hooks)
+    : frame_(frame),
+      receipt_(receipt),
+      loyalty_(loyalty),
+      registration_(registration),
+      docNumber_(docNumber),
+      hooks_(hooks)
 {
+}
+
+void LoyaltySteps::readSettings(ConfigFile &config)
+{
+    const QString section = QStringLiteral("LOYALTY");
+    loyalty::Module &loyalty = loyalty_;
+    const auto text = [&](const char *key) { return config.getString(section, QLatin1String(key), QString()); };
+    const auto number = [&](const char *key, int fallback) {
+        return settingsread::toInt(config.getInt(section, QLatin1String(key), fallback));
+    };
+    loyalty.setUrl(text("URL"));
+    loyalty.setPosId(text("POS"));
+    loyalty.setConnTimeout(number("ConnTimeout", 5000));
+    loyalty.setSendTimeout(number("SendTimeout", 5000));
+    loyalty.setRecvTimeout(number("RecvTimeout", 8000));
+    // Before the storage: opening it may hand back an applied payment.
+    hooks_.connectResults("loyalty");
+    receipt_.setLoyaltySlipHeading(QCoreApplication::translate("Cash", "Система лояльности"));
+    loyalty.openStorage(config.getString(section, QStringLiteral("StoragePath"),
+                                         QStringLiteral("%1/storage/loyalty").arg(QStringLiteral("."))));
 }
 
 ModuleHooks::Adapter LoyaltySteps::hookAdapter()
 {
     loyalty::Module *loyalty = &loyalty_;
-    ModuleHooks::Adapter l{"loyalty", {}, {}, {}, {}, {}};
+    ModuleHooks::Adapter l("loyalty");
     l.connectResults = [this, loyalty] {
         if (!loyalty->isEnabled())
             return;
@@ -82,6 +109,15 @@ ModuleHooks::Adapter LoyaltySteps::hookAdapter()
     };
     l.endReceipt = [this](bool ok) { finishReceipt(ok); };
     l.dropReceipt = l.startReceipt;
+    l.refuseLine = [this, loyalty](bool checkLoyalty) {
+        ModuleHooks::LineRefusal refusal;
+        if (receipt_.itemCount() > 0 && checkLoyalty && loyalty->isEnabled() && loyalty->dataSourceFlag())
+            refusal.text = "Attempt to add product after committing loyalty operations";
+        return refusal;
+    };
+    // Gift cards are sold through the loyalty-proxy module only.
+    l.sellsGiftCards = [loyalty] { return loyalty->isEnabled(); };
+    l.discountCardTaken = [this] { startLoyaltyCardRequests(); };
     return l;
 }
 

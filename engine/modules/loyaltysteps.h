@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+class ConfigFile;
 class DeskFrame;
 class Receipt;
 class Registration;
@@ -25,7 +26,10 @@ class LoyaltySteps
 {
 public:
     LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &loyalty, Registration &registration,
-                 const ShiftDocNumber &docNumber);
+                 const ShiftDocNumber &docNumber, ModuleHooks &hooks);
+
+    // The module's section, read at its start-up step when it is enabled.
+    void readSettings(ConfigFile &config);
 
     // --- answers of the module ---
     void setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);
@@ -69,6 +73,7 @@ private:
     loyalty::Module &loyalty_;
     Registration &registration_;
     const ShiftDocNumber &docNumber_;
+    ModuleHooks &hooks_;
 
     void recalculate();
     void giveChequeInfo();

@@ -18,3 +18,18 @@ inline bool installCardDiscount(Receipt &receipt, const QString &card)
     builder.install(*engine);
     return true;
 }
+
+// Gives the receipt's discount engine one loyalty kind (Manzana, Loymax, …)
+// taken by the codes of a template; false when the receipt has no such engine.
+inline bool installLoyaltyCardKind(Receipt &receipt, int id, int kind, const QString &codeTemplate)
+{
+    auto *engine = dynamic_cast<discount::Discount *>(receipt.discountEngine());
+    if (!engine)
+        return false;
+    discountrecords::RecordBuilder builder;
+    discountrecords::Common card = discountrecords::common(id, 1);
+    card.goodsCodes = {{codeTemplate, 0}};
+    builder.loyalty(kind, card);
+    builder.install(*engine);
+    return true;
+}

@@ -1,5 +1,6 @@
 // The engine's Manzana hooks: the soft cheque from the receipt, the granted
 // values into the lines, the card number and the screen hand-over.
+#include "carddiscount.h"
 #include "enginefixture.h"
 
 #include "discount/abstractdiscount.h"
@@ -151,13 +152,7 @@ TEST_F(CashManzanaTest, TheScreenGetsTheModulesDataAndTheCardComesFromTheModule)
 
 TEST_F(CashManzanaTest, AnotherCardResetsTheCustomerStatusTheSameCardKeepsIt)
 {
-    auto *engine = dynamic_cast<discount::Discount *>(receipt().discountEngine());
-    ASSERT_NE(engine, nullptr);
-    discountrecords::RecordBuilder builder;
-    discountrecords::Common card = discountrecords::common(15, 1);
-    card.goodsCodes = {{QStringLiteral("2775!N!N!N"), 0}};
-    builder.loyalty(discount::ManzanaType, card);
-    builder.install(*engine);
+    ASSERT_TRUE(installLoyaltyCardKind(receipt(), 15, discount::ManzanaType, QStringLiteral("2775!N!N!N")));
     sale();
     ASSERT_TRUE(cash->enterDiscountCard(QStringLiteral("2775123")));
     ASSERT_EQ(cash->manzanaCardNumber(), QStringLiteral("2775123"));

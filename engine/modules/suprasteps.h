@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/cashcurrency.h"
+#include "engine/modulehooks.h"
+
+#include <QString>
+
+class ConfigFile;
+class DeskFrame;
+class Receipt;
+namespace supra {
+class Module;
+}
+
+// The engine's side of the Supra module: its dialogue started from the
+// receipt, its payment and text written into the receipt.
+class SupraSteps
+{
+public:
+    SupraSteps(DeskFrame &frame, Receipt &receipt, supra::Module &supra, ModuleHooks &hooks);
+
+    // The module's section, read at its start-up step when it is enabled.
+    void readSettings(ConfigFile &config);
+    ModuleHooks::Adapter hookAdapter();
+
+    void start();
+    void setPayment(const CashCurrency &value);
+    void setChequeText(const QString &text);
+
+private:
+    DeskFrame &frame_;
+    Receipt &receipt_;
+    supra::Module &supra_;
+    ModuleHooks &hooks_;
+};
