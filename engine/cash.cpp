@@ -79,7 +79,7 @@ Cash::Cash(QObject *parent)
       userMapper_(new QDataWidgetMapper(this)),
       referenceProxyModel_(new ReferenceProxyModel(this)),
       referenceModel_(new ReferenceModel(this)),
-      settings_(*this, frame_, sale_, *receipt_,
+      settings_(frame_, sale_, *receipt_,
                 {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cashControl_, ipcChannel_},
                 {spaceChecker_, shift_, docNumber_, userStorage, catalogue_, salesStorage_, docStorage_, docQuery_,
                  exchange_},
@@ -90,6 +90,8 @@ Cash::Cash(QObject *parent)
                  referenceViewLinesNumShow_, referenceViewFooterShow_, referenceViewMoveFooterUp_, disableXmlReport_,
                  executableHash_},
                 {shiftReports_, payment_, booking_, dataActivation_, deviceInput_, registration_, close_, login_},
+                {servicePaymentSteps_, manzanaSteps_, loyaltySteps_, loymaxSteps_, supraSteps_, egaisSteps_,
+                 velmoraSteps_, moduleHooks_},
                 [this](SettingsReader::Wiring what) { connectAtStartUp(what); })
 {
     receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));

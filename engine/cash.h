@@ -565,7 +565,6 @@ private slots:
     void slotAnnulationFiscalError(const QString &message, int error);
 
 private:
-    friend class SettingsReader;
 
     // The modules' adapters of the shared hooks, in the module order.
     void composeModuleHooks();

@@ -10,13 +10,25 @@
 #include "core/journal.h"
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
+#include "core/shiftdocnumber.h"
+#include "core/spacechecker.h"
 #include "core/typedamount.h"
-#include "engine/cash.h"
+#include "devices/linedisplayholder.h"
+#include "devices/scanner.h"
+#include "devices/weightmachine.h"
 #include "engine/dataactivation.h"
 #include "engine/deskframe.h"
 #include "engine/deviceinput.h"
 #include "engine/interprocesschannel.h"
 #include "engine/login.h"
+#include "engine/modulehooks.h"
+#include "engine/modules/egaissteps.h"
+#include "engine/modules/loyaltysteps.h"
+#include "engine/modules/loymaxsteps.h"
+#include "engine/modules/manzanasteps.h"
+#include "engine/modules/servicepaymentsteps.h"
+#include "engine/modules/suprasteps.h"
+#include "engine/modules/velmorasteps.h"
 #include "engine/paymententry.h"
 #include "engine/receiptbooking.h"
 #include "engine/receiptclose.h"
@@ -24,13 +36,20 @@
 #include "engine/salestate.h"
 #include "engine/settingsread.h"
 #include "engine/shiftreports.h"
+#include "exchange/exchangemodule.h"
+#include "exchange/fileparser.h"
+#include "fiscal/fiscalprinter.h"
 #include "fiscal/fp_shtrihexchange.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
+#include "receipt/salesstorage.h"
+#include "receipt/shift.h"
 #include "receipt/shiftrecord.h"
+#include "reportsystem/docquerycontroller.h"
+#include "reportsystem/documentstorage.h"
 #include "ui/models/chequeheadermodel.h"
 #include "ui/models/chequeitemmodel.h"
 #include "ui/models/chequeproxymodel.h"
@@ -78,10 +97,10 @@ SettingsReader::StepTimes &stepTimes()
 
 } // namespace
 
-SettingsReader::SettingsReader(Cash &cash, DeskFrame &frame, SaleState &sale, Receipt &receipt, const Devices &devices,
+SettingsReader::SettingsReader(DeskFrame &frame, SaleState &sale, Receipt &receipt, const Devices &devices,
                                const Stores &stores, const Views &views, const DeskOptions &desk, const Areas &areas,
-                               std::function<void(Wiring)> connect)
-    : cash_(cash), frame_(frame), sale_(sale), receipt_(receipt), fiscalPrinter_(devices.fiscalPrinter),
+                               const Modules &modules, std::function<void(Wiring)> connect)
+    : frame_(frame), sale_(sale), receipt_(receipt), fiscalPrinter_(devices.fiscalPrinter),
       scanner_(devices.scanner), lineDisplay_(devices.lineDisplay), weightMachine_(devices.weightMachine),
       cashControl_(devices.cashControl), ipcChannel_(devices.interprocess), spaceChecker_(stores.spaceChecker),
       shift_(stores.shift), docNumber_(stores.docNumber), userStorage_(stores.users), catalogue_(stores.catalogue),
@@ -92,7 +111,7 @@ SettingsReader::SettingsReader(Cash &cash, DeskFrame &frame, SaleState &sale, Re
       referenceProxyModel_(views.referenceProxyModel), desk_(desk), shiftReports_(areas.shiftReports),
       payment_(areas.payment), booking_(areas.booking), dataActivation_(areas.dataActivation),
       deviceInput_(areas.deviceInput), registration_(areas.registration), close_(areas.close),
-      login_(areas.login), connect_(std::move(connect))
+      login_(areas.login), modules_(modules), connect_(std::move(connect))
 {
 }
 
@@ -348,24 +367,21 @@ bool SettingsReader::setupModules(ConfigFile &config)
 {
     // 33 to 37. Integration modules (off in this build unless enabled).
     // Each module's hot key follows its switch, so it is set only once that is known.
-    cash_.arifmetika_.setModuleEnabled(config.getBool(QStringLiteral("ARIFMETIKA"), QStringLiteral("Enabled"), false));
-    if (cash_.arifmetika_.isEnabled())
-        cash_.servicePaymentSteps_.readSettings(config);
-    setArifmetikaHotkeyFromSettings(config, cash_.arifmetika_.isEnabled());
-    cash_.manzana_.setModuleEnabled(config.getBool(QStringLiteral("MANZANA"), QStringLiteral("Enabled"), false));
-    if (cash_.manzana_.isEnabled())
-        cash_.manzanaSteps_.readSettings(config);
-    cash_.loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
-    if (cash_.loyalty_.isEnabled())
-        cash_.loyaltySteps_.readSettings(config);
-    cash_.loymax_.setEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
-    if (cash_.loymax_.isEnabled())
-        cash_.loymaxSteps_.readSettings(config);
-    cash_.supra_.setEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
-    if (cash_.supra_.isEnabled())
-        cash_.supraSteps_.readSettings(config);
-    setSupraHotkeyFromSettings(config, cash_.supra_.isEnabled());
-    cash_.moduleHooks_.connectResults();
+    const bool arifmetika = modules_.servicePayments.readSwitch(config);
+    if (arifmetika)
+        modules_.servicePayments.readSettings(config);
+    setArifmetikaHotkeyFromSettings(config, arifmetika);
+    if (modules_.manzana.readSwitch(config))
+        modules_.manzana.readSettings(config);
+    if (modules_.loyalty.readSwitch(config))
+        modules_.loyalty.readSettings(config);
+    if (modules_.loymax.readSwitch(config))
+        modules_.loymax.readSettings(config);
+    const bool supra = modules_.supra.readSwitch(config);
+    if (supra)
+        modules_.supra.readSettings(config);
+    setSupraHotkeyFromSettings(config, supra);
+    modules_.hooks.connectResults();
     return true;
 }
 
@@ -474,10 +490,9 @@ bool SettingsReader::readGoodsChequeHeader(ConfigFile &config)
 bool SettingsReader::setupEgaisAndVelmora(ConfigFile &config)
 {
     // 43, 44. EGAIS and Velmora (off in this build unless enabled).
-    cash_.egaisSteps_.readSettings(config);
-    cash_.velmora_.setEnabled(config.getBool(QStringLiteral("VELMORA"), QStringLiteral("Enabled"), false));
-    if (cash_.velmora_.isEnabled())
-        cash_.velmoraSteps_.readSettings(config);
+    modules_.egais.readSettings(config);
+    if (modules_.velmora.readSwitch(config))
+        modules_.velmora.readSettings(config);
     return true;
 }
 

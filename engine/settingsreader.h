@@ -6,7 +6,6 @@
 #include <functional>
 
 class AuthCodeTable;
-class Cash;
 class CashControl;
 class ChequeHeaderModel;
 class ChequeItemModel;
@@ -18,11 +17,16 @@ class DeskFrame;
 class DeviceInput;
 class DocQueryController;
 class DocumentStorage;
+class EgaisSteps;
 class FiscalPrinter;
 class GoodsCatalogue;
 class InterProcessChannel;
 class LineDisplayHolder;
 class Login;
+class LoyaltySteps;
+class LoymaxSteps;
+class ManzanaSteps;
+class ModuleHooks;
 class PaymentEntry;
 class QDataWidgetMapper;
 class Receipt;
@@ -31,13 +35,16 @@ class ReceiptClose;
 class ReferenceModel;
 class ReferenceProxyModel;
 class Registration;
-class SaleState;
 class SalesStorage;
+class SaleState;
 class Scanner;
+class ServicePaymentSteps;
 class Shift;
 class ShiftDocNumber;
 class ShiftReports;
 class SpaceChecker;
+class SupraSteps;
+class VelmoraSteps;
 class WeightMachine;
 namespace exchange {
 class Module;
@@ -133,12 +140,23 @@ public:
         ReceiptClose &close;
         Login &login;
     };
+    // The modules' engine sides, each reading its own section, and their hooks.
+    struct Modules
+    {
+        ServicePaymentSteps &servicePayments;
+        ManzanaSteps &manzana;
+        LoyaltySteps &loyalty;
+        LoymaxSteps &loymax;
+        SupraSteps &supra;
+        EgaisSteps &egais;
+        VelmoraSteps &velmora;
+        ModuleHooks &hooks;
+    };
 
-    // cash: for the steps of the areas not yet handed in (registration, the
-    // close and login, the modules). connect makes a step's connections.
-    SettingsReader(Cash &cash, DeskFrame &frame, SaleState &sale, Receipt &receipt, const Devices &devices,
+    // connect makes a step's connections.
+    SettingsReader(DeskFrame &frame, SaleState &sale, Receipt &receipt, const Devices &devices,
                    const Stores &stores, const Views &views, const DeskOptions &desk, const Areas &areas,
-                   std::function<void(Wiring)> connect);
+                   const Modules &modules, std::function<void(Wiring)> connect);
 
     bool init(const QString &firstFile, const QString &secondFile, const QString &thirdFile);
 
@@ -184,7 +202,6 @@ private:
 
     void setupModels();
 
-    Cash &cash_;
     DeskFrame &frame_;
     SaleState &sale_;
     Receipt &receipt_;
@@ -221,6 +238,7 @@ private:
     Registration &registration_;
     ReceiptClose &close_;
     Login &login_;
+    Modules modules_;
     std::function<void(Wiring)> connect_;
 
     QString logPath_;

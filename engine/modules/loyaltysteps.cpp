@@ -42,6 +42,12 @@ LoyaltySteps::LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &
 {
 }
 
+bool LoyaltySteps::readSwitch(ConfigFile &config)
+{
+    loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
+    return loyalty_.isEnabled();
+}
+
 void LoyaltySteps::readSettings(ConfigFile &config)
 {
     const QString section = QStringLiteral("LOYALTY");

@@ -30,6 +30,8 @@ public:
 
     // The module's section, read at its start-up step when it is enabled.
     void readSettings(ConfigFile &config);
+    // The module's switch, read first: its section is read only when it is on.
+    bool readSwitch(ConfigFile &config);
 
     // --- answers of the module ---
     void setNewBarcodeForDiscount(bool success, const QString &barcode, const QDateTime &endDate, quint64 key);

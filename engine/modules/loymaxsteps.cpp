@@ -28,6 +28,12 @@ LoymaxSteps::LoymaxSteps(DeskFrame &frame, Receipt &receipt, loymax::Module &loy
 {
 }
 
+bool LoymaxSteps::readSwitch(ConfigFile &config)
+{
+    loymax_.setEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
+    return loymax_.isEnabled();
+}
+
 void LoymaxSteps::readSettings(ConfigFile &config)
 {
     const QString section = QStringLiteral("LOYMAX");

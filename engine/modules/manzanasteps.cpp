@@ -31,6 +31,12 @@ ManzanaSteps::ManzanaSteps(DeskFrame &frame, const SaleState &sale, Receipt &rec
 {
 }
 
+bool ManzanaSteps::readSwitch(ConfigFile &config)
+{
+    manzana_.setModuleEnabled(config.getBool(QStringLiteral("MANZANA"), QStringLiteral("Enabled"), false));
+    return manzana_.isEnabled();
+}
+
 void ManzanaSteps::readSettings(ConfigFile &config)
 {
     const QString section = QStringLiteral("MANZANA");

@@ -50,6 +50,12 @@ ServicePaymentSteps::ServicePaymentSteps(DeskFrame &frame, SaleState &sale, Rece
 {
 }
 
+bool ServicePaymentSteps::readSwitch(ConfigFile &config)
+{
+    arifmetika_.setModuleEnabled(config.getBool(QStringLiteral("ARIFMETIKA"), QStringLiteral("Enabled"), false));
+    return arifmetika_.isEnabled();
+}
+
 void ServicePaymentSteps::readSettings(ConfigFile &config)
 {
     const QString section = QStringLiteral("ARIFMETIKA");

@@ -18,6 +18,12 @@ SupraSteps::SupraSteps(DeskFrame &frame, Receipt &receipt, supra::Module &supra,
 {
 }
 
+bool SupraSteps::readSwitch(ConfigFile &config)
+{
+    supra_.setEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
+    return supra_.isEnabled();
+}
+
 void SupraSteps::readSettings(ConfigFile &config)
 {
     const QString section = QStringLiteral("SUPRA");

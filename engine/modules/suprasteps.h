@@ -21,6 +21,8 @@ public:
 
     // The module's section, read at its start-up step when it is enabled.
     void readSettings(ConfigFile &config);
+    // The module's switch, read first: its section is read only when it is on.
+    bool readSwitch(ConfigFile &config);
     ModuleHooks::Adapter hookAdapter();
 
     void start();

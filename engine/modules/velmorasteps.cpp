@@ -8,6 +8,12 @@
 
 VelmoraSteps::VelmoraSteps(Receipt &receipt, VelmoraClient &velmora) : receipt_(receipt), velmora_(velmora) {}
 
+bool VelmoraSteps::readSwitch(ConfigFile &config)
+{
+    velmora_.setEnabled(config.getBool(QStringLiteral("VELMORA"), QStringLiteral("Enabled"), false));
+    return velmora_.isEnabled();
+}
+
 void VelmoraSteps::readSettings(ConfigFile &config)
 {
     const QString section = QStringLiteral("VELMORA");

@@ -51,17 +51,7 @@ SKIPPED = {'build', 'tests', 'bench', 'tools', 'cmake', 'scripts', 'demo', '.git
 # queue, which holds the engine.
 ENGINE_HEADER = 'engine/cash.h'
 ENGINE_OWN_FILES = re.compile(r'^engine/(cash\.h|cash\.cpp|cash_[^/]*\.cpp|cashwindowengine\.cpp|cashitemqueue\.cpp)$')
-# Areas that still include it until they are handed what they use: to be
-# emptied, one line at a time, as each is walled.
-ENGINE_HEADER_STILL_ALLOWED = {
-    'engine/settingsreader.cpp',
-}
-# Friend declarations still standing in engine headers, as (header, the
-# class befriended): to be emptied likewise.
-FRIENDS_STILL_ALLOWED = {
-    ('engine/cash.h', 'SettingsReader'),
-}
-FRIEND = re.compile(r'^\s*friend\b(?:\s+(?:class|struct))?\s*([A-Za-z_][\w:]*)?')
+FRIEND = re.compile(r'^\s*friend\b')
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.cc', '.cxx')
@@ -155,11 +145,11 @@ def engine_wall_faults(rel_file, lines):
     for number, line in enumerate(lines, 1):
         m = INCLUDE.match(line)
         if (m and os.path.normpath(m.group(2)).replace(os.sep, '/') == ENGINE_HEADER
-                and not ENGINE_OWN_FILES.match(rel_file) and rel_file not in ENGINE_HEADER_STILL_ALLOWED):
+                and not ENGINE_OWN_FILES.match(rel_file)):
             faults.append('%s:%d: #include "%s": only the engine object\'s own files include it'
                           % (rel_file, number, m.group(2)))
         m = FRIEND.match(line)
-        if m and rel_file.endswith('.h') and (rel_file, m.group(1)) not in FRIENDS_STILL_ALLOWED:
+        if m and rel_file.endswith('.h'):
             faults.append('%s:%d: an engine header declares a friend' % (rel_file, number))
     return faults
 
