@@ -2,11 +2,10 @@
 // the desk answers, the ones it sends and waits for, and the peer filter.
 
 #include "enginefixture.h"
+#include "support/udpcompanion.h"
 
-#include <QThread>
 #include <QUdpSocket>
 
-#include <thread>
 
 namespace {
 
@@ -52,35 +51,6 @@ protected:
         socket.readDatagram(answer.data(), answer.size());
         return answer;
     }
-    // The companion service: takes one datagram on its port and answers it
-    // (an empty answer: none), on its own thread while the desk blocks.
-    struct Peer
-    {
-        QByteArray received;
-        std::thread thread;
-        void start(quint16 port, QByteArray answer)
-        {
-            thread = std::thread([this, port, answer] {
-                QUdpSocket socket;
-                if (!socket.bind(QHostAddress(QHostAddress::LocalHost), port))
-                    return;
-                if (!socket.waitForReadyRead(2000))
-                    return;
-                QHostAddress sender;
-                quint16 senderPort = 0;
-                received.resize(int(socket.pendingDatagramSize()));
-                socket.readDatagram(received.data(), received.size(), &sender, &senderPort);
-                if (!answer.isEmpty())
-                    socket.writeDatagram(answer, sender, senderPort);
-            });
-        }
-        ~Peer()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    };
-
     quint16 peerPort = 0;
 };
 
@@ -119,25 +89,21 @@ TEST_F(InterprocessTest, ASentCommandSucceedsOnlyOnItsOwnDoneAnswer)
     };
     const Case cases[] = {{"00010000", true, 0}, {"00010001", false, 1}, {"00020000", false, 1}, {"", false, 2}};
     for (const Case &c : cases) {
-        Peer peer;
-        peer.start(peerPort, bytes(c.answer));
-        QThread::msleep(50);
+        testsupport::UdpCompanion peer;
+        ASSERT_TRUE(peer.start(peerPort, bytes(c.answer), 2000));
         EXPECT_EQ(cash->requestApplicationRestart(), c.result) << c.answer;
         EXPECT_EQ(cash->interprocessChannel().answerStatus(), c.status) << c.answer;
         EXPECT_EQ(cash->interprocessChannel().awaitedCommand(), -1);
-        peer.thread.join();
-        EXPECT_EQ(peer.received.toHex(), QByteArray("00000000"));
+        EXPECT_EQ(peer.received().toHex(), QByteArray("00000000"));
     }
 }
 
 TEST_F(InterprocessTest, TheUpdateCommandCarriesTheUpdaterPath)
 {
-    Peer peer;
-    peer.start(peerPort, bytes("00010004"));
-    QThread::msleep(50);
+    testsupport::UdpCompanion peer;
+    ASSERT_TRUE(peer.start(peerPort, bytes("00010004"), 2000));
     EXPECT_TRUE(cash->requestUpdateFromPeer(QStringLiteral("/opt/vendra/updater.dat")));
-    peer.thread.join();
-    EXPECT_EQ(peer.received, bytes("00000004") + QByteArray("/opt/vendra/updater.dat"));
+    EXPECT_EQ(peer.received(), bytes("00000004") + QByteArray("/opt/vendra/updater.dat"));
 }
 
 class PortBoundsTest : public EngineFixture

@@ -14,6 +14,7 @@
 #include "receipt/receipt.h"
 #include "receipt/salerestrictionstore.h"
 #include "support/testsupport.h"
+#include "support/udpcompanion.h"
 #include "datafilewriter/datafilewriter.h"
 
 #include <gtest/gtest.h>
@@ -23,50 +24,8 @@
 #include <QFileInfo>
 #include <QUdpSocket>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
-
-// The companion service: takes one datagram on a port of its own and
-// answers it (an empty answer: none), on its own thread while the desk
-// waits for the answer.
-struct UpdatePeer
-{
-    std::atomic<quint16> port{0};
-    std::atomic<bool> listening{false};
-    QByteArray received;
-    std::thread thread;
-
-    // True once the peer listens.
-    bool start(const QByteArray &answer)
-    {
-        thread = std::thread([this, answer] {
-            QUdpSocket socket;
-            const bool bound = socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
-            port = socket.localPort();
-            listening = true;
-            if (!bound || !socket.waitForReadyRead(5000))
-                return;
-            QHostAddress sender;
-            quint16 senderPort = 0;
-            received.resize(int(socket.pendingDatagramSize()));
-            socket.readDatagram(received.data(), received.size(), &sender, &senderPort);
-            if (!answer.isEmpty())
-                socket.writeDatagram(answer, sender, senderPort);
-        });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!listening && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        return port != 0;
-    }
-    ~UpdatePeer()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-};
 
 TEST(DataActivationUpdate, OnlyADoneAnswerToTheUpdateClosesTheDesk)
 {
@@ -91,10 +50,10 @@ TEST(DataActivationUpdate, OnlyADoneAnswerToTheUpdateClosesTheDesk)
         SaleRestrictionStore restrictions;
         AuthCodeTable *users = nullptr;
         const QString mode = QStringLiteral("USUAL_SCREEN");
-        UpdatePeer peer;
-        ASSERT_TRUE(peer.start(QByteArray::fromHex(c.answer)));
+        testsupport::UdpCompanion peer;
+        ASSERT_TRUE(peer.start(0, QByteArray::fromHex(c.answer), 5000));
         InterProcessChannel companion;
-        companion.setPeer(QHostAddress(QHostAddress::LocalHost), peer.port);
+        companion.setPeer(QHostAddress(QHostAddress::LocalHost), peer.port());
         companion.setAnswerTimeout(300);
         ASSERT_TRUE(companion.bindLocalPort(0));
         DataActivation activation(engine, frame, parser, exchange,
@@ -108,8 +67,7 @@ TEST(DataActivationUpdate, OnlyADoneAnswerToTheUpdateClosesTheDesk)
         // waits there for the answer.
         for (int i = 0; i < 500 && companion.answerStatus() == InterProcessChannel::Unknown; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        peer.thread.join();
-        EXPECT_EQ(peer.received, QByteArray::fromHex("00000004")
+        EXPECT_EQ(peer.received(), QByteArray::fromHex("00000004")
                                      + QFileInfo(QStringLiteral("updater.dat")).absoluteFilePath().toLocal8Bit())
             << c.answer;
         EXPECT_EQ(frame.shown.contains(QStringLiteral("close")), c.closes) << c.answer;

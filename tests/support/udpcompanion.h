@@ -1,0 +1,69 @@
+#pragma once
+
+// The desk's companion service in a test: takes one datagram on loopback and
+// answers it (an empty answer: none), on a thread of its own while the desk
+// blocks waiting for the answer.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QUdpSocket>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+class UdpCompanion
+{
+public:
+    UdpCompanion() = default;
+    UdpCompanion(const UdpCompanion &) = delete;
+    UdpCompanion &operator=(const UdpCompanion &) = delete;
+    ~UdpCompanion() { join(); }
+
+    // Port 0 takes a free one. True once the companion listens, so nothing
+    // sent after it returns is lost; waitMs bounds the wait for the datagram.
+    bool start(quint16 port, const QByteArray &answer, int waitMs)
+    {
+        thread_ = std::thread([this, port, answer, waitMs] {
+            QUdpSocket socket;
+            const bool bound = socket.bind(QHostAddress(QHostAddress::LocalHost), port);
+            port_ = bound ? socket.localPort() : quint16(0);
+            listening_ = true;
+            if (!bound || !socket.waitForReadyRead(waitMs))
+                return;
+            QHostAddress sender;
+            quint16 senderPort = 0;
+            received_.resize(int(socket.pendingDatagramSize()));
+            socket.readDatagram(received_.data(), received_.size(), &sender, &senderPort);
+            if (!answer.isEmpty())
+                socket.writeDatagram(answer, sender, senderPort);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!listening_ && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return port_ != 0;
+    }
+    quint16 port() const { return port_; }
+    // The datagram it took, once it has answered or given up.
+    const QByteArray &received()
+    {
+        join();
+        return received_;
+    }
+
+private:
+    void join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    std::atomic<quint16> port_{0};
+    std::atomic<bool> listening_{false};
+    QByteArray received_;
+    std::thread thread_;
+};
+
+} // namespace testsupport
