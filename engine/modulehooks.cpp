@@ -28,12 +28,12 @@ bool ModuleHooks::anyAnswers(Part Adapter::*part, Args &&...args) const
     return false;
 }
 
-QVector<const ModuleHooks::Adapter *> ModuleHooks::inOrder(std::initializer_list<const char *> order) const
+QVector<const ModuleHooks::Adapter *> ModuleHooks::inOrder(std::initializer_list<Module> order) const
 {
     QVector<const Adapter *> found;
-    for (const char *module : order) {
+    for (Module module : order) {
         for (const Adapter &adapter : adapters_) {
-            if (qstrcmp(adapter.module, module) == 0)
+            if (adapter.module == module)
                 found.append(&adapter);
         }
     }
@@ -50,10 +50,10 @@ void ModuleHooks::connectResults(Adapter &adapter)
         adapter.connectResults();
 }
 
-void ModuleHooks::connectResults(const char *module)
+void ModuleHooks::connectResults(Module module)
 {
     for (Adapter &adapter : adapters_) {
-        if (qstrcmp(adapter.module, module) == 0)
+        if (adapter.module == module)
             connectResults(adapter);
     }
 }
@@ -72,7 +72,7 @@ void ModuleHooks::endReceipt(bool ok)
 {
     // Loymax settles before the loyalty-proxy commits are queued.
     for (const Adapter *adapter :
-         inOrder({"arifmetika", "manzana", "loymax", "loyalty", "supra", "egais", "velmora"})) {
+         inOrder({Module::ServicePayments, Module::Manzana, Module::Loymax, Module::Loyalty, Module::Supra, Module::Egais, Module::Velmora})) {
         if (adapter->endReceipt)
             adapter->endReceipt(ok);
     }
@@ -84,7 +84,7 @@ void ModuleHooks::dropReceipt() { runAll(&Adapter::dropReceipt); }
 
 ModuleHooks::LineRefusal ModuleHooks::lineRefusal(bool checkLoyalty) const
 {
-    for (const Adapter *adapter : inOrder({"manzana", "loyalty", "loymax", "supra", "egais"})) {
+    for (const Adapter *adapter : inOrder({Module::Manzana, Module::Loyalty, Module::Loymax, Module::Supra, Module::Egais})) {
         if (!adapter->refuseLine)
             continue;
         const LineRefusal refusal = adapter->refuseLine(checkLoyalty);
@@ -111,7 +111,7 @@ bool ModuleHooks::removeOwnLine(const ReceiptItem &item) { return anyAnswers(&Ad
 
 void ModuleHooks::cardRead(int screen, const QString &card)
 {
-    for (const Adapter *adapter : inOrder({"arifmetika", "supra"})) {
+    for (const Adapter *adapter : inOrder({Module::ServicePayments, Module::Supra})) {
         if (adapter->cardRead)
             adapter->cardRead(screen, card);
     }
@@ -127,7 +127,7 @@ void ModuleHooks::discountCardSettled() { runAll(&Adapter::discountCardSettled);
 
 bool ModuleHooks::detourClose(const PaymentSet &payments)
 {
-    for (const Adapter *adapter : inOrder({"arifmetika", "loymax"})) {
+    for (const Adapter *adapter : inOrder({Module::ServicePayments, Module::Loymax})) {
         if (adapter->detourClose && adapter->detourClose(payments))
             return true;
     }

@@ -25,6 +25,8 @@ public:
     // How a refused line reaches the cashier: in the log only, on the
     // message screen always, or there unless the check is silent.
     enum Shown { LogOnly, Always, UnlessSilent };
+    // The modules, named where a question asks them in an order of its own.
+    enum class Module { ServicePayments, Manzana, Loyalty, Loymax, Supra, Egais, Velmora };
     // Why a module keeps a new line out of the receipt (UTF-8); no text:
     // the module lets it in.
     struct LineRefusal
@@ -37,8 +39,8 @@ public:
     // nothing, answers no (or lets a line in).
     struct Adapter
     {
-        explicit Adapter(const char *name) : module(name) {}
-        const char *module;
+        explicit Adapter(Module name) : module(name) {}
+        Module module;
 
         // --- the life cycle ---
         std::function<void()> connectResults;
@@ -90,7 +92,7 @@ public:
     // Start-up: the results of the enabled modules reach the engine. A module
     // whose section must have them connected at a point of its own calls the
     // first form there; the second then connects the others.
-    void connectResults(const char *module);
+    void connectResults(Module module);
     void connectResults();
     // Attachment: the modules' ends and answers reach the window.
     void connectWindow(CashWindow &window);
@@ -158,7 +160,7 @@ private:
     template <typename Part, typename... Args>
     bool anyAnswers(Part Adapter::*part, Args &&...args) const;
     // The adapters of the modules named, in that order.
-    QVector<const Adapter *> inOrder(std::initializer_list<const char *> order) const;
+    QVector<const Adapter *> inOrder(std::initializer_list<Module> order) const;
 
     QVector<Adapter> adapters_;
 };

@@ -50,7 +50,7 @@ ModuleHooks::Adapter EgaisSteps::hookAdapter()
 {
     egais::Module *egais = &egais_;
     // The EGAIS answers reach the window whether or not the module is on.
-    ModuleHooks::Adapter e("egais");
+    ModuleHooks::Adapter e(ModuleHooks::Module::Egais);
     e.connectWindow = [egais](CashWindow &w) {
         w.setEgaisModule(egais);
         QObject::connect(egais, &egais::Module::signalDocumentReplyParsed, &w,

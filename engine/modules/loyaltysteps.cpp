@@ -62,7 +62,7 @@ void LoyaltySteps::readSettings(ConfigFile &config)
     loyalty.setSendTimeout(number("SendTimeout", 5000));
     loyalty.setRecvTimeout(number("RecvTimeout", 8000));
     // Before the storage: opening it may hand back an applied payment.
-    hooks_.connectResults("loyalty");
+    hooks_.connectResults(ModuleHooks::Module::Loyalty);
     receipt_.setLoyaltySlipHeading(QCoreApplication::translate("Cash", "Система лояльности"));
     loyalty.openStorage(config.getString(section, QStringLiteral("StoragePath"),
                                          QStringLiteral("%1/storage/loyalty").arg(QStringLiteral("."))));
@@ -71,7 +71,7 @@ void LoyaltySteps::readSettings(ConfigFile &config)
 ModuleHooks::Adapter LoyaltySteps::hookAdapter()
 {
     loyalty::Module *loyalty = &loyalty_;
-    ModuleHooks::Adapter l("loyalty");
+    ModuleHooks::Adapter l(ModuleHooks::Module::Loyalty);
     l.connectResults = [this, loyalty] {
         if (!loyalty->isEnabled())
             return;

@@ -47,7 +47,7 @@ void LoymaxSteps::readSettings(ConfigFile &config)
     loymax.setPassword(text("Password"));
     loymax.setTimeout(settingsread::toInt(config.getInt(section, QStringLiteral("Timeout"), 10000)));
     // Before the storage: restoring it hands a finished bonus payment back.
-    hooks_.connectResults("loymax");
+    hooks_.connectResults(ModuleHooks::Module::Loymax);
     loymax.setStoragePath(config.getString(section, QStringLiteral("StoragePath"),
                                            QStringLiteral("%1/storage/loymax").arg(QStringLiteral("."))));
     loymax.setUnsentDelay(settingsread::toInt(config.getInt(section, QStringLiteral("UnsentDelay"), 300)));
@@ -92,7 +92,7 @@ ModuleHooks::Adapter LoymaxSteps::hookAdapter()
 {
     loymax::Module *loymax = &loymax_;
     DeskFrame *desk = &frame_;
-    ModuleHooks::Adapter x("loymax");
+    ModuleHooks::Adapter x(ModuleHooks::Module::Loymax);
     x.connectResults = [this, loymax, desk] {
         if (!loymax->isEnabled())
             return;

@@ -61,7 +61,7 @@ void ManzanaSteps::readSettings(ConfigFile &config)
     manzana.setRecvTimeout(number("RecvTimeout", 8000));
     setManzanaHotkeys(true);
     // Before the storage: restoring it may hand back a committed result.
-    hooks_.connectResults("manzana");
+    hooks_.connectResults(ModuleHooks::Module::Manzana);
     manzana.setStoragePath(
         config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/manzana").arg(QStringLiteral("."))));
     const QString controlAddress = text("ControlServerAddress");
@@ -77,7 +77,7 @@ ModuleHooks::Adapter ManzanaSteps::hookAdapter()
 {
     manzana::Module *manzana = &manzana_;
     DeskFrame *desk = &frame_;
-    ModuleHooks::Adapter m("manzana");
+    ModuleHooks::Adapter m(ModuleHooks::Module::Manzana);
     m.connectResults = [this, manzana, desk] {
         if (!manzana->isEnabled())
             return;

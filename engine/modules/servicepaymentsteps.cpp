@@ -78,7 +78,7 @@ void ServicePaymentSteps::readSettings(ConfigFile &config)
     module.setPrintSlipMode(text("PrintSlip", QStringLiteral("ALWAYS")));
     module.setStoragePath(text("StoragePath", QStringLiteral("%1/storage/arifmetika").arg(QStringLiteral("."))));
     // Connected before the terminal request, whose answer they carry.
-    hooks_.connectResults("arifmetika");
+    hooks_.connectResults(ModuleHooks::Module::ServicePayments);
     module.setTerminalId(settingsread::toInt(config.getInt(section, QStringLiteral("TerminalId"), 0)));
 }
 
@@ -86,7 +86,7 @@ ModuleHooks::Adapter ServicePaymentSteps::hookAdapter()
 {
     arifmetika::Module *arifmetika = &arifmetika_;
     DeskFrame *desk = &frame_;
-    ModuleHooks::Adapter a("arifmetika");
+    ModuleHooks::Adapter a(ModuleHooks::Module::ServicePayments);
     a.connectResults = [this, arifmetika, desk] {
         if (!arifmetika->isEnabled())
             return;

@@ -33,7 +33,7 @@ void SupraSteps::readSettings(ConfigFile &config)
     supra.setTimeout(settingsread::toInt(config.getInt(section, QStringLiteral("Timeout"), 10000)));
     supra.setPosCode(config.getString(section, QStringLiteral("PosCode"), QString()));
     // Before the storage: a payment made before a restart comes back from it.
-    hooks_.connectResults("supra");
+    hooks_.connectResults(ModuleHooks::Module::Supra);
     receipt_.setSupraSlipHeading(QCoreApplication::translate("Cash", "SUPRA"));
     supra.setStoragePath(
         config.getString(section, QStringLiteral("StoragePath"), QStringLiteral("%1/storage/supra").arg(QStringLiteral("."))),
@@ -44,7 +44,7 @@ ModuleHooks::Adapter SupraSteps::hookAdapter()
 {
     supra::Module *supra = &supra_;
     DeskFrame *desk = &frame_;
-    ModuleHooks::Adapter s("supra");
+    ModuleHooks::Adapter s(ModuleHooks::Module::Supra);
     s.connectResults = [this, supra, desk] {
         if (!supra->isEnabled())
             return;

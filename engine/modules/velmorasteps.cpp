@@ -29,7 +29,7 @@ void VelmoraSteps::readSettings(ConfigFile &config)
 ModuleHooks::Adapter VelmoraSteps::hookAdapter()
 {
     VelmoraClient *velmora = &velmora_;
-    ModuleHooks::Adapter v("velmora");
+    ModuleHooks::Adapter v(ModuleHooks::Module::Velmora);
     v.connectWindow = [velmora](CashWindow &w) {
         w.setVelmoraClient(velmora);
         QObject::connect(velmora, &VelmoraClient::requestCardsFinished, &w, &CashWindow::velmoraRequestFinished);

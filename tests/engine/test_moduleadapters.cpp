@@ -28,6 +28,7 @@
 #include <QDir>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -215,8 +216,14 @@ class ModuleHooksOrderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char *module : {"velmora", "egais", "supra", "loymax", "loyalty", "manzana", "arifmetika"}) {
-            ModuleHooks::Adapter a(module);
+        using M = ModuleHooks::Module;
+        const std::pair<M, const char *> modules[] = {{M::Velmora, "velmora"}, {M::Egais, "egais"},
+                                                      {M::Supra, "supra"},     {M::Loymax, "loymax"},
+                                                      {M::Loyalty, "loyalty"}, {M::Manzana, "manzana"},
+                                                      {M::ServicePayments, "arifmetika"}};
+        for (const auto &entry : modules) {
+            const char *module = entry.second;
+            ModuleHooks::Adapter a(entry.first);
             a.endReceipt = [this, module](bool) { asked << QString::fromLatin1(module); };
             a.refuseLine = [this, module](bool) {
                 asked << QString::fromLatin1(module);
