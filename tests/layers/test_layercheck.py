@@ -76,6 +76,9 @@ CASES = [
     ('friend in an area header',
      {'engine/area.h': '#pragma once\n\nclass Area\n{\n    friend bool operator==(const Area &, const Area &);\n};\n'},
      ['engine/area.h:5: an engine header declares a friend']),
+    ('window including the engine object\'s header',
+     {'ui/window.h': '#pragma once\n\n#include "engine/area.h"\n#include "engine/cash.h"\n'},
+     ['ui/window.h:4: #include "engine/cash.h": the window reaches the engine through its window face']),
 ]
 
 

@@ -12,7 +12,8 @@ is part of that library and checked with it.
 
 Inside the engine, two walls stand besides: only the engine object's own
 files include its header (an area is handed what it uses instead), and no
-engine header declares a friend.
+engine header declares a friend. The window never includes that header
+either: it reaches the engine through the engine's window face.
 
 Usage: layercheck.py SOURCE_ROOT
 Prints one line per fault ("file:line: ...") and exits 1 when there is any.
@@ -52,6 +53,7 @@ SKIPPED = {'build', 'tests', 'bench', 'tools', 'cmake', 'scripts', 'demo', '.git
 ENGINE_HEADER = 'engine/cash.h'
 ENGINE_OWN_FILES = re.compile(r'^engine/(cash\.h|cash\.cpp|cash_[^/]*\.cpp|cashwindowengine\.cpp|cashitemqueue\.cpp)$')
 FRIEND = re.compile(r'^\s*friend\b')
+WINDOW_FOLDER = 'ui'
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.cc', '.cxx')
@@ -154,6 +156,17 @@ def engine_wall_faults(rel_file, lines):
     return faults
 
 
+def window_wall_faults(rel_file, lines):
+    """Includes of the engine object's header in a file of the window library."""
+    faults = []
+    for number, line in enumerate(lines, 1):
+        m = INCLUDE.match(line)
+        if m and os.path.normpath(m.group(2)).replace(os.sep, '/') == ENGINE_HEADER:
+            faults.append('%s:%d: #include "%s": the window reaches the engine through its window face'
+                          % (rel_file, number, m.group(2)))
+    return faults
+
+
 def depends_on(libraries, by_target, start, wanted):
     """Whether target start needs target wanted, directly or through its dependencies."""
     seen, todo = set(), [start]
@@ -208,6 +221,8 @@ def check(root):
                 lines = f.readlines()
             if folder == 'engine':
                 faults.extend(engine_wall_faults(rel_file, lines))
+            elif folder == WINDOW_FOLDER:
+                faults.extend(window_wall_faults(rel_file, lines))
             for number, line in enumerate(lines, 1):
                 m = INCLUDE.match(line)
                 if not m or '/' not in m.group(2):
