@@ -8,6 +8,10 @@
 #include "rawtcppeer.h"
 #include "support/logcapture.h"
 #include "support/misbehavingpeer.h"
+#include "support/testpki.h"
+#include "support/tlspeer.h"
+
+#include "platform/rootcertificates.h"
 
 #include <QElapsedTimer>
 
@@ -868,6 +872,97 @@ TEST(LoyaltyClient, AnHttpsServiceWithoutAVouchedCertificateIsRefused)
     EXPECT_EQ(client.lastError().toStdString(), "Ошибка защищённого соединения с сервером лояльности");
     EXPECT_TRUE(log.text().contains(QStringLiteral("certificate verify failed"))) << log.text().toStdString();
     EXPECT_FALSE(peer.finish());
+}
+
+// The roots come from the process's list, and only from there: a root that
+// OpenSSL's default file would give is not trusted.
+class LoyaltyTrustTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pki.makeCa(QStringLiteral("listed")));
+        ASSERT_TRUE(pki.makeCa(QStringLiteral("default")));
+        ASSERT_TRUE(pki.makeServer(QStringLiteral("vouched"), QStringLiteral("listed"), QStringLiteral("IP:127.0.0.1")));
+        ASSERT_TRUE(pki.makeServer(QStringLiteral("foreign"), QStringLiteral("default"), QStringLiteral("IP:127.0.0.1")));
+        const QList<QSslCertificate> listed = QSslCertificate::fromPath(pki.certificate(QStringLiteral("listed")));
+        ASSERT_EQ(listed.size(), 1);
+        platform::setRootCertificateStore([listed] { return listed; });
+        // Where OpenSSL's default paths lead.
+        m_file = qgetenv("SSL_CERT_FILE");
+        m_dir = qgetenv("SSL_CERT_DIR");
+        qputenv("SSL_CERT_FILE", pki.certificate(QStringLiteral("default")).toLocal8Bit());
+        qputenv("SSL_CERT_DIR", empty.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        platform::setRootCertificateStore({});
+        restore("SSL_CERT_FILE", m_file);
+        restore("SSL_CERT_DIR", m_dir);
+    }
+
+    testsupport::TestPki pki;
+    testsupport::ScratchDir empty;
+
+private:
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    QByteArray m_file;
+    QByteArray m_dir;
+};
+
+TEST_F(LoyaltyTrustTest, AServerIsTrustedByTheProcesssRootsAndNotByTheDefaultPath)
+{
+    const struct
+    {
+        const char *server;
+        int result;
+    } cases[] = {{"vouched", 0}, {"foreign", 2}};
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.server);
+        testsupport::TlsScriptPeer peer(pki.certificate(name), pki.key(name));
+        ASSERT_TRUE(peer.ready());
+        peer.setScript({answer("Ping", service())});
+        loyalty::Client client;
+        client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(peer.port()));
+        client.setConnTimeout(2000);
+        client.setSendTimeout(2000);
+        client.setRecvTimeout(2000);
+        loyalty::PingResponse out;
+        EXPECT_EQ(client.ping(loyalty::PingRequest(), out), c.result) << c.server << " "
+                                                                       << client.lastError().toStdString();
+        EXPECT_EQ(peer.requests().size(), c.result == 0 ? 1 : 0) << c.server;
+    }
+}
+
+// The server's handshake comes a byte every 20 ms: no wait of the client
+// runs out, and the handshake alone would last some 20 s.
+TEST_F(LoyaltyTrustTest, ADrippedHandshakeEndsByTheCallsDeadline)
+{
+    testsupport::TlsScriptPeer peer(pki.certificate(QStringLiteral("vouched")), pki.key(QStringLiteral("vouched")));
+    ASSERT_TRUE(peer.ready());
+    peer.setScript({answer("Ping", service())});
+    testsupport::DripRelay relay(peer.port(), 20);
+    loyalty::Client client;
+    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(relay.port()));
+    client.setConnTimeout(300);
+    client.setSendTimeout(300);
+    client.setRecvTimeout(400);
+    ASSERT_EQ(client.callDeadlineMs(), 1000);
+    loyalty::PingResponse out;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 2);
+    EXPECT_LT(clock.elapsed(), client.callDeadlineMs() + 500) << "the handshake held the call past its deadline";
+    EXPECT_EQ(client.lastError().toStdString(), "Сервер не ответил вовремя");
+    EXPECT_GT(relay.dripped(), 0) << "the handshake never began";
+    EXPECT_TRUE(peer.requests().isEmpty());
 }
 
 // --- bounds: the whole call's deadline and the answer's size ------------------
