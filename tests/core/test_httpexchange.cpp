@@ -410,11 +410,11 @@ TEST_F(HttpExchangeTest, AStatusOutsideTwoHundredToFiveNinetyNineIsATransportErr
     }
 }
 
-// 64 MiB of text in some 64 KiB of gzip, sent compressed whatever was
+// 32 MiB of text in some 100 KiB of gzip, sent compressed whatever was
 // asked: the cap counts what came on the wire, and nothing inflates it.
 TEST_F(HttpExchangeTest, ACompressionBombIsNeverInflatedPastTheCapOverHttpAndHttps)
 {
-    const QByteArray bomb = testsupport::gzipBomb(64ll * 1024 * 1024);
+    const QByteArray bomb = testsupport::gzipBomb(32ll * 1024 * 1024);
     ASSERT_LT(bomb.size(), kCap);
     Pki pki;
     ASSERT_TRUE(pki.ready);

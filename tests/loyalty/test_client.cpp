@@ -6,6 +6,7 @@
 
 #include "loyaltytestsupport.h"
 #include "rawtcppeer.h"
+#include "support/compressionbomb.h"
 #include "support/logcapture.h"
 #include "support/misbehavingpeer.h"
 #include "support/testpki.h"
@@ -963,6 +964,44 @@ TEST_F(LoyaltyTrustTest, ADrippedHandshakeEndsByTheCallsDeadline)
     EXPECT_EQ(client.lastError().toStdString(), "Сервер не ответил вовремя");
     EXPECT_GT(relay.dripped(), 0) << "the handshake never began";
     EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+// gSOAP inflates a gzip answer whatever it asked for, and counts the
+// inflated bytes against the cap: 64 MiB of text in some 200 KiB of gzip
+// end as too large, over http and https.
+TEST_F(LoyaltyTrustTest, ACompressionBombEndsAtTheCapOverHttpAndHttps)
+{
+    const QByteArray bomb = testsupport::gzipBomb(
+        64ll * 1024 * 1024,
+        envelope("<lx:GetAvaliablePointResponse><lx:GetAvaliablePointResult>" + service() + kNoValidations
+                 + "<lx:AvaliablePoint><lx:ChequeText>")
+            .replace("</SOAP-ENV:Body></SOAP-ENV:Envelope>", ""));
+    ASSERT_LT(bomb.size(), 1024 * 1024);
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
+                              "Content-Encoding: gzip\r\nContent-Length: "
+        + QByteArray::number(bomb.size()) + "\r\nConnection: close\r\n\r\n" + bomb;
+    for (const bool tls : {false, true}) {
+        RawTcpPeer plain;
+        testsupport::TlsScriptPeer secure(pki.certificate(QStringLiteral("vouched")), pki.key(QStringLiteral("vouched")));
+        ASSERT_TRUE(plain.start());
+        ASSERT_TRUE(secure.ready());
+        plain.setAnswer(answer);
+        secure.setScript({answer});
+        loyalty::Client client;
+        client.setUrl(QStringLiteral("%1://127.0.0.1:%2/LoyaltyProxy/Service.svc")
+                          .arg(tls ? "https" : "http")
+                          .arg(tls ? secure.port() : plain.port()));
+        client.setConnTimeout(2000);
+        client.setSendTimeout(2000);
+        client.setRecvTimeout(5000);
+        loyalty::AvaliablePointResponse out;
+        LogCapture log;
+        EXPECT_EQ(client.getAvaliablePoint(loyalty::AvaliablePointRequest(), out), 2) << tls;
+        EXPECT_EQ(client.lastError().toStdString(), "Слишком большой ответ сервера лояльности") << tls;
+        EXPECT_TRUE(out.chequeText.isEmpty()) << tls;
+        for (const QString &line : log.lines())
+            EXPECT_LT(line.size(), 5000) << tls << ": a log line carries the answer";
+    }
 }
 
 // --- bounds: the whole call's deadline and the answer's size ------------------

@@ -10,22 +10,33 @@
 
 namespace testsupport {
 
-// inflated bytes of filler ('<' first, then 'x'), gzip-compressed.
-inline QByteArray gzipBomb(qint64 inflated)
+// prefix, then filler up to inflated bytes in all, gzip-compressed. The
+// filler is 'x' with a few letters of noise every 4 KiB: some 300 to 1,
+// below the ratio at which gSOAP's own guard calls it explosive, so what
+// stops it is the cap.
+inline QByteArray gzipBomb(qint64 inflated, const QByteArray &prefix = QByteArray())
 {
     z_stream z{};
     QByteArray out;
     if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         return out;
+    quint32 noise = 12345;
     QByteArray piece(64 * 1024, 'x');
-    piece[0] = '<';
     char buffer[16 * 1024];
+    bool first = true;
     for (qint64 left = inflated;;) {
-        const qint64 n = qMin<qint64>(left, piece.size());
-        z.next_in = reinterpret_cast<Bytef *>(piece.data());
-        z.avail_in = uInt(n);
-        left -= n;
-        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        for (int at = 0; at < piece.size(); at += 4096)
+            for (int i = 0; i < 8; ++i) {
+                noise = noise * 1103515245u + 12345u;
+                piece[at + i] = char('a' + (noise >> 16) % 26);
+            }
+        QByteArray chunk = first ? prefix + piece : piece;
+        first = false;
+        chunk.truncate(int(qMin<qint64>(left, chunk.size())));
+        left -= chunk.size();
+        z.next_in = reinterpret_cast<Bytef *>(chunk.data());
+        z.avail_in = uInt(chunk.size());
+        const int flush = left <= 0 ? Z_FINISH : Z_NO_FLUSH;
         int rc = Z_OK;
         do {
             z.next_out = reinterpret_cast<Bytef *>(buffer);
@@ -35,7 +46,6 @@ inline QByteArray gzipBomb(qint64 inflated)
         } while (z.avail_out == 0);
         if (flush == Z_FINISH || rc == Z_STREAM_ERROR)
             break;
-        piece[0] = 'x';
     }
     deflateEnd(&z);
     return out;
