@@ -7,7 +7,9 @@
 #include "rawtcppeer.h"
 #include "soap/servicenamespaces.h"
 #include "support/misbehavingpeer.h"
+#include "support/testpki.h"
 #include "support/testsupport.h"
+#include "support/tlspeer.h"
 
 #include <QElapsedTimer>
 
@@ -406,6 +408,28 @@ TEST(ClientBounds, TheWholeCallHasOneDeadlineAndTheAnswerACap)
         if (b == MisbehavingPeer::Flood)
             EXPECT_LT(bad.bytesSent(), 32ll * 1024 * 1024);
     }
+}
+
+// Over https with the server's handshake coming a byte every 20 ms: no wait
+// runs out, and the handshake alone would last some 20 s.
+TEST(ClientBounds, ADrippedTlsHandshakeEndsByTheCallsDeadline)
+{
+    testsupport::TestPki pki;
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("ca")));
+    ASSERT_TRUE(pki.makeServer(QStringLiteral("server"), QStringLiteral("ca"), QStringLiteral("IP:127.0.0.1")));
+    testsupport::TlsScriptPeer server(pki.certificate(QStringLiteral("server")), pki.key(QStringLiteral("server")));
+    ASSERT_TRUE(server.ready());
+    testsupport::DripRelay relay(server.port(), 20);
+    exchange::Client client;
+    client.setTimeout(300);
+    client.resetEndpoint(QStringLiteral("https://127.0.0.1:%1/PosService").arg(relay.port()));
+    ASSERT_EQ(client.callDeadlineMs(), 900);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NE(client.DeleteFile(withDesk<exchange::FileRequest>()), 0);
+    EXPECT_LT(timer.elapsed(), client.callDeadlineMs() + 500) << "the handshake held the call past its deadline";
+    EXPECT_GT(relay.dripped(), 0) << "the handshake never began";
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST(SoapProxy, ACopyIsItsOwnClassOnAContextOfItsOwn)
