@@ -7,6 +7,7 @@
 #include "loyaltytestsupport.h"
 #include "rawtcppeer.h"
 #include "support/compressionbomb.h"
+#include "support/heldrootstore.h"
 #include "support/logcapture.h"
 #include "support/misbehavingpeer.h"
 #include "support/testpki.h"
@@ -940,6 +941,30 @@ TEST_F(LoyaltyTrustTest, AServerIsTrustedByTheProcesssRootsAndNotByTheDefaultPat
                                                                        << client.lastError().toStdString();
         EXPECT_EQ(peer.requests().size(), c.result == 0 ? 1 : 0) << c.server;
     }
+}
+
+// The URL step (on the GUI thread) neither reads nor waits for the roots;
+// the first call takes them, on its own thread.
+TEST_F(LoyaltyTrustTest, TheRootsAreTakenByTheFirstCallNotByTheUrlStep)
+{
+    testsupport::HeldRootStore held(QSslCertificate::fromPath(pki.certificate(QStringLiteral("listed"))));
+    platform::setRootCertificateStore(held.source());
+    testsupport::TlsScriptPeer peer(pki.certificate(QStringLiteral("vouched")), pki.key(QStringLiteral("vouched")));
+    ASSERT_TRUE(peer.ready());
+    peer.setScript({answer("Ping", service())});
+    loyalty::Client client;
+    QElapsedTimer clock;
+    clock.start();
+    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(peer.port()));
+    EXPECT_LT(clock.elapsed(), testsupport::HeldRootStore::kHeldMs / 2);
+    EXPECT_EQ(held.begun.load(), 0) << "the URL step read the roots";
+    held.release();
+    client.setConnTimeout(2000);
+    client.setSendTimeout(2000);
+    client.setRecvTimeout(2000);
+    loyalty::PingResponse out;
+    EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 0) << client.lastError().toStdString();
+    EXPECT_EQ(held.ended.load(), 1);
 }
 
 // The server's handshake comes a byte every 20 ms: no wait of the client
