@@ -858,16 +858,22 @@ private:
     std::thread m_thread;
 };
 
+// The client of the service over https on this machine's port.
+void useHttps(loyalty::Client &client, quint16 port, int connectMs = 2000, int sendMs = 2000, int receiveMs = 2000)
+{
+    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(port));
+    client.setConnTimeout(connectMs);
+    client.setSendTimeout(sendMs);
+    client.setRecvTimeout(receiveMs);
+}
+
 } // namespace
 
 TEST(LoyaltyClient, AnHttpsServiceWithoutAVouchedCertificateIsRefused)
 {
     SelfSignedTlsPeer peer;
     loyalty::Client client;
-    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(peer.port()));
-    client.setConnTimeout(2000);
-    client.setSendTimeout(2000);
-    client.setRecvTimeout(2000);
+    useHttps(client, peer.port());
     loyalty::PingResponse out;
     LogCapture log;
     EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 2);
@@ -932,10 +938,7 @@ TEST_F(LoyaltyTrustTest, AServerIsTrustedByTheProcesssRootsAndNotByTheDefaultPat
         ASSERT_TRUE(peer.ready());
         peer.setScript({answer("Ping", service())});
         loyalty::Client client;
-        client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(peer.port()));
-        client.setConnTimeout(2000);
-        client.setSendTimeout(2000);
-        client.setRecvTimeout(2000);
+        useHttps(client, peer.port());
         loyalty::PingResponse out;
         EXPECT_EQ(client.ping(loyalty::PingRequest(), out), c.result) << c.server << " "
                                                                        << client.lastError().toStdString();
@@ -976,10 +979,7 @@ TEST_F(LoyaltyTrustTest, ADrippedHandshakeEndsByTheCallsDeadline)
     peer.setScript({answer("Ping", service())});
     testsupport::DripRelay relay(peer.port(), 20);
     loyalty::Client client;
-    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(relay.port()));
-    client.setConnTimeout(300);
-    client.setSendTimeout(300);
-    client.setRecvTimeout(400);
+    useHttps(client, relay.port(), 300, 300, 400);
     ASSERT_EQ(client.callDeadlineMs(), 1000);
     loyalty::PingResponse out;
     QElapsedTimer clock;

@@ -7,102 +7,17 @@
 // writes answer i to request i, and closes after the last one. A
 // DripRelay in front of it hands its bytes on one at a time.
 
+#include "support/loopbackacceptor.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/ssl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <list>
-#include <mutex>
-#include <thread>
 
 namespace testsupport {
-
-namespace tlspeerdetail {
-
-// A listening socket on 127.0.0.1 with an ephemeral port, or -1.
-inline int listenOnLoopback(quint16 *port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(s, 16) != 0
-        || ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
-        ::close(s);
-        return -1;
-    }
-    *port = ntohs(address.sin_port);
-    return s;
-}
-
-// Accepts until stop, each connection served on a thread of its own.
-class Acceptor
-{
-public:
-    template <typename Serve>
-    void start(int listener, Serve serve)
-    {
-        m_listener = listener;
-        m_thread = std::thread([this, serve] {
-            while (!m_stop) {
-                pollfd in{m_listener, POLLIN, 0};
-                if (::poll(&in, 1, 50) <= 0)
-                    continue;
-                const int s = ::accept(m_listener, nullptr, nullptr);
-                if (s < 0)
-                    continue;
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_sockets.push_back(s);
-                m_serving.emplace_back([this, s, serve] {
-                    serve(s);
-                    std::lock_guard<std::mutex> again(m_mutex);
-                    m_sockets.remove(s);
-                    ::close(s);
-                });
-            }
-        });
-    }
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (int s : m_sockets)
-                ::shutdown(s, SHUT_RDWR);
-        }
-        for (std::thread &t : m_serving)
-            t.join();
-        m_serving.clear();
-        if (m_listener >= 0)
-            ::close(m_listener);
-        m_listener = -1;
-    }
-    bool stopping() const { return m_stop; }
-
-private:
-    int m_listener = -1;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::list<int> m_sockets;
-    std::list<std::thread> m_serving;
-    std::thread m_thread;
-};
-
-} // namespace tlspeerdetail
 
 class TlsScriptPeer
 {
@@ -113,7 +28,7 @@ public:
         SSL_CTX_set_min_proto_version(m_ctx, TLS1_2_VERSION);
         m_ready = SSL_CTX_use_certificate_chain_file(m_ctx, certificateFile.toLocal8Bit().constData()) == 1
             && SSL_CTX_use_PrivateKey_file(m_ctx, keyFile.toLocal8Bit().constData(), SSL_FILETYPE_PEM) == 1;
-        const int listener = tlspeerdetail::listenOnLoopback(&m_port);
+        const int listener = listenOnLoopback(&m_port);
         m_ready = m_ready && listener >= 0;
         if (listener >= 0)
             m_acceptor.start(listener, [this](int s) { serve(s); });
@@ -194,7 +109,7 @@ private:
     QList<QByteArray> m_script;
     QList<QByteArray> m_requests;
     std::atomic<int> m_handshakes{0};
-    tlspeerdetail::Acceptor m_acceptor;
+    Acceptor m_acceptor;
 };
 
 // A loopback relay to the target port: what the client sends goes on at
@@ -208,7 +123,7 @@ public:
         : m_target(target)
         , m_intervalMs(intervalMs)
     {
-        const int listener = tlspeerdetail::listenOnLoopback(&m_port);
+        const int listener = listenOnLoopback(&m_port);
         if (listener >= 0)
             m_acceptor.start(listener, [this](int s) { relay(s); });
     }
@@ -273,7 +188,7 @@ private:
     quint16 m_port = 0;
     std::atomic<qint64> m_dripped{0};
     std::atomic<bool> m_clientClosed{false};
-    tlspeerdetail::Acceptor m_acceptor;
+    Acceptor m_acceptor;
 };
 
 } // namespace testsupport
