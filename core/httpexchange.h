@@ -27,8 +27,9 @@ class QTimer;
 // name checked, and the client's own certificate where one is set. Each
 // exchange is bounded by one deadline for the whole of it and by a cap on
 // the size of its answer as it comes on the wire (the answer is asked for
-// uncompressed, and never inflated here), and ends in exactly one outcome: finished(reply)
-// once, while result(reply) tells how it went. Redirects are not followed.
+// uncompressed, and never inflated here), and ends in exactly one outcome:
+// finished(reply) once, while result(reply) tells how it went. Redirects
+// are not followed.
 // What a request holds and what an outcome means stay with the client.
 class HttpExchange : public QObject
 {
