@@ -118,6 +118,12 @@ QNetworkReply *HttpExchange::send(QNetworkRequest request, QNetworkAccessManager
     takeSystemRoots();
     request.setSslConfiguration(m_tls);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Qt would ask for gzip and inflate what it read before the cap saw it
+    // (a few MB of a bomb make GBs): the answer is asked for uncompressed,
+    // and one compressed all the same is handed over as it came, so the cap
+    // counts the bytes on the wire.
+    if (!request.hasRawHeader("Accept-Encoding"))
+        request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply *reply = nullptr;
     switch (operation) {
     case QNetworkAccessManager::GetOperation: reply = m_network->get(request); break;
@@ -206,11 +212,14 @@ HttpExchange::Outcome HttpExchange::classify(int status, QNetworkReply::NetworkE
 {
     if (error == QNetworkReply::SslHandshakeFailedError)
         return TlsError;
+    // A status line with no final status of HTTP is no answer.
+    if (status < 200 || status > 599)
+        return TransportError;
     // Qt makes an error of a status of 400 or more; the connection's own
     // errors are those below 100 and a broken protocol.
     const bool broken = (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError)
         || error == QNetworkReply::ProtocolFailure;
-    if (status == 0 || (status < 400 ? error != QNetworkReply::NoError : broken))
+    if (status < 400 ? error != QNetworkReply::NoError : broken)
         return TransportError;
     if (status >= 400)
         return HttpError;
@@ -236,6 +245,8 @@ void HttpExchange::conclude(QNetworkReply *reply)
     if (r.error != QNetworkReply::NoError)
         r.errorString = reply->errorString();
     r.outcome = it->endedBy ? *it->endedBy : classify(r.status, r.error);
+    if (r.outcome == TransportError && r.errorString.isEmpty())
+        r.errorString = QStringLiteral("The answer's status %1 is no final HTTP status").arg(r.status);
     r.body = it->body;
     it->body.clear();
     r.received = it->received;

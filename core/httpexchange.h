@@ -26,8 +26,10 @@ class QTimer;
 // against the system's roots and the authorities the client adds, the host
 // name checked, and the client's own certificate where one is set. Each
 // exchange is bounded by one deadline for the whole of it and by a cap on
-// the size of its answer, and ends in exactly one outcome: finished(reply)
-// once, while result(reply) tells how it went. Redirects are not followed.
+// the size of its answer as it comes on the wire (the answer is asked for
+// uncompressed, and never inflated here), and ends in exactly one outcome:
+// finished(reply) once, while result(reply) tells how it went. Redirects
+// are not followed.
 // What a request holds and what an outcome means stay with the client.
 class HttpExchange : public QObject
 {
@@ -35,10 +37,10 @@ class HttpExchange : public QObject
 
 public:
     enum Outcome {
-        Answered,       // a whole answer with a status below 300
+        Answered,       // a whole answer with a status of 200 to 299
         Redirected,     // a whole answer with a status of 300 to 399
-        HttpError,      // an answer with a status of 400 or more
-        TransportError, // no whole answer: refused, unresolved, dropped midway, not HTTP
+        HttpError,      // an answer with a status of 400 to 599
+        TransportError, // no whole answer: refused, unresolved, dropped midway, not HTTP, no final status
         TlsError,       // the handshake failed: an unknown authority, another host, an old protocol
         TimedOut,       // the deadline passed first
         TooLarge,       // the answer came, or was announced, larger than the cap
@@ -59,7 +61,9 @@ public:
         // The bytes that came, or the length announced where it was larger.
         qint64 received = 0;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
-        QString errorString; // the network layer's text; empty without an error
+        // The network layer's text, or why a status is no answer; empty
+        // without an error.
+        QString errorString;
 
         QByteArray header(const QByteArray &name) const;
     };

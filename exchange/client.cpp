@@ -3,6 +3,8 @@
 #include "exchange/soapproxy.h"
 #include "soap/soapsizelimit.h"
 
+#include "platform/rootcertificates.h"
+
 #include <QMutexLocker>
 
 namespace exchange {
@@ -94,6 +96,10 @@ void Client::resetEndpoint(const QString &connectionString)
     m_proxy->soap_endpoint = m_endpoint.constData();
     soapservices::SoapSizeLimit::apply(m_proxy->soap, kMaxReplyBytes);
     m_deadline.attach(m_proxy->soap);
+    // Over https as the other SOAP clients: TLS 1.2 or later, checked against
+    // the process's roots, taken when the first call sets up TLS.
+    if (connectionString.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
+        m_tls.attach(m_proxy->soap, &platform::systemRootCertificates);
     applyTimeouts();
 }
 

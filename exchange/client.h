@@ -4,6 +4,7 @@
 #include "exchange/requestbase.h"
 
 #include "soap/calldeadline.h"
+#include "soap/clienttls.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -78,6 +79,7 @@ private:
     mutable QMutex m_mutex;
     // Outlives every proxy, whose context it hooks.
     soapservices::CallDeadline m_deadline;
+    soapservices::ClientTls m_tls;
     std::unique_ptr<SoapProxy> m_proxy;
     QByteArray m_endpoint;
     int m_timeoutMs = kDefaultTimeoutMs;

@@ -1,16 +1,16 @@
 #include "exchange/egaismodule.h"
 
+#include "core/httpexchange.h"
 #include "core/identifiers.h"
+#include "core/logexcerpt.h"
 #include "core/logwriter.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegExp>
 #include <QTextCodec>
-#include <QTimer>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -36,7 +36,7 @@ constexpr int kSignLength = 128;
 Module::Module(QObject *parent)
     : QObject(parent)
     , m_logCodec(QTextCodec::codecForName("UTF-8"))
-    , m_network(new QNetworkAccessManager(this))
+    , m_http(new HttpExchange(kMaxAnswerBytes, this))
     , m_uuid([] { return misc::createUuidString(QRegExp(QStringLiteral("[{}]")), false); })
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
@@ -47,7 +47,8 @@ Module::Module(QObject *parent)
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("type"), QStringLiteral("ChequeV3"));
     m_url.setQuery(query);
-    connect(m_network, &QNetworkAccessManager::finished, this, &Module::slotRequestFinished);
+    m_http->setTimeout(kTransferTimeoutMs);
+    connect(m_http, &HttpExchange::finished, this, &Module::slotRequestFinished);
 }
 
 Module::~Module() = default;
@@ -55,6 +56,11 @@ Module::~Module() = default;
 void Module::log(int level, const QString &message, const char *function) const
 {
     logMessage(m_logCategory, level, message, QStringLiteral("egais::Module::%1").arg(QLatin1String(function)));
+}
+
+void Module::setTransferTimeout(int ms)
+{
+    m_http->setTimeout(ms);
 }
 
 void Module::setHost(const QString &host)
@@ -210,22 +216,17 @@ bool Module::sendRequest(bool cancel)
     body += chequeDocument(items, cancel);
     body += "\r\n";
     body += "--" + kBoundary + "--";
-    log(LOG_DEBG, m_logCodec->toUnicode(body), function);
+    if (LogWriter::wouldWrite(LOG_DEBG))
+        log(LOG_DEBG, m_logCodec->toUnicode(body), function);
 
     QNetworkRequest request(m_url);
     request.setRawHeader("Host", m_url.host().toUtf8());
     request.setRawHeader("Content-type", "multipart/form-data, boundary=" + kBoundary);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Accept", "*/*");
-    // Qt's transfer time-out counts only silence: a module dripping bytes
-    // would keep the waiting page up. The whole request is bounded here.
-    request.setTransferTimeout(m_transferTimeoutMs);
-    QNetworkReply *reply = m_network->post(request, body);
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
-    deadline->start(m_transferTimeoutMs);
+    // The exchange bounds the whole request (a module dripping bytes never
+    // lets a limit of silence run out) and the reply's size.
+    m_http->send(request, QNetworkAccessManager::PostOperation, body);
     m_waitingForAnswer = true;
     return true;
 }
@@ -233,10 +234,16 @@ bool Module::sendRequest(bool cancel)
 void Module::slotRequestFinished(QNetworkReply *reply)
 {
     const char *function = "slotRequestFinished";
-    reply->deleteLater();
-    // An aborted reply (the transfer time-out) is no longer open.
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    log(LOG_DEBG, QStringLiteral("EGAIS answer: %1").arg(QString::fromUtf8(body)), function);
+    const HttpExchange::Result answer = m_http->result(reply);
+    // What came of the reply, within the cap; one cut short by the deadline
+    // or the cap counts as a network error.
+    const QByteArray body = answer.body;
+    if (LogWriter::wouldWrite(LOG_DEBG))
+        log(LOG_DEBG,
+            QStringLiteral("EGAIS answer: %1 (%2 bytes)")
+                .arg(QString::fromUtf8(misc::logExcerpt(body)))
+                .arg(answer.received),
+            function);
     log(LOG_DEBG, QStringLiteral("Waiting for answer: %1").arg(m_waitingForAnswer ? 1 : 0), function);
     if (!m_waitingForAnswer)
         return;
@@ -246,7 +253,9 @@ void Module::slotRequestFinished(QNetworkReply *reply)
 
     bool approved = false;
     QString message;
-    if (reply->error() != QNetworkReply::NoError) {
+    const bool failed = answer.error != QNetworkReply::NoError
+        || (answer.outcome != HttpExchange::Answered && answer.outcome != HttpExchange::Redirected);
+    if (failed) {
         QString errorText;
         QXmlStreamReader xml(body);
         while (!xml.atEnd()) {
@@ -266,7 +275,11 @@ void Module::slotRequestFinished(QNetworkReply *reply)
             if (!errorText.isEmpty())
                 message += QStringLiteral("%1.").arg(errorText);
             else
-                message += QStringLiteral("(%1) %2").arg(int(reply->error())).arg(reply->errorString());
+                message += QStringLiteral("(%1) %2")
+                               .arg(int(answer.error))
+                               .arg(answer.outcome == HttpExchange::TooLarge
+                                        ? QStringLiteral("The reply passed %1 bytes").arg(kMaxAnswerBytes)
+                                        : answer.errorString);
         }
     } else {
         QString version;

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
+class HttpExchange;
 class QNetworkReply;
 class QTextCodec;
 class Receipt;
@@ -37,6 +37,9 @@ public:
     // gives up after this long and takes the network-error path, so the
     // waiting page never stays up for good.
     static constexpr int kTransferTimeoutMs = 30000;
+    // The largest reply taken; a larger one takes the network-error path.
+    // The module's replies are a few hundred bytes.
+    static constexpr qint64 kMaxAnswerBytes = 256 * 1024;
 
     explicit Module(QObject *parent = nullptr);
     ~Module() override;
@@ -90,7 +93,7 @@ public:
     void setUuidSource(UuidSource source) { m_uuid = std::move(source); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     // The bound of the next posts (tests shorten it).
-    void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    void setTransferTimeout(int ms);
 
 signals:
     void signalDocumentReplyParsed(bool success, const QString &message);
@@ -109,7 +112,7 @@ private:
     QTextCodec *m_logCodec = nullptr;
     Storage m_storage;
     QPointer<Receipt> m_receipt;
-    QNetworkAccessManager *m_network = nullptr;
+    HttpExchange *m_http = nullptr;
     QUrl m_url;
     bool m_useFnNumber = false;
     bool m_enableLocalCheck = false;
@@ -127,7 +130,6 @@ private:
 
     UuidSource m_uuid;
     Clock m_clock;
-    int m_transferTimeoutMs = kTransferTimeoutMs;
 };
 
 } // namespace egais

@@ -6,6 +6,8 @@
 #include "soap/callfailure.h"
 #include "soap/soapsizelimit.h"
 
+#include "platform/rootcertificates.h"
+
 #include "core/logexcerpt.h"
 #include "core/logwriter.h"
 
@@ -114,11 +116,8 @@ void Client::setUrl(const QString &url)
     m_limits = kProxyLimits;
     applyLimits();
     if (url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)) {
-        // The system's CA store, the host name checked, TLS 1.2 or later.
-        if (soap_ssl_client_context(soap, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_TLSv1_2 | SOAP_TLSv1_3,
-                                    nullptr, nullptr, nullptr, nullptr, nullptr)
-            != SOAP_OK)
-            logMessage(kCategory, LOG_ERRR, QStringLiteral("TLS set-up failed"), QStringLiteral("loyalty::Client::setUrl"));
+        // The process's roots, taken when the first call sets up TLS.
+        m_tls.attach(soap, &platform::systemRootCertificates);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "loyalty/records.h"
 
 #include "soap/calldeadline.h"
+#include "soap/clienttls.h"
 #include "soap/connectionabort.h"
 
 #include <QByteArray>
@@ -118,6 +119,7 @@ private:
     // Outlive the proxy, whose context they hook.
     soapservices::ConnectionAbort m_abort;
     soapservices::CallDeadline m_deadline;
+    soapservices::ClientTls m_tls;
     soapservices::CallDeadline::Limits m_limits;
     std::unique_ptr<SoapProxy> m_proxy;
     QString m_lastError;

@@ -135,11 +135,17 @@ Card Card::maskedForLog() const
         c.pin = stars;
     if (!c.track2.isEmpty())
         c.track2 = stars;
-    const int n = c.number.size();
-    if (n > 10)
-        c.number = c.number.left(6) + QString(n - 10, QLatin1Char('*')) + c.number.right(4);
-    else if (n > 4)
-        c.number = QString(n - 4, QLatin1Char('*')) + c.number.right(4);
+    // A bar code is the card's number too.
+    const auto masked = [](const QString &number) {
+        const int n = number.size();
+        if (n > 10)
+            return number.left(6) + QString(n - 10, QLatin1Char('*')) + number.right(4);
+        if (n > 4)
+            return QString(n - 4, QLatin1Char('*')) + number.right(4);
+        return number;
+    };
+    c.number = masked(c.number);
+    c.barCode = masked(c.barCode);
     return c;
 }
 

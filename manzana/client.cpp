@@ -5,6 +5,8 @@
 #include "soap/callfailure.h"
 #include "soap/soapsizelimit.h"
 
+#include "platform/rootcertificates.h"
+
 #include "core/logexcerpt.h"
 #include "core/logwriter.h"
 #include "core/thismachine.h"
@@ -57,11 +59,8 @@ void Client::setUrl(const QString &url)
     applyLimits();
     const QUrl parsed(url);
     if (url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)) {
-        // The system's CA store, the host name checked, TLS 1.2 or later.
-        if (soap_ssl_client_context(soap, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_TLSv1_2 | SOAP_TLSv1_3,
-                                    nullptr, nullptr, nullptr, nullptr, nullptr)
-            != SOAP_OK)
-            logMessage(kCategory, 3, QStringLiteral("TLS set-up failed"), QStringLiteral("manzana::Client::setUrl"));
+        // The process's roots, taken when the first call sets up TLS.
+        m_tls.attach(soap, &platform::systemRootCertificates);
     } else if (!url.isEmpty() && !misc::isThisMachine(parsed)) {
         logMessage(kCategory, 4,
                    QStringLiteral("NTLM over plain http to %1: anyone on the way can record the login's NTLMv1 "
@@ -284,7 +283,10 @@ int Client::transportOutcome(int soapResult)
     logMessage(kCategory, LOG_WARN,
                QStringLiteral("%1 (%2)").arg(m_lastError, misc::logExcerpt(failure.detail())),
                QStringLiteral("manzana::Client::call"));
-    return soapResult < 0 && !failure.isTooLarge() ? ConnectionError : TransportError;
+    // A deadline that ran out is a silent peer, wherever in the call (a TLS
+    // handshake's ends as a TLS failure).
+    const bool silent = soapResult < 0 || failure.kind() == soapservices::CallFailure::TimedOut;
+    return silent && !failure.isTooLarge() ? ConnectionError : TransportError;
 }
 
 int Client::returnCodeOutcome(Kind kind, qint64 returnCode, const QString &message)

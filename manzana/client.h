@@ -8,6 +8,7 @@
 #include "manzana/chequeresponse.h"
 
 #include "soap/calldeadline.h"
+#include "soap/clienttls.h"
 #include "soap/connectionabort.h"
 
 #include <QByteArray>
@@ -84,6 +85,7 @@ private:
     // Outlive the proxy, whose context they hook.
     soapservices::ConnectionAbort m_abort;
     soapservices::CallDeadline m_deadline;
+    soapservices::ClientTls m_tls;
     soapservices::CallDeadline::Limits m_limits;
     std::unique_ptr<SoapProxy> m_proxy;
     QString m_requestPrefix = QStringLiteral("_");

@@ -14,7 +14,10 @@ constexpr unsigned long long kMaxAnswerBytes = 4ull * 1024 * 1024;
 // never past the deadline that arm() sets at the start of the call. gSOAP's
 // own limits count per wait (recv_timeout) or per message from a clock of
 // whole seconds (transfer_timeout), so a peer sending a byte a second, or
-// an NTLM handshake's two rounds, would outlast them.
+// an NTLM handshake's two rounds, would outlast them. The TLS handshake,
+// which gSOAP runs inside its connect on the socket itself, is held to the
+// deadline as well: each of its reads and writes is refused once the
+// deadline has passed.
 class CallDeadline
 {
 public:
@@ -30,8 +33,8 @@ public:
     CallDeadline(const CallDeadline &) = delete;
     CallDeadline &operator=(const CallDeadline &) = delete;
 
-    // Hooks the context's connect, send and receive; this object must
-    // outlive the context's calls.
+    // Hooks the context's connect, send, receive and TLS set-up; this object
+    // must outlive the context's calls.
     void attach(struct soap *soap);
     // The whole call may take the three limits together; a wait without a
     // limit counts there with its default, so no call goes unbounded.
@@ -55,6 +58,7 @@ private:
     SOAP_SOCKET (*m_fopen)(struct soap *, const char *, const char *, int) = nullptr;
     int (*m_fsend)(struct soap *, const char *, size_t) = nullptr;
     size_t (*m_frecv)(struct soap *, char *, size_t) = nullptr;
+    int (*m_fsslauth)(struct soap *) = nullptr;
 
     // The wait a limit leaves before the deadline, in gSOAP's negative
     // microseconds; false when the deadline has passed.
@@ -65,6 +69,10 @@ private:
     static SOAP_SOCKET hookOpen(struct soap *soap, const char *endpoint, const char *host, int port);
     static int hookSend(struct soap *soap, const char *s, size_t n);
     static size_t hookRecv(struct soap *soap, char *s, size_t n);
+    static int hookTlsSetUp(struct soap *soap);
+    static void tlsInfo(const SSL *ssl, int where, int ret);
+    static long tlsTransfer(BIO *bio, int operation, const char *data, size_t length, int argi, long argl, int ret,
+                            size_t *processed);
 };
 
 } // namespace soapservices

@@ -7,6 +7,7 @@
 
 #include "platform/rootcertificates.h"
 
+#include "support/compressionbomb.h"
 #include "support/httpmisbehaviour.h"
 #include "support/httppeer.h"
 #include "support/testpki.h"
@@ -383,6 +384,59 @@ TEST_F(HttpExchangeTest, APeerBelowTls12IsRefused)
     ASSERT_TRUE(ends.wait(8000));
     EXPECT_EQ(ends.results.first().outcome, HttpExchange::TlsError) << ends.results.first().errorString.toStdString();
     EXPECT_EQ(ends.results.first().status, 0);
+}
+
+// A status line whose code is no final HTTP status is no answer, whatever
+// the body says.
+TEST_F(HttpExchangeTest, AStatusOutsideTwoHundredToFiveNinetyNineIsATransportError)
+{
+    const struct
+    {
+        int status;
+        HttpExchange::Outcome outcome;
+    } cases[] = {{3, HttpExchange::TransportError},   {99, HttpExchange::TransportError},
+                 {-5, HttpExchange::TransportError},  {150, HttpExchange::TransportError},
+                 {600, HttpExchange::TransportError}, {200, HttpExchange::Answered},
+                 {599, HttpExchange::HttpError}};
+    for (const auto &c : cases) {
+        HttpPeer peer;
+        peer.answerOthers(HttpAnswer{c.status, "Odd", {}, "{}"});
+        HttpExchange http(kCap);
+        http.setTimeout(5000);
+        Ends ends(http);
+        get(http, peer.url());
+        ASSERT_TRUE(ends.wait(8000)) << c.status;
+        EXPECT_EQ(ends.results.first().outcome, c.outcome) << c.status;
+    }
+}
+
+// 32 MiB of text in some 100 KiB of gzip, sent compressed whatever was
+// asked: the cap counts what came on the wire, and nothing inflates it.
+TEST_F(HttpExchangeTest, ACompressionBombIsNeverInflatedPastTheCapOverHttpAndHttps)
+{
+    const QByteArray bomb = testsupport::gzipBomb(32ll * 1024 * 1024);
+    ASSERT_LT(bomb.size(), kCap);
+    Pki pki;
+    ASSERT_TRUE(pki.ready);
+    const QList<QSslCertificate> store = pki.certificates("ca");
+    platform::setRootCertificateStore([store] { return store; });
+    for (const bool tls : {false, true}) {
+        HttpPeer peer;
+        if (tls)
+            ASSERT_TRUE(peer.useTls(pki.pki.certificate(QStringLiteral("local")), pki.pki.key(QStringLiteral("local"))));
+        peer.answerOthers(HttpAnswer{200, {}, {{"Content-Encoding", "gzip"}, {"Content-Type", "text/xml"}}, bomb});
+        HttpExchange http(kCap);
+        http.setTimeout(5000);
+        Ends ends(http);
+        get(http, peer.url());
+        ASSERT_TRUE(ends.wait(8000)) << tls;
+        const HttpExchange::Result &r = ends.results.first();
+        EXPECT_LE(r.received, bomb.size()) << tls << ": the answer was inflated";
+        EXPECT_LE(r.body.size(), kCap) << tls;
+        EXPECT_EQ(r.body, bomb) << tls << ": handed over as it came";
+        ASSERT_EQ(peer.requests.size(), 1);
+        EXPECT_EQ(peer.requests.first().header("Accept-Encoding"), "identity") << tls;
+    }
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "rawtcppeer.h"
 #include "soap/servicenamespaces.h"
 #include "support/misbehavingpeer.h"
+#include "support/testpki.h"
 #include "support/testsupport.h"
+#include "support/tlspeer.h"
+
+#include "platform/rootcertificates.h"
 
 #include <QElapsedTimer>
 
@@ -406,6 +410,52 @@ TEST(ClientBounds, TheWholeCallHasOneDeadlineAndTheAnswerACap)
         if (b == MisbehavingPeer::Flood)
             EXPECT_LT(bad.bytesSent(), 32ll * 1024 * 1024);
     }
+}
+
+// Over https the back office is checked against the process's roots, as
+// the other SOAP clients check theirs.
+TEST(ClientTls, AnHttpsBackOfficeIsTrustedByTheProcesssRootsOnly)
+{
+    testsupport::TestPki pki;
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("ca")));
+    ASSERT_TRUE(pki.makeServer(QStringLiteral("server"), QStringLiteral("ca"), QStringLiteral("IP:127.0.0.1")));
+    const QList<QSslCertificate> roots = QSslCertificate::fromPath(pki.certificate(QStringLiteral("ca")));
+    ASSERT_EQ(roots.size(), 1);
+    for (const bool listed : {true, false}) {
+        platform::setRootCertificateStore([roots, listed] { return listed ? roots : QList<QSslCertificate>(); });
+        testsupport::TlsScriptPeer server(pki.certificate(QStringLiteral("server")), pki.key(QStringLiteral("server")));
+        ASSERT_TRUE(server.ready());
+        server.setScript({RawTcpPeer::soapAnswer("<ps:DeleteFileResponse/>")});
+        exchange::Client client;
+        client.setTimeout(2000);
+        client.resetEndpoint(QStringLiteral("https://127.0.0.1:%1/PosService").arg(server.port()));
+        EXPECT_EQ(client.DeleteFile(withDesk<exchange::FileRequest>()) == 0, listed)
+            << listed << " " << client.lastError().toStdString();
+        EXPECT_EQ(server.requests().size(), listed ? 1 : 0);
+    }
+    platform::setRootCertificateStore({});
+}
+
+// Over https with the server's handshake coming a byte every 20 ms: no wait
+// runs out, and the handshake alone would last some 20 s.
+TEST(ClientBounds, ADrippedTlsHandshakeEndsByTheCallsDeadline)
+{
+    testsupport::TestPki pki;
+    ASSERT_TRUE(pki.makeCa(QStringLiteral("ca")));
+    ASSERT_TRUE(pki.makeServer(QStringLiteral("server"), QStringLiteral("ca"), QStringLiteral("IP:127.0.0.1")));
+    testsupport::TlsScriptPeer server(pki.certificate(QStringLiteral("server")), pki.key(QStringLiteral("server")));
+    ASSERT_TRUE(server.ready());
+    testsupport::DripRelay relay(server.port(), 20);
+    exchange::Client client;
+    client.setTimeout(300);
+    client.resetEndpoint(QStringLiteral("https://127.0.0.1:%1/PosService").arg(relay.port()));
+    ASSERT_EQ(client.callDeadlineMs(), 900);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NE(client.DeleteFile(withDesk<exchange::FileRequest>()), 0);
+    EXPECT_LT(timer.elapsed(), client.callDeadlineMs() + 500) << "the handshake held the call past its deadline";
+    EXPECT_GT(relay.dripped(), 0) << "the handshake never began";
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST(SoapProxy, ACopyIsItsOwnClassOnAContextOfItsOwn)

@@ -3,6 +3,9 @@
 #include "exchange/egaisstorage.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
+#include "support/compressionbomb.h"
+#include "support/httpmisbehaviour.h"
+#include "support/httppeer.h"
 #include "support/logcapture.h"
 #include "support/testsupport.h"
 #include "support/utmpeer.h"
@@ -279,6 +282,52 @@ TEST_F(EgaisModuleTest, ADrippingTransportModuleIsCutAtTheWholeRequestsBound)
     EXPECT_TRUE(message.contains(QStringLiteral("\nОшибка: (5) "))) << message.toStdString();
     EXPECT_EQ(module->storage().status(), 0);
     EXPECT_FALSE(module->isWaitingForAnswer()) << "the next post may go";
+}
+
+// A module that floods, or sends a bomb of 32 MiB in some 100 KiB of gzip:
+// the reply is cut at the module's own cap (the bomb is never inflated),
+// and the log holds only the start of it and its size.
+TEST_F(EgaisModuleTest, AFloodOrACompressionBombStopsAtTheCapAndOnlyItsStartIsLogged)
+{
+    const QByteArray bomb = testsupport::gzipBomb(32ll * 1024 * 1024, "<A><error>");
+    ASSERT_LT(bomb.size(), egais::Module::kMaxAnswerBytes);
+    const struct
+    {
+        const char *name;
+        testsupport::HttpAnswer answer;
+        const char *message;
+        qint64 logged; // the size the log gives
+    } cases[] = {
+        {"endless", testsupport::misbehaving::huge(-1), "\nОшибка: (5) The reply passed 262144 bytes", -1},
+        {"announced 128 MiB", testsupport::misbehaving::huge(128ll * 1024 * 1024),
+         "\nОшибка: (5) The reply passed 262144 bytes", 128ll * 1024 * 1024},
+        {"gzip bomb",
+         testsupport::HttpAnswer{200, {}, {{"Content-Encoding", "gzip"}, {"Content-Type", "text/xml"}}, bomb},
+         "Получен отказ от ЕГАИС", bomb.size()},
+    };
+    fillReceipt();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::HttpPeer utm;
+        utm.answerOthers(c.answer);
+        module->setPort(utm.port());
+        module->resetState();
+        LogCapture log;
+        QSignalSpy spy(module.get(), &egais::Module::signalDocumentReplyParsed);
+        ASSERT_TRUE(module->sendDocument());
+        ASSERT_TRUE(spy.wait(8000));
+        EXPECT_FALSE(spy.first().at(0).toBool());
+        EXPECT_TRUE(spy.first().at(1).toString().contains(QString::fromUtf8(c.message)))
+            << spy.first().at(1).toString().toStdString();
+        EXPECT_FALSE(module->isWaitingForAnswer());
+        const QStringList answers = log.matching({QStringLiteral("EGAIS answer: ")});
+        ASSERT_EQ(answers.size(), 1) << log.text().left(2000).toStdString();
+        if (c.logged >= 0)
+            EXPECT_TRUE(answers.first().endsWith(QStringLiteral("(%1 bytes)").arg(c.logged)))
+                << answers.first().right(100).toStdString();
+        for (const QString &line : log.lines())
+            EXPECT_LT(line.size(), 8192) << "a log line carries the reply";
+    }
 }
 
 TEST_F(EgaisModuleTest, CancelMovesTheStatusAndARefusalLeavesItRegistered)

@@ -6,8 +6,14 @@
 
 #include "loyaltytestsupport.h"
 #include "rawtcppeer.h"
+#include "support/compressionbomb.h"
+#include "support/heldrootstore.h"
 #include "support/logcapture.h"
 #include "support/misbehavingpeer.h"
+#include "support/testpki.h"
+#include "support/tlspeer.h"
+
+#include "platform/rootcertificates.h"
 
 #include <QElapsedTimer>
 
@@ -852,22 +858,175 @@ private:
     std::thread m_thread;
 };
 
+// The client of the service over https on this machine's port.
+void useHttps(loyalty::Client &client, quint16 port, int connectMs = 2000, int sendMs = 2000, int receiveMs = 2000)
+{
+    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(port));
+    client.setConnTimeout(connectMs);
+    client.setSendTimeout(sendMs);
+    client.setRecvTimeout(receiveMs);
+}
+
 } // namespace
 
 TEST(LoyaltyClient, AnHttpsServiceWithoutAVouchedCertificateIsRefused)
 {
     SelfSignedTlsPeer peer;
     loyalty::Client client;
-    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(peer.port()));
-    client.setConnTimeout(2000);
-    client.setSendTimeout(2000);
-    client.setRecvTimeout(2000);
+    useHttps(client, peer.port());
     loyalty::PingResponse out;
     LogCapture log;
     EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 2);
     EXPECT_EQ(client.lastError().toStdString(), "Ошибка защищённого соединения с сервером лояльности");
     EXPECT_TRUE(log.text().contains(QStringLiteral("certificate verify failed"))) << log.text().toStdString();
     EXPECT_FALSE(peer.finish());
+}
+
+// The roots come from the process's list, and only from there: a root that
+// OpenSSL's default file would give is not trusted.
+class LoyaltyTrustTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pki.makeCa(QStringLiteral("listed")));
+        ASSERT_TRUE(pki.makeCa(QStringLiteral("default")));
+        ASSERT_TRUE(pki.makeServer(QStringLiteral("vouched"), QStringLiteral("listed"), QStringLiteral("IP:127.0.0.1")));
+        ASSERT_TRUE(pki.makeServer(QStringLiteral("foreign"), QStringLiteral("default"), QStringLiteral("IP:127.0.0.1")));
+        const QList<QSslCertificate> listed = QSslCertificate::fromPath(pki.certificate(QStringLiteral("listed")));
+        ASSERT_EQ(listed.size(), 1);
+        platform::setRootCertificateStore([listed] { return listed; });
+        // Where OpenSSL's default paths lead.
+        m_file = qgetenv("SSL_CERT_FILE");
+        m_dir = qgetenv("SSL_CERT_DIR");
+        qputenv("SSL_CERT_FILE", pki.certificate(QStringLiteral("default")).toLocal8Bit());
+        qputenv("SSL_CERT_DIR", empty.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        platform::setRootCertificateStore({});
+        restore("SSL_CERT_FILE", m_file);
+        restore("SSL_CERT_DIR", m_dir);
+    }
+
+    testsupport::TestPki pki;
+    testsupport::ScratchDir empty;
+
+private:
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    QByteArray m_file;
+    QByteArray m_dir;
+};
+
+TEST_F(LoyaltyTrustTest, AServerIsTrustedByTheProcesssRootsAndNotByTheDefaultPath)
+{
+    const struct
+    {
+        const char *server;
+        int result;
+    } cases[] = {{"vouched", 0}, {"foreign", 2}};
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.server);
+        testsupport::TlsScriptPeer peer(pki.certificate(name), pki.key(name));
+        ASSERT_TRUE(peer.ready());
+        peer.setScript({answer("Ping", service())});
+        loyalty::Client client;
+        useHttps(client, peer.port());
+        loyalty::PingResponse out;
+        EXPECT_EQ(client.ping(loyalty::PingRequest(), out), c.result) << c.server << " "
+                                                                       << client.lastError().toStdString();
+        EXPECT_EQ(peer.requests().size(), c.result == 0 ? 1 : 0) << c.server;
+    }
+}
+
+// The URL step (on the GUI thread) neither reads nor waits for the roots;
+// the first call takes them, on its own thread.
+TEST_F(LoyaltyTrustTest, TheRootsAreTakenByTheFirstCallNotByTheUrlStep)
+{
+    testsupport::HeldRootStore held(QSslCertificate::fromPath(pki.certificate(QStringLiteral("listed"))));
+    platform::setRootCertificateStore(held.source());
+    testsupport::TlsScriptPeer peer(pki.certificate(QStringLiteral("vouched")), pki.key(QStringLiteral("vouched")));
+    ASSERT_TRUE(peer.ready());
+    peer.setScript({answer("Ping", service())});
+    loyalty::Client client;
+    QElapsedTimer clock;
+    clock.start();
+    client.setUrl(QStringLiteral("https://127.0.0.1:%1/LoyaltyProxy/Service.svc").arg(peer.port()));
+    EXPECT_LT(clock.elapsed(), testsupport::HeldRootStore::kHeldMs / 2);
+    EXPECT_EQ(held.begun.load(), 0) << "the URL step read the roots";
+    held.release();
+    client.setConnTimeout(2000);
+    client.setSendTimeout(2000);
+    client.setRecvTimeout(2000);
+    loyalty::PingResponse out;
+    EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 0) << client.lastError().toStdString();
+    EXPECT_EQ(held.ended.load(), 1);
+}
+
+// The server's handshake comes a byte every 20 ms: no wait of the client
+// runs out, and the handshake alone would last some 20 s.
+TEST_F(LoyaltyTrustTest, ADrippedHandshakeEndsByTheCallsDeadline)
+{
+    testsupport::TlsScriptPeer peer(pki.certificate(QStringLiteral("vouched")), pki.key(QStringLiteral("vouched")));
+    ASSERT_TRUE(peer.ready());
+    peer.setScript({answer("Ping", service())});
+    testsupport::DripRelay relay(peer.port(), 20);
+    loyalty::Client client;
+    useHttps(client, relay.port(), 300, 300, 400);
+    ASSERT_EQ(client.callDeadlineMs(), 1000);
+    loyalty::PingResponse out;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.ping(loyalty::PingRequest(), out), 2);
+    EXPECT_LT(clock.elapsed(), client.callDeadlineMs() + 500) << "the handshake held the call past its deadline";
+    EXPECT_EQ(client.lastError().toStdString(), "Сервер не ответил вовремя");
+    EXPECT_GT(relay.dripped(), 0) << "the handshake never began";
+    EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+// gSOAP inflates a gzip answer whatever it asked for, and counts the
+// inflated bytes against the cap: 64 MiB of text in some 200 KiB of gzip
+// end as too large, over http and https.
+TEST_F(LoyaltyTrustTest, ACompressionBombEndsAtTheCapOverHttpAndHttps)
+{
+    const QByteArray bomb = testsupport::gzipBomb(
+        64ll * 1024 * 1024,
+        envelope("<lx:GetAvaliablePointResponse><lx:GetAvaliablePointResult>" + service() + kNoValidations
+                 + "<lx:AvaliablePoint><lx:ChequeText>")
+            .replace("</SOAP-ENV:Body></SOAP-ENV:Envelope>", ""));
+    ASSERT_LT(bomb.size(), 1024 * 1024);
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
+                              "Content-Encoding: gzip\r\nContent-Length: "
+        + QByteArray::number(bomb.size()) + "\r\nConnection: close\r\n\r\n" + bomb;
+    for (const bool tls : {false, true}) {
+        RawTcpPeer plain;
+        testsupport::TlsScriptPeer secure(pki.certificate(QStringLiteral("vouched")), pki.key(QStringLiteral("vouched")));
+        ASSERT_TRUE(plain.start());
+        ASSERT_TRUE(secure.ready());
+        plain.setAnswer(answer);
+        secure.setScript({answer});
+        loyalty::Client client;
+        client.setUrl(QStringLiteral("%1://127.0.0.1:%2/LoyaltyProxy/Service.svc")
+                          .arg(tls ? "https" : "http")
+                          .arg(tls ? secure.port() : plain.port()));
+        client.setConnTimeout(2000);
+        client.setSendTimeout(2000);
+        client.setRecvTimeout(5000);
+        loyalty::AvaliablePointResponse out;
+        LogCapture log;
+        EXPECT_EQ(client.getAvaliablePoint(loyalty::AvaliablePointRequest(), out), 2) << tls;
+        EXPECT_EQ(client.lastError().toStdString(), "Слишком большой ответ сервера лояльности") << tls;
+        EXPECT_TRUE(out.chequeText.isEmpty()) << tls;
+        for (const QString &line : log.lines())
+            EXPECT_LT(line.size(), 5000) << tls << ": a log line carries the answer";
+    }
 }
 
 // --- bounds: the whole call's deadline and the answer's size ------------------

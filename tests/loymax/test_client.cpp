@@ -127,6 +127,8 @@ TEST_F(LoymaxClientTest, EveryExchangeEndsInExactlyOneOutcome)
         {"server error", "local", nullptr, HttpAnswer{500, {}, {}, kOk}, 5000, TRANSPORT_ERROR,
          "500: Internal Server Error", 1},
         {"empty answer", "local", nullptr, HttpAnswer{200, {}, {}, {}}, 5000, SUCCESS, "", 1},
+        {"no final status", "local", nullptr, HttpAnswer{99, {}, {}, {}}, 5000, CONNECTION_ERROR,
+         "status 99 is no final HTTP status", 1},
         {"redirect", "local", nullptr, HttpAnswer{302, {}, {{"Location", "https://127.0.0.1:9/xml"}}, {}}, 5000,
          TRANSPORT_ERROR, "302: Found", 1},
         {"answer over the size cap", "local", nullptr,

@@ -260,6 +260,7 @@ TEST(RootRequestTest, TheLogCopyMasksCardSecretsAndIsForTheOwnerOnly)
         auto p = item<PaymentRequest>();
         p.card = fullCard();
         p.card.number = QString::fromLatin1(c.number);
+        p.card.barCode = QString::fromLatin1(c.number);
         r.payments.append(p);
         QByteArray sent;
         r.writeXml(sent, log);
@@ -268,10 +269,14 @@ TEST(RootRequestTest, TheLogCopyMasksCardSecretsAndIsForTheOwnerOnly)
         EXPECT_TRUE(sent.contains("Track2=\";2775001234567890=1234?\"")) << c.number;
         EXPECT_TRUE(copy.contains("PIN=\"***\"")) << c.number;
         EXPECT_TRUE(copy.contains("Track2=\"***\"")) << c.number;
-        if (*c.number)
-            EXPECT_TRUE(copy.contains("Number=\"" + QByteArray(c.logged) + "\"")) << copy.constData();
-        else
+        if (*c.number) {
+            EXPECT_TRUE(copy.contains(" Number=\"" + QByteArray(c.logged) + "\"")) << copy.constData();
+            EXPECT_TRUE(copy.contains(" BarCode=\"" + QByteArray(c.logged) + "\"")) << copy.constData();
+            EXPECT_TRUE(sent.contains(" BarCode=\"" + QByteArray(c.number) + "\"")) << c.number;
+        } else {
             EXPECT_FALSE(copy.contains("Number=")) << copy.constData();
+            EXPECT_FALSE(copy.contains("BarCode=")) << copy.constData();
+        }
         EXPECT_FALSE(copy.contains(";2775001234567890=1234?"));
         EXPECT_TRUE(copy.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1()));
         EXPECT_TRUE(copy.endsWith("</XMLRequest>\n\n"));

@@ -7,7 +7,11 @@
 #include "soap/servicenamespaces.h"
 #include "support/logcapture.h"
 #include "support/misbehavingpeer.h"
+#include "support/testpki.h"
 #include "support/testsupport.h"
+#include "support/tlspeer.h"
+
+#include "platform/rootcertificates.h"
 
 #include <QElapsedTimer>
 #include <QtEndian>
@@ -437,6 +441,70 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPeerCase{"silent", MisbehavingPeer::Silent, 1, "Сервер не ответил вовремя"},
                       BadPeerCase{"flood", MisbehavingPeer::Flood, 2, "Слишком большой ответ сервера Manzana", 8000}),
     [](const ::testing::TestParamInfo<BadPeerCase> &info) { return std::string(info.param.name); });
+
+// Over https with a server whose authority is in the process's roots.
+class ManzanaTlsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pki.makeCa(QStringLiteral("ca")));
+        ASSERT_TRUE(pki.makeServer(QStringLiteral("server"), QStringLiteral("ca"), QStringLiteral("IP:127.0.0.1")));
+        const QList<QSslCertificate> roots = QSslCertificate::fromPath(pki.certificate(QStringLiteral("ca")));
+        ASSERT_EQ(roots.size(), 1);
+        platform::setRootCertificateStore([roots] { return roots; });
+    }
+    void TearDown() override { platform::setRootCertificateStore({}); }
+
+    void configure(manzana::Client &c, quint16 port, int connectMs, int sendMs, int receiveMs)
+    {
+        c.setUrl(QStringLiteral("https://127.0.0.1:%1/posprocessing.asmx").arg(port));
+        c.setRequestPrefix(QStringLiteral("P"));
+        c.setUsername(QStringLiteral("User"));
+        c.setPassword(QStringLiteral("Password"));
+        c.setRealm(QStringLiteral("Domain"));
+        c.setConnectTimeout(connectMs);
+        c.setSendTimeout(sendMs);
+        c.setReceiveTimeout(receiveMs);
+    }
+
+    testsupport::TestPki pki;
+};
+
+TEST_F(ManzanaTlsTest, ACallOverHttpsTrustsTheProcesssRoots)
+{
+    testsupport::TlsScriptPeer server(pki.certificate(QStringLiteral("server")), pki.key(QStringLiteral("server")));
+    ASSERT_TRUE(server.ready());
+    server.setScript(call(kBalanceAnswer));
+    manzana::Client client;
+    configure(client, server.port(), 2000, 2000, 2000);
+    manzana::BalanceResponse<> out;
+    manzana::BalanceRequest<> in;
+    EXPECT_EQ(client.processBalance(out, in), 0) << client.lastError().toStdString();
+    EXPECT_EQ(out.firstName(), QStringLiteral("Иван"));
+}
+
+// The server's handshake comes a byte every 20 ms: no wait of the client
+// runs out, and the handshake alone would last some 20 s.
+TEST_F(ManzanaTlsTest, ADrippedHandshakeEndsByTheCallsDeadline)
+{
+    testsupport::TlsScriptPeer server(pki.certificate(QStringLiteral("server")), pki.key(QStringLiteral("server")));
+    ASSERT_TRUE(server.ready());
+    server.setScript(call(kBalanceAnswer));
+    testsupport::DripRelay relay(server.port(), 20);
+    manzana::Client client;
+    configure(client, relay.port(), 300, 300, 400);
+    ASSERT_EQ(client.callDeadlineMs(), 1000);
+    manzana::BalanceResponse<> out;
+    manzana::BalanceRequest<> in;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.processBalance(out, in), 1) << client.lastError().toStdString();
+    EXPECT_LT(clock.elapsed(), client.callDeadlineMs() + 500) << "the handshake held the call past its deadline";
+    EXPECT_EQ(client.lastError().toStdString(), "Сервер не ответил вовремя");
+    EXPECT_GT(relay.dripped(), 0) << "the handshake never began";
+    EXPECT_TRUE(server.requests().isEmpty());
+}
 
 TEST_F(ManzanaClientTest, AnAnswerAnnouncedPastTheCapIsRefusedUnread)
 {

@@ -8,22 +8,16 @@
 // test's thread meets it as well as one on the event loop. Requests before
 // the misbehaviour can get scripted answers first (an NTLM challenge, say).
 
+#include "support/loopbackacceptor.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <list>
 #include <mutex>
-#include <thread>
 
 namespace testsupport {
 
@@ -42,36 +36,15 @@ public:
     explicit MisbehavingPeer(Behaviour behaviour)
         : m_behaviour(behaviour)
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int yes = 1;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(m_listener, 16) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_accepting = std::thread([this] { acceptLoop(); });
+        const int listener = listenOnLoopback(&m_port);
+        if (listener >= 0)
+            m_acceptor.start(listener, [this](int s) {
+                ++m_connections;
+                serve(s);
+            });
     }
 
-    ~MisbehavingPeer()
-    {
-        m_stop = true;
-        if (m_accepting.joinable())
-            m_accepting.join();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (int s : m_sockets)
-                ::shutdown(s, SHUT_RDWR);
-        }
-        for (std::thread &t : m_serving)
-            t.join();
-        if (m_listener >= 0)
-            ::close(m_listener);
-    }
+    ~MisbehavingPeer() { m_acceptor.stop(); }
     MisbehavingPeer(const MisbehavingPeer &) = delete;
     MisbehavingPeer &operator=(const MisbehavingPeer &) = delete;
 
@@ -106,27 +79,6 @@ public:
     bool clientClosed() const { return m_clientClosed; }
 
 private:
-    void acceptLoop()
-    {
-        while (!m_stop) {
-            pollfd in{m_listener, POLLIN, 0};
-            if (::poll(&in, 1, 50) <= 0)
-                continue;
-            const int s = ::accept(m_listener, nullptr, nullptr);
-            if (s < 0)
-                continue;
-            ++m_connections;
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_sockets.push_back(s);
-            m_serving.emplace_back([this, s] {
-                serve(s);
-                std::lock_guard<std::mutex> again(m_mutex);
-                m_sockets.remove(s);
-                ::close(s);
-            });
-        }
-    }
-
     static bool complete(const QByteArray &request)
     {
         const int end = request.indexOf("\r\n\r\n");
@@ -144,7 +96,7 @@ private:
     // One request, or false once the client has gone.
     bool readRequest(int s, QByteArray *pending)
     {
-        while (!m_stop && !complete(*pending)) {
+        while (!m_acceptor.stopping() && !complete(*pending)) {
             pollfd in{s, POLLIN, 0};
             const int ready = ::poll(&in, 1, 50);
             if (ready == 0)
@@ -157,7 +109,7 @@ private:
             }
             pending->append(buffer, int(n));
         }
-        if (m_stop)
+        if (m_acceptor.stopping())
             return false;
         const int end = pending->indexOf("\r\n\r\n");
         const QByteArray head = pending->left(end).toLower();
@@ -178,7 +130,7 @@ private:
         for (qint64 done = 0; done < size;) {
             pollfd out{s, POLLOUT, 0};
             const int ready = ::poll(&out, 1, 50);
-            if (m_stop)
+            if (m_acceptor.stopping())
                 return false;
             if (ready == 0)
                 continue;
@@ -195,7 +147,7 @@ private:
     // Until the client closes its end or the peer goes.
     void holdOpen(int s)
     {
-        while (!m_stop) {
+        while (!m_acceptor.stopping()) {
             pollfd in{s, POLLIN, 0};
             if (::poll(&in, 1, 50) <= 0)
                 continue;
@@ -217,11 +169,11 @@ private:
             return;
         switch (m_behaviour) {
         case Drip:
-            for (int i = 0; i < answer.size() && !m_stop; ++i) {
+            for (int i = 0; i < answer.size() && !m_acceptor.stopping(); ++i) {
                 if (!write(s, answer.constData() + i, 1))
                     return;
                 ++m_sent;
-                for (int waited = 0; waited < dripIntervalMs && !m_stop; waited += 10) {
+                for (int waited = 0; waited < dripIntervalMs && !m_acceptor.stopping(); waited += 10) {
                     pollfd in{s, POLLIN, 0};
                     if (::poll(&in, 1, 10) > 0) {
                         char c;
@@ -237,7 +189,7 @@ private:
         case Flood:
             if (!write(s, floodHead.constData(), floodHead.size()))
                 return;
-            while (!m_stop && m_sent < floodLimit) {
+            while (!m_acceptor.stopping() && m_sent < floodLimit) {
                 if (!write(s, floodFiller.constData(), floodFiller.size()))
                     return;
                 m_sent += floodFiller.size();
@@ -270,17 +222,13 @@ private:
     }
 
     const Behaviour m_behaviour;
-    int m_listener = -1;
     quint16 m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
     std::atomic<qint64> m_sent{0};
     std::atomic<bool> m_clientClosed{false};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_requests;
-    std::list<int> m_sockets;
-    std::list<std::thread> m_serving;
-    std::thread m_accepting;
+    Acceptor m_acceptor;
 };
 
 } // namespace testsupport
