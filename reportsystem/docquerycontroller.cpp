@@ -441,13 +441,13 @@ int DocQueryController::searchDeadlineMs() const
 
 DocQueryController::CursorEnd DocQueryController::readCursor(MongoCursor &cursor, const QElapsedTimer &searchClock,
                                                              const std::function<bool(const bson_t *)> &take,
-                                                             QString *failure) const
+                                                             QString *failure, int limit) const
 {
     // The reads run on the GUI thread: an endless cursor must not hold the
     // screen. A read that empties its batch waits up to one time-out.
     int taken = 0;
     while (true) {
-        if (taken >= kMaxSearchDocuments || searchClock.elapsed() + m_operationTimeoutMs > searchDeadlineMs())
+        if (taken >= limit || searchClock.elapsed() + m_operationTimeoutMs > searchDeadlineMs())
             return cursor.mayHaveMore() ? CursorEnd::Bounded : CursorEnd::Finished;
         const bson_t *object = cursor.next();
         if (!object)
@@ -544,23 +544,25 @@ bool DocQueryController::loadChosenDocument(int row)
     const DocumentHeader header = m_headers.at(row);
     if (!header.isValid())
         return false;
+    QElapsedTimer searchClock;
+    searchClock.start();
     std::unique_ptr<MongoCursor> cursor = m_client->query(header.shiftId, header.cashNumber, header.documentNumber);
     if (!cursor)
         return false;
-    while (const bson_t *object = cursor->next()) {
+    readCursor(*cursor, searchClock, [this, &header](const bson_t *object) {
         ReportSystem::TimeStamp ts;
         ts.readBsonOrEmpty(object);
         if (ts.value() != header.timeStamp)
-            continue;
+            return false;
         ReportSystem::DocumentType type;
         type.readBsonOrEmpty(object);
         if (type.value() != ReportSystem::DK_SALE && type.value() != ReportSystem::DK_REFUND)
-            continue;
+            return false;
         auto *receipt = new ReceiptDocument();
         m_loaded = Ref_handle<BaseDocument>(receipt);
         receipt->fromBSON(object);
-        break;
-    }
+        return true;
+    }, nullptr, 1);
     return m_loaded.isBound();
 }
 

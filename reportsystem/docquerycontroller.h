@@ -136,11 +136,12 @@ private:
     // How a server search's reading of its cursor ended.
     enum class CursorEnd { Finished, Failed, Bounded };
     // Hands take every object of the cursor until the cursor ends, take has
-    // counted kMaxSearchDocuments of them, or a further read could outlast
-    // the search's deadline (started at the search's start); each read
-    // waits one operation time-out at most.
+    // counted limit of them, or a further read could outlast the search's
+    // deadline (started at the search's start); each read waits one
+    // operation time-out at most.
     CursorEnd readCursor(MongoCursor &cursor, const QElapsedTimer &searchClock,
-                         const std::function<bool(const bson_t *)> &take, QString *failure) const;
+                         const std::function<bool(const bson_t *)> &take, QString *failure,
+                         int limit = kMaxSearchDocuments) const;
     int searchDeadlineMs() const;
     bool fileRefundsOf(const QString &saleId, QVector<RefundRecord> *out);
     const class ReceiptDocument *loadedReceipt() const;

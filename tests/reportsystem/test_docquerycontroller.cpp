@@ -285,12 +285,25 @@ TEST_P(EndlessCursor, TheSearchListsWhatItTookWithinItsBoundAndSaysThereIsMore)
     EXPECT_EQ(s.view.model->rowCount(), s.query.headers().size());
     EXPECT_TRUE(s.query.errorText().isEmpty());
 
+    // Loading a chosen row reads its own cursor under the same bound: a
+    // cash-in is listed but never loads, however many copies come.
+    s.query.slotSetDocumentOperationMask(64, DocFacility::DO_COPY);
+    s.query.slotGetDocument(QStringLiteral("260315"), 3, 13, 0, QString(), DocFacility::DS_SERVER);
+    ASSERT_FALSE(s.query.headers().isEmpty());
+    clock.restart();
+    s.query.slotDocumentHeaderChosen(0);
+    EXPECT_LE(clock.elapsed(), DocQueryController::kSearchDeadlineTimeouts * c.timeoutMs);
+    EXPECT_FALSE(s.query.hasLoadedDocument());
+    EXPECT_EQ(ready.count(), 0);
+    s.query.slotSetDocumentOperationMask(33, DocFacility::DO_FULL_REFUND);
+
     // The next search ends on its own and says nothing more.
     ASSERT_TRUE(peer.control(R"({"mode": "normal"})"));
+    const int messages = s.view.messages.size();
     s.query.slotGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030012"), DocFacility::DS_SERVER);
     EXPECT_EQ(s.query.headers().size(), 2);
     EXPECT_FALSE(s.query.searchWasBounded());
-    EXPECT_EQ(s.view.messages.size(), 1);
+    EXPECT_EQ(s.view.messages.size(), messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndlessCursor, ::testing::ValuesIn(kEndlessCases),
