@@ -1069,6 +1069,12 @@ QString Module::unconfirmedPaymentsText() const
     return text;
 }
 
+bool Module::isScreenShown() const
+{
+    // The window enables the login input exactly while it shows the screen.
+    return mainWidget && mainWidget->isLoginEnabled();
+}
+
 bool Module::hasPaymentsToRefund() const
 {
     return std::any_of(m_payments.begin(), m_payments.end(),

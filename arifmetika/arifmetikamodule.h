@@ -130,6 +130,7 @@ public:
     bool hasTemplates() const override;
     bool hasPayments() const override { return !m_payments.isEmpty(); }
     bool hasPaymentsToRefund() const override;
+    bool isScreenShown() const override;
     bool startPaymentIteration() override;
     bool hasMorePayments() const override;
     QString failedPaymentsText() const override;

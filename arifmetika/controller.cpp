@@ -618,6 +618,13 @@ bool CommitPayment::handleEvent(const EventId &event, const void *)
         texts << tr("Не получен ответ о подтверждении платежей:\n%1\nСостояние будет запрошено при следующем входе.")
                      .arg(unconfirmed);
     const bool refund = c->hasPaymentsToRefund();
+    // Decided while the screen is not shown (the check after a restart): a
+    // message there would wait unseen, and the refund with it. The refund is
+    // made at once and the desk tells the cashier.
+    if (refund && !c->isScreenShown()) {
+        c->next(STATE_REFUND);
+        return true;
+    }
     if (refund)
         texts << tr("В процессе подтверждения платежей были выявлены ошибки. На некорректные платежи будет "
                     "сформирован чек возврата продажи.");

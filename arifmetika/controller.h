@@ -103,6 +103,7 @@ public:
     QString failedPaymentsText() const { return m_module ? m_module->failedPaymentsText() : QString(); }
     QString unconfirmedPaymentsText() const { return m_module ? m_module->unconfirmedPaymentsText() : QString(); }
     bool hasPaymentsToRefund() const { return m_module && m_module->hasPaymentsToRefund(); }
+    bool isScreenShown() const { return m_module && m_module->isScreenShown(); }
     void removeFailedPayments() { if (m_module) m_module->removeFailedPayments(); }
     void emitCloseCheque() { if (m_module) m_module->emitCloseCheque(); }
     void refund() { if (m_module) m_module->refund(); }

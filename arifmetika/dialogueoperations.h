@@ -52,6 +52,8 @@ public:
     // stay registered, the others left are refunded.
     virtual QString unconfirmedPaymentsText() const { return QString(); }
     virtual bool hasPaymentsToRefund() const { return hasPayments(); }
+    // Whether the cashier sees the dialogue's screen now.
+    virtual bool isScreenShown() const { return true; }
     virtual void removeFailedPayments() = 0;
     virtual void emitCloseCheque() = 0;
     virtual void refund() = 0;

@@ -67,6 +67,17 @@ MainWidget::MainWidget(QWidget *parent, Qt::WindowFlags flags) : ModuleScreen(fa
     resize(640, 480);
 }
 
+void MainWidget::setLoginEnabled(bool on)
+{
+    loginEnabled = on;
+    if (on && !loginInput) {
+        loginInput = connect(m_login, &EnterWidget::signalLogin, this, &MainWidget::signalLogin);
+    } else if (!on && loginInput) {
+        disconnect(loginInput);
+        loginInput = QMetaObject::Connection();
+    }
+}
+
 QLineEdit *MainWidget::inputLine() const
 {
     return m_login->inputLine();

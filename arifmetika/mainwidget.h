@@ -64,8 +64,9 @@ public:
     void resetAmountEntry();
 
     // Set by the module while the window shows the screen: pages then take
-    // the keyboard as they are shown.
-    void setLoginEnabled(bool on) { loginEnabled = on; }
+    // the keyboard as they are shown, and a code typed on the login page
+    // logs the customer in; off, the page's input reaches nobody.
+    void setLoginEnabled(bool on);
     bool isLoginEnabled() const { return loginEnabled; }
 
     // The login input gets the focus and the keyboard.
@@ -109,6 +110,7 @@ private:
     ProviderWidget *m_providers = nullptr;
     QVector<QWidget *> pageList;
     bool loginEnabled = false;
+    QMetaObject::Connection loginInput;
 
     void pageInputGrab(int index);
     void pageInputRelease(int index);

@@ -11,6 +11,7 @@ public:
     static constexpr int kMaxLength = 64;
 
     // "+7" followed by ten digits, or a text that does not begin with "@" and
-    // holds one; at most kMaxLength characters either way.
+    // holds one; at most kMaxLength characters and no control character
+    // either way.
     static bool isValid(const QString &text);
 };

@@ -7,6 +7,12 @@
 #include <QStringList>
 #include <QTextCodec>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct JournalState
@@ -144,17 +150,32 @@ void journalAppend(const QString &line)
     static QTextCodec *const codec = QTextCodec::codecForName("Windows-1251");
     const QByteArray bytes = codec->fromUnicode(line + QLatin1Char('\n'));
     const QString path = journalFilePath();
-    QFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
-    if (written) {
-        written = file.write(bytes) == bytes.size();
-        written = file.flush() && written;
-        file.close();
+    // Cashier names and the codes typed: readable by the owner only, as the
+    // log is, a file left by an older version included.
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    } while (fd < 0 && errno == EINTR);
+    QString error = fd < 0 ? qt_error_string(errno) : QString();
+    bool written = false;
+    if (fd >= 0) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+        QFile file;
+        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+            written = file.write(bytes) == bytes.size();
+            written = file.flush() && written;
+            if (!written)
+                error = file.errorString();
+            file.close();
+        } else {
+            error = file.errorString();
+            ::close(fd);
+        }
     }
     if (!written) {
         logError(QStringLiteral("JOURNAL"),
                  QStringLiteral("Operations journal line lost: cannot write %1 (%2): %3")
-                     .arg(path, file.errorString(), journalTextField(line)),
+                     .arg(path, error, journalTextField(line)),
                  QStringLiteral("journalAppend"));
     }
 }

@@ -35,6 +35,9 @@ enum MaskBit {
     MB_ALL_TYPES = MB_SALE | MB_REFUND | MB_CASHIN | MB_CASHOUT | MB_XREPORT | MB_ZREPORT
 };
 
+const char *const kNotAllFound = QT_TRANSLATE_NOOP("DocQueryController", "Найдены не все документы. Уточните условия поиска.");
+const char *const kNotAllRefundsRead = QT_TRANSLATE_NOOP("DocQueryController", "Прочитаны не все возвраты чека.");
+
 QByteArray utf8(const QString &text)
 {
     return text.toUtf8();
@@ -212,7 +215,7 @@ void DocQueryController::slotGetDocument(const QString &shift, int cash, int doc
                 m_view->setMsgMessage(tr("Ошибка"), m_errorText);
             m_errorText.clear();
         }
-    } else if (found == 1) {
+    } else if (found == 1 && !m_searchBounded) {
         if (loadChosenDocument(0))
             emit signalLoadDocumentReady(m_operation);
     } else {
@@ -225,6 +228,10 @@ void DocQueryController::slotGetDocument(const QString &shift, int cash, int doc
         if (m_view) {
             m_view->showDocumentChosen();
             m_view->refreshDocumentHeaders();
+            // What the bound let through is listed; the cashier is told
+            // there is more.
+            if (m_searchBounded)
+                m_view->setMsgMessage(tr("Внимание"), tr(kNotAllFound));
         }
     }
 }
@@ -268,10 +275,13 @@ void DocQueryController::buildQuery(bson_t *builder, int mask)
 int DocQueryController::fetchDocuments(const QString &shiftId, int cash, int number, const QString &cardFilter,
                                        DocFacility::DataSource source)
 {
+    m_searchBounded = false;
     m_searchedServer = source != DocFacility::DS_REPORT_FILE && m_useServer;
     if (!m_searchedServer)
         return loadReportFileDocument(shiftId, cash, number);
 
+    QElapsedTimer searchClock;
+    searchClock.start();
     m_errorText.clear();
     m_headers.clear();
     m_headerModel->reset();
@@ -316,16 +326,20 @@ int DocQueryController::fetchDocuments(const QString &shiftId, int cash, int num
             m_errorText = tr("Ошибка связи с сервером:\n%1").arg(message);
         return 0;
     }
-    while (const bson_t *object = cursor->next()) {
-        if (object->len <= kEmptyBsonSize || object->len > kMaxBsonSize)
-            continue;
-        if (!ReportSystem::bsonHasKey(object, ReportSystem::ShiftId().name()))
-            continue;
-        appendHeaderFromBson(object);
-    }
     QString failure;
-    if (cursor->failed(&failure) && m_errorText.isEmpty())
+    const CursorEnd end = readCursor(*cursor, searchClock, [this](const bson_t *object) {
+        if (object->len <= kEmptyBsonSize || object->len > kMaxBsonSize)
+            return false;
+        if (!ReportSystem::bsonHasKey(object, ReportSystem::ShiftId().name()))
+            return false;
+        appendHeaderFromBson(object);
+        return true;
+    }, &failure);
+    if (end == CursorEnd::Failed && m_errorText.isEmpty())
         m_errorText = tr("Ошибка получения данных с сервера:") + failure;
+    m_searchBounded = end == CursorEnd::Bounded;
+    if (m_searchBounded && m_headers.isEmpty() && m_errorText.isEmpty())
+        m_errorText = tr(kNotAllFound);
     return m_headers.size();
 }
 
@@ -420,8 +434,33 @@ bool DocQueryController::refundsOf(const QString &saleId, QVector<RefundRecord> 
     return m_searchedServer ? serverRefundsOf(saleId, out) : fileRefundsOf(saleId, out);
 }
 
+int DocQueryController::searchDeadlineMs() const
+{
+    return kSearchDeadlineTimeouts * m_operationTimeoutMs;
+}
+
+DocQueryController::CursorEnd DocQueryController::readCursor(MongoCursor &cursor, const QElapsedTimer &searchClock,
+                                                             const std::function<bool(const bson_t *)> &take,
+                                                             QString *failure, int limit) const
+{
+    // The reads run on the GUI thread: an endless cursor must not hold the
+    // screen. A read that empties its batch waits up to one time-out.
+    int taken = 0;
+    while (true) {
+        if (taken >= limit || searchClock.elapsed() + m_operationTimeoutMs > searchDeadlineMs())
+            return cursor.mayHaveMore() ? CursorEnd::Bounded : CursorEnd::Finished;
+        const bson_t *object = cursor.next();
+        if (!object)
+            break;
+        taken += take(object) ? 1 : 0;
+    }
+    return cursor.failed(failure) ? CursorEnd::Failed : CursorEnd::Finished;
+}
+
 bool DocQueryController::serverRefundsOf(const QString &saleId, QVector<RefundRecord> *out)
 {
+    QElapsedTimer searchClock;
+    searchClock.start();
     QString message;
     if (!m_client->connect(&message)) {
         m_errorText = tr("Ошибка связи с сервером:\n%1").arg(message);
@@ -437,20 +476,27 @@ bool DocQueryController::serverRefundsOf(const QString &saleId, QVector<RefundRe
         m_errorText = tr("Ошибка связи с сервером:\n%1").arg(message);
         return false;
     }
-    while (const bson_t *object = cursor->next()) {
+    QString failure;
+    const CursorEnd end = readCursor(*cursor, searchClock, [&saleId, out](const bson_t *object) {
         if (object->len <= kEmptyBsonSize || object->len > kMaxBsonSize)
-            continue;
+            return false;
         BaseDocument *read = nullptr;
         if (!DocumentStorage::documentFromBson(object, ReportSystem::DK_REFUND, &read))
-            continue;
+            return false;
         const Ref_handle<BaseDocument> document(read);
         RefundRecord record;
-        if (RefundRecord::take(*document, saleId, &record))
-            out->append(record);
-    }
-    QString failure;
-    if (cursor->failed(&failure)) {
+        if (!RefundRecord::take(*document, saleId, &record))
+            return false;
+        out->append(record);
+        return true;
+    }, &failure);
+    if (end == CursorEnd::Failed) {
         m_errorText = tr("Ошибка получения данных с сервера:") + failure;
+        return false;
+    }
+    // Refunds left unread would let their goods be returned again.
+    if (end == CursorEnd::Bounded) {
+        m_errorText = tr("Ошибка получения данных с сервера:") + QLatin1Char('\n') + tr(kNotAllRefundsRead);
         return false;
     }
     return true;
@@ -498,23 +544,25 @@ bool DocQueryController::loadChosenDocument(int row)
     const DocumentHeader header = m_headers.at(row);
     if (!header.isValid())
         return false;
+    QElapsedTimer searchClock;
+    searchClock.start();
     std::unique_ptr<MongoCursor> cursor = m_client->query(header.shiftId, header.cashNumber, header.documentNumber);
     if (!cursor)
         return false;
-    while (const bson_t *object = cursor->next()) {
+    readCursor(*cursor, searchClock, [this, &header](const bson_t *object) {
         ReportSystem::TimeStamp ts;
         ts.readBsonOrEmpty(object);
         if (ts.value() != header.timeStamp)
-            continue;
+            return false;
         ReportSystem::DocumentType type;
         type.readBsonOrEmpty(object);
         if (type.value() != ReportSystem::DK_SALE && type.value() != ReportSystem::DK_REFUND)
-            continue;
+            return false;
         auto *receipt = new ReceiptDocument();
         m_loaded = Ref_handle<BaseDocument>(receipt);
         receipt->fromBSON(object);
-        break;
-    }
+        return true;
+    }, nullptr, 1);
     return m_loaded.isBound();
 }
 

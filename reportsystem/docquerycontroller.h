@@ -12,6 +12,7 @@
 #include "reportsystem/refundrecord.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,13 @@ public:
     // error text) when that source cannot be read.
     bool refundsOf(const QString &saleId, QVector<RefundRecord> *out);
 
+    // The most documents one server search takes, and the whole search's
+    // deadline in operation time-outs (connection, query, reads).
+    static constexpr int kMaxSearchDocuments = 1000;
+    static constexpr int kSearchDeadlineTimeouts = 3;
+    // The last server search stopped at its bound while more were there.
+    bool searchWasBounded() const { return m_searchBounded; }
+
     const QVector<DocumentHeader> &headers() const { return m_headers; }
     QStringList cashNumbers() const { return m_cashNumbers; }
     QString errorText() const { return m_errorText; }
@@ -125,6 +133,16 @@ private:
     void readReportDocuments(QXmlStreamReader &reader,
                              const std::function<void(const Ref_handle<BaseDocument> &)> &visit);
     bool serverRefundsOf(const QString &saleId, QVector<RefundRecord> *out);
+    // How a server search's reading of its cursor ended.
+    enum class CursorEnd { Finished, Failed, Bounded };
+    // Hands take every object of the cursor until the cursor ends, take has
+    // counted limit of them, or a further read could outlast the search's
+    // deadline (started at the search's start); each read waits one
+    // operation time-out at most.
+    CursorEnd readCursor(MongoCursor &cursor, const QElapsedTimer &searchClock,
+                         const std::function<bool(const bson_t *)> &take, QString *failure,
+                         int limit = kMaxSearchDocuments) const;
+    int searchDeadlineMs() const;
     bool fileRefundsOf(const QString &saleId, QVector<RefundRecord> *out);
     const class ReceiptDocument *loadedReceipt() const;
 
@@ -149,6 +167,8 @@ private:
     // Where the last search looked: the report server, else the report files.
     bool m_searchedServer = false;
     QVector<Ref_handle<BaseDocument>> m_reportDocuments;
+    // The last server search stopped at its bound with more to read.
+    bool m_searchBounded = false;
 
     QString m_databaseName;
     QString m_collectionName;

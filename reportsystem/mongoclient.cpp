@@ -75,6 +75,11 @@ const bson_t *MongoCursor::next()
     return doc;
 }
 
+bool MongoCursor::mayHaveMore() const
+{
+    return m_pending || (!m_finished && mongoc_cursor_more(m_cursor));
+}
+
 bool MongoCursor::failed(QString *message) const
 {
     bson_error_t error;

@@ -33,6 +33,9 @@ public:
     bool more();
     // Valid until the next call of more or next; null when nothing is left.
     const bson_t *next();
+    // Whether more may follow, asked without waiting: a document is held, or
+    // the cursor is neither ended nor closed by the server.
+    bool mayHaveMore() const;
     // Whether reading stopped on an error rather than at the end.
     bool failed(QString *message = nullptr) const;
 

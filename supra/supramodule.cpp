@@ -58,14 +58,18 @@ void Module::setStoragePath(const QString &path, const QString &openReceiptId, c
                    .arg(m_data.maskedCardNumber(), m_data.currentAmount().toString()),
                function);
     m_restartNotice = failedRefundText(m_data.cardNumber(), m_data.currentAmount(), m_data.authCode());
-    reset();
+    // Dropped here, but kept on disk until the cashier has seen the message:
+    // it alone carries the code of the manual refund.
+    m_controller.reset();
+    m_data.clear();
 }
 
-QString Module::takeRestartNotice()
+void Module::restartNoticeSeen()
 {
-    QString notice;
-    notice.swap(m_restartNotice);
-    return notice;
+    if (m_restartNotice.isEmpty())
+        return;
+    m_restartNotice.clear();
+    store();
 }
 
 QString Module::failedRefundText(const QString &card, const CashCurrency &amount, const QString &authCode)
@@ -107,7 +111,9 @@ void Module::reset()
     enter("supra::Module::reset");
     m_controller.reset();
     m_data.clear();
-    store();
+    // The stored payment of an unseen failed-refund message stays.
+    if (m_restartNotice.isEmpty())
+        store();
 }
 
 void Module::rollbackOperation()

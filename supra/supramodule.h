@@ -43,8 +43,11 @@ public:
     // the cashier's message (restartNotice), and not refunded again, since
     // the service may have done it.
     void setStoragePath(const QString &path, const QString &openReceiptId, const ClosedReceiptCheck &closed);
-    // The failed-refund message a restart left for the cashier, once.
-    QString takeRestartNotice();
+    // The failed-refund message a restart left for the cashier; its payment
+    // stays stored until restartNoticeSeen, so a stop before the cashier
+    // has seen it brings it again.
+    QString restartNotice() const { return m_restartNotice; }
+    void restartNoticeSeen();
     void setWidget(MainWidget *screen);
 
     bool dataSourceFlag() const { return m_data.isPaid(); }

@@ -457,8 +457,33 @@ void ServicePaymentSteps::updateTerminalInfo()
 
 void ServicePaymentSteps::serviceRefund()
 {
+    // Refunded without the service screen: the check a restart makes found
+    // payments whose commit had not finished. Their return lines are in the
+    // receipt unless goods kept them out (that is told on its own).
+    const bool unseen = frame_.window().currentStateId() != FSM_ARIFMETIKA && receiptHoldsReturnLines();
     payment_.prepareServiceRetClose();
     arifmetika_.onPaymentRegistered(true);
+    if (unseen)
+        showRefundedAfterStopMessage();
+}
+
+bool ServicePaymentSteps::receiptHoldsReturnLines() const
+{
+    const QVector<arifmetika::Payment> &payments = arifmetika_.payments();
+    return !payments.isEmpty() && std::all_of(payments.begin(), payments.end(), [this](const arifmetika::Payment &p) {
+        return receiptHoldsItem(p.slipText(arifmetika::Payment::ReturnLine));
+    });
+}
+
+void ServicePaymentSteps::showRefundedAfterStopMessage()
+{
+    // After the dialogue's end, like the message of a refund that waits.
+    QTimer::singleShot(0, &arifmetika_, [this] {
+        frame_.showMessageBox(QStringLiteral("Внимание"),
+                              QStringLiteral("Подтверждение платежей не завершилось до остановки кассы. На эти "
+                                             "платежи сформирован чек возврата продажи: закройте его."),
+                              0, {});
+    });
 }
 
 void ServicePaymentSteps::enableLogin(bool enable)

@@ -65,6 +65,9 @@ private:
     void refuseServicePayments();
     bool receiptHoldsItem(const QString &name) const;
     bool receiptHoldsOtherThanReturnLines() const;
+    // Every payment's return line is in the receipt.
+    bool receiptHoldsReturnLines() const;
+    void showRefundedAfterStopMessage();
     // Shown once the refund's dialogue has ended, over the receipt screen.
     void showRefundWaitsMessage();
     void clearForcedServicePaymentType();

@@ -67,9 +67,11 @@ ModuleHooks::Adapter SupraSteps::hookAdapter()
         w.addSupraScreen();
         QObject::connect(&w, &CashWindow::signalSupra, supra, [this] { start(); });
         QObject::connect(supra, &supra::Module::signalFinishProcess, &w, &CashWindow::slotSupraCancel);
-        const QString notice = supra->takeRestartNotice();
+        const QString notice = supra->restartNotice();
         if (!notice.isEmpty())
-            desk->showStandardMessage(QStringLiteral("Внимание"), notice);
+            desk->showMessageBox(QStringLiteral("Внимание"), notice, 2,
+                                 {{1, false}, {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
+                                 [supra](bool) { supra->restartNoticeSeen(); });
     };
     s.startReceipt = [supra] {
         if (supra->isEnabled())

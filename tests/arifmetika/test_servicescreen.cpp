@@ -156,7 +156,7 @@ TEST(LoginPage, ReturnLogsInUpDownChangeTheMethodOtherKeysGoToTheWindow)
     QObject::connect(&screen, &MainWidget::signalKeyboardEvent, &screen, [&offered](QEvent *e) {
         offered += e->type() == QEvent::KeyPress;
     });
-    QObject::connect(page, &EnterWidget::signalLogin, &screen, &MainWidget::signalLogin);
+    screen.setLoginEnabled(true); // as while the window shows the screen
 
     QTest::keyClick(screen.inputLine(), Qt::Key_Return);
     EXPECT_TRUE(login.isEmpty()) << "an empty input logs nobody in";
@@ -176,6 +176,15 @@ TEST(LoginPage, ReturnLogsInUpDownChangeTheMethodOtherKeysGoToTheWindow)
     ASSERT_EQ(login.size(), 1);
     EXPECT_EQ(login.at(0).at(0).toString(), QStringLiteral("79161234567"));
     EXPECT_EQ(login.at(0).at(1).toInt(), 1);
+
+    // Left, the screen logs nobody in; shown again, a code logs in once.
+    screen.setLoginEnabled(false);
+    QTest::keyClick(screen.inputLine(), Qt::Key_Enter);
+    EXPECT_EQ(login.size(), 1);
+    screen.setLoginEnabled(true);
+    screen.setLoginEnabled(true);
+    QTest::keyClick(screen.inputLine(), Qt::Key_Return);
+    EXPECT_EQ(login.size(), 2);
 
     // The window took a card from the keys: the key is swallowed.
     QObject::connect(&screen, &MainWidget::signalKeyboardEvent, &screen, [&screen](QEvent *e) {

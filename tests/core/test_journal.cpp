@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class JournalTest : public ::testing::Test
@@ -146,6 +148,27 @@ TEST_F(JournalTest, UnwritableLineIsDroppedAndLogged)
     ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("journal"))));
     journalDrawer(1, QStringLiteral("b"), true);
     EXPECT_EQ(lines().size(), 1);
+}
+
+// Cashier names and typed codes: the owner alone reads the file, whether
+// the journal creates it or finds it left readable by all.
+TEST_F(JournalTest, TheFileIsTheOwnersOnly)
+{
+    const mode_t previous = ::umask(022);
+    const auto mode = [] {
+        struct stat st;
+        return ::stat(QFile::encodeName(journalFilePath()).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    journalDrawer(1, QStringLiteral("a"), true);
+    EXPECT_EQ(mode(), 0600);
+
+    journalSetFilePrefix(QStringLiteral("261228"));
+    ASSERT_TRUE(testsupport::writeAll(journalFilePath(), QByteArrayLiteral("older\n")));
+    ASSERT_EQ(::chmod(QFile::encodeName(journalFilePath()).constData(), 0644), 0);
+    journalDrawer(1, QStringLiteral("b"), true);
+    EXPECT_EQ(mode(), 0600);
+    EXPECT_TRUE(testsupport::readAll(journalFilePath()).startsWith("older\nDRAWER;"));
+    ::umask(previous);
 }
 
 TEST(Journal, LineBeforeTheFolderIsSetGoesToTheWorkingFolder)

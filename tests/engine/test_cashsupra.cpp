@@ -220,9 +220,20 @@ TEST_F(SupraTest, AStopDuringAVoidsRefundShowsTheFailedRefundAfterTheRestart)
     EXPECT_TRUE(logText().contains(QStringLiteral("1234********3456, amount 89.90")));
     testsupport::idleFor(300);
     EXPECT_EQ(peer.requests.size(), 3) << "the refund went out again";
-    // Named once: the next start has nothing to say.
+
+    // Stopped again before the cashier answered it: the message comes again.
+    startEngine(true);
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().text, text);
+    EXPECT_TRUE(window->messages.first().hasHandler);
+    window->answerMessage(true);
+    EXPECT_EQ(peer.requests.size(), 3);
+
+    // Seen: the next start has nothing to say.
     startEngine(true);
     EXPECT_TRUE(window->messages.isEmpty());
+    EXPECT_FALSE(supra().dataSourceFlag());
+    EXPECT_EQ(peer.requests.size(), 3);
 }
 
 TEST_F(SupraTest, ACutShortRecordFallsBackToTheGenerationBefore)

@@ -230,6 +230,85 @@ TEST(DocQueryControllerTest, AFrozenServerHoldsNoCallLongerThanItsTimeOut)
     }
 }
 
+// A server that answers every find and getMore with a full batch and a live
+// cursor: the search stops at its count or its deadline, lists what it took
+// and tells the cashier there is more.
+struct EndlessCase
+{
+    const char *description;
+    int batch;
+    int batchDelayMs;
+    int timeoutMs;
+    bool countBound; // stopped by the count, else by the deadline
+};
+
+const EndlessCase kEndlessCases[] = {
+    {"fast batches, stopped by the count", 101, 0, 3000, true},
+    {"slow batches, stopped by the deadline", 2, 100, 500, false},
+};
+
+class EndlessCursor : public ::testing::TestWithParam<EndlessCase>
+{
+};
+
+TEST_P(EndlessCursor, TheSearchListsWhatItTookWithinItsBoundAndSaysThereIsMore)
+{
+    const EndlessCase &c = GetParam();
+    MongoPeer peer;
+    ASSERT_TRUE(peer.started());
+    ASSERT_TRUE(peer.control(kTwoSales));
+    ASSERT_TRUE(peer.control(QStringLiteral(R"({"mode": "endless", "batch": %1, "batchDelay": %2})")
+                                 .arg(c.batch)
+                                 .arg(c.batchDelayMs)
+                                 .toUtf8()));
+    Search s(peer.host());
+    s.query.setOperationTimeout(c.timeoutMs);
+    QSignalSpy ready(&s.query, &DocQueryController::signalLoadDocumentReady);
+    s.query.slotSetDocumentOperationMask(33, DocFacility::DO_FULL_REFUND);
+    QElapsedTimer clock;
+    clock.start();
+    s.query.slotGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030012"), DocFacility::DS_SERVER);
+    const qint64 took = clock.elapsed();
+    EXPECT_LE(took, DocQueryController::kSearchDeadlineTimeouts * c.timeoutMs);
+    if (c.countBound) {
+        EXPECT_EQ(s.query.headers().size(), DocQueryController::kMaxSearchDocuments);
+    } else {
+        EXPECT_GT(s.query.headers().size(), 0);
+        EXPECT_LT(s.query.headers().size(), 100);
+        EXPECT_GE(took, c.timeoutMs) << "stopped by the deadline, not at once";
+    }
+    EXPECT_TRUE(s.query.searchWasBounded());
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_EQ(s.view.chosenShown, 1) << "what was found is listed";
+    EXPECT_EQ(s.view.messages,
+              QStringList{QStringLiteral("Внимание|Найдены не все документы. Уточните условия поиска.")});
+    EXPECT_EQ(s.view.model->rowCount(), s.query.headers().size());
+    EXPECT_TRUE(s.query.errorText().isEmpty());
+
+    // Loading a chosen row reads its own cursor under the same bound: a
+    // cash-in is listed but never loads, however many copies come.
+    s.query.slotSetDocumentOperationMask(64, DocFacility::DO_COPY);
+    s.query.slotGetDocument(QStringLiteral("260315"), 3, 13, 0, QString(), DocFacility::DS_SERVER);
+    ASSERT_FALSE(s.query.headers().isEmpty());
+    clock.restart();
+    s.query.slotDocumentHeaderChosen(0);
+    EXPECT_LE(clock.elapsed(), DocQueryController::kSearchDeadlineTimeouts * c.timeoutMs);
+    EXPECT_FALSE(s.query.hasLoadedDocument());
+    EXPECT_EQ(ready.count(), 0);
+    s.query.slotSetDocumentOperationMask(33, DocFacility::DO_FULL_REFUND);
+
+    // The next search ends on its own and says nothing more.
+    ASSERT_TRUE(peer.control(R"({"mode": "normal"})"));
+    const int messages = s.view.messages.size();
+    s.query.slotGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030012"), DocFacility::DS_SERVER);
+    EXPECT_EQ(s.query.headers().size(), 2);
+    EXPECT_FALSE(s.query.searchWasBounded());
+    EXPECT_EQ(s.view.messages.size(), messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndlessCursor, ::testing::ValuesIn(kEndlessCases),
+                         [](const auto &info) { return testsupport::caseName(info.param.description, info.index); });
+
 class ReportFileSearch : public ::testing::Test
 {
 protected:

@@ -11,6 +11,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,49 @@ TEST(RefundSearchTest, AfterAServerSearchTheServerIsAskedForTheSalesRefunds)
     found.clear();
     EXPECT_FALSE(query.refundsOf(kSaleId, &found)) << "a return that cannot be checked is not made";
     EXPECT_TRUE(query.errorText().startsWith(QStringLiteral("Ошибка"))) << query.errorText().toStdString();
+}
+
+// The refunds of a sale on a server whose cursor never ends: some were not
+// read, so the return is refused with the error, within the search's bound.
+TEST(RefundSearchTest, RefundsThatDoNotEndRefuseTheReturn)
+{
+    const struct
+    {
+        const char *batch;
+        int timeoutMs;
+    } cases[] = {{R"({"mode": "endless", "batch": 101, "batchDelay": 0})", 3000},
+                 {R"({"mode": "endless", "batch": 1, "batchDelay": 100})", 500}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.batch);
+        MongoPeer peer;
+        ASSERT_TRUE(peer.started());
+        QByteArrayList preload;
+        const QList<BaseDocument *> stored{sale(QStringLiteral("260315"), 3, 12),
+                                           refund(QStringLiteral("260315"), 13, QStringLiteral("a"), kSaleId, 1000)};
+        for (BaseDocument *document : stored) {
+            preload << jsonOf(*document);
+            delete document;
+        }
+        ASSERT_TRUE(peer.control("{\"preload\": [" + preload.join(',') + "]}"));
+        FakeSearchView view;
+        DocQueryController query;
+        query.setDataBaseName(QStringLiteral("vendra"));
+        query.setCollectionName(QStringLiteral("rep"));
+        query.setMongoHostName(peer.host());
+        query.setOperationTimeout(c.timeoutMs);
+        query.attachView(&view);
+        query.slotSetDocumentOperationMask(33, DocFacility::DO_PARTIAL_REFUND);
+        query.slotGetDocument(QString(), -1, -1, 0, kSaleId, DocFacility::DS_SERVER);
+        ASSERT_EQ(query.loadedDocumentId(), kSaleId);
+
+        ASSERT_TRUE(peer.control(c.batch));
+        QVector<RefundRecord> found;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(query.refundsOf(kSaleId, &found));
+        EXPECT_LE(clock.elapsed(), DocQueryController::kSearchDeadlineTimeouts * c.timeoutMs);
+        EXPECT_EQ(query.errorText(), QStringLiteral("Ошибка получения данных с сервера:\nПрочитаны не все возвраты чека."));
+    }
 }
 
 class DeskRefunds : public ::testing::Test

@@ -236,12 +236,24 @@ TEST_F(SupraModule, ARestartHandsARestoredPaymentOnlyToAReceiptWithItems)
         EXPECT_FALSE(restarted.dataSourceFlag());
         EXPECT_EQ(log.matching({"CRIT", "1234********3456", "250.00"}).size(), 1);
         EXPECT_FALSE(log.text().contains(QStringLiteral("AUTH12345678"))) << "an authorization code in the log";
-        EXPECT_TRUE(restarted.takeRestartNotice().contains(QStringLiteral("AUTH12345678")));
+        EXPECT_TRUE(restarted.restartNotice().contains(QStringLiteral("AUTH12345678")));
     }
-    // The drop was saved: a further restart finds nothing.
+    // Not seen before the next stop: the record is still there, and so is
+    // the message.
+    {
+        supra::Module restarted;
+        restarted.setStoragePath(path, QString(), kNoneClosed);
+        EXPECT_FALSE(restarted.dataSourceFlag());
+        restarted.reset(); // a receipt begun meanwhile
+        EXPECT_TRUE(restarted.restartNotice().contains(QStringLiteral("AUTH12345678")));
+        restarted.restartNoticeSeen();
+        EXPECT_TRUE(restarted.restartNotice().isEmpty());
+    }
+    // Seen, the drop was saved: a further restart finds nothing.
     supra::Module third;
     third.setStoragePath(path, kOpenReceipt, kNoneClosed);
     EXPECT_FALSE(third.dataSourceFlag());
+    EXPECT_TRUE(third.restartNotice().isEmpty());
 }
 
 // The payment names its receipt. After a restart the close record tells a
@@ -281,8 +293,9 @@ TEST_F(SupraModule, ARestartTellsAClosedReceiptsPaymentFromAVoidedOnes)
         restarted.setStoragePath(folder, c.open, record);
         EXPECT_EQ(again.count(), c.applied ? 1 : 0) << c.name;
         EXPECT_EQ(restarted.dataSourceFlag(), c.applied) << c.name;
-        EXPECT_EQ(restarted.takeRestartNotice(), c.notice) << c.name;
-        EXPECT_TRUE(restarted.takeRestartNotice().isEmpty()) << c.name;
+        EXPECT_EQ(restarted.restartNotice(), c.notice) << c.name;
+        restarted.restartNoticeSeen();
+        EXPECT_TRUE(restarted.restartNotice().isEmpty()) << c.name;
     }
     testsupport::idleFor(100);
     EXPECT_EQ(peer.requests.size(), requests) << "a refund went out again";

@@ -155,6 +155,25 @@ protected:
             return cash->docStorage().documentCount() == count && deskkeys::printerIdle(*cash, 100);
         }, testsupport::kDeviceMs);
     }
+    // The desk's message of a refund that a restart's check decided, shown
+    // at once over whatever screen the desk is on; the cashier leaves it.
+    static QString refundedAfterStop()
+    {
+        return QStringLiteral("Подтверждение платежей не завершилось до остановки кассы. На эти платежи сформирован "
+                              "чек возврата продажи: закройте его.");
+    }
+    QString confirmDeskMessage()
+    {
+        if (!testsupport::waitFor([&] {
+                QCoreApplication::processEvents();
+                return state() == FSM_MESSAGE;
+            }, testsupport::kPeerMs))
+            return QString();
+        const QString text = window->messageScreen()->messageText();
+        window->messageExitRequest();
+        settle();
+        return text;
+    }
     // The message page's text, confirmed as the cashier does.
     QString confirmMessage()
     {

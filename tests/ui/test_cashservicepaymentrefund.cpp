@@ -353,7 +353,7 @@ TEST_P(InterruptedClose, TheDeviceDecidesThePayment)
             && module().controller().currentStateId() != arifmetika::STATE_COMMIT_PAYMENT;
     }, testsupport::kPeerMs)) << logText().right(4000).toStdString();
     if (c.refunded) {
-        EXPECT_EQ(confirmMessage(), kRefundNotice) << logText().right(4000).toStdString();
+        EXPECT_EQ(confirmDeskMessage(), refundedAfterStop()) << logText().right(4000).toStdString();
         EXPECT_EQ(serviceLines().size(), 1) << logText().right(4000).toStdString();
     }
     settle();

@@ -8,7 +8,12 @@ Every command but the handshake is appended to the commands file as one
 canonical extended JSON line. Control lines on stdin (JSON), each answered
 with "OK" on stdout:
   {"preload": [docs]}            documents the collection holds
-  {"mode": "normal"|"n0"|"writeErrors"|"writeConcernError"|"ok0"|"silent"}
+  {"mode": "normal"|"n0"|"writeErrors"|"writeConcernError"|"ok0"|"silent"|"endless"}
+                                 endless: find and getMore always answer a
+                                 full batch (the matching documents over and
+                                 over) with a live cursor
+  {"batch": n, "batchDelay": ms} the endless mode's batch size (101 at
+                                 first) and the wait before each batch
   {"refuse": [docnum, ...]}      updates of these docnums get a write error
   {"cursorError": n}             find returns n documents, then getMore fails
   {"dropAfter": n}               after n answered updates the peer goes away:
@@ -37,6 +42,7 @@ import os
 import socket
 import sys
 import threading
+import time
 
 from bson import json_util, ObjectId
 from bson.json_util import JSONOptions, JSONMode
@@ -45,7 +51,7 @@ from mockupdb import MockupDB, OpMsgReply, OpReply
 CANONICAL = JSONOptions(json_mode=JSONMode.CANONICAL)
 
 state = {"docs": [], "mode": "normal", "refuse": set(), "cursorError": None, "dropAfter": None,
-         "updates": 0}
+         "updates": 0, "batch": 101, "batchDelay": 0, "endless": []}
 lock = threading.Lock()
 
 
@@ -241,6 +247,13 @@ def main():
                 logged_in.add(port)
                 reply(request, {"conversationId": 1, "done": True, "payload": b"", "ok": 1})
 
+    def endless_batch():
+        with lock:
+            found, size, delay = state["endless"], state["batch"], state["batchDelay"]
+        if delay:
+            time.sleep(delay / 1000.0)
+        return [found[i % len(found)] for i in range(size)] if found else []
+
     def answer(request):
         name = request.command_name.lower() if request.command_name else ""
         doc = request.doc
@@ -288,10 +301,17 @@ def main():
                 found = found[:int(doc["limit"])]
             found = [project(d, doc.get("projection")) for d in found]
             ns = "%s.%s" % (request.namespace, coll)
-            if cut is not None:
+            if mode == "endless":
+                with lock:
+                    state["endless"] = found
+                reply(request, {"cursor": {"id": 78, "ns": ns, "firstBatch": endless_batch()}, "ok": 1})
+            elif cut is not None:
                 reply(request, {"cursor": {"id": 77, "ns": ns, "firstBatch": found[:cut]}, "ok": 1})
             else:
                 reply(request, {"cursor": {"id": 0, "ns": ns, "firstBatch": found}, "ok": 1})
+        elif name == "getmore" and mode == "endless":
+            ns = "%s.%s" % (request.namespace, doc.get("collection"))
+            reply(request, {"cursor": {"id": 78, "ns": ns, "nextBatch": endless_batch()}, "ok": 1})
         elif name == "getmore":
             reply(request, {"ok": 0, "errmsg": "cursor killed", "code": 43})
         elif name == "killcursors":
@@ -357,6 +377,10 @@ def main():
                 state["refuse"] = set(control["refuse"])
             if "dropAfter" in control:
                 state["dropAfter"] = control["dropAfter"]
+            if "batch" in control:
+                state["batch"] = int(control["batch"])
+            if "batchDelay" in control:
+                state["batchDelay"] = int(control["batchDelay"])
             if "cursorError" in control:
                 state["cursorError"] = control["cursorError"]
         if control.get("stop"):

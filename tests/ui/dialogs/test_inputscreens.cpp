@@ -33,6 +33,10 @@ TEST(CustomerAddressTest, ThePatternAsATable)
         {"+7916123456a", false},  {"a@b", true},          {"a@", true},             {"@b", false},
         {"ab", false},            {"", false},            {"+7", false},            {"ivan.petrov@shop.ru", true},
         {" @", true},             {"a@b@c", true},        {"+8 916 123-45-67", false},
+        // No control character: a line break, an escape sequence, a tab, DEL, C1.
+        {"x@y\nANY TEXT", false}, {"x@y\r", false},       {"\x1b[2Ja@b", false},    {"a@b\x1b[0m", false},
+        {"a\t@b", false},          {"a@b\x7f", false},     {"a@b\xc2\x85", false},   {"+79161234567\n", false},
+        {"ivan@почта.рф", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CustomerAddress::isValid(QString::fromUtf8(c.text)), c.accepted) << c.text;

@@ -18,6 +18,7 @@
 #include "ui/dialogs/documentheaderwidget.h"
 #include "ui/messagewidget.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -126,6 +127,40 @@ TEST_F(CorrectionSearchEndToEnd, AnIncomeCorrectionFindsTodaysTwoReceiptsAndLoad
     EXPECT_EQ(cash->receipt()->receiptType(), RT_INCOME_CORRECTION);
     EXPECT_EQ(cash->receipt()->itemCount(), 2) << "the chosen receipt's two lines";
     EXPECT_EQ(cash->receipt()->correctionReasonDate(), QDate::currentDate());
+}
+
+// A report server whose cursor never ends: the window lists what the bound
+// let through, says there is more, and goes back to the list.
+TEST_F(CorrectionSearchEndToEnd, AnEndlessServerAnswerIsListedAsFarAsTheBoundAndSaidToGoOn)
+{
+    MongoPeer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.control(R"({"preload": [
+        {"shift": "260315", "cash": 3, "docnum": 12, "ts": "260315_100000_000", "type": "sale"},
+        {"shift": "260315", "cash": 3, "docnum": 14, "ts": "260315_110000_000", "type": "sale"}]})"));
+    startDesk("[REPORT_SYSTEM]\nReportsPath=reports\nMongoHostName=" + server.host().toLatin1()
+              + "\nMongoOperationTimeout=1000\n");
+    login();
+    ASSERT_TRUE(window->processEvent(CashController::CE_REC_ACT1));
+    emit window->signalSetDocumentOperationMask(35, DocFacility::DO_COPY);
+    ASSERT_TRUE(window->processEvent(CashController::CE_DOC_OPERATION_CHOOSED));
+    ASSERT_EQ(state(), FSM_DOCUMENT_CHOOSER);
+    ASSERT_TRUE(server.control(R"({"mode": "endless"})"));
+
+    QElapsedTimer clock;
+    clock.start();
+    emit window->docIdChooserScreen()->signalGetDocument(QStringLiteral("260315"), 3, -1, 0, QString(),
+                                                         DocFacility::DS_SERVER);
+    settle();
+    EXPECT_LE(clock.elapsed(), DocQueryController::kSearchDeadlineTimeouts * 1000);
+    ASSERT_EQ(state(), FSM_MESSAGE);
+    EXPECT_EQ(window->messageScreen()->captionText(), QStringLiteral("Внимание"));
+    EXPECT_EQ(window->messageScreen()->messageText(),
+              QStringLiteral("Найдены не все документы. Уточните условия поиска."));
+    window->messageExitRequest();
+    settle();
+    ASSERT_EQ(state(), FSM_DOCUMENT_HEADERS);
+    EXPECT_EQ(window->documentHeaderScreen()->table()->model()->rowCount(), DocQueryController::kMaxSearchDocuments);
 }
 
 } // namespace
