@@ -5,7 +5,11 @@
 # "nowm"), the receipt with lines and the close screen after payment. Each
 # picture is taken once the desk's log says the screen was painted showing
 # the texts it must show; beside each picture "<name>.txt" lists the texts
-# the painted screen named.
+# the painted screen named and "<name>.parts.txt" its label parts. A label
+# part a picture must show ("ИТОГ=451.92": the part captioned ИТОГ holds
+# 451.92) is cropped from the picture: a box of one colour (the text lost,
+# or drawn in its background's colour) or a text reaching the side it runs
+# out of (cut) fails the run.
 #   bash scripts/screenshots.sh [--docs] [BUILD_DIR [OUT_DIR]]
 # BUILD_DIR (build) holds app/vendra and the data-file writer; the pictures go
 # to OUT_DIR (BUILD_DIR/screenshots). --docs also copies the receipt screen,

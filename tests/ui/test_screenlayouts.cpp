@@ -163,13 +163,18 @@ TEST(FooterLayout, ACutNameEndsInAnEllipsis)
         auto *screen = qobject_cast<ChequeWidget_UsualScreen *>(window.chequeScreen());
         ASSERT_NE(screen, nullptr);
         DblHTextLabel *label = screen->chequeFooter()->nameLabel();
+        screen->setFooterVisible(true);
+        window.setCurrentIndexNum(FSM_CHEQUE);
         window.resize(size);
         window.show();
-        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(label->isVisible()) << size.width();
         label->setText(name);
         const QImage painted = label->grab().toImage();
         const QFontMetrics metrics(label->labelFont(), label);
         const int room = label->labelExtent() - 2 * label->margin();
+        ASSERT_GT(room, 200) << size.width();
         ASSERT_GT(metrics.horizontalAdvance(name), room + 8) << size.width();
         // The same picture as the name cut to its room by hand, "…" and all.
         bool ellipsis = false;

@@ -96,14 +96,14 @@ QString overflowSide(Qt::Alignment alignment)
     return QStringLiteral("R");
 }
 
-void addPart(QStringList &out, const QWidget *root, const QWidget *label, const QString &name, const QString &text,
+void addPart(QStringList &out, const QWidget *origin, const QWidget *label, const QString &name, const QString &text,
              const QRect &rect, int margin, Qt::Alignment alignment)
 {
     const QString shown = plainText(text);
     if (shown.isEmpty())
         return;
     const QRect drawn = rect.adjusted(margin, margin, -margin, -margin);
-    const QPoint at = label->mapTo(root, drawn.topLeft());
+    const QPoint at = label->mapTo(origin, drawn.topLeft());
     out << QStringLiteral("%1=%2@%3,%4,%5,%6,%7")
                .arg(plainText(name), shown)
                .arg(at.x())
@@ -113,14 +113,14 @@ void addPart(QStringList &out, const QWidget *root, const QWidget *label, const 
                .arg(overflowSide(alignment));
 }
 
-void collectParts(QStringList &out, const QWidget *root, const QWidget *w)
+void collectParts(QStringList &out, const QWidget *root, const QWidget *origin, const QWidget *w)
 {
     for (const QWidget *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || !child->isVisibleTo(root))
             continue;
         if (const auto *flat = qobject_cast<const FlatTextLabel *>(child)) {
             const int h = flat->frame() / 2;
-            addPart(out, root, flat, flat->objectName(), flat->text(), flat->rect().adjusted(h, h, -h - 1, -h - 1),
+            addPart(out, origin, flat, flat->objectName(), flat->text(), flat->rect().adjusted(h, h, -h - 1, -h - 1),
                     flat->marginWidth(), flat->alignment());
             continue;
         }
@@ -132,13 +132,13 @@ void collectParts(QStringList &out, const QWidget *root, const QWidget *w)
             hl->partRects(&label, &head);
             withHeader = !hl->isHeaderHidden();
         } else {
-            collectParts(out, root, child);
+            collectParts(out, root, origin, child);
             continue;
         }
         const auto *two = static_cast<const DblTextLabel *>(child);
-        addPart(out, root, two, two->header(), two->text(), label, two->margin(), two->labelAlignment());
+        addPart(out, origin, two, two->header(), two->text(), label, two->margin(), two->labelAlignment());
         if (withHeader)
-            addPart(out, root, two, two->text(), two->header(), head, two->margin(), two->headerAlignment());
+            addPart(out, origin, two, two->text(), two->header(), head, two->margin(), two->headerAlignment());
     }
 }
 
@@ -154,11 +154,11 @@ QStringList visible(const QWidget *root)
     return out;
 }
 
-QStringList parts(const QWidget *root)
+QStringList parts(const QWidget *root, const QWidget *origin)
 {
     QStringList out;
-    if (root)
-        collectParts(out, root, root);
+    if (root && origin && (root == origin || origin->isAncestorOf(root)))
+        collectParts(out, root, origin, root);
     return out;
 }
 
