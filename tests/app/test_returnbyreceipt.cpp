@@ -144,6 +144,9 @@ TEST_F(ReturnByReceiptTest, AfterACardRefundEscapeLeavesForTheReceiptScreen)
     }, 20000)) << seen();
     deskkeys::settle();
     EXPECT_EQ(lastRefund()->payments().indexAt(0), 1) << "paid back to the card";
+    EXPECT_TRUE(allPaper().contains(QStringLiteral("ВОЗВРАТ НА КАРТУ"))) << "the terminal's slip";
+    EXPECT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"))) << seen();
     for (int escapes = 0; escapes < 2 && !onReceiptScreen(); ++escapes) {
         EXPECT_NE(screen(), window->refundMenuScreen()) << "the refund's payment types again after " << escapes
                                                         << " Escape: " << seen();
