@@ -10,6 +10,7 @@
 #include "support/fastshtrih.h"
 
 #include "cardpayment/extpaywidget.h"
+#include "core/cashstateid.h"
 #include "core/hotkeys.h"
 #include "core/journal.h"
 #include "core/utcclock.h"
@@ -200,6 +201,27 @@ TEST_F(DemoRoadTest, TheDemosCardTerminalTakesTheRestOfAPartCashReceipt)
     const QString paper = QString::fromUtf8(bytes.constData(), bytes.size());
     EXPECT_TRUE(paper.contains(QStringLiteral("ДЕМО-ТЕРМИНАЛ"))) << paper.toStdString();
     EXPECT_TRUE(paper.contains(QStringLiteral(" БАНКОВСКАЯ КАРТА         =39.90\n"))) << paper.toStdString();
+}
+
+// Item 4 of the reports menu on the demo, whose TaxPassword is 0: the
+// dates are taken, and the cashier reads why nothing prints; Escape goes
+// back to the dates.
+TEST_F(DemoRoadTest, TheReportByDatesSaysItNeedsTheTaxPassword)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(deskkeys::chooseReportEntry(*window, QStringLiteral("Фискальный отчет по диапазону дат")));
+    settle();
+    ASSERT_EQ(window->currentStateId(), FSM_FISCAL_DATES_REP) << seen();
+    const QByteArray before = printed();
+    enter();
+    ASSERT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Не задан пароль налогового инспектора (FISCAL_PRINTER/TaxPassword). "
+                                               "Снятие фискального отчета невозможно")))
+        << seen();
+    EXPECT_EQ(printed(), before) << "nothing printed";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(window->currentStateId(), FSM_FISCAL_DATES_REP) << seen();
 }
 
 // The terminal's question declined by Escape, as the demo's script says:
