@@ -76,7 +76,13 @@ QStringList ExtPayWidget::shownLines() const { return lines->isHidden() ? QStrin
 
 QLineEdit *ExtPayWidget::inputLine() const { return input->lineEdit(); }
 
-void ExtPayWidget::cancel() { emit signalAnswerReady(-1, QString(), PayScreen::SAS_CANCEL); }
+void ExtPayWidget::cancel()
+{
+    // A page of lines alone asks nothing: its terminal goes on by itself.
+    if (menu->isHidden() && input->isHidden())
+        return;
+    emit signalAnswerReady(-1, QString(), PayScreen::SAS_CANCEL);
+}
 
 void ExtPayWidget::keyPressEvent(QKeyEvent *event)
 {

@@ -36,8 +36,9 @@ public:
 
 public slots:
     // The terminal's own cancel, Escape's answer on every screen of the
-    // terminal. In the main window Escape is its cancel key, which calls
-    // this; alone, the page takes Escape itself.
+    // terminal that asks (a menu or an input line shown). In the main
+    // window Escape is its cancel key, which calls this; alone, the page
+    // takes Escape itself.
     void cancel();
 
 signals:

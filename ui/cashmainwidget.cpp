@@ -839,7 +839,8 @@ void CashMainWidget::notePainted()
                              .arg(name, screentexts::visible(stack->currentWidget()).join(QStringLiteral(" | ")));
     // Each self-painted label part and where it was drawn in the window,
     // for whoever checks the window's picture.
-    const QString parts = QStringLiteral("parts %1: %2").arg(name, screentexts::parts(stack->currentWidget(), this).join(QStringLiteral(" | ")));
+    const QString parts = QStringLiteral("parts %1: %2")
+                              .arg(name, screentexts::parts(stack->currentWidget(), this).join(QStringLiteral(" | ")));
     if (line == m_paintedLine && parts == m_paintedParts)
         return;
     m_paintedLine = line;
