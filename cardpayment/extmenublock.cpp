@@ -23,16 +23,12 @@ ExtMenuBlock::ExtMenuBlock(QWidget *parent)
     prevAction->setShortcut(QKeySequence::MoveToPreviousLine);
     defaultAction = new QAction(this);
     defaultAction->setShortcuts({QKeySequence(QStringLiteral("Enter")), QKeySequence(QStringLiteral("Return"))});
-    cancelAction = new QAction(this);
-    cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(nextAction);
     addAction(prevAction);
     addAction(defaultAction);
-    addAction(cancelAction);
     connect(nextAction, &QAction::triggered, this, &ExtMenuBlock::toNext);
     connect(prevAction, &QAction::triggered, this, &ExtMenuBlock::toPrev);
     connect(defaultAction, &QAction::triggered, this, &ExtMenuBlock::defAction);
-    connect(cancelAction, &QAction::triggered, this, &ExtMenuBlock::escapeAction);
     setFrameStyle(QFrame::Box | QFrame::Plain);
 }
 
@@ -145,8 +141,6 @@ void ExtMenuBlock::defAction()
     if (active)
         emit signalItemSelected(current);
 }
-
-void ExtMenuBlock::escapeAction() { emit signalItemSelected(-1); }
 
 void ExtMenuBlock::slotAction()
 {

@@ -17,8 +17,10 @@ struct MenuItem
     bool hidden = false;
 };
 
-// The numbered menu of a terminal screen: digits, Up and Down, Enter and
-// Escape, or a touch on an item. Items are made on demand and reused.
+// The numbered menu of a terminal screen: digits, Up and Down, Enter, or a
+// touch on an item. Items are made on demand and reused. Escape is the
+// screen's (ExtPayWidget::cancel): a second binding of it in the same
+// window would make Qt fire neither.
 class ExtMenuBlock : public QFrame
 {
     Q_OBJECT
@@ -43,7 +45,6 @@ private slots:
     void toNext();
     void toPrev();
     void defAction();
-    void escapeAction();
     void slotAction();
 
 private:
@@ -61,6 +62,5 @@ private:
     QAction *nextAction = nullptr;
     QAction *prevAction = nullptr;
     QAction *defaultAction = nullptr;
-    QAction *cancelAction = nullptr;
     QList<MenuItem> items;
 };

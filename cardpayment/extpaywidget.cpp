@@ -5,6 +5,7 @@
 #include "cardpayment/extmenublock.h"
 #include "ui/widgets/flattextlabel.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -75,13 +76,24 @@ QStringList ExtPayWidget::shownLines() const { return lines->isHidden() ? QStrin
 
 QLineEdit *ExtPayWidget::inputLine() const { return input->lineEdit(); }
 
-void ExtPayWidget::slotMenuSelected(int index)
+void ExtPayWidget::cancel()
 {
-    if (index == -1)
-        emit signalAnswerReady(-1, QString(), PayScreen::SAS_CANCEL);
-    else
-        emit signalAnswerReady(index, QString(), PayScreen::SAS_ITEM);
+    // A page of lines alone asks nothing: its terminal goes on by itself.
+    if (menu->isHidden() && input->isHidden())
+        return;
+    emit signalAnswerReady(-1, QString(), PayScreen::SAS_CANCEL);
 }
+
+void ExtPayWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ExtPayWidget::slotMenuSelected(int index) { emit signalAnswerReady(index, QString(), PayScreen::SAS_ITEM); }
 
 void ExtPayWidget::slotEditFinished(const QString &text)
 {

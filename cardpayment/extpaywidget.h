@@ -8,6 +8,7 @@ class ExtLabelLineEdit;
 class ExtLinesBlock;
 class ExtMenuBlock;
 class FlatTextLabel;
+class QKeyEvent;
 class QLineEdit;
 
 // The main window's page on which a card terminal talks to the cashier:
@@ -33,8 +34,18 @@ public:
     ExtMenuBlock *menuBlock() const { return menu; }
     QLineEdit *inputLine() const;
 
+public slots:
+    // The terminal's own cancel, Escape's answer on every screen of the
+    // terminal that asks (a menu or an input line shown). In the main
+    // window Escape is its cancel key, which calls this; alone, the page
+    // takes Escape itself.
+    void cancel();
+
 signals:
     void signalAnswerReady(int item, const QString &text, PayScreen::ScreenAnswerSign sign);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void slotMenuSelected(int index);

@@ -161,7 +161,9 @@ void CashController::buildTable()
     CashState &cardPayment = state(FSM_CARDPAYMENT, &CashController::enterCardPayment, &CashController::leaveCardPayment);
     on(cardPayment, CE_EXITCARDPAYMENT, BACK, &CashController::guardExitCardPayment);
 
-    loginExitCancel(state(FSM_FISCAL_DATES_REP, &CashController::enterFiscalDatesRep, nullptr), BACK);
+    CashState &fiscalDates = state(FSM_FISCAL_DATES_REP, &CashController::enterFiscalDatesRep, nullptr);
+    loginExitCancel(fiscalDates, BACK);
+    on(fiscalDates, CE_MESSAGE, FSM_MESSAGE);
     loginExitCancel(state(FSM_CUSTOMER_ADDRESS, &CashController::enterCustomerAddress, nullptr), BACK);
     loginExitCancel(state(FSM_GIFT_CARD_INPUT, &CashController::enterGiftCardInput, nullptr), BACK);
 

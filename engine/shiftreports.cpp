@@ -676,15 +676,20 @@ bool ShiftReports::fetchTaxPassword() const
     return taxPassword_ != 0;
 }
 
+void ShiftReports::showFiscalReportShiftOpen()
+{
+    frame_.showMessageBox(QStringLiteral("Внимание"),
+                         QStringLiteral("Смена открыта. Операция %1 невозможна")
+                             .arg(QStringLiteral("Снятие фискального отчета")),
+                         0, {});
+}
+
 bool ShiftReports::checkFiscalReportAllowed()
 {
     if (!login_.checkOperationRights(kFiscalReportRight))
         return false;
     if (fiscalPrinter_.isShiftOpen()) {
-        frame_.showMessageBox(QStringLiteral("Внимание"),
-                             QStringLiteral("Смена открыта. Операция %1 невозможна")
-                                 .arg(QStringLiteral("Снятие фискального отчета")),
-                             0, {});
+        showFiscalReportShiftOpen();
         return false;
     }
     if (!fiscalPrinter_.isFiscalized()) {
@@ -706,8 +711,18 @@ void ShiftReports::finishGetFiscalRange(int errors)
 
 bool ShiftReports::startPrintFiscalReport(const QDate &from, const QDate &to)
 {
-    if (taxPassword_ == 0 || fiscalPrinter_.isShiftOpen())
+    // Refused, the cashier is told why: otherwise nothing at all would happen.
+    if (taxPassword_ == 0) {
+        frame_.showMessageBox(QStringLiteral("Внимание"),
+                             QStringLiteral("Не задан пароль налогового инспектора (FISCAL_PRINTER/TaxPassword). "
+                                            "Снятие фискального отчета невозможно"),
+                             0, {});
         return false;
+    }
+    if (fiscalPrinter_.isShiftOpen()) {
+        showFiscalReportShiftOpen();
+        return false;
+    }
     const int width = fiscalPrinter_.getMaxLineWidth();
     const QString date = QStringLiteral("dd.MM.yyyy");
     // On a 32-column printer the title takes two lines.

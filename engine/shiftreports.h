@@ -121,6 +121,8 @@ public:
     void readSalesInfoSwitch(ConfigFile &config);
 
 private:
+    // The refusal of the report by dates while the printer's shift is open.
+    void showFiscalReportShiftOpen();
 
     // Hands the window the cash in the drawer read for the report menu or
     // the cash-out screen.

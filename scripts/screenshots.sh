@@ -5,7 +5,11 @@
 # "nowm"), the receipt with lines and the close screen after payment. Each
 # picture is taken once the desk's log says the screen was painted showing
 # the texts it must show; beside each picture "<name>.txt" lists the texts
-# the painted screen named.
+# the painted screen named and "<name>.parts.txt" its label parts. A label
+# part a picture must show ("ИТОГ=451.92": the part captioned ИТОГ holds
+# 451.92) is cropped from the picture: a box of one colour (the text lost,
+# or drawn in its background's colour) or a text reaching the side it runs
+# out of (cut) fails the run.
 #   bash scripts/screenshots.sh [--docs] [BUILD_DIR [OUT_DIR]]
 # BUILD_DIR (build) holds app/vendra and the data-file writer; the pictures go
 # to OUT_DIR (BUILD_DIR/screenshots). --docs also copies the receipt screen,
@@ -138,16 +142,77 @@ painted_shows() {
 }
 # Waits until the window shows the state and the texts (60 s at most).
 shows() { until_true "screen $1 showing \"${*:2}\"" painted_shows "$@"; }
+# Beside each painted line the desk writes, just before it, the label parts
+# in view: "parts <state>: <label>=<text>@<x>,<y>,<width>,<height>,<side> | ...",
+# a part named by its caption (or its label's name), where its text is drawn
+# in the window and the side a text too long would run out of.
+parts_line() {
+    if [ -f "$LOG" ]; then iconv -f WINDOWS-1251 -t UTF-8 "$LOG" | grep -a -F "; parts " | tail -n 1; fi
+}
+# The part "<label>=<text>" as the last parts line has it, with its box.
+part_entry() {
+    local line entry
+    line="$(parts_line)"
+    line="${line#*; parts *: }"
+    while [ -n "$line" ]; do
+        entry="${line%% | *}"
+        [[ "$entry" == "$1@"* ]] && { echo "$entry"; return 0; }
+        [[ "$line" == *" | "* ]] || break
+        line="${line#* | }"
+    done
+    return 1
+}
+parts_show() {
+    local p
+    for p in "$@"; do part_entry "$p" >/dev/null || return 1; done
+}
+# The picture shows the part: its box in the picture is not one colour (a
+# text in its background's colour, or none, leaves it so), and the text's
+# ink stays off the side a text too long runs out of (a cut one reaches it).
+picture_shows_part() {
+    local picture="$1" pair="$2" entry box x y w h side bounds iw ix
+    entry="$(part_entry "$pair")" || { echo "no part \"$pair\""; return 1; }
+    box="${entry##*@}"
+    IFS=, read -r x y w h side <<<"$box"
+    [ "$w" -gt 2 ] && [ "$h" -gt 2 ] || { echo "\"$pair\" has no room ($box)"; return 1; }
+    bounds="$(convert "$picture" -crop "${w}x${h}+${x}+${y}" +repage -fuzz 10% -format %@ info: 2>/dev/null)"
+    iw="${bounds%%x*}"
+    ix="$(sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+[0-9]+$/\1/' <<<"$bounds")"
+    if [ "$iw" -eq 0 ]; then
+        echo "\"$pair\" is not to be seen: its box $box is one colour"
+        return 1
+    fi
+    if { [[ "$side" == *L* ]] && [ "$ix" -eq 0 ]; } || { [[ "$side" == *R* ]] && [ $((ix + iw)) -ge "$w" ]; }; then
+        echo "\"$pair\" is cut: its text reaches the edge of its box $box (ink $bounds)"
+        return 1
+    fi
+}
 # shot NAME STATE TEXT...: the picture of the window once it shows them,
-# and beside it NAME.txt, the texts the painted screen named, one a line.
+# and beside it NAME.txt, the texts the painted screen named, one a line,
+# and NAME.parts.txt, its label parts. A TEXT "<label>=<text>" is a label
+# part that must show that text, whole and to be seen in the picture.
 shot() {
-    local name="$1"
-    shift
-    shows "$@"
+    local name="$1" state="$2"
+    shift 2
+    local texts=() pairs=() a why
+    for a in "$@"; do
+        if [[ "$a" == *=* ]]; then
+            pairs+=("$a")
+            texts+=("${a#*=}")
+        else
+            texts+=("$a")
+        fi
+    done
+    shows "$state" "${texts[@]}"
+    [ "${#pairs[@]}" -eq 0 ] || until_true "label parts ${pairs[*]}" parts_show "${pairs[@]}"
     # One more X round trip lets the paint reach the server.
     xdotool getwindowgeometry "$WINDOW" >/dev/null
     import -window "$WINDOW" "$OUT/$name.png"
     painted_line | sed -E 's/^.*; painted [^:]*: //; s/ \| /\n/g' >"$OUT/$name.txt"
+    parts_line | sed -E 's/^.*; parts [^:]*: //; s/ \| /\n/g' >"$OUT/$name.parts.txt"
+    for a in "${pairs[@]}"; do
+        why="$(picture_shows_part "$OUT/$name.png" "$a")" || fail "$name: $why"
+    done
     echo "$OUT/$name.png"
 }
 
@@ -223,7 +288,7 @@ if [ "$SCREENSHOTS_PART" = day ]; then
     shot login FSM_LOGIN "Рабочее место кассира"
     login 123456
     three_lines
-    shot receipt FSM_CHEQUE "Молоко 3,2% 1 л" "Хлеб Бородинский 400 г" "3.000" "Яблоки Гала, кг" "451.92"
+    shot receipt FSM_CHEQUE "Молоко 3,2% 1 л" "Хлеб Бородинский 400 г" "3.000" "Яблоки Гала, кг" "ИТОГ=451.92"
 
     # The refusal's key is Escape ("Отмена": "Продолжить").
     text 9999
@@ -233,7 +298,8 @@ if [ "$SCREENSHOTS_PART" = day ]; then
     shows FSM_CHEQUE "Не найден" "451.92"
 
     pay 500 451.92 48.08 closereceipt
-    shot closepaid FSM_CLOSECHEQUE "Всего получено : 500.00; сдача : 48.08"
+    shot closepaid FSM_CLOSECHEQUE "Сумма чека=451.92" "Получено : Наличными=500.00" \
+        "message=Всего получено : 500.00; сдача : 48.08"
     back_to_receipt
 
     # Paid by card on the demo's terminal: Down to the card type, which
@@ -351,8 +417,8 @@ for mode in USUAL_SCREEN TOUCH_SCREEN TOUCH_SCREEN_1 ZK2W_SCREEN; do
         fi
     done
     case "$mode" in
-    TOUCH_SCREEN) shot "receipt-$RUN" FSM_CHEQUE "Яблоки Гала, кг" "342.12" "Молочные продукты" "Бакалея и хлеб" ;;
-    *) shot "receipt-$RUN" FSM_CHEQUE "Яблоки Гала, кг" "342.12" ;;
+    TOUCH_SCREEN) shot "receipt-$RUN" FSM_CHEQUE "Яблоки Гала, кг" "ИТОГ=342.12" "Молочные продукты" "Бакалея и хлеб" ;;
+    *) shot "receipt-$RUN" FSM_CHEQUE "Яблоки Гала, кг" "ИТОГ=342.12" ;;
     esac
     if [ "$mode" = TOUCH_SCREEN_1 ]; then
         # The catalogue tab, right of the keypad's tab.
@@ -365,6 +431,7 @@ for mode in USUAL_SCREEN TOUCH_SCREEN TOUCH_SCREEN_1 ZK2W_SCREEN; do
         shot "catalogue-$RUN" FSM_CHEQUE "Каталог товаров" "Молочные продукты"
     fi
     pay 500 342.12 157.88
-    shot "closepaid-$RUN" FSM_CLOSECHEQUE "сдача : 157.88"
+    shot "closepaid-$RUN" FSM_CLOSECHEQUE "Сумма чека=342.12" "Получено : Наличными=500.00" \
+        "message=Всего получено : 500.00; сдача : 157.88"
     stop_desk
 done

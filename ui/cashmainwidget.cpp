@@ -837,9 +837,16 @@ void CashMainWidget::notePainted()
         name += QStringLiteral("(%1)").arg(state);
     const QString line = QStringLiteral("painted %1: %2")
                              .arg(name, screentexts::visible(stack->currentWidget()).join(QStringLiteral(" | ")));
-    if (line == m_paintedLine)
+    // Each self-painted label part and where it was drawn in the window,
+    // for whoever checks the window's picture.
+    const QString parts = QStringLiteral("parts %1: %2")
+                              .arg(name, screentexts::parts(stack->currentWidget(), this).join(QStringLiteral(" | ")));
+    if (line == m_paintedLine && parts == m_paintedParts)
         return;
     m_paintedLine = line;
+    m_paintedParts = parts;
+    // The parts first: once the texts' line is there, so is theirs.
+    logMessage(sourceName, LOG_DEBG, parts, QStringLiteral("CashMainWidget::notePainted"));
     logMessage(sourceName, LOG_DEBG, line, QStringLiteral("CashMainWidget::notePainted"));
 }
 
@@ -913,6 +920,9 @@ void CashMainWidget::cancelActionSlot()
         emit signalLoymaxCancel();
     } else if (supraIndex != 0 && index == supraIndex) {
         emit signalSupraCancel();
+    } else if (index == extPayIndex) {
+        // The terminal's question waits for its own answer: Escape declines.
+        extPayWidget->cancel();
     } else if (index == restrictionIndex) {
         emit signalRestrictDenial();
     } else if (index == tobaccoMarkIndex) {

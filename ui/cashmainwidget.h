@@ -419,6 +419,7 @@ private:
     const QString mode;
     CashCurrency serviceMinimumSum;
     QString m_paintedLine;
+    QString m_paintedParts;
 
     // The screen families, on the members above.
     const WindowParts parts;

@@ -201,7 +201,12 @@ void CatalogueChequeWidget::fitItems(QListWidget *list, int pictureColumn, const
 bool CatalogueChequeWidget::fitCategories()
 {
     fitItems(categoryList, 1, nullptr);
-    const bool paged = categoryList->height() < categoryList->count() * kRowHeight;
+    // Paged when the categories go on beyond the list in the way it flows: a
+    // strip across shows one list-wide category at a time.
+    const bool across = categoryList->flow() == QListView::LeftToRight;
+    const int room = across ? categoryList->width() : categoryList->height();
+    const int extent = across ? categoryList->width() : kRowHeight;
+    const bool paged = room < categoryList->count() * extent;
     categoryUp->setVisible(paged);
     categoryDown->setVisible(paged);
     return paged;

@@ -76,6 +76,8 @@ CloseChequeWidget::CloseChequeWidget(QWidget *parent)
     infoLabel->hide();
 
     messageLabel = boldScreenLine(QString(), this);
+    // Named for the window's picture check, which finds the change by it.
+    messageLabel->setObjectName(QStringLiteral("message"));
     messageLabel->setBackBrush(mid);
     // Large sums and their change take a second line on a narrow screen.
     messageLabel->setWordWrap(true);

@@ -170,10 +170,15 @@ void ScreenStack::enter(int index)
 {
     if (p.closeFinishedUnderMessage && index != p.messageIndex) {
         p.closeFinishedUnderMessage = false;
-        // Entered from the message: leave once the transition is over.
-        if (index == p.closeChequeIndex)
-            QTimer::singleShot(0, &window, [this] {
-                if (p.controller.getStateId() == FSM_CLOSECHEQUE)
+        // Entered from the message: leave once the transition is over. A
+        // return refunded to the card is printed under the terminal's answer
+        // too: the refund's payment types it came back to are over.
+        const int closedFrom = index == p.closeChequeIndex ? FSM_CLOSECHEQUE
+            : index == p.refundMenuIndex                  ? FSM_REFUND_PAYCHOOSE
+                                                          : -1;
+        if (closedFrom >= 0)
+            QTimer::singleShot(0, &window, [this, closedFrom] {
+                if (p.controller.getStateId() == closedFrom)
                     window.processEvent(CashController::CE_CANCEL);
             });
     }

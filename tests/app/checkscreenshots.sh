@@ -2,9 +2,10 @@
 # Runs scripts/screenshots.sh into a fresh folder and checks that each
 # screen's picture was written and shows a screen: at least 16 colours and
 # no colour over 95 % of the window. The walk took each desk picture once
-# the desk's log said the screen was painted with the texts it must show;
-# here each such picture has the list of those texts beside it. Nobody
-# compares pixels.
+# the desk's log said the screen was painted with the texts it must show,
+# and refused a picture whose expected label parts (a caption's figure, the
+# change line) were not to be seen or cut in it; here each such picture has
+# the list of those texts beside it.
 #   bash tests/app/checkscreenshots.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 SOURCE="$1"

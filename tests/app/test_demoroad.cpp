@@ -10,6 +10,7 @@
 #include "support/fastshtrih.h"
 
 #include "cardpayment/extpaywidget.h"
+#include "core/cashstateid.h"
 #include "core/hotkeys.h"
 #include "core/journal.h"
 #include "core/utcclock.h"
@@ -32,10 +33,12 @@
 #include "ui/widgets/numpadwidget.h"
 #include "ui/widgets/menuwidget.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QDateTime>
 #include <QDir>
@@ -198,6 +201,56 @@ TEST_F(DemoRoadTest, TheDemosCardTerminalTakesTheRestOfAPartCashReceipt)
     const QString paper = QString::fromUtf8(bytes.constData(), bytes.size());
     EXPECT_TRUE(paper.contains(QStringLiteral("ДЕМО-ТЕРМИНАЛ"))) << paper.toStdString();
     EXPECT_TRUE(paper.contains(QStringLiteral(" БАНКОВСКАЯ КАРТА         =39.90\n"))) << paper.toStdString();
+}
+
+// Item 4 of the reports menu on the demo, whose TaxPassword is 0: the
+// dates are taken, and the cashier reads why nothing prints; Escape goes
+// back to the dates.
+TEST_F(DemoRoadTest, TheReportByDatesSaysItNeedsTheTaxPassword)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(deskkeys::chooseReportEntry(*window, QStringLiteral("Фискальный отчет по диапазону дат")));
+    settle();
+    ASSERT_EQ(window->currentStateId(), FSM_FISCAL_DATES_REP) << seen();
+    const QByteArray before = printed();
+    enter();
+    ASSERT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Не задан пароль налогового инспектора (FISCAL_PRINTER/TaxPassword). "
+                                               "Снятие фискального отчета невозможно")))
+        << seen();
+    EXPECT_EQ(printed(), before) << "nothing printed";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(window->currentStateId(), FSM_FISCAL_DATES_REP) << seen();
+}
+
+// The terminal's question declined by Escape, as the demo's script says:
+// the terminal's own cancel, nothing charged, the close screen back.
+TEST_F(DemoRoadTest, EscapeDeclinesOnTheDemosTerminalQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    type(QStringLiteral("1001"));
+    enter();
+    key(Qt::Key_F5);
+    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+    key(Qt::Key_Down);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return screen() == window->extPayScreen()
+               && window->extPayScreen()->titleText() == QStringLiteral("Оплата банковской картой");
+    }, 20000)) << seen();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return screen() == window->messageScreen() && shows(screen(), QStringLiteral("ОПЕРАЦИЯ ОТКЛОНЕНА"));
+    }, 20000)) << seen();
+    ASSERT_TRUE(printerIdle());
+    settle();
+    EXPECT_EQ(cash->docStorage().documentCount(), 0) << "nothing charged";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(screen(), window->closeChequeScreen()) << seen();
+    EXPECT_EQ(cash->receipt()->itemCount(), 1);
 }
 
 TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenComesBackEmpty)
@@ -423,6 +476,47 @@ TEST_F(TouchDemoRoadTest, ASaleByTouchIsPrintedAndBookedOnce)
           line("ИТОГ     =179.80"), line(" НАЛИЧНЫМИ               =200.00") + line("СДАЧА                     =20.20"),
           line("Чек №: 000001")})
         EXPECT_EQ(paper.count(expected), 1) << expected.constData() << "\n" << paper.constData();
+}
+
+// The catalogue tab by taps alone at each window size: the tab, then for
+// each of the demo's categories its item where the strip shows it, else the
+// strip's arrow on, until it does; its products come.
+TEST_F(TouchDemoRoadTest, EveryCategoryIsReachedByTapsAtEverySize)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    auto *cheque = qobject_cast<ChequeWidget_TouchScreen_1 *>(window->chequeScreen());
+    ASSERT_NE(cheque, nullptr);
+    QListWidget *list = cheque->categories();
+    ASSERT_EQ(list->count(), 2) << "the demo goods file's categories";
+    for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+        window->resize(size);
+        settle();
+        QTabBar *bar = cheque->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+        settle();
+        ASSERT_EQ(cheque->tabs()->currentIndex(), 1) << size.width();
+        QStringList firstProducts;
+        for (int c = 0; c < list->count(); ++c) {
+            bool tapped = false;
+            for (int taps = 0; taps <= 2 * list->count() && !tapped; ++taps) {
+                const QRect item = list->visualItemRect(list->item(c));
+                if (list->isVisible() && list->viewport()->rect().contains(item.center())) {
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+                    tapped = true;
+                } else {
+                    QAbstractButton *on = cheque->categoryDownArrow();
+                    ASSERT_TRUE(on->isVisible() && on->isEnabled())
+                        << size.width() << ": \"" << list->item(c)->text().toStdString() << "\" is out of view, no arrow";
+                    QTest::mouseClick(on, Qt::LeftButton);
+                }
+                settle();
+            }
+            ASSERT_TRUE(tapped) << size.width() << ": " << list->item(c)->text().toStdString();
+            ASSERT_GT(cheque->products()->count(), 0) << size.width() << ": " << list->item(c)->text().toStdString();
+            firstProducts << cheque->products()->item(0)->text();
+        }
+        EXPECT_EQ(firstProducts.removeDuplicates(), 0) << size.width() << ": each category shows its own goods";
+    }
 }
 
 // The cashier's next step after a cash document, a report or a failed

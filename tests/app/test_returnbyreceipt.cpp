@@ -6,6 +6,8 @@
 
 #include "support/deskwindow.h"
 
+#include "cardpayment/cardpayment.h"
+#include "engine/cash.h"
 #include "reportsystem/receiptdocument.h"
 
 namespace {
@@ -118,6 +120,41 @@ TEST_F(ReturnByReceiptTest, APartialReturnTakesTheWeighedGoodByItsLabelAndLeaves
     EXPECT_TRUE(refundPaper.contains(QStringLiteral("Яблоки Гала, кг"))) << refundPaper.toStdString();
     EXPECT_TRUE(refundPaper.contains(QStringLiteral("1.234 X 159.90"))) << refundPaper.toStdString();
     EXPECT_FALSE(refundPaper.contains(QStringLiteral("Молоко"))) << refundPaper.toStdString();
+}
+
+// F5 and 2, the refund to the card on the demo's terminal, which approves
+// at once: the return prints; the terminal's answer goes with Escape to
+// where a cash refund's Escape goes, the empty receipt screen, not back
+// to the refund's payment types.
+TEST_F(ReturnByReceiptTest, AfterACardRefundEscapeLeavesForTheReceiptScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    const QString sale = lastDocumentId();
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    const int before = documents();
+    key(Qt::Key_F5);
+    ASSERT_EQ(screen(), window->refundMenuScreen()) << seen();
+    key(Qt::Key_2);
+    ASSERT_TRUE(documentsReach(before + 1)) << seen();
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->cardOperationMode() == int(Cash::MD_PASSIVE) && !cash->cardPayment().inProcess()
+               && deskkeys::printerIdle(*cash, 0);
+    }, 20000)) << seen();
+    deskkeys::settle();
+    EXPECT_EQ(lastRefund()->payments().indexAt(0), 1) << "paid back to the card";
+    EXPECT_TRUE(allPaper().contains(QStringLiteral("ВОЗВРАТ НА КАРТУ"))) << "the terminal's slip";
+    EXPECT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"))) << seen();
+    for (int escapes = 0; escapes < 2 && !onReceiptScreen(); ++escapes) {
+        EXPECT_NE(screen(), window->refundMenuScreen()) << "the refund's payment types again after " << escapes
+                                                        << " Escape: " << seen();
+        keyAndPrint(Qt::Key_Escape);
+    }
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(cash->receipt()->itemCount(), 0);
+    EXPECT_EQ(documents(), before + 1);
 }
 
 TEST_F(ReturnByReceiptTest, AFullReturnOfASaleReturnedInFullIsRefused)

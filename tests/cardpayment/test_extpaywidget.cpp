@@ -43,6 +43,15 @@ ScrnParams inputScreen(const QString &text, const QString &pattern)
     return s;
 }
 
+ScrnParams linesScreen()
+{
+    ScrnParams s;
+    s.title = QStringLiteral("Ждите");
+    s.textLines = QStringList{QStringLiteral("Связь с банком")};
+    s.visibleBlocks = 3;
+    return s;
+}
+
 struct KeyCase
 {
     const char *what;
@@ -109,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"one visible item: arrows stay, Enter chooses", menuScreen({QString(), B}),
                 {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, {{1, QString(), 2}}, 1},
         KeyCase{"Escape in the menu cancels", menuScreen({A, B}), {Qt::Key_Escape}, {{-1, QString(), 0}}, -1},
+        KeyCase{"Escape on the input line cancels", inputScreen(QStringLiteral("12"), QStringLiteral("\\d*")),
+                {Qt::Key_Escape}, {{-1, QString(), 0}}, -1},
+        KeyCase{"Escape on lines that ask nothing does nothing", linesScreen(), {Qt::Key_Escape}, {}, -1},
         KeyCase{"an empty menu: digits, arrows, Enter do nothing; Escape cancels", menuScreen({}),
                 {Qt::Key_0, Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape}, {{-1, QString(), 0}}, -1},
         KeyCase{"Return on an empty input cancels", inputScreen(QString(), QString()), {Qt::Key_Return},

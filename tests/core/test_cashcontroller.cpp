@@ -286,6 +286,8 @@ const std::vector<Row> &table()
         {FSM_FISCAL_DATES_REP, C::CE_LOGIN, FSM_LOGIN, G_NONE},
         {FSM_FISCAL_DATES_REP, C::CE_EXIT, BACK, G_NONE},
         {FSM_FISCAL_DATES_REP, C::CE_CANCEL, BACK, G_NONE},
+        // The dates refused: the message says why, Escape comes back.
+        {FSM_FISCAL_DATES_REP, C::CE_MESSAGE, FSM_MESSAGE, G_NONE},
         {FSM_CUSTOMER_ADDRESS, C::CE_LOGIN, FSM_LOGIN, G_NONE},
         {FSM_CUSTOMER_ADDRESS, C::CE_EXIT, BACK, G_NONE},
         {FSM_CUSTOMER_ADDRESS, C::CE_CANCEL, BACK, G_NONE},
@@ -443,7 +445,7 @@ TEST(CashControllerTable, EveryStateAndEvent)
     for (const Row &row : table())
         ASSERT_TRUE(expected.emplace(std::make_pair(row.state, row.event), row).second)
             << "listed twice: " << row.state << " " << row.event;
-    ASSERT_EQ(expected.size(), 157u);
+    ASSERT_EQ(expected.size(), 158u);
     ASSERT_EQ(paths().size(), 35u);
 
     for (int state = FSM_LOGIN; state <= FSM_AGERESTRICT; ++state) {

@@ -328,6 +328,34 @@ TEST_F(FiscalReportTest, TheDeskGoesOnOnceTheReportByDatesHasPrinted)
     EXPECT_TRUE(window->messages.isEmpty());
 }
 
+// The chosen dates refused: the cashier reads why, and nothing is sent.
+TEST_F(ReportsTest, TheReportByDatesWithoutTheTaxPasswordSaysSo)
+{
+    constexpr int kFiscalReportCommand = 0x66;
+    window->messages.clear();
+    EXPECT_FALSE(cash->startPrintFiscalReport(QDate(2026, 1, 1), QDate(2026, 3, 1)));
+    settle();
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.last().text,
+              QStringLiteral("Не задан пароль налогового инспектора (FISCAL_PRINTER/TaxPassword). "
+                             "Снятие фискального отчета невозможно"));
+    EXPECT_EQ(window->messages.last().mask, 0);
+    EXPECT_EQ(sim.countReceived(kFiscalReportCommand), 0);
+    EXPECT_TRUE(cash->isFiscalPrinterIdle());
+}
+
+TEST_F(FiscalReportTest, TheReportByDatesInAnOpenShiftSaysSo)
+{
+    constexpr int kFiscalReportCommand = 0x66;
+    ASSERT_NO_FATAL_FAILURE(openShift());
+    EXPECT_FALSE(cash->startPrintFiscalReport(QDate(2026, 1, 1), QDate(2026, 3, 1)));
+    settle();
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.last().text,
+              QStringLiteral("Смена открыта. Операция Снятие фискального отчета невозможна"));
+    EXPECT_EQ(sim.countReceived(kFiscalReportCommand), 0);
+}
+
 class NarrowFiscalReportTest : public ReportsTest
 {
 protected:

@@ -295,6 +295,22 @@ TEST_F(MessageTest, TouchButtonsConfirmAndGoBack)
     EXPECT_EQ(closes->count(), 1) << "back leaves through the window, not by a close request";
 }
 
+// The terminal's answer has no confirm bit: "Подтвердить" leaves nothing
+// accepted and closes nothing, also right after a confirmed message.
+TEST_F(MessageTest, TouchConfirmWithoutTheConfirmBitAcceptsNothing)
+{
+    auto *touch = new MessageWidget_TouchScreen;
+    use(touch);
+    touch->setMessage(QStringLiteral("Внимание"), QStringLiteral("Текст"), Confirm);
+    touch->confirmButton()->click();
+    ASSERT_TRUE(touch->accepted());
+    touch->setMessage(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"), QStringLiteral("ОДОБРЕНО"), 0);
+    touch->confirmButton()->click();
+    touch->slotAffirm();
+    EXPECT_FALSE(touch->accepted());
+    EXPECT_EQ(closes->count(), 1);
+}
+
 TEST_F(MessageTest, Zk2wKeepsTheMaskSoOnlyAnInputLineCloses)
 {
     auto *zk2w = new MessageWidget_ZK2WScreen;

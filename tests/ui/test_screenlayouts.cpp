@@ -11,16 +11,20 @@
 #include "screencamera/samplereceipt.h"
 #include "ui/cashinoutwidget.h"
 #include "ui/cashmainwidget.h"
+#include "ui/chequewidget_usualscreen.h"
 #include "ui/closechequewidget.h"
 #include "ui/dialogs/corchequeparamwidget.h"
 #include "ui/messagewidget.h"
+#include "ui/widgets/chequefooter.h"
 #include "ui/widgets/dbltextlabel.h"
+#include "ui/widgets/dblhtextlabel.h"
 #include "ui/widgets/flattextlabel.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 
@@ -147,32 +151,121 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"Zk2w1024x768", "ZK2W_SCREEN", {1024, 768}}),
     [](const ::testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });
 
-// The demo's window: the largest amount the close screen takes, and its change.
-TEST(CloseScreenLayout, TheChangeOfTheLargestPaymentFitsTheSmallWindow)
+// The keyboard layout's footer: a goods name longer than its room is cut
+// with "…" at its end, as the table's cell is, at every size.
+TEST(FooterLayout, ACutNameEndsInAnEllipsis)
+{
+    layoutcheck::DeskFont font;
+    const QString name = QStringLiteral("Сыр полутвёрдый Российский весовой, жирность 50 %, производство "
+                                        "Алтайского края, нарезка ломтиками в вакуумной упаковке 150 г");
+    for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+        CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
+        auto *screen = qobject_cast<ChequeWidget_UsualScreen *>(window.chequeScreen());
+        ASSERT_NE(screen, nullptr);
+        DblHTextLabel *label = screen->chequeFooter()->nameLabel();
+        screen->setFooterVisible(true);
+        window.setCurrentIndexNum(FSM_CHEQUE);
+        window.resize(size);
+        window.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(label->isVisible()) << size.width();
+        label->setText(name);
+        const QImage painted = label->grab().toImage();
+        const QFontMetrics metrics(label->labelFont(), label);
+        const int room = label->labelExtent() - 2 * label->margin();
+        ASSERT_GT(room, 200) << size.width();
+        ASSERT_GT(metrics.horizontalAdvance(name), room + 8) << size.width();
+        // The same picture as the name cut to its room by hand, "…" and all.
+        bool ellipsis = false;
+        for (int width = room - 4; width <= room + 4 && !ellipsis; ++width) {
+            label->setText(metrics.elidedText(name, Qt::ElideRight, width));
+            ellipsis = label->grab().toImage() == painted;
+        }
+        EXPECT_TRUE(ellipsis) << size.width() << ": the cut name has no \"…\"";
+    }
+}
+
+// The largest amount the close screen takes, and its change, in every
+// layout at every size it runs at (the touch layouts from 800 x 600): the
+// change line in view, whole, under the keys.
+TEST(CloseScreenLayout, TheChangeOfTheLargestPaymentStaysInView)
 {
     layoutcheck::DeskFont font;
     resetPaymentTypes();
     addPaymentType(QStringLiteral("Наличными"), PayType::PB_EMPTY, 0, true);
-    CashMainWidget window(QStringLiteral("USUAL_SCREEN"));
-    window.setPaymentSums(CashCurrency(45192), CashCurrency(0), CashCurrency(0), -1);
-    window.setCurrentIndexNum(FSM_CLOSECHEQUE);
-    window.closeChequeScreen()->amountLine()->setText(QStringLiteral("999999.99"));
-    window.closeChequeScreen()->addPayment();
-    window.resize(600, 440);
-    window.show();
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    for (const char *mode : {"USUAL_SCREEN", "TOUCH_SCREEN", "TOUCH_SCREEN_1", "ZK2W_SCREEN"}) {
+        for (const QSize size : {QSize(600, 440), QSize(800, 600), QSize(1024, 768)}) {
+            if (size.width() < 800 && qstrcmp(mode, "USUAL_SCREEN") != 0)
+                continue;
+            const std::string where = std::string(mode) + " " + std::to_string(size.width());
+            CashMainWidget window(QString::fromLatin1(mode));
+            window.setPaymentSums(CashCurrency(45192), CashCurrency(0), CashCurrency(0), -1);
+            window.setCurrentIndexNum(FSM_CLOSECHEQUE);
+            window.closeChequeScreen()->amountLine()->setText(QStringLiteral("999999.99"));
+            window.closeChequeScreen()->addPayment();
+            window.resize(size);
+            window.show();
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
 
-    const QString text = QStringLiteral("Всего получено : 999999.99;  сдача : 999548.07");
-    FlatTextLabel *line = nullptr;
-    for (FlatTextLabel *label : window.closeChequeScreen()->findChildren<FlatTextLabel *>())
-        if (label->text() == text)
-            line = label;
-    ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(line->wordWrap());
-    // Its text fits it, and nothing else gave up its room for it.
-    const QStringList faults = layoutcheck::faults(&window);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            const QString text = QStringLiteral("Всего получено : 999999.99;  сдача : 999548.07");
+            FlatTextLabel *line = nullptr;
+            for (FlatTextLabel *label : window.closeChequeScreen()->findChildren<FlatTextLabel *>())
+                if (label->text() == text)
+                    line = label;
+            ASSERT_NE(line, nullptr) << where;
+            EXPECT_TRUE(line->wordWrap()) << where;
+            EXPECT_TRUE(line->isVisible()) << where;
+            // Its text fits it, and nothing else gave up its room for it or covers it.
+            const QStringList faults = layoutcheck::faults(&window);
+            EXPECT_TRUE(faults.isEmpty()) << where << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    resetPaymentTypes();
+}
+
+// The touch layouts keep their keys' heights in the 600 x 440 window too
+// (the keypad's 45, "Метод Оплаты" 60, "Подытог" 120 and ZK2W's 180), so
+// they do not fit it: the demo starts them in a window of the screen's
+// size, and their receipt and close screens fit the smallest, 800 x 600.
+TEST(TouchLayoutsAt600x440, KeepTheirKeysHeightsAndNeedTheLargerWindow)
+{
+    layoutcheck::DeskFont font;
+    resetPaymentTypes();
+    addPaymentType(QStringLiteral("Наличными"), PayType::PB_EMPTY, 0, true);
+    const struct { const char *mode; int subtotal; } layouts[] = {
+        {"TOUCH_SCREEN", 120}, {"TOUCH_SCREEN_1", 120}, {"ZK2W_SCREEN", 180}};
+    for (const auto &l : layouts) {
+        CashMainWidget window(QString::fromLatin1(l.mode));
+        window.setPaymentSums(CashCurrency(45192), CashCurrency(0), CashCurrency(0), -1);
+        window.resize(600, 440);
+        window.show();
+        for (const CashStateId state : {FSM_CHEQUE, FSM_CLOSECHEQUE}) {
+            window.setCurrentIndexNum(state);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            const std::string where = std::string(l.mode) + " " + std::to_string(int(state));
+            QWidget *screen = state == FSM_CHEQUE ? static_cast<QWidget *>(window.chequeScreen())
+                                                  : static_cast<QWidget *>(window.closeChequeScreen());
+            int keys = 0;
+            for (const QPushButton *key : screen->findChildren<QPushButton *>()) {
+                const QString text = key->text();
+                const int height = text == QStringLiteral("Подытог") ? l.subtotal
+                    : text == QStringLiteral("Метод Оплаты")          ? 60
+                    : text.size() <= 2 || text == QStringLiteral("Ok") || text == QStringLiteral("Назад") ? 45
+                                                                          : 0;
+                if (height == 0)
+                    continue;
+                ++keys;
+                EXPECT_GE(key->minimumHeight(), height) << where << " \"" << text.toStdString() << "\"";
+            }
+            EXPECT_GE(keys, 12) << where << ": the keypad's keys";
+            const QSize needed = screen->minimumSizeHint();
+            EXPECT_GT(needed.height(), 440) << where << ": the test window would squeeze its keys";
+            EXPECT_LE(needed.height(), 600) << where << ": 800 x 600 holds it";
+        }
+    }
     resetPaymentTypes();
 }
 

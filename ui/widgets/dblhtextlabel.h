@@ -18,6 +18,8 @@ public:
     bool isHeaderHidden() const { return headerHidden; }
 
     QSize minimumSizeHint() const override;
+    // Where the label and the header parts are painted.
+    void partRects(QRect *label, QRect *head) const;
 
 signals:
     void clicked();
@@ -29,8 +31,6 @@ protected:
     QRect labelPartRect() const override;
 
 private:
-    void partRects(QRect *label, QRect *head) const;
-
     bool m_proportional = false;
     bool headerHidden = false;
 };

@@ -12,12 +12,11 @@ public:
                            Qt::WindowFlags f = Qt::WindowFlags());
 
     QSize minimumSizeHint() const override;
+    // Where the label and the header parts are painted.
+    void partRects(QRect *label, QRect *head) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     QRect labelPartRect() const override;
-
-private:
-    void partRects(QRect *label, QRect *head) const;
 };

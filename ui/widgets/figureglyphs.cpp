@@ -2,6 +2,7 @@
 
 #include "ui/widgets/labelpainting.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
@@ -108,7 +109,13 @@ void FigureGlyphs::drawLabelText(QPainter &painter, const QRect &rect, Qt::Align
     if (!wordWrap && pen.style() == Qt::SolidPattern && draw(painter, rect, alignment, text, shown, pen.color(), widget))
         return;
     painter.setFont(shown);
-    painter.drawText(rect, labelpainting::textFlags(alignment, wordWrap), text);
+    // A line too long for its room ends in "…", so the cashier sees it goes on.
+    const QFontMetrics metrics(shown, painter.device());
+    const int flags = labelpainting::textFlags(alignment, wordWrap);
+    const QString line = wordWrap || metrics.size(flags, text).width() <= rect.width()
+        ? text
+        : metrics.elidedText(text, Qt::ElideRight, rect.width(), Qt::TextShowMnemonic);
+    painter.drawText(rect, flags, line);
 }
 
 const QImage &FigureGlyphs::glyph(QChar c, qreal ascent, qreal height)

@@ -26,7 +26,8 @@ public:
               const QColor &colour, const QWidget &widget);
     // A label's text in the painter's pen: a figure as above, anything else
     // (or a wrapping label, or a pen that is not one colour) by drawText. A
-    // figure wider than the rectangle is drawn smaller until it fits; the
+    // figure wider than the rectangle is drawn smaller until it fits; any
+    // other single line wider than it is cut with "…" at its end. The
     // label's font stays as it is.
     void drawLabelText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, bool wordWrap,
                        const QString &text, const QFont &font, const QWidget &widget);

@@ -1,5 +1,9 @@
 #include "ui/widgets/screentexts.h"
 
+#include "ui/widgets/dblhtextlabel.h"
+#include "ui/widgets/dblvtextlabel.h"
+#include "ui/widgets/flattextlabel.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -80,6 +84,64 @@ void collect(QStringList &out, const QWidget *root, const QWidget *w)
     }
 }
 
+QString plainText(const QString &text) { return QString(text).remove(QChar::ObjectReplacementCharacter).simplified(); }
+
+// The side a text too long for its room runs out of.
+QString overflowSide(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return QStringLiteral("L");
+    if (alignment & Qt::AlignHCenter)
+        return QStringLiteral("LR");
+    return QStringLiteral("R");
+}
+
+void addPart(QStringList &out, const QWidget *origin, const QWidget *label, const QString &name, const QString &text,
+             const QRect &rect, int margin, Qt::Alignment alignment)
+{
+    const QString shown = plainText(text);
+    if (shown.isEmpty())
+        return;
+    const QRect drawn = rect.adjusted(margin, margin, -margin, -margin);
+    const QPoint at = label->mapTo(origin, drawn.topLeft());
+    out << QStringLiteral("%1=%2@%3,%4,%5,%6,%7")
+               .arg(plainText(name), shown)
+               .arg(at.x())
+               .arg(at.y())
+               .arg(drawn.width())
+               .arg(drawn.height())
+               .arg(overflowSide(alignment));
+}
+
+void collectParts(QStringList &out, const QWidget *root, const QWidget *origin, const QWidget *w)
+{
+    for (const QWidget *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || !child->isVisibleTo(root))
+            continue;
+        if (const auto *flat = qobject_cast<const FlatTextLabel *>(child)) {
+            const int h = flat->frame() / 2;
+            addPart(out, origin, flat, flat->objectName(), flat->text(), flat->rect().adjusted(h, h, -h - 1, -h - 1),
+                    flat->marginWidth(), flat->alignment());
+            continue;
+        }
+        QRect label, head;
+        bool withHeader = true;
+        if (const auto *v = qobject_cast<const DblVTextLabel *>(child)) {
+            v->partRects(&label, &head);
+        } else if (const auto *hl = qobject_cast<const DblHTextLabel *>(child)) {
+            hl->partRects(&label, &head);
+            withHeader = !hl->isHeaderHidden();
+        } else {
+            collectParts(out, root, origin, child);
+            continue;
+        }
+        const auto *two = static_cast<const DblTextLabel *>(child);
+        addPart(out, origin, two, two->header(), two->text(), label, two->margin(), two->labelAlignment());
+        if (withHeader)
+            addPart(out, origin, two, two->text(), two->header(), head, two->margin(), two->headerAlignment());
+    }
+}
+
 } // namespace
 
 namespace screentexts {
@@ -89,6 +151,14 @@ QStringList visible(const QWidget *root)
     QStringList out;
     if (root)
         collect(out, root, root);
+    return out;
+}
+
+QStringList parts(const QWidget *root, const QWidget *origin)
+{
+    QStringList out;
+    if (root && origin && (root == origin || origin->isAncestorOf(root)))
+        collectParts(out, root, origin, root);
     return out;
 }
 

@@ -13,4 +13,13 @@ namespace screentexts {
 
 QStringList visible(const QWidget *root);
 
+// The self-painted labels' parts in view under root, one entry each as
+// "<name>=<text>@<x>,<y>,<width>,<height>,<side>": the part's text, where it
+// is drawn in the coordinates of origin (root or a widget holding it; the
+// part within its margins) and the
+// side its text runs out of when too long ("L", "R", or "LR" when centred).
+// A two-part label's part is named by the other part's text (its caption:
+// "ИТОГ=451.92"); a one-part label by its object name, or not at all.
+QStringList parts(const QWidget *root, const QWidget *origin);
+
 } // namespace screentexts
