@@ -73,6 +73,12 @@ public:
     // error text) when that source cannot be read.
     bool refundsOf(const QString &saleId, QVector<RefundRecord> *out);
 
+    // Why the document cannot be returned as a sale (a refund, a void, a
+    // correction or no receipt at all); empty for a sale that can be.
+    static QString returnRefusal(const BaseDocument &document);
+    // The same for the loaded document; empty while none is loaded.
+    QString loadedReturnRefusal() const;
+
     const QVector<DocumentHeader> &headers() const { return m_headers; }
     QStringList cashNumbers() const { return m_cashNumbers; }
     QString errorText() const { return m_errorText; }
@@ -124,6 +130,9 @@ private:
     bool readReportFile(const QString &path, const std::function<void(const Ref_handle<BaseDocument> &)> &visit);
     void readReportDocuments(QXmlStreamReader &reader,
                              const std::function<void(const Ref_handle<BaseDocument> &)> &visit);
+    // A return's search on the server found nothing: why, when the typed id
+    // names a document of another kind there; empty otherwise.
+    QString serverReturnRefusal(const QString &shiftId, int cash, int number);
     bool serverRefundsOf(const QString &saleId, QVector<RefundRecord> *out);
     bool fileRefundsOf(const QString &saleId, QVector<RefundRecord> *out);
     const class ReceiptDocument *loadedReceipt() const;

@@ -6,6 +6,8 @@
 
 #include "support/deskwindow.h"
 
+#include "mongopeer.h"
+
 #include "reportsystem/receiptdocument.h"
 
 namespace {
@@ -13,10 +15,12 @@ namespace {
 class ReturnByReceiptTest : public DeskWindowTest
 {
 protected:
+    // What the demo's config.ini changes for the test.
+    virtual QList<QPair<QByteArray, QByteArray>> demoChanges() { return {}; }
     void SetUp() override
     {
         DeskWindowTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(prepareDemo());
+        ASSERT_NO_FATAL_FAILURE(prepareDemo(demoChanges()));
         ASSERT_NO_FATAL_FAILURE(startDesk());
         ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
     }
@@ -37,17 +41,24 @@ protected:
         ASSERT_TRUE(onReceiptScreen());
         ASSERT_EQ(cash->receipt()->itemCount(), lines) << seen();
     }
-    // F5 and 1, the refund in cash (the demo takes cards too), show the sum
-    // paid out, F2 prints it; Escape goes back.
-    void payOut(const QString &sum)
+    // F5 and 1, the refund in cash (the demo takes cards too): the sum to
+    // pay out is shown and the drawer read leaves the desk's keys free.
+    void chooseCash(const QString &sum)
     {
-        const int before = documents();
         key(Qt::Key_F5);
         ASSERT_EQ(screen(), window->refundMenuScreen()) << seen();
         key(Qt::Key_1);
         ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        deskkeys::settle();
         ASSERT_TRUE(shows(QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"))) << seen();
         EXPECT_TRUE(shows(sum)) << seen();
+        EXPECT_TRUE(cash->isFiscalPrinterIdle()) << "no list runs";
+    }
+    // The refund in cash, F2 prints it; Escape goes back.
+    void payOut(const QString &sum)
+    {
+        const int before = documents();
+        ASSERT_NO_FATAL_FAILURE(chooseCash(sum));
         keyAndPrint(Qt::Key_F2);
         ASSERT_TRUE(documentsReach(before + 1)) << seen();
         key(Qt::Key_Escape);
@@ -197,6 +208,136 @@ TEST_F(ReturnByReceiptTest, AReturnRestoredAfterARestartKeepsItsLinesAndNamesIts
     EXPECT_EQ(cash->receipt()->itemAt(1).quantity.value(), 0);
     ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
     EXPECT_EQ(lastRefund()->reference(), sale) << "the refund still counts against its sale";
+}
+
+// The text a return of a refund's id is refused with.
+QString refundRefusal(const QString &refundId)
+{
+    return QStringLiteral("Чек %1 — чек возврата.\nВернуть можно только чек продажи.").arg(refundId);
+}
+
+TEST_F(ReturnByReceiptTest, ARefundsOwnIdIsRefusedAsTheSaleToReturn)
+{
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    const QString sale = lastDocumentId();
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    const QString refund = lastDocumentId();
+    ASSERT_NE(refund, sale);
+    const int refunds = documents();
+    const int paperBefore = allPaper().size();
+
+    for (const Qt::Key item : {Qt::Key_4, Qt::Key_3}) {
+        ASSERT_NO_FATAL_FAILURE(loadReturn(item, refund));
+        ASSERT_NO_FATAL_FAILURE(refusedLoad(refundRefusal(refund)));
+    }
+    EXPECT_EQ(documents(), refunds);
+    EXPECT_FALSE(allPaper().mid(paperBefore).contains(QStringLiteral("ВОЗВРАТ ПРОДАЖИ")));
+    EXPECT_EQ(cash->shift().dayTotals().refundSum, CashCurrency(8990)) << "one refund against one sale";
+    EXPECT_EQ(cash->shift().dayTotals().refundCount, 1);
+}
+
+TEST_F(ReturnByReceiptTest, EscapeLeavesTheCashRefundStepAndTheReturnIsPaidOutLater)
+{
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    const QString sale = lastDocumentId();
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    ASSERT_NO_FATAL_FAILURE(chooseCash(QStringLiteral("89.90")));
+    const int before = documents();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(cash->receipt()->itemCount(), 1) << "the return stays as it was";
+    EXPECT_EQ(documents(), before);
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    EXPECT_EQ(lastRefund()->reference(), sale);
+}
+
+TEST_F(ReturnByReceiptTest, AReturnVoidedAtItsCashStepLeavesTheDeskWorking)
+{
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    const QString sale = lastDocumentId();
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    ASSERT_NO_FATAL_FAILURE(chooseCash(QStringLiteral("89.90")));
+
+    // Ctrl+F2 voids the return from its cash step.
+    const int before = documents();
+    keyAndPrint(Qt::Key_F2, Qt::ControlModifier);
+    if (screen() == window->messageScreen())
+        keyAndPrint(Qt::Key_Return);
+    ASSERT_TRUE(documentsReach(before + 1)) << seen();
+    deskkeys::settle();
+    if (!onReceiptScreen())
+        keyAndPrint(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(cash->receipt()->itemCount(), 0);
+    EXPECT_TRUE(cash->isFiscalPrinterIdle()) << seen();
+
+    // The desk works on: a cash in, a sale, and the return after all.
+    keyAndPrint(Qt::Key_F6, Qt::ControlModifier);
+    ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Внесение"))) << seen();
+    type(QStringLiteral("500"));
+    enter();
+    ASSERT_TRUE(documentsReach(before + 2)) << seen();
+    deskkeys::settle();
+    ASSERT_TRUE(onReceiptScreen());
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1002")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("25.50")));
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    EXPECT_EQ(lastRefund()->reference(), sale);
+}
+
+// The same desk with a report server: the tests' MongoDB peer, which the
+// desk's sending thread fills and the return's search asks.
+class ReturnOnServerTest : public ReturnByReceiptTest
+{
+protected:
+    QList<QPair<QByteArray, QByteArray>> demoChanges() override
+    {
+        if (!server.started())
+            return {};
+        return {{"UseMongoServer=0\n", "UseMongoServer=1\nMongoHostName=" + server.host().toLatin1()
+                                          + "\nMongoOperationTimeout=2000\n"}};
+    }
+    // The server holds this many documents of the desk.
+    bool serverHolds(int count)
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return server.commands(QStringLiteral("update")).size() >= count;
+        }, testsupport::kDeviceMs);
+    }
+
+    MongoPeer server;
+};
+
+TEST_F(ReturnOnServerTest, ARefundsOwnIdIsRefusedAsTheSaleToReturn)
+{
+    ASSERT_TRUE(server.started());
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    const QString sale = lastDocumentId();
+    ASSERT_TRUE(serverHolds(1));
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    const QString refund = lastDocumentId();
+    ASSERT_TRUE(serverHolds(2));
+    const int refunds = documents();
+
+    for (const Qt::Key item : {Qt::Key_4, Qt::Key_3}) {
+        ASSERT_NO_FATAL_FAILURE(loadReturn(item, refund));
+        ASSERT_NO_FATAL_FAILURE(refusedLoad(refundRefusal(refund)));
+    }
+    // The sale itself is found on the server, and its refund with it.
+    ASSERT_NO_FATAL_FAILURE(loadReturn(Qt::Key_4, sale));
+    ASSERT_NO_FATAL_FAILURE(refusedLoad(QStringLiteral("По чеку уже возвращено:\nМолоко 3,2% 1 л — 1.000\n"
+                                                       "Вернуть по нему больше нечего.")));
+    EXPECT_EQ(documents(), refunds);
+    EXPECT_EQ(cash->shift().dayTotals().refundCount, 1);
 }
 
 } // namespace
