@@ -661,10 +661,9 @@ void ShiftReports::finishCashRead()
     // list ends its operation on the same signal.
     reportsCashRun_.drop();
     cashOutCashRun_.drop();
-    // The figure is the cash-out screen's, whichever menu started the
-    // reading; on any other screen it waits in the totals.
-    if (frame_.window().currentStateId() == FSM_CASH_OUT)
-        showDrawerCash();
+    // The screen offers the figure only to a cash out, and never over
+    // digits typed meanwhile.
+    showDrawerCash();
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }
 
