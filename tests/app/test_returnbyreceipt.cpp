@@ -8,7 +8,12 @@
 
 #include "mongopeer.h"
 
+#include "core/typedamount.h"
 #include "reportsystem/receiptdocument.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -17,10 +22,13 @@ class ReturnByReceiptTest : public DeskWindowTest
 protected:
     // What the demo's config.ini changes for the test.
     virtual QList<QPair<QByteArray, QByteArray>> demoChanges() { return {}; }
+    // Goods of the test's own beside the demo's, written before the start.
+    virtual void prepareGoods() {}
     void SetUp() override
     {
         DeskWindowTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(prepareDemo(demoChanges()));
+        ASSERT_NO_FATAL_FAILURE(prepareGoods());
         ASSERT_NO_FATAL_FAILURE(startDesk());
         ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
     }
@@ -82,6 +90,14 @@ protected:
     {
         type(code);
         enter();
+    }
+    // One milk sold and paid in cash, its full return loaded; sale is its id.
+    void milkReturnLoaded(QString *sale)
+    {
+        ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+        ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+        *sale = lastDocumentId();
+        ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, *sale, 1));
     }
     const ReceiptDocument *lastRefund() const
     {
@@ -218,10 +234,8 @@ QString refundRefusal(const QString &refundId)
 
 TEST_F(ReturnByReceiptTest, ARefundsOwnIdIsRefusedAsTheSaleToReturn)
 {
-    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
-    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
-    const QString sale = lastDocumentId();
-    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    QString sale;
+    ASSERT_NO_FATAL_FAILURE(milkReturnLoaded(&sale));
     ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
     const QString refund = lastDocumentId();
     ASSERT_NE(refund, sale);
@@ -240,10 +254,8 @@ TEST_F(ReturnByReceiptTest, ARefundsOwnIdIsRefusedAsTheSaleToReturn)
 
 TEST_F(ReturnByReceiptTest, EscapeLeavesTheCashRefundStepAndTheReturnIsPaidOutLater)
 {
-    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
-    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
-    const QString sale = lastDocumentId();
-    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    QString sale;
+    ASSERT_NO_FATAL_FAILURE(milkReturnLoaded(&sale));
     ASSERT_NO_FATAL_FAILURE(chooseCash(QStringLiteral("89.90")));
     const int before = documents();
     key(Qt::Key_Escape);
@@ -256,10 +268,8 @@ TEST_F(ReturnByReceiptTest, EscapeLeavesTheCashRefundStepAndTheReturnIsPaidOutLa
 
 TEST_F(ReturnByReceiptTest, AReturnVoidedAtItsCashStepLeavesTheDeskWorking)
 {
-    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
-    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
-    const QString sale = lastDocumentId();
-    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    QString sale;
+    ASSERT_NO_FATAL_FAILURE(milkReturnLoaded(&sale));
     ASSERT_NO_FATAL_FAILURE(chooseCash(QStringLiteral("89.90")));
 
     // Ctrl+F2 voids the return from its cash step.
@@ -289,6 +299,71 @@ TEST_F(ReturnByReceiptTest, AReturnVoidedAtItsCashStepLeavesTheDeskWorking)
     ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
     ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
     EXPECT_EQ(lastRefund()->reference(), sale);
+}
+
+// The demo's milk at two prices, the cashier choosing one for each line.
+class TwoPriceReturnTest : public ReturnByReceiptTest
+{
+protected:
+    void prepareGoods() override
+    {
+        QJsonDocument goods = QJsonDocument::fromJson(
+            testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/data/goods.json")));
+        QJsonObject root = goods.object();
+        QJsonArray list = root.value(QStringLiteral("goods")).toArray();
+        for (int i = 0; i < list.size(); ++i) {
+            QJsonObject good = list.at(i).toObject();
+            if (good.value(QStringLiteral("code")).toString() != QLatin1String("1001"))
+                continue;
+            good.insert(QStringLiteral("prices"), QJsonArray{QJsonObject{{QStringLiteral("price"), 1000}},
+                                                             QJsonObject{{QStringLiteral("price"), 10000}}});
+            list.replace(i, good);
+        }
+        root.insert(QStringLiteral("goods"), list);
+        const QString path = m_dir.file(QStringLiteral("twoprices.json"));
+        ASSERT_TRUE(testsupport::writeAll(path, QJsonDocument(root).toJson()));
+        QString written;
+        QString error;
+        ASSERT_TRUE(DataFileWriter::writeToFolder(QStringLiteral("exchange"), path, &written, &error))
+            << error.toStdString();
+    }
+    // The milk typed, then the price by its digit.
+    void sellAt(Qt::Key price)
+    {
+        const int lines = cash->receipt()->itemCount();
+        type(QStringLiteral("1001"));
+        enter();
+        ASSERT_EQ(window->currentStateId(), FSM_SALEPRICE) << seen();
+        key(price);
+        ASSERT_TRUE(onReceiptScreen());
+        ASSERT_EQ(cash->receipt()->itemCount(), lines + 1) << seen();
+    }
+};
+
+TEST_F(TwoPriceReturnTest, TwoPartialReturnsGiveBackEachLineAtItsOwnPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(sellAt(Qt::Key_1));
+    ASSERT_NO_FATAL_FAILURE(sellAt(Qt::Key_2));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("200"), QStringLiteral("90.00")));
+    const QString sale = lastDocumentId();
+
+    // Each return scans one milk; the scan takes the last open line.
+    qint64 paidBack = 0;
+    for (const char *sum : {"100.00", "10.00"}) {
+        ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_3, sale, 2));
+        ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("1001")));
+        if (window->currentStateId() == FSM_SALEPRICE)
+            key(Qt::Key_1);
+        ASSERT_TRUE(onReceiptScreen());
+        ASSERT_NO_FATAL_FAILURE(payOut(QString::fromLatin1(sum)));
+        EXPECT_EQ(refundTotal(), currencyFromText(QString::fromLatin1(sum)).value()) << sum;
+        paidBack += refundTotal();
+    }
+    EXPECT_EQ(paidBack, 11000) << "the sale's 110.00, once";
+
+    ASSERT_NO_FATAL_FAILURE(loadReturn(Qt::Key_3, sale));
+    ASSERT_NO_FATAL_FAILURE(refusedLoad(QStringLiteral("По чеку уже возвращено:\nМолоко 3,2% 1 л — 2.000\n"
+                                                       "Вернуть по нему больше нечего.")));
 }
 
 // The same desk with a report server: the tests' MongoDB peer, which the
