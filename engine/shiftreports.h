@@ -122,10 +122,10 @@ public:
 
 private:
 
-    // Hands the window the cash in the drawer read for the report menu or
-    // the cash-out screen.
     // A document other than a receipt begins the new day after a Z report.
     void startDayAfterZ();
+    // Hands the window the cash in the drawer read for the report menu or
+    // the cash-out screen.
     void finishCashRead();
     void showDrawerCash();
     // afterRunningList: with another list running, the reading is done at
