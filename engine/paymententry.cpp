@@ -606,7 +606,7 @@ PaymentEntry::LoadedLine PaymentEntry::buildLoadedLine(const DocReceiptItem &lin
     GoodsRecord &goods = built.product.goods;
     goods.code = line.keyCode();
     goods.name = line.name();
-    goods.price = format > 0 ? line.priceDiscounted() : line.price();
+    goods.price = ReturnedGoods::priceOf(line, format);
     if (!known.goods.code.isEmpty()) {
         goods.vatRate = known.goods.vatRate;
         goods.flags = known.goods.flags;
@@ -640,18 +640,19 @@ void PaymentEntry::finishLoad(int receiptType)
 void PaymentEntry::loadReceiptRefund(int operation)
 {
     DocQueryController &query = documents_.query;
-    // A sale is returned at most once in all: what earlier refunds took is
-    // no longer there to return.
+    // Only a sale is returned, and at most once in all: what earlier refunds
+    // took is no longer there to return.
     const QVector<DocReceiptItem> saleLines = query.loadedReceiptItems();
+    const int format = query.loadedDocumentFormat();
     ReturnedGoods &returned = documents_.returnedGoods;
-    QString refusal;
-    if (!returned.collect(query, documents_.storage, query.loadedDocumentId(), &refusal)
-        || !(refusal = returned.refusal(operation, saleLines)).isEmpty()) {
+    QString refusal = query.loadedReturnRefusal();
+    if (!refusal.isEmpty() || !returned.collect(query, documents_.storage, query.loadedDocumentId(), &refusal)
+        || !(refusal = returned.refusal(operation, saleLines, format)).isEmpty()) {
         query.releaseLoadedDocument();
         frame_.showRefusal(QStringLiteral("Внимание"), refusal);
         return;
     }
-    const QVector<CashQuantity> returnedBefore = returned.perLine(saleLines);
+    const QVector<CashQuantity> returnedBefore = returned.perLine(saleLines, format);
     moduleHooks_.refundSourceLoaded(query);
     if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
         return;
@@ -659,7 +660,6 @@ void PaymentEntry::loadReceiptRefund(int operation)
     sale_.setInfoText(QStringLiteral("Возврат продажи"));
     frame_.refreshHeaderView();
     receipt_.setSourceDocumentId(query.loadedDocumentId());
-    const int format = query.loadedDocumentFormat();
     bool ok = true;
     int position = 0;
     for (const DocReceiptItem &line : saleLines) {
@@ -806,9 +806,12 @@ bool PaymentEntry::prepareSaleRetClose()
         return false;
     }
     fiscalPrinter_.progressEnabled = false;
+    // The keys wait for the reading, and for nothing after it.
     sale_.setPrinterBusy(true);
-    if (!saleRetCashRun_.start(PrinterRun::Now))
+    if (!saleRetCashRun_.start(PrinterRun::Now)) {
+        sale_.setPrinterBusy(false);
         return false;
+    }
     frame_.showCustomerDisplayText(QStringLiteral("ВОЗВРАТ  ПРОДАЖИ"), true);
     return true;
 }
@@ -885,6 +888,7 @@ void PaymentEntry::finishPrepareServiceRetClose(int errors)
 void PaymentEntry::finishPrepareSaleRetClose(int errors)
 {
     saleRetCashRun_.drop();
+    sale_.setPrinterBusy(false);
     if (errors != 0)
         return;
     const CashCurrency total = receipt_.receiptTotal(0);

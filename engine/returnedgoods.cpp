@@ -27,6 +27,7 @@ bool ReturnedGoods::collect(DocQueryController &query, const DocumentStorage &st
 {
     m_saleId = saleId;
     m_returned.clear();
+    m_lines.clear();
     QVector<RefundRecord> records;
     if (!query.refundsOf(saleId, &records)) {
         if (error)
@@ -49,29 +50,68 @@ bool ReturnedGoods::collect(DocQueryController &query, const DocumentStorage &st
             if (it == m_returned.end())
                 it = m_returned.insert(m_returned.end(), Returned{line.keyCode(), mark, line.name(), 0});
             it->quantity += line.qty().value();
+            // A refund's own lines are built at its sale's price, with no
+            // discount of their own: their net price is what they paid back.
+            const CashCurrency paid = line.priceDiscounted().value() != 0 ? line.priceDiscounted() : line.price();
+            m_lines.append(RefundedLine{line.keyCode(), mark, paid.value(), line.qty().value()});
         }
     }
     return true;
 }
 
-QVector<CashQuantity> ReturnedGoods::perLine(const QVector<DocReceiptItem> &saleLines) const
+CashCurrency ReturnedGoods::priceOf(const DocReceiptItem &line, int format)
 {
-    QVector<Returned> left = m_returned;
-    QVector<CashQuantity> shares;
-    for (const DocReceiptItem &line : saleLines) {
-        if (!copiedByReturn(line))
-            continue;
-        qint32 share = 0;
-        const QString mark = markOf(line);
-        for (Returned &r : left) {
-            if (r.code != line.keyCode() || r.mark != mark)
-                continue;
-            share = std::min(r.quantity, std::max(line.qty().value(), 0));
-            r.quantity -= share;
-            break;
+    return format > 0 ? line.priceDiscounted() : line.price();
+}
+
+QVector<CashQuantity> ReturnedGoods::perLine(const QVector<DocReceiptItem> &saleLines, int format) const
+{
+    QVector<DocReceiptItem> lines;
+    for (const DocReceiptItem &line : saleLines)
+        if (copiedByReturn(line))
+            lines.append(line);
+    QVector<qint32> taken(lines.size(), 0);
+    const auto open = [&](int i) { return std::max(lines.at(i).qty().value(), 0) - taken.at(i); };
+    // Gives the quantity to the candidates (in sale order) as a scan on the
+    // return takes it; what none of them has left comes back.
+    const auto credit = [&](QVector<int> candidates, qint32 quantity) {
+        for (int k = candidates.size() - 1; k >= 0; --k) {
+            if (open(candidates.at(k)) == quantity) {
+                taken[candidates.at(k)] += quantity;
+                return 0;
+            }
         }
-        shares.append(CashQuantity(share));
+        std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return open(a) > open(b); });
+        for (int i : qAsConst(candidates)) {
+            const qint32 share = std::min(quantity, open(i));
+            taken[i] += share;
+            quantity -= share;
+        }
+        return quantity;
+    };
+    const auto candidates = [&](const RefundedLine &r, bool byPrice) {
+        QVector<int> out;
+        for (int i = 0; i < lines.size(); ++i) {
+            const DocReceiptItem &line = lines.at(i);
+            if (line.keyCode() == r.code && markOf(line) == r.mark && open(i) > 0
+                && (!byPrice || priceOf(line, format).value() == r.unitPrice))
+                out.append(i);
+        }
+        return out;
+    };
+    QVector<RefundedLine> unplaced;
+    for (RefundedLine r : m_lines) {
+        r.quantity = credit(candidates(r, true), r.quantity);
+        if (r.quantity > 0)
+            unplaced.append(r);
     }
+    // A refund line no line of its price took (a sale repriced in its
+    // document, say) still counts against its goods and marks.
+    for (const RefundedLine &r : qAsConst(unplaced))
+        credit(candidates(r, false), r.quantity);
+    QVector<CashQuantity> shares;
+    for (qint32 quantity : qAsConst(taken))
+        shares.append(CashQuantity(quantity));
     return shares;
 }
 
@@ -92,11 +132,11 @@ QString ReturnedGoods::returnedText() const
     return lines.join(QLatin1Char('\n'));
 }
 
-QString ReturnedGoods::refusal(int operation, const QVector<DocReceiptItem> &saleLines) const
+QString ReturnedGoods::refusal(int operation, const QVector<DocReceiptItem> &saleLines, int format) const
 {
     if (m_returned.isEmpty())
         return QString();
-    const QVector<CashQuantity> returned = perLine(saleLines);
+    const QVector<CashQuantity> returned = perLine(saleLines, format);
     bool rest = false;
     int i = 0;
     for (const DocReceiptItem &line : saleLines) {

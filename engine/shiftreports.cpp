@@ -399,10 +399,17 @@ bool ShiftReports::queueShiftReads(int documentNumber)
     return ok;
 }
 
+void ShiftReports::startDayAfterZ()
+{
+    if (shift_.startDayAfterZ(&salesStorage_))
+        docNumber_.setDateText(shift_.shiftId());
+}
+
 bool ShiftReports::processXreport()
 {
     if (!modeGuard_.isPassive() || !login_.checkNoOpenDocument(kXReportRight) || !login_.checkOperationRights(kXReportRight))
         return false;
+    startDayAfterZ();
     validateDocNumber(false);
     const int d = int(docNumber_.value());
     const CashierRecord &op = sale_.cashier().cashier();
@@ -453,6 +460,7 @@ bool ShiftReports::processZreport()
     const QString source = QStringLiteral("Cash::processZreport");
     if (!modeGuard_.isPassive() || !login_.checkNoOpenDocument(kZReportRight) || !login_.checkOperationRights(kZReportRight))
         return false;
+    startDayAfterZ();
     validateDocNumber(false);
     const int d = int(docNumber_.value());
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_CRIT,
@@ -653,6 +661,8 @@ void ShiftReports::finishCashRead()
     // list ends its operation on the same signal.
     reportsCashRun_.drop();
     cashOutCashRun_.drop();
+    // The screen offers the figure only to a cash out, and never over
+    // digits typed meanwhile.
     showDrawerCash();
     logMessage(kGuardCategory, LOG_INFO, QString(), QStringLiteral("Cash::finishCashRead"));
 }
@@ -761,6 +771,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
         showFiscalNotReadyMessage();
         return false;
     }
+    startDayAfterZ();
     const int d = int(docNumber_.value());
     const CashierRecord &op = sale_.cashier().cashier();
     bool ok = fiscalPrinter_.beginDocument(unsigned(d));

@@ -124,6 +124,8 @@ private:
     // The refusal of the report by dates while the printer's shift is open.
     void showFiscalReportShiftOpen();
 
+    // A document other than a receipt begins the new day after a Z report.
+    void startDayAfterZ();
     // Hands the window the cash in the drawer read for the report menu or
     // the cash-out screen.
     void finishCashRead();

@@ -201,6 +201,16 @@ bool Shift::openIfClosed(bool &limitReached, SalesStorage *sales)
     return true;
 }
 
+bool Shift::startDayAfterZ(SalesStorage *sales)
+{
+    // A Z report leaves a waiting record behind it; until a receipt opens
+    // that record, the day may still change under it.
+    if (m_records.isEmpty() || current().isOpen() || !needsNewShift())
+        return false;
+    startNewShift(sales);
+    return true;
+}
+
 void Shift::startNewShift(SalesStorage *sales)
 {
     refreshShiftId();

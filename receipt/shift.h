@@ -77,6 +77,10 @@ public:
     bool writeReportFile(SalesStorage *sales);
 
     bool refreshShiftId();
+    // After a Z report the day's next document of any kind, not only a
+    // receipt, begins the new day once the day's name has changed; true
+    // when it did. On the same day nothing changes.
+    bool startDayAfterZ(SalesStorage *sales);
     bool isNearMidnight() const;
     bool isShiftIdOutdated() const;
     void startNewShift(SalesStorage *sales);

@@ -37,6 +37,44 @@ enum MaskBit {
 
 const char *const kNotAllFound = QT_TRANSLATE_NOOP("DocQueryController", "Найдены не все документы. Уточните условия поиска.");
 const char *const kNotAllRefundsRead = QT_TRANSLATE_NOOP("DocQueryController", "Прочитаны не все возвраты чека.");
+// Each type bit of a search mask, the document kind it selects and the
+// kind's name in the report server's documents.
+struct TypeBit
+{
+    int bit;
+    int kind;
+    const char *name;
+};
+const TypeBit kTypeBits[] = {
+    {MB_SALE, ReportSystem::DK_SALE, "sale"},          {MB_REFUND, ReportSystem::DK_REFUND, "refund"},
+    {MB_CASHIN, ReportSystem::DK_CASHIN, "cashin"},    {MB_CASHOUT, ReportSystem::DK_CASHOUT, "cashout"},
+    {MB_XREPORT, ReportSystem::DK_XREPORT, "xreport"}, {MB_ZREPORT, ReportSystem::DK_ZREPORT, "zreport"},
+};
+
+// Whether the mask lets a document of this kind through, as the server's
+// query built from it does. A report file keeps its cancelled receipts out
+// unless the mask asks for them alone.
+bool selectedByMask(int mask, int kind, bool cancelled)
+{
+    if (cancelled != bool(mask & MB_VOID_ONLY))
+        return false;
+    const int types = mask & MB_ALL_TYPES;
+    if (types == 0 || types == MB_ALL_TYPES)
+        return true;
+    for (const TypeBit &t : kTypeBits)
+        if (t.kind == kind)
+            return types & t.bit;
+    return false;
+}
+
+bool isReturnOperation(DocFacility::DocOperation operation)
+{
+    return operation == DocFacility::DO_FULL_REFUND || operation == DocFacility::DO_PARTIAL_REFUND;
+}
+
+// A few documents share an id at most (a receipt and its void, a restart's
+// copy): the ones after these tell nothing more.
+constexpr int kMaxExplained = 16;
 
 QByteArray utf8(const QString &text)
 {
@@ -209,6 +247,8 @@ void DocQueryController::slotGetDocument(const QString &shift, int cash, int doc
         m_cardFilter = receiptId;
     }
     const int found = fetchDocuments(shiftId, cashNumber, number, m_cardFilter, source);
+    if (found == 0 && m_errorText.isEmpty() && m_searchedServer)
+        m_errorText = serverReturnRefusal(shiftId, cashNumber, number);
     if (found == 0) {
         if (!m_errorText.isEmpty()) {
             if (m_view)
@@ -253,19 +293,15 @@ void DocQueryController::buildQuery(bson_t *builder, int mask)
     const int types = mask & MB_ALL_TYPES;
     if (types == 0 || types == MB_ALL_TYPES)
         return;
-    const std::pair<int, const char *> table[] = {
-        {MB_SALE, "sale"},       {MB_REFUND, "refund"},   {MB_CASHIN, "cashin"},
-        {MB_CASHOUT, "cashout"}, {MB_XREPORT, "xreport"}, {MB_ZREPORT, "zreport"},
-    };
     bson_t type;
     bson_t in;
     BSON_APPEND_DOCUMENT_BEGIN(builder, "type", &type);
     BSON_APPEND_ARRAY_BEGIN(&type, "$in", &in);
     int i = 0;
-    for (const auto &t : table) {
-        if (types & t.first) {
+    for (const TypeBit &t : kTypeBits) {
+        if (types & t.bit) {
             const QByteArray key = QByteArray::number(i++);
-            BSON_APPEND_UTF8(&in, key.constData(), t.second);
+            BSON_APPEND_UTF8(&in, key.constData(), t.name);
         }
     }
     bson_append_array_end(&type, &in);
@@ -357,18 +393,26 @@ int DocQueryController::loadReportFileDocument(const QString &shiftId, int cash,
         m_headerModel->reset();
         return 0;
     }
-    const bool read = readReportFile(path, [this, number](const Ref_handle<BaseDocument> &document) {
+    // The operation's mask applies here as on the server: a return finds
+    // sales only. What a typed number found but the mask left out says why.
+    QString leftOut;
+    const bool read = readReportFile(path, [this, number, &leftOut](const Ref_handle<BaseDocument> &document) {
+        if (number != -1 && number != document->documentNumber())
+            return;
         const int type = document->type.value();
         const bool receipt = type == ReportSystem::DK_SALE || type == ReportSystem::DK_REFUND;
-        if (receipt && !document->isCancelled() && !document->isCorrection()
-            && (number == -1 || number == document->documentNumber()))
+        if (receipt && !document->isCorrection() && selectedByMask(m_typeMask, type, document->isCancelled()))
             m_reportDocuments.append(document);
+        else if (number != -1 && leftOut.isEmpty())
+            leftOut = returnRefusal(*document);
     });
     if (!read) {
         m_reportDocuments.clear();
         m_headerModel->reset();
         return 0;
     }
+    if (m_reportDocuments.isEmpty() && isReturnOperation(m_operation) && !leftOut.isEmpty())
+        m_errorText = leftOut;
     for (const Ref_handle<BaseDocument> &document : qAsConst(m_reportDocuments)) {
         if (!dynamic_cast<const ReceiptDocument *>(document.get())) {
             std::printf("casting error\n");
@@ -523,6 +567,53 @@ bool DocQueryController::fileRefundsOf(const QString &saleId, QVector<RefundReco
             return false;
     }
     return true;
+}
+
+QString DocQueryController::returnRefusal(const BaseDocument &document)
+{
+    const QString onlySales = QStringLiteral("\nВернуть можно только чек продажи.");
+    const QString id = document.documentId();
+    const int type = document.type.value();
+    if (type == ReportSystem::DK_REFUND)
+        return QStringLiteral("Чек %1 — чек возврата.").arg(id) + onlySales;
+    if (type != ReportSystem::DK_SALE)
+        return QStringLiteral("Документ %1 — не чек.").arg(id) + onlySales;
+    if (document.isCorrection())
+        return QStringLiteral("Чек %1 — чек коррекции.").arg(id) + onlySales;
+    if (document.isCancelled())
+        return QStringLiteral("Чек %1 аннулирован.").arg(id) + onlySales;
+    return QString();
+}
+
+QString DocQueryController::loadedReturnRefusal() const
+{
+    return m_loaded.isBound() ? returnRefusal(*m_loaded) : QString();
+}
+
+QString DocQueryController::serverReturnRefusal(const QString &shiftId, int cash, int number)
+{
+    if (!isReturnOperation(m_operation) || shiftId.isEmpty() || cash < 0 || number < 0)
+        return QString();
+    QElapsedTimer searchClock;
+    searchClock.start();
+    std::unique_ptr<MongoCursor> cursor = m_client->query(shiftId, cash, number);
+    if (!cursor)
+        return QString();
+    QString refusal;
+    QString failure;
+    readCursor(*cursor, searchClock, [&refusal](const bson_t *object) {
+        if (!refusal.isEmpty() || object->len <= kEmptyBsonSize || object->len > kMaxBsonSize)
+            return true;
+        ReportSystem::DocumentType type;
+        type.readBsonOrEmpty(object);
+        BaseDocument *read = nullptr;
+        if (DocumentStorage::documentFromBson(object, type.value(), &read)) {
+            const Ref_handle<BaseDocument> document(read);
+            refusal = returnRefusal(*document);
+        }
+        return true;
+    }, &failure, kMaxExplained);
+    return refusal;
 }
 
 void DocQueryController::setLoadedDocument(BaseDocument *document)

@@ -80,6 +80,11 @@ public:
     static constexpr int kSearchDeadlineTimeouts = 3;
     // The last server search stopped at its bound while more were there.
     bool searchWasBounded() const { return m_searchBounded; }
+    // Why the document cannot be returned as a sale (a refund, a void, a
+    // correction or no receipt at all); empty for a sale that can be.
+    static QString returnRefusal(const BaseDocument &document);
+    // The same for the loaded document; empty while none is loaded.
+    QString loadedReturnRefusal() const;
 
     const QVector<DocumentHeader> &headers() const { return m_headers; }
     QStringList cashNumbers() const { return m_cashNumbers; }
@@ -132,6 +137,9 @@ private:
     bool readReportFile(const QString &path, const std::function<void(const Ref_handle<BaseDocument> &)> &visit);
     void readReportDocuments(QXmlStreamReader &reader,
                              const std::function<void(const Ref_handle<BaseDocument> &)> &visit);
+    // A return's search on the server found nothing: why, when the typed id
+    // names a document of another kind there; empty otherwise.
+    QString serverReturnRefusal(const QString &shiftId, int cash, int number);
     bool serverRefundsOf(const QString &saleId, QVector<RefundRecord> *out);
     // How a server search's reading of its cursor ended.
     enum class CursorEnd { Finished, Failed, Bounded };

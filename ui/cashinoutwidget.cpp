@@ -57,6 +57,7 @@ CashInOutWidget::CashInOutWidget(QWidget *parent)
 void CashInOutWidget::setType(int kind)
 {
     amountEdit->clear();
+    m_shownCash.clear();
     amountReset();
     if (kind == DLG_CASH_OUT) {
         titleLabel->setText(tr("Выплата"));
@@ -71,14 +72,23 @@ void CashInOutWidget::setType(int kind)
 void CashInOutWidget::prepareCashOut(const CashCurrency &drawerCash, bool hide)
 {
     m_drawerCash = drawerCash;
-    if (hide) {
+    // A reading may end on any screen and at any time: its figure is a cash
+    // out's to offer, and digits the cashier typed are never replaced.
+    const bool typed = !amountEdit->text().isEmpty() && amountEdit->text() != m_shownCash;
+    if (hide || m_type != DLG_CASH_OUT) {
         drawerLabel->setText(QString());
-        amountEdit->clear();
-        amountReset();
+        if (!typed) {
+            amountEdit->clear();
+            m_shownCash.clear();
+            amountReset();
+        }
         return;
     }
     drawerLabel->setText(tr("Наличность в кассе : ") + drawerCash.toString());
-    amountEdit->setText(drawerCash.toString());
+    if (typed)
+        return;
+    m_shownCash = drawerCash.toString();
+    amountEdit->setText(m_shownCash);
     amountEdit->selectAll();
     amountReset();
 }

@@ -54,4 +54,7 @@ private:
     QVBoxLayout *mainLayout = nullptr;
     int m_type = DLG_CASH_IN;
     CashCurrency m_drawerCash;
+    // The drawer's figure as the amount line was given it; other text there
+    // was typed.
+    QString m_shownCash;
 };

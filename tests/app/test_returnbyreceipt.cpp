@@ -8,17 +8,29 @@
 
 #include "cardpayment/cardpayment.h"
 #include "engine/cash.h"
+#include "mongopeer.h"
+
+#include "core/typedamount.h"
 #include "reportsystem/receiptdocument.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
 class ReturnByReceiptTest : public DeskWindowTest
 {
 protected:
+    // What the demo's config.ini changes for the test.
+    virtual QList<QPair<QByteArray, QByteArray>> demoChanges() { return {}; }
+    // Goods of the test's own beside the demo's, written before the start.
+    virtual void prepareGoods() {}
     void SetUp() override
     {
         DeskWindowTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(prepareDemo());
+        ASSERT_NO_FATAL_FAILURE(prepareDemo(demoChanges()));
+        ASSERT_NO_FATAL_FAILURE(prepareGoods());
         ASSERT_NO_FATAL_FAILURE(startDesk());
         ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("123456"), QStringLiteral("Демо Кассир")));
     }
@@ -39,17 +51,24 @@ protected:
         ASSERT_TRUE(onReceiptScreen());
         ASSERT_EQ(cash->receipt()->itemCount(), lines) << seen();
     }
-    // F5 and 1, the refund in cash (the demo takes cards too), show the sum
-    // paid out, F2 prints it; Escape goes back.
-    void payOut(const QString &sum)
+    // F5 and 1, the refund in cash (the demo takes cards too): the sum to
+    // pay out is shown and the drawer read leaves the desk's keys free.
+    void chooseCash(const QString &sum)
     {
-        const int before = documents();
         key(Qt::Key_F5);
         ASSERT_EQ(screen(), window->refundMenuScreen()) << seen();
         key(Qt::Key_1);
         ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        deskkeys::settle();
         ASSERT_TRUE(shows(QStringLiteral("Для печати чека возврата продажи нажмите ИТОГ"))) << seen();
         EXPECT_TRUE(shows(sum)) << seen();
+        EXPECT_TRUE(cash->isFiscalPrinterIdle()) << "no list runs";
+    }
+    // The refund in cash, F2 prints it; Escape goes back.
+    void payOut(const QString &sum)
+    {
+        const int before = documents();
+        ASSERT_NO_FATAL_FAILURE(chooseCash(sum));
         keyAndPrint(Qt::Key_F2);
         ASSERT_TRUE(documentsReach(before + 1)) << seen();
         key(Qt::Key_Escape);
@@ -73,6 +92,14 @@ protected:
     {
         type(code);
         enter();
+    }
+    // One milk sold and paid in cash, its full return loaded; sale is its id.
+    void milkReturnLoaded(QString *sale)
+    {
+        ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+        ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+        *sale = lastDocumentId();
+        ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, *sale, 1));
     }
     const ReceiptDocument *lastRefund() const
     {
@@ -234,6 +261,195 @@ TEST_F(ReturnByReceiptTest, AReturnRestoredAfterARestartKeepsItsLinesAndNamesIts
     EXPECT_EQ(cash->receipt()->itemAt(1).quantity.value(), 0);
     ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
     EXPECT_EQ(lastRefund()->reference(), sale) << "the refund still counts against its sale";
+}
+
+// The text a return of a refund's id is refused with.
+QString refundRefusal(const QString &refundId)
+{
+    return QStringLiteral("Чек %1 — чек возврата.\nВернуть можно только чек продажи.").arg(refundId);
+}
+
+TEST_F(ReturnByReceiptTest, ARefundsOwnIdIsRefusedAsTheSaleToReturn)
+{
+    QString sale;
+    ASSERT_NO_FATAL_FAILURE(milkReturnLoaded(&sale));
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    const QString refund = lastDocumentId();
+    ASSERT_NE(refund, sale);
+    const int refunds = documents();
+    const int paperBefore = allPaper().size();
+
+    for (const Qt::Key item : {Qt::Key_4, Qt::Key_3}) {
+        ASSERT_NO_FATAL_FAILURE(loadReturn(item, refund));
+        ASSERT_NO_FATAL_FAILURE(refusedLoad(refundRefusal(refund)));
+    }
+    EXPECT_EQ(documents(), refunds);
+    EXPECT_FALSE(allPaper().mid(paperBefore).contains(QStringLiteral("ВОЗВРАТ ПРОДАЖИ")));
+    EXPECT_EQ(cash->shift().dayTotals().refundSum, CashCurrency(8990)) << "one refund against one sale";
+    EXPECT_EQ(cash->shift().dayTotals().refundCount, 1);
+}
+
+TEST_F(ReturnByReceiptTest, EscapeLeavesTheCashRefundStepAndTheReturnIsPaidOutLater)
+{
+    QString sale;
+    ASSERT_NO_FATAL_FAILURE(milkReturnLoaded(&sale));
+    ASSERT_NO_FATAL_FAILURE(chooseCash(QStringLiteral("89.90")));
+    const int before = documents();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(cash->receipt()->itemCount(), 1) << "the return stays as it was";
+    EXPECT_EQ(documents(), before);
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    EXPECT_EQ(lastRefund()->reference(), sale);
+}
+
+TEST_F(ReturnByReceiptTest, AReturnVoidedAtItsCashStepLeavesTheDeskWorking)
+{
+    QString sale;
+    ASSERT_NO_FATAL_FAILURE(milkReturnLoaded(&sale));
+    ASSERT_NO_FATAL_FAILURE(chooseCash(QStringLiteral("89.90")));
+
+    // Ctrl+F2 voids the return from its cash step.
+    const int before = documents();
+    keyAndPrint(Qt::Key_F2, Qt::ControlModifier);
+    if (screen() == window->messageScreen())
+        keyAndPrint(Qt::Key_Return);
+    ASSERT_TRUE(documentsReach(before + 1)) << seen();
+    deskkeys::settle();
+    if (!onReceiptScreen())
+        keyAndPrint(Qt::Key_Escape);
+    ASSERT_TRUE(onReceiptScreen());
+    EXPECT_EQ(cash->receipt()->itemCount(), 0);
+    EXPECT_TRUE(cash->isFiscalPrinterIdle()) << seen();
+
+    // The desk works on: a cash in, a sale, and the return after all.
+    keyAndPrint(Qt::Key_F6, Qt::ControlModifier);
+    ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Внесение"))) << seen();
+    type(QStringLiteral("500"));
+    enter();
+    ASSERT_TRUE(documentsReach(before + 2)) << seen();
+    deskkeys::settle();
+    ASSERT_TRUE(onReceiptScreen());
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1002")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("25.50")));
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    EXPECT_EQ(lastRefund()->reference(), sale);
+}
+
+// The demo's milk at two prices, the cashier choosing one for each line.
+class TwoPriceReturnTest : public ReturnByReceiptTest
+{
+protected:
+    void prepareGoods() override
+    {
+        QJsonDocument goods = QJsonDocument::fromJson(
+            testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/data/goods.json")));
+        QJsonObject root = goods.object();
+        QJsonArray list = root.value(QStringLiteral("goods")).toArray();
+        for (int i = 0; i < list.size(); ++i) {
+            QJsonObject good = list.at(i).toObject();
+            if (good.value(QStringLiteral("code")).toString() != QLatin1String("1001"))
+                continue;
+            good.insert(QStringLiteral("prices"), QJsonArray{QJsonObject{{QStringLiteral("price"), 1000}},
+                                                             QJsonObject{{QStringLiteral("price"), 10000}}});
+            list.replace(i, good);
+        }
+        root.insert(QStringLiteral("goods"), list);
+        const QString path = m_dir.file(QStringLiteral("twoprices.json"));
+        ASSERT_TRUE(testsupport::writeAll(path, QJsonDocument(root).toJson()));
+        QString written;
+        QString error;
+        ASSERT_TRUE(DataFileWriter::writeToFolder(QStringLiteral("exchange"), path, &written, &error))
+            << error.toStdString();
+    }
+    // The milk typed, then the price by its digit.
+    void sellAt(Qt::Key price)
+    {
+        const int lines = cash->receipt()->itemCount();
+        type(QStringLiteral("1001"));
+        enter();
+        ASSERT_EQ(window->currentStateId(), FSM_SALEPRICE) << seen();
+        key(price);
+        ASSERT_TRUE(onReceiptScreen());
+        ASSERT_EQ(cash->receipt()->itemCount(), lines + 1) << seen();
+    }
+};
+
+TEST_F(TwoPriceReturnTest, TwoPartialReturnsGiveBackEachLineAtItsOwnPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(sellAt(Qt::Key_1));
+    ASSERT_NO_FATAL_FAILURE(sellAt(Qt::Key_2));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("200"), QStringLiteral("90.00")));
+    const QString sale = lastDocumentId();
+
+    // Each return scans one milk; the scan takes the last open line.
+    qint64 paidBack = 0;
+    for (const char *sum : {"100.00", "10.00"}) {
+        ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_3, sale, 2));
+        ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("1001")));
+        if (window->currentStateId() == FSM_SALEPRICE)
+            key(Qt::Key_1);
+        ASSERT_TRUE(onReceiptScreen());
+        ASSERT_NO_FATAL_FAILURE(payOut(QString::fromLatin1(sum)));
+        EXPECT_EQ(refundTotal(), currencyFromText(QString::fromLatin1(sum)).value()) << sum;
+        paidBack += refundTotal();
+    }
+    EXPECT_EQ(paidBack, 11000) << "the sale's 110.00, once";
+
+    ASSERT_NO_FATAL_FAILURE(loadReturn(Qt::Key_3, sale));
+    ASSERT_NO_FATAL_FAILURE(refusedLoad(QStringLiteral("По чеку уже возвращено:\nМолоко 3,2% 1 л — 2.000\n"
+                                                       "Вернуть по нему больше нечего.")));
+}
+
+// The same desk with a report server: the tests' MongoDB peer, which the
+// desk's sending thread fills and the return's search asks.
+class ReturnOnServerTest : public ReturnByReceiptTest
+{
+protected:
+    QList<QPair<QByteArray, QByteArray>> demoChanges() override
+    {
+        if (!server.started())
+            return {};
+        return {{"UseMongoServer=0\n", "UseMongoServer=1\nMongoHostName=" + server.host().toLatin1()
+                                          + "\nMongoOperationTimeout=2000\n"}};
+    }
+    // The server holds this many documents of the desk.
+    bool serverHolds(int count)
+    {
+        return testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return server.commands(QStringLiteral("update")).size() >= count;
+        }, testsupport::kDeviceMs);
+    }
+
+    MongoPeer server;
+};
+
+TEST_F(ReturnOnServerTest, ARefundsOwnIdIsRefusedAsTheSaleToReturn)
+{
+    ASSERT_TRUE(server.started());
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    const QString sale = lastDocumentId();
+    ASSERT_TRUE(serverHolds(1));
+    ASSERT_NO_FATAL_FAILURE(loadsReturn(Qt::Key_4, sale, 1));
+    ASSERT_NO_FATAL_FAILURE(payOut(QStringLiteral("89.90")));
+    const QString refund = lastDocumentId();
+    ASSERT_TRUE(serverHolds(2));
+    const int refunds = documents();
+
+    for (const Qt::Key item : {Qt::Key_4, Qt::Key_3}) {
+        ASSERT_NO_FATAL_FAILURE(loadReturn(item, refund));
+        ASSERT_NO_FATAL_FAILURE(refusedLoad(refundRefusal(refund)));
+    }
+    // The sale itself is found on the server, and its refund with it.
+    ASSERT_NO_FATAL_FAILURE(loadReturn(Qt::Key_4, sale));
+    ASSERT_NO_FATAL_FAILURE(refusedLoad(QStringLiteral("По чеку уже возвращено:\nМолоко 3,2% 1 л — 1.000\n"
+                                                       "Вернуть по нему больше нечего.")));
+    EXPECT_EQ(documents(), refunds);
+    EXPECT_EQ(cash->shift().dayTotals().refundCount, 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/journal.h"
 #include "fiscal/escpos/fiscal.h"
 #include "reportsystem/cashinoutdocument.h"
+#include "receipt/shiftrecord.h"
 #include "reportsystem/reportdocument.h"
 
 namespace {
@@ -126,6 +127,75 @@ TEST_P(ShiftDocumentsTest, AZReportOfAShiftWithOnlyCashDocumentsIsBookedOnce)
     if (lastDocument()->shift.value() == z->shift.value())
         EXPECT_GT(lastDocument()->documentNumber(), z->documentNumber());
     EXPECT_EQ(journalLines("ZREPORT"), 1) << "booked once";
+}
+
+TEST_P(ShiftDocumentsTest, AfterTheZTheFirstDocumentOfANewDayBeginsThatDay)
+{
+    const QDate day1 = QDate::currentDate();
+    QDateTime now(day1, QTime(12, 0));
+    const struct ClockBack
+    {
+        ~ClockBack() { setShiftClock({}); }
+    } clockBack;
+    setShiftClock([&now] { return now; });
+    const QString shift1 = day1.toString(QStringLiteral("yyMMdd"));
+    const QString shift2 = day1.addDays(1).toString(QStringLiteral("yyMMdd"));
+    // The Z reports a shift's report file holds.
+    const auto zReports = [this](const QString &shift) {
+        return testsupport::readAll(m_dir.file(QStringLiteral("reports/%1_01.xml").arg(shift))).count("type=\"zreport\"");
+    };
+    // A cash movement by its keys; a new day's store starts with it, so it
+    // is waited for as the last document rather than counted.
+    const auto move = [this](bool in, const QString &amount) {
+        const QString before = lastDocumentId();
+        keyAndPrint(Qt::Key_F6, in ? Qt::ControlModifier : Qt::ShiftModifier);
+        ASSERT_EQ(screen(), window->cashInOutScreen()) << seen();
+        type(amount);
+        enter();
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return lastDocumentId() != before;
+        }, testsupport::kDeviceMs)) << seen();
+        ASSERT_TRUE(deskkeys::printerIdle(*cash));
+        deskkeys::settle();
+        ASSERT_TRUE(onReceiptScreen());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    ASSERT_EQ(cash->shift().shiftId(), shift1);
+    // The demo takes a Z only with the drawer emptied.
+    ASSERT_NO_FATAL_FAILURE(moveCash(false, QString()));
+    ASSERT_NO_FATAL_FAILURE(report(Qt::Key_3));
+
+    // The same day after its Z: the day and its totals go on.
+    ASSERT_NO_FATAL_FAILURE(moveCash(true, QStringLiteral("50")));
+    EXPECT_EQ(lastDocument()->shift.value(), shift1);
+    EXPECT_EQ(cash->shift().shiftId(), shift1);
+    EXPECT_EQ(cash->shift().dayTotals().saleCount, 1);
+    EXPECT_EQ(cash->shift().dayTotals().cashInSum, CashCurrency(5000));
+
+    // The next morning's cash documents and their cash-only Z are the new day's.
+    now = QDateTime(day1.addDays(1), QTime(10, 0));
+    ASSERT_NO_FATAL_FAILURE(move(true, QStringLiteral("500")));
+    EXPECT_EQ(lastDocument()->shift.value(), shift2) << "cash in";
+    EXPECT_EQ(cash->shift().shiftId(), shift2);
+    EXPECT_EQ(cash->shift().dayTotals().saleCount, 0) << "the new day counts afresh";
+    EXPECT_EQ(cash->shift().dayTotals().cashInSum, CashCurrency(50000));
+    EXPECT_TRUE(journalFilePath().contains(shift2)) << journalFilePath().toStdString();
+    ASSERT_NO_FATAL_FAILURE(moveCash(false, QString()));
+    EXPECT_EQ(lastDocument()->shift.value(), shift2) << "cash out";
+    ASSERT_NO_FATAL_FAILURE(report(Qt::Key_3));
+    EXPECT_EQ(lastDocument()->shift.value(), shift2) << "Z report";
+    EXPECT_EQ(zReports(shift1), 1) << "yesterday keeps its one Z";
+    EXPECT_EQ(zReports(shift2), 1);
+
+    // A sale the same morning stays in that day.
+    ASSERT_NO_FATAL_FAILURE(sell({QStringLiteral("1001")}));
+    ASSERT_NO_FATAL_FAILURE(pay(QStringLiteral("100"), QStringLiteral("10.10")));
+    EXPECT_EQ(lastDocument()->shift.value(), shift2);
+    EXPECT_EQ(cash->shift().dayTotals().cashInSum, CashCurrency(50000)) << "the day's totals are kept";
+    EXPECT_EQ(cash->shift().dayTotals().saleCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, ShiftDocumentsTest, ::testing::Values(DeskPrinter::Escpos, DeskPrinter::Shtrih),

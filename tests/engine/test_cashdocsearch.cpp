@@ -100,4 +100,38 @@ TEST_F(DocumentSearchTest, AnIdOfAnotherShiftShowsTheFileErrorAndLoadsNothing)
     EXPECT_EQ(window->messages.first().mask, 0);
 }
 
+TEST_F(DocumentSearchTest, AReturnOfAnythingButAnOpenSaleIsRefusedWhateverHandedItOver)
+{
+    // What a search hands over is checked by the return itself.
+    const struct
+    {
+        int number;
+        void (*change)(ReceiptDocument *);
+        const char *said;
+    } cases[] = {
+        {7, [](ReceiptDocument *d) { d->type.setValue(ReportSystem::DK_REFUND); }, "— чек возврата."},
+        {8, [](ReceiptDocument *d) { d->setCancelled(true); }, "аннулирован."},
+        {9, [](ReceiptDocument *d) { d->setCorrection(true); }, "— чек коррекции."},
+    };
+    for (const auto &c : cases) {
+        ReceiptDocument *document = documentcases::oneLineSale(kShift, cash->cashNumber(), c.number, milkBarcode(), 8990);
+        c.change(document);
+        cash->docQuery().setLoadedDocument(document);
+        window->messages.clear();
+        cash->slotLoadDocument(DocFacility::DO_PARTIAL_REFUND);
+        settle();
+        EXPECT_EQ(cash->receipt()->itemCount(), 0) << c.number;
+        EXPECT_FALSE(cash->docQuery().hasLoadedDocument());
+        ASSERT_FALSE(window->messages.isEmpty()) << c.number;
+        EXPECT_EQ(window->messages.last().title, QStringLiteral("Внимание"));
+        EXPECT_EQ(window->messages.last().text, QStringLiteral("Чек %1 %2\nВернуть можно только чек продажи.")
+                                                    .arg(documentId(c.number), QString::fromUtf8(c.said)));
+    }
+    // An open sale loads.
+    cash->docQuery().setLoadedDocument(documentcases::oneLineSale(kShift, cash->cashNumber(), 10, milkBarcode(), 8990));
+    cash->slotLoadDocument(DocFacility::DO_PARTIAL_REFUND);
+    settle();
+    EXPECT_EQ(cash->receipt()->itemCount(), 1);
+}
+
 } // namespace

@@ -259,6 +259,45 @@ TEST_F(ShiftTest, ZReportThenReceiptOnTheSameDayOpensTheWaitingRecord)
     EXPECT_EQ(shift->shiftId(), QStringLiteral("261227"));
 }
 
+TEST_F(ShiftTest, AfterAZAnyDocumentOfTheNextDayBeginsIt)
+{
+    auto shift = makeShift();
+    // Without a Z nothing is begun: the open day waits for its Z.
+    ASSERT_TRUE(receipt(*shift, 1000));
+    at(28, 9, 0);
+    EXPECT_FALSE(shift->startDayAfterZ(&sales));
+    EXPECT_EQ(shift->shiftId(), QStringLiteral("261227"));
+
+    at(27, 14, 0);
+    shift->registerZReport(CashCurrency(1000), &sales);
+    // The same day after the Z: the day, its records and totals stay.
+    at(27, 15, 0);
+    EXPECT_FALSE(shift->startDayAfterZ(&sales));
+    shift->registerCashIn(CashCurrency(500));
+    EXPECT_EQ(shift->shiftId(), QStringLiteral("261227"));
+    EXPECT_EQ(shift->records().size(), 2) << "the closed record and the one waiting";
+    EXPECT_EQ(shift->dayTotals().netSum, CashCurrency(1000));
+    EXPECT_TRUE(newShifts.isEmpty() || newShifts == QStringList{QStringLiteral("261227")});
+    const QStringList before = newShifts;
+
+    // The next morning's cash-in begins that day, as its first receipt would.
+    at(28, 8, 0);
+    EXPECT_TRUE(shift->startDayAfterZ(&sales));
+    EXPECT_EQ(shift->shiftId(), QStringLiteral("261228"));
+    EXPECT_EQ(newShifts, before + QStringList{QStringLiteral("261228")});
+    EXPECT_EQ(shift->dayTotals().netSum, CashCurrency(0));
+    EXPECT_EQ(shift->dayTotals().cashInSum, CashCurrency(0));
+    EXPECT_EQ(shift->records().size(), 1) << "one fresh record";
+    EXPECT_EQ(shift->currentRecord().number, 0);
+    // Begun once: the day's next documents and its first receipt go on in it.
+    shift->registerCashIn(CashCurrency(700));
+    EXPECT_FALSE(shift->startDayAfterZ(&sales));
+    ASSERT_TRUE(receipt(*shift, 250));
+    EXPECT_EQ(shift->shiftId(), QStringLiteral("261228"));
+    EXPECT_EQ(shift->dayTotals().cashInSum, CashCurrency(700));
+    EXPECT_EQ(shift->dayTotals().netSum, CashCurrency(250));
+}
+
 TEST_F(ShiftTest, LongShiftWarning)
 {
     struct Case

@@ -155,6 +155,32 @@ TEST(DocQueryControllerTest, TheSameNumberAtTwoTimesIsListedNewestFirstAndEachRo
     EXPECT_EQ(ready.count(), 2);
 }
 
+TEST(DocQueryControllerTest, AReturnOfARefundsIdOnTheServerIsRefusedSayingWhatTheIdNames)
+{
+    MongoPeer peer;
+    ASSERT_TRUE(peer.started());
+    ASSERT_TRUE(peer.control(R"({"preload": [
+        {"shift": "260315", "cash": 3, "docnum": 12, "ts": "260315_100000_000", "type": "sale"},
+        {"shift": "260315", "cash": 3, "docnum": 14, "ts": "260315_110000_000", "type": "refund", "ref": "260315030012"},
+        {"shift": "260315", "cash": 3, "docnum": 15, "ts": "260315_120000_000", "type": "sale", "void": true}]})"));
+    Search s(peer.host());
+    QSignalSpy ready(&s.query, &DocQueryController::signalLoadDocumentReady);
+    emit s.view.signalSetDocumentOperationMask(33, DocFacility::DO_PARTIAL_REFUND);
+    emit s.view.signalGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030014"), DocFacility::DS_SERVER);
+    emit s.view.signalGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030015"), DocFacility::DS_SERVER);
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_EQ(s.view.messages,
+              (QStringList{QStringLiteral("Ошибка|Чек 260315030014 — чек возврата.\nВернуть можно только чек продажи."),
+                           QStringLiteral("Ошибка|Чек 260315030015 аннулирован.\nВернуть можно только чек продажи.")}));
+
+    // An id nothing answers to says nothing, as before; the sale loads.
+    s.view.messages.clear();
+    emit s.view.signalGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030099"), DocFacility::DS_SERVER);
+    EXPECT_TRUE(s.view.messages.isEmpty()) << s.view.messages.join('\n').toStdString();
+    emit s.view.signalGetDocument(QString(), -1, -1, 0, QStringLiteral("260315030012"), DocFacility::DS_SERVER);
+    EXPECT_EQ(ready.count(), 1);
+}
+
 TEST(DocQueryControllerTest, AServerThatDoesNotAnswerEndsTheSearchWithinTheTimeOut)
 {
     MongoPeer peer;
@@ -424,6 +450,72 @@ TEST_F(ReportFileSearch, ADeskWithoutAReportServerFindsATypedReceiptIdInTheShift
     ASSERT_EQ(ready.count(), 1) << view.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(query.loadedDocumentNumber(), 2);
     EXPECT_TRUE(view.messages.isEmpty());
+}
+
+TEST_F(ReportFileSearch, TheOperationsMaskChoosesWhatTheFileGivesAsTheServersQueryWould)
+{
+    query.setUseServer(false);
+    const struct
+    {
+        int mask;
+        QList<int> numbers;
+    } cases[] = {
+        {33, {1, 2}},     // a return, a goods receipt, a correction: open sales
+        {35, {1, 2, 5}},  // a copy: open sales and refunds
+        {34, {5}},        // refunds only
+        {0, {1, 2, 5}},   // no type asked: every open receipt
+        {8, {3}},         // cancelled receipts alone
+        {64, {}},         // a cash-in is no receipt to load
+    };
+    for (const auto &c : cases) {
+        query.slotSetDocumentOperationMask(c.mask, DocFacility::DO_COPY);
+        query.fetchDocuments(kShift, 3, -1, QString(), DocFacility::DS_REPORT_FILE);
+        QList<int> numbers;
+        for (const DocumentHeader &h : query.headers())
+            numbers << h.documentNumber;
+        EXPECT_EQ(numbers, c.numbers) << c.mask;
+    }
+}
+
+TEST_F(ReportFileSearch, AReturnOfAnythingButAnOpenSaleIsRefusedSayingWhatTheIdNames)
+{
+    query.setUseServer(false);
+    QSignalSpy ready(&query, &DocQueryController::signalLoadDocumentReady);
+    const QString onlySales = QStringLiteral("\nВернуть можно только чек продажи.");
+    const struct
+    {
+        int number;
+        QString text;
+    } cases[] = {
+        {5, QStringLiteral("Чек 260101030005 — чек возврата.") + onlySales},
+        {3, QStringLiteral("Чек 260101030003 аннулирован.") + onlySales},
+        {4, QStringLiteral("Чек 260101030004 — чек коррекции.") + onlySales},
+        {6, QStringLiteral("Документ 260101030006 — не чек.") + onlySales},
+    };
+    for (const DocOperation operation : {DocFacility::DO_FULL_REFUND, DocFacility::DO_PARTIAL_REFUND}) {
+        for (const auto &c : cases) {
+            view.messages.clear();
+            query.slotSetDocumentOperationMask(33, operation);
+            query.slotGetDocument(QString(), -1, -1, 0, QStringLiteral("2601010300%1").arg(c.number, 2, 10, QLatin1Char('0')),
+                                  DocFacility::DS_SERVER);
+            EXPECT_EQ(view.messages, QStringList{QStringLiteral("Ошибка|") + c.text}) << c.number;
+        }
+    }
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_FALSE(query.hasLoadedDocument());
+
+    // A goods receipt of a refund finds nothing, as on the server, and says nothing.
+    view.messages.clear();
+    query.slotSetDocumentOperationMask(33, DocFacility::DO_GOODS_CHEQUE);
+    query.slotGetDocument(QString(), -1, -1, 0, QStringLiteral("260101030005"), DocFacility::DS_SERVER);
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+    EXPECT_EQ(ready.count(), 0);
+
+    // The sale itself loads.
+    query.slotSetDocumentOperationMask(33, DocFacility::DO_FULL_REFUND);
+    query.slotGetDocument(QString(), -1, -1, 0, QStringLiteral("260101030001"), DocFacility::DS_SERVER);
+    ASSERT_EQ(ready.count(), 1);
+    EXPECT_TRUE(query.loadedReturnRefusal().isEmpty());
 }
 
 TEST_F(ReportFileSearch, TheLoadedDocumentOutlivesItsSearchAndIsDroppedOnce)
