@@ -626,7 +626,6 @@ bool Cash::slotSetExtScreen(const ScrnParams &params) { return payment_.slotSetE
 void Cash::slotHideExtScreen() { payment_.slotHideExtScreen(); }
 bool Cash::processCardRefund(int paymentType) { return payment_.processCardRefund(paymentType); }
 void Cash::finishCardRefund() { payment_.finishCardRefund(); }
-void Cash::closeCardRefundedReturn() { payment_.closeCardRefundedReturn(); }
 bool Cash::printSaleReturn(bool byCard) { return payment_.printSaleReturn(byCard); }
 void Cash::showSaleReturnTotalOnDisplay(const PaymentSet &payments) { payment_.showSaleReturnTotalOnDisplay(payments); }
 void Cash::slotLoadDocument(DocFacility::DocOperation operation) { payment_.slotLoadDocument(operation); }
@@ -652,7 +651,6 @@ void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseC
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }
 void Cash::endReceiptDone() { close_.endReceiptDone(); }
 void Cash::processingRecEnd() { close_.processingRecEnd(); }
-void Cash::slotDeviceCancelDone(int errors) { close_.slotDeviceCancelDone(errors); }
 void Cash::reportReceiptMarks(bool afterVoid) { close_.reportReceiptMarks(afterVoid); }
 void Cash::slotSetCustomerAddress(const QString &address) { close_.slotSetCustomerAddress(address); }
 void Cash::cancelReceiptDone() { close_.cancelReceiptDone(); }
