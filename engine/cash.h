@@ -415,6 +415,44 @@ public:
     // The modules' shared hooks and questions, as the areas ask them.
     ModuleHooks &moduleHooks() { return moduleHooks_; }
 
+    // --- the main window's names of operations above: its face calls these ---
+    bool hasUserRight(int bit) const { return hasOperationRight(bit); }
+    bool checkReceiptOperator() { return checkReceiptCashier(); }
+    bool isPrinterIdle() const { return isFiscalPrinterIdle(); }
+    // The receipt kind: 0 sale, 1 any return, else the kind's own number.
+    int isChequeInProgress() const { return chequeKind(); }
+    void repeatLastItem() { repeatSelectedItem(); }
+    void togglePrintGoods() { toggleGoodsCheque(); }
+    void setCorrectionFiscalSign(const QString &text) { setCorrectionParams(text); }
+    bool processCardReaderKey(QEvent *event) { return processCardReaderInput(event); }
+    bool showTerminalFunctions(int operation) { return openTerminalFunctions(operation); }
+    bool restartCashDesk() { return requestApplicationRestart(); }
+    bool rebootComputer() { return requestComputerReboot(); }
+    bool powerOffComputer() { return requestComputerShutdown(); }
+    bool needsRouletteDiscount() const { return rouletteRequested(); }
+    bool needsBarcodeDiscounts() const { return newDiscountBarcodeRequested(); }
+    bool isLoyaltyProcessed() const { return loyaltyDialogueDone(); }
+    QString loyaltyCardNumber() const { return loyaltyPointsCardText(); }
+    void requestRouletteDiscount() { requestRouletteSalePercent(); }
+    void requestLoyaltyPoints() { requestAvailablePoints(); }
+    QString loymaxCardNumber() const { return loymaxDiscountText(); }
+    qint64 loymaxPendingValue() const { return loymaxBonusAmount(); }
+    void requestLoymaxCalculation() { startLoymax(); }
+    void requestManzanaBalance() { startManzana(); }
+    bool prepareManzanaReturn() { return startManzanaReturn(); }
+    bool enterArifmetika(const CashCurrency &given) { return startServicePaymentDialog(given); }
+    void confirmPendingChanges() { offerPromoCards(); }
+
+    // --- the same operations under the names other parts of the program
+    // know them by ---
+    void setLoyaltyWidget(QWidget *widget) { attachLoyaltyWidget(widget); }
+    void setLoymaxWidget(loymax::MainWidget *widget) { attachLoymaxWidget(widget); }
+    void setSupraWidget(supra::MainWidget *widget) { attachSupraWidget(widget); }
+    void attachManzanaWidget(QWidget *widget) { setManzanaWidget(widget); }
+    void hostServicePaymentScreens(QWidget *widget) { setArifmetikaWidget(widget); }
+    void startLoyaltyForReceipt() { startLoyaltyCardRequests(); }
+    void reportNewDiscountBarcodes() { requestBarcodeDiscounts(); }
+
 signals:
     void setLoginLabel(const QString &text, int ms);
     void setLoginLabel(const QString &text);
@@ -638,12 +676,12 @@ private:
     DataActivation dataActivation_;
     QString cashMode_ = QStringLiteral("USUAL_SCREEN");
     ShiftDocNumber docNumber_;
-    bool chequeViewLinesNumShow_ = false;
-    bool chequeViewFooterShow_ = true;
-    bool chequeViewMoveFooterUp_ = false;
-    bool referenceViewLinesNumShow_ = false;
-    bool referenceViewFooterShow_ = true;
-    bool referenceViewMoveFooterUp_ = false;
+    bool chequeLinesNumShow_ = false;
+    bool chequeFooterShow_ = true;
+    bool chequeMoveFooterUp_ = false;
+    bool refLinesNumShow_ = false;
+    bool refFooterShow_ = true;
+    bool refMoveFooterUp_ = false;
     bool refEnable_ = true;
     QItemSelectionModel *chequeSelection_ = nullptr;
     QString executableHash_;

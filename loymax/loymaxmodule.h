@@ -62,6 +62,10 @@ public:
     void requestRefund();
     void confirmOperations();
     void cancelOperations();
+    // The same, as the receipt's end names them: the stored request queued
+    // to be sent, or its roll-back.
+    void queueConfirmation() { confirmOperations(); }
+    void queueRollback() { cancelOperations(); }
     void reset();
 
     bool isPaymentDone() const { return m_data.isPaymentDone(); }
