@@ -192,7 +192,7 @@ private:
     std::function<bool(const QDateTime &)> m_setClock;
     std::function<QDateTime()> m_now;
 
-    void rebuildConnectionString();
+    void updateConnectionString();
     void wakeNotifyServer();
 
     bool inExchangeFolder(const QString &filename) const;

@@ -122,6 +122,8 @@ public:
     bool finishAddGiftCards(bool ok) override;
     bool takeNextNewBarcodeRequest() override;
     bool takeNextDiscountByBarcodeRequest() override;
+    // The first queued barcode deactivation becomes the current request.
+    bool takeNextDeactivation() { return takeNextDiscountByBarcodeRequest(); }
     PerCent rouletteSalePercent() const override;
 
     // A payment restored for a receipt that was closed before the stop: its

@@ -55,6 +55,7 @@ public:
     void setCashier(const QString &name);
     void setAvailableAmount(const CashCurrency &amount);
     void setPays(const QList<Pay> &pays);
+    void setPayments(const QList<Pay> &pays) { setPays(pays); }
     void setRefundTransactionId(quint64 id);
     void requestBalance();
     // False when nothing was started: the purchase is registered already.

@@ -349,6 +349,7 @@ public:
     QStringList discountCards() const { return discountCodes(); }
     QStringList cardNumbers() const { return discountCodes(); }
     QMap<ReceiptMessageKey, QStringList> promoOfferTexts() const { return chequeMessages(); }
+    void setDiscountTexts(const ReceiptMessageKey &key, const QStringList &lines) { setChequeMessage(key, lines); }
     int packedLineCount() const { return printLineCount(); }
     CashCurrency totalDue(int section) const { return receiptTotal(section); }
     bool isPrinting() const { return isPrintingStarted(); }
@@ -386,9 +387,32 @@ public:
     void setRouletteAmount(const CashCurrency &amount) { setRouletteBase(amount); }
     CashCurrency rouletteRequestTotal() const { return rouletteBase(); }
     QStringList rouletteTexts() const { return rouletteLines(); }
+    void requestRoulette(int mark) { setRoulettePending(mark == 1); }
+    void setRouletteAnswer(bool ok, int percent, const QString &text) { setRouletteResult(ok, percent, text); }
+    bool hasSpecialGoods() const { return hasFlaggedGoods(); }
     bool maxQtyFixingPending() const { return isMaxQtyPending(); }
     void setMaxQtyFixingResult(bool ok, const QHash<int, LoyaltyGoodsEntries> &fixed) { setMaxQtyResult(ok, fixed); }
     bool allowFullDiscountedCheque() const { return allowFullDiscount(); }
+    void queueBonusCouponRequest(const QString &prefix, int validHours, int value, int valueType, qint64 key)
+    {
+        addNewBarcodeRequest(prefix, validHours, value, valueType, key);
+    }
+    QString bonusCouponCode(qint64 key) const { return newBarcode(key); }
+    QDateTime bonusCouponValidUntil(qint64 key) const { return newBarcodeTime(key); }
+    void setCouponToCheck(const QString &code) { setScannedDiscountBarcode(code); }
+    void addCouponToCheck(qint64 key, const QString &code) { addDiscountBarcode(key, code); }
+    int checkedCouponValue(qint64 key) const { return discountBarcodeFirst(key); }
+    int checkedCouponType(qint64 key) const { return discountBarcodeSecond(key); }
+    void setDiscountQuantityLimits(const QString &code, const LoyaltyGoodsEntries &limits, int discountId)
+    {
+        setMaxQtyRequest(code, limits, discountId);
+    }
+    bool hasPendingQuantityLimits() const { return isMaxQtyPending(); }
+    LoyaltyGoodsEntries discountQuantityLimits(int discountId) const { return maxQtyFixedFor(discountId); }
+    void setDiscountUsedQuantities(const LoyaltyGoodsEntries &used, int discountId)
+    {
+        setMaxQtyCommit(used, discountId);
+    }
     void applyDiscounts(const CashCurrency &discount, const DiscountShares &sharesByItem)
     {
         applyDiscountShares(discount, sharesByItem);

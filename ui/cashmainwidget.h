@@ -127,6 +127,7 @@ public:
     void showProductMarkInput(const QString &title, const QString &prompt) override;
     void setReturnPriceSource(const GoodsRecord &goods) override;
     bool setSalePriceSource(const GoodsRecord &goods) override;
+    bool setSalePriceProduct(const GoodsRecord &goods) { return setSalePriceSource(goods); }
     void enterMarkCheck() override;
     void exitMarkCheck() override;
 
