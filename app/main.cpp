@@ -93,9 +93,9 @@ int main(int argc, char **argv)
     window.setCash(&cash);
     cash.setArifmetikaWidget(window.arifmetikaWidget());
     cash.setManzanaWidget(window.manzanaWidget());
-    cash.attachLoyaltyWidget(window.loyaltyWidget());
-    cash.attachLoymaxWidget(window.loymaxWidget());
-    cash.attachSupraWidget(window.supraWidget());
+    cash.setLoyaltyWidget(window.loyaltyWidget());
+    cash.setLoymaxWidget(window.loymaxWidget());
+    cash.setSupraWidget(window.supraWidget());
 
     QObject::connect(&cash, qOverload<const QString &, int>(&Cash::setLoginLabel), &window, &CashMainWidget::setDenialLabel, Qt::DirectConnection);
     QObject::connect(&window, &CashMainWidget::signalRestrictChecked, &cash, &Cash::slotRestrictionAnswer,

@@ -49,6 +49,7 @@ public:
     void setBarcodeRegExp(const QString &pattern);
     void setCardRegExp(const QString &pattern);
     void addAuthPromptRow();
+    void addAuthCodeLogin() { addAuthPromptRow(); }
     void setServerAuthValidation(bool on) { skipServerValidation = !on; }
     void setServers(const QString &setting);
     void setCaCertificates(const QString &path);
@@ -71,6 +72,7 @@ public:
     int terminalId() const { return terminalInfo.id > 0 ? terminalInfo.id : 0; }
     QString terminalInfoText(bool withoutPrintInfo) const;
     CashCurrency minimumSumAmount() const;
+    CashCurrency minimumPaymentSum() const { return minimumSumAmount(); }
 
     // The receipt.
     bool setMode(const CashCurrency &total, const CashCurrency &given);
@@ -80,6 +82,9 @@ public:
     void onPaymentRegistered(bool registered);
     void clearStateReceived();
     void markPaymentsRegistered();
+    // The same marks, as the close's end names them.
+    void markPaymentsFailed() { clearStateReceived(); }
+    void markPaymentsPaid() { markPaymentsRegistered(); }
     // A voided receipt: only the payments no closed receipt carried go.
     void clearPayments();
     // A closed return receipt: the payments whose return lines it carried go.

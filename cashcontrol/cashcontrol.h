@@ -41,6 +41,7 @@ public:
     // Kept only by a Prism feed, the one that can carry the printer's number.
     void setUseFRNumber(bool on);
     bool useFRNumber() const { return m_useFRNumber; }
+    void setUseFrNumber(bool on) { setUseFRNumber(on); }
 
     bool notifyEnterCashier(const Context &c, const QString &total);
     bool notifyEnterAdmin(const Context &c);
@@ -69,6 +70,23 @@ public:
     bool notifyScannedGoods(const Context &c, const QString &code, const QString &second, const QString &third,
                             const QString &price, const QString &quantity);
     bool notifyChequeEnd(const Context &c);
+
+    // The same events under the names the engine's steps give them.
+    bool notifyCashierLogin(const Context &c, const QString &total) { return notifyEnterCashier(c, total); }
+    bool notifyAdminLogin(const Context &c) { return notifyEnterAdmin(c); }
+    bool notifyAddGoodsTyped(const Context &c, const QString &barcode, const QString &goodsCode, const QString &goodsName,
+                             const QString &price, const QString &quantity, const QString &amount, const QString &total)
+    {
+        return notifyAddGoodsByTypedBarcode(c, barcode, goodsCode, goodsName, price, quantity, amount, total);
+    }
+    bool notifyScanOutsideReceipt(const Context &c, const QString &code) { return notifyScannedCode(c, code); }
+    bool notifyFactorScan(const Context &c, const QString &code, const QString &second, const QString &third,
+                          const QString &price, const QString &quantity)
+    {
+        return notifyScannedGoods(c, code, second, third, price, quantity);
+    }
+    bool notifyReceiptVoid(const Context &c, const QString &total) { return notifyAnnulation(c, total); }
+    bool notifyReceiptEnd(const Context &c) { return notifyChequeEnd(c); }
 
 private:
     quint32 documentNumber(const Context &c) const { return m_useFRNumber ? c.fiscalNumber : c.ownNumber; }

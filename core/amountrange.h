@@ -26,6 +26,7 @@ public:
     bool setValue(const CashCurrency &value);
     // The maximum from the minimum, else the minimum; always true.
     bool toggle();
+    bool toggleMinMax() { return toggle(); }
 
     CashCurrency limit() const { return m_limit; }
     CashCurrency minimum() const { return m_minimum; }

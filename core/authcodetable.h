@@ -37,6 +37,7 @@ public:
     int lookupValueById(int cashierId) const;
     // Someone can log in: the table holds a code and a user's rights.
     bool isValid() const;
+    bool isLoaded() const { return isValid(); }
 
 private:
     static constexpr int NO_MATCH = -1;

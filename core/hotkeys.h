@@ -16,6 +16,7 @@ enum { HOTKEY_COUNT = 45 };
 void hotkeyDefaults();
 // Index above 44 is ignored.
 void setHotkeyText(unsigned index, const QString &text);
+inline void setHotKey(int id, const QString &keys) { setHotkeyText(unsigned(id), keys); }
 QString hotkeyText(int index);
 
 // The key sequences of one action, in the order of its text; empty for an

@@ -17,6 +17,7 @@ public:
     explicit SpaceChecker(QObject *parent = nullptr);
 
     void setMinimum(quint64 bytes) { m_minimum = bytes; }
+    void setMinFreeSpace(quint64 bytes) { setMinimum(bytes); }
     quint64 minimum() const { return m_minimum; }
     void addPath(const QString &folder) { m_folders.append(folder); }
     QStringList paths() const { return m_folders; }

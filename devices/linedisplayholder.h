@@ -25,12 +25,14 @@ public:
     bool open(const QString &device);
     bool setModel(const QString &model);
     bool setCodec(const QString &name);
+    bool setEncoding(const QString &name) { return setCodec(name); }
     bool setInitSequence(const QString &hex);
     bool setClearSequence(const QString &hex);
     bool setLinesNumber(int n);
     bool setCharactersPerLine(int n);
     bool setBaudRate(int speed);
     bool setMode(const QString &text);
+    bool setPortMode(const QString &text) { return setMode(text); }
     bool setTimeout(int ms);
 
     // Width of the display in characters; 0 without a display.

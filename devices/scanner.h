@@ -31,11 +31,13 @@ public:
 
     void setBaudRate(int speed);
     void setMode(const QString &mode);
+    void setPortMode(const QString &mode) { setMode(mode); }
     // A keyboard-wedge scanner is used beside the serial one.
     void setDecoderFlag(bool on);
     // Codes may be typed through the keyboard: no serial scanner, or a
     // keyboard-wedge scanner beside it.
     bool isKeyboardScanningOn() const { return !m_serialScannerSet || m_keyboardScanning; }
+    bool acceptsKeyboardCodes() const { return isKeyboardScanningOn(); }
 
     void enable();
     void disable();

@@ -86,8 +86,8 @@ Cash::Cash(QObject *parent)
                 {*chequeHeaderModel_, *headerMapper_, *chequeItemModel_, *chequeProxyModel_, *footerMapper_,
                  *chequeUserModel_, *userMapper_, *referenceModel_, *referenceProxyModel_},
                 {cashMode_, refEnable_, inactivityInterval_, cancelRestriction_, chequeFontSize_,
-                 validateChequeInput_, chequeViewLinesNumShow_, chequeViewFooterShow_, chequeViewMoveFooterUp_,
-                 referenceViewLinesNumShow_, referenceViewFooterShow_, referenceViewMoveFooterUp_, disableXmlReport_,
+                 validateChequeInput_, chequeLinesNumShow_, chequeFooterShow_, chequeMoveFooterUp_,
+                 refLinesNumShow_, refFooterShow_, refMoveFooterUp_, disableXmlReport_,
                  executableHash_},
                 {shiftReports_, payment_, booking_, dataActivation_, deviceInput_, registration_, close_, login_},
                 {servicePaymentSteps_, manzanaSteps_, loyaltySteps_, loymaxSteps_, supraSteps_, egaisSteps_,
@@ -204,10 +204,10 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
         return;
     CashWindow *w = mainWidget_;
     w->setChequeModels(chequeProxyModel_, chequeSelection_, headerMapper_, footerMapper_, userMapper_);
-    w->setChequeFooterVisible(chequeViewFooterShow_, chequeViewMoveFooterUp_);
-    w->setChequeVerticalHeaderVisible(chequeViewLinesNumShow_);
-    w->setReferenceFooterVisible(referenceViewFooterShow_, referenceViewMoveFooterUp_);
-    w->setRefVerticalHeaderVisible(referenceViewLinesNumShow_);
+    w->setChequeFooterVisible(chequeFooterShow_, chequeMoveFooterUp_);
+    w->setChequeVerticalHeaderVisible(chequeLinesNumShow_);
+    w->setReferenceFooterVisible(refFooterShow_, refMoveFooterUp_);
+    w->setRefVerticalHeaderVisible(refLinesNumShow_);
     w->setReferenceModel(referenceModel_, referenceProxyModel_);
     w->setReferenceEnable(refEnable_);
     w->setRestrictionInputEnabled(cancelRestriction_);
@@ -626,7 +626,6 @@ bool Cash::slotSetExtScreen(const ScrnParams &params) { return payment_.slotSetE
 void Cash::slotHideExtScreen() { payment_.slotHideExtScreen(); }
 bool Cash::processCardRefund(int paymentType) { return payment_.processCardRefund(paymentType); }
 void Cash::finishCardRefund() { payment_.finishCardRefund(); }
-void Cash::closeCardRefundedReturn() { payment_.closeCardRefundedReturn(); }
 bool Cash::printSaleReturn(bool byCard) { return payment_.printSaleReturn(byCard); }
 void Cash::showSaleReturnTotalOnDisplay(const PaymentSet &payments) { payment_.showSaleReturnTotalOnDisplay(payments); }
 void Cash::slotLoadDocument(DocFacility::DocOperation operation) { payment_.slotLoadDocument(operation); }
@@ -652,7 +651,6 @@ void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseC
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }
 void Cash::endReceiptDone() { close_.endReceiptDone(); }
 void Cash::processingRecEnd() { close_.processingRecEnd(); }
-void Cash::slotDeviceCancelDone(int errors) { close_.slotDeviceCancelDone(errors); }
 void Cash::reportReceiptMarks(bool afterVoid) { close_.reportReceiptMarks(afterVoid); }
 void Cash::slotSetCustomerAddress(const QString &address) { close_.slotSetCustomerAddress(address); }
 void Cash::cancelReceiptDone() { close_.cancelReceiptDone(); }

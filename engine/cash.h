@@ -235,9 +235,6 @@ public:
     bool printSaleReturn(bool byCard);
     // The refund payment chosen at the close of a sale return.
     void chooseRefundPayment(int paymentTypeIndex);
-    // The card refund is approved: the refund screen is told and the
-    // return receipt is printed with the refunded payments.
-    void closeCardRefundedReturn();
     void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
 
     // --- ReceiptClose: the close, its booking, the restart reconciliation and the void ---
@@ -332,8 +329,6 @@ public:
     bool startManzanaReturn();
     // The soft cheque of the open receipt.
     void buildManzanaSoftCheque(manzana::ChequeRequest<> &request);
-    // Thousandths of a percent of part in whole, 0 to 100000.
-    static qint32 manzanaPercent(const CashCurrency &part, const CashCurrency &whole);
     // A cheque's number in the service: desk, shift and document.
     static QString manzanaChequeNumber(int cashNumber, const QString &shiftId, qint64 documentNumber);
     void startLoymax();
@@ -389,14 +384,11 @@ public:
     int cardTerminal() const { return payment_.cardTerminal(); }
     bool correctionMode() const { return sale_.correctionMode(); }
     bool saleReturnMode() const { return sale_.saleReturnMode(); }
-    bool compareBarcodeGtin() const { return registration_.compareBarcodeGtin(); }
     QStringList goodsChequeHeader() const { return close_.goodsChequeHeader(); }
     QList<QStringList> customerInn() const { return close_.customerInn(); }
     CashCurrency cashPaymentMax() const { return payment_.cashPaymentMax(); }
     int inactivityInterval() const { return inactivityInterval_; }
     ChequeItemModel *chequeItemModel() const { return chequeItemModel_; }
-    ChequeHeaderModel *chequeHeaderModel() const { return chequeHeaderModel_; }
-    ReferenceModel *referenceModel() const { return referenceModel_; }
     const QList<ProductMatch> &referenceResult() const { return registration_.referenceResult(); }
     // The attached main window, or the inert one that shows nothing.
     CashWindow &window() const { return mainWidget_ ? *mainWidget_ : inertWindow_; }
@@ -422,6 +414,44 @@ public:
     const egais::Module &egaisModule() const { return egais_; }
     // The modules' shared hooks and questions, as the areas ask them.
     ModuleHooks &moduleHooks() { return moduleHooks_; }
+
+    // --- the main window's names of operations above: its face calls these ---
+    bool hasUserRight(int bit) const { return hasOperationRight(bit); }
+    bool checkReceiptOperator() { return checkReceiptCashier(); }
+    bool isPrinterIdle() const { return isFiscalPrinterIdle(); }
+    // The receipt kind: 0 sale, 1 any return, else the kind's own number.
+    int isChequeInProgress() const { return chequeKind(); }
+    void repeatLastItem() { repeatSelectedItem(); }
+    void togglePrintGoods() { toggleGoodsCheque(); }
+    void setCorrectionFiscalSign(const QString &text) { setCorrectionParams(text); }
+    bool processCardReaderKey(QEvent *event) { return processCardReaderInput(event); }
+    bool showTerminalFunctions(int operation) { return openTerminalFunctions(operation); }
+    bool restartCashDesk() { return requestApplicationRestart(); }
+    bool rebootComputer() { return requestComputerReboot(); }
+    bool powerOffComputer() { return requestComputerShutdown(); }
+    bool needsRouletteDiscount() const { return rouletteRequested(); }
+    bool needsBarcodeDiscounts() const { return newDiscountBarcodeRequested(); }
+    bool isLoyaltyProcessed() const { return loyaltyDialogueDone(); }
+    QString loyaltyCardNumber() const { return loyaltyPointsCardText(); }
+    void requestRouletteDiscount() { requestRouletteSalePercent(); }
+    void requestLoyaltyPoints() { requestAvailablePoints(); }
+    QString loymaxCardNumber() const { return loymaxDiscountText(); }
+    qint64 loymaxPendingValue() const { return loymaxBonusAmount(); }
+    void requestLoymaxCalculation() { startLoymax(); }
+    void requestManzanaBalance() { startManzana(); }
+    bool prepareManzanaReturn() { return startManzanaReturn(); }
+    bool enterArifmetika(const CashCurrency &given) { return startServicePaymentDialog(given); }
+    void confirmPendingChanges() { offerPromoCards(); }
+
+    // --- the same operations under the names other parts of the program
+    // know them by ---
+    void setLoyaltyWidget(QWidget *widget) { attachLoyaltyWidget(widget); }
+    void setLoymaxWidget(loymax::MainWidget *widget) { attachLoymaxWidget(widget); }
+    void setSupraWidget(supra::MainWidget *widget) { attachSupraWidget(widget); }
+    void attachManzanaWidget(QWidget *widget) { setManzanaWidget(widget); }
+    void hostServicePaymentScreens(QWidget *widget) { setArifmetikaWidget(widget); }
+    void startLoyaltyForReceipt() { startLoyaltyCardRequests(); }
+    void reportNewDiscountBarcodes() { requestBarcodeDiscounts(); }
 
 signals:
     void setLoginLabel(const QString &text, int ms);
@@ -556,9 +586,6 @@ public slots:
 
 private slots:
     // --- ReceiptClose ---
-    // The cancel of a receipt left open on the device is done: the close
-    // the cashier asked for meanwhile goes on.
-    void slotDeviceCancelDone(int errors);
     void cancelReceiptDone();
     void slotReceiptAutoVoid();
     void slotAnnulationFiscalError(const QString &message);
@@ -585,13 +612,6 @@ private:
     void refreshUserView();
     void refreshHeaderView();
     unsigned nextFiscalDocNumber() const;
-    // The document lines and totals of the current receipt.
-    void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
-    void reportVoidDocument(int fiscalReceiptCounter, int nextFiscalDocNumber, bool cashVoid);
-    // A receipt's document is in the store (void or not).
-    bool hasStoredDocument(const QString &receiptUuid) const;
-    // The operations journal holds the RECEND line of that document number.
-    static bool journalHasReceiptEnd(int documentNumber);
     // After a void, the shift's cashier (the receipt's) is logged in again.
     void restoreShiftCashier();
 
@@ -656,12 +676,12 @@ private:
     DataActivation dataActivation_;
     QString cashMode_ = QStringLiteral("USUAL_SCREEN");
     ShiftDocNumber docNumber_;
-    bool chequeViewLinesNumShow_ = false;
-    bool chequeViewFooterShow_ = true;
-    bool chequeViewMoveFooterUp_ = false;
-    bool referenceViewLinesNumShow_ = false;
-    bool referenceViewFooterShow_ = true;
-    bool referenceViewMoveFooterUp_ = false;
+    bool chequeLinesNumShow_ = false;
+    bool chequeFooterShow_ = true;
+    bool chequeMoveFooterUp_ = false;
+    bool refLinesNumShow_ = false;
+    bool refFooterShow_ = true;
+    bool refMoveFooterUp_ = false;
     bool refEnable_ = true;
     QItemSelectionModel *chequeSelection_ = nullptr;
     QString executableHash_;

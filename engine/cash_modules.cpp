@@ -71,11 +71,6 @@ bool Cash::manzanaDialogueDone() const { return manzanaSteps_.dialogueDone(); }
 
 bool Cash::manzanaCardConfirmed() const { return manzanaSteps_.cardConfirmed(); }
 
-qint32 Cash::manzanaPercent(const CashCurrency &part, const CashCurrency &whole)
-{
-    return ManzanaSteps::percent(part, whole);
-}
-
 QString Cash::manzanaChequeNumber(int cashNumber, const QString &shiftId, qint64 documentNumber)
 {
     return ManzanaSteps::chequeNumber(cashNumber, shiftId, documentNumber);

@@ -26,15 +26,15 @@ void CashWindowEngine::messageClosed(const CashWindow::MessageHandler &exitFunct
         cash_.tryRegisterChequeItem();
 }
 
-bool CashWindowEngine::hasOperationRight(int operation) const { return cash_.hasOperationRight(operation); }
+bool CashWindowEngine::hasOperationRight(int operation) const { return cash_.hasUserRight(operation); }
 
 bool CashWindowEngine::checkOperationRights(int operation) { return cash_.checkOperationRights(operation); }
 
 bool CashWindowEngine::checkSaleReturnRights() { return cash_.checkSaleReturnRights(); }
 
-bool CashWindowEngine::checkReceiptCashier() { return cash_.checkReceiptCashier(); }
+bool CashWindowEngine::checkReceiptCashier() { return cash_.checkReceiptOperator(); }
 
-bool CashWindowEngine::isFiscalPrinterIdle() const { return cash_.isFiscalPrinterIdle(); }
+bool CashWindowEngine::isFiscalPrinterIdle() const { return cash_.isPrinterIdle(); }
 
 void CashWindowEngine::showFiscalNotReadyMessage() { cash_.showFiscalNotReadyMessage(); }
 
@@ -49,7 +49,7 @@ bool CashWindowEngine::canRegisterProduct(bool checkLoyalty, bool silent)
     return cash_.canRegisterProduct(checkLoyalty, silent);
 }
 
-int CashWindowEngine::chequeKind() const { return cash_.chequeKind(); }
+int CashWindowEngine::chequeKind() const { return cash_.isChequeInProgress(); }
 
 int CashWindowEngine::chequeItemCount() { return cash_.chequeItemCount(); }
 
@@ -68,7 +68,7 @@ void CashWindowEngine::prepareReceiptProcessing(const PaymentSet &payments)
 
 bool CashWindowEngine::askSkipPaperCheque() { return cash_.askSkipPaperCheque(); }
 
-void CashWindowEngine::offerPromoCards() { cash_.offerPromoCards(); }
+void CashWindowEngine::offerPromoCards() { cash_.confirmPendingChanges(); }
 
 void CashWindowEngine::refreshCloseChequeTotals() { cash_.refreshCloseChequeTotals(); }
 
@@ -86,15 +86,15 @@ bool CashWindowEngine::processReceiptVoid() { return cash_.processReceiptVoid();
 
 void CashWindowEngine::refreshChequeView() { cash_.refreshChequeView(); }
 
-void CashWindowEngine::repeatSelectedItem() { cash_.repeatSelectedItem(); }
+void CashWindowEngine::repeatSelectedItem() { cash_.repeatLastItem(); }
 
 void CashWindowEngine::toggleCorrection() { cash_.toggleCorrection(); }
 
-void CashWindowEngine::toggleGoodsCheque() { cash_.toggleGoodsCheque(); }
+void CashWindowEngine::toggleGoodsCheque() { cash_.togglePrintGoods(); }
 
 void CashWindowEngine::toggleSaleRet() { cash_.toggleSaleRet(); }
 
-void CashWindowEngine::setCorrectionParams(const QString &text) { cash_.setCorrectionParams(text); }
+void CashWindowEngine::setCorrectionParams(const QString &text) { cash_.setCorrectionFiscalSign(text); }
 
 bool CashWindowEngine::dispatchCode(const QString &code) { return cash_.dispatchCode(code); }
 
@@ -109,7 +109,7 @@ void CashWindowEngine::referenceSearch(const QString &text) { cash_.referenceSea
 
 bool CashWindowEngine::setFavoritesGroup(quint8 group) { return cash_.setFavoritesGroup(group); }
 
-bool CashWindowEngine::processCardReaderInput(QEvent *event) { return cash_.processCardReaderInput(event); }
+bool CashWindowEngine::processCardReaderInput(QEvent *event) { return cash_.processCardReaderKey(event); }
 
 bool CashWindowEngine::tryManualLogin(const QString &code) { return cash_.tryManualLogin(code); }
 
@@ -137,35 +137,35 @@ bool CashWindowEngine::processZreport() { return cash_.processZreport(); }
 
 bool CashWindowEngine::fetchTaxPassword() const { return cash_.fetchTaxPassword(); }
 
-bool CashWindowEngine::openTerminalFunctions(int operation) { return cash_.openTerminalFunctions(operation); }
+bool CashWindowEngine::openTerminalFunctions(int operation) { return cash_.showTerminalFunctions(operation); }
 
 int CashWindowEngine::closeApplication() { return cash_.closeApplication(); }
 
-bool CashWindowEngine::requestApplicationRestart() { return cash_.requestApplicationRestart(); }
+bool CashWindowEngine::requestApplicationRestart() { return cash_.restartCashDesk(); }
 
-bool CashWindowEngine::requestComputerReboot() { return cash_.requestComputerReboot(); }
+bool CashWindowEngine::requestComputerReboot() { return cash_.rebootComputer(); }
 
-bool CashWindowEngine::requestComputerShutdown() { return cash_.requestComputerShutdown(); }
+bool CashWindowEngine::requestComputerShutdown() { return cash_.powerOffComputer(); }
 
-bool CashWindowEngine::rouletteRequested() const { return cash_.rouletteRequested(); }
+bool CashWindowEngine::rouletteRequested() const { return cash_.needsRouletteDiscount(); }
 
-bool CashWindowEngine::newDiscountBarcodeRequested() const { return cash_.newDiscountBarcodeRequested(); }
+bool CashWindowEngine::newDiscountBarcodeRequested() const { return cash_.needsBarcodeDiscounts(); }
 
-bool CashWindowEngine::loyaltyDialogueDone() const { return cash_.loyaltyDialogueDone(); }
+bool CashWindowEngine::loyaltyDialogueDone() const { return cash_.isLoyaltyProcessed(); }
 
-QString CashWindowEngine::loyaltyPointsCardText() const { return cash_.loyaltyPointsCardText(); }
+QString CashWindowEngine::loyaltyPointsCardText() const { return cash_.loyaltyCardNumber(); }
 
-void CashWindowEngine::requestRouletteSalePercent() { cash_.requestRouletteSalePercent(); }
+void CashWindowEngine::requestRouletteSalePercent() { cash_.requestRouletteDiscount(); }
 
 void CashWindowEngine::requestBarcodeDiscounts() { cash_.requestBarcodeDiscounts(); }
 
-void CashWindowEngine::requestAvailablePoints() { cash_.requestAvailablePoints(); }
+void CashWindowEngine::requestAvailablePoints() { cash_.requestLoyaltyPoints(); }
 
-QString CashWindowEngine::loymaxDiscountText() const { return cash_.loymaxDiscountText(); }
+QString CashWindowEngine::loymaxDiscountText() const { return cash_.loymaxCardNumber(); }
 
-qint64 CashWindowEngine::loymaxBonusAmount() const { return cash_.loymaxBonusAmount(); }
+qint64 CashWindowEngine::loymaxBonusAmount() const { return cash_.loymaxPendingValue(); }
 
-void CashWindowEngine::startLoymax() { cash_.startLoymax(); }
+void CashWindowEngine::startLoymax() { cash_.requestLoymaxCalculation(); }
 
 QString CashWindowEngine::manzanaCardNumber() const { return cash_.manzanaCardNumber(); }
 
@@ -175,11 +175,11 @@ bool CashWindowEngine::manzanaCardConfirmed() const { return cash_.manzanaCardCo
 
 bool CashWindowEngine::manzanaDialogueDone() const { return cash_.manzanaDialogueDone(); }
 
-void CashWindowEngine::startManzana() { cash_.startManzana(); }
+void CashWindowEngine::startManzana() { cash_.requestManzanaBalance(); }
 
-bool CashWindowEngine::startManzanaReturn() { return cash_.startManzanaReturn(); }
+bool CashWindowEngine::startManzanaReturn() { return cash_.prepareManzanaReturn(); }
 
 bool CashWindowEngine::startServicePaymentDialog(const CashCurrency &given)
 {
-    return cash_.startServicePaymentDialog(given);
+    return cash_.enterArifmetika(given);
 }

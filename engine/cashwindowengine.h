@@ -2,8 +2,9 @@
 
 #include "engine/windowengine.h"
 
-// The engine's side of the main window's face: each operation is the
-// engine's own public one of the same name.
+// The engine's side of the main window's face: each operation is one of the
+// engine's own public ones, under the name the window's actions know it by
+// where the engine keeps a second name for the window.
 class CashWindowEngine : public WindowEngine
 {
     Q_OBJECT

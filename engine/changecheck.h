@@ -27,6 +27,7 @@ public:
     // out and the rest would still cover the total.
     bool hasSpareBanknote(const CashCurrency &total, const CashCurrency &payment, int firstIndex) const;
     bool isSuspicious(const CashCurrency &total, const CashCurrency &payment) const;
+    bool warns(const CashCurrency &due, const CashCurrency &cash) const { return isSuspicious(due, cash); }
 
 private:
     void addDenomination(int roubles);

@@ -134,9 +134,9 @@ bool ModuleHooks::detourClose(const PaymentSet &payments)
     return false;
 }
 
-void ModuleHooks::printerEndedReceipt() { runAll(&Adapter::printerEndedReceipt); }
+void ModuleHooks::receiptEndedThisRun() { runAll(&Adapter::receiptEndedThisRun); }
 
-void ModuleHooks::closePrinted() { runAll(&Adapter::closePrinted); }
+void ModuleHooks::receiptKnownPrinted() { runAll(&Adapter::receiptKnownPrinted); }
 
 void ModuleHooks::closeResolved(bool sold) { runAll(&Adapter::closeResolved, sold); }
 

@@ -69,8 +69,8 @@ public:
         // --- the close ---
         // True: the module took the close to its own dialogue.
         std::function<bool(const PaymentSet &payments)> detourClose;
-        std::function<void()> printerEndedReceipt;
-        std::function<void()> closePrinted;
+        std::function<void()> receiptEndedThisRun;
+        std::function<void()> receiptKnownPrinted;
         std::function<void(bool sold)> closeResolved;
         std::function<void()> bookingReceipt;
 
@@ -130,10 +130,12 @@ public:
     // Whether a module takes the close to its dialogue first: the service
     // payments' commit, then the Loymax payments.
     bool detourClose(const PaymentSet &payments);
-    // The printer reported the end of the fiscal document.
-    void printerEndedReceipt();
-    // The printer ended the receipt: before the modules are told.
-    void closePrinted();
+    // This run's printer ended the receipt's fiscal document.
+    void receiptEndedThisRun();
+    // The receipt is known printed: ended by this run's printer, or found
+    // printed when a restart resolves an interrupted close. Before the
+    // modules are handed the receipt.
+    void receiptKnownPrinted();
     // A close interrupted by a stop is decided: the device sold it or not.
     void closeResolved(bool sold);
     // The closed receipt is booked for the first time.

@@ -336,7 +336,7 @@ void ReceiptClose::endReceiptDone()
     const bool noCash = receipt_.activePaymentSet().amount(0).value() == 0;
     sendCloseFeed();
     handReceiptToModules();
-    moduleHooks_.printerEndedReceipt();
+    moduleHooks_.receiptEndedThisRun();
     processingRecEnd();
     bookClosedReceipt(true, noCash);
 }
@@ -346,7 +346,7 @@ void ReceiptClose::handReceiptToModules()
     const QString source = QStringLiteral("Cash::handReceiptToModules");
     const QString uuid = receipt_.receiptUuid();
     // Before the modules are noted as told.
-    moduleHooks_.closePrinted();
+    moduleHooks_.receiptKnownPrinted();
     // Noted before the modules run: a module queues its deliveries, and a
     // stop in between must not queue them twice.
     ClosedReceiptRecord &record = receipt_.closeRecord();

@@ -1,6 +1,7 @@
 #include "engine/settingsread.h"
 
 #include "core/configfile.h"
+#include "core/integrationmodule.h"
 #include "core/logwriter.h"
 
 #include <climits>
@@ -33,6 +34,12 @@ quint16 readPort(ConfigFile &config, const QString &section, const QString &key,
                QStringLiteral("%1/%2 = %3 is no port; %4 is used").arg(section, key).arg(value).arg(defaultPort),
                QStringLiteral("Cash::init"));
     return defaultPort;
+}
+
+bool readSwitch(ConfigFile &config, const QString &section, IntegrationModule &module)
+{
+    module.setModuleEnabled(config.getBool(section, QStringLiteral("Enabled"), false));
+    return module.isEnabled();
 }
 
 } // namespace settingsread

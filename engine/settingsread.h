@@ -3,6 +3,7 @@
 #include <QString>
 
 class ConfigFile;
+class IntegrationModule;
 
 // Readings the start-up steps of every area share; warnings go to the
 // engine's log with the start-up's source.
@@ -17,5 +18,8 @@ bool isNegativeText(const QString &text);
 QString storagePath(ConfigFile &config, const char *key, const char *fallback);
 // A port setting; a value outside 0-65535 keeps the default, with a warning.
 quint16 readPort(ConfigFile &config, const QString &section, const QString &key, quint16 defaultPort);
+// A module's switch, the "Enabled" key of its section (off by default),
+// handed to the module; true: the module is on (a least form stays off).
+bool readSwitch(ConfigFile &config, const QString &section, IntegrationModule &module);
 
 } // namespace settingsread

@@ -95,6 +95,16 @@ SettingsReader::StepTimes &stepTimes()
     return times;
 }
 
+// A module's switch, then its section only when the module is on.
+template <class Steps>
+bool readModule(Steps &steps, ConfigFile &config)
+{
+    const bool on = steps.readSwitch(config);
+    if (on)
+        steps.readSettings(config);
+    return on;
+}
+
 } // namespace
 
 SettingsReader::SettingsReader(DeskFrame &frame, SaleState &sale, Receipt &receipt, const Devices &devices,
@@ -367,20 +377,11 @@ bool SettingsReader::setupModules(ConfigFile &config)
 {
     // 33 to 37. Integration modules (off in this build unless enabled).
     // Each module's hot key follows its switch, so it is set only once that is known.
-    const bool arifmetika = modules_.servicePayments.readSwitch(config);
-    if (arifmetika)
-        modules_.servicePayments.readSettings(config);
-    setArifmetikaHotkeyFromSettings(config, arifmetika);
-    if (modules_.manzana.readSwitch(config))
-        modules_.manzana.readSettings(config);
-    if (modules_.loyalty.readSwitch(config))
-        modules_.loyalty.readSettings(config);
-    if (modules_.loymax.readSwitch(config))
-        modules_.loymax.readSettings(config);
-    const bool supra = modules_.supra.readSwitch(config);
-    if (supra)
-        modules_.supra.readSettings(config);
-    setSupraHotkeyFromSettings(config, supra);
+    setArifmetikaHotkeyFromSettings(config, readModule(modules_.servicePayments, config));
+    readModule(modules_.manzana, config);
+    readModule(modules_.loyalty, config);
+    readModule(modules_.loymax, config);
+    setSupraHotkeyFromSettings(config, readModule(modules_.supra, config));
     modules_.hooks.connectResults();
     return true;
 }
@@ -491,8 +492,7 @@ bool SettingsReader::setupEgaisAndVelmora(ConfigFile &config)
 {
     // 43, 44. EGAIS and Velmora (off in this build unless enabled).
     modules_.egais.readSettings(config);
-    if (modules_.velmora.readSwitch(config))
-        modules_.velmora.readSettings(config);
+    readModule(modules_.velmora, config);
     return true;
 }
 

@@ -76,8 +76,11 @@ public:
     void setPort(int port);
     void setUseFnNumber() { m_useFnNumber = true; }
     void setEnableLocalCheck() { m_enableLocalCheck = true; }
+    void setLocalCheck() { setEnableLocalCheck(); }
     void clearVoidRollback() { m_voidRollback = false; }
     void setKassa(const QString &kassa) { m_kassa = kassa; }
+    // The register number the cheques carry.
+    void setDeviceNumber(const QString &number) { setKassa(number); }
     void setInn(const QString &inn) { m_inn = inn; }
     void setKpp(const QString &kpp) { m_kpp = kpp; }
     void setShopAddress(const QString &address) { m_shopAddress = address; }

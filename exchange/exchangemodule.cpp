@@ -37,7 +37,7 @@ Module::Module(QObject *parent)
         [this](const QString &filename, int dataType) { return recordDelivery(filename, dataType); });
     m_notifyServer.setLocalServerPort(m_localServerPort);
     m_notifyServer.setHostResolver([this](const QString &host) { return m_loader.hostAddress(host); });
-    rebuildConnectionString();
+    updateConnectionString();
 
     connect(&m_multicast, &MulticastServer::signalServiceStarted, this, &Module::slotJoin);
     connect(&m_notifyServer, &NotifyServer::signalDateTimeReceived, this, &Module::slotDateTimeReceived);
@@ -66,7 +66,7 @@ Module::~Module()
     }
 }
 
-void Module::rebuildConnectionString()
+void Module::updateConnectionString()
 {
     m_connectionString = QStringLiteral("http://%1:%2").arg(m_localServerAddress).arg(m_localServerPort);
     m_multicast.setConnectionString(m_connectionString);
@@ -91,14 +91,14 @@ void Module::setMulticastOutPort(quint16 port)
 void Module::setLocalServerAddress(const QString &address)
 {
     m_localServerAddress = address;
-    rebuildConnectionString();
+    updateConnectionString();
 }
 
 void Module::setLocalServerPort(quint16 port)
 {
     m_localServerPort = port;
     m_notifyServer.setLocalServerPort(port);
-    rebuildConnectionString();
+    updateConnectionString();
 }
 
 void Module::setTrustedServerAddresses(const QString &text)

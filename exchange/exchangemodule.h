@@ -45,6 +45,10 @@ public:
 
     void setCashNumber(int number);
     void setVersion(int major, int minor, int build, int revision);
+    void setPlatformVersion(int major, int minor, int build, int revision)
+    {
+        setVersion(major, minor, build, revision);
+    }
     void setExecutableHash(const QString &hash);
     // Opens the exchange storage in the folder (created for the owner only)
     // and stores downloads there.
@@ -52,6 +56,7 @@ public:
     QString storagePath() const { return m_storagePath; }
     void setReportsPath(const QString &path);
     void setReportsTextPath(const QString &path);
+    void setTextReportsPath(const QString &path) { setReportsTextPath(path); }
     // Payload versions reported at registration.
     void setBaseDataSerializerMajor(quint16 value);
     void setBaseDataSerializerMinor(quint16 value);
@@ -59,13 +64,31 @@ public:
     void setAuthDataSerializerMinor(quint16 value);
     void setImgDataSerializerMajor(quint16 value);
     void setImgDataSerializerMinor(quint16 value);
+    void setBaseDataVersion(quint16 major, quint16 minor)
+    {
+        setBaseDataSerializerMajor(major);
+        setBaseDataSerializerMinor(minor);
+    }
+    void setAuthDataVersion(quint16 major, quint16 minor)
+    {
+        setAuthDataSerializerMajor(major);
+        setAuthDataSerializerMinor(minor);
+    }
+    void setImageDataVersion(quint16 major, quint16 minor)
+    {
+        setImgDataSerializerMajor(major);
+        setImgDataSerializerMinor(minor);
+    }
 
     void setSyncTimeWithServer(bool on);
     bool syncTimeWithServer() const { return m_syncTimeWithServer; }
     // Values above 43200 seconds become 7200.
     void setMaxSyncTimeInterval(int seconds);
+    void setMaxSyncInterval(int seconds) { setMaxSyncTimeInterval(seconds); }
     int maxSyncTimeInterval() const { return m_maxSyncTimeInterval; }
     void setFiscalDriveNumber(const QString &number);
+    // The printer's factory number the back office is told.
+    void setDeviceNumber(const QString &number) { setFiscalDriveNumber(number); }
     QString fiscalDriveNumber() const;
     // Switches the clock synchronisation on and asks for the time at once.
     void syncTimeNow();
@@ -113,6 +136,8 @@ public:
     QString baseDataFilename() const { return m_storage.baseDataFilename(); }
     QString authDataFilename() const { return m_storage.authDataFilename(); }
     QString imgDataFilename() const { return m_storage.imgDataFilename(); }
+    QString usersDataFilename() const { return authDataFilename(); }
+    QString picturesDataFilename() const { return imgDataFilename(); }
     const Storage &storage() const { return m_storage; }
 
     // --- mark and age requests, forwarded to the notify server; each runs
@@ -167,7 +192,7 @@ private:
     std::function<bool(const QDateTime &)> m_setClock;
     std::function<QDateTime()> m_now;
 
-    void rebuildConnectionString();
+    void updateConnectionString();
     void wakeNotifyServer();
 
     bool inExchangeFolder(const QString &filename) const;

@@ -53,9 +53,11 @@ public:
     void activateDiscounts(DiscountEngine &target);
     void activateRestrictions(SaleRestrictionStore &target);
     void activateFormatterScript(QString &script);
+    void takeFormatterScript(QString &script) { activateFormatterScript(script); }
     void activateFavorites(FavoritesStore &target);
     void activatePictures(PictureStore &target);
     void activateUpdater(QString &path);
+    void takeUpdaterPath(QString &path) { activateUpdater(path); }
 
 private:
 public:

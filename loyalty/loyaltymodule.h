@@ -66,6 +66,7 @@ public:
     void setCanAddGiftCardRequest(const CanAddGiftCardRequest &request) { canAddGiftCardRequest = request; }
     void setAddGiftCardsRequest(const AddGiftCardsRequest &request) { addGiftCardsRequest = request; }
     void setGoods(const QVector<GoodsInfo> &goods);
+    void setGoodsInfo(const QVector<GoodsInfo> &goods) { setGoods(goods); }
     void clearDialogue();
     void enqueueNewBarcodeForDiscountRequest(const NewBarcodeForDiscountRequest &request, quint64 id);
     void enqueueDiscountByBarcodeRequest(const DiscountByBarcodeRequest &request);
@@ -108,6 +109,7 @@ public:
     void finishProcess(bool subTotal) override { emit signalFinishProcess(subTotal); }
     void processQueuedEvent() override;
     bool isQueueEmpty() const override { return eventQueue.isEmpty(); }
+    bool hasQueuedEvents() const { return !isQueueEmpty(); }
     void finishNewBarcodeForDiscount(bool ok) override;
     void finishDiscountByBarcode(bool ok) override;
     void finishDiscountByBarcodeCommit(bool ok) override;
@@ -120,6 +122,8 @@ public:
     bool finishAddGiftCards(bool ok) override;
     bool takeNextNewBarcodeRequest() override;
     bool takeNextDiscountByBarcodeRequest() override;
+    // The first queued barcode deactivation becomes the current request.
+    bool takeNextDeactivation() { return takeNextDiscountByBarcodeRequest(); }
     PerCent rouletteSalePercent() const override;
 
     // A payment restored for a receipt that was closed before the stop: its

@@ -55,6 +55,7 @@ public:
     void setCashier(const QString &name);
     void setAvailableAmount(const CashCurrency &amount);
     void setPays(const QList<Pay> &pays);
+    void setPayments(const QList<Pay> &pays) { setPays(pays); }
     void setRefundTransactionId(quint64 id);
     void requestBalance();
     // False when nothing was started: the purchase is registered already.
@@ -62,6 +63,10 @@ public:
     void requestRefund();
     void confirmOperations();
     void cancelOperations();
+    // The same, as the receipt's end names them: the stored request queued
+    // to be sent, or its roll-back.
+    void queueConfirmation() { confirmOperations(); }
+    void queueRollback() { cancelOperations(); }
     void reset();
 
     bool isPaymentDone() const { return m_data.isPaymentDone(); }

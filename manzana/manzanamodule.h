@@ -90,6 +90,7 @@ public:
     bool dataSourceFlag() const { return m_dataSource->isFinal(); }
     bool hasDelayedRequest() const { return m_delayedRequest; }
     void rollbackFiscalCheque();
+    void queueChequeRollback() { rollbackFiscalCheque(); }
     void finishReceipt(bool closedOk);
     void setReturnReference(const ChequeRequest<> &request, const QString &number, const QDateTime &utcTime);
     // The stored cheque is the return of a sale loaded for a refund.

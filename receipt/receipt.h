@@ -332,6 +332,92 @@ public:
     // engine advances its stage.
     ClosedReceiptRecord &closeRecord() { return m_closeRecord; }
 
+    // --- the same questions and settings under the names the engine and
+    // the discounts know them by ---
+    bool hasAgeRestrictedItem() const { return hasAgeRestrictedGoods(); }
+    bool hasItemOfGroup(int group) const { return hasRestrictionGroup(group); }
+    bool hasServiceItems() const { return hasServicePayments(); }
+    bool onlyGoodsItems() const { return allGoodsItems(); }
+    bool removeServicePayments() { return removeServicePaymentItems(); }
+    bool hasAllRefundSourceItems() const { return refundLinesMatched(); }
+    QVector<RefundSourceLine> openRefundLines(const QString &goodsCode) const
+    {
+        return refundLinesStillOpen(goodsCode);
+    }
+    CashQuantity returnableQuantity(const QString &goodsCode) const { return refundQuantityDifference(goodsCode); }
+    bool offerDiscountCode(const QString &code) { return addDiscountCode(code); }
+    QStringList discountCards() const { return discountCodes(); }
+    QStringList cardNumbers() const { return discountCodes(); }
+    QMap<ReceiptMessageKey, QStringList> promoOfferTexts() const { return chequeMessages(); }
+    void setDiscountTexts(const ReceiptMessageKey &key, const QStringList &lines) { setChequeMessage(key, lines); }
+    int packedLineCount() const { return printLineCount(); }
+    CashCurrency totalDue(int section) const { return receiptTotal(section); }
+    bool isPrinting() const { return isPrintingStarted(); }
+    QString cashierText() const { return cashierCode(); }
+    bool docNumberMissed() const { return docNumberMismatch(); }
+    void setDocNumberMissed(bool on) { setDocNumberMismatch(on); }
+    QString sourceReference() const { return sourceDocumentId(); }
+    void setBaseDocumentId(const QString &id) { setSourceDocumentId(id); }
+    int saleCardOperation() const { return refundSourceNumber(); }
+    void setCardTransactionId(int id) { setRefundSourceNumber(id); }
+    void setCorrectionDate(const QDate &date) { setCorrectionReasonDate(date); }
+    void setPaperChequeAnswer(int answer) { setCashierPrintChoice(answer); }
+    void setReceiptIdPrinting(bool disable, bool asBarcode) { setHeaderOptions(disable, asBarcode); }
+    void setCopyBarcode(bool on) { setPrintRecCopyBarcode(on); }
+    void setLoyaltyName(const QString &name) { setLoyaltySlipHeading(name); }
+    void setSupraName(const QString &name) { setSupraSlipHeading(name); }
+    void setLoymaxGoodsOnSlip(bool on) { setLoymaxPrintGoodsOnSlip(on); }
+    void setManzanaChequeText(const QString &text) { setManzanaSlip(text); }
+    void setManzanaItemValues(const QHash<int, CashCurrency> &writeoff, const QHash<int, CashCurrency> &charged,
+                              const QHash<int, CashCurrency> &discount, const QHash<int, CashCurrency> &statusWriteoff)
+    {
+        setManzanaValues(writeoff, charged, discount, statusWriteoff);
+    }
+    CashCurrency loymaxPaymentAmount() const { return loymaxPayment(); }
+    CashCurrency loymaxDiscountAmount() const { return loymaxDiscount(); }
+    CashCurrency loymaxDirectDiscount() const { return loymaxDiscount(); }
+    void setLoymaxDirectDiscount(const CashCurrency &amount) { setLoymaxDiscount(amount); }
+    CashCurrency supraPaymentAmount() const { return supraPayment(); }
+    CashCurrency loyaltyPointsPayment() const { return loyaltyPayment(); }
+    void setLoyaltyPointsPayment(const CashCurrency &amount) { setLoyaltyPayment(amount); }
+    bool newDiscountBarcodePending() const { return isNewBarcodePending(); }
+    bool discountByBarcodePending() const { return isDiscountBarcodePending(); }
+    QString pendingDiscountBarcode() const { return currentDiscountBarcode(); }
+    QStringList usedDiscountBarcodes() const { return appliedDiscountBarcodes(); }
+    void setRouletteAmount(const CashCurrency &amount) { setRouletteBase(amount); }
+    CashCurrency rouletteRequestTotal() const { return rouletteBase(); }
+    QStringList rouletteTexts() const { return rouletteLines(); }
+    void requestRoulette(int mark) { setRoulettePending(mark == 1); }
+    void setRouletteAnswer(bool ok, int percent, const QString &text) { setRouletteResult(ok, percent, text); }
+    bool hasSpecialGoods() const { return hasFlaggedGoods(); }
+    bool maxQtyFixingPending() const { return isMaxQtyPending(); }
+    void setMaxQtyFixingResult(bool ok, const QHash<int, LoyaltyGoodsEntries> &fixed) { setMaxQtyResult(ok, fixed); }
+    bool allowFullDiscountedCheque() const { return allowFullDiscount(); }
+    void queueBonusCouponRequest(const QString &prefix, int validHours, int value, int valueType, qint64 key)
+    {
+        addNewBarcodeRequest(prefix, validHours, value, valueType, key);
+    }
+    QString bonusCouponCode(qint64 key) const { return newBarcode(key); }
+    QDateTime bonusCouponValidUntil(qint64 key) const { return newBarcodeTime(key); }
+    void setCouponToCheck(const QString &code) { setScannedDiscountBarcode(code); }
+    void addCouponToCheck(qint64 key, const QString &code) { addDiscountBarcode(key, code); }
+    int checkedCouponValue(qint64 key) const { return discountBarcodeFirst(key); }
+    int checkedCouponType(qint64 key) const { return discountBarcodeSecond(key); }
+    void setDiscountQuantityLimits(const QString &code, const LoyaltyGoodsEntries &limits, int discountId)
+    {
+        setMaxQtyRequest(code, limits, discountId);
+    }
+    bool hasPendingQuantityLimits() const { return isMaxQtyPending(); }
+    LoyaltyGoodsEntries discountQuantityLimits(int discountId) const { return maxQtyFixedFor(discountId); }
+    void setDiscountUsedQuantities(const LoyaltyGoodsEntries &used, int discountId)
+    {
+        setMaxQtyCommit(used, discountId);
+    }
+    void applyDiscounts(const CashCurrency &discount, const DiscountShares &sharesByItem)
+    {
+        applyDiscountShares(discount, sharesByItem);
+    }
+
 private:
     enum ScriptFunction { FormatBeforeGoods, FormatGoods, FormatAfterGoods, FormatFooter };
     struct LoyaltySlip

@@ -30,6 +30,7 @@ public:
     // The text without its leading and trailing blanks names the folder,
     // which is created when missing; an empty text is refused.
     bool setReportsPath(const QString &path);
+    bool setShiftPath(const QString &path) { return setReportsPath(path); }
     bool setReportsExt(const QString &ext);
     bool setShiftIdFormat(const QString &format);
     bool setMidnightInterval(int minutes);
@@ -61,6 +62,7 @@ public:
     bool openIfClosed(bool &limitReached, SalesStorage *sales);
     bool registerLogIn(const CashierSession &session);
     bool switchCashier(const CashierRecord &cashier);
+    bool setCurrentCashier(const CashierRecord &cashier) { return switchCashier(cashier); }
     bool registerLogOut();
     bool setCashier(const CashierRecord &cashier);
     bool setShiftNumber(qint32 number);

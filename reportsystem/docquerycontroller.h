@@ -45,6 +45,7 @@ public:
     // Without a report server every search reads the shift's report file.
     void setUseServer(bool use) { m_useServer = use; }
     void setDataBaseName(const QString &name);
+    void setDatabaseName(const QString &name) { setDataBaseName(name); }
     void setCollectionName(const QString &name);
     void setMongoHostName(const QString &host);
     void setMongoCredentials(const MongoCredentials &credentials);

@@ -52,6 +52,7 @@ public:
     void init(const QString &statePath);
     void setUseMongoServer(bool on) { m_useMongoServer = on; }
     void setDataBaseName(const QString &name);
+    void setDatabaseName(const QString &name) { setDataBaseName(name); }
     void setCollectionName(const QString &name);
     void setMongoHostName(const QString &host);
     // Authentication and TLS of the report server, for the sending threads
@@ -59,9 +60,11 @@ public:
     void setMongoCredentials(const MongoCredentials &credentials);
     void setUnsentStorage(const QString &path) { m_unsent.setUnsentPath(path); }
     void setUnsentBadStorage(const QString &path) { m_unsent.setBadPath(path); }
+    void setUnsentBadPath(const QString &path) { setUnsentBadStorage(path); }
     void setReserveReport(bool on) { m_reserveReport = on; }
     // Below 1 gives 1, above 180 gives 180.
     void setReserveReportKeepDays(int days);
+    void setReserveKeepDays(int days) { setReserveReportKeepDays(days); }
     // Removes expired reserve folders, hands over a previous shift still
     // waiting for its unsent file and starts the unsent queue.
     void startMaintenance();

@@ -33,6 +33,8 @@ public:
     void setEnabled(bool enabled) { setModuleEnabled(enabled); }
     void setAddress(const QHostAddress &address) { m_client.setAddress(address); }
     void setPort(quint16 port) { m_client.setPort(port); }
+    void setServerAddress(const QHostAddress &address) { setAddress(address); }
+    void setServerPort(quint16 port) { setPort(port); }
     void setTimeout(int milliseconds) { m_client.setTimeout(milliseconds); }
     void setPosCode(const QString &code) { m_posCode = code; }
     // Loads the saved record. A payment made before a restart goes to the

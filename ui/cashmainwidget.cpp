@@ -79,7 +79,7 @@ CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::Win
             fiscalReportIndex, customerAddressIndex, giftCardIndex, egaisIndex, busyIndex, corChequeParamIndex,
             tobaccoMarkIndex, productMarkIndex, markCheckIndex, velmoraIndex, ageRestrictionIndex, extPayIndex,
             arifmetikaIndex, manzanaIndex, loyaltyIndex, loymaxIndex, supraIndex,
-            favoritesMapper, exitHandlers, reportHandlers, refundHandlers, receiptActHandlers,
+            favoritesMapper, exitMenuHandlers, reportMenuHandlers, refundMenuHandlers, receiptActMenuHandlers,
             m_controller, exitMessageFunction, closeFinishedUnderMessage, sourceName, mode}
     , screenStack(*this, parts)
     , messageScreens(*this, parts)
@@ -1255,22 +1255,22 @@ void CashMainWidget::manzanaCardChangeActionSlot()
 
 void CashMainWidget::exitMenuSlot(int data)
 {
-    WindowActions::runMenuHandler(exitHandlers, data);
+    WindowActions::runMenuHandler(exitMenuHandlers, data);
 }
 
 void CashMainWidget::reportMenuSlot(int data)
 {
-    WindowActions::runMenuHandler(reportHandlers, data);
+    WindowActions::runMenuHandler(reportMenuHandlers, data);
 }
 
 void CashMainWidget::refundMenuSlot(int data)
 {
-    WindowActions::runMenuHandler(refundHandlers, data);
+    WindowActions::runMenuHandler(refundMenuHandlers, data);
 }
 
 void CashMainWidget::receiptActionSlot1(int data)
 {
-    WindowActions::runMenuHandler(receiptActHandlers, data);
+    WindowActions::runMenuHandler(receiptActMenuHandlers, data);
 }
 
 void CashMainWidget::slotKeyboardEvent(QEvent *event)

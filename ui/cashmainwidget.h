@@ -127,6 +127,7 @@ public:
     void showProductMarkInput(const QString &title, const QString &prompt) override;
     void setReturnPriceSource(const GoodsRecord &goods) override;
     bool setSalePriceSource(const GoodsRecord &goods) override;
+    bool setSalePriceProduct(const GoodsRecord &goods) { return setSalePriceSource(goods); }
     void enterMarkCheck() override;
     void exitMarkCheck() override;
 
@@ -401,13 +402,15 @@ private:
     int supraIndex = 0;
 
     QSignalMapper *favoritesMapper = nullptr;
-    MenuHandlers exitHandlers;
-    MenuHandlers reportHandlers;
-    MenuHandlers refundHandlers;
-    MenuHandlers receiptActHandlers;
+    MenuHandlers exitMenuHandlers;
+    MenuHandlers reportMenuHandlers;
+    MenuHandlers refundMenuHandlers;
+    MenuHandlers receiptActMenuHandlers;
 
     CashController m_controller;
-    MessageHandler exitMessageFunction;
+    // The answer's taker of the message on screen; empty when none.
+    using ExitMessageFunctionType = MessageHandler;
+    ExitMessageFunctionType exitMessageFunction;
     // A receipt ended while a message was up over its close screen: the
     // message stays for the cashier, and the window goes back to the
     // receipt screen once it is left.

@@ -33,6 +33,8 @@ public:
     void setUserName(const QString &name) { m_userName = name; }
     void setPassword(const QString &password) { m_password = password; }
     void setCardSource(Receipt *receipt) { m_cardSource = receipt; }
+    void setReceipt(Receipt *receipt) { setCardSource(receipt); }
+    void setUsername(const QString &name) { setUserName(name); }
     // How long a request may take as a whole, however slowly its answer
     // comes, before it is given up as failed.
     void setTimeout(int milliseconds) { m_http.setTimeout(milliseconds); }

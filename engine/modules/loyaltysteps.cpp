@@ -44,8 +44,7 @@ LoyaltySteps::LoyaltySteps(DeskFrame &frame, Receipt &receipt, loyalty::Module &
 
 bool LoyaltySteps::readSwitch(ConfigFile &config)
 {
-    loyalty_.setModuleEnabled(config.getBool(QStringLiteral("LOYALTY"), QStringLiteral("Enabled"), false));
-    return loyalty_.isEnabled();
+    return settingsread::readSwitch(config, QStringLiteral("LOYALTY"), loyalty_);
 }
 
 void LoyaltySteps::readSettings(ConfigFile &config)

@@ -30,8 +30,7 @@ LoymaxSteps::LoymaxSteps(DeskFrame &frame, Receipt &receipt, loymax::Module &loy
 
 bool LoymaxSteps::readSwitch(ConfigFile &config)
 {
-    loymax_.setEnabled(config.getBool(QStringLiteral("LOYMAX"), QStringLiteral("Enabled"), false));
-    return loymax_.isEnabled();
+    return settingsread::readSwitch(config, QStringLiteral("LOYMAX"), loymax_);
 }
 
 void LoymaxSteps::readSettings(ConfigFile &config)

@@ -33,8 +33,7 @@ ManzanaSteps::ManzanaSteps(DeskFrame &frame, const SaleState &sale, Receipt &rec
 
 bool ManzanaSteps::readSwitch(ConfigFile &config)
 {
-    manzana_.setModuleEnabled(config.getBool(QStringLiteral("MANZANA"), QStringLiteral("Enabled"), false));
-    return manzana_.isEnabled();
+    return settingsread::readSwitch(config, QStringLiteral("MANZANA"), manzana_);
 }
 
 void ManzanaSteps::readSettings(ConfigFile &config)

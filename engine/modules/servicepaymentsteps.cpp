@@ -52,8 +52,7 @@ ServicePaymentSteps::ServicePaymentSteps(DeskFrame &frame, SaleState &sale, Rece
 
 bool ServicePaymentSteps::readSwitch(ConfigFile &config)
 {
-    arifmetika_.setModuleEnabled(config.getBool(QStringLiteral("ARIFMETIKA"), QStringLiteral("Enabled"), false));
-    return arifmetika_.isEnabled();
+    return settingsread::readSwitch(config, QStringLiteral("ARIFMETIKA"), arifmetika_);
 }
 
 void ServicePaymentSteps::readSettings(ConfigFile &config)
@@ -147,7 +146,7 @@ ModuleHooks::Adapter ServicePaymentSteps::hookAdapter()
             arifmetika->slotLogin(card, 0);
     };
     a.detourClose = [this](const PaymentSet &) { return detourClose(); };
-    a.closePrinted = [this] { recordPrintedRefunds(); };
+    a.receiptKnownPrinted = [this] { recordPrintedRefunds(); };
     a.closeResolved = [this](bool sold) { closeResolved(sold); };
     a.addDocumentLine = [this](const ReceiptItem &item, ReceiptDocument &document) {
         addDocumentLine(item, document);

@@ -20,8 +20,7 @@ SupraSteps::SupraSteps(DeskFrame &frame, Receipt &receipt, supra::Module &supra,
 
 bool SupraSteps::readSwitch(ConfigFile &config)
 {
-    supra_.setEnabled(config.getBool(QStringLiteral("SUPRA"), QStringLiteral("Enabled"), false));
-    return supra_.isEnabled();
+    return settingsread::readSwitch(config, QStringLiteral("SUPRA"), supra_);
 }
 
 void SupraSteps::readSettings(ConfigFile &config)

@@ -2,6 +2,7 @@
 
 #include "core/configfile.h"
 #include "engine/cashwindow.h"
+#include "engine/settingsread.h"
 #include "receipt/receipt.h"
 #include "reportsystem/receiptdocument.h"
 #include "velmora/velmoraclient.h"
@@ -10,8 +11,7 @@ VelmoraSteps::VelmoraSteps(Receipt &receipt, VelmoraClient &velmora) : receipt_(
 
 bool VelmoraSteps::readSwitch(ConfigFile &config)
 {
-    velmora_.setEnabled(config.getBool(QStringLiteral("VELMORA"), QStringLiteral("Enabled"), false));
-    return velmora_.isEnabled();
+    return settingsread::readSwitch(config, QStringLiteral("VELMORA"), velmora_);
 }
 
 void VelmoraSteps::readSettings(ConfigFile &config)
@@ -35,7 +35,7 @@ ModuleHooks::Adapter VelmoraSteps::hookAdapter()
         QObject::connect(velmora, &VelmoraClient::requestCardsFinished, &w, &CashWindow::velmoraRequestFinished);
         QObject::connect(velmora, &VelmoraClient::sendDocumentFinished, &w, &CashWindow::velmoraSendDocumentFinished);
     };
-    v.printerEndedReceipt = [velmora] { velmora->resetExchangeStatus(); };
+    v.receiptEndedThisRun = [velmora] { velmora->resetExchangeStatus(); };
     // Taken before the store owns the document, sent once it is stored.
     v.fillDocument = [this, velmora](ReceiptDocument &document) {
         documentXml_ = velmora->isEnabled() ? document.toXmlString() : QString();

@@ -4,6 +4,7 @@
 #include "core/cashquantity.h"
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
+#include "receipt/paymenttypes.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -13,7 +14,8 @@
 #include <gtest/gtest.h>
 
 // Runs each test in a scratch working folder (the engine's storage root),
-// with a fresh log, and puts the process-wide formats back afterwards.
+// with a fresh log, and puts the process-wide formats and payment types back
+// afterwards.
 class CashFixture : public ::testing::Test
 {
 protected:
@@ -33,6 +35,8 @@ protected:
         setRoundMethod(ROUND_45);
         CashCurrency::setFormat(QStringLiteral("%1.%2"));
         CashQuantity::setFormat(QStringLiteral("%1.%2"));
+        // A test's payment types would otherwise reach the tests after it.
+        resetPaymentTypes();
         QDir::setCurrent(m_saved);
     }
     QByteArray log() const { return testsupport::readAll(LogWriter::filePath()); }

@@ -6,7 +6,6 @@
 #include "fiscal/abstractfiscal.h"
 #include "reportsystem/receiptdocument.h"
 #include "reportsystem/reportdocument.h"
-#include "receipt/paymenttypes.h"
 
 namespace {
 
@@ -171,13 +170,6 @@ protected:
     QByteArray config() const override
     {
         return ReportPaymentsTest::config() + "Payment2=Кредитная карта, EMPTY, 1\n";
-    }
-    // The payment-type table outlives the desk: the third type must not reach
-    // the tests that follow.
-    void TearDown() override
-    {
-        ReportPaymentsTest::TearDown();
-        resetPaymentTypes();
     }
 };
 
