@@ -904,9 +904,11 @@ void PaymentEntry::finishCorrectionCheque(int errors)
     frame_.window().processEvent(CashController::CE_CANCEL);
 }
 
+bool PaymentEntry::cardOperationRuns() const { return cardPayment_.inProcess(); }
+
 bool PaymentEntry::refuseWhileCardOperationRuns()
 {
-    if (!cardPayment_.inProcess())
+    if (!cardOperationRuns())
         return false;
     const QString text = QStringLiteral(
         "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.");

@@ -74,8 +74,11 @@ public:
     // not be queued or printed (the operation has then been dealt with).
     // intoReceipt: the first may go into the receipt (CHEQUE/EmbeddedPaymentSlip).
     bool printCardSlips(const QStringList &slips, bool intoReceipt);
-    // While a card operation runs every other payment and the close are
-    // refused with the cashier told why: true when refused.
+    // Does a card operation run: the one question the payments, the close,
+    // the void and the exit ask (each engine's time limit ends it).
+    bool cardOperationRuns() const;
+    // While a card operation runs every other payment, the close, the void
+    // and the exit are refused with the cashier told why: true when refused.
     bool refuseWhileCardOperationRuns();
     // The terminal approved what the desk had ended as unanswered.
     void showLateApproval(const QString &text);

@@ -575,7 +575,13 @@ void ReceiptClose::slotReceiptAutoVoid()
 
 bool ReceiptClose::canChequeVoid()
 {
-    if (receipt_.itemCount() == 0 || !login_.checkOperationRights(kVoidRight))
+    if (receipt_.itemCount() == 0)
+        return false;
+    // The charge that runs must land on this receipt, and the terminal's
+    // operation must not be ended by the void.
+    if (payment_.refuseWhileCardOperationRuns())
+        return false;
+    if (!login_.checkOperationRights(kVoidRight))
         return false;
     if (!receipt_.hasNonCashPayment())
         return true;
