@@ -511,11 +511,19 @@ TEST(TrSysInputPattern, TheLibrarysLengthsAreBoundedBeforeTheyAreUsed)
         {INT_MIN + 1, INT_MAX, 2, true, "(.{0}|(\\d{0,1022}([.,]\\d{0,2})?))"},
         {INT_MAX, INT_MAX, 1, false, "\\w{1024,1024}"},
         {-7, 2000, 0, false, "\\d{0,1024}"},
+        // A minimum above the maximum: the maximum is the minimum, so a
+        // text of that length is taken.
+        {10, 5, 0, false, "\\d{10,10}"},
+        {10, 5, 0, true, "(\\d{8,8}([.,]\\d{0,2})?)"},
+        {INT_MAX, -3, 0, false, "\\d{1024,1024}"},
     };
     for (const Case &c : cases) {
         const QString pattern = TrSysPayment::buildInputPattern(c.min, c.max, c.flags, c.decimal);
         EXPECT_EQ(pattern, QLatin1String(c.pattern)) << c.min << " " << c.max;
         EXPECT_TRUE(QRegExp(pattern).isValid()) << pattern.toStdString();
+        const int shortest = qBound(0, c.min, TrSysPayment::kMaxInputLength);
+        if (!c.decimal && !(c.flags & TRPOSX_FLAG_WORD_CHARS))
+            EXPECT_TRUE(QRegExp(pattern).exactMatch(QString(shortest, QLatin1Char('7')))) << pattern.toStdString();
     }
 }
 
