@@ -356,6 +356,7 @@ TEST_F(TrSysFixture, TheTimerAbortsACallThatNeverEnds)
     EXPECT_EQ(resultCode(), 2);
     EXPECT_EQ(resultText(), QStringLiteral("Не получен ответ от терминала"));
     EXPECT_FALSE(engine->inProcess());
+    EXPECT_TRUE(engine->isBusy()) << "the desk is told the terminal is busy";
     EXPECT_FALSE(engine->processPayment(CashCurrency(100), 1)) << "the call still runs";
     EXPECT_TRUE(log.text().contains(QStringLiteral("Thread is running")));
     // It ends late with an approval: the charge is cancelled before the next
@@ -366,6 +367,7 @@ TEST_F(TrSysFixture, TheTimerAbortsACallThatNeverEnds)
         return engine->autoVoidPending();
     }, 5000));
     testsupport::idleFor(100);
+    EXPECT_FALSE(engine->isBusy());
     EXPECT_EQ(slipPrints->count(), 1);
     EXPECT_EQ(approvals->count(), 0);
     EXPECT_EQ(resultText(), QStringLiteral("Не получен ответ от терминала"));
