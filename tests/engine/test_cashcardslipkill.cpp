@@ -7,6 +7,7 @@
 #include "cashfixture.h"
 #include "fakewindow.h"
 #include "printerwaits.h"
+#include "support/cardstandins.h"
 #include "support/demodesk.h"
 #include "support/emvgatestandin.h"
 #include "support/trposxstandin.h"
@@ -40,12 +41,20 @@ struct SlipKill
 bool installTrSys(const QByteArray &script) { return testsupport::installTrposx(script); }
 QStringList trsysRequests() { return testsupport::trposxJournal(QStringLiteral("REQUEST")); }
 QStringList egateRequests() { return testsupport::emvgateJournal(QStringLiteral("REQUEST")); }
+bool installSberbank(const QByteArray &script)
+{
+    return testsupport::installCardStandIn(QStringLiteral("sb_pilot"), QStringLiteral("pilot"), QStringLiteral("sb_pilot"),
+                                           script);
+}
+QStringList sberbankRequests() { return testsupport::cardStandInJournal(QStringLiteral("pilot"), QStringLiteral("ARGS")); }
 
 const SlipKill kKills[] = {
     {"TrSys", "TRSYS", installTrSys,
      "[PUR]\nResponse=Approve=Y|VisualHostResponse=ОДОБРЕНО\n"
      "Slip=ОПЛАТА КАРТОЙ\\nПОКУПАТЕЛЬ====CUT====ОПЛАТА КАРТОЙ\\nКОПИЯ КАССИРА\n",
      trsysRequests, 0},
+    {"Sberbank", "SB_PILOT", installSberbank, "o1.response=0,ОДОБРЕНО\no1.slip=ОПЛАТА КАРТОЙ\\1КОПИЯ КАССИРА\n",
+     sberbankRequests, 0},
     // The gateway gives one slip, printed for the customer and the cashier.
     {"Egate", "EGATE", testsupport::installEmvgate, "Response.1=\"0\"\"ОДОБРЕНО\"\nSlip.1=ОПЛАТА КАРТОЙ\\nЧек 17\n",
      egateRequests, 2},
