@@ -285,6 +285,13 @@ protected:
                    && (t.release || window->extPayScreen()->titleText() == QStringLiteral("Оплата картой"));
         })) << state() << logText().right(4000).toStdString();
     }
+    // A test that failed early leaves no stand-in waiting.
+    void TearDown() override
+    {
+        if (GetParam().release)
+            testsupport::writeAll(QLatin1String(GetParam().release), "go");
+        CardRoadsWindowTest::TearDown();
+    }
     // The terminal approves: the receipt is booked once, paid by card.
     void releaseAndExpectPaidByCard()
     {
@@ -360,6 +367,12 @@ INSTANTIATE_TEST_SUITE_P(Terminals, HeldApprovalTest, ::testing::ValuesIn(kHeld)
 // The exit menu's four ways out while a terminal without a screen charges.
 class ExitWhileChargingTest : public CardRoadsWindowTest, public ::testing::WithParamInterface<int>
 {
+protected:
+    void TearDown() override
+    {
+        testsupport::writeAll(QStringLiteral("trsys/go"), "go");
+        CardRoadsWindowTest::TearDown();
+    }
 };
 
 TEST_P(ExitWhileChargingTest, TheExitWaitsForTheCardOperation)
