@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 const char kPayments[] = "[PAYMENT]\nPayment0=Наличными, EMPTY\nPayment1=Банковская карта, REMAINDER, 1\n"
@@ -339,14 +341,32 @@ TEST_P(HeldApprovalTest, TheVoidIsRefusedWhileTheCardIsCharged)
     ASSERT_NO_FATAL_FAILURE(releaseAndExpectPaidByCard());
 }
 
+INSTANTIATE_TEST_SUITE_P(Terminals, HeldApprovalTest, ::testing::ValuesIn(kHeld),
+                         [](const ::testing::TestParamInfo<HeldApproval> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The terminals whose approval comes by itself (a question waits for its answer).
+std::vector<HeldApproval> heldByFile()
+{
+    std::vector<HeldApproval> out;
+    for (const HeldApproval &t : kHeld) {
+        if (t.release)
+            out.push_back(t);
+    }
+    return out;
+}
+
+class HeldByFileTest : public HeldApprovalTest
+{
+};
+
 // The approval comes while the refusal still stands over the terminal's
 // page: put away, the refusal leaves for the close's own ending, never for
 // an empty terminal page.
-TEST_P(HeldApprovalTest, AnApprovalUnderTheRefusalLeavesNoTerminalPageBehind)
+TEST_P(HeldByFileTest, AnApprovalUnderTheRefusalLeavesNoTerminalPageBehind)
 {
     const HeldApproval &t = GetParam();
-    if (!t.release)
-        GTEST_SKIP() << "the terminal's question waits for its answer";
     key(Qt::Key_F2, Qt::ControlModifier);
     ASSERT_EQ(state(), FSM_MESSAGE);
     ASSERT_TRUE(testsupport::writeAll(QLatin1String(t.release), "go"));
@@ -359,7 +379,7 @@ TEST_P(HeldApprovalTest, AnApprovalUnderTheRefusalLeavesNoTerminalPageBehind)
     EXPECT_EQ(lastReceipt()->payments().indexAt(0), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, HeldApprovalTest, ::testing::ValuesIn(kHeld),
+INSTANTIATE_TEST_SUITE_P(Terminals, HeldByFileTest, ::testing::ValuesIn(heldByFile()),
                          [](const ::testing::TestParamInfo<HeldApproval> &info) {
                              return std::string(info.param.name);
                          });
