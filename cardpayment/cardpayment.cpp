@@ -224,6 +224,12 @@ void CardPayment::userGuiFinished(int item, const QString &text, PayScreen::Scre
 
 bool CardPayment::inProcess() const { return m_current && m_current->inProcess(); }
 
+bool CardPayment::isBusy(int terminal) const
+{
+    CardPaymentEngine *engine = engineForCode(terminal);
+    return engine && engine->isBusy();
+}
+
 bool CardPayment::getResult(QString &text, int *code) const { return m_current && m_current->getResult(text, code); }
 
 bool CardPayment::getReceipts(QStringList &slips) const { return m_current && m_current->getReceipts(slips); }

@@ -45,6 +45,8 @@ public:
     void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign, int terminal);
 
     bool inProcess() const;
+    // The terminal's engine is still busy with an earlier operation.
+    bool isBusy(int terminal) const;
     bool getResult(QString &text, int *code) const;
     bool getReceipts(QStringList &slips) const;
     int transactionId() const;

@@ -41,6 +41,9 @@ public:
     }
     virtual void setCashNumber(int number) { cashNumber = number; }
     virtual bool inProcess() { return false; }
+    // An earlier operation still holds the terminal, one the desk stopped
+    // waiting for included: a new one cannot start.
+    virtual bool isBusy() { return inProcess(); }
     // The slips of the last operation; false when there are none.
     virtual bool getReceipts(QStringList &slips) = 0;
     virtual bool hasResult() { return resultValid; }

@@ -65,6 +65,8 @@ public:
     void userGuiFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign) override;
     // A request runs that the host has not been told is over.
     bool inProcess() override { return m_thread != nullptr && !m_abandoned; }
+    // The gateway call runs until it returns, also after the time limit.
+    bool isBusy() override { return m_thread != nullptr; }
     bool getReceipts(QStringList &slips) override;
     void slipPrintFinished() override;
 

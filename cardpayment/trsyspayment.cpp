@@ -674,7 +674,8 @@ QString TrSysPayment::buildInputPattern(int minLength, int maxLength, int flags,
 {
     // The library's lengths are bounded before any arithmetic on them.
     const int shortest = qBound(0, minLength, kMaxInputLength);
-    const int longest = qBound(0, maxLength, kMaxInputLength);
+    // A maximum below the minimum would refuse every key ("\\d{10,5}").
+    const int longest = qMax(qBound(0, maxLength, kMaxInputLength), shortest);
     QString pattern;
     if (decimal)
         pattern = QStringLiteral("(\\d{%1,%2}([.,]\\d{0,%3})?)").arg(qMax(shortest - 2, 0)).arg(qMax(longest - 2, 0)).arg(2);

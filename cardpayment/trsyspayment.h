@@ -70,6 +70,8 @@ public:
     // Id 1: the path of the sequence state file, read at once.
     void setStringParameter(int id, const QString &value) override;
     bool inProcess() override { return m_processing; }
+    // A library call left running after the time limit holds the terminal.
+    bool isBusy() override { return m_processing || m_worker != nullptr; }
     bool getReceipts(QStringList &slips) override;
     void slipPrintFinished() override;
     void reset() override;

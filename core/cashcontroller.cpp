@@ -160,6 +160,8 @@ void CashController::buildTable()
 
     CashState &cardPayment = state(FSM_CARDPAYMENT, &CashController::enterCardPayment, &CashController::leaveCardPayment);
     on(cardPayment, CE_EXITCARDPAYMENT, BACK, &CashController::guardExitCardPayment);
+    // A refusal over the terminal's page (a key nobody aimed at) goes back to it.
+    on(cardPayment, CE_MESSAGE, FSM_MESSAGE);
 
     CashState &fiscalDates = state(FSM_FISCAL_DATES_REP, &CashController::enterFiscalDatesRep, nullptr);
     loginExitCancel(fiscalDates, BACK);
@@ -279,6 +281,19 @@ bool CashController::step(const CashEvent &event, CashController *owner)
     // The switch is complete: an event the entry action feeds meets the new state.
     if (m_machine.current.entry)
         (on->*m_machine.current.entry)();
+    return true;
+}
+
+bool CashController::leaveCardPageUnderMessage()
+{
+    if (m_machine.current.id != FSM_MESSAGE || m_machine.previousStateId != FSM_CARDPAYMENT)
+        return false;
+    if (!m_cash || m_cash->isCardPaymentInProcess())
+        return false;
+    m_machine.previousStateId = m_machine.previousButOneStateId;
+    logDebug(QStringLiteral("CashController"),
+             QStringLiteral("card page under the message left for %1").arg(stateName(m_machine.previousStateId)),
+             QStringLiteral("CashController::leaveCardPageUnderMessage"));
     return true;
 }
 
@@ -505,7 +520,8 @@ void CashController::enterExitMenu()
     show(FSM_EXITMENU);
     display(tr("КАССА НЕ РАБОТАЕТ"));
     m_cash->clearCashTotalsCache();
-    if (m_mainWidget->isExternalAuthMode())
+    // Not while a card operation runs: the menu's items say why.
+    if (m_mainWidget->isExternalAuthMode() && !m_cash->isCardPaymentInProcess())
         QCoreApplication::quit();
 }
 

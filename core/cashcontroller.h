@@ -122,6 +122,10 @@ public:
 
     // One step of the machine, logged; true when a transition was taken.
     bool processEvent(const CashEvent &event);
+    // The card operation ended while a message stands over its page: the
+    // message stays, and leaving it goes to the page under the card page.
+    // False when no such message stands or the operation still runs.
+    bool leaveCardPageUnderMessage();
 
     int getStateId() const;
     QString currentStateName() const;

@@ -442,7 +442,7 @@ bool Cash::checkFiscalReportAllowed() { return shiftReports_.checkFiscalReportAl
 
 bool Cash::isCardPaymentInProcess()
 {
-    const bool running = cardPayment_.inProcess();
+    const bool running = payment_.cardOperationRuns();
     logMessage(kCategory, LOG_DEBG, running ? QStringLiteral("payment inProcess") : QStringLiteral("payment NOT inProcess"),
                QStringLiteral("Cash::isCardPaymentInProcess"));
     return running;

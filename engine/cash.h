@@ -397,6 +397,8 @@ public:
     quint16 interprocessPort() const { return ipcChannel_.localPort(); }
     InterProcessChannel &interprocessChannel() { return ipcChannel_; }
 
+    // The exit, restart, reboot and power-off wait for the card operation.
+    bool canCloseApplication() { return !payment_.refuseWhileCardOperationRuns(); }
     // --- requests to the companion service ---
     bool requestApplicationRestart();
     bool requestComputerReboot();

@@ -139,6 +139,8 @@ bool CashWindowEngine::fetchTaxPassword() const { return cash_.fetchTaxPassword(
 
 bool CashWindowEngine::openTerminalFunctions(int operation) { return cash_.showTerminalFunctions(operation); }
 
+bool CashWindowEngine::canCloseApplication() { return cash_.canCloseApplication(); }
+
 int CashWindowEngine::closeApplication() { return cash_.closeApplication(); }
 
 bool CashWindowEngine::requestApplicationRestart() { return cash_.restartCashDesk(); }

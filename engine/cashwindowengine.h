@@ -68,6 +68,7 @@ public:
     bool processZreport() override;
     bool fetchTaxPassword() const override;
     bool openTerminalFunctions(int operation) override;
+    bool canCloseApplication() override;
     int closeApplication() override;
     bool requestApplicationRestart() override;
     bool requestComputerReboot() override;

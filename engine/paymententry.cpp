@@ -80,9 +80,16 @@ bool PaymentEntry::openTerminalFunctions(int operation)
         return false;
     }
     // Kept as built: the service functions run on payment type 1's terminal.
-    setCardTerminal(paymentTypeCode(1));
-    if (!cardPayment_.processService(operation, paymentTypeCode(1)))
+    const int terminal = paymentTypeCode(1);
+    setCardTerminal(terminal);
+    if (!cardPayment_.processService(operation, terminal)) {
+        // Without a terminal there is no menu to refuse.
+        if (cardPayment_.engineForCode(terminal))
+            frame_.showStandardMessage(
+                QStringLiteral("Внимание"),
+                cardStartFailureText(terminal, QStringLiteral("Ошибка при старте функции платежного терминала")));
         return false;
+    }
     setCardOperationMode(MD_SERVICE);
     return true;
 }
@@ -248,7 +255,7 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
         return;
     }
     logMessage(kCategory, LOG_ERRR, QStringLiteral("processPayment %1 FAILED").arg(amount.toString()), source);
-    failCardStart(QString());
+    failCardStart(cardStartFailureText(terminal, QStringLiteral("Ошибка при старте операции оплаты платежной картой")));
 }
 
 void PaymentEntry::slotCardPaymentFinished()
@@ -382,6 +389,41 @@ bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
     fiscalPrinter_.clearTasks();
     finishPrintNonFiscalDoc(0);
     return false;
+}
+
+PaymentEntry::SlipsLeft PaymentEntry::slipsToPrint(QStringList &slips)
+{
+    // An approval of this run: the current operation's slips.
+    if (cardApprovedInReceipt_ || !receipt_.hasNonCashPayment())
+        return cardPayment_.getReceipts(slips) && !slips.isEmpty() ? SlipsLeft::ToPrint : SlipsLeft::None;
+    // Restored after a stop: no terminal is current; the receipt's card
+    // type names the one that charged it.
+    const PaymentSet approved = receipt_.approvedPayments();
+    int terminal = 0;
+    for (int type = 1; type < paymentTypeCount() && terminal == 0; ++type) {
+        if (approved.amount(type).value() > 0)
+            terminal = paymentTypeCode(type);
+    }
+    if (terminal == 0 || !cardPayment_.engineForCode(terminal))
+        return SlipsLeft::None;
+    if (cardPayment_.selectTerminal(terminal) && cardPayment_.getReceipts(slips) && !slips.isEmpty()) {
+        logMessage(kCategory, LOG_INFO, QStringLiteral("slips kept from before the stop: %1").arg(slips.size()),
+                   QStringLiteral("Cash::slipsToPrint"));
+        return SlipsLeft::ToPrint;
+    }
+    return SlipsLeft::LostAtStop;
+}
+
+void PaymentEntry::tellSlipLost()
+{
+    const QString uuid = receipt_.receiptUuid();
+    if (slipLossTold_ == uuid)
+        return;
+    slipLossTold_ = uuid;
+    const QString text = QStringLiteral("Слип операции по карте не напечатан: работа кассы была прервана после "
+                                        "одобрения. Копию слипа можно напечатать на платежном терминале.");
+    logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::tellSlipLost"));
+    frame_.showMessageBox(QStringLiteral("Внимание"), text, 0, {});
 }
 
 void PaymentEntry::slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
@@ -908,9 +950,18 @@ void PaymentEntry::finishCorrectionCheque(int errors)
     frame_.window().processEvent(CashController::CE_CANCEL);
 }
 
+QString PaymentEntry::cardStartFailureText(int terminal, const QString &otherwise) const
+{
+    return cardPayment_.isBusy(terminal)
+               ? QStringLiteral("Платежный терминал занят предыдущей операцией. Дождитесь её завершения.")
+               : otherwise;
+}
+
+bool PaymentEntry::cardOperationRuns() const { return cardPayment_.inProcess(); }
+
 bool PaymentEntry::refuseWhileCardOperationRuns()
 {
-    if (!cardPayment_.inProcess())
+    if (!cardOperationRuns())
         return false;
     const QString text = QStringLiteral(
         "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.");

@@ -74,8 +74,21 @@ public:
     // not be queued or printed (the operation has then been dealt with).
     // intoReceipt: the first may go into the receipt (CHEQUE/EmbeddedPaymentSlip).
     bool printCardSlips(const QStringList &slips, bool intoReceipt);
-    // While a card operation runs every other payment and the close are
-    // refused with the cashier told why: true when refused.
+    // The slips of the receipt's card operation that are still to print.
+    // An approval restored after a stop asks the terminal of its card
+    // type, which keeps them only if it stores them (the gateway does).
+    enum class SlipsLeft { None, ToPrint, LostAtStop };
+    SlipsLeft slipsToPrint(QStringList &slips);
+    // Tells the cashier once a receipt that its approval's slip was lost.
+    void tellSlipLost();
+    // Does a card operation run: the one question the payments, the close,
+    // the void and the exit ask (each engine's time limit ends it).
+    bool cardOperationRuns() const;
+    // What the cashier is told when an operation did not start on the
+    // terminal: that it is busy with an earlier one, or otherwise.
+    QString cardStartFailureText(int terminal, const QString &otherwise) const;
+    // While a card operation runs every other payment, the close, the void
+    // and the exit are refused with the cashier told why: true when refused.
     bool refuseWhileCardOperationRuns();
     // The terminal approved what the desk had ended as unanswered.
     void showLateApproval(const QString &text);
@@ -183,6 +196,8 @@ private:
     int cardTerminal_ = 0;
     // The non-cash part of this receipt was approved by a terminal.
     bool cardApprovedInReceipt_ = false;
+    // The receipt whose lost slip the cashier was told of.
+    QString slipLossTold_;
 
     PrinterRun nonFiscalDocRun_{fiscalPrinter_, [this](int errors) { finishPrintNonFiscalDoc(errors); }};
     PrinterRun saleRetCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareSaleRetClose(errors); }};

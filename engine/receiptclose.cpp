@@ -227,11 +227,21 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
     if (moduleHooks_.detourClose(closePayments_))
         return;
     QStringList slips;
-    if (!cardPayment_.getReceipts(slips) || slips.isEmpty()) {
-        processCloseCheque(closePayments_);
+    switch (payment_.slipsToPrint(slips)) {
+    case PaymentEntry::SlipsLeft::ToPrint:
+        payment_.printCardSlips(slips, true);
         return;
+    case PaymentEntry::SlipsLeft::LostAtStop: {
+        // Handed to the printer before the stop: the slips had printed.
+        const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
+        if (record.receiptUuid != receipt_.receiptUuid() || record.stage < ClosedReceiptRecord::HandedToPrinter)
+            payment_.tellSlipLost();
+        break;
     }
-    payment_.printCardSlips(slips, true);
+    case PaymentEntry::SlipsLeft::None:
+        break;
+    }
+    processCloseCheque(closePayments_);
 }
 
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)
@@ -575,7 +585,13 @@ void ReceiptClose::slotReceiptAutoVoid()
 
 bool ReceiptClose::canChequeVoid()
 {
-    if (receipt_.itemCount() == 0 || !login_.checkOperationRights(kVoidRight))
+    if (receipt_.itemCount() == 0)
+        return false;
+    // The charge that runs must land on this receipt, and the terminal's
+    // operation must not be ended by the void.
+    if (payment_.refuseWhileCardOperationRuns())
+        return false;
+    if (!login_.checkOperationRights(kVoidRight))
         return false;
     if (!receipt_.hasNonCashPayment())
         return true;

@@ -95,6 +95,9 @@ public:
     virtual bool openTerminalFunctions(int operation) = 0;
 
     // The program and the computer.
+    // No card operation runs that the end would leave behind; else the
+    // cashier is told why.
+    virtual bool canCloseApplication() = 0;
     virtual int closeApplication() = 0;
     virtual bool requestApplicationRestart() = 0;
     virtual bool requestComputerReboot() = 0;

@@ -310,7 +310,12 @@ public:
     bool printTotalsBlock(const GoodsChequeTotals &totals, PrinterOperations *printer, bool withPayments);
     QString itemDisplayText(const ReceiptItem &item) const;
     static PerCent relativeDiscount(const CashCurrency &amount, const CashCurrency &discount);
+    // The slips of one operation: at most kMaxSlips of them and
+    // kMaxSlipsChars characters in all (each slip bounded on its own too);
+    // the rest is dropped with one log line.
     bool printSlips(PrinterOperations *printer, const QStringList &slips, bool separateOnly);
+    static constexpr int kMaxSlips = 8;
+    static constexpr int kMaxSlipsChars = 128 * 1024;
     bool internalPrintChequeHeader(const QString &shiftId, int cashNumber, unsigned documentNumber,
                                    const QString &cashierName, PrinterOperations *printer, bool suppressDocumentId,
                                    int deviceDocumentNumber, bool copyMode, bool suppressDocumentId2);

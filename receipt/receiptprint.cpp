@@ -91,6 +91,38 @@ QStringList splitSlip(const QString &slip)
     return lines;
 }
 
+// The slips of one operation as far as they are printed.
+QList<QStringList> boundedSlips(const QStringList &slips, int most, int mostChars)
+{
+    QList<QStringList> kept;
+    int chars = 0;
+    int dropped = 0;
+    for (const QString &slip : slips) {
+        if (kept.size() == most) {
+            dropped = slips.size() - kept.size();
+            break;
+        }
+        QStringList lines = splitSlip(slip);
+        int size = 0;
+        for (const QString &line : lines)
+            size += line.size() + 1;
+        if (chars + size > mostChars) {
+            dropped = slips.size() - kept.size();
+            break;
+        }
+        chars += size;
+        kept.append(lines);
+    }
+    if (dropped > 0)
+        logAt(LOG_WARN, "Receipt::printSlips",
+              QStringLiteral("%1 of %2 slips not printed: at most %3 slips and %4 characters an operation")
+                  .arg(dropped)
+                  .arg(slips.size())
+                  .arg(most)
+                  .arg(mostChars));
+    return kept;
+}
+
 int fiscalDocumentKind(int receiptType)
 {
     switch (receiptType) {
@@ -310,15 +342,14 @@ bool Receipt::printSlips(PrinterOperations *printer, const QStringList &slips, b
 {
     if (!printer || slips.isEmpty())
         return false;
-    QStringList rest = slips;
-    if (!separateOnly && !m_items.isEmpty() && embeddedPaymentSlip) {
-        setChequeMessage(ReceiptMessageKey(0, 0), splitSlip(rest.takeFirst()));
+    QList<QStringList> rest = boundedSlips(slips, kMaxSlips, kMaxSlipsChars);
+    if (!separateOnly && !m_items.isEmpty() && embeddedPaymentSlip && !rest.isEmpty()) {
+        setChequeMessage(ReceiptMessageKey(0, 0), rest.takeFirst());
         if (rest.isEmpty())
             return true;
     }
     bool ok = true;
-    for (const QString &slip : rest) {
-        const QStringList lines = splitSlip(slip);
+    for (const QStringList &lines : rest) {
         if (lines.isEmpty())
             continue;
         ok &= printer->resetPrinter();

@@ -784,7 +784,7 @@ bool CashMainWidget::quitExternalControlWidget()
 {
     const QString source = QStringLiteral("CashMainWidget::quitExternalControlWidget");
     logMessage(sourceName, LOG_DEBG, QString(), source);
-    if (!post(CashController::CE_EXITCARDPAYMENT)) {
+    if (!post(CashController::CE_EXITCARDPAYMENT) && !controller()->leaveCardPageUnderMessage()) {
         logMessage(sourceName, LOG_DEBG, QStringLiteral("processEvent(CashEvent(CE_EXITCARDPAYMENT) failed"), source);
         return false;
     }

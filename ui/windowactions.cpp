@@ -145,7 +145,8 @@ void WindowActions::buildMenus()
     addMenuItem(exitMenu, p.exitHandlers, CashMainWidget::tr("Выключение компьютера"),
                 [this] { systemCommand(kRightPowerOff, &WindowEngine::requestComputerShutdown); });
     addMenuItem(exitMenu, p.exitHandlers, CashMainWidget::tr("Выход"), [this] {
-        if (p.engine && (p.externalAuthMode || p.engine->hasOperationRight(kRightExit)))
+        if (p.engine && p.engine->canCloseApplication()
+            && (p.externalAuthMode || p.engine->hasOperationRight(kRightExit)))
             p.engine->closeApplication();
     });
 
@@ -230,7 +231,7 @@ void WindowActions::addTerminalFunctionsItem()
 
 void WindowActions::systemCommand(int right, bool (WindowEngine::*command)())
 {
-    if (!p.engine)
+    if (!p.engine || !p.engine->canCloseApplication())
         return;
     if (!p.externalAuthMode && !p.engine->checkOperationRights(right))
         return;

@@ -188,7 +188,16 @@ bool Fiscal::printQrCode(FiscalCommandList &list, const QString &text, int size,
     const QString preview = QStringLiteral("=QRCODE=<br>");
     if (m_model != ModelAxiohmA798)
         return append(list, escposInitialize(), preview); // this printer has no QR codes
-    const QList<QByteArray> commands = escposQrCode(text.toLocal8Bit(), size, level);
+    const QByteArray data = text.toLocal8Bit();
+    if (data.size() > kMaxQrData) {
+        // Cut, it would print another code than the one asked for.
+        LogWriter::writeLine(LOG_WARN, src("printQrCode"),
+                             QStringLiteral("QR code of %1 bytes not printed: at most %2 fit one command")
+                                 .arg(data.size())
+                                 .arg(kMaxQrData));
+        return true;
+    }
+    const QList<QByteArray> commands = escposQrCode(data, size, level);
     bool ok = true;
     for (int i = 0; i < commands.size(); ++i)
         ok = append(list, commands.at(i), i + 1 == commands.size() ? preview : QString()) && ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscal/escpos/command.h"
+#include "fiscal/escpos/escposbytes.h"
 #include "fiscal/escpos/exchange.h"
 #include "fiscal/escpos/visualizer.h"
 
@@ -118,7 +119,10 @@ public:
     bool getShiftTotalizers(FiscalCommandList &list, RegisterCache &totals) override;
     bool getCashDiscountTotals(FiscalCommandList &list, RegisterCache &totals, int kind) override;
     bool printBarcode(FiscalCommandList &list, const QString &digits) override;
+    // Data beyond kMaxQrData bytes is refused: no code is printed.
     bool printQrCode(FiscalCommandList &list, const QString &text, int size, int level) override;
+    // The most a QR code carries: its store command goes out in one write.
+    static constexpr int kMaxQrData = Exchange::kWriteBufferSize - kEscposQrStoreHeader;
     bool printCode128(FiscalCommandList &list, const QString &text) override { return printLine_(list, text); }
     bool printLine_(FiscalCommandList &list, const QString &text) override;
     bool printBoldLine_(FiscalCommandList &list, const QString &text) override;

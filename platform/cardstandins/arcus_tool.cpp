@@ -15,6 +15,7 @@ int main(int argc, char **argv)
     script.journal(QStringLiteral("ARGS ") + args.join(QLatin1Char(' ')));
     script.journal(QStringLiteral("CWD ") + QDir::currentPath());
     script.journalOutputs();
+    script.hold();
     script.writeFile(QStringLiteral("output"), QStringLiteral("output.dat"), "koi8-r");
     script.writeFile(QStringLiteral("rc"), QStringLiteral("rc.out"), "ISO-8859-1");
     script.writeFile(QStringLiteral("cheq"), QStringLiteral("cheq.out"), "koi8-r");

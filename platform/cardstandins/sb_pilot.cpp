@@ -10,6 +10,7 @@ int main(int argc, char **argv)
     script.journal(QStringLiteral("ARGS ") + args.join(QLatin1Char(' ')));
     script.journal(QStringLiteral("CWD ") + QDir::currentPath());
     script.journalOutputs();
+    script.hold();
     // The file names the desk is set to read ("responsefile", "slipfile").
     const QString response = script.value(QStringLiteral("responsefile"));
     const QString slip = script.value(QStringLiteral("slipfile"));

@@ -52,6 +52,18 @@ public:
         journal(QStringLiteral("ERR ") + QFile::symLinkTarget(QStringLiteral("/proc/self/fd/2")));
     }
 
+    // "hold=<file>": the run waits, its files unwritten, until that file
+    // (beside the program) exists.
+    void hold() const
+    {
+        const QString file = value(QStringLiteral("hold"));
+        if (file.isEmpty())
+            return;
+        const QString path = QDir(m_dir).filePath(file);
+        while (!QFile::exists(path))
+            usleep(20 * 1000);
+    }
+
     // Writes the key's text, if the scenario has it, in the codec given.
     void writeFile(const QString &key, const QString &path, const QByteArray &defaultCodec) const
     {

@@ -252,6 +252,7 @@ TEST_F(EgateTest, AnUnansweredRequestEndsForTheDeskAndALateApprovalIsTold)
     engine->getResult(text, nullptr);
     EXPECT_EQ(text, QStringLiteral("Превышено максимальное время ожидания ответа терминала. Проверьте терминал."));
     EXPECT_FALSE(engine->inProcess()) << "the desk may take another payment";
+    EXPECT_TRUE(engine->isBusy()) << "but not on this terminal yet";
     EXPECT_TRUE(slips().isEmpty());
 
     // The gateway still works on it: nothing new reaches it.
@@ -269,6 +270,7 @@ TEST_F(EgateTest, AnUnansweredRequestEndsForTheDeskAndALateApprovalIsTold)
     EXPECT_EQ(slipPrints->count(), 1) << "the desk's operation ended once";
     EXPECT_EQ(approvals->count(), 0);
     EXPECT_EQ(testsupport::emvgateJournal(QStringLiteral("RELEASE")).size(), 1) << "its session is released";
+    EXPECT_FALSE(engine->isBusy());
 
     ASSERT_TRUE(engine->processPayment(CashCurrency(100), 18));
     ASSERT_TRUE(ended(2));

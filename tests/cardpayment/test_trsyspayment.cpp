@@ -356,6 +356,7 @@ TEST_F(TrSysFixture, TheTimerAbortsACallThatNeverEnds)
     EXPECT_EQ(resultCode(), 2);
     EXPECT_EQ(resultText(), QStringLiteral("Не получен ответ от терминала"));
     EXPECT_FALSE(engine->inProcess());
+    EXPECT_TRUE(engine->isBusy()) << "the desk is told the terminal is busy";
     EXPECT_FALSE(engine->processPayment(CashCurrency(100), 1)) << "the call still runs";
     EXPECT_TRUE(log.text().contains(QStringLiteral("Thread is running")));
     // It ends late with an approval: the charge is cancelled before the next
@@ -366,6 +367,7 @@ TEST_F(TrSysFixture, TheTimerAbortsACallThatNeverEnds)
         return engine->autoVoidPending();
     }, 5000));
     testsupport::idleFor(100);
+    EXPECT_FALSE(engine->isBusy());
     EXPECT_EQ(slipPrints->count(), 1);
     EXPECT_EQ(approvals->count(), 0);
     EXPECT_EQ(resultText(), QStringLiteral("Не получен ответ от терминала"));
@@ -511,11 +513,19 @@ TEST(TrSysInputPattern, TheLibrarysLengthsAreBoundedBeforeTheyAreUsed)
         {INT_MIN + 1, INT_MAX, 2, true, "(.{0}|(\\d{0,1022}([.,]\\d{0,2})?))"},
         {INT_MAX, INT_MAX, 1, false, "\\w{1024,1024}"},
         {-7, 2000, 0, false, "\\d{0,1024}"},
+        // A minimum above the maximum: the maximum is the minimum, so a
+        // text of that length is taken.
+        {10, 5, 0, false, "\\d{10,10}"},
+        {10, 5, 0, true, "(\\d{8,8}([.,]\\d{0,2})?)"},
+        {INT_MAX, -3, 0, false, "\\d{1024,1024}"},
     };
     for (const Case &c : cases) {
         const QString pattern = TrSysPayment::buildInputPattern(c.min, c.max, c.flags, c.decimal);
         EXPECT_EQ(pattern, QLatin1String(c.pattern)) << c.min << " " << c.max;
         EXPECT_TRUE(QRegExp(pattern).isValid()) << pattern.toStdString();
+        const int shortest = qBound(0, c.min, TrSysPayment::kMaxInputLength);
+        if (!c.decimal && !(c.flags & TRPOSX_FLAG_WORD_CHARS))
+            EXPECT_TRUE(QRegExp(pattern).exactMatch(QString(shortest, QLatin1Char('7')))) << pattern.toStdString();
     }
 }
 

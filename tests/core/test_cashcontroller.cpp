@@ -283,6 +283,7 @@ const std::vector<Row> &table()
         {FSM_DOCUMENT_HEADERS, C::CE_CANCEL, FSM_CHEQUE, G_NONE},
         {FSM_DOCUMENT_HEADERS, C::CE_MESSAGE, FSM_MESSAGE, G_NONE},
         {FSM_CARDPAYMENT, C::CE_EXITCARDPAYMENT, BACK, G_EXITCARD},
+        {FSM_CARDPAYMENT, C::CE_MESSAGE, FSM_MESSAGE, G_NONE},
         {FSM_FISCAL_DATES_REP, C::CE_LOGIN, FSM_LOGIN, G_NONE},
         {FSM_FISCAL_DATES_REP, C::CE_EXIT, BACK, G_NONE},
         {FSM_FISCAL_DATES_REP, C::CE_CANCEL, BACK, G_NONE},
@@ -529,6 +530,28 @@ TEST(CashControllerHistory, BackGoesTwoLevelsDeep)
     }
 }
 
+// A message over the terminal's page goes back to it; once the operation
+// has ended under the message, it goes back to the page under the card page.
+TEST(CashControllerHistory, AMessageOverTheCardPageLeadsBackToWhatStillStands)
+{
+    Rig r;
+    r.feed({C::CE_LOGINREQUEST, C::CE_CLOSECHEQUE, C::CE_ENTERCARDPAYMENT, C::CE_MESSAGE});
+    ASSERT_EQ(r.controller.getStateId(), FSM_MESSAGE);
+    r.engine.answers[QStringLiteral("isCardPaymentInProcess")] = true;
+    EXPECT_FALSE(r.controller.processEvent(CashEvent(C::CE_EXITCARDPAYMENT)));
+    EXPECT_FALSE(r.controller.leaveCardPageUnderMessage()) << "the operation runs";
+    r.feed({C::CE_CANCEL});
+    EXPECT_EQ(r.controller.getStateId(), FSM_CARDPAYMENT);
+
+    r.feed({C::CE_MESSAGE});
+    r.engine.answers[QStringLiteral("isCardPaymentInProcess")] = false;
+    EXPECT_TRUE(r.controller.leaveCardPageUnderMessage());
+    EXPECT_EQ(r.controller.getStateId(), FSM_MESSAGE) << "the message stays";
+    r.feed({C::CE_CANCEL});
+    EXPECT_EQ(r.controller.getStateId(), FSM_CLOSECHEQUE);
+    EXPECT_FALSE(r.controller.leaveCardPageUnderMessage()) << "no message over a card page";
+}
+
 TEST(CashControllerHistory, RefusedCardPaymentExitKeepsTheHistory)
 {
     Rig r;
@@ -698,7 +721,20 @@ TEST(CashControllerActions, ExitMenuInExternalAuthModeQuitsAfterTheDisplayText)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(r.controller.getStateId(), FSM_EXITMENU);
     EXPECT_EQ(r.rec.calls.indexOf(QStringLiteral("display КАССА НЕ РАБОТАЕТ")), 2);
-    EXPECT_EQ(r.rec.calls.last(), QStringLiteral("ask window isExternalAuthMode"));
+    EXPECT_EQ(r.rec.calls.mid(r.rec.calls.size() - 2),
+              (QStringList{QStringLiteral("ask window isExternalAuthMode"), QStringLiteral("ask isCardPaymentInProcess")}));
+}
+
+TEST(CashControllerActions, ExitMenuInExternalAuthModeStaysWhileACardOperationRuns)
+{
+    Rig r;
+    r.feed({C::CE_LOGINREQUEST});
+    r.window.externalAuth = true;
+    r.engine.answers[QStringLiteral("isCardPaymentInProcess")] = true;
+    QTimer::singleShot(0, [&r] { r.controller.processEvent(CashEvent(C::CE_EXIT)); });
+    QTimer::singleShot(300, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 1) << "the program did not end";
+    EXPECT_EQ(r.controller.getStateId(), FSM_EXITMENU);
 }
 
 TEST(CashControllerActions, EntryActionMayFeedAnEventToTheStateJustEntered)

@@ -183,6 +183,48 @@ TEST_P(EgateDeskTest, AnUnansweredPaymentEndsForTheDeskAndItsLateApprovalIsShown
     EXPECT_EQ(cash->docStorage().documentCount(), 1) << "the late charge books nothing";
 }
 
+TEST_P(EgateDeskTest, AGatewayStillBusyAfterItsLimitIsNamedWhenTheNextPaymentCannotStart)
+{
+    ASSERT_TRUE(install((QByteArray(GetParam().approved) + "Hold=go\n").constData()));
+    auto *egate = qobject_cast<EgatePayment *>(cash->cardPayment().engineForCode(1));
+    ASSERT_NE(egate, nullptr);
+    egate->setOperationLimit(300);
+    ASSERT_NO_FATAL_FAILURE(payByCard());
+    ASSERT_TRUE(messageShown(QStringLiteral("Превышено максимальное время ожидания ответа терминала. Проверьте терминал.")));
+    ASSERT_TRUE(cardOperationOver());
+    while (window->state == FSM_MESSAGE)
+        window->answerMessage(false);
+    window->messages.clear();
+    PaymentSet payments;
+    payments.setAmount(1, CashCurrency(8990));
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_EQ(window->messages.size(), 1);
+    EXPECT_EQ(window->messages.first().text,
+              QStringLiteral("Платежный терминал занят предыдущей операцией. Дождитесь её завершения."));
+    EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_PASSIVE));
+    EXPECT_EQ(runs().size(), 1) << "no second request";
+}
+
+// The gateway's "Отмена по номеру" carries 0.01: approved while a receipt is
+// open, it is a terminal function's approval, never the receipt's payment.
+TEST_P(EgateDeskTest, AVoidByNumberFromTheTerminalsMenuDoesNotPayTheOpenReceipt)
+{
+    ASSERT_TRUE(install("Response.2=\"0\"\"ОТМЕНА ОДОБРЕНА\"\nSlip.2=ОТМЕНА ПО НОМЕРУ\n"));
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    ASSERT_TRUE(cash->openTerminalFunctions(0));
+    cash->slotPayWidgetFinished(6, QString(), PayScreen::SAS_ITEM); // "Отмена по номеру"
+    cash->slotPayWidgetFinished(-1, QStringLiteral("17"), PayScreen::SAS_TEXT);
+    ASSERT_TRUE(messageShown(QStringLiteral("ОПЕРАЦИЯ ОДОБРЕНА"))) << logText().right(3000).toStdString();
+    ASSERT_TRUE(cardOperationOver());
+    settle();
+    EXPECT_EQ(runs(), QStringList{QStringLiteral("1 2 1 17")});
+    EXPECT_TRUE(logText().contains(QStringLiteral("Approved : 0.01")));
+    EXPECT_FALSE(receipt().hasNonCashPayment()) << "the open receipt is not paid by it";
+    EXPECT_EQ(receipt().itemCount(), 1);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminal, EgateDeskTest, ::testing::Values(kEngines[2]),
                          [](const ::testing::TestParamInfo<DeskEngine> &info) { return std::string(info.param.name); });
 

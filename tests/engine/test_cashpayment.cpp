@@ -213,6 +213,67 @@ INSTANTIATE_TEST_SUITE_P(Answers, CardPaymentResultTest,
                                            TerminalAnswer{false, 5, "; ERRR; Cash:Cash::finishCardPayment; getResult FAILED", false},
                                            TerminalAnswer{false, 0, "; ERRR; Cash:Cash::finishCardPayment; getResult FAILED", false}));
 
+// A terminal that starts nothing, busy or not with an earlier operation.
+class RefusingTerminal : public QuietTerminal
+{
+public:
+    bool isBusy() override { return busy; }
+    bool busy = false;
+};
+
+struct StartFailure
+{
+    const char *what;
+    bool busy;
+    bool terminalMenu; // the terminal's functions, else a payment
+    const char *text;
+};
+
+class CardStartFailureTest : public EngineFixture, public ::testing::WithParamInterface<StartFailure>
+{
+protected:
+    QByteArray config() const override
+    {
+        return "[PAYMENT]\nPayment0=Наличными, EMPTY\nPayment1=Банковская карта, EMPTY, 1\nSinglePayType=0\n";
+    }
+    void beforeInit() override
+    {
+        terminal = new RefusingTerminal;
+        cash->cardPayment().addEngine(1, terminal);
+    }
+    RefusingTerminal *terminal = nullptr;
+};
+
+TEST_P(CardStartFailureTest, TheCashierIsToldWhyTheTerminalDidNotStart)
+{
+    const StartFailure &c = GetParam();
+    terminal->busy = c.busy;
+    ASSERT_TRUE(cash->productCode(milkBarcode()));
+    window->messages.clear();
+    if (c.terminalMenu) {
+        EXPECT_FALSE(cash->openTerminalFunctions(0));
+    } else {
+        PaymentSet payments;
+        payments.setAmount(1, CashCurrency(8990));
+        cash->prepareReceiptProcessing(payments);
+        EXPECT_TRUE(logText().contains(QStringLiteral("processPayment 89.90 FAILED")));
+    }
+    ASSERT_EQ(window->messages.size(), 1) << c.what;
+    EXPECT_EQ(window->messages.first().title, QStringLiteral("Внимание"));
+    EXPECT_EQ(window->messages.first().text, QString::fromUtf8(c.text)) << c.what;
+    EXPECT_EQ(cash->cardOperationMode(), int(Cash::MD_PASSIVE));
+    EXPECT_FALSE(receipt().hasNonCashPayment());
+    EXPECT_EQ(receipt().itemCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, CardStartFailureTest,
+    ::testing::Values(
+        StartFailure{"payment, busy", true, false, "Платежный терминал занят предыдущей операцией. Дождитесь её завершения."},
+        StartFailure{"payment", false, false, "Ошибка при старте операции оплаты платежной картой"},
+        StartFailure{"menu, busy", true, true, "Платежный терминал занят предыдущей операцией. Дождитесь её завершения."},
+        StartFailure{"menu", false, true, "Ошибка при старте функции платежного терминала"}));
+
 struct SlipCase
 {
     int code;

@@ -549,6 +549,43 @@ TEST_F(ReceiptPrintTest, ASlipIsBoundedBeforeItIsQueued)
     EXPECT_EQ(log.matching({QStringLiteral("slip of 119999 characters cut to 65536")}).size(), 1);
 }
 
+TEST_F(ReceiptPrintTest, TheSlipsOfOneOperationAreBoundedInNumberAndInAll)
+{
+    ASSERT_TRUE(reg(goods("1001", "Молоко", 3550, 0, Vat10), 1000));
+    struct Case
+    {
+        const char *name;
+        int slips;
+        int chars; // of each slip
+        int printed;
+        const char *logged; // the one line of what was dropped; none when nothing was
+    };
+    const Case cases[] = {
+        {"a file split into 2000 slips", 2000, 40, Receipt::kMaxSlips,
+         "1992 of 2000 slips not printed: at most 8 slips and 131072 characters an operation"},
+        {"as many as are printed", Receipt::kMaxSlips, 40, Receipt::kMaxSlips, nullptr},
+        {"three slips near their own bound", 3, 60000, 2,
+         "1 of 3 slips not printed: at most 8 slips and 131072 characters an operation"},
+    };
+    for (const Case &c : cases) {
+        LogCapture log;
+        front.clearTasks();
+        QStringList slips;
+        // Lines of 39 characters and a line feed.
+        const QString line = QString(39, QLatin1Char('a')) + QLatin1Char('\n');
+        for (int i = 0; i < c.slips; ++i)
+            slips << line.repeated(c.chars / 40);
+        ASSERT_TRUE(receipt.printSlips(&front, slips, true)) << c.name;
+        EXPECT_EQ(commands().filter(QStringLiteral("cutReceipt(")).size(), c.printed) << c.name;
+        const QStringList dropped = log.matching({QStringLiteral("slips not printed")});
+        if (c.logged) {
+            EXPECT_EQ(dropped.size(), 1) << c.name;
+            EXPECT_EQ(log.matching({QLatin1String(c.logged)}).size(), 1) << c.name;
+        } else
+            EXPECT_TRUE(dropped.isEmpty()) << c.name;
+    }
+}
+
 TEST_F(ReceiptPrintTest, LoyaltySlipsFollowTheReceipt)
 {
     ASSERT_TRUE(reg(goods("1001", "Молоко", 3550, 0, Vat10), 1000));

@@ -2,8 +2,10 @@
 // one milk and pays it in cash, and kills itself (SIGKILL) the moment the
 // receipt's cut has reached the printer's file, or with "lastline" the
 // moment its last text line (the receipt's number) has, as a power cut or
-// a crash would stop it. Usage: killdesk FOLDER [lastline]. Exit codes
-// other than the kill say which step failed.
+// a crash would stop it. With "slip" the milk is paid by card on the
+// folder's terminal, and the kill comes the moment the card's slip
+// ("ОПЛАТА КАРТОЙ") has reached the paper. Usage: killdesk FOLDER
+// [lastline|slip]. Exit codes other than the kill say which step failed.
 
 #include "fakewindow.h"
 
@@ -50,6 +52,11 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool fileHasSlip(const QString &path)
+{
+    return fileBytes(path).contains(QByteArray("ОПЛАТА КАРТОЙ"));
+}
+
 bool fileHasCut(const QString &path)
 {
     return fileBytes(path).contains("\x1dV");
@@ -74,6 +81,7 @@ int main(int argc, char **argv)
     if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
         return 2;
     const bool atLastLine = argc > 2 && QByteArray(argv[2]) == "lastline";
+    const bool atSlip = argc > 2 && QByteArray(argv[2]) == "slip";
     LogWriter::setDirectory(QStringLiteral("log"));
     LogWriter::setProgramName(QStringLiteral("vendra"));
     LogWriter::setLevel(LOG_DEBG);
@@ -94,17 +102,20 @@ int main(int argc, char **argv)
 
     // Polled far more often than the printer's write completes.
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [atLastLine] {
+    QObject::connect(&watch, &QTimer::timeout, [atLastLine, atSlip] {
         const QString paper = QStringLiteral("printer.prn");
-        if (atLastLine ? fileHasLastLine(paper) : fileHasCut(paper)) {
-            std::fputs(atLastLine ? "lastline\n" : "cut\n", stdout);
+        if (atSlip ? fileHasSlip(paper) : atLastLine ? fileHasLastLine(paper) : fileHasCut(paper)) {
+            std::fputs(atSlip ? "slip\n" : atLastLine ? "lastline\n" : "cut\n", stdout);
             std::fflush(stdout);
             ::kill(::getpid(), SIGKILL);
         }
     });
     watch.start(0);
     PaymentSet paid;
-    paid.setAmount(0, CashCurrency(10000));
+    if (atSlip)
+        paid.setAmount(1, CashCurrency(8990));
+    else
+        paid.setAmount(0, CashCurrency(10000));
     cash.prepareReceiptProcessing(paid);
     QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(7); });
     return app.exec();

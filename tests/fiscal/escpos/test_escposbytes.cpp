@@ -103,6 +103,34 @@ TEST_F(EscposBytesTest, PrintOperationsSendTheirGoldenBytes)
     }
 }
 
+// The store command goes to the printer in one write of the exchange: data
+// that would not fit is refused whole rather than cut.
+TEST_F(EscposBytesTest, AQrCodeHoldsWhatOneCommandCarries)
+{
+    const int most = escpos::Fiscal::kMaxQrData;
+    ASSERT_EQ(most + kEscposQrStoreHeader, escpos::Exchange::kWriteBufferSize);
+    auto driver = makeDriver(QStringLiteral("AXIOHM_A798"));
+    {
+        LogCapture log;
+        FiscalCommandList list;
+        const QByteArray data(most, '7');
+        EXPECT_TRUE(driver->printQrCode(list, QString::fromLatin1(data), 4, 1));
+        const QList<QByteArray> commands = commandBytes(list);
+        ASSERT_EQ(commands.size(), 5);
+        const int length = most + 3; // cn, fn and m
+        EXPECT_EQ(commands.at(3), hex("1d 28 6b") + char(length & 0xFF) + char(length >> 8) + hex("31 50 30") + data);
+        EXPECT_TRUE(log.matching({QStringLiteral("not printed")}).isEmpty());
+    }
+    LogCapture log;
+    FiscalCommandList list;
+    EXPECT_TRUE(driver->printQrCode(list, QString(most + 1, QLatin1Char('7')), 4, 1));
+    EXPECT_EQ(list.size(), 0) << "no code, and no part of one";
+    EXPECT_EQ(log.matching({QStringLiteral("QR code of 8185 bytes not printed: at most 8184 fit one command")}).size(), 1);
+    FiscalCommandList far;
+    EXPECT_TRUE(driver->printQrCode(far, QString(70000, QLatin1Char('7')), 4, 1));
+    EXPECT_EQ(far.size(), 0) << "nor past the length field's wrap";
+}
+
 TEST_F(EscposBytesTest, BuildersWithAnAlignmentSendIt)
 {
     EXPECT_EQ(escposTextLine("A", 1), hex("1b 61 01 41 0a"));
