@@ -58,13 +58,16 @@ CashControl::Context Cash::Frame::cashControlContext() const { return cash_.cash
 void Cash::slotFiscalPrinterError(const QString &text, int ms)
 {
     Q_UNUSED(ms)
+    // A close the register counted before its later lines failed is booked
+    // and shown so, never as a receipt not printed.
+    const bool counted = modeGuard_.isReceiptEnd() && close_.isCloseCountedByDevice();
     PrinterRun::abandonAll(fiscalPrinter_);
     // The rest of the list was dropped: nothing prints any more.
     sale_.setPrinterBusy(false);
     registration_.abandonPrinterMarkCheck();
     // Only a receipt that was ending or being voided has a module end.
     const bool receiptEnded = modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid();
-    if (receiptEnded)
+    if (receiptEnded && !counted)
         finishModuleReceipt(false);
     if (modeGuard_.isReceiptVoid())
         close_.endFiscalVoidOnFailure();
@@ -72,6 +75,10 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     receipt_->reloadFormatterScript();
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
+    if (counted) {
+        close_.bookCountedReceipt(true);
+        return;
+    }
     if (receiptEnded && hasWindow()) {
         // The receipt is still open: neither its change nor a status line
         // that goes out after a while may pass for a paid receipt.

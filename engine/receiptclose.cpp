@@ -28,6 +28,7 @@
 #include "receipt/shift.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
+#include "receipt/printeroperations.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
@@ -55,6 +56,13 @@ bool documentCounterMovedOn(int now, int handedOver)
 {
     constexpr int kFourDigitTop = 9999;
     return now > handedOver || (handedOver == kFourDigitTop && now >= 0 && now < handedOver);
+}
+
+// The document number printed before the one given: 0 follows 9999.
+int documentNumberBefore(int next)
+{
+    constexpr int kFourDigitTop = 9999;
+    return next > 0 ? next - 1 : kFourDigitTop;
 }
 
 } // namespace
@@ -407,12 +415,14 @@ void ReceiptClose::processingRecEnd()
         reportReceiptMarks(false);
         shiftReports_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
-        const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
         // The device has counted the receipt: its number is the one the
-        // device had next when the receipt was queued.
+        // device had next when the receipt was queued, or after a restart
+        // the one before the number it has next now.
+        const bool queuedHere = closeFeed_.receiptUuid == receipt_.receiptUuid();
+        const int nextFiscal = queuedHere ? int(closeFeed_.context.fiscalNumber)
+                                          : documentNumberBefore(fiscalPrinter_.nextDocumentNumber());
         CashControl::Context end = frame_.cashControlContext();
-        if (closeFeed_.receiptUuid == receipt_.receiptUuid())
-            end.fiscalNumber = closeFeed_.context.fiscalNumber;
+        end.fiscalNumber = unsigned(nextFiscal);
         cashControl_.notifyChequeEnd(end);
         const PaymentSet payments = receipt_.activePaymentSet();
         // Counted once: the shift's receipt count before this receipt is
@@ -428,6 +438,9 @@ void ReceiptClose::processingRecEnd()
         booking_.reportDocument(fiscalCounter, payments, nextFiscal, receipt_.receiptType());
         record.advance(ClosedReceiptRecord::Booked);
     }
+    // Queued while the receipt still holds its lines; printed once booked.
+    if (bookingCopy_ == BookingCopy::Wanted && booking_.queueStoredCopy())
+        bookingCopy_ = BookingCopy::Queued;
     receipt_.commitToSales(&salesStorage_);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
     shiftReports_.cashTotals() = RegisterCache();
@@ -501,11 +514,7 @@ void ReceiptClose::resolveInterruptedClose()
                        .arg(fiscalPrinter_.getDocumentCounter())
                        .arg(record.deviceDocumentCounter),
                    source);
-        modeGuard_.setMode(CashModeGuard::RECEIPTEND);
-        handReceiptToModules();
-        processingRecEnd();
-        bookClosedReceipt();
-        moduleHooks_.closeResolved(true);
+        bookCountedReceipt(false);
         closeAfterResolution_ = false;
         return;
     } else {
@@ -524,6 +533,66 @@ void ReceiptClose::resolveInterruptedClose()
         closeAfterResolution_ = false;
         processCloseCheque(closePayments_);
     }
+}
+
+bool ReceiptClose::isCloseCountedByDevice() const
+{
+    // An ESC/POS register counts a receipt at its closing lines and keeps
+    // its counters here, so a close whose later lines failed is known to be
+    // counted at once; other devices tell it at the next status answer.
+    const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
+    return receipt_.itemCount() > 0 && record.receiptUuid == receipt_.receiptUuid()
+           && record.stage == ClosedReceiptRecord::HandedToPrinter && fiscalPrinter_.driver()
+           && fiscalPrinter_.printerType() == FPT_ESCPOS && !fiscalPrinter_.isDocumentOpen()
+           && documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter);
+}
+
+void ReceiptClose::bookCountedReceipt(bool closing)
+{
+    // An ESC/POS register counts the receipt before its closing lines, so
+    // its paper may end short of them: a copy goes out once it is booked.
+    // Other registers count a receipt whose paper is whole.
+    const bool copy = fiscalPrinter_.printerType() == FPT_ESCPOS;
+    const bool noCash = receipt_.activePaymentSet().amount(0).value() == 0;
+    const CashCurrency change = receipt_.activePaymentSet().total() - receipt_.receiptTotal(0);
+    closeResolutionPending_ = false;
+    modeGuard_.setMode(CashModeGuard::RECEIPTEND);
+    if (closing)
+        sendCloseFeed();
+    handReceiptToModules();
+    if (closing)
+        moduleHooks_.printerEndedReceipt();
+    bookingCopy_ = copy ? BookingCopy::Wanted : BookingCopy::None;
+    processingRecEnd();
+    const bool copyQueued = bookingCopy_ == BookingCopy::Queued;
+    bookingCopy_ = BookingCopy::None;
+    bookClosedReceipt(closing, noCash);
+    moduleHooks_.closeResolved(true);
+    const bool copyStarted = copyQueued && fiscalPrinter_.startIfReadyPrint();
+    if (copyQueued && !copyStarted)
+        fiscalPrinter_.clearTasks();
+    QString text = QStringLiteral("Чек зарегистрирован в ККТ.");
+    if (copy)
+        text = copyStarted ? QStringLiteral("Чек зарегистрирован в ККТ, но напечатан не полностью.\n"
+                                            "Напечатана копия чека.")
+                           : QStringLiteral("Чек зарегистрирован в ККТ, но напечатан не полностью.\n"
+                                            "Копию чека можно напечатать операцией \"Копия чека\".");
+    text += QStringLiteral("\nСдача: %1").arg(change.toString());
+    logMessage(kCategory, LOG_WARN, text.simplified(), QStringLiteral("Cash::bookCountedReceipt"));
+    // The window may come only after the restart's status answer.
+    if (frame_.hasWindow())
+        frame_.showStandardMessage(QStringLiteral("Внимание"), text);
+    else
+        heldMessage_ = text;
+}
+
+void ReceiptClose::showHeldMessage()
+{
+    if (heldMessage_.isEmpty() || !frame_.hasWindow())
+        return;
+    const QString text = heldMessage_;
+    heldMessage_.clear();
+    frame_.showStandardMessage(QStringLiteral("Внимание"), text);
 }
 
 void ReceiptClose::slotDeviceCancelDone(int errors)

@@ -83,6 +83,15 @@ public:
     void bookClosedReceipt(bool fromPrinter = false, bool noCash = false);
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
+    // The receipt whose close failed on the printer was counted by the
+    // register all the same (known at once on ESC/POS).
+    bool isCloseCountedByDevice() const;
+    // Books a receipt the register counted without the printer's end of it,
+    // prints its copy on ESC/POS and tells the cashier, with the change.
+    // closing: the close was running now (not before a restart).
+    void bookCountedReceipt(bool closing);
+    // The message of a booking done before the window came.
+    void showHeldMessage();
     void slotDeviceCancelDone(int errors);
     void reportReceiptMarks(bool afterVoid);
     void slotSetCustomerAddress(const QString &address);
@@ -200,6 +209,10 @@ private:
     bool closeAfterResolution_ = false;
     QString resolvedOpenReceipt_;
     bool printGoodsCheque_ = false;
+    // The copy of a receipt booked without its printed end.
+    enum class BookingCopy { None, Wanted, Queued };
+    BookingCopy bookingCopy_ = BookingCopy::None;
+    QString heldMessage_;
 
     PrinterRun closeRun_{fiscalPrinter_, [this](int errors) { finishCloseCheque(errors); }};
     PrinterRun deviceCancelRun_{fiscalPrinter_, [this](int errors) { slotDeviceCancelDone(errors); }};

@@ -1,7 +1,7 @@
 // A desk on the demo configuration killed (SIGKILL) just after its receipt's
-// cut reached the ESC/POS test printer's file, or just after the receipt's
-// last text line did: at the restart the receipt is found registered, is
-// booked once and never prints again.
+// cut reached the ESC/POS test printer's file, just after the receipt's
+// last text line did, or at its total: at the restart the receipt is found
+// registered, is booked once, never prints again and its copy prints once.
 
 #include "cashfixture.h"
 #include "fakewindow.h"
@@ -94,14 +94,18 @@ TEST_F(EscposCutKillTest, AReceiptKilledAtItsCutIsCountedAndBookedOnceAfterTheRe
 
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
+    // The desk cannot tell how far the paper got: the restart prints the
+    // receipt's copy, never the fiscal receipt again.
     const QByteArray afterRestart = paper();
-    EXPECT_EQ(beforeRestart.count("\x1dV") + afterRestart.count("\x1dV"), 1);
+    EXPECT_EQ(afterRestart.count(QByteArray("КОПИЯ ЧЕКА")), 1);
+    EXPECT_EQ(afterRestart.count("\x1dV"), 1);
+    EXPECT_EQ(afterRestart.count(QByteArray("№0001")), 0);
 }
 
 // The whole text is on paper, the cut is not: the register counted the
 // receipt before its closing lines went out, so the restart books it
-// without printing it again.
-TEST_F(EscposCutKillTest, AReceiptKilledAfterItsLastLineIsCountedAndNotPrintedAgain)
+// without printing it again; only its copy prints.
+TEST_F(EscposCutKillTest, AReceiptKilledAfterItsLastLineIsCountedAndOnlyItsCopyPrinted)
 {
     ASSERT_NO_FATAL_FAILURE(runKilledDesk({QStringLiteral("lastline")}, "lastline\n"));
     const QByteArray beforeRestart = paper();
@@ -112,8 +116,41 @@ TEST_F(EscposCutKillTest, AReceiptKilledAfterItsLastLineIsCountedAndNotPrintedAg
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
     const QByteArray afterRestart = paper();
-    EXPECT_EQ(afterRestart.count(QByteArray("ПРОДАЖА")), 0) << "the receipt's text is on paper once";
-    EXPECT_EQ(afterRestart.count(QByteArray("Молоко")), 0);
+    EXPECT_EQ(afterRestart.count(QByteArray("№0001")), 0) << "the fiscal receipt is on paper once";
+    EXPECT_EQ(afterRestart.count(QByteArray("КОПИЯ ЧЕКА")), 1);
+    EXPECT_EQ(afterRestart.count(QByteArray("Молоко")), 1) << "in the copy";
+}
+
+// Killed at the total line: the register counted the receipt, the paper
+// stops short of its payment, numbers and cut. The restart books it once,
+// prints its copy whole once and tells the cashier, with the change.
+TEST_F(EscposCutKillTest, AReceiptKilledAtItsTotalIsBookedOnceAndItsCopyPrinted)
+{
+    ASSERT_NO_FATAL_FAILURE(runKilledDesk({QStringLiteral("total")}, "total\n"));
+    const QByteArray beforeRestart = paper();
+    ASSERT_EQ(beforeRestart.count(QByteArray("ИТОГ")), 1);
+    ASSERT_EQ(beforeRestart.count(QByteArray("ПРОДАЖА")), 0) << "killed before the receipt's number";
+    ASSERT_EQ(beforeRestart.count("\x1dV"), 0);
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
+    const QByteArray afterRestart = paper();
+    EXPECT_EQ(afterRestart.count(QByteArray("КОПИЯ ЧЕКА")), 1);
+    EXPECT_EQ(afterRestart.count(QByteArray("Молоко 3,2% 1 л")), 1);
+    EXPECT_EQ(afterRestart.count("\x1dV"), 1) << "the copy is whole, cut once";
+    const QString shown = QStringLiteral("Чек зарегистрирован в ККТ, но напечатан не полностью.\n"
+                                         "Напечатана копия чека.\nСдача: 10.10");
+    int told = 0;
+    for (const FakeWindow::Message &m : window->messages)
+        told += m.text == shown ? 1 : 0;
+    EXPECT_EQ(told, 1) << logText().right(3000).toStdString();
+
+    // Another restart prints nothing more.
+    window.reset();
+    cash.reset();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
+    EXPECT_EQ(paper().count(QByteArray("КОПИЯ ЧЕКА")), 0);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // A desk on the demo configuration in the folder given: it logs in, sells
 // one milk and pays it in cash, and kills itself (SIGKILL) the moment the
 // receipt's cut has reached the printer's file, or with "lastline" the
-// moment its last text line (the receipt's number) has, as a power cut or
-// a crash would stop it. Usage: killdesk FOLDER [lastline]. Exit codes
+// moment its last text line (the receipt's number) has, or with "total" the
+// moment its total line ("ИТОГ") has, as a power cut or a crash would stop
+// it. Usage: killdesk FOLDER [lastline|total]. Exit codes
 // other than the kill say which step failed.
 
 #include "fakewindow.h"
@@ -64,6 +65,12 @@ bool fileHasLastLine(const QString &path)
     return number > sale && bytes.indexOf('\n', number) > number;
 }
 
+// The receipt's total line, the first the register counts the receipt at.
+bool fileHasTotal(const QString &path)
+{
+    return fileBytes(path).contains("ИТОГ");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,7 +80,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
         return 2;
-    const bool atLastLine = argc > 2 && QByteArray(argv[2]) == "lastline";
+    const QByteArray moment = argc > 2 ? QByteArray(argv[2]) : QByteArray("cut");
     LogWriter::setDirectory(QStringLiteral("log"));
     LogWriter::setProgramName(QStringLiteral("vendra"));
     LogWriter::setLevel(LOG_DEBG);
@@ -94,10 +101,13 @@ int main(int argc, char **argv)
 
     // Polled far more often than the printer's write completes.
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [atLastLine] {
+    QObject::connect(&watch, &QTimer::timeout, [moment] {
         const QString paper = QStringLiteral("printer.prn");
-        if (atLastLine ? fileHasLastLine(paper) : fileHasCut(paper)) {
-            std::fputs(atLastLine ? "lastline\n" : "cut\n", stdout);
+        const bool reached = moment == "lastline" ? fileHasLastLine(paper)
+                             : moment == "total"  ? fileHasTotal(paper)
+                                                  : fileHasCut(paper);
+        if (reached) {
+            std::fputs((moment + '\n').constData(), stdout);
             std::fflush(stdout);
             ::kill(::getpid(), SIGKILL);
         }
