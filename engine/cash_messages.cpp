@@ -76,7 +76,7 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
     if (counted) {
-        close_.bookCountedReceipt(true);
+        close_.bookCountedReceipt();
         return;
     }
     if (receiptEnded && hasWindow()) {

@@ -49,15 +49,6 @@ QString displayLine(const QString &head, const QString &tail, int width)
     return head.leftJustified(qMax(0, width - tail.size()), QLatin1Char(' '), true) + tail;
 }
 
-// Whether the device made a document since the counter read handedOver. A
-// four-digit counter follows 9999 with 0; a fresh emulated register reports
-// 9999 before its first document.
-bool documentCounterMovedOn(int now, int handedOver)
-{
-    constexpr int kFourDigitTop = 9999;
-    return now > handedOver || (handedOver == kFourDigitTop && now >= 0 && now < handedOver);
-}
-
 // The document number printed before the one given: 0 follows 9999.
 int documentNumberBefore(int next)
 {
@@ -507,14 +498,14 @@ void ReceiptClose::resolveInterruptedClose()
         resolvedOpenReceipt_ = record.receiptUuid;
         moduleHooks_.closeResolved(false);
         return;
-    } else if (documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
+    } else if (ClosedReceiptRecord::counterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("receipt %1 was registered by the device (%2 > %3); booked without printing")
                        .arg(record.receiptUuid)
                        .arg(fiscalPrinter_.getDocumentCounter())
                        .arg(record.deviceDocumentCounter),
                    source);
-        bookCountedReceipt(false);
+        bookCountedReceipt();
         closeAfterResolution_ = false;
         return;
     } else {
@@ -544,40 +535,45 @@ bool ReceiptClose::isCloseCountedByDevice() const
     return receipt_.itemCount() > 0 && record.receiptUuid == receipt_.receiptUuid()
            && record.stage == ClosedReceiptRecord::HandedToPrinter && fiscalPrinter_.driver()
            && fiscalPrinter_.printerType() == FPT_ESCPOS && !fiscalPrinter_.isDocumentOpen()
-           && documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter);
+           && ClosedReceiptRecord::counterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter);
 }
 
-void ReceiptClose::bookCountedReceipt(bool closing)
+void ReceiptClose::bookCountedReceipt()
 {
     // An ESC/POS register counts the receipt before its closing lines, so
     // its paper may end short of them: a copy goes out once it is booked.
     // Other registers count a receipt whose paper is whole.
     const bool copy = fiscalPrinter_.printerType() == FPT_ESCPOS;
-    const bool noCash = receipt_.activePaymentSet().amount(0).value() == 0;
-    const CashCurrency change = receipt_.activePaymentSet().total() - receipt_.receiptTotal(0);
+    // Closed in this run (not before a restart): the cashier waits for it.
+    const bool closedNow = closeFeed_.receiptUuid == receipt_.receiptUuid();
+    const PaymentSet payments = receipt_.activePaymentSet();
+    const bool noCash = payments.amount(0).value() == 0;
+    const CashCurrency change = payments.total() - receipt_.receiptTotal(0);
     closeResolutionPending_ = false;
     modeGuard_.setMode(CashModeGuard::RECEIPTEND);
-    if (closing)
-        sendCloseFeed();
+    sendCloseFeed();
     handReceiptToModules();
-    if (closing)
+    if (closedNow)
         moduleHooks_.printerEndedReceipt();
     bookingCopy_ = copy ? BookingCopy::Wanted : BookingCopy::None;
     processingRecEnd();
     const bool copyQueued = bookingCopy_ == BookingCopy::Queued;
     bookingCopy_ = BookingCopy::None;
-    bookClosedReceipt(closing, noCash);
+    bookClosedReceipt(closedNow, noCash);
     moduleHooks_.closeResolved(true);
     const bool copyStarted = copyQueued && fiscalPrinter_.startIfReadyPrint();
     if (copyQueued && !copyStarted)
         fiscalPrinter_.clearTasks();
+    if (!copy && !closedNow)
+        return;
     QString text = QStringLiteral("Чек зарегистрирован в ККТ.");
     if (copy)
         text = copyStarted ? QStringLiteral("Чек зарегистрирован в ККТ, но напечатан не полностью.\n"
                                             "Напечатана копия чека.")
                            : QStringLiteral("Чек зарегистрирован в ККТ, но напечатан не полностью.\n"
                                             "Копию чека можно напечатать операцией \"Копия чека\".");
-    text += QStringLiteral("\nСдача: %1").arg(change.toString());
+    if (change.value() >= 0 && payments.total().value() != 0)
+        text += QStringLiteral("\nСдача: %1").arg(change.toString());
     logMessage(kCategory, LOG_WARN, text.simplified(), QStringLiteral("Cash::bookCountedReceipt"));
     // The window may come only after the restart's status answer.
     if (frame_.hasWindow())
@@ -642,6 +638,28 @@ void ReceiptClose::slotReceiptAutoVoid()
                                      "Пожалуйста, закройте чек снова."));
 }
 
+void ReceiptClose::bookCountedVoid(const CountedDocumentRecord::Entry &noted)
+{
+    const QString source = QStringLiteral("Cash::bookCountedVoid");
+    // The void was booked before the stop, the receipt reset since.
+    if (receipt_.itemCount() == 0 || receipt_.receiptUuid() != noted.receiptUuid)
+        return;
+    if (booking_.hasStoredDocument(noted.receiptUuid)) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1: its void is stored already").arg(noted.receiptUuid),
+                   source);
+        receipt_.reset();
+        return;
+    }
+    logMessage(kCategory, LOG_WARN,
+               QStringLiteral("receipt %1 was voided by the device before the stop; booked as voided").arg(noted.receiptUuid),
+               source);
+    modeGuard_.setMode(CashModeGuard::RECEIPTVOID);
+    voidFeed_ = VoidFeed();
+    voidFeed_.context = frame_.cashControlContext();
+    voidFeed_.context.fiscalNumber = unsigned(noted.deviceNextNumber);
+    finishChequeVoid(0);
+}
+
 bool ReceiptClose::canChequeVoid()
 {
     if (receipt_.itemCount() == 0 || !login_.checkOperationRights(kVoidRight))
@@ -682,6 +700,15 @@ bool ReceiptClose::processReceiptVoid()
     }
     if (!receipt_.cancelCheque(&fiscalPrinter_)) {
         modeGuard_.setPassive();
+        return false;
+    }
+    // Noted before the device can count it: a stop in between ends the
+    // receipt as voided, or leaves it open, as the device tells.
+    if (!shiftReports_.noteCountedDocument(CountedDocumentRecord::ReceiptVoid, CashCurrency(),
+                                           receipt_.receiptUuid())) {
+        fiscalPrinter_.clearTasks();
+        modeGuard_.setPassive();
+        receipt_.reloadFormatterScript();
         return false;
     }
     voidRun_.join();
@@ -788,7 +815,11 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
     docNumber_.increment();
     moduleHooks_.dropReceipt();
     cardPayment_.slipPrintFinished();
+    const QString voided = receipt.receiptUuid();
     receipt.reset();
+    CountedDocumentRecord &noted = shiftReports_.countedDocument();
+    if (noted.entry().kind == CountedDocumentRecord::ReceiptVoid && noted.entry().receiptUuid == voided)
+        noted.clear();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("finished"), source);
     return true;
 }

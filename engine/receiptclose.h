@@ -3,6 +3,7 @@
 #include "cashcontrol/cashcontrol.h"
 #include "core/cashcurrency.h"
 #include "engine/printerrun.h"
+#include "receipt/counteddocumentrecord.h"
 #include "receipt/paymentset.h"
 
 #include <QList>
@@ -86,10 +87,10 @@ public:
     // The receipt whose close failed on the printer was counted by the
     // register all the same (known at once on ESC/POS).
     bool isCloseCountedByDevice() const;
-    // Books a receipt the register counted without the printer's end of it,
-    // prints its copy on ESC/POS and tells the cashier, with the change.
-    // closing: the close was running now (not before a restart).
-    void bookCountedReceipt(bool closing);
+    // Books a receipt the register counted without the printer's end of it;
+    // on ESC/POS prints its copy. The cashier is told, with the change, on
+    // ESC/POS and wherever the close ran in this run.
+    void bookCountedReceipt();
     // The message of a booking done before the window came.
     void showHeldMessage();
     void slotDeviceCancelDone(int errors);
@@ -97,6 +98,10 @@ public:
     void slotSetCustomerAddress(const QString &address);
 
     // --- receipt void ---
+    // A void the device counted before a stop: the restored receipt ends
+    // as voided, booked once.
+    void bookCountedVoid(const CountedDocumentRecord::Entry &noted);
+    bool isVoidRunning() const { return voidRun_.isWaiting(); }
     bool canChequeVoid();
     void confirmVoidAnswer(int answer);
     bool processReceiptVoid();

@@ -155,6 +155,41 @@ TEST_F(CashEscposTest, AFirstReceiptTheRegisterCountedBeforeAStopIsBookedAtTheRe
     expectBookedAtStart(*cash, entry.receiptUuid);
 }
 
+// The register's numbers run 0..9999: the receipts on either side of the
+// wrap are booked under the numbers on their paper, never as 10000.
+TEST_F(CashEscposTest, ReceiptsAcrossTheRegistersLastNumberAreBookedUnderTheirPrintedNumbers)
+{
+    ASSERT_NE(driver(), nullptr);
+    ASSERT_TRUE(printerIdle());
+    EscposCounters &c = driver()->counters();
+    c.documentCounter = 9998;
+    ASSERT_TRUE(c.save());
+    const struct
+    {
+        int booked;
+        const char *paper;
+    } rows[] = {{9999, "#9999"}, {0, "#0000"}, {1, "#0001"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.paper);
+        const int stored = cash->docStorage().documentCount();
+        const int paperBefore = printed().size();
+        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+        ASSERT_TRUE(printerIdle());
+        PaymentSet paid;
+        paid.setAmount(0, CashCurrency(10000));
+        cash->prepareReceiptProcessing(paid);
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == stored + 1;
+        }, 20000)) << logText().right(3000).toStdString();
+        ASSERT_TRUE(printerIdle());
+        EXPECT_TRUE(printed().mid(paperBefore).contains(row.paper));
+        const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(stored));
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->totalDocNum.value(), row.booked);
+    }
+}
+
 // The day the standard rate changed: the stored document keeps the rate and
 // amount the paper shows, whatever rate the goods record carries.
 struct VatDateCase

@@ -10,8 +10,10 @@
 
 #include "core/journal.h"
 #include "engine/cash.h"
+#include "fiscal/escpos/escposcounters.h"
 #include "fiscal/escpos/fiscal.h"
 #include "receipt/receipt.h"
+#include "reportsystem/receiptdocument.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -151,6 +153,24 @@ TEST_F(EscposCutKillTest, AReceiptKilledAtItsTotalIsBookedOnceAndItsCopyPrinted)
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
     EXPECT_EQ(paper().count(QByteArray("КОПИЯ ЧЕКА")), 0);
+}
+
+// The register at its last number: the receipt killed after its last line
+// printed #0000, and the restart books it as 0, the number on its paper.
+TEST_F(EscposCutKillTest, AReceiptKilledAtTheRegistersWrapIsBookedUnderItsPrintedNumber)
+{
+    {
+        EscposCounters counters(m_dir.file(QStringLiteral("storage/fp_escpos")));
+        counters.documentCounter = 9999;
+        ASSERT_TRUE(counters.save());
+    }
+    ASSERT_NO_FATAL_FAILURE(runKilledDesk({QStringLiteral("lastline")}, "lastline\n"));
+    ASSERT_TRUE(paper().contains("#0000"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
+    const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->totalDocNum.value(), 0);
 }
 
 } // namespace
