@@ -12,10 +12,14 @@
 #include "engine/cash.h"
 #include "fiscal/escpos/escposcounters.h"
 #include "fiscal/escpos/fiscal.h"
+#include "receipt/counteddocumentrecord.h"
 #include "receipt/receipt.h"
 #include "reportsystem/receiptdocument.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextCodec>
 #include <QProcess>
 #include <QThreadPool>
 
@@ -49,8 +53,8 @@ protected:
         desk.start(QStringLiteral(VENDRA_KILLDESK), QStringList{m_dir.path()} + arguments);
         ASSERT_TRUE(desk.waitForFinished(60000));
         ASSERT_EQ(desk.exitStatus(), QProcess::CrashExit)
-            << "exit " << desk.exitCode() << ": " << desk.readAllStandardError().toStdString();
-        ASSERT_EQ(desk.readAllStandardOutput(), said);
+            << "exit " << desk.exitCode() << ": " << desk.readAllStandardError().toStdString() << deskLog();
+        ASSERT_EQ(desk.readAllStandardOutput(), "ready\n" + said);
     }
     void restart()
     {
@@ -73,6 +77,21 @@ protected:
         EXPECT_EQ(cash->docStorage().documentCount(), 1);
         EXPECT_EQ(cash->receipt()->itemCount(), 0) << "the receipt is not open again to be paid twice";
         EXPECT_EQ(testsupport::readAll(journalFilePath()).count("RECEND;"), 1) << "one journal end of receipt";
+    }
+    // The killed desk's log, for a failure's message.
+    std::string deskLog() const
+    {
+        QByteArray all;
+        for (const QFileInfo &file : QDir(m_dir.file(QStringLiteral("log"))).entryInfoList(QDir::Files))
+            all += testsupport::readAll(file.filePath());
+        return QTextCodec::codecForName("Windows-1251")->toUnicode(all.right(3000)).toStdString();
+    }
+    // The record of a document handed to the printer, as a restart reads it.
+    bool countedDocumentNoted() const
+    {
+        CountedDocumentRecord record;
+        record.open(QFileInfo(cash->receipt()->closeRecord().path()).absolutePath());
+        return record.hasEntry();
     }
     static void settle()
     {
@@ -171,6 +190,114 @@ TEST_F(EscposCutKillTest, AReceiptKilledAtTheRegistersWrapIsBookedUnderItsPrinte
     const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(0));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->totalDocNum.value(), 0);
+}
+
+// A document other than a sale killed at its cut: the register counted it
+// as the cut went out; the restart books it once from the record noted
+// before its list, and a second restart books nothing more.
+struct CutDocumentCase
+{
+    const char *operation;
+    const char *journalKind; // the journal's line of the document
+    int documentType;        // the stored document's type
+    qint32 drawerBefore;     // the register's cash before
+    qint32 drawerAfter;
+};
+
+void PrintTo(const CutDocumentCase &c, std::ostream *os)
+{
+    *os << c.operation;
+}
+
+class EscposDocumentKillTest : public EscposCutKillTest, public ::testing::WithParamInterface<CutDocumentCase>
+{
+protected:
+    int journalLines() const
+    {
+        return testsupport::readAll(journalFilePath()).count(QByteArray(GetParam().journalKind) + ';');
+    }
+    int documentsOfType() const
+    {
+        int n = 0;
+        for (int i = 0; i < cash->docStorage().documentCount(); ++i)
+            n += cash->docStorage().documentAt(i)->type.value() == GetParam().documentType ? 1 : 0;
+        return n;
+    }
+    void expectBookedOnce()
+    {
+        const auto *driver = dynamic_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver());
+        ASSERT_NE(driver, nullptr);
+        EXPECT_EQ(driver->counters().cashInDrawer.value(), GetParam().drawerAfter);
+        EXPECT_EQ(documentsOfType(), 1) << logText().right(3000).toStdString();
+        EXPECT_EQ(journalLines(), 1);
+        EXPECT_FALSE(countedDocumentNoted());
+    }
+};
+
+TEST_P(EscposDocumentKillTest, KilledAtItsCutItIsBookedOnceAfterTheRestart)
+{
+    const CutDocumentCase &c = GetParam();
+    if (c.drawerBefore != 0) {
+        EscposCounters counters(m_dir.file(QStringLiteral("storage/fp_escpos")));
+        counters.cashInDrawer = CashCurrency(c.drawerBefore);
+        ASSERT_TRUE(counters.save());
+    }
+    ASSERT_NO_FATAL_FAILURE(runKilledDesk({QStringLiteral("cut"), QString::fromLatin1(c.operation)}, "cut\n"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
+    window.reset();
+    cash.reset();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, EscposDocumentKillTest,
+                         ::testing::Values(CutDocumentCase{"cashin", "CASHIN", 2, 0, 12424},
+                                           CutDocumentCase{"cashout", "CASHOUT", 3, 10000, 5000},
+                                           CutDocumentCase{"z", "ZREPORT", 5, 0, 0}),
+                         [](const ::testing::TestParamInfo<CutDocumentCase> &info) {
+                             return std::string(info.param.operation);
+                         });
+
+// Killed before its cut, the cash-in was not counted: the restart drops
+// what was noted, and nothing is booked.
+TEST_F(EscposCutKillTest, ACashInKilledBeforeItsCutIsDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        runKilledDesk({QStringLiteral("text:ВНЕСЕНИЕ"), QStringLiteral("cashin")}, "text:ВНЕСЕНИЕ\n"));
+    ASSERT_EQ(paper().count("\x1dV"), 0);
+    ASSERT_NO_FATAL_FAILURE(restart());
+    const auto *driver = dynamic_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver());
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->counters().cashInDrawer.value(), 0);
+    EXPECT_EQ(cash->docStorage().documentCount(), 0);
+    EXPECT_EQ(testsupport::readAll(journalFilePath()).count("CASHIN;"), 0);
+    EXPECT_FALSE(countedDocumentNoted());
+    EXPECT_TRUE(logText().contains(QStringLiteral("was not counted by the device"))) << logText().right(2000).toStdString();
+}
+
+// A void killed at its cut: voided on the register, and after the restart
+// voided on the desk too, booked once, never open to be paid again.
+TEST_F(EscposCutKillTest, AVoidKilledAtItsCutEndsTheReceiptAsVoidedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(runKilledDesk({QStringLiteral("cut"), QStringLiteral("void")}, "cut\n"));
+    ASSERT_TRUE(paper().contains("ЧЕК АННУЛИРОВАН"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    const auto *driver = dynamic_cast<escpos::Fiscal *>(cash->fiscalPrinter().driver());
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->counters().totalVoidedReceipts, 1);
+    EXPECT_EQ(driver->counters().totalSaleReceipts, 0);
+    EXPECT_EQ(cash->receipt()->itemCount(), 0) << logText().right(3000).toStdString();
+    ASSERT_EQ(cash->docStorage().documentCount(), 1);
+    EXPECT_TRUE(cash->docStorage().documentAt(0)->isCancelled());
+    EXPECT_EQ(testsupport::readAll(journalFilePath()).count("RECVOID;"), 1);
+    EXPECT_FALSE(countedDocumentNoted());
+
+    window.reset();
+    cash.reset();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    EXPECT_EQ(cash->docStorage().documentCount(), 1);
+    EXPECT_EQ(testsupport::readAll(journalFilePath()).count("RECVOID;"), 1);
 }
 
 } // namespace

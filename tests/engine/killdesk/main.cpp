@@ -3,8 +3,12 @@
 // receipt's cut has reached the printer's file, or with "lastline" the
 // moment its last text line (the receipt's number) has, or with "total" the
 // moment its total line ("ИТОГ") has, as a power cut or a crash would stop
-// it. Usage: killdesk FOLDER [lastline|total]. Exit codes
-// other than the kill say which step failed.
+// it. With an operation named it does that instead of the sale: a cash-in
+// of 124.24, a cash-out of 50.00, a Z report or the void of the receipt;
+// told the moment "none", it waits for its parent to kill it. It says
+// "ready" before the operation starts. Usage: killdesk FOLDER
+// [cut|lastline|total|text:T|none] [sale|cashin|cashout|z|void]. Exit codes other
+// than the kill say which step failed.
 
 #include "fakewindow.h"
 
@@ -81,6 +85,7 @@ int main(int argc, char **argv)
     if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
         return 2;
     const QByteArray moment = argc > 2 ? QByteArray(argv[2]) : QByteArray("cut");
+    const QByteArray operation = argc > 3 ? QByteArray(argv[3]) : QByteArray("sale");
     LogWriter::setDirectory(QStringLiteral("log"));
     LogWriter::setProgramName(QStringLiteral("vendra"));
     LogWriter::setLevel(LOG_DEBG);
@@ -96,26 +101,48 @@ int main(int argc, char **argv)
     settle();
     if (fileHasCut(QStringLiteral("printer.prn")))
         return 5; // the start-up already cut: the kill would come too early
-    if (!cash.dispatchCode(QStringLiteral("1001")) || !printerIdle(cash))
+    const bool withReceipt = operation == "sale" || operation == "void";
+    if (withReceipt && !cash.dispatchCode(QStringLiteral("1001")))
         return 6;
+    if (!printerIdle(cash))
+        return 6;
+    // The parent kills a desk told "none" when its device has done the step.
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
 
     // Polled far more often than the printer's write completes.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [moment] {
         const QString paper = QStringLiteral("printer.prn");
-        const bool reached = moment == "lastline" ? fileHasLastLine(paper)
-                             : moment == "total"  ? fileHasTotal(paper)
-                                                  : fileHasCut(paper);
+        const bool reached = moment == "lastline"          ? fileHasLastLine(paper)
+                             : moment == "total"           ? fileHasTotal(paper)
+                             : moment.startsWith("text:") ? fileBytes(paper).contains(moment.mid(5))
+                                                           : fileHasCut(paper);
         if (reached) {
             std::fputs((moment + '\n').constData(), stdout);
             std::fflush(stdout);
             ::kill(::getpid(), SIGKILL);
         }
     });
-    watch.start(0);
-    PaymentSet paid;
-    paid.setAmount(0, CashCurrency(10000));
-    cash.prepareReceiptProcessing(paid);
+    if (moment != "none")
+        watch.start(0);
+    if (operation == "cashin") {
+        if (!cash.processCashIn(CashCurrency(12424)))
+            return 8;
+    } else if (operation == "cashout") {
+        if (!cash.processCashOut(CashCurrency(5000)))
+            return 8;
+    } else if (operation == "z") {
+        if (!cash.processZreport())
+            return 8;
+    } else if (operation == "void") {
+        if (!cash.canChequeVoid() || !cash.processReceiptVoid())
+            return 8;
+    } else {
+        PaymentSet paid;
+        paid.setAmount(0, CashCurrency(10000));
+        cash.prepareReceiptProcessing(paid);
+    }
     QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(7); });
     return app.exec();
 }
