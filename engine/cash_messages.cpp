@@ -10,6 +10,7 @@
 #include "receipt/receiptcodes.h"
 
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -61,6 +62,9 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     // A close the register counted before its later lines failed is booked
     // and shown so, never as a receipt not printed.
     const bool counted = modeGuard_.isReceiptEnd() && close_.isCloseCountedByDevice();
+    // Another device tells at its next status answer whether it counted the
+    // close: the cashier is told once that answer is in.
+    const bool askDevice = modeGuard_.isReceiptEnd() && !counted && close_.waitsForDeviceAnswer();
     PrinterRun::abandonAll(fiscalPrinter_);
     // The rest of the list was dropped: nothing prints any more.
     sale_.setPrinterBusy(false);
@@ -79,12 +83,21 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
         close_.bookCountedReceipt();
         return;
     }
+    if (askDevice && hasWindow()) {
+        close_.holdFailureUntilAnswer(text);
+        // Asked once the device has ended the failed list.
+        QTimer::singleShot(0, this, [this] { queryPrinterStatus(); });
+        return;
+    }
     if (receiptEnded && hasWindow()) {
         // The receipt is still open: neither its change nor a status line
         // that goes out after a while may pass for a paid receipt.
         window().resetPaymentEntry(QString());
         showRefusal(QStringLiteral("Ошибка"), QStringLiteral("Чек не напечатан: ") + text);
+        return;
     }
+    // The status asked for after a failed close got no answer either.
+    close_.showHeldFailure();
 }
 
 void Cash::slotFiscalPrinterCriticalError(const QString &text)

@@ -238,6 +238,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     const QString source = QStringLiteral("Cash::processCloseCheque");
     // A receipt whose earlier close was handed to the printer is closed
     // again only after the device said what became of it.
+    heldFailure_.clear();
     const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
     if (record.receiptUuid == receipt_.receiptUuid() && record.stage == ClosedReceiptRecord::HandedToPrinter
         && resolvedOpenReceipt_ != record.receiptUuid) {
@@ -497,6 +498,7 @@ void ReceiptClose::resolveInterruptedClose()
         }
         resolvedOpenReceipt_ = record.receiptUuid;
         moduleHooks_.closeResolved(false);
+        showHeldFailure();
         return;
     } else if (ClosedReceiptRecord::counterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
         logMessage(kCategory, LOG_WARN,
@@ -519,6 +521,7 @@ void ReceiptClose::resolveInterruptedClose()
         // knows the question is answered.
         resolvedOpenReceipt_ = record.receiptUuid;
         moduleHooks_.closeResolved(false);
+        showHeldFailure();
     }
     if (closeAfterResolution_) {
         closeAfterResolution_ = false;
@@ -550,6 +553,7 @@ void ReceiptClose::bookCountedReceipt()
     const bool noCash = payments.amount(0).value() == 0;
     const CashCurrency change = payments.total() - receipt_.receiptTotal(0);
     closeResolutionPending_ = false;
+    heldFailure_.clear();
     modeGuard_.setMode(CashModeGuard::RECEIPTEND);
     sendCloseFeed();
     handReceiptToModules();
@@ -580,6 +584,32 @@ void ReceiptClose::bookCountedReceipt()
         frame_.showStandardMessage(QStringLiteral("Внимание"), text);
     else
         heldMessage_ = text;
+}
+
+bool ReceiptClose::waitsForDeviceAnswer() const
+{
+    const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
+    return receipt_.itemCount() > 0 && record.receiptUuid == receipt_.receiptUuid()
+           && record.stage == ClosedReceiptRecord::HandedToPrinter && fiscalPrinter_.driver()
+           && fiscalPrinter_.printerType() != FPT_ESCPOS;
+}
+
+void ReceiptClose::holdFailureUntilAnswer(const QString &text)
+{
+    heldFailure_ = text;
+}
+
+bool ReceiptClose::showHeldFailure()
+{
+    if (heldFailure_.isEmpty() || !frame_.hasWindow())
+        return false;
+    const QString text = heldFailure_;
+    heldFailure_.clear();
+    // The receipt is still open: neither its change nor a status line that
+    // goes out after a while may pass for a paid receipt.
+    frame_.window().resetPaymentEntry(QString());
+    frame_.showRefusal(QStringLiteral("Ошибка"), QStringLiteral("Чек не напечатан: ") + text);
+    return true;
 }
 
 void ReceiptClose::showHeldMessage()

@@ -93,6 +93,14 @@ public:
     void bookCountedReceipt();
     // The message of a booking done before the window came.
     void showHeldMessage();
+    // The close failed on a device that tells only at its next status
+    // answer whether it counted the receipt.
+    bool waitsForDeviceAnswer() const;
+    // The failure's text waits for that answer: shown as not printed when
+    // the device did not count the receipt, dropped when it did.
+    void holdFailureUntilAnswer(const QString &text);
+    // Shows the held failure, if any; true when it did.
+    bool showHeldFailure();
     void slotDeviceCancelDone(int errors);
     void reportReceiptMarks(bool afterVoid);
     void slotSetCustomerAddress(const QString &address);
@@ -218,6 +226,7 @@ private:
     enum class BookingCopy { None, Wanted, Queued };
     BookingCopy bookingCopy_ = BookingCopy::None;
     QString heldMessage_;
+    QString heldFailure_;
 
     PrinterRun closeRun_{fiscalPrinter_, [this](int errors) { finishCloseCheque(errors); }};
     PrinterRun deviceCancelRun_{fiscalPrinter_, [this](int errors) { slotDeviceCancelDone(errors); }};

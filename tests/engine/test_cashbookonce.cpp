@@ -109,7 +109,9 @@ TEST_F(BookOnceTest, AReceiptWhoseCloseAnswerIsLostIsBookedAndTheCashierToldWith
     EXPECT_EQ(sim.fiscalReceipts().size(), 1);
     EXPECT_FALSE(printed().contains(QStringLiteral("КОПИЯ ЧЕКА")));
     int told = 0;
-    for (const FakeWindow::Message &m : window->messages)
+    for (const FakeWindow::Message &m : window->messages) {
         told += m.text == QStringLiteral("Чек зарегистрирован в ККТ.\nСдача: 10.10") ? 1 : 0;
+        EXPECT_FALSE(m.text.startsWith(QStringLiteral("Чек не напечатан"))) << "it was printed and counted";
+    }
     EXPECT_EQ(told, 1) << logText().right(4000).toStdString();
 }
