@@ -923,24 +923,19 @@ void ShiftReports::resolveCountedDocument()
     const bool counted = ClosedReceiptRecord::counterMovedOn(counter, noted.deviceDocumentCounter)
                          || (noted.kind == CountedDocumentRecord::ReceiptVoid && noted.deviceVoidCount >= 0
                              && fiscalPrinter_.voidedReceiptCount() != noted.deviceVoidCount);
+    logMessage(kCategory, LOG_WARN,
+               QStringLiteral("document %1 of kind %2 was %3counted by the device (%4 after %5); %6")
+                   .arg(noted.documentNumber)
+                   .arg(int(noted.kind))
+                   .arg(counted ? QString() : QStringLiteral("not "))
+                   .arg(counter)
+                   .arg(noted.deviceDocumentCounter)
+                   .arg(counted ? QStringLiteral("booked") : QStringLiteral("dropped")),
+               source);
     if (!counted) {
-        logMessage(kCategory, LOG_WARN,
-                   QStringLiteral("document %1 of kind %2 was not counted by the device (%3 after %4); dropped")
-                       .arg(noted.documentNumber)
-                       .arg(int(noted.kind))
-                       .arg(counter)
-                       .arg(noted.deviceDocumentCounter),
-                   source);
         countedDocument_.clear();
         return;
     }
-    logMessage(kCategory, LOG_WARN,
-               QStringLiteral("document %1 of kind %2 was counted by the device (%3 after %4); booked")
-                   .arg(noted.documentNumber)
-                   .arg(int(noted.kind))
-                   .arg(counter)
-                   .arg(noted.deviceDocumentCounter),
-               source);
     switch (noted.kind) {
     case CountedDocumentRecord::CashIn:
     case CountedDocumentRecord::CashOut:

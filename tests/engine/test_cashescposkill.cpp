@@ -3,10 +3,7 @@
 // last text line did, or at its total: at the restart the receipt is found
 // registered, is booked once, never prints again and its copy prints once.
 
-#include "cashfixture.h"
-#include "fakewindow.h"
-#include "printerwaits.h"
-#include "support/demodesk.h"
+#include "killdeskfixture.h"
 
 #include "core/journal.h"
 #include "engine/cash.h"
@@ -27,23 +24,9 @@
 
 namespace {
 
-class EscposCutKillTest : public CashFixture
+class EscposCutKillTest : public KillDeskFixture
 {
 protected:
-    void SetUp() override
-    {
-        CashFixture::SetUp();
-        ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")),
-                                          testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"))));
-        ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        cash.reset();
-        CashFixture::TearDown();
-    }
     QByteArray paper() const { return testsupport::readAll(m_dir.file(QStringLiteral("printer.prn"))); }
     // The killdesk run with its arguments: it has to end by its own kill.
     void runKilledDesk(const QStringList &arguments, const QByteArray &said)
@@ -56,17 +39,6 @@ protected:
             << "exit " << desk.exitCode() << ": " << desk.readAllStandardError().toStdString() << deskLog();
         ASSERT_EQ(desk.readAllStandardOutput(), "ready\n" + said);
     }
-    void restart()
-    {
-        cash = std::make_unique<Cash>();
-        ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QString(), QString()));
-        settle();
-        window = std::make_unique<FakeWindow>(cash.get());
-        cash->attachMainWidget(window.get());
-        ASSERT_TRUE(printerIdle(*cash));
-        settle();
-        ASSERT_TRUE(printerIdle(*cash));
-    }
     // Counted by the register and booked by the desk, each once.
     void expectBookedOnce()
     {
@@ -78,31 +50,6 @@ protected:
         EXPECT_EQ(cash->receipt()->itemCount(), 0) << "the receipt is not open again to be paid twice";
         EXPECT_EQ(testsupport::readAll(journalFilePath()).count("RECEND;"), 1) << "one journal end of receipt";
     }
-    // The killed desk's log, for a failure's message.
-    std::string deskLog() const
-    {
-        QByteArray all;
-        for (const QFileInfo &file : QDir(m_dir.file(QStringLiteral("log"))).entryInfoList(QDir::Files))
-            all += testsupport::readAll(file.filePath());
-        return QTextCodec::codecForName("Windows-1251")->toUnicode(all.right(3000)).toStdString();
-    }
-    // The record of a document handed to the printer, as a restart reads it.
-    bool countedDocumentNoted() const
-    {
-        CountedDocumentRecord record;
-        record.open(QFileInfo(cash->receipt()->closeRecord().path()).absolutePath());
-        return record.hasEntry();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    std::unique_ptr<Cash> cash;
-    std::unique_ptr<FakeWindow> window;
 };
 
 TEST_F(EscposCutKillTest, AReceiptKilledAtItsCutIsCountedAndBookedOnceAfterTheRestart)
@@ -167,8 +114,6 @@ TEST_F(EscposCutKillTest, AReceiptKilledAtItsTotalIsBookedOnceAndItsCopyPrinted)
     EXPECT_EQ(told, 1) << logText().right(3000).toStdString();
 
     // Another restart prints nothing more.
-    window.reset();
-    cash.reset();
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
     EXPECT_EQ(paper().count(QByteArray("КОПИЯ ЧЕКА")), 0);
@@ -245,8 +190,6 @@ TEST_P(EscposDocumentKillTest, KilledAtItsCutItIsBookedOnceAfterTheRestart)
     ASSERT_NO_FATAL_FAILURE(runKilledDesk({QStringLiteral("cut"), QString::fromLatin1(c.operation)}, "cut\n"));
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
-    window.reset();
-    cash.reset();
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_NO_FATAL_FAILURE(expectBookedOnce());
 }
@@ -293,8 +236,6 @@ TEST_F(EscposCutKillTest, AVoidKilledAtItsCutEndsTheReceiptAsVoidedOnce)
     EXPECT_EQ(testsupport::readAll(journalFilePath()).count("RECVOID;"), 1);
     EXPECT_FALSE(countedDocumentNoted());
 
-    window.reset();
-    cash.reset();
     ASSERT_NO_FATAL_FAILURE(restart());
     EXPECT_EQ(cash->docStorage().documentCount(), 1);
     EXPECT_EQ(testsupport::readAll(journalFilePath()).count("RECVOID;"), 1);

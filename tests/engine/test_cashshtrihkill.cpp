@@ -3,9 +3,7 @@
 // restart the device's document number tells it was done, and the movement
 // is booked once under its own number, never reused by the next document.
 
-#include "cashfixture.h"
-#include "fakewindow.h"
-#include "support/demodesk.h"
+#include "killdeskfixture.h"
 #include "support/fastshtrih.h"
 
 #include "core/journal.h"
@@ -42,31 +40,16 @@ void PrintTo(const MovementCase &c, std::ostream *os)
     *os << c.operation;
 }
 
-class ShtrihMovementKillTest : public CashFixture, public ::testing::WithParamInterface<MovementCase>
+class ShtrihMovementKillTest : public KillDeskFixture, public ::testing::WithParamInterface<MovementCase>
 {
 protected:
     static constexpr int kCashRegister = 241;
 
     void SetUp() override
     {
-        CashFixture::SetUp();
         sim.setModel(250, QString::fromUtf8("ШТРИХ-М-01Ф"));
         ASSERT_TRUE(sim.start()) << sim.errorString().toStdString();
-        QByteArray config = testsupport::readAll(QStringLiteral(VENDRA_SOURCE_DIR "/demo/config.ini"));
-        const int start = config.indexOf("[FISCAL_PRINTER]");
-        const int end = config.indexOf("\n[", start + 1);
-        ASSERT_GE(start, 0);
-        config.replace(start, end - start + 1,
-                       "[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=" + sim.portName().toUtf8() + "\n");
-        ASSERT_TRUE(testsupport::writeAll(m_dir.file(QStringLiteral("config.ini")), config));
-        ASSERT_TRUE(demodesk::writeDataFiles(QStringLiteral("exchange")));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        cash.reset();
-        CashFixture::TearDown();
+        setUpDemo("[FISCAL_PRINTER]\nType=SHTRIHM\nModel=SHTRIH_M_01F\nDevice=" + sim.portName().toUtf8() + "\n");
     }
     // The desk runs the movement and is killed the moment the device has
     // executed it; the simulator answers from this process meanwhile.
@@ -91,39 +74,6 @@ protected:
             << "exit " << desk.exitCode() << ": " << desk.readAllStandardError().toStdString();
         ASSERT_EQ(sim.countReceived(c.command), 1);
     }
-    void restart()
-    {
-        window.reset();
-        cash.reset();
-        cash = std::make_unique<Cash>();
-        useFastShtrihDriver(cash->fiscalPrinter());
-        ASSERT_TRUE(cash->init(QStringLiteral("config.ini"), QString(), QString()));
-        window = std::make_unique<FakeWindow>(cash.get());
-        cash->attachMainWidget(window.get());
-        ASSERT_TRUE(printerIdle());
-        settle();
-        ASSERT_TRUE(printerIdle());
-    }
-    bool printerIdle()
-    {
-        return testsupport::waitFor([&] {
-            QCoreApplication::processEvents();
-            return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
-        }, testsupport::kDeviceMs);
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::processEvents();
-        }
-    }
-    bool countedDocumentNoted() const
-    {
-        CountedDocumentRecord record;
-        record.open(QFileInfo(cash->receipt()->closeRecord().path()).absolutePath());
-        return record.hasEntry();
-    }
     void expectBookedOnce(int deviceNumber)
     {
         const MovementCase &c = GetParam();
@@ -141,9 +91,12 @@ protected:
         EXPECT_FALSE(countedDocumentNoted());
     }
 
+    void restartOnSimulator()
+    {
+        ASSERT_NO_FATAL_FAILURE(restart([](Cash &desk) { useFastShtrihDriver(desk.fiscalPrinter()); }));
+    }
+
     ShtrihSimulator sim;
-    std::unique_ptr<Cash> cash;
-    std::unique_ptr<FakeWindow> window;
 };
 
 TEST_P(ShtrihMovementKillTest, KilledOnceTheDeviceExecutedItItIsBookedOnceAtTheRestart)
@@ -152,9 +105,9 @@ TEST_P(ShtrihMovementKillTest, KilledOnceTheDeviceExecutedItItIsBookedOnceAtTheR
     sim.setMoneyRegister(kCashRegister, c.drawerBefore);
     ASSERT_NO_FATAL_FAILURE(runKilledDesk(c));
     const int deviceNumber = sim.documentNumber();
-    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(restartOnSimulator());
     ASSERT_NO_FATAL_FAILURE(expectBookedOnce(deviceNumber));
-    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(restartOnSimulator());
     ASSERT_NO_FATAL_FAILURE(expectBookedOnce(deviceNumber));
 }
 
