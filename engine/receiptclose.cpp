@@ -236,9 +236,10 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::processCloseCheque");
+    // A failure held from an earlier close is not this close's.
+    heldFailure_.clear();
     // A receipt whose earlier close was handed to the printer is closed
     // again only after the device said what became of it.
-    heldFailure_.clear();
     const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
     if (record.receiptUuid == receipt_.receiptUuid() && record.stage == ClosedReceiptRecord::HandedToPrinter
         && resolvedOpenReceipt_ != record.receiptUuid) {
