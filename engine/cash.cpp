@@ -249,6 +249,7 @@ void Cash::attachMainWidget(CashControllerWindow *mainWidget)
     docQuery_.attachView(w);
     if (!spaceChecker_.check())
         showNoSpaceMessage();
+    close_.showHeldMessage();
 
     connect(&docStorage_, &DocumentStorage::signalWriteError, this, &Cash::slotWriteErrorMessage);
     connect(&docNumber_, &ShiftDocNumber::signalWriteError, this, &Cash::slotWriteErrorMessage);

@@ -10,6 +10,7 @@
 #include "receipt/receiptcodes.h"
 
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -58,13 +59,19 @@ CashControl::Context Cash::Frame::cashControlContext() const { return cash_.cash
 void Cash::slotFiscalPrinterError(const QString &text, int ms)
 {
     Q_UNUSED(ms)
+    // A close the register counted before its later lines failed is booked
+    // and shown so, never as a receipt not printed.
+    const bool counted = modeGuard_.isReceiptEnd() && close_.isCloseCountedByDevice();
+    // Another device tells at its next status answer whether it counted the
+    // close: the cashier is told once that answer is in.
+    const bool askDevice = modeGuard_.isReceiptEnd() && !counted && close_.waitsForDeviceAnswer();
     PrinterRun::abandonAll(fiscalPrinter_);
     // The rest of the list was dropped: nothing prints any more.
     sale_.setPrinterBusy(false);
     registration_.abandonPrinterMarkCheck();
     // Only a receipt that was ending or being voided has a module end.
     const bool receiptEnded = modeGuard_.isReceiptEnd() || modeGuard_.isReceiptVoid();
-    if (receiptEnded)
+    if (receiptEnded && !counted)
         finishModuleReceipt(false);
     if (modeGuard_.isReceiptVoid())
         close_.endFiscalVoidOnFailure();
@@ -72,12 +79,25 @@ void Cash::slotFiscalPrinterError(const QString &text, int ms)
     receipt_->reloadFormatterScript();
     fiscalPrinter_.finishProgress();
     fiscalPrinter_.clearTasks();
+    if (counted) {
+        close_.bookCountedReceipt();
+        return;
+    }
+    if (askDevice && hasWindow()) {
+        close_.holdFailureUntilAnswer(text);
+        // Asked once the device has ended the failed list.
+        QTimer::singleShot(0, this, [this] { queryPrinterStatus(); });
+        return;
+    }
     if (receiptEnded && hasWindow()) {
         // The receipt is still open: neither its change nor a status line
         // that goes out after a while may pass for a paid receipt.
         window().resetPaymentEntry(QString());
         showRefusal(QStringLiteral("Ошибка"), QStringLiteral("Чек не напечатан: ") + text);
+        return;
     }
+    // The status asked for after a failed close got no answer either.
+    close_.showHeldFailure();
 }
 
 void Cash::slotFiscalPrinterCriticalError(const QString &text)

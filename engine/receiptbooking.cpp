@@ -14,6 +14,8 @@
 #include "fiscal/fiscalprinter.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/discountengine.h"
+#include "receipt/goodschequeheader.h"
+#include "receipt/goodschequetotals.h"
 #include "receipt/journalpayments.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/receipt.h"
@@ -106,11 +108,43 @@ void ReceiptBooking::reportDocument(int fiscalReceiptCounter, const PaymentSet &
 
 bool ReceiptBooking::hasStoredDocument(const QString &receiptUuid) const
 {
+    return storedDocument(receiptUuid) != nullptr;
+}
+
+const BaseDocument *ReceiptBooking::storedDocument(const QString &receiptUuid) const
+{
     for (int i = docStorage_.documentCount() - 1; i >= 0; --i) {
         const BaseDocument *document = docStorage_.documentAt(i);
         if (document && document->guid.value() == receiptUuid)
-            return true;
+            return document;
     }
+    return nullptr;
+}
+
+bool ReceiptBooking::queueStoredCopy()
+{
+    const auto *document = dynamic_cast<const ReceiptDocument *>(storedDocument(receipt_.receiptUuid()));
+    if (!document || receipt_.itemCount() == 0)
+        return false;
+    GoodsChequeHeader header;
+    header.shiftId = document->shift.value();
+    header.cashNumber = document->cashNumber();
+    header.documentNumber = document->documentNumber();
+    header.cashierName = document->firstUserName();
+    header.secondText = document->firstUserCategory();
+    header.title = document->receiptTypeText();
+    header.dateTime = document->timeStamp();
+    header.deviceDocumentNumber = document->totalDocNum.value();
+    QList<GoodsChequeTotals::PaymentLine> paid;
+    const DocPaymentList payments = document->payments();
+    for (int i = 0; i < payments.count(); ++i) {
+        if (!payments.nameAt(i).isEmpty() && payments.amountAt(i).value() != 0)
+            paid.append(qMakePair(qint32(payments.amountAt(i).value()), payments.nameAt(i).toUpper()));
+    }
+    const GoodsChequeTotals totals(document->subTotal(), document->discountTotal(), document->changeRound(), paid);
+    if (receipt_.printChequeCopy(header, totals, &fiscalPrinter_))
+        return true;
+    fiscalPrinter_.clearTasks();
     return false;
 }
 

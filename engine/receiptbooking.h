@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class BaseDocument;
 class CardPayment;
 class ConfigFile;
 class DocumentStorage;
@@ -39,11 +40,17 @@ public:
     static bool journalHasReceiptEnd(int documentNumber);
     // The document lines and totals of the current receipt.
     void addReceiptLines(ReceiptDocument *document, bool withMarkResults) const;
+    // Queues the copy of the current receipt's stored document, as the
+    // receipt operation "Копия чека" prints it; false (nothing queued) when
+    // the document is not stored or the printer refused a line.
+    bool queueStoredCopy();
 
     // REPORT_SYSTEM/DisableDiscountInfo and SaveCardHash, read at start-up.
     void readSettings(ConfigFile &config);
 
 private:
+    const BaseDocument *storedDocument(const QString &receiptUuid) const;
+
     const SaleState &sale_;
     Receipt &receipt_;
     FiscalPrinter &fiscalPrinter_;

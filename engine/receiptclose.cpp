@@ -28,6 +28,7 @@
 #include "receipt/shift.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/paymenttypes.h"
+#include "receipt/printeroperations.h"
 #include "receipt/productmarkmodule.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptcodes.h"
@@ -48,13 +49,11 @@ QString displayLine(const QString &head, const QString &tail, int width)
     return head.leftJustified(qMax(0, width - tail.size()), QLatin1Char(' '), true) + tail;
 }
 
-// Whether the device made a document since the counter read handedOver. A
-// four-digit counter follows 9999 with 0; a fresh emulated register reports
-// 9999 before its first document.
-bool documentCounterMovedOn(int now, int handedOver)
+// The document number printed before the one given: 0 follows 9999.
+int documentNumberBefore(int next)
 {
     constexpr int kFourDigitTop = 9999;
-    return now > handedOver || (handedOver == kFourDigitTop && now >= 0 && now < handedOver);
+    return next > 0 ? next - 1 : kFourDigitTop;
 }
 
 } // namespace
@@ -247,6 +246,8 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::processCloseCheque");
+    // A failure held from an earlier close is not this close's.
+    heldFailure_.clear();
     // A receipt whose earlier close was handed to the printer is closed
     // again only after the device said what became of it.
     const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
@@ -417,12 +418,14 @@ void ReceiptClose::processingRecEnd()
         reportReceiptMarks(false);
         shiftReports_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
-        const int nextFiscal = fiscalPrinter_.getDocumentCounter() + 1;
         // The device has counted the receipt: its number is the one the
-        // device had next when the receipt was queued.
+        // device had next when the receipt was queued, or after a restart
+        // the one before the number it has next now.
+        const bool queuedHere = closeFeed_.receiptUuid == receipt_.receiptUuid();
+        const int nextFiscal = queuedHere ? int(closeFeed_.context.fiscalNumber)
+                                          : documentNumberBefore(fiscalPrinter_.nextDocumentNumber());
         CashControl::Context end = frame_.cashControlContext();
-        if (closeFeed_.receiptUuid == receipt_.receiptUuid())
-            end.fiscalNumber = closeFeed_.context.fiscalNumber;
+        end.fiscalNumber = unsigned(nextFiscal);
         cashControl_.notifyChequeEnd(end);
         const PaymentSet payments = receipt_.activePaymentSet();
         // Counted once: the shift's receipt count before this receipt is
@@ -438,6 +441,9 @@ void ReceiptClose::processingRecEnd()
         booking_.reportDocument(fiscalCounter, payments, nextFiscal, receipt_.receiptType());
         record.advance(ClosedReceiptRecord::Booked);
     }
+    // Queued while the receipt still holds its lines; printed once booked.
+    if (bookingCopy_ == BookingCopy::Wanted && booking_.queueStoredCopy())
+        bookingCopy_ = BookingCopy::Queued;
     receipt_.commitToSales(&salesStorage_);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
     shiftReports_.cashTotals() = RegisterCache();
@@ -503,19 +509,16 @@ void ReceiptClose::resolveInterruptedClose()
         }
         resolvedOpenReceipt_ = record.receiptUuid;
         moduleHooks_.closeResolved(false);
+        showHeldFailure();
         return;
-    } else if (documentCounterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
+    } else if (ClosedReceiptRecord::counterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter)) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("receipt %1 was registered by the device (%2 > %3); booked without printing")
                        .arg(record.receiptUuid)
                        .arg(fiscalPrinter_.getDocumentCounter())
                        .arg(record.deviceDocumentCounter),
                    source);
-        modeGuard_.setMode(CashModeGuard::RECEIPTEND);
-        handReceiptToModules();
-        processingRecEnd();
-        bookClosedReceipt();
-        moduleHooks_.closeResolved(true);
+        bookCountedReceipt();
         closeAfterResolution_ = false;
         return;
     } else {
@@ -529,11 +532,104 @@ void ReceiptClose::resolveInterruptedClose()
         // knows the question is answered.
         resolvedOpenReceipt_ = record.receiptUuid;
         moduleHooks_.closeResolved(false);
+        showHeldFailure();
     }
     if (closeAfterResolution_) {
         closeAfterResolution_ = false;
         processCloseCheque(closePayments_);
     }
+}
+
+bool ReceiptClose::isCloseCountedByDevice() const
+{
+    // An ESC/POS register counts a receipt at its closing lines and keeps
+    // its counters here, so a close whose later lines failed is known to be
+    // counted at once; other devices tell it at the next status answer.
+    const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
+    return receipt_.itemCount() > 0 && record.receiptUuid == receipt_.receiptUuid()
+           && record.stage == ClosedReceiptRecord::HandedToPrinter && fiscalPrinter_.driver()
+           && fiscalPrinter_.printerType() == FPT_ESCPOS && !fiscalPrinter_.isDocumentOpen()
+           && ClosedReceiptRecord::counterMovedOn(fiscalPrinter_.getDocumentCounter(), record.deviceDocumentCounter);
+}
+
+void ReceiptClose::bookCountedReceipt()
+{
+    // An ESC/POS register counts the receipt before its closing lines, so
+    // its paper may end short of them: a copy goes out once it is booked.
+    // Other registers count a receipt whose paper is whole.
+    const bool copy = fiscalPrinter_.printerType() == FPT_ESCPOS;
+    // Closed in this run (not before a restart): the cashier waits for it.
+    const bool closedNow = closeFeed_.receiptUuid == receipt_.receiptUuid();
+    const PaymentSet payments = receipt_.activePaymentSet();
+    const bool noCash = payments.amount(0).value() == 0;
+    const CashCurrency change = payments.total() - receipt_.receiptTotal(0);
+    closeResolutionPending_ = false;
+    heldFailure_.clear();
+    modeGuard_.setMode(CashModeGuard::RECEIPTEND);
+    sendCloseFeed();
+    handReceiptToModules();
+    if (closedNow)
+        moduleHooks_.printerEndedReceipt();
+    bookingCopy_ = copy ? BookingCopy::Wanted : BookingCopy::None;
+    processingRecEnd();
+    const bool copyQueued = bookingCopy_ == BookingCopy::Queued;
+    bookingCopy_ = BookingCopy::None;
+    bookClosedReceipt(closedNow, noCash);
+    moduleHooks_.closeResolved(true);
+    const bool copyStarted = copyQueued && fiscalPrinter_.startIfReadyPrint();
+    if (copyQueued && !copyStarted)
+        fiscalPrinter_.clearTasks();
+    if (!copy && !closedNow)
+        return;
+    QString text = QStringLiteral("Чек зарегистрирован в ККТ.");
+    if (copy)
+        text = copyStarted ? QStringLiteral("Чек зарегистрирован в ККТ, но напечатан не полностью.\n"
+                                            "Напечатана копия чека.")
+                           : QStringLiteral("Чек зарегистрирован в ККТ, но напечатан не полностью.\n"
+                                            "Копию чека можно напечатать операцией \"Копия чека\".");
+    if (change.value() >= 0 && payments.total().value() != 0)
+        text += QStringLiteral("\nСдача: %1").arg(change.toString());
+    logMessage(kCategory, LOG_WARN, text.simplified(), QStringLiteral("Cash::bookCountedReceipt"));
+    // The window may come only after the restart's status answer.
+    if (frame_.hasWindow())
+        frame_.showStandardMessage(QStringLiteral("Внимание"), text);
+    else
+        heldMessage_ = text;
+}
+
+bool ReceiptClose::waitsForDeviceAnswer() const
+{
+    const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
+    return receipt_.itemCount() > 0 && record.receiptUuid == receipt_.receiptUuid()
+           && record.stage == ClosedReceiptRecord::HandedToPrinter && fiscalPrinter_.driver()
+           && fiscalPrinter_.printerType() != FPT_ESCPOS;
+}
+
+void ReceiptClose::holdFailureUntilAnswer(const QString &text)
+{
+    heldFailure_ = text;
+}
+
+bool ReceiptClose::showHeldFailure()
+{
+    if (heldFailure_.isEmpty() || !frame_.hasWindow())
+        return false;
+    const QString text = heldFailure_;
+    heldFailure_.clear();
+    // The receipt is still open: neither its change nor a status line that
+    // goes out after a while may pass for a paid receipt.
+    frame_.window().resetPaymentEntry(QString());
+    frame_.showRefusal(QStringLiteral("Ошибка"), QStringLiteral("Чек не напечатан: ") + text);
+    return true;
+}
+
+void ReceiptClose::showHeldMessage()
+{
+    if (heldMessage_.isEmpty() || !frame_.hasWindow())
+        return;
+    const QString text = heldMessage_;
+    heldMessage_.clear();
+    frame_.showStandardMessage(QStringLiteral("Внимание"), text);
 }
 
 void ReceiptClose::slotDeviceCancelDone(int errors)
@@ -583,6 +679,28 @@ void ReceiptClose::slotReceiptAutoVoid()
                                      "Пожалуйста, закройте чек снова."));
 }
 
+void ReceiptClose::bookCountedVoid(const CountedDocumentRecord::Entry &noted)
+{
+    const QString source = QStringLiteral("Cash::bookCountedVoid");
+    // The void was booked before the stop, the receipt reset since.
+    if (receipt_.itemCount() == 0 || receipt_.receiptUuid() != noted.receiptUuid)
+        return;
+    if (booking_.hasStoredDocument(noted.receiptUuid)) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1: its void is stored already").arg(noted.receiptUuid),
+                   source);
+        receipt_.reset();
+        return;
+    }
+    logMessage(kCategory, LOG_WARN,
+               QStringLiteral("receipt %1 was voided by the device before the stop; booked as voided").arg(noted.receiptUuid),
+               source);
+    modeGuard_.setMode(CashModeGuard::RECEIPTVOID);
+    voidFeed_ = VoidFeed();
+    voidFeed_.context = frame_.cashControlContext();
+    voidFeed_.context.fiscalNumber = unsigned(noted.deviceNextNumber);
+    finishChequeVoid(0);
+}
+
 bool ReceiptClose::canChequeVoid()
 {
     if (receipt_.itemCount() == 0)
@@ -629,6 +747,15 @@ bool ReceiptClose::processReceiptVoid()
     }
     if (!receipt_.cancelCheque(&fiscalPrinter_)) {
         modeGuard_.setPassive();
+        return false;
+    }
+    // Noted before the device can count it: a stop in between ends the
+    // receipt as voided, or leaves it open, as the device tells.
+    if (!shiftReports_.noteCountedDocument(CountedDocumentRecord::ReceiptVoid, CashCurrency(),
+                                           receipt_.receiptUuid())) {
+        fiscalPrinter_.clearTasks();
+        modeGuard_.setPassive();
+        receipt_.reloadFormatterScript();
         return false;
     }
     voidRun_.join();
@@ -735,7 +862,11 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
     docNumber_.increment();
     moduleHooks_.dropReceipt();
     cardPayment_.slipPrintFinished();
+    const QString voided = receipt.receiptUuid();
     receipt.reset();
+    CountedDocumentRecord &noted = shiftReports_.countedDocument();
+    if (noted.entry().kind == CountedDocumentRecord::ReceiptVoid && noted.entry().receiptUuid == voided)
+        noted.clear();
     logMessage(kCategory, LOG_DEBG, QStringLiteral("finished"), source);
     return true;
 }

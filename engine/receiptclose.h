@@ -3,6 +3,7 @@
 #include "cashcontrol/cashcontrol.h"
 #include "core/cashcurrency.h"
 #include "engine/printerrun.h"
+#include "receipt/counteddocumentrecord.h"
 #include "receipt/paymentset.h"
 
 #include <QList>
@@ -83,11 +84,32 @@ public:
     void bookClosedReceipt(bool fromPrinter = false, bool noCash = false);
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
+    // The receipt whose close failed on the printer was counted by the
+    // register all the same (known at once on ESC/POS).
+    bool isCloseCountedByDevice() const;
+    // Books a receipt the register counted without the printer's end of it;
+    // on ESC/POS prints its copy. The cashier is told, with the change, on
+    // ESC/POS and wherever the close ran in this run.
+    void bookCountedReceipt();
+    // The message of a booking done before the window came.
+    void showHeldMessage();
+    // The close failed on a device that tells only at its next status
+    // answer whether it counted the receipt.
+    bool waitsForDeviceAnswer() const;
+    // The failure's text waits for that answer: shown as not printed when
+    // the device did not count the receipt, dropped when it did.
+    void holdFailureUntilAnswer(const QString &text);
+    // Shows the held failure, if any; true when it did.
+    bool showHeldFailure();
     void slotDeviceCancelDone(int errors);
     void reportReceiptMarks(bool afterVoid);
     void slotSetCustomerAddress(const QString &address);
 
     // --- receipt void ---
+    // A void the device counted before a stop: the restored receipt ends
+    // as voided, booked once.
+    void bookCountedVoid(const CountedDocumentRecord::Entry &noted);
+    bool isVoidRunning() const { return voidRun_.isWaiting(); }
     bool canChequeVoid();
     void confirmVoidAnswer(int answer);
     bool processReceiptVoid();
@@ -200,6 +222,11 @@ private:
     bool closeAfterResolution_ = false;
     QString resolvedOpenReceipt_;
     bool printGoodsCheque_ = false;
+    // The copy of a receipt booked without its printed end.
+    enum class BookingCopy { None, Wanted, Queued };
+    BookingCopy bookingCopy_ = BookingCopy::None;
+    QString heldMessage_;
+    QString heldFailure_;
 
     PrinterRun closeRun_{fiscalPrinter_, [this](int errors) { finishCloseCheque(errors); }};
     PrinterRun deviceCancelRun_{fiscalPrinter_, [this](int errors) { slotDeviceCancelDone(errors); }};

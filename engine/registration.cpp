@@ -1358,7 +1358,7 @@ void Registration::requestMarkLock(bool lock)
     if (lock) {
         request.chequeType = operation != OT_SALE ? 1 : 0;
         request.num = QString::number(docNumber_.value());
-        request.numThrough = QString::number(fiscalPrinter_.getDocumentCounter() + 1);
+        request.numThrough = QString::number(fiscalPrinter_.nextDocumentNumber());
         item.code = goods.code.toInt();
         item.tokenNumber = receipt_.positionCount() + 1;
         exchange_.requestProductMarkLock(request, item);

@@ -501,6 +501,7 @@ bool SettingsReader::finishStartUp(ConfigFile &config)
     // 47 to 50.
     config.dumpToFile(QStringLiteral("current.ini"));
     close_.resumeInterruptedClose();
+    shiftReports_.openCountedDocument();
     shiftReports_.queryPrinterStatus();
     scanner_.enable();
     return true;

@@ -27,6 +27,7 @@
 #include "fiscal/fiscalprinter.h"
 #include "engine/cashwindow.h"
 #include "fiscal/abstractfiscal.h"
+#include "receipt/closedreceiptrecord.h"
 #include "receipt/coderules.h"
 #include "receipt/paymenttypes.h"
 #include "receipt/productmarkmodule.h"
@@ -43,6 +44,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegExp>
 #include <QSet>
 
@@ -181,13 +183,14 @@ void ShiftReports::slotPrinterStatusReceived(int code)
     statusRun_.drop();
     moduleHooks_.printerStatusReceived();
     shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
-    shift_.setDocumentNumber(fiscalPrinter_.getDocumentCounter() + 1);
+    shift_.setDocumentNumber(fiscalPrinter_.nextDocumentNumber());
     exchange_.setFiscalDriveNumber(
         QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
     const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!parts.isEmpty())
         frame_.window().setStatusTopText(parts.first(), -1);
     close_.resolveInterruptedClose();
+    resolveCountedDocument();
 }
 
 void ShiftReports::showPrinterNotReadyMessage(const QString &text)
@@ -477,6 +480,11 @@ bool ShiftReports::processZreport()
         fiscalPrinter_.clearTasks();
         return false;
     }
+    if (!noteCountedDocument(CountedDocumentRecord::ZReport, CashCurrency())) {
+        fiscalPrinter_.clearTasks();
+        sale_.setPrinterBusy(false);
+        return false;
+    }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.enterZReport();
     reportFiscalNumber_ = fiscalPrinter_.nextDocumentNumber();
@@ -493,6 +501,7 @@ bool ShiftReports::processZreport()
             // Refused before anything printed: the printer is free again.
             sale_.setPrinterBusy(false);
             zInProgress_ = false;
+            countedDocument_.clear();
             frame_.showMessage(text);
         };
         fiscalPrinter_.setExpectedAmount(CashCurrency());
@@ -583,8 +592,40 @@ void ShiftReports::processZreportDone()
     fiscalPrinter_.resetAuxValues();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
     docNumber_.increment();
+    countedDocument_.clear();
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
+}
+
+void ShiftReports::bookCountedZReport(const CountedDocumentRecord::Entry &noted)
+{
+    if (docStorage_.nextDocumentNumber() > noted.documentNumber) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("the Z report %1 is stored already").arg(noted.documentNumber),
+                   QStringLiteral("Cash::bookCountedZReport"));
+        return;
+    }
+    // The registers the report's list read were lost with the stop, and the
+    // device has reset them since: the shift's stored documents stand for them.
+    cashTotals_ = RegisterCache();
+    ReportPayments documents;
+    docStorage_.collectReportPayments(documents);
+    for (int section = 1; section <= ReportPayments::kSections; ++section) {
+        for (int type : typesByCode()) {
+            const int code = paymentTypeCode(type);
+            const CashCurrency sales = documents.saleSum(section, code);
+            const CashCurrency refunds = documents.refundSum(section, code);
+            cashTotals_.salesRegisters[size_t(section - 1)] += sales;
+            cashTotals_.refundRegisters[size_t(section - 1)] += refunds;
+            cashTotals_.salesPaymentSet.setAmount(type, cashTotals_.salesPaymentSet.amount(type) + sales);
+            cashTotals_.refundsPaymentSet.setAmount(type, cashTotals_.refundsPaymentSet.amount(type) + refunds);
+            cashTotals_.salesCount += documents.saleCount(section, code);
+            cashTotals_.refundsCount += documents.refundCount(section, code);
+        }
+    }
+    cashTotals_.discountTotal = docStorage_.salesDiscountSinceZreport();
+    reportFiscalNumber_ = noted.deviceNextNumber;
+    zInProgress_ = true;
+    processZreportDone();
 }
 
 // --- the report menu and the cash-out screen: the drawer's cash ---
@@ -786,6 +827,13 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
         fiscalPrinter_.clearTasks();
         return false;
     }
+    // Noted before the device can count it: a stop in between is booked
+    // or dropped at the next start, as the device tells.
+    if (!noteCountedDocument(cashIn ? CountedDocumentRecord::CashIn : CountedDocumentRecord::CashOut, amount)) {
+        fiscalPrinter_.clearTasks();
+        sale_.setPrinterBusy(false);
+        return false;
+    }
     lastCashAmount_ = amount;
     // The movement's journal line and cash-out event wait for the device;
     // the drawer opens at the start of the document.
@@ -801,35 +849,135 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
 
 void ShiftReports::finishCashMovement(bool cashIn)
 {
-    const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
     PrinterRun::abandonAll(fiscalPrinter_);
     // The slip is printed: the cashier goes on.
     sale_.setPrinterBusy(false);
     const PendingMovement &m = pendingMovement_;
-    if (cashIn) {
-        journalCashIn(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
-        shift_.registerCashIn(lastCashAmount_);
-    } else {
-        journalCashOut(m.documentNumber, lastCashAmount_, m.cashier.id, m.cashier.name);
-        cashControl_.notifyCashOut(m.context, lastCashAmount_.toString(), m.due.toString());
-        shift_.registerCashOut(lastCashAmount_);
-    }
-    validateDocNumber(false);
+    CountedDocumentRecord::Entry noted;
+    noted.kind = cashIn ? CountedDocumentRecord::CashIn : CountedDocumentRecord::CashOut;
+    noted.amount = lastCashAmount_.value();
+    noted.documentNumber = m.documentNumber;
     // The device's number as it was when the movement was queued: it has
     // counted the movement by now.
-    auto *document = new CashInOutDocument(shift_.shiftId(), sale_.cashNumber(), int(docNumber_.value()),
-                                           int(m.context.fiscalNumber), cashIn ? kCashInType : kCashOutType,
-                                           fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(),
-                                           sale_.versionText());
-    document->addUser(sale_.cashier().cashier().name, sale_.cashierEntry().name, 0, false);
-    document->setAmount(lastCashAmount_);
-    docStorage_.addDocument(document);
-    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
-    docNumber_.increment();
+    noted.deviceNextNumber = qint32(m.context.fiscalNumber);
+    noted.cashier = m.cashier;
+    bookCashMovement(noted, m.context, m.due);
     frame_.window().processEvent(CashController::CE_CANCEL);
     modeGuard_.setPassive();
     cashTotals_.cashRead = false;
     lastCashAmount_ = CashCurrency();
+}
+
+void ShiftReports::bookCashMovement(const CountedDocumentRecord::Entry &noted, const CashControl::Context &context,
+                                    const CashCurrency &due)
+{
+    const bool cashIn = noted.kind == CountedDocumentRecord::CashIn;
+    const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
+    // A stop after the document was stored and before the record was
+    // cleared: the document is there under its number.
+    if (docStorage_.nextDocumentNumber() > noted.documentNumber) {
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("the cash document %1 is stored already").arg(noted.documentNumber), source);
+        countedDocument_.clear();
+        return;
+    }
+    const CashCurrency amount(qint32(noted.amount));
+    const CashierRecord &cashier = noted.cashier;
+    if (cashIn) {
+        journalCashIn(noted.documentNumber, amount, cashier.id, cashier.name);
+        shift_.registerCashIn(amount);
+    } else {
+        journalCashOut(noted.documentNumber, amount, cashier.id, cashier.name);
+        cashControl_.notifyCashOut(context, amount.toString(), due.toString());
+        shift_.registerCashOut(amount);
+    }
+    validateDocNumber(false);
+    auto *document = new CashInOutDocument(shift_.shiftId(), sale_.cashNumber(), int(docNumber_.value()),
+                                           noted.deviceNextNumber, cashIn ? kCashInType : kCashOutType,
+                                           fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(),
+                                           sale_.versionText());
+    document->addUser(cashier.name, sale_.cashierEntry().name, 0, false);
+    document->setAmount(amount);
+    docStorage_.addDocument(document);
+    logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()), source);
+    docNumber_.increment();
+    countedDocument_.clear();
+}
+
+// --- the document handed to the printer before a stop or a failure ---
+
+void ShiftReports::openCountedDocument()
+{
+    QObject::connect(&countedDocument_, &SafeStorage::signalWriteError, &engine_,
+                     [this](const QString &path) { frame_.showWriteErrorMessage(path); }, Qt::UniqueConnection);
+    countedDocument_.open(QFileInfo(receipt_.closeRecord().path()).absolutePath());
+    if (countedDocument_.hasEntry())
+        logMessage(kCategory, LOG_WARN,
+                   QStringLiteral("document %1 of kind %2 was handed to the printer before the stop")
+                       .arg(countedDocument_.entry().documentNumber)
+                       .arg(int(countedDocument_.entry().kind)),
+                   QStringLiteral("Cash::openCountedDocument"));
+}
+
+bool ShiftReports::noteCountedDocument(CountedDocumentRecord::Kind kind, const CashCurrency &amount,
+                                       const QString &receiptUuid)
+{
+    CountedDocumentRecord::Entry entry;
+    entry.kind = kind;
+    entry.amount = amount.value();
+    entry.documentNumber = qint32(docNumber_.value());
+    entry.deviceDocumentCounter = fiscalPrinter_.getDocumentCounter();
+    entry.deviceNextNumber = fiscalPrinter_.nextDocumentNumber();
+    entry.deviceVoidCount = fiscalPrinter_.voidedReceiptCount();
+    entry.receiptUuid = receiptUuid;
+    entry.cashier = sale_.cashier().cashier();
+    // The write error is shown by the record's own signal.
+    return countedDocument_.note(entry);
+}
+
+void ShiftReports::resolveCountedDocument()
+{
+    if (!countedDocument_.hasEntry() || !fiscalPrinter_.driver())
+        return;
+    // The document's own list is still out: its end books it.
+    if (cashInRun_.isWaiting() || cashOutRun_.isWaiting() || zReportRun_.isWaiting()
+        || fiscalPrinter_.isConditionalRunning() || close_.isVoidRunning())
+        return;
+    const QString source = QStringLiteral("Cash::resolveCountedDocument");
+    const CountedDocumentRecord::Entry noted = countedDocument_.entry();
+    const int counter = fiscalPrinter_.getDocumentCounter();
+    const bool counted = ClosedReceiptRecord::counterMovedOn(counter, noted.deviceDocumentCounter)
+                         || (noted.kind == CountedDocumentRecord::ReceiptVoid && noted.deviceVoidCount >= 0
+                             && fiscalPrinter_.voidedReceiptCount() != noted.deviceVoidCount);
+    logMessage(kCategory, LOG_WARN,
+               QStringLiteral("document %1 of kind %2 was %3counted by the device (%4 after %5); %6")
+                   .arg(noted.documentNumber)
+                   .arg(int(noted.kind))
+                   .arg(counted ? QString() : QStringLiteral("not "))
+                   .arg(counter)
+                   .arg(noted.deviceDocumentCounter)
+                   .arg(counted ? QStringLiteral("booked") : QStringLiteral("dropped")),
+               source);
+    if (!counted) {
+        countedDocument_.clear();
+        return;
+    }
+    switch (noted.kind) {
+    case CountedDocumentRecord::CashIn:
+    case CountedDocumentRecord::CashOut:
+        bookCashMovement(noted, frame_.cashControlContext(), CashCurrency());
+        cashTotals_.cashRead = false;
+        break;
+    case CountedDocumentRecord::ZReport:
+        bookCountedZReport(noted);
+        break;
+    case CountedDocumentRecord::ReceiptVoid:
+        close_.bookCountedVoid(noted);
+        break;
+    case CountedDocumentRecord::NoDocument:
+        break;
+    }
+    countedDocument_.clear();
 }
 
 void ShiftReports::finishCashIn(int errors)

@@ -4,6 +4,7 @@
 #include "core/cashierrecord.h"
 #include "engine/printerrun.h"
 #include "fiscal/registercache.h"
+#include "receipt/counteddocumentrecord.h"
 
 #include <QDate>
 #include <QString>
@@ -77,6 +78,18 @@ public:
     void printerBeep();
     bool slotSyncFiscalPrinterTime();
 
+    // --- the document handed to the printer before a stop or a failure ---
+    // Opens the record beside the receipt's close record, at start-up.
+    void openCountedDocument();
+    // Notes the document about to be handed to the printer, with the
+    // device's counters now; false (the cashier told) when it cannot be written.
+    bool noteCountedDocument(CountedDocumentRecord::Kind kind, const CashCurrency &amount,
+                             const QString &receiptUuid = QString());
+    // The device answered: a noted document it counted is booked once, one
+    // it did not is dropped. Nothing while the document's own list runs.
+    void resolveCountedDocument();
+    CountedDocumentRecord &countedDocument() { return countedDocument_; }
+
     // --- X, Z and fiscal reports, cash in and cash out ---
     bool processXreport();
     bool processZreport();
@@ -141,6 +154,13 @@ private:
     void fillReportTotals(ReportDocument *document);
     bool processCashMovement(bool cashIn, const CashCurrency &amount);
     void finishCashMovement(bool cashIn);
+    // The journal line, shift totals and document of a movement the device
+    // counted, once: a document stored under its number is not stored again.
+    void bookCashMovement(const CountedDocumentRecord::Entry &noted, const CashControl::Context &context,
+                          const CashCurrency &due);
+    // A Z report the device counted before a stop: its figures are the
+    // shift's stored documents.
+    void bookCountedZReport(const CountedDocumentRecord::Entry &noted);
     // Texts around the fiscal documents.
     QString versionLine(int width) const;
     QStringList headerBlock(int documentNumber, int width) const;
@@ -191,6 +211,7 @@ private:
     bool zInProgress_ = false;
     RegisterCache cashTotals_;
     ShiftSettings shiftSettings_;
+    CountedDocumentRecord countedDocument_;
 
     // The printer operations, each with its finish.
     PrinterRun statusRun_{fiscalPrinter_, [this](int errors) { slotPrinterStatusReceived(errors); }};

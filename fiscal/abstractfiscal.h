@@ -155,6 +155,9 @@ public:
     virtual int getDocumentCounter() const = 0;
     // The number the device gives its next document.
     virtual int nextDocumentNumber() const { return getDocumentCounter() + 1; }
+    // The receipts the device voided since it was new, for a device whose
+    // void takes no document number of its own; -1 for the others.
+    virtual int voidedReceiptCount() const { return -1; }
     virtual int getShiftCounter() const = 0;
     virtual qint64 getFactoryNumber() const = 0;
     virtual QString fnNumberText() const = 0;

@@ -358,6 +358,11 @@ int FiscalPrinter::nextDocumentNumber() const
     return m_driver ? m_driver->nextDocumentNumber() : 1;
 }
 
+int FiscalPrinter::voidedReceiptCount() const
+{
+    return m_driver ? m_driver->voidedReceiptCount() : -1;
+}
+
 int FiscalPrinter::getShiftCounter() const
 {
     return m_driver ? m_driver->getShiftCounter() : 0;

@@ -104,6 +104,8 @@ public:
     // The number the device gives its next document (the counter + 1, as
     // the driver counts past its last value).
     int nextDocumentNumber() const;
+    // The device's count of voided receipts; -1 when it keeps none.
+    int voidedReceiptCount() const;
     int getShiftCounter() const override;
     int getCounterValue() const override;
     int maxReceiptItems() const;

@@ -27,6 +27,12 @@ bool operator==(const ClosedReceiptRecord::Entry &a, const ClosedReceiptRecord::
            && a.shiftReceiptCount == b.shiftReceiptCount && a.bookingSteps == b.bookingSteps;
 }
 
+bool ClosedReceiptRecord::counterMovedOn(int now, int handedOver)
+{
+    constexpr int kFourDigitTop = 9999;
+    return now > handedOver || (handedOver == kFourDigitTop && now >= 0 && now < handedOver);
+}
+
 QString ClosedReceiptRecord::fileName()
 {
     return QStringLiteral("closedreceipt.dat");

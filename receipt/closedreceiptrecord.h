@@ -77,6 +77,11 @@ public:
     // is now the one given.
     bool salesCounted(const QString &receiptUuid, quint32 currentSequence) const;
 
+    // Whether the device made a document since its counter read handedOver.
+    // A four-digit counter follows 9999 with 0; a fresh emulated register
+    // reports 9999 before its first document.
+    static bool counterMovedOn(int now, int handedOver);
+
     static QByteArray encode(const Entry &entry);
     static bool decode(const QByteArray &bytes, Entry &entry);
     static QString fileName();

@@ -62,6 +62,8 @@ public:
     int getDocumentCounter() const override { return EscposCounters::lastValue(m_counters.documentCounter); }
     // The number the next document prints: 9999 is followed by 0.
     int nextDocumentNumber() const override { return EscposCounters::nextValue(m_counters.documentCounter); }
+    // A void takes no document number here: its count tells it was done.
+    int voidedReceiptCount() const override { return m_counters.totalVoidedReceipts; }
     int getShiftCounter() const override { return EscposCounters::lastValue(m_counters.zReportCount); }
     qint64 getFactoryNumber() const override { return 0; }
     qint64 getTaxpayerNumber() const override { return 0; }

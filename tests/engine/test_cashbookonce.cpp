@@ -80,3 +80,38 @@ TEST_F(BookOnceTest, AStopAtAnyStepOfTheBookingBooksTheReceiptOnce)
 }
 
 } // namespace
+
+// The device closed the receipt but its answer was lost on the line: the
+// next status answer finds it counted, books it once and tells the cashier
+// so with the change; the paper is whole, so no copy prints.
+TEST_F(BookOnceTest, AReceiptWhoseCloseAnswerIsLostIsBookedAndTheCashierToldWithTheChange)
+{
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(printerIdle());
+    sim.loseAnswerOf(0xFF45);
+    window->messages.clear();
+    PaymentSet payments;
+    payments.setAmount(0, CashCurrency(10000));
+    cash->prepareReceiptProcessing(payments);
+    ASSERT_TRUE(printerIdle());
+    settle();
+    ASSERT_EQ(sim.fiscalReceipts().size(), 1) << "the device closed it";
+    // Leaving the failure's message asks for the status.
+    cash->queryPrinterStatus();
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1;
+    }, testsupport::kDeviceMs)) << logText().right(4000).toStdString();
+    ASSERT_TRUE(printerIdle());
+    settle();
+    EXPECT_EQ(receipt().itemCount(), 0);
+    EXPECT_EQ(journalLines(QStringLiteral("RECEND")).size(), 1);
+    EXPECT_EQ(sim.fiscalReceipts().size(), 1);
+    EXPECT_FALSE(printed().contains(QStringLiteral("КОПИЯ ЧЕКА")));
+    int told = 0;
+    for (const FakeWindow::Message &m : window->messages) {
+        told += m.text == QStringLiteral("Чек зарегистрирован в ККТ.\nСдача: 10.10") ? 1 : 0;
+        EXPECT_FALSE(m.text.startsWith(QStringLiteral("Чек не напечатан"))) << "it was printed and counted";
+    }
+    EXPECT_EQ(told, 1) << logText().right(4000).toStdString();
+}

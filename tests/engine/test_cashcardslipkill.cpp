@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(desk.waitForFinished(60000));
         ASSERT_EQ(desk.exitStatus(), QProcess::CrashExit)
             << "exit " << desk.exitCode() << ": " << desk.readAllStandardError().toStdString();
-        ASSERT_EQ(desk.readAllStandardOutput(), QByteArray("slip\n"));
+        ASSERT_EQ(desk.readAllStandardOutput(), QByteArray("ready\nslip\n"));
     }
     void restart()
     {

@@ -314,6 +314,8 @@ TEST_F(RestartTest, ACloseTheDeviceRegisteredIsBookedWithoutPrinting)
     EXPECT_EQ(receipt().itemCount(), 0);
     ASSERT_EQ(cash->docStorage().documentCount(), 1);
     EXPECT_EQ(cash->docStorage().documentAt(0)->guid.value(), uuid);
+    EXPECT_EQ(cash->docStorage().documentAt(0)->totalDocNum.value(), sim.documentNumber())
+        << "the device's last document, not the one after it";
     EXPECT_TRUE(sim.fiscalReceipts().isEmpty()) << "nothing was printed again";
     EXPECT_TRUE(receipt().closeRecord().isBooked(uuid));
 }

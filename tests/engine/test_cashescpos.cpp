@@ -16,6 +16,11 @@
 #include <QFile>
 #include <QTextCodec>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The [FISCAL_PRINTER] section of the demo configuration, as the newcomer runs it.
@@ -153,6 +158,144 @@ TEST_F(CashEscposTest, AFirstReceiptTheRegisterCountedBeforeAStopIsBookedAtTheRe
     ASSERT_TRUE(printerIdle());
     settle();
     expectBookedAtStart(*cash, entry.receiptUuid);
+}
+
+// The register's numbers run 0..9999: the receipts on either side of the
+// wrap are booked under the numbers on their paper, never as 10000.
+TEST_F(CashEscposTest, ReceiptsAcrossTheRegistersLastNumberAreBookedUnderTheirPrintedNumbers)
+{
+    ASSERT_NE(driver(), nullptr);
+    ASSERT_TRUE(printerIdle());
+    EscposCounters &c = driver()->counters();
+    c.documentCounter = 9998;
+    ASSERT_TRUE(c.save());
+    const struct
+    {
+        int booked;
+        const char *paper;
+    } rows[] = {{9999, "#9999"}, {0, "#0000"}, {1, "#0001"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.paper);
+        const int stored = cash->docStorage().documentCount();
+        const int paperBefore = printed().size();
+        ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+        ASSERT_TRUE(printerIdle());
+        PaymentSet paid;
+        paid.setAmount(0, CashCurrency(10000));
+        cash->prepareReceiptProcessing(paid);
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return cash->docStorage().documentCount() == stored + 1;
+        }, 20000)) << logText().right(3000).toStdString();
+        ASSERT_TRUE(printerIdle());
+        EXPECT_TRUE(printed().mid(paperBefore).contains(row.paper));
+        const auto *document = dynamic_cast<const ReceiptDocument *>(cash->docStorage().documentAt(stored));
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->totalDocNum.value(), row.booked);
+    }
+}
+
+// The printer is a FIFO read here: the device that stops reading after the
+// receipt's total, as a printer that goes away mid-receipt.
+class CashEscposFifoTest : public EngineFixture
+{
+protected:
+    QByteArray config() const override
+    {
+        return "[CASH]\nShiftCashierLogic=1\n[FISCAL_PRINTER]\nType=ESCPOS\nModel=TEST\nDevice="
+               + m_dir.file(QStringLiteral("printer.fifo")).toUtf8()
+               + "\n[PAYMENT]\nPayment0=Наличными, EMPTY, 0\nSinglePayType=0\n";
+    }
+    void beforeInit() override
+    {
+        // A write to the FIFO nobody reads fails instead of ending the test.
+        std::signal(SIGPIPE, SIG_IGN);
+        const QByteArray path = QFile::encodeName(m_dir.file(QStringLiteral("printer.fifo")));
+        if (m_reader < 0) {
+            ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+            openReader();
+        }
+    }
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        if (m_reader >= 0)
+            ::close(m_reader);
+    }
+    void openReader()
+    {
+        const QByteArray path = QFile::encodeName(m_dir.file(QStringLiteral("printer.fifo")));
+        m_reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(m_reader, 0);
+    }
+    // What the device has been sent since the last call.
+    QByteArray drain()
+    {
+        QByteArray bytes;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = m_reader < 0 ? -1 : ::read(m_reader, buffer, sizeof buffer);
+            if (n <= 0)
+                return bytes;
+            bytes.append(buffer, int(n));
+        }
+    }
+    escpos::Exchange *driver() { return static_cast<escpos::Exchange *>(cash->fiscalPrinter().driver()); }
+
+    int m_reader = -1;
+};
+
+// The register counted the receipt at its total and the next line failed:
+// the cashier is told once that it is booked, sees the change, and its copy
+// prints whole once the device reads again; never "Чек не напечатан".
+TEST_F(CashEscposFifoTest, AReceiptCountedAtItsTotalWhoseLaterLinesFailIsBookedAndItsCopyPrinted)
+{
+    ASSERT_NE(driver(), nullptr);
+    drain();
+    ASSERT_TRUE(cash->dispatchCode(milkBarcode()));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        drain();
+        return !cash->fiscalPrinter().isBusy() && !cash->fiscalPrinter().isReadinessRunning();
+    }, 20000));
+    window->messages.clear();
+    PaymentSet paid;
+    paid.setAmount(0, CashCurrency(10000));
+    cash->prepareReceiptProcessing(paid);
+    enum { Reading, Stopped, ReadingAgain } phase = Reading;
+    QByteArray before;
+    QByteArray after;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        if (phase == Reading) {
+            before += drain();
+            if (before.contains("ИТОГ")) {
+                ::close(m_reader);
+                m_reader = -1;
+                phase = Stopped;
+            }
+        } else if (phase == Stopped) {
+            // The write after the total failed: the device is back for what follows.
+            if (!driver()->isQueueRunning()) {
+                openReader();
+                phase = ReadingAgain;
+            }
+        } else {
+            after += drain();
+        }
+        return phase == ReadingAgain && cash->docStorage().documentCount() == 1 && !cash->fiscalPrinter().isBusy()
+               && after.contains("\x1dV");
+    }, 20000)) << logText().right(3000).toStdString();
+    EXPECT_FALSE(before.contains("ПРОДАЖА")) << "the paper stopped at the total";
+    EXPECT_EQ(after.count(QByteArray("КОПИЯ ЧЕКА")), 1);
+    EXPECT_EQ(after.count("\x1dV"), 1);
+    EXPECT_EQ(testsupport::readAll(journalFilePath()).count("RECEND;"), 1);
+    EXPECT_EQ(receipt().itemCount(), 0);
+    QStringList texts;
+    for (const FakeWindow::Message &m : window->messages)
+        texts << m.text;
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Чек зарегистрирован в ККТ, но напечатан не полностью.\n"
+                                                "Напечатана копия чека.\nСдача: 10.10")});
 }
 
 // The day the standard rate changed: the stored document keeps the rate and

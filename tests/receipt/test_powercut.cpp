@@ -4,6 +4,7 @@
 #include "core/logwriter.h"
 #include "core/roundmethod.h"
 #include "receipt/closedreceiptrecord.h"
+#include "receipt/counteddocumentrecord.h"
 #include "receipt/receipt.h"
 #include "receipt/receiptitem.h"
 #include "receipt/salesstorage.h"
@@ -96,6 +97,44 @@ public:
 
 private:
     ClosedReceiptRecord m_record;
+};
+
+// Record n: a cash-in of n kopecks under document n, handed to the printer.
+class CountedDocumentSubject : public Subject
+{
+public:
+    QString name() const override { return QStringLiteral("counted document record"); }
+    bool open(const QString &folder) override
+    {
+        m_record = std::make_unique<CountedDocumentRecord>();
+        m_record->open(folder);
+        return true;
+    }
+    bool save(int n) override
+    {
+        CountedDocumentRecord::Entry e;
+        e.kind = CountedDocumentRecord::CashIn;
+        e.amount = n;
+        e.documentNumber = n;
+        e.deviceDocumentCounter = n - 1;
+        e.cashier = CashierRecord(QStringLiteral("Кассир %1").arg(n), n, QString());
+        return m_record->note(e);
+    }
+    int restore(const QString &folder) override
+    {
+        CountedDocumentRecord record;
+        record.open(folder);
+        if (!record.hasEntry())
+            return kEmpty;
+        const CountedDocumentRecord::Entry e = record.entry();
+        const int n = e.documentNumber;
+        const bool whole = e.kind == CountedDocumentRecord::CashIn && e.amount == n && e.deviceDocumentCounter == n - 1
+                           && e.cashier.name == QStringLiteral("Кассир %1").arg(n) && e.cashier.id == n;
+        return whole ? n : kDamaged;
+    }
+
+private:
+    std::unique_ptr<CountedDocumentRecord> m_record;
 };
 
 // Record n: shift number n.
@@ -222,6 +261,8 @@ std::unique_ptr<Subject> makeSubject(const QString &name)
         return std::make_unique<ReceiptStateSubject>();
     if (name == QLatin1String("close"))
         return std::make_unique<CloseRecordSubject>();
+    if (name == QLatin1String("counted"))
+        return std::make_unique<CountedDocumentSubject>();
     if (name == QLatin1String("shift"))
         return std::make_unique<ShiftStateSubject>();
     if (name == QLatin1String("report"))
@@ -241,6 +282,6 @@ TEST_P(ReceiptPowerCutTest, EveryCutLeavesTheLastRecordOrTheOneBeingSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ReceiptPowerCutTest,
-                         ::testing::Values("receipt", "close", "shift", "report", "sales"));
+                         ::testing::Values("receipt", "close", "counted", "shift", "report", "sales"));
 
 } // namespace

@@ -1,11 +1,16 @@
 // A desk on the demo configuration in the folder given: it logs in, sells
 // one milk and pays it in cash, and kills itself (SIGKILL) the moment the
 // receipt's cut has reached the printer's file, or with "lastline" the
-// moment its last text line (the receipt's number) has, as a power cut or
-// a crash would stop it. With "slip" the milk is paid by card on the
-// folder's terminal, and the kill comes the moment the card's slip
-// ("ОПЛАТА КАРТОЙ") has reached the paper. Usage: killdesk FOLDER
-// [lastline|slip]. Exit codes other than the kill say which step failed.
+// moment its last text line (the receipt's number) has, or with "total" the
+// moment its total line ("ИТОГ") has, as a power cut or a crash would stop
+// it. With "slip" the milk is paid by card on the folder's terminal, and the
+// kill comes the moment the card's slip ("ОПЛАТА КАРТОЙ") has reached the
+// paper. With an operation named it does that instead of the sale: a cash-in
+// of 124.24, a cash-out of 50.00, a Z report or the void of the receipt;
+// told the moment "none", it waits for its parent to kill it. It says
+// "ready" before the operation starts. Usage: killdesk FOLDER
+// [cut|lastline|total|slip|text:T|none] [sale|cashin|cashout|z|void]. Exit
+// codes other than the kill say which step failed.
 
 #include "fakewindow.h"
 
@@ -71,6 +76,12 @@ bool fileHasLastLine(const QString &path)
     return number > sale && bytes.indexOf('\n', number) > number;
 }
 
+// The receipt's total line, the first the register counts the receipt at.
+bool fileHasTotal(const QString &path)
+{
+    return fileBytes(path).contains("ИТОГ");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,8 +91,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
         return 2;
-    const bool atLastLine = argc > 2 && QByteArray(argv[2]) == "lastline";
-    const bool atSlip = argc > 2 && QByteArray(argv[2]) == "slip";
+    const QByteArray moment = argc > 2 ? QByteArray(argv[2]) : QByteArray("cut");
+    const QByteArray operation = argc > 3 ? QByteArray(argv[3]) : QByteArray("sale");
     LogWriter::setDirectory(QStringLiteral("log"));
     LogWriter::setProgramName(QStringLiteral("vendra"));
     LogWriter::setLevel(LOG_DEBG);
@@ -97,26 +108,52 @@ int main(int argc, char **argv)
     settle();
     if (fileHasCut(QStringLiteral("printer.prn")))
         return 5; // the start-up already cut: the kill would come too early
-    if (!cash.dispatchCode(QStringLiteral("1001")) || !printerIdle(cash))
+    const bool withReceipt = operation == "sale" || operation == "void";
+    if (withReceipt && !cash.dispatchCode(QStringLiteral("1001")))
         return 6;
+    if (!printerIdle(cash))
+        return 6;
+    // The parent kills a desk told "none" when its device has done the step.
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
 
     // Polled far more often than the printer's write completes.
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [atLastLine, atSlip] {
+    QObject::connect(&watch, &QTimer::timeout, [moment] {
         const QString paper = QStringLiteral("printer.prn");
-        if (atSlip ? fileHasSlip(paper) : atLastLine ? fileHasLastLine(paper) : fileHasCut(paper)) {
-            std::fputs(atSlip ? "slip\n" : atLastLine ? "lastline\n" : "cut\n", stdout);
+        const bool reached = moment == "lastline"          ? fileHasLastLine(paper)
+                             : moment == "total"           ? fileHasTotal(paper)
+                             : moment == "slip"            ? fileHasSlip(paper)
+                             : moment.startsWith("text:") ? fileBytes(paper).contains(moment.mid(5))
+                                                           : fileHasCut(paper);
+        if (reached) {
+            std::fputs((moment + '\n').constData(), stdout);
             std::fflush(stdout);
             ::kill(::getpid(), SIGKILL);
         }
     });
-    watch.start(0);
-    PaymentSet paid;
-    if (atSlip)
-        paid.setAmount(1, CashCurrency(8990));
-    else
-        paid.setAmount(0, CashCurrency(10000));
-    cash.prepareReceiptProcessing(paid);
+    if (moment != "none")
+        watch.start(0);
+    if (operation == "cashin") {
+        if (!cash.processCashIn(CashCurrency(12424)))
+            return 8;
+    } else if (operation == "cashout") {
+        if (!cash.processCashOut(CashCurrency(5000)))
+            return 8;
+    } else if (operation == "z") {
+        if (!cash.processZreport())
+            return 8;
+    } else if (operation == "void") {
+        if (!cash.canChequeVoid() || !cash.processReceiptVoid())
+            return 8;
+    } else {
+        PaymentSet paid;
+        if (moment == "slip")
+            paid.setAmount(1, CashCurrency(8990));
+        else
+            paid.setAmount(0, CashCurrency(10000));
+        cash.prepareReceiptProcessing(paid);
+    }
     QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(7); });
     return app.exec();
 }
