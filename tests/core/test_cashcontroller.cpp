@@ -446,7 +446,7 @@ TEST(CashControllerTable, EveryStateAndEvent)
     for (const Row &row : table())
         ASSERT_TRUE(expected.emplace(std::make_pair(row.state, row.event), row).second)
             << "listed twice: " << row.state << " " << row.event;
-    ASSERT_EQ(expected.size(), 158u);
+    ASSERT_EQ(expected.size(), 159u);
     ASSERT_EQ(paths().size(), 35u);
 
     for (int state = FSM_LOGIN; state <= FSM_AGERESTRICT; ++state) {
