@@ -569,7 +569,7 @@ void ReceiptClose::bookCountedReceipt()
     sendCloseFeed();
     handReceiptToModules();
     if (closedNow)
-        moduleHooks_.printerEndedReceipt();
+        moduleHooks_.receiptEndedThisRun();
     bookingCopy_ = copy ? BookingCopy::Wanted : BookingCopy::None;
     processingRecEnd();
     const bool copyQueued = bookingCopy_ == BookingCopy::Queued;
