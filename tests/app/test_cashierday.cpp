@@ -423,6 +423,7 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(VENDRA_DAYDESK),
                 {m_dir.path(), QStringLiteral("123456"), QStringLiteral("1001"), QStringLiteral("1007")});
+    testsupport::notePid(child.processId());
     ASSERT_TRUE(child.waitForStarted(5000));
     // The simulator answers from this process's event loop meanwhile.
     QByteArray said;

@@ -104,6 +104,7 @@ protected:
         p->setWorkingDirectory(folder.isEmpty() ? desk() : folder);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(program(), args);
+        testsupport::notePid(p->processId());
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }

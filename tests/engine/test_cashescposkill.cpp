@@ -45,6 +45,7 @@ protected:
         QProcess desk;
         desk.setWorkingDirectory(m_dir.path());
         desk.start(QStringLiteral(VENDRA_KILLDESK), QStringList{m_dir.path()} + arguments);
+        testsupport::notePid(desk.processId());
         ASSERT_TRUE(desk.waitForFinished(60000));
         ASSERT_EQ(desk.exitStatus(), QProcess::CrashExit)
             << "exit " << desk.exitCode() << ": " << desk.readAllStandardError().toStdString();

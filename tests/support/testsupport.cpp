@@ -16,6 +16,15 @@ namespace testsupport {
 
 ScratchDir::ScratchDir() = default;
 
+void notePid(qint64 pid)
+{
+    const QString folder = qEnvironmentVariable("VENDRA_TEST_PIDS");
+    if (folder.isEmpty() || pid <= 0)
+        return;
+    QFile note(folder + QLatin1Char('/') + QString::number(pid));
+    note.open(QIODevice::WriteOnly);
+}
+
 RefusingPort::RefusingPort()
 {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -113,6 +113,7 @@ protected:
         desk.setWorkingDirectory(folder);
         desk.start(QStringLiteral(VENDRA_REFUNDDESK),
                    {folder, pki().certificate(QStringLiteral("ca")), QString::number(killAfter), QLatin1String(arm)});
+        testsupport::notePid(desk.processId());
         // The service is this process's: it answers while the child runs.
         if (!testsupport::waitFor([&] { return desk.state() == QProcess::NotRunning; }, 90000)) {
             desk.kill();
