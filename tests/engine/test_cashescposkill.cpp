@@ -6,6 +6,7 @@
 #include "cashfixture.h"
 #include "fakewindow.h"
 #include "printerwaits.h"
+#include "support/processnote.h"
 #include "support/demodesk.h"
 
 #include "core/journal.h"
@@ -45,7 +46,7 @@ protected:
         QProcess desk;
         desk.setWorkingDirectory(m_dir.path());
         desk.start(QStringLiteral(VENDRA_KILLDESK), QStringList{m_dir.path()} + arguments);
-        testsupport::notePid(desk.processId());
+        testsupport::notePid(desk);
         ASSERT_TRUE(desk.waitForFinished(60000));
         ASSERT_EQ(desk.exitStatus(), QProcess::CrashExit)
             << "exit " << desk.exitCode() << ": " << desk.readAllStandardError().toStdString();

@@ -1,6 +1,7 @@
 # The folders of one ctest run, from the tests' environment: TMPDIR, Qt's
 # runtime folder (XDG_RUNTIME_DIR) and the pids the run's processes noted
-# (VENDRA_TEST_PIDS), all in one run folder.
+# (VENDRA_TEST_PIDS; a note reads "counters" for a process that ran without
+# MONGOC_DISABLE_SHM), all in one run folder.
 #   cmake -DRUNS=<folder of the runs> -DMODE=prepare -P tmpdir.cmake
 #     makes them empty (the runtime folder owner-only, as Qt wants it) and
 #     removes the folders of runs whose ctest is gone;
@@ -37,11 +38,17 @@ elseif(MODE STREQUAL "check")
     string(APPEND _failure "The tests left in ${TMP} (a folder made by QTemporaryDir "
                            "is named after its program):\n  ${_names}\n")
   endif()
-  # Counters older than the run belong to some earlier process of that pid.
+  # Counters older than the run belong to some earlier process of that pid;
+  # only a process noted as running without MONGOC_DISABLE_SHM could make
+  # them (others' processes take the same pids while the run goes on).
   file(TIMESTAMP "${RUN}/prepared" _since "%s" UTC)
   file(GLOB _pids RELATIVE "${PIDS}" "${PIDS}/*")
   set(_shm "")
   foreach(_pid ${_pids})
+    file(READ "${PIDS}/${_pid}" _note)
+    if(NOT _note MATCHES "^counters")
+      continue()
+    endif()
     set(_f "${SHM}/mongoc-${_pid}")
     if(EXISTS "${_f}")
       file(TIMESTAMP "${_f}" _made "%s" UTC)

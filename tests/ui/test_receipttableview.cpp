@@ -135,11 +135,16 @@ void expectScreenIsFresh(QTableView &table, const char *step)
     EXPECT_TRUE(shown == fresh) << step;
 }
 
-TEST(ReceiptTableView, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
+class ResetShownTest : public ::testing::TestWithParam<bool>
+{
+};
+
+// With and without the line numbers, which repaint as the titles do.
+TEST_P(ResetShownTest, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
 {
     ResetLines lines;
     ReceiptTableView table;
-    setUp(table, lines, true, false);
+    setUp(table, lines, true, GetParam());
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.show();
     // As the engine shows a scan: reset, the last line selected, scrolled to.
@@ -181,6 +186,11 @@ TEST(ReceiptTableView, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
     shown();
     expectScreenIsFresh(table, "no lines");
 }
+
+INSTANTIATE_TEST_SUITE_P(ReceiptTableView, ResetShownTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "WithLineNumbers" : "WithoutLineNumbers");
+                         });
 
 // The headers keep their size hint between resets, but never one of other
 // titles: the line numbers grow a digit, the titles change, the font changes.
