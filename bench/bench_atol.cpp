@@ -97,8 +97,9 @@ void BM_AtolReceipt100Lines(benchmark::State &state)
         state.counters["calls"] = calls;
         state.counters["device_ms"] = deviceMs;
         state.counters["nominal_ms"] = nominalMs;
-        state.counters["ratio"] = ratio;
-        state.counters["overhead_ms_per_call"] = overheadMs;
+        // The JSON carries the worst iteration, as the summary line does.
+        state.counters["ratio"] = g_worstRatio;
+        state.counters["overhead_ms_per_call"] = g_worstOverheadMs;
         QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
     }

@@ -6,9 +6,20 @@
 // from records in memory (measured in the same run), and under 1.5 s; heap
 // per good under 1 KiB; 1,000,000 goods within 5.5x of the 200,000 time.
 // Each figure is printed with its ratio to the limit (below 1 is good).
+//
+// The start-up a user times: the real program, installed as
+// scripts/run-demo.sh installs it (without its debug information inside),
+// started in a fresh folder with the demo's config.ini, its cashiers and the
+// same 200,000-goods file, offscreen, from the exec to the log line
+// "Информация о товарах успешно обновлена." (the start-up's activation of
+// the goods, its last and longest): the median of 7 starts within 1.2x of
+// the parse and activation of the same file here (BM_ParseAndActivate/200000's
+// road, of the same run).
 
 #include "benchsupport.h"
 #include "datafilewriter/datafilewriter.h"
+#include "core/dataactivationqueue.h"
+#include "exchange/exchangemodule.h"
 #include "exchange/fileparser.h"
 #include "receipt/favoritesstore.h"
 #include "receipt/goodscatalogue.h"
@@ -17,12 +28,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSharedMemory>
+#include <QSystemSemaphore>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <QThread>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -34,6 +56,8 @@ constexpr double kRoadLimitRatio = 2.0;
 constexpr double kRoadLimitMs = 1500.0;
 constexpr double kBytesPerGoodLimit = 1024.0;
 constexpr double kScaleLimitRatio = 5.5;
+constexpr double kDeskStartLimitRatio = 1.2;
+constexpr int kDeskStarts = 7;
 
 const char *const kWords[] = {"Молоко", "Кефир", "Сыр", "Хлеб", "Батон", "Масло", "Сметана", "Йогурт",
                               "Шоколад", "Конфеты", "Печенье", "Чай", "Кофе", "Сок", "Вода", "Колбаса"};
@@ -287,8 +311,150 @@ void BM_ParseAndActivate(benchmark::State &state)
         state.counters["vs_5.5x_200k"] = road / base->second / kScaleLimitRatio;
 }
 
+// The road of the 200,000-goods file: the one BM_ParseAndActivate/200000
+// measured in this run, else the best of three measured now.
+double roadOf200k()
+{
+    const auto known = bestRoadMs().find(200000);
+    if (known != bestRoadMs().end())
+        return known->second;
+    const Prepared &p = prepared(200000);
+    double best = 0;
+    for (int i = 0; i < 3; ++i) {
+        LiveStores live;
+        bool ok = false;
+        double parse = 0;
+        const double ms = parseAndActivate(p.path, live, &ok, &parse);
+        best = best == 0 ? ms : std::min(best, ms);
+    }
+    bestRoadMs()[200000] = best;
+    return best;
+}
+
+// The time of a log line ("dd/MM/yy hh:mm:ss.zzz; ..."), in ms since the epoch.
+qint64 logLineTime(const QByteArray &line)
+{
+    const QDateTime time = QDateTime::fromString(QString::fromLatin1(line.left(21)), QStringLiteral("dd/MM/yy hh:mm:ss.zzz"));
+    // Two-digit years read as 19yy.
+    return time.isValid() ? time.addYears(100).toMSecsSinceEpoch() : -1;
+}
+
+// One start of the installed program in a fresh desk folder beside it: the
+// ms from the exec to the line, or -1 (with why) when the line did not come.
+double timeDeskStart(const QString &program, const QString &folder, const QByteArray &line, QString *why)
+{
+    const QString desk = folder + QStringLiteral("/desk");
+    const QString source = QStringLiteral(VENDRA_SOURCE_DIR);
+    QDir().mkpath(desk + QStringLiteral("/exchange"));
+    QDir().mkpath(folder + QStringLiteral("/tmp"));
+    QDir().mkpath(folder + QStringLiteral("/runtime"));
+    QFile::setPermissions(folder + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::copy(program, desk + QStringLiteral("/vendra"));
+    QFile::copy(source + QStringLiteral("/demo/config.ini"), desk + QStringLiteral("/config.ini"));
+    const QString goods = desk + QStringLiteral("/exchange/goods.dat");
+    QFile::copy(prepared(200000).path, goods);
+    {
+        exchange::Module module;
+        module.setStoragePath(desk + QStringLiteral("/exchange"));
+        module.setDataFilename(goods, ExchangeGoods);
+    }
+    QString written;
+    if (!DataFileWriter::writeToFolder(desk + QStringLiteral("/exchange"), source + QStringLiteral("/demo/data/users.json"),
+                                       &written, why))
+        return -1;
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Its single-instance keys are this start's own.
+    environment.insert(QStringLiteral("TMPDIR"), folder + QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
+    environment.insert(QStringLiteral("MONGOC_DISABLE_SHM"), QStringLiteral("1"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(desk);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    process.start(desk + QStringLiteral("/vendra"), {QStringLiteral("test")});
+    QFile log(desk + QStringLiteral("/log/vendra.log"));
+    qint64 seen = -1;
+    QByteArray text;
+    for (QElapsedTimer waited; seen < 0 && process.state() != QProcess::NotRunning;) {
+        if (!waited.isValid())
+            waited.start();
+        if (waited.elapsed() > 60000)
+            break;
+        QThread::usleep(2000);
+        if (!log.isOpen() && !log.open(QIODevice::ReadOnly))
+            continue;
+        text += log.readAll();
+        const int at = text.indexOf(line);
+        if (at >= 0)
+            seen = logLineTime(text.mid(text.lastIndexOf('\n', at) + 1));
+    }
+    process.kill();
+    process.waitForFinished(10000);
+    // The killed desk's single-instance objects, under this start's TMPDIR.
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder + QStringLiteral("/tmp")));
+    {
+        QSharedMemory memory(QStringLiteral("Vendra_SharedMemory"));
+        if (memory.attach())
+            memory.detach();
+        QSystemSemaphore semaphore(QStringLiteral("Vendra_Semaphore"), 1, QSystemSemaphore::Create);
+    }
+    qputenv("TMPDIR", saved);
+    if (seen < 0) {
+        *why = QStringLiteral("the desk did not log the activation of its goods");
+        return -1;
+    }
+    return double(seen - started);
+}
+
+void BM_RealDeskStartUp(benchmark::State &state)
+{
+    const QByteArray line = QTextCodec::codecForName("Windows-1251")->fromUnicode(
+        QStringLiteral("Информация о товарах успешно обновлена."));
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("vendra"));
+    QProcess install;
+    install.start(QStringLiteral("bash"), {QStringLiteral(VENDRA_SOURCE_DIR "/scripts/install-program.sh"),
+                                           QStringLiteral(VENDRA_EXECUTABLE), program});
+    if (!install.waitForFinished(120000) || install.exitCode() != 0) {
+        state.SkipWithError("the program could not be installed");
+        return;
+    }
+    const double road = roadOf200k();
+    std::vector<double> starts;
+    int run = 0;
+    for (auto _ : state) {
+        QString why;
+        const double ms = timeDeskStart(program, dir.filePath(QStringLiteral("start%1").arg(run++)), line, &why);
+        if (ms < 0) {
+            state.SkipWithError(why.toStdString().c_str());
+            return;
+        }
+        starts.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    std::sort(starts.begin(), starts.end());
+    const double median = starts[starts.size() / 2];
+    state.counters["start_ms_min"] = starts.front();
+    state.counters["start_ms"] = median;
+    state.counters["start_ms_max"] = starts.back();
+    state.counters["road_ms"] = road;
+    state.counters["program_MB"] = double(QFileInfo(program).size()) / 1e6;
+    state.counters["ratio"] = median / road;
+    std::fprintf(stderr,
+                 "real desk with 200000 goods, exec to \"Информация о товарах успешно обновлена.\": min %.0f, "
+                 "median %.0f, max %.0f ms of %d starts; the same file's road here %.0f ms; ratio %.2f (limit %.1f) %s\n",
+                 starts.front(), median, starts.back(), int(starts.size()), road, median / road, kDeskStartLimitRatio,
+                 median / road <= kDeskStartLimitRatio ? "OK" : "OVER");
+}
+
 } // namespace
 
 BENCHMARK(BM_ParseAndActivate)->Arg(200000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealDeskStartUp)->Iterations(kDeskStarts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs benchmark programs on one short case each with --benchmark_format=json
 and checks that what each writes to standard output is JSON a tool can read:
-one document with the case in its "benchmarks". The figures are not looked at.
+one document with the case in its "benchmarks", strict JSON (no NaN or
+Infinity, which Python's reader takes but other tools refuse). The figures
+are not looked at.
 
 Arguments: pairs of a program and the name of its short case.
 """
@@ -20,6 +22,10 @@ RUN_TIMEOUT_S = 240
 WORKERS = 4
 
 
+def refuse_constant(name):
+    raise ValueError("%s is no JSON number" % name)
+
+
 def check(program, case):
     name = os.path.basename(program)
     with tempfile.TemporaryDirectory(prefix=name + "-") as folder:
@@ -35,7 +41,7 @@ def check(program, case):
         return "%s: exit code %d\n%s" % (name, run.returncode, run.stderr.decode(errors="replace")[-2000:])
     text = run.stdout.decode(errors="replace")
     try:
-        document = json.loads(text)
+        document = json.loads(text, parse_constant=refuse_constant)
     except ValueError as error:
         return "%s: standard output is not JSON (%s):\n%s" % (name, error, text[-2000:])
     names = [b.get("name", "") for b in document.get("benchmarks", []) if isinstance(b, dict)]

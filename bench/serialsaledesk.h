@@ -91,12 +91,14 @@ struct SerialSaleDesk
 // Each iteration on a fresh desk: started and the document queued untimed,
 // its run timed. documents counts the register's finished documents, which
 // the run must move on by one. worst takes the highest ratio of the run's
-// time to the device time.
+// time to the device time; the JSON's ratio is this benchmark's highest, as
+// the summary line's is.
 template <class Desk>
 void measureDocumentRun(benchmark::State &state, const std::function<bool(Desk &)> &start,
                         const std::function<bool(Desk &)> &queue, const std::function<int(const Desk &)> &documents,
                         double &worst)
 {
+    double ownWorst = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Desk desk;
@@ -122,7 +124,8 @@ void measureDocumentRun(benchmark::State &state, const std::function<bool(Desk &
         const double ratio = elapsedMs / (wireMs + answerMs);
         state.counters["wire_ms"] = wireMs;
         state.counters["answer_ms"] = answerMs;
-        state.counters["ratio"] = ratio;
+        ownWorst = std::max(ownWorst, ratio);
+        state.counters["ratio"] = ownWorst;
         worst = std::max(worst, ratio);
         state.ResumeTiming();
     }

@@ -105,6 +105,10 @@ function(vendra_test_program exe sources helperlib libs)
   if(helperlib)
     target_link_libraries(${exe} PRIVATE ${helperlib})
   endif()
+  # Every test finds the process-wide tables of a fresh process, the program run whole too.
+  if(TARGET vendra_freshtables)
+    target_link_libraries(${exe} PRIVATE vendra_freshtables)
+  endif()
   vendra_test_settings(${exe} PRIVATE ${libs})
   # Parameterised tests are named by their name generators (or index), never
   # by the printed bytes of the parameter, which change from build to build.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the cash desk, the data-file writer and
-# the stand-in of the TrSys card terminal library, copies the desk into the
-# demo folder beside its demo config.ini and the terminal (trsys/trposx.dll
+# the stand-in of the TrSys card terminal library, installs the desk into the
+# demo folder without its debug information inside (kept beside it in
+# vendra.debug) beside its demo config.ini and the terminal (trsys/trposx.dll
 # with its script trsys/setup.txt), writes the demo goods and cashiers into
 # the folder's exchange/ (where start-up reads the last received data files)
 # and starts the desk in test mode (a touch layout chosen by CASH_MODE in a
@@ -25,7 +26,8 @@ TOUCH_SCREEN | TOUCH_SCREEN_1 | ZK2W_SCREEN) WINDOW=nowm ;;
 *) echo "run-demo: CASH_MODE is USUAL_SCREEN, TOUCH_SCREEN, TOUCH_SCREEN_1 or ZK2W_SCREEN" >&2; exit 2 ;;
 esac
 sed -i "s/^CashMode=.*/CashMode=${CASH_MODE:-USUAL_SCREEN}/" "$DEMO/config.ini"
-install -m 0755 "$BUILD/app/vendra" "$DEMO/vendra"
+# Without its debug information inside (kept beside it in vendra.debug).
+bash scripts/install-program.sh "$BUILD/app/vendra" "$DEMO/vendra"
 mkdir -p "$DEMO/trsys"
 install -m 0755 "$BUILD/platform/trposx/libtrposx.so" "$DEMO/trsys/trposx.dll"
 cp -f demo/trsys/setup.txt "$DEMO/trsys/setup.txt"

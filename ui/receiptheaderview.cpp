@@ -48,6 +48,43 @@ void ReceiptHeaderView::doItemsLayout()
     updateChangedSections();
 }
 
+QSize ReceiptHeaderView::sizeHint() const
+{
+    QVector<QVariant> source = hintSource();
+    if (!m_hint.isValid() || source != m_hintSource) {
+        m_hint = QHeaderView::sizeHint();
+        m_hintSource = std::move(source);
+    }
+    return m_hint;
+}
+
+QVector<QVariant> ReceiptHeaderView::hintSource() const
+{
+    // The sections QHeaderView::sizeHint measures.
+    constexpr int kMeasured = 100;
+    QVector<QVariant> source{font(), QVariant::fromValue(static_cast<void *>(style())), count(),
+                             defaultSectionSize(), minimumSectionSize()};
+    const QAbstractItemModel *titles = model();
+    if (!titles)
+        return source;
+    const auto add = [&](int visual) {
+        const int section = logicalIndex(visual);
+        if (isSectionHidden(section))
+            return false;
+        for (int role : {int(Qt::DisplayRole), int(Qt::FontRole), int(Qt::DecorationRole)})
+            source.append(titles->headerData(section, orientation(), role));
+        return true;
+    };
+    int first = 0;
+    int shown = 0;
+    for (; first < count() && shown < kMeasured; ++first)
+        shown += add(first);
+    shown = 0;
+    for (int visual = count() - 1; visual >= first && shown < kMeasured; --visual)
+        shown += add(visual);
+    return source;
+}
+
 void ReceiptHeaderView::selectionChanged(const QItemSelection &, const QItemSelection &)
 {
     // A plain header repaints every title the selection touches; a row

@@ -8,7 +8,10 @@
 // The column titles of a receipt table. The table's model is reset on every
 // scan and its selection moves to the new line; a plain header then repaints
 // every title, although none looks different: this one repaints only the
-// titles whose text or highlight changed since it painted them.
+// titles whose text or highlight changed since it painted them. Its size
+// hint is kept while the titles it is measured from stay the same: a plain
+// header measures up to 200 titles again after every reset, and the table
+// asks for it at every scan.
 class ReceiptHeaderView : public QHeaderView
 {
     Q_OBJECT
@@ -18,6 +21,7 @@ public:
 
     void reset() override;
     void doItemsLayout() override;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,7 +31,12 @@ private:
     QVector<QVariant> lookOf(int section) const;
     QRect sectionRect(int section) const;
     void updateChangedSections();
+    // What the plain header's hint is measured from: its font and style, and
+    // the titles of the first and the last 100 shown sections.
+    QVector<QVariant> hintSource() const;
 
     QHash<int, QVector<QVariant>> m_painted;
+    mutable QVector<QVariant> m_hintSource;
+    mutable QSize m_hint;
     bool m_resetPending = false;
 };

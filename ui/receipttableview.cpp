@@ -23,6 +23,8 @@ ReceiptTableView::ReceiptTableView(QWidget *parent)
     m_gridStyle = QTableView::gridStyle();
     QTableView::setGridStyle(Qt::NoPen);
     setHorizontalHeader(new ReceiptHeaderView(Qt::Horizontal, this));
+    // The line numbers: the table measures them at every scan.
+    setVerticalHeader(new ReceiptHeaderView(Qt::Vertical, this));
 }
 
 void ReceiptTableView::setGridStyle(Qt::PenStyle style)

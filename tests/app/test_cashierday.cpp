@@ -6,6 +6,7 @@
 // sale. After each step the window is where the step leads, with no message
 // left; at the end the printer's figures equal the books.
 
+#include "support/processnote.h"
 #include "support/deskwindow.h"
 
 #include "core/hotkeys.h"
@@ -423,6 +424,7 @@ TEST_P(CashierDayTest, TheWholeDayByKeysAndTheBooksAgreeWithThePrinter)
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(VENDRA_DAYDESK),
                 {m_dir.path(), QStringLiteral("123456"), QStringLiteral("1001"), QStringLiteral("1007")});
+    testsupport::notePid(child);
     ASSERT_TRUE(child.waitForStarted(5000));
     // The simulator answers from this process's event loop meanwhile.
     QByteArray said;

@@ -1,3 +1,4 @@
+#include "support/processnote.h"
 #include "support/testsupport.h"
 #include "support/privateipc.h"
 
@@ -104,6 +105,7 @@ protected:
         p->setWorkingDirectory(folder.isEmpty() ? desk() : folder);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(program(), args);
+        testsupport::notePid(*p);
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }

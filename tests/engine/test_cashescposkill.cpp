@@ -4,6 +4,7 @@
 // registered, is booked once, never prints again and its copy prints once.
 
 #include "killdeskfixture.h"
+#include "support/processnote.h"
 
 #include "core/journal.h"
 #include "engine/cash.h"
@@ -34,6 +35,7 @@ protected:
         QProcess desk;
         desk.setWorkingDirectory(m_dir.path());
         desk.start(QStringLiteral(VENDRA_KILLDESK), QStringList{m_dir.path()} + arguments);
+        testsupport::notePid(desk);
         ASSERT_TRUE(desk.waitForFinished(60000));
         ASSERT_EQ(desk.exitStatus(), QProcess::CrashExit)
             << "exit " << desk.exitCode() << ": " << desk.readAllStandardError().toStdString() << deskLog();

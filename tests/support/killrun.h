@@ -4,6 +4,8 @@
 // random moment. The writer prints "ready N" once it has restored the
 // number N, then the number of each record it has committed, one a line.
 
+#include "support/processnote.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -30,6 +32,7 @@ inline Run killAtRandom(const QString &program, const QStringList &arguments, QR
     Run run;
     QProcess writer;
     writer.start(program, arguments);
+    testsupport::notePid(writer);
     if (!writer.waitForStarted(5000)) {
         run.failure = QStringLiteral("the writer did not start");
         return run;

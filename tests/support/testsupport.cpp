@@ -1,5 +1,7 @@
 #include "support/testsupport.h"
 
+#include "support/processnote.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -15,6 +17,35 @@
 namespace testsupport {
 
 ScratchDir::ScratchDir() = default;
+
+namespace {
+
+void notePid(qint64 pid, bool mayLeaveCounters)
+{
+    const QString folder = qEnvironmentVariable("VENDRA_TEST_PIDS");
+    if (folder.isEmpty() || pid <= 0)
+        return;
+    QFile note(folder + QLatin1Char('/') + QString::number(pid));
+    if (note.open(QIODevice::WriteOnly) && mayLeaveCounters)
+        note.write("counters\n");
+}
+
+} // namespace
+
+void notePid(qint64 pid)
+{
+    notePid(pid, !qEnvironmentVariableIsSet("MONGOC_DISABLE_SHM"));
+}
+
+void notePid(const QProcess &process)
+{
+    // An empty environment is this process's own, inherited.
+    const QProcessEnvironment given = process.processEnvironment();
+    if (given.isEmpty())
+        notePid(process.processId());
+    else
+        notePid(process.processId(), !given.contains(QStringLiteral("MONGOC_DISABLE_SHM")));
+}
 
 RefusingPort::RefusingPort()
 {

@@ -55,6 +55,11 @@ private:
     QString m_saved;
 };
 
+// Notes a process of this test run in the run's pids folder (VENDRA_TEST_PIDS;
+// nothing without it), so that the run's end can tell what its processes
+// left in /dev/shm from what others' work did. The test mains note their own.
+void notePid(qint64 pid);
+
 // Whole file contents, or an empty array when it cannot be read.
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);

@@ -8,6 +8,7 @@
 // list of payments ends empty.
 
 #include "servicepaymentdesk.h"
+#include "support/processnote.h"
 #include "servicepaymentsettling.h"
 
 #include "reportsystem/basedocument.h"
@@ -113,6 +114,7 @@ protected:
         desk.setWorkingDirectory(folder);
         desk.start(QStringLiteral(VENDRA_REFUNDDESK),
                    {folder, pki().certificate(QStringLiteral("ca")), QString::number(killAfter), QLatin1String(arm)});
+        testsupport::notePid(desk);
         // The service is this process's: it answers while the child runs.
         if (!testsupport::waitFor([&] { return desk.state() == QProcess::NotRunning; }, 90000)) {
             desk.kill();

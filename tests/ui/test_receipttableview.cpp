@@ -135,11 +135,16 @@ void expectScreenIsFresh(QTableView &table, const char *step)
     EXPECT_TRUE(shown == fresh) << step;
 }
 
-TEST(ReceiptTableView, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
+class ResetShownTest : public ::testing::TestWithParam<bool>
+{
+};
+
+// With and without the line numbers, which repaint as the titles do.
+TEST_P(ResetShownTest, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
 {
     ResetLines lines;
     ReceiptTableView table;
-    setUp(table, lines, true, false);
+    setUp(table, lines, true, GetParam());
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.show();
     // As the engine shows a scan: reset, the last line selected, scrolled to.
@@ -180,6 +185,41 @@ TEST(ReceiptTableView, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
     lines.names.clear();
     shown();
     expectScreenIsFresh(table, "no lines");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReceiptTableView, ResetShownTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "WithLineNumbers" : "WithoutLineNumbers");
+                         });
+
+// The headers keep their size hint between resets, but never one of other
+// titles: the line numbers grow a digit, the titles change, the font changes.
+TEST(ReceiptTableView, TheHeadersMeasureTheirTitlesAnewWhenTheyChange)
+{
+    QStandardItemModel model(9, 2);
+    ReceiptTableView table;
+    table.setModel(&model);
+    QHeaderView *numbers = table.verticalHeader();
+    QHeaderView *titles = table.horizontalHeader();
+    auto plainHint = [](QHeaderView *shown, const QAbstractItemModel &m) {
+        QHeaderView plain(shown->orientation());
+        plain.setFont(shown->font());
+        plain.setModel(const_cast<QAbstractItemModel *>(&m));
+        return plain.sizeHint();
+    };
+    const QSize nine = numbers->sizeHint();
+    EXPECT_EQ(nine, plainHint(numbers, model));
+    model.insertRows(9, 91);
+    EXPECT_GT(numbers->sizeHint().width(), nine.width());
+    EXPECT_EQ(numbers->sizeHint(), plainHint(numbers, model));
+    model.setHeaderData(0, Qt::Horizontal, QStringLiteral("Наименование товара"));
+    EXPECT_EQ(titles->sizeHint(), plainHint(titles, model));
+    QFont large = titles->font();
+    large.setPointSize(large.pointSize() * 2);
+    titles->setFont(large);
+    EXPECT_EQ(titles->sizeHint(), plainHint(titles, model));
+    model.setHeaderData(0, Qt::Horizontal, QStringLiteral("Тов."));
+    EXPECT_EQ(titles->sizeHint(), plainHint(titles, model));
 }
 
 } // namespace

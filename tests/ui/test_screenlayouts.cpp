@@ -467,20 +467,90 @@ TEST_P(LargeFigureTest, TotalsAndTheLineSumAreDrawnWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desks, LargeFigureTest,
-    ::testing::Values(FigureCase{"Usual600x440", "USUAL_SCREEN", {600, 440}},
-                      FigureCase{"Usual800x600", "USUAL_SCREEN", {800, 600}},
-                      FigureCase{"Usual1024x768", "USUAL_SCREEN", {1024, 768}},
-                      FigureCase{"Touch600x440", "TOUCH_SCREEN", {600, 440}},
-                      FigureCase{"Touch800x600", "TOUCH_SCREEN", {800, 600}},
-                      FigureCase{"Touch1024x768", "TOUCH_SCREEN", {1024, 768}},
-                      FigureCase{"Touch1_600x440", "TOUCH_SCREEN_1", {600, 440}},
-                      FigureCase{"Touch1_800x600", "TOUCH_SCREEN_1", {800, 600}},
-                      FigureCase{"Touch1_1024x768", "TOUCH_SCREEN_1", {1024, 768}},
-                      FigureCase{"Zk2w600x440", "ZK2W_SCREEN", {600, 440}},
-                      FigureCase{"Zk2w800x600", "ZK2W_SCREEN", {800, 600}},
-                      FigureCase{"Zk2w1024x768", "ZK2W_SCREEN", {1024, 768}}),
-    [](const ::testing::TestParamInfo<FigureCase> &info) { return std::string(info.param.name); });
+const FigureCase kFigureCases[] = {
+    {"Usual600x440", "USUAL_SCREEN", {600, 440}},       {"Usual800x600", "USUAL_SCREEN", {800, 600}},
+    {"Usual1024x768", "USUAL_SCREEN", {1024, 768}},     {"Touch600x440", "TOUCH_SCREEN", {600, 440}},
+    {"Touch800x600", "TOUCH_SCREEN", {800, 600}},       {"Touch1024x768", "TOUCH_SCREEN", {1024, 768}},
+    {"Touch1_600x440", "TOUCH_SCREEN_1", {600, 440}},   {"Touch1_800x600", "TOUCH_SCREEN_1", {800, 600}},
+    {"Touch1_1024x768", "TOUCH_SCREEN_1", {1024, 768}}, {"Zk2w600x440", "ZK2W_SCREEN", {600, 440}},
+    {"Zk2w800x600", "ZK2W_SCREEN", {800, 600}},         {"Zk2w1024x768", "ZK2W_SCREEN", {1024, 768}},
+};
+
+std::string figureCaseName(const ::testing::TestParamInfo<FigureCase> &info)
+{
+    return std::string(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desks, LargeFigureTest, ::testing::ValuesIn(kFigureCases), figureCaseName);
+
+// A two-part label's caption part (its header), without the label part and
+// the frame.
+::testing::AssertionResult headerDrawsWhole(DblTextLabel *label, const QString &text)
+{
+    const QColor fore = label->headerForeBrush().color();
+    const QColor back = label->headerBackBrush().color();
+    label->setText(QString());
+    label->setFrame(0);
+    QImage image(label->size(), QImage::Format_RGB32);
+    image.fill(back);
+    label->render(&image);
+    // The label part's background is no ink.
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == label->labelBackBrush().color())
+                image.setPixelColor(x, y, back);
+    return drawnWhole(image, fore, back, text,
+                      layoutcheck::describe(label)
+                          + QStringLiteral(" %1x%2, %3 pt").arg(label->width()).arg(label->height())
+                                .arg(label->headerPointSize()));
+}
+
+class ReceivedPaymentTest : public ::testing::TestWithParam<FigureCase>
+{
+protected:
+    void SetUp() override
+    {
+        resetPaymentTypes();
+        addPaymentType(QStringLiteral("Наличными"), PayType::PB_EMPTY, 0, true);
+        addPaymentType(QStringLiteral("Банковская карта"), PayType::PB_REMAINDER, 1, false);
+        setSinglePayType(false);
+    }
+    void TearDown() override { resetPaymentTypes(); }
+
+    layoutcheck::DeskFont font;
+};
+
+// The largest amount a receipt takes, paid 999 999.99 in cash and the rest
+// by card: each received payment shows every digit of its sum.
+TEST_P(ReceivedPaymentTest, EveryReceivedSumIsDrawnWhole)
+{
+    const FigureCase c = GetParam();
+    CashMainWidget window(QString::fromLatin1(c.mode));
+    window.setPaymentSums(CashCurrency(2147483647), CashCurrency(0), CashCurrency(0), -1);
+    window.setCurrentIndexNum(FSM_CLOSECHEQUE);
+    window.resize(c.size);
+    window.show();
+    CloseChequeWidget *screen = window.closeChequeScreen();
+    screen->amountLine()->setText(QStringLiteral("999999.99"));
+    screen->addPayment();
+    screen->toNext();
+    ASSERT_EQ(screen->currentIndex(), 1);
+    ASSERT_EQ(screen->amountLine()->text(), QStringLiteral("20474836.48"));
+    screen->addPayment();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(window.size(), c.size);
+
+    const QString sums[] = {QStringLiteral("999999.99"), QStringLiteral("20474836.48")};
+    for (int i = 0; i < 2; ++i) {
+        DblHTextLabel *line = screen->receivedLine(i);
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(line->isVisibleTo(&window));
+        ASSERT_EQ(line->header(), sums[i]);
+        EXPECT_TRUE(headerDrawsWhole(line, sums[i])) << sums[i].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desks, ReceivedPaymentTest, ::testing::ValuesIn(kFigureCases), figureCaseName);
 
 } // namespace

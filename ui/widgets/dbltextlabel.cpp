@@ -179,8 +179,10 @@ void DblTextLabel::paintParts(const QRect &labelRect, const QRect &headerRect, b
     if (withHeader && region.intersects(headerRect)) {
         painter.fillRect(headerRect, m_headerBackBrush);
         painter.setPen(m_headerForeBrush.color());
-        painter.setFont(m_headerFont);
-        painter.drawText(headerRect - inset, textFlags(m_headerAlignment, false), m_header);
+        // A figure here too is drawn smaller until it fits, never cut: a
+        // received payment that lost its first digits reads as another sum.
+        m_headerGlyphs.drawLabelText(painter, headerRect - inset, m_headerAlignment, false, m_header, m_headerFont,
+                                     *this);
     }
     if (m_frame != 0) {
         // Within a clip rectangle the raster engine draws a thin frame

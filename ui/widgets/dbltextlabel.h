@@ -115,6 +115,8 @@ private:
     QFont m_headerFont;
     QBrush m_headerBackBrush;
     QBrush m_headerForeBrush;
+    // Each part its own: a part's glyphs are made again when its font changes.
     FigureGlyphs m_figureGlyphs;
+    FigureGlyphs m_headerGlyphs;
     int m_headerStretch = 0;
 };

@@ -105,7 +105,7 @@ void FigureGlyphs::drawLabelText(QPainter &painter, const QRect &rect, Qt::Align
                                  const QString &text, const QFont &font, const QWidget &widget)
 {
     const QBrush pen = painter.pen().brush();
-    const QFont shown = !wordWrap && isFigure(text) ? fittingFont(font, text, rect.width(), widget) : font;
+    const QFont &shown = !wordWrap && isFigure(text) ? fitted(font, text, rect.width(), widget) : font;
     if (!wordWrap && pen.style() == Qt::SolidPattern && draw(painter, rect, alignment, text, shown, pen.color(), widget))
         return;
     painter.setFont(shown);
@@ -116,6 +116,19 @@ void FigureGlyphs::drawLabelText(QPainter &painter, const QRect &rect, Qt::Align
         ? text
         : metrics.elidedText(text, Qt::ElideRight, rect.width(), Qt::TextShowMnemonic);
     painter.drawText(rect, flags, line);
+}
+
+const QFont &FigureGlyphs::fitted(const QFont &font, const QString &text, int width, const QWidget &widget)
+{
+    const int dpi = widget.logicalDpiX();
+    if (width != m_fit.width || dpi != m_fit.dpi || text != m_fit.text || font != m_fit.font) {
+        m_fit.fitted = fittingFont(font, text, width, widget);
+        m_fit.font = font;
+        m_fit.text = text;
+        m_fit.width = width;
+        m_fit.dpi = dpi;
+    }
+    return m_fit.fitted;
 }
 
 const QImage &FigureGlyphs::glyph(QChar c, qreal ascent, qreal height)

@@ -28,7 +28,8 @@ public:
     // (or a wrapping label, or a pen that is not one colour) by drawText. A
     // figure wider than the rectangle is drawn smaller until it fits; any
     // other single line wider than it is cut with "…" at its end. The
-    // label's font stays as it is.
+    // label's font stays as it is. The fitted font is kept for the text and
+    // the width, so a repaint of the same figure does not fit it again.
     void drawLabelText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, bool wordWrap,
                        const QString &text, const QFont &font, const QWidget &widget);
 
@@ -41,10 +42,21 @@ public:
 
 private:
     const QImage &glyph(QChar c, qreal ascent, qreal height);
+    const QFont &fitted(const QFont &font, const QString &text, int width, const QWidget &widget);
 
     QFont m_font;
     QColor m_colour;
     qreal m_ratio = 0;
     int m_dpi = 0;
     QHash<QChar, QImage> m_glyphs;
+    // The last fitting: the font asked for, the text, the width, the resolution.
+    struct Fit
+    {
+        QFont font;
+        QString text;
+        int width = -1;
+        int dpi = 0;
+        QFont fitted;
+    };
+    Fit m_fit;
 };

@@ -23,9 +23,13 @@ void FlatTextLabel::setText(const QString &text)
     // The same text again needs no paint.
     if (text == m_text)
         return;
+    // A text that needs other room gets it from the layout. One of the same
+    // size (a figure of as many digits, as every scan sets in the footer)
+    // needs no layout pass, which runs over the whole window.
+    const QSize before = m_wordWrap ? QSize() : minimumSizeHint();
     m_text = text;
-    // A new text has a new size: the layout gives it its room.
-    updateGeometry();
+    if (m_wordWrap || minimumSizeHint() != before)
+        updateGeometry();
     update();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
@@ -263,6 +264,42 @@ TEST(DblTextLabels, ANewTextLeavesTheWindowShowingTheWholeLabelAsPainted)
             EXPECT_TRUE(shown == painted) << label->metaObject()->className() << " \"" << text << '"';
         }
     }
+}
+
+// A new text of the same size asks the window for no layout pass (every
+// scan sets the footer's figures); a longer one gets its room.
+TEST(FlatTextLabel, OnlyATextOfAnotherSizeAsksTheLayoutForRoom)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *label = new FlatTextLabel(QStringLiteral("123.45"), &window);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    window.resize(400, 60);
+    window.show();
+    QApplication::processEvents();
+    struct LayoutRequests : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    window.installEventFilter(&requests);
+
+    const QSize hint = label->minimumSizeHint();
+    label->setText(QStringLiteral("678.90"));
+    ASSERT_EQ(label->minimumSizeHint(), hint) << "the font's digits are not all as wide";
+    QApplication::processEvents();
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(label->text(), QStringLiteral("678.90"));
+
+    label->setText(QStringLiteral("12345678.90"));
+    QApplication::processEvents();
+    EXPECT_GE(requests.count, 1);
+    EXPECT_GE(label->width(), label->minimumSizeHint().width());
 }
 
 } // namespace
