@@ -597,9 +597,16 @@ void ShiftReports::processZreportDone()
     modeGuard_.setPassive();
 }
 
+bool ShiftReports::storedAlready(int documentNumber) const
+{
+    // The numbers count again in a new day: a store of another day holds
+    // none of this day's documents.
+    return docStorage_.shiftId() == shift_.shiftId() && docStorage_.nextDocumentNumber() > documentNumber;
+}
+
 void ShiftReports::bookCountedZReport(const CountedDocumentRecord::Entry &noted)
 {
-    if (docStorage_.nextDocumentNumber() > noted.documentNumber) {
+    if (storedAlready(noted.documentNumber)) {
         logMessage(kCategory, LOG_WARN, QStringLiteral("the Z report %1 is stored already").arg(noted.documentNumber),
                    QStringLiteral("Cash::bookCountedZReport"));
         return;
@@ -875,7 +882,7 @@ void ShiftReports::bookCashMovement(const CountedDocumentRecord::Entry &noted, c
     const QString source = cashIn ? QStringLiteral("Cash::finishCashIn") : QStringLiteral("Cash::finishCashOut");
     // A stop after the document was stored and before the record was
     // cleared: the document is there under its number.
-    if (docStorage_.nextDocumentNumber() > noted.documentNumber) {
+    if (storedAlready(noted.documentNumber)) {
         logMessage(kCategory, LOG_WARN,
                    QStringLiteral("the cash document %1 is stored already").arg(noted.documentNumber), source);
         countedDocument_.clear();

@@ -160,6 +160,9 @@ private:
                           const CashCurrency &due);
     // A Z report the device counted before a stop: its figures are the
     // shift's stored documents.
+    // The document under this number is in the store of the shift it
+    // belongs to (a stop came after it was stored).
+    bool storedAlready(int documentNumber) const;
     void bookCountedZReport(const CountedDocumentRecord::Entry &noted);
     // Texts around the fiscal documents.
     QString versionLine(int width) const;
