@@ -253,6 +253,45 @@ TEST_F(DemoRoadTest, EscapeDeclinesOnTheDemosTerminalQuestion)
     EXPECT_EQ(cash->receipt()->itemCount(), 1);
 }
 
+// Ctrl+F2 while the demo terminal's question stands: the void is refused,
+// the refusal put away gives the question back, and 0 books the receipt
+// once, by card.
+TEST_F(DemoRoadTest, AVoidOnTheDemosTerminalQuestionIsRefusedAndTheQuestionStillAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(login());
+    type(QStringLiteral("1001"));
+    enter();
+    key(Qt::Key_F5);
+    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+    key(Qt::Key_Down);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return screen() == window->extPayScreen()
+               && window->extPayScreen()->titleText() == QStringLiteral("Оплата банковской картой");
+    }, 20000)) << seen();
+    key(Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(screen(), window->messageScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Невозможно именить чек во время проведения платежа. Дождитесь "
+                                               "завершения работы банковского терминала.")))
+        << seen();
+    key(Qt::Key_Escape);
+    ASSERT_EQ(screen(), window->extPayScreen()) << seen();
+    EXPECT_TRUE(shows(screen(), QStringLiteral("Списать сумму с карты покупателя?"))) << seen();
+    EXPECT_EQ(cash->docStorage().documentCount(), 0) << "nothing voided";
+    key(Qt::Key_0);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return cash->docStorage().documentCount() == 1;
+    }, 20000)) << seen();
+    ASSERT_TRUE(printerIdle());
+    settle();
+    const EscposCounters &c = driver()->counters();
+    EXPECT_EQ(c.totalSaleReceipts, 1);
+    EXPECT_EQ(c.shiftSalesByPayment[1].value(), 8990) << "paid by card";
+    EXPECT_EQ(c.cashInDrawer.value(), 0);
+}
+
 TEST_F(DemoRoadTest, AKeyboardSaleIsPrintedBookedAndStoredAndTheReceiptScreenComesBackEmpty)
 {
     // The login screen first, with the window's status bar telling of the data.
