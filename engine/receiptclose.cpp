@@ -111,8 +111,8 @@ void ReceiptClose::resumeInterruptedClose()
     // A receipt whose close was handed to the printer before the stop waits
     // for the status answer, which tells whether the device registered it.
     const ClosedReceiptRecord::Entry closing = receipt_.closeRecord().entry();
-    closeResolutionPending_ = receipt_.itemCount() > 0 && closing.receiptUuid == receipt_.receiptUuid()
-                              && closing.stage == ClosedReceiptRecord::HandedToPrinter;
+    sale_.setCloseResolutionPending(receipt_.itemCount() > 0 && closing.receiptUuid == receipt_.receiptUuid()
+                                    && closing.stage == ClosedReceiptRecord::HandedToPrinter);
     // One the printer ended but whose booking stopped halfway is finished
     // before anything else can touch it; that needs no device.
     if (receipt_.itemCount() > 0 && closing.receiptUuid == receipt_.receiptUuid()
@@ -122,7 +122,7 @@ void ReceiptClose::resumeInterruptedClose()
 
 bool ReceiptClose::canChequeClose()
 {
-    if (receipt_.itemCount() == 0 || closeResolutionPending_)
+    if (receipt_.itemCount() == 0 || sale_.closeResolutionPending())
         return false;
     for (const ReceiptItem &item : receipt_.items()) {
         const QList<SaleRestriction> restrictions =
@@ -255,7 +255,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         && resolvedOpenReceipt_ != record.receiptUuid) {
         closePayments_ = payments;
         closeAfterResolution_ = true;
-        closeResolutionPending_ = true;
+        sale_.setCloseResolutionPending(true);
         shiftReports_.queryPrinterStatus();
         return;
     }
@@ -456,7 +456,7 @@ void ReceiptClose::resolveInterruptedClose()
     const bool mine = record.receiptUuid == receipt_.receiptUuid() && receipt_.itemCount() > 0;
     if (!mine || record.stage == ClosedReceiptRecord::NoStage || record.stage == ClosedReceiptRecord::Done
         || resolvedOpenReceipt_ == record.receiptUuid) {
-        closeResolutionPending_ = false;
+        sale_.setCloseResolutionPending(false);
         return;
     }
     const QString source = QStringLiteral("Cash::resolveInterruptedClose");
@@ -464,7 +464,7 @@ void ReceiptClose::resolveInterruptedClose()
         // Shift and documents hold it already: only the sales and the reset.
         logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was booked; finishing it").arg(record.receiptUuid),
                    source);
-        closeResolutionPending_ = false;
+        sale_.setCloseResolutionPending(false);
         modeGuard_.setMode(CashModeGuard::RECEIPTEND);
         handReceiptToModules();
         processingRecEnd();
@@ -474,10 +474,10 @@ void ReceiptClose::resolveInterruptedClose()
     }
     if (!fiscalPrinter_.driver()) {
         // No answer from the device: nothing can be decided yet.
-        closeResolutionPending_ = true;
+        sale_.setCloseResolutionPending(true);
         return;
     }
-    closeResolutionPending_ = false;
+    sale_.setCloseResolutionPending(false);
     if (fiscalPrinter_.isDocumentOpen()) {
         // The cancel takes a document number of its own. Counted in the
         // record before it is sent, or after another stop the cancelled
@@ -485,7 +485,7 @@ void ReceiptClose::resolveInterruptedClose()
         ClosedReceiptRecord::Entry counted = record;
         counted.deviceDocumentCounter = fiscalPrinter_.getDocumentCounter() + 1;
         if (!receipt_.closeRecord().write(counted)) {
-            closeResolutionPending_ = true;
+            sale_.setCloseResolutionPending(true);
             frame_.showWriteErrorMessage(receipt_.closeRecord().path());
             return;
         }
@@ -563,7 +563,7 @@ void ReceiptClose::bookCountedReceipt()
     const PaymentSet payments = receipt_.activePaymentSet();
     const bool noCash = payments.amount(0).value() == 0;
     const CashCurrency change = payments.total() - receipt_.receiptTotal(0);
-    closeResolutionPending_ = false;
+    sale_.setCloseResolutionPending(false);
     heldFailure_.clear();
     modeGuard_.setMode(CashModeGuard::RECEIPTEND);
     sendCloseFeed();

@@ -125,8 +125,6 @@ public:
     const PaymentSet &closePayments() const { return closePayments_; }
     // A correction loaded from a stored receipt brings the payments it closes with.
     PaymentSet &closePayments() { return closePayments_; }
-    // The close handed to the printer before a restart is not decided yet.
-    bool isCloseResolutionPending() const { return closeResolutionPending_; }
     QStringList goodsChequeHeader() const { return goodsChequeHeader_; }
     QList<QStringList> customerInn() const { return customerInn_; }
     // While a fiscal void runs with the fall-back right, the printer's
@@ -218,7 +216,6 @@ private:
     QMetaObject::Connection voidErrorConnection_;
     // A receipt whose close was handed to the printer before a restart or a
     // failure waits for the device's answer before anything else is done.
-    bool closeResolutionPending_ = false;
     bool closeAfterResolution_ = false;
     QString resolvedOpenReceipt_;
     bool printGoodsCheque_ = false;

@@ -30,7 +30,6 @@ class ModuleHooks;
 class QDataWidgetMapper;
 class QItemSelectionModel;
 class Receipt;
-class ReceiptClose;
 class ReferenceModel;
 class ReferenceProxyModel;
 class ReturnedGoods;
@@ -81,7 +80,6 @@ public:
     {
         Login &login;
         ShiftReports &shiftReports;
-        const ReceiptClose &close;
         ModuleHooks &moduleHooks;
     };
     // What is still the engine's own work.
@@ -251,7 +249,6 @@ private:
     const CardPayment &cardPayment_;
     Login &login_;
     ShiftReports &shiftReports_;
-    const ReceiptClose &close_;
     ModuleHooks &moduleHooks_;
     EngineCalls calls_;
     Views views_;
