@@ -48,7 +48,7 @@ Cash::Cash(QObject *parent)
                     {catalogue_, favoritesStore_, saleRestrictions_, docNumber_, shift_, returnedGoods_},
                     {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardPayment_},
                     {login_, shiftReports_, moduleHooks_}, {[this] { emit codeAdded(); }}),
-      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
+      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, close_,
                shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
                moduleHooks_),
       booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
@@ -628,7 +628,7 @@ void Cash::slotHideExtScreen() { payment_.slotHideExtScreen(); }
 bool Cash::processCardRefund(int paymentType) { return payment_.processCardRefund(paymentType); }
 void Cash::finishCardRefund() { payment_.finishCardRefund(); }
 bool Cash::printSaleReturn(bool byCard) { return payment_.printSaleReturn(byCard); }
-void Cash::showSaleReturnTotalOnDisplay(const PaymentSet &payments) { payment_.showSaleReturnTotalOnDisplay(payments); }
+void Cash::showSaleReturnTotalOnDisplay(const PaymentSet &payments) { close_.showSaleReturnTotalOnDisplay(payments); }
 void Cash::slotLoadDocument(DocFacility::DocOperation operation) { payment_.slotLoadDocument(operation); }
 void Cash::toggleSaleRet() { payment_.toggleSaleRet(); }
 void Cash::toggleCorrection() { payment_.toggleCorrection(); }

@@ -235,13 +235,13 @@ public:
     bool printSaleReturn(bool byCard);
     // The refund payment chosen at the close of a sale return.
     void chooseRefundPayment(int paymentTypeIndex);
-    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
 
     // --- ReceiptClose: the close, its booking, the restart reconciliation and the void ---
     void preProcessCloseCheque(const PaymentSet &payments);
     void processCloseCheque(const PaymentSet &payments);
     void processingRecEnd();
     void showChangeOnCustomerDisplay(const PaymentSet &payments);
+    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
     bool askSkipPaperCheque();
     void answerPaperReceiptQuestion(bool accepted);
     // Readies the service-payment module for the amount the cashier gave.

@@ -11,6 +11,7 @@
 #include "core/cashmodeguard.h"
 #include "core/configfile.h"
 #include "core/shiftdocnumber.h"
+#include "core/textlayout.h"
 #include "devices/linedisplayholder.h"
 #include "engine/cashwindow.h"
 #include "engine/dataactivation.h"
@@ -210,6 +211,14 @@ void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
         displayLine(QStringLiteral("СДАЧА "), QStringLiteral(" = %1").arg(change.toString()), width));
 }
 
+void ReceiptClose::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
+{
+    const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
+    lineDisplay_.showLines(
+        QStringLiteral("ВОЗВРАТ ПРОДАЖИ"),
+        misc::joinJustified(QStringLiteral("СУММА "), QStringLiteral(" = %1").arg(payments.total().toString()), width));
+}
+
 void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::preProcessCloseCheque");
@@ -270,7 +279,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         return;
     const int type = receipt_.receiptType();
     if (isReturnReceipt(type))
-        payment_.showSaleReturnTotalOnDisplay(payments);
+        showSaleReturnTotalOnDisplay(payments);
     else
         showChangeOnCustomerDisplay(payments);
 

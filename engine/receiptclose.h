@@ -73,6 +73,7 @@ public:
     void toggleGoodsCheque();
     void showTotalOnCustomerDisplay();
     void showChangeOnCustomerDisplay(const PaymentSet &payments);
+    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
 
     // --- the close and its booking ---
     void preProcessCloseCheque(const PaymentSet &payments);
