@@ -607,9 +607,6 @@ private:
     void showRefusal(const QString &title, const QString &text);
     void showStandardMessage(const QString &title, const QString &text);
     CashControl::Context cashControlContext() const;
-    // Ends a code that registered nothing and left nothing waiting, so the
-    // next waiting code is passed on.
-    void passOnNextCode();
     void reportLoginToCashControl();
     void refreshUserView();
     void refreshHeaderView();
@@ -654,11 +651,8 @@ private:
         void showWarning(const QString &text) override;
         void showLoginLabel(const QString &text, int ms) override;
         void showCustomerDisplayText(const QString &text, bool centred) override;
-        void refreshChequeView() override;
         void refreshHeaderView() override;
         void refreshUserView() override;
-        void clearEntryLine() override;
-        void passOnNextCode() override;
         void noteScannedCode(const QString &code) override;
         void resetQuantityEntry() override;
         void queryPrinterStatus() override;

@@ -64,15 +64,8 @@ public:
     virtual void showCustomerDisplayText(const QString &text, bool centred) = 0;
 
     // --- the receipt views and the entry line ---
-    // The receipt view is refreshed: the pending registration is dropped
-    // and the next waiting code goes on.
-    virtual void refreshChequeView() = 0;
     virtual void refreshHeaderView() = 0;
     virtual void refreshUserView() = 0;
-    // Empties the code entry and the receipt footer and refreshes the view.
-    virtual void clearEntryLine() = 0;
-    // Ends a code that registered nothing and left nothing waiting.
-    virtual void passOnNextCode() = 0;
     // A code the cashier entered on another screen (the login) is the code
     // last entered.
     virtual void noteScannedCode(const QString &code) = 0;

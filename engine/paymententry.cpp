@@ -15,6 +15,7 @@
 #include "engine/deskframe.h"
 #include "engine/login.h"
 #include "engine/receiptclose.h"
+#include "engine/registration.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
 #include "engine/settingsread.h"
@@ -61,10 +62,11 @@ const int kRefundToCard = 1;
 
 PaymentEntry::PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                            FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                           ReceiptClose &close, ShiftReports &shiftReports,
+                           Registration &registration, ReceiptClose &close, ShiftReports &shiftReports,
                            const Documents &documents, ModuleHooks &moduleHooks)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
-      cardPayment_(cardPayment), cashControl_(cashControl), close_(close),
+      cardPayment_(cardPayment), cashControl_(cashControl), registration_(registration),
+      close_(close),
       shiftReports_(shiftReports), documents_(documents), moduleHooks_(moduleHooks)
 {
 }
@@ -664,7 +666,7 @@ void PaymentEntry::finishLoad(int receiptType)
     frame_.window().messageExitRequest();
     receipt_.rebuildItemIndex();
     login_.endCorrectionMode();
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
     if (receiptType >= 0)
         receipt_.setReceiptType(receiptType);
 }
@@ -806,7 +808,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
     receipt->reset();
     frame_.window().messageExitRequest();
     login_.endCorrectionMode();
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
 }
 
 void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)

@@ -23,6 +23,7 @@ class Login;
 class QObject;
 class Receipt;
 class ReceiptClose;
+class Registration;
 class ReturnedGoods;
 class SaleState;
 class Shift;
@@ -54,7 +55,7 @@ public:
     // correction mode with the receipt's cashier back.
     PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                  FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                 ReceiptClose &close, ShiftReports &shiftReports,
+                 Registration &registration, ReceiptClose &close, ShiftReports &shiftReports,
                  const Documents &documents, ModuleHooks &moduleHooks);
 
     // --- payment entry and card payment ---
@@ -162,6 +163,7 @@ private:
     FiscalPrinter &fiscalPrinter_;
     CardPayment &cardPayment_;
     CashControl &cashControl_;
+    Registration &registration_;
     ReceiptClose &close_;
     ShiftReports &shiftReports_;
     Documents documents_;

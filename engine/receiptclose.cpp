@@ -20,6 +20,7 @@
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
 #include "engine/receiptbooking.h"
+#include "engine/registration.h"
 #include "engine/salestate.h"
 #include "engine/shiftreports.h"
 #include "exchange/exchangemodule.h"
@@ -64,7 +65,8 @@ ReceiptClose::ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, R
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
       cashControl_(desk.cashControl), lineDisplay_(desk.lineDisplay), saleRestrictions_(desk.saleRestrictions),
       exchange_(desk.exchange), modeGuard_(desk.modeGuard), salesStorage_(desk.salesStorage),
-      cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber), payment_(areas.payment),
+      cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber), registration_(areas.registration),
+      payment_(areas.payment),
       booking_(areas.booking), shiftReports_(areas.shiftReports), dataActivation_(areas.dataActivation),
       moduleHooks_(areas.moduleHooks)
 {
@@ -386,7 +388,7 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
     shiftReports_.cashTotals().clearReadFlags();
-    frame_.clearEntryLine();
+    registration_.clearEntryLine();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
     docNumber_.increment();
@@ -886,7 +888,7 @@ void ReceiptClose::endCashReceiptVoid(bool booked)
     if (booked)
         shift_.registerVoid();
     login_.resetSaleReturnModeIfEmpty();
-    frame_.clearEntryLine();
+    registration_.clearEntryLine();
     login_.restoreShiftCashier();
     fiscalPrinter_.finishProgress();
     dataActivation_.activateUpdatedData();
@@ -930,7 +932,7 @@ void ReceiptClose::finishChequeVoid(int errors)
     if (errors == 0 && booked) {
         shift_.registerVoid();
         login_.resetSaleReturnModeIfEmpty();
-        frame_.clearEntryLine();
+        registration_.clearEntryLine();
         frame_.window().closeChequeFinished();
         login_.restoreShiftCashier();
     }
@@ -944,7 +946,7 @@ void ReceiptClose::slotClearCheque(int error)
         return;
     docNumber_.increment();
     receipt_.reset();
-    frame_.clearEntryLine();
+    registration_.clearEntryLine();
 }
 
 void ReceiptClose::slotSetCustomerAddress(const QString &address)

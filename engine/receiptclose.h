@@ -24,6 +24,7 @@ class PaymentEntry;
 class QObject;
 class Receipt;
 class ReceiptBooking;
+class Registration;
 class SaleRestrictionStore;
 class SaleState;
 class SalesStorage;
@@ -56,6 +57,7 @@ public:
     // The other areas the close hands work to.
     struct Areas
     {
+        Registration &registration;
         PaymentEntry &payment;
         ReceiptBooking &booking;
         ShiftReports &shiftReports;
@@ -179,6 +181,7 @@ private:
     CardPayment &cardPayment_;
     Shift &shift_;
     ShiftDocNumber &docNumber_;
+    Registration &registration_;
     PaymentEntry &payment_;
     ReceiptBooking &booking_;
     ShiftReports &shiftReports_;

@@ -145,6 +145,14 @@ void Registration::clearLastCode()
     lastCode_.clearMatches();
 }
 
+void Registration::clearEntryLine()
+{
+    sale_.clearInfoText();
+    clearLastCode();
+    frame_.window().clearChequeFooter();
+    refreshChequeView();
+}
+
 void Registration::slotScanner()
 {
     const int state = frame_.window().currentStateId();

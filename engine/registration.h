@@ -200,6 +200,8 @@ public:
     void setScannedCode(const QString &code) { scannedCode_.setText(code); }
     // The code shown as the current input is emptied.
     void clearLastCode();
+    // Empties the code entry and the receipt footer and refreshes the view.
+    void clearEntryLine();
     // The printer failed in a mark check: the mark locked for the pending
     // registration is freed in the back office and the registration dropped.
     void unlockPendingMarkAfterPrinterFailure();

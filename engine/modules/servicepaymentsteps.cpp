@@ -110,7 +110,7 @@ ModuleHooks::Adapter ServicePaymentSteps::hookAdapter()
                            QStringLiteral("service payment lines of the restored receipt removed: the module is off"),
                            QStringLiteral("ModuleHooks::connectWindow"));
                 clearForcedServicePaymentType();
-                desk->refreshChequeView();
+                registration_.refreshChequeView();
             }
             return;
         }
@@ -336,7 +336,7 @@ void ServicePaymentSteps::refuseServicePayments()
     receipt_.removeServicePaymentItems();
     clearForcedServicePaymentType();
     arifmetika_.onPaymentRegistered(false);
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
 }
 
 bool ServicePaymentSteps::receiptHoldsItem(const QString &name) const
@@ -372,7 +372,7 @@ void ServicePaymentSteps::removeServicePayment(const QString &description)
     if (!receipt_.removeServicePaymentItem(description))
         return;
     clearForcedServicePaymentType();
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
     payment_.refreshCloseChequeTotals();
 }
 

@@ -41,11 +41,8 @@ public:
         shown << QStringLiteral("login label %1|%2").arg(text).arg(ms);
     }
     void showCustomerDisplayText(const QString &, bool) override {}
-    void refreshChequeView() override {}
     void refreshHeaderView() override {}
     void refreshUserView() override {}
-    void clearEntryLine() override {}
-    void passOnNextCode() override {}
     void noteScannedCode(const QString &) override {}
     void resetQuantityEntry() override { ++quantityResets; }
     void queryPrinterStatus() override {}
