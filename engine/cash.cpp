@@ -100,6 +100,12 @@ Cash::Cash(QObject *parent)
                                footerMapper_, referenceModel_, referenceProxyModel_});
 
     composeModuleHooks();
+    login_.setListener({[this](const QString &code) { registration_.setScannedCode(code); },
+                        [this] { registration_.resetQuantityEntry(); },
+                        [this] {
+                            showDataStatus();
+                            queryPrinterStatus();
+                        }});
 
     ipcChannel_.registerHandler(1, this, &Cash::ipcCloseApplication);
     ipcChannel_.registerHandler(2, this, &Cash::ipcSyncPrinterClock);

@@ -653,10 +653,6 @@ private:
         void showCustomerDisplayText(const QString &text, bool centred) override;
         void refreshHeaderView() override;
         void refreshUserView() override;
-        void noteScannedCode(const QString &code) override;
-        void resetQuantityEntry() override;
-        void queryPrinterStatus() override;
-        void showDataStatus() override;
         CashControl::Context cashControlContext() const override;
 
     private:

@@ -43,14 +43,9 @@ public:
     void showCustomerDisplayText(const QString &, bool) override {}
     void refreshHeaderView() override {}
     void refreshUserView() override {}
-    void noteScannedCode(const QString &) override {}
-    void resetQuantityEntry() override { ++quantityResets; }
-    void queryPrinterStatus() override {}
-    void showDataStatus() override {}
     CashControl::Context cashControlContext() const override { return {}; }
 
     QStringList shown;
-    int quantityResets = 0;
 
 private:
     mutable InertWindow window_;
