@@ -47,25 +47,25 @@ Cash::Cash(QObject *parent)
       registration_(frame_, sale_, *receipt_, cashControl_, exchange_,
                     {catalogue_, favoritesStore_, saleRestrictions_, docNumber_, shift_, returnedGoods_},
                     {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardPayment_},
-                    {login_, shiftReports_, close_, moduleHooks_}, {[this] { emit codeAdded(); }}),
-      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, lineDisplay_, close_,
-               shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
+                    {login_, shiftReports_, moduleHooks_}, {[this] { emit codeAdded(); }}),
+      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, registration_,
+               close_, shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
                moduleHooks_),
       booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
                moduleHooks_, [this](BookingStep step) { bookingStepDone(step); }),
       close_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_,
              {cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_, cardPayment_, shift_,
               docNumber_},
-             {payment_, booking_, shiftReports_, dataActivation_, moduleHooks_}),
+             {registration_, payment_, booking_, shiftReports_, dataActivation_, moduleHooks_}),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
                     spaceChecker_, modeGuard_, salesStorage_, exchange_, moduleHooks_, cashControl_, cardPayment_, payment_,
                     close_, registration_, userStorage),
       loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_, moduleHooks_),
-      servicePaymentSteps_(frame_, sale_, *receipt_, fiscalPrinter_, arifmetika_, registration_, payment_, close_,
+      servicePaymentSteps_(frame_, sale_, *receipt_, fiscalPrinter_, arifmetika_, registration_, payment_,
                            shift_, moduleHooks_),
-      manzanaSteps_(frame_, sale_, *receipt_, manzana_, shift_, docNumber_, moduleHooks_),
-      loymaxSteps_(frame_, *receipt_, loymax_, close_, docNumber_, moduleHooks_),
-      supraSteps_(frame_, *receipt_, supra_, moduleHooks_),
+      manzanaSteps_(frame_, sale_, *receipt_, manzana_, registration_, shift_, docNumber_, moduleHooks_),
+      loymaxSteps_(frame_, *receipt_, loymax_, registration_, close_, docNumber_, moduleHooks_),
+      supraSteps_(frame_, *receipt_, supra_, registration_, moduleHooks_),
       egaisSteps_(*receipt_, egais_, exchange_, fiscalPrinter_),
       velmoraSteps_(*receipt_, velmora_),
       deviceInput_(frame_, registration_, cardReader_, moduleHooks_),
@@ -100,6 +100,12 @@ Cash::Cash(QObject *parent)
                                footerMapper_, referenceModel_, referenceProxyModel_});
 
     composeModuleHooks();
+    login_.setListener({[this](const QString &code) { registration_.setScannedCode(code); },
+                        [this] { registration_.resetQuantityEntry(); },
+                        [this] {
+                            showDataStatus();
+                            queryPrinterStatus();
+                        }});
 
     ipcChannel_.registerHandler(1, this, &Cash::ipcCloseApplication);
     ipcChannel_.registerHandler(2, this, &Cash::ipcSyncPrinterClock);
@@ -282,13 +288,7 @@ void Cash::showMessage(const QString &text)
     }
 }
 
-void Cash::clearEntryLine()
-{
-    sale_.clearInfoText();
-    registration_.clearLastCode();
-    window().clearChequeFooter();
-    refreshChequeView();
-}
+void Cash::clearEntryLine() { registration_.clearEntryLine(); }
 
 void Cash::showRefusal(const QString &title, const QString &text)
 {
@@ -547,7 +547,6 @@ bool Cash::productNotFound(const QString &code, bool reportAsCode)
     return registration_.productNotFound(code, reportAsCode);
 }
 bool Cash::askAlcoholMark(const GoodsRecord &goods) { return registration_.askAlcoholMark(goods); }
-void Cash::passOnNextCode() { registration_.passOnNextCode(); }
 bool Cash::canTakeQueuedCode() const { return registration_.canTakeQueuedCode(); }
 bool Cash::warnReceiptOverflow() { return registration_.warnReceiptOverflow(); }
 void Cash::preRegisterChequeItem(const QString &code, const ProductMatch &product, const CashQuantity &quantity,
@@ -628,7 +627,7 @@ void Cash::slotHideExtScreen() { payment_.slotHideExtScreen(); }
 bool Cash::processCardRefund(int paymentType) { return payment_.processCardRefund(paymentType); }
 void Cash::finishCardRefund() { payment_.finishCardRefund(); }
 bool Cash::printSaleReturn(bool byCard) { return payment_.printSaleReturn(byCard); }
-void Cash::showSaleReturnTotalOnDisplay(const PaymentSet &payments) { payment_.showSaleReturnTotalOnDisplay(payments); }
+void Cash::showSaleReturnTotalOnDisplay(const PaymentSet &payments) { close_.showSaleReturnTotalOnDisplay(payments); }
 void Cash::slotLoadDocument(DocFacility::DocOperation operation) { payment_.slotLoadDocument(operation); }
 void Cash::toggleSaleRet() { payment_.toggleSaleRet(); }
 void Cash::toggleCorrection() { payment_.toggleCorrection(); }

@@ -235,13 +235,13 @@ public:
     bool printSaleReturn(bool byCard);
     // The refund payment chosen at the close of a sale return.
     void chooseRefundPayment(int paymentTypeIndex);
-    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
 
     // --- ReceiptClose: the close, its booking, the restart reconciliation and the void ---
     void preProcessCloseCheque(const PaymentSet &payments);
     void processCloseCheque(const PaymentSet &payments);
     void processingRecEnd();
     void showChangeOnCustomerDisplay(const PaymentSet &payments);
+    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
     bool askSkipPaperCheque();
     void answerPaperReceiptQuestion(bool accepted);
     // Readies the service-payment module for the amount the cashier gave.
@@ -607,9 +607,6 @@ private:
     void showRefusal(const QString &title, const QString &text);
     void showStandardMessage(const QString &title, const QString &text);
     CashControl::Context cashControlContext() const;
-    // Ends a code that registered nothing and left nothing waiting, so the
-    // next waiting code is passed on.
-    void passOnNextCode();
     void reportLoginToCashControl();
     void refreshUserView();
     void refreshHeaderView();
@@ -654,15 +651,8 @@ private:
         void showWarning(const QString &text) override;
         void showLoginLabel(const QString &text, int ms) override;
         void showCustomerDisplayText(const QString &text, bool centred) override;
-        void refreshChequeView() override;
         void refreshHeaderView() override;
         void refreshUserView() override;
-        void clearEntryLine() override;
-        void passOnNextCode() override;
-        void noteScannedCode(const QString &code) override;
-        void resetQuantityEntry() override;
-        void queryPrinterStatus() override;
-        void showDataStatus() override;
         CashControl::Context cashControlContext() const override;
 
     private:

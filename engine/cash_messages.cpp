@@ -43,15 +43,8 @@ void Cash::Frame::showCustomerDisplayText(const QString &text, bool centred)
 {
     cash_.showCustomerDisplayText(text, centred);
 }
-void Cash::Frame::refreshChequeView() { cash_.refreshChequeView(); }
 void Cash::Frame::refreshHeaderView() { cash_.refreshHeaderView(); }
 void Cash::Frame::refreshUserView() { cash_.refreshUserView(); }
-void Cash::Frame::clearEntryLine() { cash_.clearEntryLine(); }
-void Cash::Frame::passOnNextCode() { cash_.passOnNextCode(); }
-void Cash::Frame::noteScannedCode(const QString &code) { cash_.registration_.setScannedCode(code); }
-void Cash::Frame::resetQuantityEntry() { cash_.registration_.resetQuantityEntry(); }
-void Cash::Frame::queryPrinterStatus() { cash_.queryPrinterStatus(); }
-void Cash::Frame::showDataStatus() { cash_.showDataStatus(); }
 CashControl::Context Cash::Frame::cashControlContext() const { return cash_.cashControlContext(); }
 
 // --- messages ---

@@ -8,9 +8,8 @@
 #include <initializer_list>
 
 // What an area of the engine may ask of the desk as a whole: the window,
-// the messages, the login label, the customer display, the receipt views,
-// the entry line, the next waiting code, the printer's and the data's
-// status and the cash-control context. The engine
+// the messages, the login label, the customer display, the receipt's
+// header and cashier views and the cash-control context. The engine
 // implements it; a test hands an area a recording one.
 class DeskFrame
 {
@@ -63,25 +62,9 @@ public:
     // --- the customer display ---
     virtual void showCustomerDisplayText(const QString &text, bool centred) = 0;
 
-    // --- the receipt views and the entry line ---
-    // The receipt view is refreshed: the pending registration is dropped
-    // and the next waiting code goes on.
-    virtual void refreshChequeView() = 0;
+    // --- the receipt views ---
     virtual void refreshHeaderView() = 0;
     virtual void refreshUserView() = 0;
-    // Empties the code entry and the receipt footer and refreshes the view.
-    virtual void clearEntryLine() = 0;
-    // Ends a code that registered nothing and left nothing waiting.
-    virtual void passOnNextCode() = 0;
-    // A code the cashier entered on another screen (the login) is the code
-    // last entered.
-    virtual void noteScannedCode(const QString &code) = 0;
-    // The next line starts from quantity 1.000, nothing typed.
-    virtual void resetQuantityEntry() = 0;
-
-    // --- the printer's and the received data's status ---
-    virtual void queryPrinterStatus() = 0;
-    virtual void showDataStatus() = 0;
 
     // --- the cash-control feed ---
     virtual CashControl::Context cashControlContext() const = 0;

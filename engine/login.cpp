@@ -107,7 +107,8 @@ void Login::endCorrectionMode()
     if (sale_.correctionMode())
         restoreReceiptCashier();
     sale_.setCorrectionMode(false);
-    frame_.resetQuantityEntry();
+    if (listener_.correctionEnded)
+        listener_.correctionEnded();
 }
 
 void Login::restoreShiftCashier()
@@ -139,7 +140,8 @@ bool Login::tryScannerLogin(const QString &code)
 {
     if (!users_)
         return false;
-    frame_.noteScannedCode(code);
+    if (listener_.codeEntered)
+        listener_.codeEntered(code);
     if (!isLoginBarcode(code)) {
         frame_.showLoginLabel(QStringLiteral("Неверный пароль"), 3000);
         // The code itself is never written down.
@@ -160,7 +162,8 @@ bool Login::tryManualLogin(const QString &code)
 {
     if (!users_)
         return false;
-    frame_.noteScannedCode(code);
+    if (listener_.codeEntered)
+        listener_.codeEntered(code);
     const bool keyboardCodes = scanner_.isKeyboardScanningOn();
     if (!keyboardCodes && !QRegExp(QStringLiteral("^[0-9]{6}$")).exactMatch(code)) {
         frame_.showLoginLabel(QStringLiteral("Недопустимый код"), 3000);
@@ -210,8 +213,8 @@ void Login::logIn(const CashierRecord &cashier)
     frame_.refreshUserView();
     journalLogin(QString(), cashier.id, cashier.name, sale_.cashierEntry().name);
     reportLoginToCashControl();
-    frame_.showDataStatus();
-    frame_.queryPrinterStatus();
+    if (listener_.loggedIn)
+        listener_.loggedIn();
     sale_.setCorrectionMode(false);
     sale_.clearInfoText();
     frame_.refreshHeaderView();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class AuthCodeTable;
 class CashControl;
 class CashierRecord;
@@ -21,6 +23,19 @@ public:
     // users: the table start-up makes, none before it.
     Login(DeskFrame &frame, SaleState &sale, Receipt &receipt, Shift &shift, AuthCodeTable *const &users,
           const Scanner &scanner, CashControl &cashControl);
+
+    // What the desk does at the log-in's steps, set where the engine is
+    // composed; a step with none set does nothing more.
+    struct Listener
+    {
+        // A code the cashier entered at the login is the code last entered.
+        std::function<void(const QString &code)> codeEntered;
+        // The correction ended: the next line starts from quantity 1.000, nothing typed.
+        std::function<void()> correctionEnded;
+        // A cashier logged in: the received data's and the printer's status are asked.
+        std::function<void()> loggedIn;
+    };
+    void setListener(Listener listener) { listener_ = std::move(listener); }
 
     // --- log-in and log-out ---
     bool tryScannerLogin(const QString &code);
@@ -67,6 +82,7 @@ private:
     void takeMatchedUser();
 
     DeskFrame &frame_;
+    Listener listener_;
     SaleState &sale_;
     Receipt &receipt_;
     Shift &shift_;

@@ -12,10 +12,10 @@
 #include "core/typedamount.h"
 #include "core/logwriter.h"
 #include "core/shiftdocnumber.h"
-#include "core/textlayout.h"
 #include "engine/deskframe.h"
 #include "engine/login.h"
 #include "engine/receiptclose.h"
+#include "engine/registration.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
 #include "engine/settingsread.h"
@@ -24,7 +24,6 @@
 #include "receipt/shift.h"
 #include "reportsystem/docquerycontroller.h"
 #include "reportsystem/documentstorage.h"
-#include "devices/linedisplayholder.h"
 #include "engine/cashwindow.h"
 #include "receipt/discountengine.h"
 #include "receipt/paymenttypes.h"
@@ -63,10 +62,11 @@ const int kRefundToCard = 1;
 
 PaymentEntry::PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                            FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                           LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
+                           Registration &registration, ReceiptClose &close, ShiftReports &shiftReports,
                            const Documents &documents, ModuleHooks &moduleHooks)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
-      cardPayment_(cardPayment), cashControl_(cashControl), lineDisplay_(lineDisplay), close_(close),
+      cardPayment_(cardPayment), cashControl_(cashControl), registration_(registration),
+      close_(close),
       shiftReports_(shiftReports), documents_(documents), moduleHooks_(moduleHooks)
 {
 }
@@ -546,7 +546,7 @@ void PaymentEntry::closeCardRefundedReturn()
     frame_.window().setRefundChoice(receipt_.receiptTotal(0), kPrintText, kRefundToCard);
     frame_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
     const PaymentSet payments = paymentEntry_;
-    showSaleReturnTotalOnDisplay(payments);
+    close_.showSaleReturnTotalOnDisplay(payments);
     closeUnlessCardOperationRuns(payments);
 }
 
@@ -582,19 +582,11 @@ bool PaymentEntry::printSaleReturn(bool byCard)
         }
     }
     if (print) {
-        showSaleReturnTotalOnDisplay(payments);
+        close_.showSaleReturnTotalOnDisplay(payments);
         closeUnlessCardOperationRuns(payments);
     }
     frame_.window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
     return print;
-}
-
-void PaymentEntry::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
-{
-    const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
-    lineDisplay_.showLines(
-        QStringLiteral("ВОЗВРАТ ПРОДАЖИ"),
-        misc::joinJustified(QStringLiteral("СУММА "), QStringLiteral(" = %1").arg(payments.total().toString()), width));
 }
 
 void PaymentEntry::slotApprovedOperation(int amount)
@@ -674,7 +666,7 @@ void PaymentEntry::finishLoad(int receiptType)
     frame_.window().messageExitRequest();
     receipt_.rebuildItemIndex();
     login_.endCorrectionMode();
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
     if (receiptType >= 0)
         receipt_.setReceiptType(receiptType);
 }
@@ -816,7 +808,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
     receipt->reset();
     frame_.window().messageExitRequest();
     login_.endCorrectionMode();
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
 }
 
 void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)

@@ -19,11 +19,11 @@ class CashControl;
 class DocumentStorage;
 class FiscalPrinter;
 class DocQueryController;
-class LineDisplayHolder;
 class Login;
 class QObject;
 class Receipt;
 class ReceiptClose;
+class Registration;
 class ReturnedGoods;
 class SaleState;
 class Shift;
@@ -55,7 +55,7 @@ public:
     // correction mode with the receipt's cashier back.
     PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                  FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                 LineDisplayHolder &lineDisplay, ReceiptClose &close, ShiftReports &shiftReports,
+                 Registration &registration, ReceiptClose &close, ShiftReports &shiftReports,
                  const Documents &documents, ModuleHooks &moduleHooks);
 
     // --- payment entry and card payment ---
@@ -112,7 +112,6 @@ public:
     void finishCardRefund();
     void closeCardRefundedReturn();
     bool printSaleReturn(bool byCard);
-    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
 
     // --- returns and corrections ---
     void slotLoadDocument(DocFacility::DocOperation operation);
@@ -164,7 +163,7 @@ private:
     FiscalPrinter &fiscalPrinter_;
     CardPayment &cardPayment_;
     CashControl &cashControl_;
-    LineDisplayHolder &lineDisplay_;
+    Registration &registration_;
     ReceiptClose &close_;
     ShiftReports &shiftReports_;
     Documents documents_;

@@ -11,6 +11,7 @@
 #include "core/cashmodeguard.h"
 #include "core/configfile.h"
 #include "core/shiftdocnumber.h"
+#include "core/textlayout.h"
 #include "devices/linedisplayholder.h"
 #include "engine/cashwindow.h"
 #include "engine/dataactivation.h"
@@ -19,6 +20,7 @@
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
 #include "engine/receiptbooking.h"
+#include "engine/registration.h"
 #include "engine/salestate.h"
 #include "engine/shiftreports.h"
 #include "exchange/exchangemodule.h"
@@ -63,7 +65,8 @@ ReceiptClose::ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, R
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
       cashControl_(desk.cashControl), lineDisplay_(desk.lineDisplay), saleRestrictions_(desk.saleRestrictions),
       exchange_(desk.exchange), modeGuard_(desk.modeGuard), salesStorage_(desk.salesStorage),
-      cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber), payment_(areas.payment),
+      cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber), registration_(areas.registration),
+      payment_(areas.payment),
       booking_(areas.booking), shiftReports_(areas.shiftReports), dataActivation_(areas.dataActivation),
       moduleHooks_(areas.moduleHooks)
 {
@@ -111,8 +114,8 @@ void ReceiptClose::resumeInterruptedClose()
     // A receipt whose close was handed to the printer before the stop waits
     // for the status answer, which tells whether the device registered it.
     const ClosedReceiptRecord::Entry closing = receipt_.closeRecord().entry();
-    closeResolutionPending_ = receipt_.itemCount() > 0 && closing.receiptUuid == receipt_.receiptUuid()
-                              && closing.stage == ClosedReceiptRecord::HandedToPrinter;
+    sale_.setCloseResolutionPending(receipt_.itemCount() > 0 && closing.receiptUuid == receipt_.receiptUuid()
+                                    && closing.stage == ClosedReceiptRecord::HandedToPrinter);
     // One the printer ended but whose booking stopped halfway is finished
     // before anything else can touch it; that needs no device.
     if (receipt_.itemCount() > 0 && closing.receiptUuid == receipt_.receiptUuid()
@@ -122,7 +125,7 @@ void ReceiptClose::resumeInterruptedClose()
 
 bool ReceiptClose::canChequeClose()
 {
-    if (receipt_.itemCount() == 0 || closeResolutionPending_)
+    if (receipt_.itemCount() == 0 || sale_.closeResolutionPending())
         return false;
     for (const ReceiptItem &item : receipt_.items()) {
         const QList<SaleRestriction> restrictions =
@@ -210,6 +213,14 @@ void ReceiptClose::showChangeOnCustomerDisplay(const PaymentSet &payments)
         displayLine(QStringLiteral("СДАЧА "), QStringLiteral(" = %1").arg(change.toString()), width));
 }
 
+void ReceiptClose::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
+{
+    const int width = lineDisplay_.displayState() > 0 ? lineDisplay_.displayState() : 20;
+    lineDisplay_.showLines(
+        QStringLiteral("ВОЗВРАТ ПРОДАЖИ"),
+        misc::joinJustified(QStringLiteral("СУММА "), QStringLiteral(" = %1").arg(payments.total().toString()), width));
+}
+
 void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::preProcessCloseCheque");
@@ -255,7 +266,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         && resolvedOpenReceipt_ != record.receiptUuid) {
         closePayments_ = payments;
         closeAfterResolution_ = true;
-        closeResolutionPending_ = true;
+        sale_.setCloseResolutionPending(true);
         shiftReports_.queryPrinterStatus();
         return;
     }
@@ -270,7 +281,7 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         return;
     const int type = receipt_.receiptType();
     if (isReturnReceipt(type))
-        payment_.showSaleReturnTotalOnDisplay(payments);
+        showSaleReturnTotalOnDisplay(payments);
     else
         showChangeOnCustomerDisplay(payments);
 
@@ -377,7 +388,7 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
     shiftReports_.cashTotals().clearReadFlags();
-    frame_.clearEntryLine();
+    registration_.clearEntryLine();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
     docNumber_.increment();
@@ -456,7 +467,7 @@ void ReceiptClose::resolveInterruptedClose()
     const bool mine = record.receiptUuid == receipt_.receiptUuid() && receipt_.itemCount() > 0;
     if (!mine || record.stage == ClosedReceiptRecord::NoStage || record.stage == ClosedReceiptRecord::Done
         || resolvedOpenReceipt_ == record.receiptUuid) {
-        closeResolutionPending_ = false;
+        sale_.setCloseResolutionPending(false);
         return;
     }
     const QString source = QStringLiteral("Cash::resolveInterruptedClose");
@@ -464,7 +475,7 @@ void ReceiptClose::resolveInterruptedClose()
         // Shift and documents hold it already: only the sales and the reset.
         logMessage(kCategory, LOG_WARN, QStringLiteral("receipt %1 was booked; finishing it").arg(record.receiptUuid),
                    source);
-        closeResolutionPending_ = false;
+        sale_.setCloseResolutionPending(false);
         modeGuard_.setMode(CashModeGuard::RECEIPTEND);
         handReceiptToModules();
         processingRecEnd();
@@ -474,10 +485,10 @@ void ReceiptClose::resolveInterruptedClose()
     }
     if (!fiscalPrinter_.driver()) {
         // No answer from the device: nothing can be decided yet.
-        closeResolutionPending_ = true;
+        sale_.setCloseResolutionPending(true);
         return;
     }
-    closeResolutionPending_ = false;
+    sale_.setCloseResolutionPending(false);
     if (fiscalPrinter_.isDocumentOpen()) {
         // The cancel takes a document number of its own. Counted in the
         // record before it is sent, or after another stop the cancelled
@@ -485,7 +496,7 @@ void ReceiptClose::resolveInterruptedClose()
         ClosedReceiptRecord::Entry counted = record;
         counted.deviceDocumentCounter = fiscalPrinter_.getDocumentCounter() + 1;
         if (!receipt_.closeRecord().write(counted)) {
-            closeResolutionPending_ = true;
+            sale_.setCloseResolutionPending(true);
             frame_.showWriteErrorMessage(receipt_.closeRecord().path());
             return;
         }
@@ -563,7 +574,7 @@ void ReceiptClose::bookCountedReceipt()
     const PaymentSet payments = receipt_.activePaymentSet();
     const bool noCash = payments.amount(0).value() == 0;
     const CashCurrency change = payments.total() - receipt_.receiptTotal(0);
-    closeResolutionPending_ = false;
+    sale_.setCloseResolutionPending(false);
     heldFailure_.clear();
     modeGuard_.setMode(CashModeGuard::RECEIPTEND);
     sendCloseFeed();
@@ -877,7 +888,7 @@ void ReceiptClose::endCashReceiptVoid(bool booked)
     if (booked)
         shift_.registerVoid();
     login_.resetSaleReturnModeIfEmpty();
-    frame_.clearEntryLine();
+    registration_.clearEntryLine();
     login_.restoreShiftCashier();
     fiscalPrinter_.finishProgress();
     dataActivation_.activateUpdatedData();
@@ -921,7 +932,7 @@ void ReceiptClose::finishChequeVoid(int errors)
     if (errors == 0 && booked) {
         shift_.registerVoid();
         login_.resetSaleReturnModeIfEmpty();
-        frame_.clearEntryLine();
+        registration_.clearEntryLine();
         frame_.window().closeChequeFinished();
         login_.restoreShiftCashier();
     }
@@ -935,7 +946,7 @@ void ReceiptClose::slotClearCheque(int error)
         return;
     docNumber_.increment();
     receipt_.reset();
-    frame_.clearEntryLine();
+    registration_.clearEntryLine();
 }
 
 void ReceiptClose::slotSetCustomerAddress(const QString &address)

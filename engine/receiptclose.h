@@ -24,6 +24,7 @@ class PaymentEntry;
 class QObject;
 class Receipt;
 class ReceiptBooking;
+class Registration;
 class SaleRestrictionStore;
 class SaleState;
 class SalesStorage;
@@ -56,6 +57,7 @@ public:
     // The other areas the close hands work to.
     struct Areas
     {
+        Registration &registration;
         PaymentEntry &payment;
         ReceiptBooking &booking;
         ShiftReports &shiftReports;
@@ -73,6 +75,7 @@ public:
     void toggleGoodsCheque();
     void showTotalOnCustomerDisplay();
     void showChangeOnCustomerDisplay(const PaymentSet &payments);
+    void showSaleReturnTotalOnDisplay(const PaymentSet &payments);
 
     // --- the close and its booking ---
     void preProcessCloseCheque(const PaymentSet &payments);
@@ -125,8 +128,6 @@ public:
     const PaymentSet &closePayments() const { return closePayments_; }
     // A correction loaded from a stored receipt brings the payments it closes with.
     PaymentSet &closePayments() { return closePayments_; }
-    // The close handed to the printer before a restart is not decided yet.
-    bool isCloseResolutionPending() const { return closeResolutionPending_; }
     QStringList goodsChequeHeader() const { return goodsChequeHeader_; }
     QList<QStringList> customerInn() const { return customerInn_; }
     // While a fiscal void runs with the fall-back right, the printer's
@@ -180,6 +181,7 @@ private:
     CardPayment &cardPayment_;
     Shift &shift_;
     ShiftDocNumber &docNumber_;
+    Registration &registration_;
     PaymentEntry &payment_;
     ReceiptBooking &booking_;
     ShiftReports &shiftReports_;
@@ -218,7 +220,6 @@ private:
     QMetaObject::Connection voidErrorConnection_;
     // A receipt whose close was handed to the printer before a restart or a
     // failure waits for the device's answer before anything else is done.
-    bool closeResolutionPending_ = false;
     bool closeAfterResolution_ = false;
     QString resolvedOpenReceipt_;
     bool printGoodsCheque_ = false;

@@ -25,7 +25,6 @@
 #include "engine/deskframe.h"
 #include "engine/login.h"
 #include "engine/modulehooks.h"
-#include "engine/receiptclose.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
 #include "engine/shiftreports.h"
@@ -102,7 +101,7 @@ Registration::Registration(DeskFrame &frame, SaleState &sale, Receipt &receipt, 
       docNumber_(stores.docNumber), shift_(stores.shift), returnedGoods_(stores.returnedGoods),
       fiscalPrinter_(devices.fiscalPrinter), scanner_(devices.scanner), lineDisplay_(devices.lineDisplay),
       weightMachine_(devices.weightMachine), cardPayment_(devices.cardPayment), login_(areas.login),
-      shiftReports_(areas.shiftReports), close_(areas.close), moduleHooks_(areas.moduleHooks),
+      shiftReports_(areas.shiftReports), moduleHooks_(areas.moduleHooks),
       calls_(std::move(calls))
 {
 }
@@ -144,6 +143,14 @@ void Registration::clearLastCode()
 {
     lastCode_.setText(QString());
     lastCode_.clearMatches();
+}
+
+void Registration::clearEntryLine()
+{
+    sale_.clearInfoText();
+    clearLastCode();
+    frame_.window().clearChequeFooter();
+    refreshChequeView();
 }
 
 void Registration::slotScanner()
@@ -441,7 +448,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
         {hasItems && isCorrectionReceipt(sale_.kind()), "Нельзя изменять чек коррекции.", Always},
         {!canAddProducts_, "Attempt to add product after paper rupture", LogOnly},
         // The close handed to the printer before a restart is decided first.
-        {close_.isCloseResolutionPending(),
+        {sale_.closeResolutionPending(),
          "Attempt to add product before the printer answered about the last close", LogOnly},
     };
     for (const Row &row : rows) {

@@ -30,7 +30,6 @@ class ModuleHooks;
 class QDataWidgetMapper;
 class QItemSelectionModel;
 class Receipt;
-class ReceiptClose;
 class ReferenceModel;
 class ReferenceProxyModel;
 class ReturnedGoods;
@@ -81,7 +80,6 @@ public:
     {
         Login &login;
         ShiftReports &shiftReports;
-        const ReceiptClose &close;
         ModuleHooks &moduleHooks;
     };
     // What is still the engine's own work.
@@ -202,6 +200,8 @@ public:
     void setScannedCode(const QString &code) { scannedCode_.setText(code); }
     // The code shown as the current input is emptied.
     void clearLastCode();
+    // Empties the code entry and the receipt footer and refreshes the view.
+    void clearEntryLine();
     // The printer failed in a mark check: the mark locked for the pending
     // registration is freed in the back office and the registration dropped.
     void unlockPendingMarkAfterPrinterFailure();
@@ -251,7 +251,6 @@ private:
     const CardPayment &cardPayment_;
     Login &login_;
     ShiftReports &shiftReports_;
-    const ReceiptClose &close_;
     ModuleHooks &moduleHooks_;
     EngineCalls calls_;
     Views views_;

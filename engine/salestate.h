@@ -34,6 +34,11 @@ public:
     bool isPrinterBusy() const { return printerBusy_; }
     void setPrinterBusy(bool busy) { printerBusy_ = busy; }
 
+    // --- the close ---
+    // The close handed to the printer before a restart is not decided yet.
+    bool closeResolutionPending() const { return closeResolutionPending_; }
+    void setCloseResolutionPending(bool pending) { closeResolutionPending_ = pending; }
+
     // --- the receipt header ---
     // Shown next to the code ("Возврат продажи", "Коррекция", "Не найден", "Карта", the goods code).
     const QString &infoText() const { return infoText_; }
@@ -74,6 +79,7 @@ private:
     bool correctionMode_ = false;
     bool saleReturnMode_ = false;
     bool printerBusy_ = false;
+    bool closeResolutionPending_ = false;
     QString infoText_;
     CashierSession cashier_;
     RightsEntry cashierEntry_;

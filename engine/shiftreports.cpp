@@ -168,7 +168,7 @@ void ShiftReports::queryPrinterStatus()
 {
     // The window asks for the status whenever a message screen closes and
     // at every login: the moment a code held back by that screen may go on.
-    frame_.passOnNextCode();
+    registration_.passOnNextCode();
     if (!fiscalPrinter_.getPrinterReady()) {
         fiscalPrinter_.clearTasks();
         return;

@@ -129,7 +129,7 @@ ModuleHooks::Adapter LoyaltySteps::hookAdapter()
 void LoyaltySteps::recalculate()
 {
     receipt_.processDiscount(false, false);
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
 }
 
 bool LoyaltySteps::receiptIsSale() const

@@ -7,6 +7,7 @@
 #include "engine/cashwindow.h"
 #include "engine/deskframe.h"
 #include "engine/receiptclose.h"
+#include "engine/registration.h"
 #include "engine/settingsread.h"
 #include "loymax/loymaxmodule.h"
 #include "receipt/closedreceiptrecord.h"
@@ -22,9 +23,11 @@ namespace {
 const QString kCategory = QStringLiteral("Cash");
 } // namespace
 
-LoymaxSteps::LoymaxSteps(DeskFrame &frame, Receipt &receipt, loymax::Module &loymax, ReceiptClose &close,
+LoymaxSteps::LoymaxSteps(DeskFrame &frame, Receipt &receipt, loymax::Module &loymax,
+                         Registration &registration, ReceiptClose &close,
                          const ShiftDocNumber &docNumber, ModuleHooks &hooks)
-    : frame_(frame), receipt_(receipt), loymax_(loymax), close_(close), docNumber_(docNumber), hooks_(hooks)
+    : frame_(frame), receipt_(receipt), loymax_(loymax), registration_(registration),
+      close_(close), docNumber_(docNumber), hooks_(hooks)
 {
 }
 
@@ -177,7 +180,7 @@ ModuleHooks::Adapter LoymaxSteps::hookAdapter()
 void LoymaxSteps::recalculate()
 {
     receipt_.processDiscount(false, false);
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
 }
 
 // A Loymax amount lands only on a receipt with items: one restored at

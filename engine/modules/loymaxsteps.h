@@ -9,6 +9,7 @@ class ConfigFile;
 class DeskFrame;
 class Receipt;
 class ReceiptClose;
+class Registration;
 class ShiftDocNumber;
 namespace loymax {
 class Module;
@@ -20,7 +21,8 @@ class Module;
 class LoymaxSteps
 {
 public:
-    LoymaxSteps(DeskFrame &frame, Receipt &receipt, loymax::Module &loymax, ReceiptClose &close,
+    LoymaxSteps(DeskFrame &frame, Receipt &receipt, loymax::Module &loymax, Registration &registration,
+                ReceiptClose &close,
                 const ShiftDocNumber &docNumber, ModuleHooks &hooks);
 
     // The module's section, read at its start-up step when it is enabled.
@@ -46,6 +48,7 @@ private:
     DeskFrame &frame_;
     Receipt &receipt_;
     loymax::Module &loymax_;
+    Registration &registration_;
     ReceiptClose &close_;
     const ShiftDocNumber &docNumber_;
     ModuleHooks &hooks_;

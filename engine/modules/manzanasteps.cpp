@@ -6,6 +6,7 @@
 #include "discount/abstractdiscount.h"
 #include "engine/cashwindow.h"
 #include "engine/deskframe.h"
+#include "engine/registration.h"
 #include "engine/salestate.h"
 #include "engine/settingsread.h"
 #include "manzana/balancerequest.h"
@@ -20,11 +21,12 @@
 #include "reportsystem/receiptdocument.h"
 
 ManzanaSteps::ManzanaSteps(DeskFrame &frame, const SaleState &sale, Receipt &receipt, manzana::Module &manzana,
-                           const Shift &shift, const ShiftDocNumber &docNumber, ModuleHooks &hooks)
+                           Registration &registration, const Shift &shift, const ShiftDocNumber &docNumber, ModuleHooks &hooks)
     : frame_(frame),
       sale_(sale),
       receipt_(receipt),
       manzana_(manzana),
+      registration_(registration),
       shift_(shift),
       docNumber_(docNumber),
       hooks_(hooks)
@@ -197,7 +199,7 @@ void ManzanaSteps::commitBonusAmount(const QVector<manzana::ChequeItem<> > &item
         receipt_.setManzanaUserStatus(status);
     receipt_.setManzanaCardNumber(cardNumber());
     receipt_.processDiscount(false, false);
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
 }
 
 QString ManzanaSteps::cardNumber() const

@@ -11,6 +11,7 @@
 class ConfigFile;
 class DeskFrame;
 class Receipt;
+class Registration;
 class SaleState;
 class Shift;
 class ShiftDocNumber;
@@ -25,7 +26,7 @@ class ManzanaSteps
 {
 public:
     ManzanaSteps(DeskFrame &frame, const SaleState &sale, Receipt &receipt, manzana::Module &manzana,
-                 const Shift &shift, const ShiftDocNumber &docNumber, ModuleHooks &hooks);
+                 Registration &registration, const Shift &shift, const ShiftDocNumber &docNumber, ModuleHooks &hooks);
 
     // The module's section, read at its start-up step when it is enabled.
     void readSettings(ConfigFile &config);
@@ -53,6 +54,7 @@ private:
     const SaleState &sale_;
     Receipt &receipt_;
     manzana::Module &manzana_;
+    Registration &registration_;
     const Shift &shift_;
     const ShiftDocNumber &docNumber_;
     ModuleHooks &hooks_;

@@ -8,7 +8,6 @@
 #include "engine/cashwindow.h"
 #include "engine/deskframe.h"
 #include "engine/paymententry.h"
-#include "engine/receiptclose.h"
 #include "engine/registration.h"
 #include "engine/salestate.h"
 #include "engine/serviceslip.h"
@@ -36,7 +35,7 @@ const int kServiceClosePollMs = 100;
 ServicePaymentSteps::ServicePaymentSteps(DeskFrame &frame, SaleState &sale, Receipt &receipt,
                                          FiscalPrinter &fiscalPrinter, arifmetika::Module &arifmetika,
                                          Registration &registration, PaymentEntry &payment,
-                                         const ReceiptClose &close, const Shift &shift, ModuleHooks &hooks)
+                                         const Shift &shift, ModuleHooks &hooks)
     : frame_(frame),
       sale_(sale),
       receipt_(receipt),
@@ -44,7 +43,6 @@ ServicePaymentSteps::ServicePaymentSteps(DeskFrame &frame, SaleState &sale, Rece
       arifmetika_(arifmetika),
       registration_(registration),
       payment_(payment),
-      close_(close),
       shift_(shift),
       hooks_(hooks)
 {
@@ -112,7 +110,7 @@ ModuleHooks::Adapter ServicePaymentSteps::hookAdapter()
                            QStringLiteral("service payment lines of the restored receipt removed: the module is off"),
                            QStringLiteral("ModuleHooks::connectWindow"));
                 clearForcedServicePaymentType();
-                desk->refreshChequeView();
+                registration_.refreshChequeView();
             }
             return;
         }
@@ -338,7 +336,7 @@ void ServicePaymentSteps::refuseServicePayments()
     receipt_.removeServicePaymentItems();
     clearForcedServicePaymentType();
     arifmetika_.onPaymentRegistered(false);
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
 }
 
 bool ServicePaymentSteps::receiptHoldsItem(const QString &name) const
@@ -374,7 +372,7 @@ void ServicePaymentSteps::removeServicePayment(const QString &description)
     if (!receipt_.removeServicePaymentItem(description))
         return;
     clearForcedServicePaymentType();
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
     payment_.refreshCloseChequeTotals();
 }
 
@@ -382,7 +380,7 @@ void ServicePaymentSteps::matchRestoredServiceLines()
 {
     // A close handed to the printer before the stop is decided by the
     // device's answer, and its payments with it.
-    if (close_.isCloseResolutionPending())
+    if (sale_.closeResolutionPending())
         return;
     QStringList unregistered, returnLines;
     for (const arifmetika::Payment &p : arifmetika_.payments()) {
@@ -441,7 +439,7 @@ bool ServicePaymentSteps::askAboutRegisteredServicePayments()
     // A receipt the printer had at the stop may hold the refund of one of
     // them: nothing is asked before the device says what became of it (its
     // answer asks then).
-    if (close_.isCloseResolutionPending())
+    if (sale_.closeResolutionPending())
         return false;
     if (arifmetika_.controller().currentStateId() != arifmetika::STATE_PASSIVE)
         return false;

@@ -12,7 +12,6 @@ class PaymentEntry;
 class Receipt;
 class ReceiptDocument;
 class ReceiptItem;
-class ReceiptClose;
 class Registration;
 class SaleState;
 class Shift;
@@ -29,7 +28,7 @@ class ServicePaymentSteps
 public:
     ServicePaymentSteps(DeskFrame &frame, SaleState &sale, Receipt &receipt, FiscalPrinter &fiscalPrinter,
                         arifmetika::Module &arifmetika, Registration &registration, PaymentEntry &payment,
-                        const ReceiptClose &close, const Shift &shift, ModuleHooks &hooks);
+                        const Shift &shift, ModuleHooks &hooks);
 
     // The module's section, read at its start-up step when it is enabled.
     void readSettings(ConfigFile &config);
@@ -57,7 +56,6 @@ private:
     arifmetika::Module &arifmetika_;
     Registration &registration_;
     PaymentEntry &payment_;
-    const ReceiptClose &close_;
     const Shift &shift_;
     ModuleHooks &hooks_;
     bool refundWaitsMessageQueued_ = false;

@@ -5,6 +5,7 @@
 #include "core/configfile.h"
 #include "engine/cashwindow.h"
 #include "engine/deskframe.h"
+#include "engine/registration.h"
 #include "engine/settingsread.h"
 #include "receipt/closedreceiptrecord.h"
 #include "receipt/receipt.h"
@@ -13,8 +14,9 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 
-SupraSteps::SupraSteps(DeskFrame &frame, Receipt &receipt, supra::Module &supra, ModuleHooks &hooks)
-    : frame_(frame), receipt_(receipt), supra_(supra), hooks_(hooks)
+SupraSteps::SupraSteps(DeskFrame &frame, Receipt &receipt, supra::Module &supra,
+                       Registration &registration, ModuleHooks &hooks)
+    : frame_(frame), receipt_(receipt), supra_(supra), registration_(registration), hooks_(hooks)
 {
 }
 
@@ -117,7 +119,7 @@ void SupraSteps::setPayment(const CashCurrency &value)
 {
     receipt_.setSupraPayment(value);
     receipt_.processDiscount(false, false);
-    frame_.refreshChequeView();
+    registration_.refreshChequeView();
 }
 
 void SupraSteps::setChequeText(const QString &text)

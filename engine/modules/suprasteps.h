@@ -8,6 +8,7 @@
 class ConfigFile;
 class DeskFrame;
 class Receipt;
+class Registration;
 namespace supra {
 class Module;
 }
@@ -17,7 +18,8 @@ class Module;
 class SupraSteps
 {
 public:
-    SupraSteps(DeskFrame &frame, Receipt &receipt, supra::Module &supra, ModuleHooks &hooks);
+    SupraSteps(DeskFrame &frame, Receipt &receipt, supra::Module &supra, Registration &registration,
+               ModuleHooks &hooks);
 
     // The module's section, read at its start-up step when it is enabled.
     void readSettings(ConfigFile &config);
@@ -33,5 +35,6 @@ private:
     DeskFrame &frame_;
     Receipt &receipt_;
     supra::Module &supra_;
+    Registration &registration_;
     ModuleHooks &hooks_;
 };

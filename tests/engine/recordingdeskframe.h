@@ -41,19 +41,11 @@ public:
         shown << QStringLiteral("login label %1|%2").arg(text).arg(ms);
     }
     void showCustomerDisplayText(const QString &, bool) override {}
-    void refreshChequeView() override {}
     void refreshHeaderView() override {}
     void refreshUserView() override {}
-    void clearEntryLine() override {}
-    void passOnNextCode() override {}
-    void noteScannedCode(const QString &) override {}
-    void resetQuantityEntry() override { ++quantityResets; }
-    void queryPrinterStatus() override {}
-    void showDataStatus() override {}
     CashControl::Context cashControlContext() const override { return {}; }
 
     QStringList shown;
-    int quantityResets = 0;
 
 private:
     mutable InertWindow window_;

@@ -37,6 +37,7 @@ protected:
     {
         saved = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        login.setListener({nullptr, [this] { ++quantityResets; }, nullptr});
     }
     void TearDown() override { QDir::setCurrent(saved); }
 
@@ -67,6 +68,7 @@ protected:
     Scanner scanner;
     CashControl cashControl;
     Login login{frame, sale, receipt, shift, users, scanner, cashControl};
+    int quantityResets = 0;
 };
 
 } // namespace
@@ -145,12 +147,12 @@ TEST_F(LoginRightsTest, EndingCorrectionModeGivesTheReceiptBackToItsCashierOnlyW
         receipt.setCashier(CashierRecord(QStringLiteral("Петрова"), 2, QString()), QString());
         cashierWith(1 << kCorrection);
         sale.setCorrectionMode(c.correctionWasOn);
-        frame.quantityResets = 0;
+        quantityResets = 0;
 
         login.endCorrectionMode();
         EXPECT_EQ(sale.cashier().cashier().name, QString::fromUtf8(c.cashierAfter)) << c.settings << c.withUsers;
         EXPECT_FALSE(sale.correctionMode());
-        EXPECT_EQ(frame.quantityResets, 1) << "the next line starts from 1.000 whoever sells it";
+        EXPECT_EQ(quantityResets, 1) << "the next line starts from 1.000 whoever sells it";
         users = nullptr;
     }
 }
