@@ -142,6 +142,23 @@ protected:
         EXPECT_TRUE(cash->isLoggedIn());
     }
 
+    // Milk, F5, Down to the card type and F2: the demo terminal's question.
+    void milkToTheTerminalsQuestion()
+    {
+        ASSERT_NO_FATAL_FAILURE(login());
+        type(QStringLiteral("1001"));
+        enter();
+        key(Qt::Key_F5);
+        ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
+        key(Qt::Key_Down);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QCoreApplication::processEvents();
+            return screen() == window->extPayScreen()
+                   && window->extPayScreen()->titleText() == QStringLiteral("Оплата банковской картой");
+        }, 20000)) << seen();
+    }
+
     std::unique_ptr<Cash> cash;
     std::unique_ptr<CashMainWidget> window;
     QByteArray m_startUp;
@@ -228,18 +245,7 @@ TEST_F(DemoRoadTest, TheReportByDatesSaysItNeedsTheTaxPassword)
 // the terminal's own cancel, nothing charged, the close screen back.
 TEST_F(DemoRoadTest, EscapeDeclinesOnTheDemosTerminalQuestion)
 {
-    ASSERT_NO_FATAL_FAILURE(login());
-    type(QStringLiteral("1001"));
-    enter();
-    key(Qt::Key_F5);
-    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
-    key(Qt::Key_Down);
-    key(Qt::Key_F2);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return screen() == window->extPayScreen()
-               && window->extPayScreen()->titleText() == QStringLiteral("Оплата банковской картой");
-    }, 20000)) << seen();
+    ASSERT_NO_FATAL_FAILURE(milkToTheTerminalsQuestion());
     key(Qt::Key_Escape);
     ASSERT_TRUE(testsupport::waitFor([&] {
         QCoreApplication::processEvents();
@@ -258,18 +264,7 @@ TEST_F(DemoRoadTest, EscapeDeclinesOnTheDemosTerminalQuestion)
 // once, by card.
 TEST_F(DemoRoadTest, AVoidOnTheDemosTerminalQuestionIsRefusedAndTheQuestionStillAnswers)
 {
-    ASSERT_NO_FATAL_FAILURE(login());
-    type(QStringLiteral("1001"));
-    enter();
-    key(Qt::Key_F5);
-    ASSERT_EQ(screen(), window->closeChequeScreen()) << seen();
-    key(Qt::Key_Down);
-    key(Qt::Key_F2);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        QCoreApplication::processEvents();
-        return screen() == window->extPayScreen()
-               && window->extPayScreen()->titleText() == QStringLiteral("Оплата банковской картой");
-    }, 20000)) << seen();
+    ASSERT_NO_FATAL_FAILURE(milkToTheTerminalsQuestion());
     key(Qt::Key_F2, Qt::ControlModifier);
     ASSERT_EQ(screen(), window->messageScreen()) << seen();
     EXPECT_TRUE(shows(screen(), QStringLiteral("Невозможно именить чек во время проведения платежа. Дождитесь "
