@@ -398,25 +398,6 @@ bool shootSupra(ScreenCamera &camera, SampleReceipt &receipt)
                                               "через минуту."));
             screen->showPage(supra::PAGE_MESSAGE);
             ok &= camera.shoot(prefix + QStringLiteral("message"), window, size);
-            // The report by dates refused for want of the tax password.
-            window.setMsgMessage(QStringLiteral("Внимание"),
-                                 QStringLiteral("Не задан пароль налогового инспектора (FISCAL_PRINTER/TaxPassword). "
-                                                "Снятие фискального отчета невозможно"),
-                                 0, nullptr);
-            ok &= camera.shoot(prefix + QStringLiteral("fiscal_refused"), window, size);
-            // A goods name longer than the keyboard layout's footer, and the
-            // tabbed touch layout's catalogue strip.
-            SampleCatalogue goods;
-            window.loadChequeCatalog(&goods.pictures, &goods.catalogue);
-            receipt.lines->item(3, 1)->setText(QStringLiteral(
-                "Сыр полутвёрдый Российский весовой, жирность 50 %, производство Алтайского края, нарезка 150 г"));
-            receipt.footer->setCurrentIndex(3);
-            window.chequeScreen()->setFooterVisible(true);
-            window.setCurrentIndexNum(FSM_CHEQUE);
-            if (auto *tabbed = qobject_cast<ChequeWidget_TouchScreen_1 *>(window.chequeScreen()))
-                tabbed->tabs()->setCurrentIndex(1);
-            ok &= camera.shoot(prefix + QStringLiteral("cheque_longname"), window, size);
-            receipt.lines->item(3, 1)->setText(QStringLiteral("Пакет-майка"));
             window.setCurrentIndexNum(FSM_LOGIN);
             window.loginScreen()->releaseInput();
         }
