@@ -65,26 +65,38 @@ CashMainWidget::CashMainWidget(const QString &cashMode, QWidget *parent, Qt::Win
     : CashWindow(parent, flags)
     , m_controller(this)
     , mode(cashMode)
-    , parts{externalAuthMode, m_engine, egaisModule, stack, statusBar,
-            loginWidget, chequeWidget, closeChequeWidget, referenceWidget, cashInOutWidget, reportMenu, exitMenu,
-            messageWidget, restrictionWidget, favoritesWidget, salePriceWidget, saleReturnPriceWidget,
-            saleRetCloseRecWidget, ageRestrictionWidget, refundMenu, receiptActMenu, docIdChooserWidget,
-            documentHeaderWidget, fiscalReportWidget, customerAddressWidget, giftCardWidget, extPayWidget,
-            corChequeParamWidget, m_arifmetikaWidget, m_manzanaWidget, m_loyaltyWidget, m_loymaxWidget,
-            m_supraWidget, egaisWidget, busyWidget, tobaccoMarkWidget, productMarkWidget, markCheckWidget,
-            velmoraClient, velmoraWidget,
-            loginIndex, chequeIndex, closeChequeIndex, referenceIndex, cashInOutIndex, reportMenuIndex,
-            exitMenuIndex, messageIndex, restrictionIndex, favoritesIndex, salePriceIndex, saleReturnPriceIndex,
-            saleRetCloseRecIndex, refundMenuIndex, receiptActMenuIndex, docIdChooserIndex, documentHeaderIndex,
-            fiscalReportIndex, customerAddressIndex, giftCardIndex, egaisIndex, busyIndex, corChequeParamIndex,
-            tobaccoMarkIndex, productMarkIndex, markCheckIndex, velmoraIndex, ageRestrictionIndex, extPayIndex,
-            arifmetikaIndex, manzanaIndex, loyaltyIndex, loymaxIndex, supraIndex,
-            favoritesMapper, exitMenuHandlers, reportMenuHandlers, refundMenuHandlers, receiptActMenuHandlers,
-            m_controller, exitMessageFunction, closeFinishedUnderMessage, sourceName, mode}
-    , screenStack(*this, parts)
-    , messageScreens(*this, parts)
-    , moduleHost(*this, parts, screenStack, messageScreens)
-    , windowActions(*this, parts, messageScreens)
+    , screenStack(*this,
+                  {stack, statusBar,
+                   loginWidget, chequeWidget, closeChequeWidget, referenceWidget, cashInOutWidget, reportMenu,
+                   exitMenu, messageWidget, restrictionWidget, favoritesWidget, salePriceWidget,
+                   saleReturnPriceWidget, saleRetCloseRecWidget, ageRestrictionWidget, refundMenu, receiptActMenu,
+                   docIdChooserWidget, documentHeaderWidget, fiscalReportWidget, customerAddressWidget,
+                   giftCardWidget, extPayWidget, corChequeParamWidget, m_arifmetikaWidget, m_manzanaWidget,
+                   m_loyaltyWidget, m_loymaxWidget, m_supraWidget, egaisWidget, busyWidget, tobaccoMarkWidget,
+                   productMarkWidget, markCheckWidget, velmoraWidget,
+                   loginIndex, chequeIndex, closeChequeIndex, referenceIndex, cashInOutIndex, reportMenuIndex,
+                   exitMenuIndex, messageIndex, restrictionIndex, favoritesIndex, salePriceIndex,
+                   saleReturnPriceIndex, saleRetCloseRecIndex, refundMenuIndex, receiptActMenuIndex,
+                   docIdChooserIndex, documentHeaderIndex, fiscalReportIndex, customerAddressIndex, giftCardIndex,
+                   egaisIndex, busyIndex, corChequeParamIndex, tobaccoMarkIndex, productMarkIndex, markCheckIndex,
+                   velmoraIndex, ageRestrictionIndex, extPayIndex, arifmetikaIndex, manzanaIndex, loyaltyIndex,
+                   loymaxIndex, supraIndex,
+                   closeFinishedUnderMessage, m_controller})
+    , messageScreens(*this,
+                     {m_engine, messageWidget, restrictionWidget, ageRestrictionWidget, busyWidget,
+                      tobaccoMarkWidget, productMarkWidget, exitMessageFunction, sourceName})
+    , moduleHost(*this,
+                 {m_engine, chequeWidget, closeChequeWidget, m_arifmetikaWidget, m_manzanaWidget, m_loyaltyWidget,
+                  m_loymaxWidget, m_supraWidget, velmoraClient, arifmetikaIndex, manzanaIndex, loyaltyIndex,
+                  loymaxIndex, supraIndex, mode},
+                 screenStack, messageScreens)
+    , windowActions(*this,
+                    {externalAuthMode, m_engine, egaisModule, chequeWidget, closeChequeWidget, referenceWidget,
+                     reportMenu, exitMenu, refundMenu, receiptActMenu, m_arifmetikaWidget, m_manzanaWidget,
+                     m_loymaxWidget, m_supraWidget, velmoraClient, manzanaIndex,
+                     favoritesMapper, exitMenuHandlers, reportMenuHandlers, refundMenuHandlers,
+                     receiptActMenuHandlers, m_controller},
+                    messageScreens)
 {
     auto *mainLayout = new QVBoxLayout;
     mainLayout->setSpacing(0);

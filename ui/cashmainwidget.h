@@ -424,8 +424,7 @@ private:
     QString m_paintedLine;
     QString m_paintedParts;
 
-    // The screen families, on the members above.
-    const WindowParts parts;
+    // The screen families, each handed the members above it uses.
     ScreenStack screenStack;
     MessageScreens messageScreens;
     ModuleScreenHost moduleHost;

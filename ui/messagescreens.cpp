@@ -21,7 +21,7 @@ QString maskedId(const QString &id)
 
 } // namespace
 
-MessageScreens::MessageScreens(CashMainWidget &window, const WindowParts &parts)
+MessageScreens::MessageScreens(CashMainWidget &window, const Parts &parts)
     : window(window)
     , p(parts)
 {

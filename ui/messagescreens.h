@@ -11,7 +11,22 @@ class CashMainWidget;
 class MessageScreens
 {
 public:
-    MessageScreens(CashMainWidget &window, const WindowParts &parts);
+    // The window's members the message screens use: their screens, the
+    // engine, and the shown message's answer taker, which they set.
+    struct Parts
+    {
+        const QPointer<WindowEngine> &engine;
+        MessageWidget *const &messageWidget;
+        MessageWidget *const &restrictionWidget;
+        AgeRestrictionWidget *const &ageRestrictionWidget;
+        MessageWidget *const &busyWidget;
+        ProductMarkWidget *const &tobaccoMarkWidget;
+        ProductMarkWidget *const &productMarkWidget;
+        CashWindow::MessageHandler &exitMessageFunction;
+        const QString &sourceName;
+    };
+
+    MessageScreens(CashMainWidget &window, const Parts &parts);
 
     void setButton(int type, bool enable, const QString &buttontext, const QString &text);
     void setMessage(const QString &headertext, const QString &messagetext, int buttons,
@@ -42,5 +57,5 @@ private:
     bool post(int eventId);
 
     CashMainWidget &window;
-    const WindowParts p;
+    const Parts p;
 };

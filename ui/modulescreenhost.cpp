@@ -18,7 +18,7 @@ namespace {
 const QString kUsual = QStringLiteral("USUAL_SCREEN");
 }
 
-ModuleScreenHost::ModuleScreenHost(CashMainWidget &window, const WindowParts &parts, ScreenStack &stack,
+ModuleScreenHost::ModuleScreenHost(CashMainWidget &window, const Parts &parts, ScreenStack &stack,
                                    MessageScreens &messages)
     : window(window)
     , p(parts)

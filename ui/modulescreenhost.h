@@ -15,8 +15,28 @@ class ScreenStack;
 class ModuleScreenHost
 {
 public:
-    ModuleScreenHost(CashMainWidget &window, const WindowParts &parts, ScreenStack &stack,
-                     MessageScreens &messages);
+    // The window's members module hosting uses: the five module screens and
+    // their stack indexes, which it sets, and what the steps' ends touch.
+    struct Parts
+    {
+        const QPointer<WindowEngine> &engine;
+        ChequeWidget *const &chequeWidget;
+        CloseChequeWidget *const &closeChequeWidget;
+        arifmetika::MainWidget *&arifmetikaWidget;
+        manzana::MainWidget *&manzanaWidget;
+        loyalty::MainWidget *&loyaltyWidget;
+        loymax::MainWidget *&loymaxWidget;
+        supra::MainWidget *&supraWidget;
+        VelmoraClient *const &velmoraClient;
+        int &arifmetikaIndex;
+        int &manzanaIndex;
+        int &loyaltyIndex;
+        int &loymaxIndex;
+        int &supraIndex;
+        const QString &mode;
+    };
+
+    ModuleScreenHost(CashMainWidget &window, const Parts &parts, ScreenStack &stack, MessageScreens &messages);
 
     // The five screens, hidden and not in the stack yet.
     void createScreens();
@@ -45,7 +65,7 @@ private:
     bool post(int eventId);
 
     CashMainWidget &window;
-    const WindowParts p;
+    const Parts p;
     ScreenStack &stack;
     MessageScreens &messages;
 };

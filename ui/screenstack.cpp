@@ -34,7 +34,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 
-ScreenStack::ScreenStack(CashMainWidget &window, const WindowParts &parts)
+ScreenStack::ScreenStack(CashMainWidget &window, const Parts &parts)
     : window(window)
     , p(parts)
 {

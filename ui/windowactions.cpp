@@ -70,7 +70,7 @@ constexpr int kManzanaModuleClosed = 3;
 
 } // namespace
 
-WindowActions::WindowActions(CashMainWidget &window, const WindowParts &parts, MessageScreens &messages)
+WindowActions::WindowActions(CashMainWidget &window, const Parts &parts, MessageScreens &messages)
     : window(window)
     , p(parts)
     , messages(messages)

@@ -19,7 +19,38 @@ class QObject;
 class WindowActions
 {
 public:
-    WindowActions(CashMainWidget &window, const WindowParts &parts, MessageScreens &messages);
+    // The window's members the actions use: the menus with their handlers
+    // and the favourites' mapper, which the actions fill, and the screens,
+    // modules and state the actions read.
+    struct Parts
+    {
+        const bool &externalAuthMode;
+        const QPointer<WindowEngine> &engine;
+        egais::Module *const &egaisModule;
+        ChequeWidget *const &chequeWidget;
+        CloseChequeWidget *const &closeChequeWidget;
+        ReferenceWidget *const &referenceWidget;
+        MenuWidget *const &reportMenu;
+        MenuWidget *const &exitMenu;
+        MenuWidget *const &refundMenu;
+        MenuWidget *const &receiptActMenu;
+        arifmetika::MainWidget *const &arifmetikaWidget;
+        manzana::MainWidget *const &manzanaWidget;
+        loymax::MainWidget *const &loymaxWidget;
+        supra::MainWidget *const &supraWidget;
+        VelmoraClient *const &velmoraClient;
+        const int &manzanaIndex;
+
+        QSignalMapper *&favoritesMapper;
+        MenuHandlers &exitHandlers;
+        MenuHandlers &reportHandlers;
+        MenuHandlers &refundHandlers;
+        MenuHandlers &receiptActHandlers;
+
+        const CashController &controller;
+    };
+
+    WindowActions(CashMainWidget &window, const Parts &parts, MessageScreens &messages);
 
     // The actions with their shortcuts from the hot key table, read once.
     void createActions();
@@ -56,6 +87,6 @@ private:
     bool post(int eventId);
 
     CashMainWidget &window;
-    const WindowParts p;
+    const Parts p;
     MessageScreens &messages;
 };
