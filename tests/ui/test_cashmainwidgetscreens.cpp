@@ -12,11 +12,18 @@
 #include "ui/cashmainwidget.h"
 #include "ui/chequewidget.h"
 #include "ui/closechequewidget.h"
+#include "ui/dialogs/agerestrictionwidget.h"
+#include "ui/dialogs/corchequeparamwidget.h"
+#include "ui/dialogs/customeraddresswidget.h"
 #include "ui/dialogs/docidchooserwidget.h"
+#include "ui/dialogs/documentheaderwidget.h"
+#include "ui/dialogs/favoriteswidget.h"
 #include "ui/dialogs/fiscalreportwidget.h"
 #include "ui/dialogs/inputwidget.h"
 #include "ui/dialogs/productmarkwidget.h"
 #include "ui/dialogs/referencewidget.h"
+#include "ui/dialogs/salepricewidget.h"
+#include "ui/dialogs/saleretcloserecwidget.h"
 #include "ui/dialogs/salereturnpricewidget.h"
 #include "ui/loginwidget.h"
 #include "ui/messagewidget.h"
@@ -179,6 +186,51 @@ TEST_P(StateToScreen, EveryStateShowsItsScreenBeforeAndAfterTheModulesAreHosted)
         EXPECT_TRUE(m.screen->isVisibleTo(&window)) << "shown on entry";
         window.setCurrentIndexNum(FSM_CHEQUE);
         EXPECT_FALSE(m.screen->isVisibleTo(&window)) << "hidden on leave";
+    }
+}
+
+// The stack is handed the window's screens and indexes one by one, several
+// of one class (five message screens, four menus): each state must bring up
+// the window's own screen of that state, not another of its class.
+TEST_P(StateToScreen, EveryStateShowsTheWindowsOwnScreenOfThatState)
+{
+    CashMainWidget window(QString::fromLatin1(GetParam()));
+    const struct { CashStateId state; QWidget *screen; } screens[] = {
+        {FSM_LOGIN, window.loginScreen()},
+        {FSM_CHEQUE, window.chequeScreen()},
+        {FSM_CLOSECHEQUE, window.closeChequeScreen()},
+        {FSM_REFERENCE, window.referenceScreen()},
+        {FSM_CASH_IN, window.cashInOutScreen()},
+        {FSM_CASH_OUT, window.cashInOutScreen()},
+        {FSM_REPORTMENU, window.reportMenuScreen()},
+        {FSM_EXITMENU, window.exitMenuScreen()},
+        {FSM_MESSAGE, window.messageScreen()},
+        {FSM_RESTRICT, window.restrictionScreen()},
+        {FSM_FAVORITES, window.favoritesScreen()},
+        {FSM_SALEPRICE, window.salePriceScreen()},
+        {FSM_SALERETPRICE, window.saleReturnPriceScreen()},
+        {FSM_SALERETCLOSE, window.saleRetCloseRecScreen()},
+        {FSM_REFUND_PAYCHOOSE, window.refundMenuScreen()},
+        {FSM_CHOOSE_RECEIPT_ACT_1, window.receiptActMenuScreen()},
+        {FSM_DOCUMENT_CHOOSER, window.docIdChooserScreen()},
+        {FSM_DOCUMENT_HEADERS, window.documentHeaderScreen()},
+        {FSM_CARDPAYMENT, window.extPayScreen()},
+        {FSM_FISCAL_DATES_REP, window.fiscalReportScreen()},
+        {FSM_CUSTOMER_ADDRESS, window.customerAddressScreen()},
+        {FSM_GIFT_CARD_INPUT, window.giftCardScreen()},
+        {FSM_EGAIS, window.egaisScreen()},
+        {FSM_CASHBUSY, window.busyScreen()},
+        {FSM_CORRECTION_CHEQUE, window.corChequeParamScreen()},
+        {FSM_TOBACCOMARK, window.tobaccoMarkScreen()},
+        {FSM_PRODUCTMARK, window.productMarkScreen()},
+        {FSM_MARKCHECK, window.markCheckScreen()},
+        {FSM_VELMORA, window.velmoraScreen()},
+        {FSM_AGERESTRICT, window.ageRestrictionScreen()},
+    };
+    for (const auto &s : screens) {
+        window.setCurrentIndex(1); // from the receipt screen each time
+        window.setCurrentIndexNum(s.state);
+        EXPECT_TRUE(s.screen->isVisibleTo(&window)) << s.state;
     }
 }
 
