@@ -11,10 +11,9 @@ class QWidget;
 class ScreenStack
 {
 public:
-    // The window's members the stack uses, in the order of the screen table:
-    // every stacked screen with its index, which the stack sets (the card
-    // terminal's and the modules' it only reads), the stack itself and the
-    // status bar under it.
+    // The window's members the stack uses: every stacked screen with its
+    // index, which the stack sets (the card terminal's and the modules' it
+    // only reads), the stack itself and the status bar under it.
     struct Parts
     {
         QStackedLayout *const &stack;

@@ -1,7 +1,9 @@
 #pragma once
 
 // The types of the main window's members that its screen families are
-// handed; each family declares its own set of them.
+// handed; each family declares its own set of them, as references to the
+// window's members. A member must be handed to a part of exactly its type:
+// a read-only part (`T *const &`) would bind to a converted copy and dangle.
 
 #include "engine/cashwindow.h"
 
