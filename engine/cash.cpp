@@ -47,7 +47,7 @@ Cash::Cash(QObject *parent)
       registration_(frame_, sale_, *receipt_, cashControl_, exchange_,
                     {catalogue_, favoritesStore_, saleRestrictions_, docNumber_, shift_, returnedGoods_},
                     {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardPayment_},
-                    {login_, shiftReports_, moduleHooks_}, {[this] { emit codeAdded(); }}),
+                    {login_, printerStatus_, moduleHooks_}, {[this] { emit codeAdded(); }}),
       payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, registration_,
                close_, shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
                moduleHooks_),
@@ -55,11 +55,11 @@ Cash::Cash(QObject *parent)
                moduleHooks_, [this](BookingStep step) { bookingStepDone(step); }),
       close_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_,
              {cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_, cardPayment_, shift_,
-              docNumber_},
+              docNumber_, printerStatus_},
              {registration_, payment_, booking_, shiftReports_, dataActivation_, moduleHooks_}),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
                     spaceChecker_, modeGuard_, salesStorage_, exchange_, moduleHooks_, cashControl_, cardPayment_, payment_,
-                    close_, registration_, userStorage),
+                    printerStatus_, userStorage),
       loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_, moduleHooks_),
       servicePaymentSteps_(frame_, sale_, *receipt_, fiscalPrinter_, arifmetika_, registration_, payment_,
                            shift_, moduleHooks_),
@@ -89,7 +89,8 @@ Cash::Cash(QObject *parent)
                  validateChequeInput_, chequeLinesNumShow_, chequeFooterShow_, chequeMoveFooterUp_,
                  refLinesNumShow_, refFooterShow_, refMoveFooterUp_, disableXmlReport_,
                  executableHash_},
-                {shiftReports_, payment_, booking_, dataActivation_, deviceInput_, registration_, close_, login_},
+                {shiftReports_, payment_, booking_, dataActivation_, deviceInput_, registration_, close_, login_,
+                 printerStatus_},
                 {servicePaymentSteps_, manzanaSteps_, loyaltySteps_, loymaxSteps_, supraSteps_, egaisSteps_,
                  velmoraSteps_, moduleHooks_},
                 [this](SettingsReader::Wiring what) { connectAtStartUp(what); })
@@ -100,6 +101,7 @@ Cash::Cash(QObject *parent)
                                footerMapper_, referenceModel_, referenceProxyModel_});
 
     composeModuleHooks();
+    composePrinterStatusListeners();
     login_.setListener({[this](const QString &code) { registration_.setScannedCode(code); },
                         [this] { registration_.resetQuantityEntry(); },
                         [this] {
@@ -416,7 +418,7 @@ void Cash::resetEmptyReceiptView()
 
 void Cash::clearCashTotalsCache()
 {
-    shiftReports_.cashTotals().clearReadFlags();
+    printerStatus_.cashTotals().clearReadFlags();
 }
 
 void Cash::startLoyaltyCardRequests() { loyaltySteps_.startLoyaltyCardRequests(); }
@@ -667,16 +669,16 @@ void Cash::slotClearCheque(int error) { close_.slotClearCheque(error); }
 
 bool Cash::checkShiftBeforeReceipt(bool *zRecommendedOut)
 {
-    return shiftReports_.checkShiftBeforeReceipt(zRecommendedOut);
+    return printerStatus_.checkShiftBeforeReceipt(zRecommendedOut);
 }
-void Cash::showZReportRequiredMessage() { shiftReports_.showZReportRequiredMessage(); }
+void Cash::showZReportRequiredMessage() { printerStatus_.showZReportRequiredMessage(); }
 bool Cash::onStartNewShift(const QString &shiftId) { return shiftReports_.onStartNewShift(shiftId); }
-void Cash::queryPrinterStatus() { shiftReports_.queryPrinterStatus(); }
-void Cash::slotPrinterStatusReceived(int code) { shiftReports_.slotPrinterStatusReceived(code); }
-void Cash::showPrinterNotReadyMessage(const QString &text) { shiftReports_.showPrinterNotReadyMessage(text); }
-void Cash::showFiscalNotReadyMessage() { shiftReports_.showFiscalNotReadyMessage(); }
-bool Cash::validateDocNumber(bool repair) { return shiftReports_.validateDocNumber(repair); }
-bool Cash::slotSyncFiscalPrinterTime() { return shiftReports_.slotSyncFiscalPrinterTime(); }
+void Cash::queryPrinterStatus() { printerStatus_.queryPrinterStatus(); }
+void Cash::slotPrinterStatusReceived(int code) { printerStatus_.slotPrinterStatusReceived(code); }
+void Cash::showPrinterNotReadyMessage(const QString &text) { printerStatus_.showPrinterNotReadyMessage(text); }
+void Cash::showFiscalNotReadyMessage() { printerStatus_.showFiscalNotReadyMessage(); }
+bool Cash::validateDocNumber(bool repair) { return printerStatus_.validateDocNumber(repair); }
+bool Cash::slotSyncFiscalPrinterTime() { return printerStatus_.slotSyncFiscalPrinterTime(); }
 void Cash::printZreportDone() { shiftReports_.printZreportDone(); }
 void Cash::finishPrepareReports(int errors) { shiftReports_.finishPrepareReports(errors); }
 void Cash::finishGetFiscalRange(int errors) { shiftReports_.finishGetFiscalRange(errors); }
@@ -704,7 +706,8 @@ void Cash::connectAtStartUp(SettingsReader::Wiring what)
     using Wiring = SettingsReader::Wiring;
     switch (what) {
     case Wiring::FiscalPrinter:
-        connect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, this, &Cash::showPrinterNotReadyMessage);
+        connect(&fiscalPrinter_, &FiscalPrinter::setPrinterNotReadyMsg, this,
+                [this](const QString &text) { printerStatus_.showPrinterNotReadyMessage(text); });
         connect(&fiscalPrinter_, &FiscalPrinter::cancelReceiptDone, this, &Cash::cancelReceiptDone);
         connect(&fiscalPrinter_, &FiscalPrinter::endReceiptDone, this, &Cash::endReceiptDone);
         connect(&fiscalPrinter_, &FiscalPrinter::printZreportDone, this, &Cash::printZreportDone);

@@ -33,6 +33,7 @@
 #include "engine/modules/velmorasteps.h"
 #include "engine/modulehooks.h"
 #include "engine/paymententry.h"
+#include "engine/printerstatus.h"
 #include "engine/receiptbooking.h"
 #include "engine/receiptclose.h"
 #include "engine/shiftreports.h"
@@ -105,8 +106,9 @@ class ReferenceProxyModel;
 // the sale's modes, the printer-operation convention) and owns one area per
 // kind of work, each holding the state of its operations: SettingsReader
 // (start-up), Registration, PaymentEntry, ReceiptClose, ShiftReports,
-// DataActivation and ModuleHooks. Every operation keeps its declaration
-// here, grouped by the area that does its work, and forwards to it.
+// DataActivation and ModuleHooks, over the desk's services (PrinterStatus).
+// Every operation keeps its declaration here, grouped by the area that does
+// its work, and forwards to it.
 class Cash : public QObject, public CashControllerEngine
 {
     Q_OBJECT
@@ -253,7 +255,7 @@ public:
     void fixAlcoholMarks(bool receiptClosed);
     QString loymaxDiscountText() const;
 
-    // --- ShiftReports: the shift, the printer status and clock, reports and cash movements ---
+    // --- PrinterStatus and ShiftReports: the printer status and clock, the shift, reports and cash movements ---
     bool checkShiftBeforeReceipt(bool *zRecommended);
     void showZReportRequiredMessage();
     bool onStartNewShift(const QString &shiftId);
@@ -261,7 +263,7 @@ public:
     bool validateDocNumber(bool repair);
     void showFiscalNotReadyMessage();
     void fillReportPayments(ReportDocument *report);
-    RegisterCache &cashTotals() { return shiftReports_.cashTotals(); }
+    RegisterCache &cashTotals() { return printerStatus_.cashTotals(); }
     bool processXreport();
     bool processZreport();
     void processZreportDone();
@@ -528,7 +530,7 @@ public slots:
     void slotClearCheque(int error);
     void slotSetCustomerAddress(const QString &address);
 
-    // --- ShiftReports ---
+    // --- PrinterStatus and ShiftReports ---
     bool slotSyncFiscalPrinterTime();
     void slotPrinterStatusReceived(int code);
     void showPrinterNotReadyMessage(const QString &text);
@@ -597,6 +599,8 @@ private:
 
     // The modules' adapters of the shared hooks, in the module order.
     void composeModuleHooks();
+    // Who hears the printer's status, in the order they are told.
+    void composePrinterStatusListeners();
     // A start-up step's connections to the engine's slots.
     void connectAtStartUp(SettingsReader::Wiring what);
 
@@ -702,6 +706,9 @@ private:
     ReturnedGoods returnedGoods_;
     SpaceChecker spaceChecker_;
 
+    // The desk's services below the areas.
+    PrinterStatus printerStatus_{frame_, sale_, *receipt_, fiscalPrinter_,
+                                 {shift_, docNumber_, docStorage_, salesStorage_, modeGuard_, exchange_}};
     // The areas of the engine, each with the state of its operations.
     Registration registration_;
     PaymentEntry payment_;

@@ -65,7 +65,8 @@ ReceiptClose::ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, R
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
       cashControl_(desk.cashControl), lineDisplay_(desk.lineDisplay), saleRestrictions_(desk.saleRestrictions),
       exchange_(desk.exchange), modeGuard_(desk.modeGuard), salesStorage_(desk.salesStorage),
-      cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber), registration_(areas.registration),
+      cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber),
+      printerStatus_(desk.printerStatus), registration_(areas.registration),
       payment_(areas.payment),
       booking_(areas.booking), shiftReports_(areas.shiftReports), dataActivation_(areas.dataActivation),
       moduleHooks_(areas.moduleHooks)
@@ -267,13 +268,13 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
         closePayments_ = payments;
         closeAfterResolution_ = true;
         sale_.setCloseResolutionPending(true);
-        shiftReports_.queryPrinterStatus();
+        printerStatus_.queryPrinterStatus();
         return;
     }
     // The printer still runs a list (a status query after a message, say):
     // the close could not start, and the cashier is told so.
     if (fiscalPrinter_.isRunning()) {
-        shiftReports_.showFiscalNotReadyMessage();
+        printerStatus_.showFiscalNotReadyMessage();
         return;
     }
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
@@ -387,7 +388,7 @@ void ReceiptClose::handReceiptToModules()
 void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
 {
     fiscalPrinter_.finishProgress();
-    shiftReports_.cashTotals().clearReadFlags();
+    printerStatus_.cashTotals().clearReadFlags();
     registration_.clearEntryLine();
     logMessage(QStringLiteral("CashUniqdoc"), LOG_DEBG, QStringLiteral("DOC = %1").arg(docNumber_.toString()),
                QStringLiteral("Cash::endReceiptDone"));
@@ -427,7 +428,7 @@ void ReceiptClose::processingRecEnd()
     if (!alreadyBooked) {
         moduleHooks_.bookingReceipt();
         reportReceiptMarks(false);
-        shiftReports_.validateDocNumber(false);
+        printerStatus_.validateDocNumber(false);
         const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
         // The device has counted the receipt: its number is the one the
         // device had next when the receipt was queued, or after a restart
@@ -457,7 +458,7 @@ void ReceiptClose::processingRecEnd()
         bookingCopy_ = BookingCopy::Queued;
     receipt_.commitToSales(&salesStorage_);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN, QStringLiteral("****RESET****"), source);
-    shiftReports_.cashTotals() = RegisterCache();
+    printerStatus_.cashTotals() = RegisterCache();
     fiscalPrinter_.finishProgress();
 }
 
@@ -549,6 +550,26 @@ void ReceiptClose::resolveInterruptedClose()
         closeAfterResolution_ = false;
         processCloseCheque(closePayments_);
     }
+}
+
+PrinterStatus::Listener ReceiptClose::printerStatusListener()
+{
+    PrinterStatus::Listener listener;
+    listener.answerRead = [this] { resolveInterruptedClose(); };
+    listener.takesNotReady = [this](const QString &text) {
+        if (!takesNotReadyMessage())
+            return false;
+        slotAnnulationFiscalError(text);
+        return true;
+    };
+    return listener;
+}
+
+PrinterStatus::Listener ReceiptClose::countedVoidListener()
+{
+    PrinterStatus::Listener listener;
+    listener.answerRead = [this] { resolveCountedVoid(); };
+    return listener;
 }
 
 bool ReceiptClose::isCloseCountedByDevice() const
@@ -712,6 +733,17 @@ void ReceiptClose::bookCountedVoid(const CountedDocumentRecord::Entry &noted)
     finishChequeVoid(0);
 }
 
+void ReceiptClose::resolveCountedVoid()
+{
+    CountedDocumentRecord &record = shiftReports_.countedDocument();
+    CountedDocumentRecord::Entry noted;
+    if (record.entry().kind != CountedDocumentRecord::ReceiptVoid
+        || !shiftReports_.countedByDevice(isVoidRunning(), noted))
+        return;
+    bookCountedVoid(noted);
+    record.clear();
+}
+
 bool ReceiptClose::canChequeVoid()
 {
     if (receipt_.itemCount() == 0)
@@ -753,7 +785,7 @@ bool ReceiptClose::processReceiptVoid()
     }
     if (fiscalPrinter_.isRunning()) {
         modeGuard_.setPassive();
-        shiftReports_.showFiscalNotReadyMessage();
+        printerStatus_.showFiscalNotReadyMessage();
         return false;
     }
     if (!receipt_.cancelCheque(&fiscalPrinter_)) {
@@ -858,7 +890,7 @@ bool ReceiptClose::processingRecVoid(bool cashVoid)
     if (receipt.itemCount() == 0)
         return false;
     reportReceiptMarks(true);
-    shiftReports_.validateDocNumber(false);
+    printerStatus_.validateDocNumber(false);
     const int fiscalCounter = fiscalPrinter_.getCounterValue() + 1;
     const unsigned own = docNumber_.value();
     const CashierRecord &voiding = sale_.cashier().cashier();

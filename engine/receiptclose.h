@@ -3,6 +3,7 @@
 #include "cashcontrol/cashcontrol.h"
 #include "core/cashcurrency.h"
 #include "engine/printerrun.h"
+#include "engine/printerstatus.h"
 #include "receipt/counteddocumentrecord.h"
 #include "receipt/paymentset.h"
 
@@ -53,6 +54,7 @@ public:
         CardPayment &cardPayment;
         Shift &shift;
         ShiftDocNumber &docNumber;
+        PrinterStatus &printerStatus;
     };
     // The other areas the close hands work to.
     struct Areas
@@ -87,6 +89,13 @@ public:
     void bookClosedReceipt(bool fromPrinter = false, bool noCash = false);
     // Device counter at the hand-over of a close, read back after a restart.
     void resolveInterruptedClose();
+    // The close's part in the printer's status: the close a stop interrupted
+    // is resolved at each answer, and the void that falls back to software
+    // takes the not-ready message.
+    PrinterStatus::Listener printerStatusListener();
+    // The void noted before a stop is resolved at each answer, after the
+    // shift's other noted documents.
+    PrinterStatus::Listener countedVoidListener();
     // The receipt whose close failed on the printer was counted by the
     // register all the same (known at once on ESC/POS).
     bool isCloseCountedByDevice() const;
@@ -112,6 +121,9 @@ public:
     // A void the device counted before a stop: the restored receipt ends
     // as voided, booked once.
     void bookCountedVoid(const CountedDocumentRecord::Entry &noted);
+    // The device answered: a noted void it counted is booked, one it did
+    // not is dropped; nothing while the void's own list runs.
+    void resolveCountedVoid();
     bool isVoidRunning() const { return voidRun_.isWaiting(); }
     bool canChequeVoid();
     void confirmVoidAnswer(int answer);
@@ -181,6 +193,7 @@ private:
     CardPayment &cardPayment_;
     Shift &shift_;
     ShiftDocNumber &docNumber_;
+    PrinterStatus &printerStatus_;
     Registration &registration_;
     PaymentEntry &payment_;
     ReceiptBooking &booking_;

@@ -27,7 +27,6 @@
 #include "engine/modulehooks.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
-#include "engine/shiftreports.h"
 #include "exchange/exchangemodule.h"
 #include "exchange/markreceiptinfo.h"
 #include "fiscal/fiscalprinter.h"
@@ -101,7 +100,7 @@ Registration::Registration(DeskFrame &frame, SaleState &sale, Receipt &receipt, 
       docNumber_(stores.docNumber), shift_(stores.shift), returnedGoods_(stores.returnedGoods),
       fiscalPrinter_(devices.fiscalPrinter), scanner_(devices.scanner), lineDisplay_(devices.lineDisplay),
       weightMachine_(devices.weightMachine), cardPayment_(devices.cardPayment), login_(areas.login),
-      shiftReports_(areas.shiftReports), moduleHooks_(areas.moduleHooks),
+      printerStatus_(areas.printerStatus), moduleHooks_(areas.moduleHooks),
       calls_(std::move(calls))
 {
 }
@@ -498,7 +497,7 @@ bool Registration::preRegisterChecks(bool fromServiceScreen)
                                   + shiftCashier.name);
             return false;
         }
-        if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
+        if (!printerStatus_.checkShiftBeforeReceipt(nullptr))
             return false;
         // A new receipt starts without the module requests of the last one.
         moduleHooks_.startReceipt();
@@ -1307,6 +1306,14 @@ void Registration::abandonPrinterMarkCheck()
     passOnNextCode();
 }
 
+PrinterStatus::Listener Registration::printerStatusListener()
+{
+    PrinterStatus::Listener listener;
+    listener.queried = [this] { passOnNextCode(); };
+    listener.notReady = [this] { abandonPrinterMarkCheck(); };
+    return listener;
+}
+
 void Registration::setSaleReturnPrice(const Currency &price)
 {
     frame_.window().processEvent(CashController::CE_EXIT);
@@ -1667,7 +1674,7 @@ void Registration::showReceiptCheckRefusal()
                              {{1, true, QStringLiteral("Да"), QStringLiteral("Подтвердить")},
                               {2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}},
                              [this](bool accepted) {
-                                 shiftReports_.queryPrinterStatus();
+                                 printerStatus_.queryPrinterStatus();
                                  if (accepted)
                                      tryRegisterChequeItem();
                                  else

@@ -4,6 +4,7 @@
 #include "core/cashquantity.h"
 #include "engine/delayedregitem.h"
 #include "engine/printerrun.h"
+#include "engine/printerstatus.h"
 #include "receipt/goodscatalogue.h"
 #include "receipt/receiptitem.h"
 #include "receipt/scannedcode.h"
@@ -38,7 +39,6 @@ class SaleState;
 class Scanner;
 class Shift;
 class ShiftDocNumber;
-class ShiftReports;
 class WeightMachine;
 namespace exchange {
 class Module;
@@ -75,11 +75,11 @@ public:
         WeightMachine &weightMachine;
         const CardPayment &cardPayment;
     };
-    // The other areas the road asks.
+    // The other areas and the desk's services the road asks.
     struct Areas
     {
         Login &login;
-        ShiftReports &shiftReports;
+        PrinterStatus &printerStatus;
         ModuleHooks &moduleHooks;
     };
     // What is still the engine's own work.
@@ -185,6 +185,9 @@ public:
     // The printer failed or is not ready: a mark check or accept under way
     // leaves its screen and registers nothing.
     void abandonPrinterMarkCheck();
+    // The road's part in the printer's status: a status query lets a
+    // waiting code go on, a not-ready message abandons the mark check.
+    PrinterStatus::Listener printerStatusListener();
 
     bool isPending() const { return !delayedRegItem_.isEmpty(); }
     const DelayedRegItem &delayedRegItem() const { return delayedRegItem_; }
@@ -250,7 +253,7 @@ private:
     WeightMachine &weightMachine_;
     const CardPayment &cardPayment_;
     Login &login_;
-    ShiftReports &shiftReports_;
+    PrinterStatus &printerStatus_;
     ModuleHooks &moduleHooks_;
     EngineCalls calls_;
     Views views_;

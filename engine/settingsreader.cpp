@@ -30,6 +30,7 @@
 #include "engine/modules/suprasteps.h"
 #include "engine/modules/velmorasteps.h"
 #include "engine/paymententry.h"
+#include "engine/printerstatus.h"
 #include "engine/receiptbooking.h"
 #include "engine/receiptclose.h"
 #include "engine/registration.h"
@@ -121,7 +122,7 @@ SettingsReader::SettingsReader(DeskFrame &frame, SaleState &sale, Receipt &recei
       referenceProxyModel_(views.referenceProxyModel), desk_(desk), shiftReports_(areas.shiftReports),
       payment_(areas.payment), booking_(areas.booking), dataActivation_(areas.dataActivation),
       deviceInput_(areas.deviceInput), registration_(areas.registration), close_(areas.close),
-      login_(areas.login), modules_(modules), connect_(std::move(connect))
+      login_(areas.login), printerStatus_(areas.printerStatus), modules_(modules), connect_(std::move(connect))
 {
 }
 
@@ -464,7 +465,7 @@ bool SettingsReader::setupDocumentStore(ConfigFile &config)
     docStorage_.setReserveReportKeepDays(
         int(qMin<quint64>(config.getUInt(reportSystem, QStringLiteral("ReserveReportKeepDays"), 14), 180)));
     connect_(Wiring::DocumentStore);
-    shiftReports_.validateDocNumber(true);
+    printerStatus_.validateDocNumber(true);
     docStorage_.startMaintenance();
     // A search of the shift's report file needs no server, so what it loads
     // always reaches the engine; only the server side waits for the setting.
@@ -502,7 +503,7 @@ bool SettingsReader::finishStartUp(ConfigFile &config)
     config.dumpToFile(QStringLiteral("current.ini"));
     close_.resumeInterruptedClose();
     shiftReports_.openCountedDocument();
-    shiftReports_.queryPrinterStatus();
+    printerStatus_.queryPrinterStatus();
     scanner_.enable();
     return true;
 }

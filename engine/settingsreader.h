@@ -41,6 +41,7 @@ class Scanner;
 class ServicePaymentSteps;
 class Shift;
 class ShiftDocNumber;
+class PrinterStatus;
 class ShiftReports;
 class SpaceChecker;
 class SupraSteps;
@@ -139,6 +140,7 @@ public:
         Registration &registration;
         ReceiptClose &close;
         Login &login;
+        PrinterStatus &printerStatus;
     };
     // The modules' engine sides, each reading its own section, and their hooks.
     struct Modules
@@ -238,6 +240,7 @@ private:
     Registration &registration_;
     ReceiptClose &close_;
     Login &login_;
+    PrinterStatus &printerStatus_;
     Modules modules_;
     std::function<void(Wiring)> connect_;
 

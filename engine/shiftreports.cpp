@@ -1,6 +1,5 @@
-// The shift and its reports: the shift check before a receipt, the printer's
-// status, clock and document numbers, the X, Z and fiscal reports and the
-// cash movements.
+// The shift and its reports: the new shift's numbering, the X, Z and fiscal
+// reports, the cash movements and the documents noted before a stop.
 
 #include "engine/shiftreports.h"
 
@@ -18,8 +17,6 @@
 #include "engine/deskframe.h"
 #include "engine/login.h"
 #include "engine/paymententry.h"
-#include "engine/receiptclose.h"
-#include "engine/registration.h"
 #include "engine/salestate.h"
 #include "engine/modulehooks.h"
 #include "engine/settingsread.h"
@@ -96,18 +93,13 @@ ShiftReports::ShiftReports(QObject &engine, DeskFrame &frame, SaleState &sale, R
                            DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
                            SalesStorage &salesStorage, exchange::Module &exchange, ModuleHooks &moduleHooks,
                            CashControl &cashControl, CardPayment &cardPayment, PaymentEntry &payment,
-                           ReceiptClose &close, Registration &registration, AuthCodeTable *const &users)
+                           PrinterStatus &printerStatus, AuthCodeTable *const &users)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
       spaceChecker_(spaceChecker), modeGuard_(modeGuard), salesStorage_(salesStorage), exchange_(exchange),
       moduleHooks_(moduleHooks), cashControl_(cashControl),
-      cardPayment_(cardPayment), payment_(payment), close_(close), registration_(registration), users_(users)
+      cardPayment_(cardPayment), payment_(payment), printerStatus_(printerStatus), users_(users),
+      cashTotals_(printerStatus.cashTotals())
 {
-}
-
-void ShiftReports::showZReportRequiredMessage()
-{
-    frame_.showStandardMessage(QStringLiteral("Внимание"),
-                              QStringLiteral("Для продолжения работы необходимо снять Z отчет"));
 }
 
 bool ShiftReports::onStartNewShift(const QString &shiftId)
@@ -120,96 +112,6 @@ bool ShiftReports::onStartNewShift(const QString &shiftId)
                    .arg(reset ? QStringLiteral("YES") : QStringLiteral("NO"), shiftId),
                QStringLiteral("Cash::onStartNewShift"));
     return reset;
-}
-
-bool ShiftReports::checkShiftBeforeReceipt(bool *zRecommendedOut)
-{
-    frame_.window().clearChequeInput();
-    bool zRecommended = false;
-    if (receipt_.itemCount() == 0) {
-        if (fiscalPrinter_.isShiftOver24h()) {
-            showZReportRequiredMessage();
-            return false;
-        }
-        const qint64 factoryNumber = fiscalPrinter_.getFactoryNumber();
-        const bool wasOpen = shift_.isOpen();
-        // False: the open shift is of another day, so its Z report comes first.
-        if (!shift_.openIfClosed(zRecommended, &salesStorage_) && fiscalPrinter_.isShiftOpen()) {
-            showZReportRequiredMessage();
-            return false;
-        }
-        // A shift counts as open only once it holds a receipt, so every
-        // shift that was not open has been opened (again) just now.
-        if (!wasOpen) {
-            logMessage(kCategory, LOG_DEBG,
-                       QStringLiteral("Установка заводского номера ФР смены: %1").arg(factoryNumber),
-                       QStringLiteral("Cash::checkShiftBeforeReceipt"));
-            shift_.setPrinterFactoryNumber(qint32(factoryNumber));
-        }
-        const QString shiftId = shift_.shiftId();
-        docNumber_.setDateText(shiftId);
-        validateDocNumber(false);
-        if (sale_.operation() != OT_RETURN)
-            shift_.setCashier(sale_.cashier().cashier());
-        receipt_.setDocumentNumber(int(docNumber_.value()));
-        receipt_.setShiftId(shiftId);
-        receipt_.setCashier(sale_.cashier().cashier(), sale_.cashierEntry().name);
-        fiscalPrinter_.finishProgress();
-        slotSyncFiscalPrinterTime();
-    }
-    if (zRecommendedOut)
-        *zRecommendedOut = zRecommended;
-    if (zRecommended)
-        frame_.window().setStatusTopText(QStringLiteral("Рекомендуется снять Z отчет"), -1);
-    return true;
-}
-
-void ShiftReports::queryPrinterStatus()
-{
-    // The window asks for the status whenever a message screen closes and
-    // at every login: the moment a code held back by that screen may go on.
-    registration_.passOnNextCode();
-    if (!fiscalPrinter_.getPrinterReady()) {
-        fiscalPrinter_.clearTasks();
-        return;
-    }
-    sale_.setPrinterBusy(false);
-    statusRun_.start(PrinterRun::Now);
-}
-
-void ShiftReports::slotPrinterStatusReceived(int code)
-{
-    Q_UNUSED(code)
-    statusRun_.drop();
-    moduleHooks_.printerStatusReceived();
-    shift_.setShiftNumber(fiscalPrinter_.getShiftCounter() + 1);
-    shift_.setDocumentNumber(fiscalPrinter_.nextDocumentNumber());
-    exchange_.setFiscalDriveNumber(
-        QString::number(fiscalPrinter_.getFactoryNumber()).rightJustified(16, QLatin1Char('0')));
-    const QStringList parts = fiscalPrinter_.lastErrorText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!parts.isEmpty())
-        frame_.window().setStatusTopText(parts.first(), -1);
-    close_.resolveInterruptedClose();
-    resolveCountedDocument();
-}
-
-void ShiftReports::showPrinterNotReadyMessage(const QString &text)
-{
-    if (close_.takesNotReadyMessage()) {
-        close_.slotAnnulationFiscalError(text);
-        return;
-    }
-    PrinterRun::abandonAll(fiscalPrinter_);
-    // The list was dropped: nothing prints any more.
-    sale_.setPrinterBusy(false);
-    logMessage(QStringLiteral("CashModeGuard"), LOG_INFO, QString(),
-               QStringLiteral("Cash::showPrinterNotReadyMessage"));
-    modeGuard_.setPassive();
-    fiscalPrinter_.clearTasks();
-    receipt_.reloadFormatterScript();
-    // First, so that the message shows over the receipt screen.
-    registration_.abandonPrinterMarkCheck();
-    frame_.showStandardMessage(QStringLiteral("Внимание"), QStringLiteral("Принтер не готов\n") + text);
 }
 
 bool ShiftReports::openDrawer()
@@ -270,49 +172,6 @@ bool ShiftReports::verifyKktDocnum()
     logMessage(kCategory, LOG_DEBG, text, QStringLiteral("Cash::verifyKktDocnum"));
     receipt_.setDocNumberMismatch(true);
     return false;
-}
-
-void ShiftReports::showFiscalNotReadyMessage()
-{
-    frame_.showStandardMessage(QStringLiteral("Внимание"),
-                              QStringLiteral("Дождитесь завершения работы фискального регистратора"));
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("Some action from user, when fiscal printer is working"),
-               QStringLiteral("Cash::showFiscalNotReadyMessage"));
-}
-
-bool ShiftReports::validateDocNumber(bool repair)
-{
-    const qint64 lowest = docStorage_.nextDocumentNumber();
-    const qint64 current = docNumber_.value();
-    if (current >= lowest)
-        return true;
-    const QString category = QStringLiteral("CashUniqdoc");
-    if (repair) {
-        logMessage(category, LOG_ERRR,
-                   QStringLiteral("Document wrong value [%1], set value from docstorage [%2]").arg(current).arg(lowest),
-                   QStringLiteral("Cash::validateDocNumber"));
-        docNumber_.setValue(unsigned(lowest));
-    } else {
-        logMessage(
-            category, LOG_ERRR,
-            QStringLiteral("Document value [%1] is less than value from docstorage [%2]").arg(current).arg(lowest),
-            QStringLiteral("Cash::validateDocNumber"));
-    }
-    return false;
-}
-
-bool ShiftReports::slotSyncFiscalPrinterTime()
-{
-    if (shift_.isOpen() || fiscalPrinter_.isShiftOpen() || fiscalPrinter_.isShiftOver24h())
-        return false;
-    const QDateTime now = QDateTime::currentDateTime();
-    const bool queued = fiscalPrinter_.setTime(now.time()) && fiscalPrinter_.setDate(now.date());
-    if (!queued) {
-        fiscalPrinter_.clearTasks();
-        return false;
-    }
-    sale_.setPrinterBusy(false);
-    return fiscalPrinter_.startTasks();
 }
 
 // --- the texts printed around the fiscal documents ---
@@ -413,7 +272,7 @@ bool ShiftReports::processXreport()
     if (!modeGuard_.isPassive() || !login_.checkNoOpenDocument(kXReportRight) || !login_.checkOperationRights(kXReportRight))
         return false;
     startDayAfterZ();
-    validateDocNumber(false);
+    printerStatus_.validateDocNumber(false);
     const int d = int(docNumber_.value());
     const CashierRecord &op = sale_.cashier().cashier();
     bool ok = queueShiftReads(d);
@@ -441,7 +300,7 @@ void ShiftReports::finishXreport(int errors)
     sale_.setPrinterBusy(false);
     logMessage(kGuardCategory, LOG_INFO, QString(), source);
     modeGuard_.setPassive();
-    validateDocNumber(false);
+    printerStatus_.validateDocNumber(false);
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_WARN,
                QStringLiteral("X:%1:%2:%3").arg(cashTotals_.salesTotal().toString(), cashTotals_.discountTotal.toString(),
                                                 cashTotals_.refundTotal().toString()),
@@ -464,7 +323,7 @@ bool ShiftReports::processZreport()
     if (!modeGuard_.isPassive() || !login_.checkNoOpenDocument(kZReportRight) || !login_.checkOperationRights(kZReportRight))
         return false;
     startDayAfterZ();
-    validateDocNumber(false);
+    printerStatus_.validateDocNumber(false);
     const int d = int(docNumber_.value());
     logMessage(QStringLiteral("CASH_TOT_FINDER"), LOG_CRIT,
                QStringLiteral("+++++++++TEST IF CAN RESET TOTALIZERS HERE+++++++++"), source);
@@ -539,7 +398,7 @@ void ShiftReports::finishZreport(int errors)
     if (syncTimeWithServer_)
         exchange_.syncTimeNow();
     else
-        slotSyncFiscalPrinterTime();
+        printerStatus_.slotSyncFiscalPrinterTime();
     if (payment_.payJournalUploadOnZreport()) {
         payment_.setCardOperationMode(PaymentEntry::MD_CLOSEDAY);
         // Kept as built: the day close runs on payment type 1's terminal.
@@ -567,7 +426,7 @@ void ShiftReports::processZreportDone()
     // The sessions are the shift's: read before the shift closes.
     const QList<CashierSession> sessions = shift_.sessions();
     shift_.registerZReport(cashTotals_.salesTotal(), &salesStorage_);
-    validateDocNumber(false);
+    printerStatus_.validateDocNumber(false);
     const CashierRecord &op = sale_.cashier().cashier();
     const int shiftNumber = fiscalPrinter_.getShiftCounter() + 1;
     journalZReport(int(docNumber_.value()), op.id, op.name, shiftCashier.id, shiftCashier.name, shiftNumber,
@@ -816,7 +675,7 @@ bool ShiftReports::processCashMovement(bool cashIn, const CashCurrency &amount)
     if (amount.value() == 0)
         return false;
     if (sale_.isPrinterBusy()) {
-        showFiscalNotReadyMessage();
+        printerStatus_.showFiscalNotReadyMessage();
         return false;
     }
     startDayAfterZ();
@@ -898,7 +757,7 @@ void ShiftReports::bookCashMovement(const CountedDocumentRecord::Entry &noted, c
         cashControl_.notifyCashOut(context, amount.toString(), due.toString());
         shift_.registerCashOut(amount);
     }
-    validateDocNumber(false);
+    printerStatus_.validateDocNumber(false);
     auto *document = new CashInOutDocument(shift_.shiftId(), sale_.cashNumber(), int(docNumber_.value()),
                                            noted.deviceNextNumber, cashIn ? kCashInType : kCashOutType,
                                            fiscalPrinter_.factoryNumberText(), QDateTime::currentDateTime(),
@@ -942,16 +801,16 @@ bool ShiftReports::noteCountedDocument(CountedDocumentRecord::Kind kind, const C
     return countedDocument_.note(entry);
 }
 
-void ShiftReports::resolveCountedDocument()
+bool ShiftReports::countedByDevice(bool voidRunning, CountedDocumentRecord::Entry &noted)
 {
     if (!countedDocument_.hasEntry() || !fiscalPrinter_.driver())
-        return;
+        return false;
     // The document's own list is still out: its end books it.
     if (cashInRun_.isWaiting() || cashOutRun_.isWaiting() || zReportRun_.isWaiting()
-        || fiscalPrinter_.isConditionalRunning() || close_.isVoidRunning())
-        return;
+        || fiscalPrinter_.isConditionalRunning() || voidRunning)
+        return false;
     const QString source = QStringLiteral("Cash::resolveCountedDocument");
-    const CountedDocumentRecord::Entry noted = countedDocument_.entry();
+    noted = countedDocument_.entry();
     const int counter = fiscalPrinter_.getDocumentCounter();
     const bool counted = ClosedReceiptRecord::counterMovedOn(counter, noted.deviceDocumentCounter)
                          || (noted.kind == CountedDocumentRecord::ReceiptVoid && noted.deviceVoidCount >= 0
@@ -965,10 +824,17 @@ void ShiftReports::resolveCountedDocument()
                    .arg(noted.deviceDocumentCounter)
                    .arg(counted ? QStringLiteral("booked") : QStringLiteral("dropped")),
                source);
-    if (!counted) {
+    if (!counted)
         countedDocument_.clear();
+    return counted;
+}
+
+void ShiftReports::resolveCountedDocument()
+{
+    CountedDocumentRecord::Entry noted;
+    // The void's list is the close's, and so is its booking.
+    if (countedDocument_.entry().kind == CountedDocumentRecord::ReceiptVoid || !countedByDevice(false, noted))
         return;
-    }
     switch (noted.kind) {
     case CountedDocumentRecord::CashIn:
     case CountedDocumentRecord::CashOut:
@@ -979,12 +845,17 @@ void ShiftReports::resolveCountedDocument()
         bookCountedZReport(noted);
         break;
     case CountedDocumentRecord::ReceiptVoid:
-        close_.bookCountedVoid(noted);
-        break;
     case CountedDocumentRecord::NoDocument:
         break;
     }
     countedDocument_.clear();
+}
+
+PrinterStatus::Listener ShiftReports::printerStatusListener()
+{
+    PrinterStatus::Listener listener;
+    listener.answerRead = [this] { resolveCountedDocument(); };
+    return listener;
 }
 
 void ShiftReports::finishCashIn(int errors)

@@ -3,6 +3,7 @@
 #include "cashcontrol/cashcontrol.h"
 #include "core/cashierrecord.h"
 #include "engine/printerrun.h"
+#include "engine/printerstatus.h"
 #include "fiscal/registercache.h"
 #include "receipt/counteddocumentrecord.h"
 
@@ -17,8 +18,6 @@ class Login;
 class PaymentEntry;
 class QObject;
 class Receipt;
-class ReceiptClose;
-class Registration;
 class SaleState;
 class DocumentStorage;
 class FiscalPrinter;
@@ -34,10 +33,10 @@ namespace exchange {
 class Module;
 }
 
-// The shift and the printer's view of it: the shift check before the first
-// item, the status answer, the printer clock and the document numbers, the
-// X, Z and fiscal reports and the cash movements, with the cash totals they
-// read from the printer.
+// The shift and its documents: the new shift's numbering, the X, Z and
+// fiscal reports, the cash movements and the documents handed to the
+// printer before a stop, with the cash totals they read from the printer
+// (held by the printer's status).
 class ShiftReports
 {
 public:
@@ -60,23 +59,21 @@ public:
                  FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber, DocumentStorage &docStorage,
                  SpaceChecker &spaceChecker, CashModeGuard &modeGuard, SalesStorage &salesStorage,
                  exchange::Module &exchange, ModuleHooks &moduleHooks, CashControl &cashControl, CardPayment &cardPayment,
-                 PaymentEntry &payment, ReceiptClose &close, Registration &registration, AuthCodeTable *const &users);
+                 PaymentEntry &payment, PrinterStatus &printerStatus, AuthCodeTable *const &users);
 
-    // --- the shift before a receipt ---
-    bool checkShiftBeforeReceipt(bool *zRecommendedOut);
-    void showZReportRequiredMessage();
+    // --- the shift ---
+    // The printer status's shift check before a receipt, and its cash
+    // totals below, for the payment entry, which asks them here.
+    bool checkShiftBeforeReceipt(bool *zRecommendedOut)
+    {
+        return printerStatus_.checkShiftBeforeReceipt(zRecommendedOut);
+    }
     bool onStartNewShift(const QString &shiftId);
 
-    // --- printer status, clock and document numbers ---
-    void queryPrinterStatus();
-    void slotPrinterStatusReceived(int code);
-    void showPrinterNotReadyMessage(const QString &text);
-    void showFiscalNotReadyMessage();
-    bool validateDocNumber(bool repair);
+    // --- the device's document counter, the drawer and the beep ---
     bool verifyKktDocnum();
     bool openDrawer();
     void printerBeep();
-    bool slotSyncFiscalPrinterTime();
 
     // --- the document handed to the printer before a stop or a failure ---
     // Opens the record beside the receipt's close record, at start-up.
@@ -87,7 +84,14 @@ public:
                              const QString &receiptUuid = QString());
     // The device answered: a noted document it counted is booked once, one
     // it did not is dropped. Nothing while the document's own list runs.
+    // A receipt's void is left to the close.
     void resolveCountedDocument();
+    // The noted document once the device has answered and no list that
+    // books it is out (voidRunning: the void's own list): true, with the
+    // entry, when the device counted it; one it did not count is dropped.
+    bool countedByDevice(bool voidRunning, CountedDocumentRecord::Entry &noted);
+    // The counted documents are resolved at each status answer.
+    PrinterStatus::Listener printerStatusListener();
     CountedDocumentRecord &countedDocument() { return countedDocument_; }
 
     // --- X, Z and fiscal reports, cash in and cash out ---
@@ -115,7 +119,7 @@ public:
     void finishCashOut(int errors);
     void fillReportPayments(ReportDocument *report);
 
-    RegisterCache &cashTotals() { return cashTotals_; }
+    RegisterCache &cashTotals() { return printerStatus_.cashTotals(); }
     const ShiftSettings &shiftSettings() const { return shiftSettings_; }
 
     // --- settings, read at start-up, each at its step ---
@@ -187,8 +191,7 @@ private:
     CashControl &cashControl_;
     CardPayment &cardPayment_;
     PaymentEntry &payment_;
-    ReceiptClose &close_;
-    Registration &registration_;
+    PrinterStatus &printerStatus_;
     AuthCodeTable *const &users_;
 
     int taxPassword_ = 0;
@@ -212,12 +215,11 @@ private:
     // A Z report was started and is not booked yet: every printed Z is
     // booked once, whether the engine's shift held receipts or not.
     bool zInProgress_ = false;
-    RegisterCache cashTotals_;
+    RegisterCache &cashTotals_;
     ShiftSettings shiftSettings_;
     CountedDocumentRecord countedDocument_;
 
     // The printer operations, each with its finish.
-    PrinterRun statusRun_{fiscalPrinter_, [this](int errors) { slotPrinterStatusReceived(errors); }};
     PrinterRun reportsCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareReports(errors); }};
     PrinterRun cashOutCashRun_{fiscalPrinter_, [this](int errors) { finishPrepareCashOut(errors); }};
     PrinterRun fiscalReportRun_{fiscalPrinter_, [this](int errors) { finishFiscalReport(errors); }};

@@ -4,8 +4,8 @@
 
 #include "engine/printerrun.h"
 
-#include "fiscal/escpos/fiscal.h"
 #include "fiscal/fiscalprinter.h"
+#include "support/testescpos.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +22,7 @@ class PrinterRunTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        printer.setDriverCreator(QStringLiteral("ESCPOS"), [](bool debug, const QString &fiscal, const QString &own) {
-            return static_cast<AbstractFiscal *>(new escpos::Fiscal(debug, fiscal, own));
-        });
-        ASSERT_TRUE(printer.init(QStringLiteral("ESCPOS"), QStringLiteral("TEST"), dir.file(QStringLiteral("printer.prn")),
-                                 115200, false, dir.path()));
+        ASSERT_TRUE(openTestEscposPrinter(printer, dir.file(QStringLiteral("printer.prn")), dir.path()));
     }
     // Queues one task and waits for the end of the list started with it (not
     // on the signal: abandoning an operation drops every receiver of it).
