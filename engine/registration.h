@@ -14,7 +14,7 @@
 
 #include <functional>
 
-class CardPayment;
+class CardSession;
 class CashControl;
 class CashItemQueue;
 class ChequeHeaderModel;
@@ -73,7 +73,8 @@ public:
         Scanner &scanner;
         LineDisplayHolder &lineDisplay;
         WeightMachine &weightMachine;
-        const CardPayment &cardPayment;
+        // Whether a card operation runs.
+        const CardSession &cardSession;
     };
     // The other areas the road asks.
     struct Areas
@@ -248,7 +249,7 @@ private:
     Scanner &scanner_;
     LineDisplayHolder &lineDisplay_;
     WeightMachine &weightMachine_;
-    const CardPayment &cardPayment_;
+    const CardSession &cardSession_;
     Login &login_;
     ShiftReports &shiftReports_;
     ModuleHooks &moduleHooks_;

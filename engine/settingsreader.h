@@ -27,6 +27,7 @@ class LoyaltySteps;
 class LoymaxSteps;
 class ManzanaSteps;
 class ModuleHooks;
+class CardSession;
 class PaymentEntry;
 class QDataWidgetMapper;
 class Receipt;
@@ -133,6 +134,7 @@ public:
     {
         ShiftReports &shiftReports;
         PaymentEntry &payment;
+        CardSession &cardSession;
         ReceiptBooking &booking;
         DataActivation &dataActivation;
         DeviceInput &deviceInput;
@@ -232,6 +234,7 @@ private:
     DeskOptions desk_;
     ShiftReports &shiftReports_;
     PaymentEntry &payment_;
+    CardSession &cardSession_;
     ReceiptBooking &booking_;
     DataActivation &dataActivation_;
     DeviceInput &deviceInput_;

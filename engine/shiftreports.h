@@ -14,7 +14,7 @@ class AuthCodeTable;
 class CardPayment;
 class DeskFrame;
 class Login;
-class PaymentEntry;
+class CardSession;
 class QObject;
 class Receipt;
 class ReceiptClose;
@@ -60,7 +60,7 @@ public:
                  FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber, DocumentStorage &docStorage,
                  SpaceChecker &spaceChecker, CashModeGuard &modeGuard, SalesStorage &salesStorage,
                  exchange::Module &exchange, ModuleHooks &moduleHooks, CashControl &cashControl, CardPayment &cardPayment,
-                 PaymentEntry &payment, ReceiptClose &close, Registration &registration, AuthCodeTable *const &users);
+                 CardSession &cardSession, ReceiptClose &close, Registration &registration, AuthCodeTable *const &users);
 
     // --- the shift before a receipt ---
     bool checkShiftBeforeReceipt(bool *zRecommendedOut);
@@ -186,7 +186,7 @@ private:
     ModuleHooks &moduleHooks_;
     CashControl &cashControl_;
     CardPayment &cardPayment_;
-    PaymentEntry &payment_;
+    CardSession &cardSession_;
     ReceiptClose &close_;
     Registration &registration_;
     AuthCodeTable *const &users_;
