@@ -44,25 +44,26 @@ Cash::Cash(QObject *parent)
       dataActivation_(*this, frame_, fileParser_, exchange_,
                       {*receipt_, catalogue_, pictureStore_, favoritesStore_, saleRestrictions_, userStorage}, cashMode_,
                       ipcChannel_),
+      cardSession_(*this, frame_, sale_, *receipt_, fiscalPrinter_, cardPayment_),
       registration_(frame_, sale_, *receipt_, cashControl_, exchange_,
                     {catalogue_, favoritesStore_, saleRestrictions_, docNumber_, shift_, returnedGoods_},
-                    {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardPayment_},
+                    {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardSession_},
                     {login_, printerStatus_, moduleHooks_}, {[this] { emit codeAdded(); }}),
-      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cashControl_, registration_,
-               close_, shiftReports_, {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_},
-               moduleHooks_),
-      booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, payment_,
+      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cardSession_, cashControl_,
+               registration_, close_, shiftReports_,
+               {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_}, moduleHooks_),
+      booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, cardSession_,
                moduleHooks_, [this](BookingStep step) { bookingStepDone(step); }),
       close_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_,
              {cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_, cardPayment_, shift_,
               docNumber_, printerStatus_},
-             {registration_, payment_, booking_, shiftReports_, dataActivation_, moduleHooks_}),
+             {registration_, cardSession_, booking_, shiftReports_, dataActivation_, moduleHooks_}),
       shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
-                    spaceChecker_, modeGuard_, salesStorage_, exchange_, moduleHooks_, cashControl_, cardPayment_, payment_,
-                    printerStatus_, userStorage),
+                    spaceChecker_, modeGuard_, salesStorage_, exchange_, moduleHooks_, cashControl_, cardPayment_,
+                    cardSession_, printerStatus_, userStorage),
       loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_, moduleHooks_),
       servicePaymentSteps_(frame_, sale_, *receipt_, fiscalPrinter_, arifmetika_, registration_, payment_,
-                           shift_, moduleHooks_),
+                           cardSession_, shift_, moduleHooks_),
       manzanaSteps_(frame_, sale_, *receipt_, manzana_, registration_, shift_, docNumber_, moduleHooks_),
       loymaxSteps_(frame_, *receipt_, loymax_, registration_, close_, docNumber_, moduleHooks_),
       supraSteps_(frame_, *receipt_, supra_, registration_, moduleHooks_),
@@ -89,8 +90,8 @@ Cash::Cash(QObject *parent)
                  validateChequeInput_, chequeLinesNumShow_, chequeFooterShow_, chequeMoveFooterUp_,
                  refLinesNumShow_, refFooterShow_, refMoveFooterUp_, disableXmlReport_,
                  executableHash_},
-                {shiftReports_, payment_, booking_, dataActivation_, deviceInput_, registration_, close_, login_,
-                 printerStatus_},
+                {shiftReports_, payment_, cardSession_, booking_, dataActivation_, deviceInput_, registration_, close_,
+                 login_, printerStatus_},
                 {servicePaymentSteps_, manzanaSteps_, loyaltySteps_, loymaxSteps_, supraSteps_, egaisSteps_,
                  velmoraSteps_, moduleHooks_},
                 [this](SettingsReader::Wiring what) { connectAtStartUp(what); })
@@ -102,6 +103,7 @@ Cash::Cash(QObject *parent)
 
     composeModuleHooks();
     composePrinterStatusListeners();
+    close_.setPaymentsTakenListener([this] { payment_.clearPaymentEntry(); });
     login_.setListener({[this](const QString &code) { registration_.setScannedCode(code); },
                         [this] { registration_.resetQuantityEntry(); },
                         [this] {
@@ -445,7 +447,7 @@ bool Cash::checkFiscalReportAllowed() { return shiftReports_.checkFiscalReportAl
 
 bool Cash::isCardPaymentInProcess()
 {
-    const bool running = payment_.cardOperationRuns();
+    const bool running = cardSession_.cardOperationRuns();
     logMessage(kCategory, LOG_DEBG, running ? QStringLiteral("payment inProcess") : QStringLiteral("payment NOT inProcess"),
                QStringLiteral("Cash::isCardPaymentInProcess"));
     return running;
@@ -622,7 +624,7 @@ void Cash::slotPayWidgetFinished(int item, const QString &text, PayScreen::Scree
 {
     payment_.slotPayWidgetFinished(item, text, sign);
 }
-void Cash::finishPrintNonFiscalDoc(int errors) { payment_.finishPrintNonFiscalDoc(errors); }
+void Cash::finishPrintNonFiscalDoc(int errors) { cardSession_.finishPrintNonFiscalDoc(errors); }
 void Cash::slotApprovedOperation(int amount) { payment_.slotApprovedOperation(amount); }
 bool Cash::slotSetExtScreen(const ScrnParams &params) { return payment_.slotSetExtScreen(params); }
 void Cash::slotHideExtScreen() { payment_.slotHideExtScreen(); }
@@ -645,10 +647,7 @@ bool Cash::askSkipPaperCheque() { return close_.askSkipPaperCheque(); }
 void Cash::toggleGoodsCheque() { close_.toggleGoodsCheque(); }
 void Cash::showTotalOnCustomerDisplay() { close_.showTotalOnCustomerDisplay(); }
 void Cash::showChangeOnCustomerDisplay(const PaymentSet &payments) { close_.showChangeOnCustomerDisplay(payments); }
-void Cash::preProcessCloseCheque(const PaymentSet &payments)
-{
-    payment_.closeUnlessCardOperationRuns(payments);
-}
+void Cash::preProcessCloseCheque(const PaymentSet &payments) { close_.preProcessCloseCheque(payments); }
 void Cash::processCloseCheque(const PaymentSet &payments) { close_.processCloseCheque(payments); }
 void Cash::finishCloseCheque(int errors) { close_.finishCloseCheque(errors); }
 void Cash::endReceiptDone() { close_.endReceiptDone(); }

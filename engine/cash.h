@@ -15,6 +15,7 @@
 #include "devices/linedisplayholder.h"
 #include "devices/scanner.h"
 #include "devices/weightmachine.h"
+#include "engine/cardsession.h"
 #include "engine/cashwindow.h"
 #include "engine/changecheck.h"
 #include "engine/dataactivation.h"
@@ -115,13 +116,13 @@ class Cash : public QObject, public CashControllerEngine
 
 public:
     // What the running terminal operation is.
-    using CardOperationMode = PaymentEntry::CardOperationMode;
-    static constexpr CardOperationMode MD_PASSIVE = PaymentEntry::MD_PASSIVE;
-    static constexpr CardOperationMode MD_PAYMENT = PaymentEntry::MD_PAYMENT;
-    static constexpr CardOperationMode MD_REFUND = PaymentEntry::MD_REFUND;
-    static constexpr CardOperationMode MD_VOID = PaymentEntry::MD_VOID;
-    static constexpr CardOperationMode MD_SERVICE = PaymentEntry::MD_SERVICE;
-    static constexpr CardOperationMode MD_CLOSEDAY = PaymentEntry::MD_CLOSEDAY;
+    using CardOperationMode = CardSession::CardOperationMode;
+    static constexpr CardOperationMode MD_PASSIVE = CardSession::MD_PASSIVE;
+    static constexpr CardOperationMode MD_PAYMENT = CardSession::MD_PAYMENT;
+    static constexpr CardOperationMode MD_REFUND = CardSession::MD_REFUND;
+    static constexpr CardOperationMode MD_VOID = CardSession::MD_VOID;
+    static constexpr CardOperationMode MD_SERVICE = CardSession::MD_SERVICE;
+    static constexpr CardOperationMode MD_CLOSEDAY = CardSession::MD_CLOSEDAY;
 
     using ShiftSettings = ShiftReports::ShiftSettings;
 
@@ -345,7 +346,7 @@ public:
     static constexpr BookingStep BookedDocument = ReceiptBooking::BookedDocument;
     void setBookingStepSeam(std::function<void(BookingStep)> seam) { bookingStepSeam_ = std::move(seam); }
     // The wait for the printer restart after the terminal's day close (30000 ms).
-    void setPrinterRestartWait(int ms) { payment_.setPrinterRestartWait(ms); }
+    void setPrinterRestartWait(int ms) { cardSession_.setPrinterRestartWait(ms); }
     Receipt *receipt() const { return receipt_; }
     GoodsCatalogue *catalogue() { return &catalogue_; }
     AuthCodeTable *userTable() const { return userStorage; }
@@ -382,8 +383,8 @@ public:
     int rights() const { return sale_.rights(); }
     const RightsEntry &cashierEntry() const { return sale_.cashierEntry(); }
     int operatorKey() const { return sale_.operatorKey(); }
-    int cardOperationMode() const { return payment_.cardOperationMode(); }
-    int cardTerminal() const { return payment_.cardTerminal(); }
+    int cardOperationMode() const { return cardSession_.cardOperationMode(); }
+    int cardTerminal() const { return cardSession_.cardTerminal(); }
     bool correctionMode() const { return sale_.correctionMode(); }
     bool saleReturnMode() const { return sale_.saleReturnMode(); }
     QStringList goodsChequeHeader() const { return close_.goodsChequeHeader(); }
@@ -400,7 +401,7 @@ public:
     InterProcessChannel &interprocessChannel() { return ipcChannel_; }
 
     // The exit, restart, reboot and power-off wait for the card operation.
-    bool canCloseApplication() { return !payment_.refuseWhileCardOperationRuns(); }
+    bool canCloseApplication() { return !cardSession_.refuseWhileCardOperationRuns(); }
     // --- requests to the companion service ---
     bool requestApplicationRestart();
     bool requestComputerReboot();
@@ -709,6 +710,8 @@ private:
     // The desk's services below the areas.
     PrinterStatus printerStatus_{frame_, sale_, *receipt_, fiscalPrinter_,
                                  {shift_, docNumber_, docStorage_, salesStorage_, modeGuard_, exchange_}};
+    // The card session, below the areas that wait on it.
+    CardSession cardSession_;
     // The areas of the engine, each with the state of its operations.
     Registration registration_;
     PaymentEntry payment_;

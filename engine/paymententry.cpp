@@ -6,6 +6,7 @@
 #include "engine/modulehooks.h"
 
 #include "cardpayment/cardpayment.h"
+#include "engine/cardsession.h"
 #include "core/cashcontroller.h"
 #include "core/cashcontrollerwindow.h"
 #include "core/configfile.h"
@@ -34,7 +35,6 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QThread>
-#include <QTimer>
 
 namespace {
 
@@ -61,14 +61,17 @@ const int kRefundToCard = 1;
 } // namespace
 
 PaymentEntry::PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
-                           FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CashControl &cashControl,
-                           Registration &registration, ReceiptClose &close, ShiftReports &shiftReports,
-                           const Documents &documents, ModuleHooks &moduleHooks)
+                           FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CardSession &cardSession,
+                           CashControl &cashControl, Registration &registration, ReceiptClose &close,
+                           ShiftReports &shiftReports, const Documents &documents, ModuleHooks &moduleHooks)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
-      cardPayment_(cardPayment), cashControl_(cashControl), registration_(registration),
+      cardPayment_(cardPayment), cardSession_(cardSession), cashControl_(cashControl), registration_(registration),
       close_(close),
       shiftReports_(shiftReports), documents_(documents), moduleHooks_(moduleHooks)
 {
+    // The terminal's operation, its slips out, ends here unless the
+    // printing named another way on.
+    cardSession_.setOperationEnd([this] { slotCardPaymentFinished(); });
 }
 
 bool PaymentEntry::openTerminalFunctions(int operation)
@@ -81,7 +84,7 @@ bool PaymentEntry::openTerminalFunctions(int operation)
     }
     // Kept as built: the service functions run on payment type 1's terminal.
     const int terminal = paymentTypeCode(1);
-    setCardTerminal(terminal);
+    cardSession_.setCardTerminal(terminal);
     if (!cardPayment_.processService(operation, terminal)) {
         // Without a terminal there is no menu to refuse.
         if (cardPayment_.engineForCode(terminal))
@@ -90,15 +93,8 @@ bool PaymentEntry::openTerminalFunctions(int operation)
                 cardStartFailureText(terminal, QStringLiteral("Ошибка при старте функции платежного терминала")));
         return false;
     }
-    setCardOperationMode(MD_SERVICE);
+    cardSession_.setCardOperationMode(CardSession::MD_SERVICE);
     return true;
-}
-
-void PaymentEntry::closeUnlessCardOperationRuns(const PaymentSet &payments)
-{
-    // No receipt closes while a card operation runs.
-    if (!refuseWhileCardOperationRuns())
-        close_.preProcessCloseCheque(payments);
 }
 
 void PaymentEntry::refreshCloseChequeTotals()
@@ -126,7 +122,7 @@ void PaymentEntry::prepareReceiptProcessing(const PaymentSet &payments)
     }
     // Before anything is taken over: the entry of the payment that runs
     // stays as it is.
-    if (refuseWhileCardOperationRuns()) {
+    if (cardSession_.refuseWhileCardOperationRuns()) {
         frame_.window().resetPaymentEntry(QString());
         return;
     }
@@ -179,7 +175,7 @@ void PaymentEntry::recProcessingMessageExit(bool accepted)
 
 void PaymentEntry::failCardStart(const QString &message)
 {
-    cardOperationMode_ = MD_PASSIVE;
+    cardSession_.setCardOperationMode(CardSession::MD_PASSIVE);
     refreshCloseChequeTotals();
     if (!receipt_.hasNonCashPayment()) {
         paymentEntry_.clear();
@@ -198,12 +194,12 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
         receipt_.processDiscount(true, true);
     if (payments.nonCashTotal().value() == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cash payment"), source);
-        closeUnlessCardOperationRuns(payments);
+        close_.preProcessCloseCheque(payments);
         return;
     }
     if (receipt_.hasNonCashPayment()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
-        closeUnlessCardOperationRuns(payments);
+        close_.preProcessCloseCheque(payments);
         return;
     }
     // One receipt is charged on one terminal: the sum of the types that
@@ -236,7 +232,7 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
     }
     if (byEngine.isEmpty()) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless manual mode payment"), source);
-        closeUnlessCardOperationRuns(payments);
+        close_.preProcessCloseCheque(payments);
         return;
     }
     if (byEngine.size() > 1) {
@@ -248,10 +244,10 @@ void PaymentEntry::testCardpayment(const PaymentSet &payments)
     const CashCurrency amount = byEngine.first().amount;
     if (!cardPayment_.inProcess() && cardPayment_.selectTerminal(terminal))
         cardPayment_.reset();
-    cardTerminal_ = terminal;
+    cardSession_.setCardTerminal(terminal);
     if (cardPayment_.processPayment(amount, int(documents_.docNumber.value()), terminal)) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("cashless payment : %1 STARTED").arg(amount.toString()), source);
-        cardOperationMode_ = MD_PAYMENT;
+        cardSession_.setCardOperationMode(CardSession::MD_PAYMENT);
         return;
     }
     logMessage(kCategory, LOG_ERRR, QStringLiteral("processPayment %1 FAILED").arg(amount.toString()), source);
@@ -266,22 +262,23 @@ void PaymentEntry::slotCardPaymentFinished()
 
 void PaymentEntry::dispatchCardPayOperation()
 {
-    logMessage(kCategory, LOG_DEBG, modeName(cardOperationMode_), QStringLiteral("Cash::dispatchCardPayOperation"));
-    switch (cardOperationMode_) {
-    case MD_PASSIVE:
+    const int mode = cardSession_.cardOperationMode();
+    logMessage(kCategory, LOG_DEBG, modeName(mode), QStringLiteral("Cash::dispatchCardPayOperation"));
+    switch (mode) {
+    case CardSession::MD_PASSIVE:
         if (receipt_.hasNonCashPayment())
             close_.processCloseCheque(close_.closePayments());
         break;
-    case MD_PAYMENT:
+    case CardSession::MD_PAYMENT:
         finishCardPayment();
         break;
-    case MD_REFUND:
+    case CardSession::MD_REFUND:
         finishCardRefund();
         break;
-    case MD_VOID:
-    case MD_SERVICE:
-    case MD_CLOSEDAY:
-        cardOperationMode_ = MD_PASSIVE;
+    case CardSession::MD_VOID:
+    case CardSession::MD_SERVICE:
+    case CardSession::MD_CLOSEDAY:
+        cardSession_.setCardOperationMode(CardSession::MD_PASSIVE);
         break;
     default:
         break;
@@ -292,15 +289,15 @@ void PaymentEntry::finishCardPayment()
 {
     const QString source = QStringLiteral("Cash::finishCardPayment");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cardOperationMode_ = MD_PASSIVE;
+    cardSession_.setCardOperationMode(CardSession::MD_PASSIVE);
     QString text;
     int code = -1;
     const bool answered = cardPayment_.getResult(text, &code);
     if (answered && code == 0) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("pay operation APPROVED"), source);
         receipt_.setApproved(paymentEntry_);
-        cardApprovedInReceipt_ = true;
-        closeUnlessCardOperationRuns(paymentEntry_);
+        cardSession_.noteCardApproval();
+        close_.preProcessCloseCheque(paymentEntry_);
         return;
     }
     if (answered)
@@ -331,9 +328,10 @@ void PaymentEntry::startPrintCardSlip()
                                  QStringLiteral("%1 : %2").arg(QStringLiteral("Получен отказ операции по карте"), text),
                                  0, {});
         } else {
-            if (cardOperationMode_ == MD_PAYMENT || cardOperationMode_ == MD_REFUND) {
+            const int mode = cardSession_.cardOperationMode();
+            if (mode == CardSession::MD_PAYMENT || mode == CardSession::MD_REFUND) {
                 receipt_.setApproved(paymentEntry_);
-                cardApprovedInReceipt_ = true;
+                cardSession_.noteCardApproval();
                 receiptsSlip = true;
             }
             logMessage(kCategory, LOG_INFO, QStringLiteral("operation APPROVED"), source);
@@ -343,11 +341,11 @@ void PaymentEntry::startPrintCardSlip()
     QStringList slips;
     if (!cardPayment_.getReceipts(slips)) {
         logMessage(kCategory, LOG_INFO, QStringLiteral("getReceipt FAILED"), source);
-        finishPrintNonFiscalDoc(0);
+        cardSession_.finishPrintNonFiscalDoc(0);
     } else if (slips.isEmpty()) {
         close_.processCloseCheque(close_.closePayments());
         return;
-    } else if (!printCardSlips(slips, receiptsSlip)) {
+    } else if (!cardSession_.printCardSlips(slips, receiptsSlip, [this] { slotCardPaymentFinished(); })) {
         return;
     } else {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("getReceipt SUCCESS"), source);
@@ -355,130 +353,14 @@ void PaymentEntry::startPrintCardSlip()
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
 }
 
-bool PaymentEntry::printCardSlips(const QStringList &slips, bool intoReceipt)
-{
-    const QString source = QStringLiteral("Cash::startPrintCardSlip");
-    const int queuedBefore = fiscalPrinter_.taskCount();
-    if (!receipt_.printSlips(&fiscalPrinter_, slips, !intoReceipt)) {
-        fiscalPrinter_.clearTasks();
-        return false;
-    }
-    sale_.setPrinterBusy(true);
-    if (fiscalPrinter_.taskCount() == queuedBefore) {
-        // Nothing goes to paper (the slip went into the receipt, or held no
-        // line), so no end of printing will come: the operation goes on as
-        // if the slips had printed, once the engine has finished the step
-        // that asked for them.
-        logMessage(kCategory, LOG_INFO, QStringLiteral("no slip to print"), source);
-        QTimer::singleShot(0, &engine_, [this] { slipsPrinted(); });
-        return true;
-    }
-    const bool listRunning =
-        fiscalPrinter_.isBusy() || fiscalPrinter_.isReadinessRunning() || fiscalPrinter_.isConditionalRunning();
-    if (nonFiscalDocRun_.start(PrinterRun::WhenReadyToPrint))
-        return true;
-    if (listRunning) {
-        // The slips are printed at the end of the list that runs (after a Z
-        // report, say); the operation ends with it.
-        nonFiscalDocRun_.join();
-        return true;
-    }
-    // The printer is not ready: the operation ends unprinted rather than
-    // wait for an end that never comes.
-    logMessage(kCategory, LOG_ERRR, QStringLiteral("slips not printed: the printer is not ready"), source);
-    fiscalPrinter_.clearTasks();
-    finishPrintNonFiscalDoc(0);
-    return false;
-}
-
-PaymentEntry::SlipsLeft PaymentEntry::slipsToPrint(QStringList &slips)
-{
-    // An approval of this run: the current operation's slips.
-    if (cardApprovedInReceipt_ || !receipt_.hasNonCashPayment())
-        return cardPayment_.getReceipts(slips) && !slips.isEmpty() ? SlipsLeft::ToPrint : SlipsLeft::None;
-    // Restored after a stop: no terminal is current; the receipt's card
-    // type names the one that charged it.
-    const PaymentSet approved = receipt_.approvedPayments();
-    int terminal = 0;
-    for (int type = 1; type < paymentTypeCount() && terminal == 0; ++type) {
-        if (approved.amount(type).value() > 0)
-            terminal = paymentTypeCode(type);
-    }
-    if (terminal == 0 || !cardPayment_.engineForCode(terminal))
-        return SlipsLeft::None;
-    if (cardPayment_.selectTerminal(terminal) && cardPayment_.getReceipts(slips) && !slips.isEmpty()) {
-        logMessage(kCategory, LOG_INFO, QStringLiteral("slips kept from before the stop: %1").arg(slips.size()),
-                   QStringLiteral("Cash::slipsToPrint"));
-        return SlipsLeft::ToPrint;
-    }
-    return SlipsLeft::LostAtStop;
-}
-
-void PaymentEntry::tellSlipLost()
-{
-    const QString uuid = receipt_.receiptUuid();
-    if (slipLossTold_ == uuid)
-        return;
-    slipLossTold_ = uuid;
-    const QString text = QStringLiteral("Слип операции по карте не напечатан: работа кассы была прервана после "
-                                        "одобрения. Копию слипа можно напечатать на платежном терминале.");
-    logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::tellSlipLost"));
-    frame_.showMessageBox(QStringLiteral("Внимание"), text, 0, {});
-}
-
 void PaymentEntry::slotPayWidgetFinished(int item, const QString &text, PayScreen::ScreenAnswerSign sign)
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::slotPayWidgetFinished"));
     // The answer belongs to the terminal of the operation the engine
     // started, and to nobody while none runs.
-    if (cardOperationMode_ != MD_PASSIVE)
-        cardPayment_.userGuiFinished(item, text, sign, cardTerminal_);
+    if (cardSession_.cardOperationMode() != CardSession::MD_PASSIVE)
+        cardPayment_.userGuiFinished(item, text, sign, cardSession_.cardTerminal());
     logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), QStringLiteral("Cash::slotPayWidgetFinished"));
-}
-
-void PaymentEntry::finishPrintNonFiscalDoc(int errors)
-{
-    Q_UNUSED(errors)
-    const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    nonFiscalDocRun_.drop();
-    fiscalPrinter_.clearTasks();
-    slipsPrinted();
-}
-
-void PaymentEntry::slipsPrinted()
-{
-    if (cardOperationMode_ == MD_CLOSEDAY && fiscalPrinter_.restartAfterZ() && payJournalUploadOnZreport_) {
-        // The terminal's day close came with the Z report: the device is
-        // restarted now, while the cashier is told to wait for it.
-        fiscalPrinter_.restartKKT();
-        frame_.showMessageBox(QStringLiteral("Внимание!"),
-                             QStringLiteral("ККТ будет перезагружен!\nДождитесь звукового сигнала об окончании "
-                                            "перезагрузки!\nНЕ ПЕРЕЗАГРУЖАЙТЕ КАССУ!!!"),
-                             2, {{2, true, QStringLiteral("Отмена"), QStringLiteral("Продолжить")}});
-        // The device takes its time to come back: the rest follows once the
-        // wait is over, the printer counting as busy meanwhile.
-        sale_.setPrinterBusy(true);
-        QTimer::singleShot(restartWaitMs_, &engine_, [this] {
-            fiscalPrinter_.startTasks();
-            endNonFiscalDoc();
-        });
-        return;
-    }
-    endNonFiscalDoc();
-}
-
-void PaymentEntry::endNonFiscalDoc()
-{
-    const QString source = QStringLiteral("Cash::finishPrintNonFiscalDoc");
-    // The slips are out: a service operation or a day close has nothing
-    // else that would free the desk's keys.
-    sale_.setPrinterBusy(false);
-    frame_.window().setProgressRange(1, 0);
-    frame_.window().setProgressValue(1);
-    cardPayment_.slipPrintFinished();
-    slotCardPaymentFinished();
-    logMessage(kCategory, LOG_DEBG, QStringLiteral("exit"), source);
 }
 
 bool PaymentEntry::processCardRefund(int paymentType)
@@ -497,14 +379,14 @@ bool PaymentEntry::processCardRefund(int paymentType)
     paymentEntry_.clear();
     paymentEntry_.setAmount(paymentType, amount);
     // The terminal's dialog answers go back to the terminal that refunds.
-    cardTerminal_ = terminal;
+    cardSession_.setCardTerminal(terminal);
     const int saleOperation = receipt_.refundSourceNumber();
     const bool started = receipt_.allGoodsItems() && saleOperation != 0
                              ? cardPayment_.processVoid(amount, saleOperation, terminal)
                              : cardPayment_.processRefund(amount, int(documents_.docNumber.value()), terminal);
     if (started) {
         logMessage(kCategory, LOG_DEBG, QStringLiteral("processRefund started"), source);
-        cardOperationMode_ = MD_REFUND;
+        cardSession_.setCardOperationMode(CardSession::MD_REFUND);
         return true;
     }
     logMessage(kCategory, LOG_WARN, QStringLiteral("processRefund FAILED"), source);
@@ -518,7 +400,7 @@ void PaymentEntry::finishCardRefund()
 {
     const QString source = QStringLiteral("Cash::finishCardRefund");
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), source);
-    cardOperationMode_ = MD_PASSIVE;
+    cardSession_.setCardOperationMode(CardSession::MD_PASSIVE);
     QString text;
     int code = -1;
     const bool answered = cardPayment_.getResult(text, &code);
@@ -526,7 +408,7 @@ void PaymentEntry::finishCardRefund()
         // Kept in the receipt's state file, so the refund survives a failed
         // print or a restart and is not made twice.
         receipt_.setApproved(paymentEntry_);
-        cardApprovedInReceipt_ = true;
+        cardSession_.noteCardApproval();
         closeCardRefundedReturn();
         return;
     }
@@ -547,12 +429,12 @@ void PaymentEntry::closeCardRefundedReturn()
     frame_.window().processEvent(CashController::CE_REFUND_CARD_FINISHED);
     const PaymentSet payments = paymentEntry_;
     close_.showSaleReturnTotalOnDisplay(payments);
-    closeUnlessCardOperationRuns(payments);
+    close_.preProcessCloseCheque(payments);
 }
 
 bool PaymentEntry::printSaleReturn(bool byCard)
 {
-    if (refuseWhileCardOperationRuns())
+    if (cardSession_.refuseWhileCardOperationRuns())
         return false;
     const CashCurrency amount = receipt_.receiptTotal(0);
     QString text = kPrintText;
@@ -583,7 +465,7 @@ bool PaymentEntry::printSaleReturn(bool byCard)
     }
     if (print) {
         close_.showSaleReturnTotalOnDisplay(payments);
-        closeUnlessCardOperationRuns(payments);
+        close_.preProcessCloseCheque(payments);
     }
     frame_.window().setRefundChoice(amount, text, toCard ? kRefundToCard : kRefundInCash);
     return print;
@@ -597,8 +479,9 @@ void PaymentEntry::slotApprovedOperation(int amount)
         return;
     // Only the payment or the refund the desk started pays the receipt; a
     // service function or the day close approved meanwhile never does.
-    if (cardOperationMode_ != MD_PAYMENT && cardOperationMode_ != MD_REFUND) {
-        logMessage(kCategory, LOG_WARN, QStringLiteral("no card payment runs: %1 not taken").arg(modeName(cardOperationMode_)),
+    const int mode = cardSession_.cardOperationMode();
+    if (mode != CardSession::MD_PAYMENT && mode != CardSession::MD_REFUND) {
+        logMessage(kCategory, LOG_WARN, QStringLiteral("no card payment runs: %1 not taken").arg(modeName(mode)),
                    source);
         return;
     }
@@ -614,7 +497,7 @@ void PaymentEntry::slotApprovedOperation(int amount)
         PaymentSet approved;
         approved.setAmount(i, CashCurrency(amount));
         if (receipt_.setApproved(approved))
-            cardApprovedInReceipt_ = true;
+            cardSession_.noteCardApproval();
         return;
     }
 }
@@ -813,7 +696,7 @@ void PaymentEntry::loadReceiptNonFiscal(int operation)
 
 void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
 {
-    if (refuseWhileCardOperationRuns())
+    if (cardSession_.refuseWhileCardOperationRuns())
         return;
     const int code = paymentTypeCode(paymentTypeIndex);
     if (code == 0) {
@@ -949,25 +832,6 @@ QString PaymentEntry::cardStartFailureText(int terminal, const QString &otherwis
                : otherwise;
 }
 
-bool PaymentEntry::cardOperationRuns() const { return cardPayment_.inProcess(); }
-
-bool PaymentEntry::refuseWhileCardOperationRuns()
-{
-    if (!cardOperationRuns())
-        return false;
-    const QString text = QStringLiteral(
-        "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.");
-    logMessage(kCategory, LOG_WARN, text, QStringLiteral("Cash::refuseWhileCardOperationRuns"));
-    frame_.showMessageBox(QStringLiteral("Внимание"), text, 2, {{1, false}, {2, true, QStringLiteral("Отмена")}});
-    return true;
-}
-
-void PaymentEntry::showLateApproval(const QString &text)
-{
-    logMessage(kCategory, LOG_CRIT, text, QStringLiteral("Cash::showLateApproval"));
-    frame_.showMessageBox(QStringLiteral("ВНИМАНИЕ"), text, 0, {});
-}
-
 bool PaymentEntry::slotSetExtScreen(const ScrnParams &params)
 {
     return frame_.window().setExternalControlWidget(params);
@@ -979,21 +843,6 @@ void PaymentEntry::slotHideExtScreen()
 }
 
 // --- settings, read at start-up ---
-
-bool PaymentEntry::readCardTerminals(ConfigFile &config)
-{
-    const QString cash = QStringLiteral("CASH");
-    cardPayment_.init(config, sale_.cashNumber());
-    if (cardPayment_.isEmpty()) {
-        payJournalUploadOnZreport_ = false;
-        return false;
-    }
-    qRegisterMetaType<ScrnParams>("ScrnParams");
-    QObject::connect(&cardPayment_, &CardPayment::signalLateApproval, &engine_,
-                     [this](const QString &text) { showLateApproval(text); });
-    payJournalUploadOnZreport_ = config.getBool(cash, QStringLiteral("PayJournalUploadOnZreport"), true);
-    return true;
-}
 
 void PaymentEntry::readPaymentChecks(ConfigFile &config)
 {

@@ -9,7 +9,7 @@
 #include "core/logwriter.h"
 #include "core/shiftdocnumber.h"
 #include "engine/modulehooks.h"
-#include "engine/paymententry.h"
+#include "engine/cardsession.h"
 #include "engine/salestate.h"
 #include "fiscal/fiscalprinter.h"
 #include "receipt/closedreceiptrecord.h"
@@ -32,9 +32,9 @@ const QString kCategory = QStringLiteral("Cash");
 
 ReceiptBooking::ReceiptBooking(const SaleState &sale, Receipt &receipt, FiscalPrinter &fiscalPrinter,
                                const ShiftDocNumber &docNumber, DocumentStorage &docStorage, CardPayment &cardPayment,
-                               const PaymentEntry &payment, ModuleHooks &moduleHooks, std::function<void(Step)> stepDone)
+                               const CardSession &cardSession, ModuleHooks &moduleHooks, std::function<void(Step)> stepDone)
     : sale_(sale), receipt_(receipt), fiscalPrinter_(fiscalPrinter), docNumber_(docNumber), docStorage_(docStorage),
-      cardPayment_(cardPayment), payment_(payment), moduleHooks_(moduleHooks), stepDone_(std::move(stepDone))
+      cardPayment_(cardPayment), cardSession_(cardSession), moduleHooks_(moduleHooks), stepDone_(std::move(stepDone))
 {
 }
 
@@ -92,7 +92,7 @@ void ReceiptBooking::reportDocument(int fiscalReceiptCounter, const PaymentSet &
     }
     // Only a card operation approved for this very receipt belongs to it:
     // a return voids the operation named here.
-    const bool cardOfThisReceipt = payment_.cardApprovedInReceipt() && payments.nonCashTotal().value() != 0;
+    const bool cardOfThisReceipt = cardSession_.cardApprovedInReceipt() && payments.nonCashTotal().value() != 0;
     document->setGazpromTransactionId(QString::number(cardOfThisReceipt ? cardPayment_.transactionId() : 0));
     if (cardOfThisReceipt && saveCardHash_)
         document->setCardHash(cardPayment_.cardHash());

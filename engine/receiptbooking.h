@@ -6,11 +6,11 @@
 
 class BaseDocument;
 class CardPayment;
+class CardSession;
 class ConfigFile;
 class DocumentStorage;
 class FiscalPrinter;
 class ModuleHooks;
-class PaymentEntry;
 class PaymentSet;
 class Receipt;
 class ReceiptDocument;
@@ -28,7 +28,7 @@ public:
     enum Step { BookedShiftCount = 1, BookedJournalLine = 2, BookedDocument = 3 };
     ReceiptBooking(const SaleState &sale, Receipt &receipt, FiscalPrinter &fiscalPrinter,
                    const ShiftDocNumber &docNumber, DocumentStorage &docStorage, CardPayment &cardPayment,
-                   const PaymentEntry &payment, ModuleHooks &moduleHooks, std::function<void(Step)> stepDone);
+                   const CardSession &cardSession, ModuleHooks &moduleHooks, std::function<void(Step)> stepDone);
 
     // A step of the booking done outside this class (the shift count).
     void noteStep(Step step) { stepDone_(step); }
@@ -57,7 +57,7 @@ private:
     const ShiftDocNumber &docNumber_;
     DocumentStorage &docStorage_;
     CardPayment &cardPayment_;
-    const PaymentEntry &payment_;
+    const CardSession &cardSession_;
     ModuleHooks &moduleHooks_;
     std::function<void(Step)> stepDone_;
     bool disableDiscountInfo_ = false;

@@ -13,12 +13,12 @@
 #include "core/shiftdocnumber.h"
 #include "core/textlayout.h"
 #include "devices/linedisplayholder.h"
+#include "engine/cardsession.h"
 #include "engine/cashwindow.h"
 #include "engine/dataactivation.h"
 #include "engine/deskframe.h"
 #include "engine/login.h"
 #include "engine/modulehooks.h"
-#include "engine/paymententry.h"
 #include "engine/receiptbooking.h"
 #include "engine/registration.h"
 #include "engine/salestate.h"
@@ -66,8 +66,7 @@ ReceiptClose::ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, R
       cashControl_(desk.cashControl), lineDisplay_(desk.lineDisplay), saleRestrictions_(desk.saleRestrictions),
       exchange_(desk.exchange), modeGuard_(desk.modeGuard), salesStorage_(desk.salesStorage),
       cardPayment_(desk.cardPayment), shift_(desk.shift), docNumber_(desk.docNumber),
-      printerStatus_(desk.printerStatus), registration_(areas.registration),
-      payment_(areas.payment),
+      printerStatus_(desk.printerStatus), registration_(areas.registration), cardSession_(areas.cardSession),
       booking_(areas.booking), shiftReports_(areas.shiftReports), dataActivation_(areas.dataActivation),
       moduleHooks_(areas.moduleHooks)
 {
@@ -225,6 +224,9 @@ void ReceiptClose::showSaleReturnTotalOnDisplay(const PaymentSet &payments)
 void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
 {
     const QString source = QStringLiteral("Cash::preProcessCloseCheque");
+    // No receipt closes while a card operation runs.
+    if (cardSession_.refuseWhileCardOperationRuns())
+        return;
     if (receipt_.itemCount() == 0) {
         logMessage(kCategory, LOG_ERRR, QStringLiteral("zero sized Receipt"), source);
         return;
@@ -238,21 +240,29 @@ void ReceiptClose::preProcessCloseCheque(const PaymentSet &payments)
     if (moduleHooks_.detourClose(closePayments_))
         return;
     QStringList slips;
-    switch (payment_.slipsToPrint(slips)) {
-    case PaymentEntry::SlipsLeft::ToPrint:
-        payment_.printCardSlips(slips, true);
+    switch (cardSession_.slipsToPrint(slips)) {
+    case CardSession::SlipsLeft::ToPrint:
+        cardSession_.printCardSlips(slips, true, [this] { closeAfterCardSlips(); });
         return;
-    case PaymentEntry::SlipsLeft::LostAtStop: {
+    case CardSession::SlipsLeft::LostAtStop: {
         // Handed to the printer before the stop: the slips had printed.
         const ClosedReceiptRecord::Entry record = receipt_.closeRecord().entry();
         if (record.receiptUuid != receipt_.receiptUuid() || record.stage < ClosedReceiptRecord::HandedToPrinter)
-            payment_.tellSlipLost();
+            cardSession_.tellSlipLost();
         break;
     }
-    case PaymentEntry::SlipsLeft::None:
+    case CardSession::SlipsLeft::None:
         break;
     }
     processCloseCheque(closePayments_);
+}
+
+void ReceiptClose::closeAfterCardSlips()
+{
+    frame_.window().quitExternalControlWidget();
+    // The slips came before a charged receipt's close, which follows them.
+    if (receipt_.hasNonCashPayment())
+        processCloseCheque(closePayments_);
 }
 
 void ReceiptClose::processCloseCheque(const PaymentSet &payments)
@@ -309,7 +319,8 @@ void ReceiptClose::processCloseCheque(const PaymentSet &payments)
     sale_.setPrinterBusy(true);
     if (closeRun_.start(PrinterRun::WhenReadyToPrint)) {
         if (!receipt_.hasNonCashPayment()) {
-            payment_.clearPaymentEntry();
+            if (paymentsTaken_)
+                paymentsTaken_();
             frame_.window().clearPaymentEntry();
         }
         return;
@@ -406,7 +417,7 @@ void ReceiptClose::bookClosedReceipt(bool fromPrinter, bool noCash)
     receipt_.clearCashier();
     sale_.setSessionIsShiftCashier(shift_.cashier() == sale_.cashier().cashier());
     login_.resetSaleReturnModeIfEmpty();
-    payment_.clearCardApproval();
+    cardSession_.clearCardApproval();
     dataActivation_.activateUpdatedData();
 }
 
@@ -750,7 +761,7 @@ bool ReceiptClose::canChequeVoid()
         return false;
     // The charge that runs must land on this receipt, and the terminal's
     // operation must not be ended by the void.
-    if (payment_.refuseWhileCardOperationRuns())
+    if (cardSession_.refuseWhileCardOperationRuns())
         return false;
     if (!login_.checkOperationRights(kVoidRight))
         return false;

@@ -12,7 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CardPayment;
+class CardSession;
 class CashModeGuard;
 class ConfigFile;
 class DataActivation;
@@ -21,7 +24,6 @@ class FiscalPrinter;
 class LineDisplayHolder;
 class Login;
 class ModuleHooks;
-class PaymentEntry;
 class QObject;
 class Receipt;
 class ReceiptBooking;
@@ -56,11 +58,12 @@ public:
         ShiftDocNumber &docNumber;
         PrinterStatus &printerStatus;
     };
-    // The other areas the close hands work to.
+    // The other areas the close hands work to, and the card session it
+    // waits on.
     struct Areas
     {
         Registration &registration;
-        PaymentEntry &payment;
+        CardSession &cardSession;
         ReceiptBooking &booking;
         ShiftReports &shiftReports;
         DataActivation &dataActivation;
@@ -69,6 +72,9 @@ public:
     // engine: the context of the printer connections the void makes.
     ReceiptClose(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                  FiscalPrinter &fiscalPrinter, const Desk &desk, const Areas &areas);
+    // Told when the receipt handed to the printer took the payments the
+    // payment entry holds.
+    void setPaymentsTakenListener(std::function<void()> listener) { paymentsTaken_ = std::move(listener); }
 
     // --- before the close ---
     bool canChequeClose();
@@ -177,6 +183,8 @@ private:
     // The modules learn once that the receipt ended well, be it now or
     // after a restart completed its close.
     void handReceiptToModules();
+    // The card slips that came first are out: the close goes on.
+    void closeAfterCardSlips();
 
     QObject &engine_;
     DeskFrame &frame_;
@@ -195,7 +203,7 @@ private:
     ShiftDocNumber &docNumber_;
     PrinterStatus &printerStatus_;
     Registration &registration_;
-    PaymentEntry &payment_;
+    CardSession &cardSession_;
     ReceiptBooking &booking_;
     ShiftReports &shiftReports_;
     DataActivation &dataActivation_;
@@ -241,6 +249,7 @@ private:
     BookingCopy bookingCopy_ = BookingCopy::None;
     QString heldMessage_;
     QString heldFailure_;
+    std::function<void()> paymentsTaken_;
 
     PrinterRun closeRun_{fiscalPrinter_, [this](int errors) { finishCloseCheque(errors); }};
     PrinterRun deviceCancelRun_{fiscalPrinter_, [this](int errors) { slotDeviceCancelDone(errors); }};

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "cardpayment/cardpayment.h"
 #include "cashcontrol/cashcontrol.h"
 #include "core/authcodetable.h"
 #include "core/cashcontroller.h"
@@ -20,6 +19,7 @@
 #include "devices/linedisplayholder.h"
 #include "devices/scanner.h"
 #include "devices/weightmachine.h"
+#include "engine/cardsession.h"
 #include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
 #include "engine/deskframe.h"
@@ -99,7 +99,7 @@ Registration::Registration(DeskFrame &frame, SaleState &sale, Receipt &receipt, 
       catalogue_(stores.catalogue), favoritesStore_(stores.favorites), saleRestrictions_(stores.saleRestrictions),
       docNumber_(stores.docNumber), shift_(stores.shift), returnedGoods_(stores.returnedGoods),
       fiscalPrinter_(devices.fiscalPrinter), scanner_(devices.scanner), lineDisplay_(devices.lineDisplay),
-      weightMachine_(devices.weightMachine), cardPayment_(devices.cardPayment), login_(areas.login),
+      weightMachine_(devices.weightMachine), cardSession_(devices.cardSession), login_(areas.login),
       printerStatus_(areas.printerStatus), moduleHooks_(areas.moduleHooks),
       calls_(std::move(calls))
 {
@@ -441,9 +441,7 @@ bool Registration::canRegisterProduct(bool checkLoyalty, bool silent)
          "Невозможно изменить чек во время печати. Дождитесь завершения работы принтера.", UnlessSilent},
         {module.text != nullptr, module.text, Shown(module.shown)},
         {receipt_.hasNonCashPayment(), "Невозможно именить уже оплаченный чек. Закройте чек.", UnlessSilent},
-        {cardPayment_.inProcess(),
-         "Невозможно именить чек во время проведения платежа. Дождитесь завершения работы банковского терминала.",
-         UnlessSilent},
+        {cardSession_.cardOperationRuns(), CardSession::operationRunsText(), UnlessSilent},
         {hasItems && isCorrectionReceipt(sale_.kind()), "Нельзя изменять чек коррекции.", Always},
         {!canAddProducts_, "Attempt to add product after paper rupture", LogOnly},
         // The close handed to the printer before a restart is decided first.

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-class CardPayment;
+class CardSession;
 class CashControl;
 class CashItemQueue;
 class ChequeHeaderModel;
@@ -73,7 +73,8 @@ public:
         Scanner &scanner;
         LineDisplayHolder &lineDisplay;
         WeightMachine &weightMachine;
-        const CardPayment &cardPayment;
+        // Whether a card operation runs.
+        const CardSession &cardSession;
     };
     // The other areas and the desk's services the road asks.
     struct Areas
@@ -251,7 +252,7 @@ private:
     Scanner &scanner_;
     LineDisplayHolder &lineDisplay_;
     WeightMachine &weightMachine_;
-    const CardPayment &cardPayment_;
+    const CardSession &cardSession_;
     Login &login_;
     PrinterStatus &printerStatus_;
     ModuleHooks &moduleHooks_;

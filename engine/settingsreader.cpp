@@ -29,6 +29,7 @@
 #include "engine/modules/servicepaymentsteps.h"
 #include "engine/modules/suprasteps.h"
 #include "engine/modules/velmorasteps.h"
+#include "engine/cardsession.h"
 #include "engine/paymententry.h"
 #include "engine/printerstatus.h"
 #include "engine/receiptbooking.h"
@@ -120,7 +121,8 @@ SettingsReader::SettingsReader(DeskFrame &frame, SaleState &sale, Receipt &recei
       chequeItemModel_(views.itemModel), chequeProxyModel_(views.proxyModel), footerMapper_(views.footerMapper),
       chequeUserModel_(views.userModel), userMapper_(views.userMapper), referenceModel_(views.referenceModel),
       referenceProxyModel_(views.referenceProxyModel), desk_(desk), shiftReports_(areas.shiftReports),
-      payment_(areas.payment), booking_(areas.booking), dataActivation_(areas.dataActivation),
+      payment_(areas.payment), cardSession_(areas.cardSession), booking_(areas.booking),
+      dataActivation_(areas.dataActivation),
       deviceInput_(areas.deviceInput), registration_(areas.registration), close_(areas.close),
       login_(areas.login), printerStatus_(areas.printerStatus), modules_(modules), connect_(std::move(connect))
 {
@@ -304,7 +306,7 @@ bool SettingsReader::readPaymentTypes(ConfigFile &config)
 bool SettingsReader::setupCardTerminals(ConfigFile &config)
 {
     // 28. Card terminals.
-    if (payment_.readCardTerminals(config))
+    if (cardSession_.readCardTerminals(config))
         connect_(Wiring::CardPayment);
     return true;
 }

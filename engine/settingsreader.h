@@ -27,6 +27,7 @@ class LoyaltySteps;
 class LoymaxSteps;
 class ManzanaSteps;
 class ModuleHooks;
+class CardSession;
 class PaymentEntry;
 class QDataWidgetMapper;
 class Receipt;
@@ -134,6 +135,7 @@ public:
     {
         ShiftReports &shiftReports;
         PaymentEntry &payment;
+        CardSession &cardSession;
         ReceiptBooking &booking;
         DataActivation &dataActivation;
         DeviceInput &deviceInput;
@@ -234,6 +236,7 @@ private:
     DeskOptions desk_;
     ShiftReports &shiftReports_;
     PaymentEntry &payment_;
+    CardSession &cardSession_;
     ReceiptBooking &booking_;
     DataActivation &dataActivation_;
     DeviceInput &deviceInput_;

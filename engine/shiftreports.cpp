@@ -16,7 +16,7 @@
 #include "cardpayment/cardpayment.h"
 #include "engine/deskframe.h"
 #include "engine/login.h"
-#include "engine/paymententry.h"
+#include "engine/cardsession.h"
 #include "engine/salestate.h"
 #include "engine/modulehooks.h"
 #include "engine/settingsread.h"
@@ -92,12 +92,12 @@ ShiftReports::ShiftReports(QObject &engine, DeskFrame &frame, SaleState &sale, R
                            FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber,
                            DocumentStorage &docStorage, SpaceChecker &spaceChecker, CashModeGuard &modeGuard,
                            SalesStorage &salesStorage, exchange::Module &exchange, ModuleHooks &moduleHooks,
-                           CashControl &cashControl, CardPayment &cardPayment, PaymentEntry &payment,
+                           CashControl &cashControl, CardPayment &cardPayment, CardSession &cardSession,
                            PrinterStatus &printerStatus, AuthCodeTable *const &users)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter), shift_(shift), docNumber_(docNumber), docStorage_(docStorage),
       spaceChecker_(spaceChecker), modeGuard_(modeGuard), salesStorage_(salesStorage), exchange_(exchange),
       moduleHooks_(moduleHooks), cashControl_(cashControl),
-      cardPayment_(cardPayment), payment_(payment), printerStatus_(printerStatus), users_(users),
+      cardPayment_(cardPayment), cardSession_(cardSession), printerStatus_(printerStatus), users_(users),
       cashTotals_(printerStatus.cashTotals())
 {
 }
@@ -331,7 +331,7 @@ bool ShiftReports::processZreport()
     bool ok = queueShiftReads(d);
     ok &= fiscalPrinter_.printZReport(operatorText(), op.text);
     ok &= fiscalPrinter_.cutReceipt(false);
-    const bool restart = !enableZOnlyIfZeroCash_ && fiscalPrinter_.restartAfterZ() && !payment_.payJournalUploadOnZreport();
+    const bool restart = !enableZOnlyIfZeroCash_ && fiscalPrinter_.restartAfterZ() && !cardSession_.payJournalUploadOnZreport();
     if (restart)
         ok &= fiscalPrinter_.restartKKT();
     sale_.setPrinterBusy(ok);
@@ -399,12 +399,12 @@ void ShiftReports::finishZreport(int errors)
         exchange_.syncTimeNow();
     else
         printerStatus_.slotSyncFiscalPrinterTime();
-    if (payment_.payJournalUploadOnZreport()) {
-        payment_.setCardOperationMode(PaymentEntry::MD_CLOSEDAY);
+    if (cardSession_.payJournalUploadOnZreport()) {
+        cardSession_.setCardOperationMode(CardSession::MD_CLOSEDAY);
         // Kept as built: the day close runs on payment type 1's terminal.
-        payment_.setCardTerminal(paymentTypeCode(1));
+        cardSession_.setCardTerminal(paymentTypeCode(1));
         if (!cardPayment_.finishDay(paymentTypeCode(1)))
-            payment_.setCardOperationMode(PaymentEntry::MD_PASSIVE);
+            cardSession_.setCardOperationMode(CardSession::MD_PASSIVE);
     }
     frame_.window().setStatusTopText(QString(), -1);
 }
@@ -525,8 +525,8 @@ bool ShiftReports::startCashRead(PrinterRun &run, const QString &source, bool af
 
 bool ShiftReports::prepareReports()
 {
-    const int mode = payment_.cardOperationMode();
-    if (mode == PaymentEntry::MD_CLOSEDAY || mode == PaymentEntry::MD_SERVICE)
+    const int mode = cardSession_.cardOperationMode();
+    if (mode == CardSession::MD_CLOSEDAY || mode == CardSession::MD_SERVICE)
         return true;
     if (cashTotals_.discountRead && cashTotals_.roundingRead && cashTotals_.cashRead) {
         showDrawerCash();

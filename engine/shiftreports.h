@@ -15,7 +15,7 @@ class AuthCodeTable;
 class CardPayment;
 class DeskFrame;
 class Login;
-class PaymentEntry;
+class CardSession;
 class QObject;
 class Receipt;
 class SaleState;
@@ -59,7 +59,7 @@ public:
                  FiscalPrinter &fiscalPrinter, Shift &shift, ShiftDocNumber &docNumber, DocumentStorage &docStorage,
                  SpaceChecker &spaceChecker, CashModeGuard &modeGuard, SalesStorage &salesStorage,
                  exchange::Module &exchange, ModuleHooks &moduleHooks, CashControl &cashControl, CardPayment &cardPayment,
-                 PaymentEntry &payment, PrinterStatus &printerStatus, AuthCodeTable *const &users);
+                 CardSession &cardSession, PrinterStatus &printerStatus, AuthCodeTable *const &users);
 
     // --- the shift ---
     // The printer status's shift check before a receipt, and its cash
@@ -190,7 +190,7 @@ private:
     ModuleHooks &moduleHooks_;
     CashControl &cashControl_;
     CardPayment &cardPayment_;
-    PaymentEntry &payment_;
+    CardSession &cardSession_;
     PrinterStatus &printerStatus_;
     AuthCodeTable *const &users_;
 

@@ -7,6 +7,7 @@
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "engine/deskframe.h"
+#include "engine/cardsession.h"
 #include "engine/paymententry.h"
 #include "engine/registration.h"
 #include "engine/salestate.h"
@@ -35,7 +36,7 @@ const int kServiceClosePollMs = 100;
 ServicePaymentSteps::ServicePaymentSteps(DeskFrame &frame, SaleState &sale, Receipt &receipt,
                                          FiscalPrinter &fiscalPrinter, arifmetika::Module &arifmetika,
                                          Registration &registration, PaymentEntry &payment,
-                                         const Shift &shift, ModuleHooks &hooks)
+                                         CardSession &cardSession, const Shift &shift, ModuleHooks &hooks)
     : frame_(frame),
       sale_(sale),
       receipt_(receipt),
@@ -43,6 +44,7 @@ ServicePaymentSteps::ServicePaymentSteps(DeskFrame &frame, SaleState &sale, Rece
       arifmetika_(arifmetika),
       registration_(registration),
       payment_(payment),
+      cardSession_(cardSession),
       shift_(shift),
       hooks_(hooks)
 {
@@ -250,7 +252,7 @@ void ServicePaymentSteps::startPrintSlip(const QString &text)
         return;
     }
     sale_.setPrinterBusy(true);
-    if (!payment_.slipRun().start(PrinterRun::WhenReadyToPrint))
+    if (!cardSession_.slipRun().start(PrinterRun::WhenReadyToPrint))
         sale_.setPrinterBusy(false);
 }
 

@@ -8,6 +8,7 @@
 class ConfigFile;
 class DeskFrame;
 class FiscalPrinter;
+class CardSession;
 class PaymentEntry;
 class Receipt;
 class ReceiptDocument;
@@ -28,7 +29,7 @@ class ServicePaymentSteps
 public:
     ServicePaymentSteps(DeskFrame &frame, SaleState &sale, Receipt &receipt, FiscalPrinter &fiscalPrinter,
                         arifmetika::Module &arifmetika, Registration &registration, PaymentEntry &payment,
-                        const Shift &shift, ModuleHooks &hooks);
+                        CardSession &cardSession, const Shift &shift, ModuleHooks &hooks);
 
     // The module's section, read at its start-up step when it is enabled.
     void readSettings(ConfigFile &config);
@@ -56,6 +57,7 @@ private:
     arifmetika::Module &arifmetika_;
     Registration &registration_;
     PaymentEntry &payment_;
+    CardSession &cardSession_;
     const Shift &shift_;
     ModuleHooks &hooks_;
     bool refundWaitsMessageQueued_ = false;

@@ -13,30 +13,23 @@
 #include "devices/linedisplayholder.h"
 #include "devices/scanner.h"
 #include "devices/weightmachine.h"
-#include "engine/dataactivation.h"
-#include "engine/interprocesschannel.h"
 #include "engine/login.h"
 #include "engine/modulehooks.h"
-#include "engine/paymententry.h"
 #include "engine/printerrun.h"
+#include "engine/cardsession.h"
 #include "engine/printerstatus.h"
-#include "engine/receiptbooking.h"
-#include "engine/receiptclose.h"
 #include "engine/registration.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
 #include "engine/shiftreports.h"
 #include "exchange/exchangemodule.h"
-#include "exchange/fileparser.h"
 #include "fiscal/fiscalprinter.h"
 #include "receipt/favoritesstore.h"
 #include "receipt/goodscatalogue.h"
-#include "receipt/picturestore.h"
 #include "receipt/receipt.h"
 #include "receipt/salerestrictionstore.h"
 #include "receipt/salesstorage.h"
 #include "receipt/shift.h"
-#include "reportsystem/docquerycontroller.h"
 #include "reportsystem/documentstorage.h"
 #include "support/testescpos.h"
 #include "support/testsupport.h"
@@ -87,36 +80,21 @@ protected:
     FavoritesStore favorites;
     SaleRestrictionStore restrictions;
     ReturnedGoods returnedGoods;
-    PictureStore pictures;
-    FileParser fileParser;
-    InterProcessChannel companion;
-    DocQueryController docQuery;
     ModuleHooks moduleHooks;
     AuthCodeTable *users = nullptr;
-    QString cashMode;
     int codesPassedOn = 0;
     QStringList heard;
 
     Login login{frame, sale, receipt, shift, users, scanner, cashControl};
     PrinterStatus status{frame, sale, receipt, printer, {shift, docNumber, docStorage, salesStorage, modeGuard, exchange}};
-    Registration registration{frame, sale, receipt, cashControl, exchange,
-                              {goods, favorites, restrictions, docNumber, shift, returnedGoods},
-                              {printer, scanner, lineDisplay, scales, cardPayment}, {login, status, moduleHooks},
-                              {[this] { ++codesPassedOn; }}};
-    // The shift's reports read the terminal's mode from the payment entry,
-    // made here with the areas it is handed; none of them is asked here.
-    DataActivation dataActivation{engine, frame, fileParser, exchange,
-                                  {receipt, goods, pictures, favorites, restrictions, users}, cashMode, companion};
-    PaymentEntry payment{engine, frame, sale, receipt, login, printer, cardPayment, cashControl, registration, close,
-                         shiftReports, {docQuery, docStorage, returnedGoods, goods, shift, docNumber}, moduleHooks};
-    ReceiptBooking booking{sale, receipt, printer, docNumber, docStorage, cardPayment, payment, moduleHooks, nullptr};
-    ReceiptClose close{engine, frame, sale, receipt, login, printer,
-                       {cashControl, lineDisplay, restrictions, exchange, modeGuard, salesStorage, cardPayment, shift,
-                        docNumber, status},
-                       {registration, payment, booking, shiftReports, dataActivation, moduleHooks}};
+    CardSession session{engine, frame, sale, receipt, printer, cardPayment};
     ShiftReports shiftReports{engine, frame, sale, receipt, login, printer, shift, docNumber, docStorage,
                               spaceChecker, modeGuard, salesStorage, exchange, moduleHooks, cashControl,
-                              cardPayment, payment, status, users};
+                              cardPayment, session, status, users};
+    Registration registration{frame, sale, receipt, cashControl, exchange,
+                              {goods, favorites, restrictions, docNumber, shift, returnedGoods},
+                              {printer, scanner, lineDisplay, scales, session}, {login, status, moduleHooks},
+                              {[this] { ++codesPassedOn; }}};
 };
 
 } // namespace
