@@ -45,22 +45,22 @@ Cash::Cash(QObject *parent)
                       {*receipt_, catalogue_, pictureStore_, favoritesStore_, saleRestrictions_, userStorage}, cashMode_,
                       ipcChannel_),
       cardSession_(*this, frame_, sale_, *receipt_, fiscalPrinter_, cardPayment_),
+      shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
+                    spaceChecker_, modeGuard_, salesStorage_, exchange_, moduleHooks_, cashControl_, cardPayment_,
+                    cardSession_, printerStatus_, userStorage),
       registration_(frame_, sale_, *receipt_, cashControl_, exchange_,
                     {catalogue_, favoritesStore_, saleRestrictions_, docNumber_, shift_, returnedGoods_},
                     {fiscalPrinter_, scanner_, lineDisplay_, weightMachine_, cardSession_},
                     {login_, printerStatus_, moduleHooks_}, {[this] { emit codeAdded(); }}),
-      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cardSession_, cashControl_,
-               registration_, close_, shiftReports_,
-               {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_}, moduleHooks_),
       booking_(sale_, *receipt_, fiscalPrinter_, docNumber_, docStorage_, cardPayment_, cardSession_,
                moduleHooks_, [this](BookingStep step) { bookingStepDone(step); }),
       close_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_,
              {cashControl_, lineDisplay_, saleRestrictions_, exchange_, modeGuard_, salesStorage_, cardPayment_, shift_,
               docNumber_, printerStatus_},
              {registration_, cardSession_, booking_, shiftReports_, dataActivation_, moduleHooks_}),
-      shiftReports_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, shift_, docNumber_, docStorage_,
-                    spaceChecker_, modeGuard_, salesStorage_, exchange_, moduleHooks_, cashControl_, cardPayment_,
-                    cardSession_, printerStatus_, userStorage),
+      payment_(*this, frame_, sale_, *receipt_, login_, fiscalPrinter_, cardPayment_, cardSession_, cashControl_,
+               registration_, close_, printerStatus_,
+               {docQuery_, docStorage_, returnedGoods_, catalogue_, shift_, docNumber_}, moduleHooks_),
       loyaltySteps_(frame_, *receipt_, loyalty_, registration_, docNumber_, moduleHooks_),
       servicePaymentSteps_(frame_, sale_, *receipt_, fiscalPrinter_, arifmetika_, registration_, payment_,
                            cardSession_, shift_, moduleHooks_),
@@ -98,7 +98,10 @@ Cash::Cash(QObject *parent)
 {
     receipt_->setDiscountEngine(std::make_unique<discount::Discount>(receipt_));
     footerMapper_->setOrientation(Qt::Horizontal);
-    registration_.attachViews({itemQueue_, chequeItemModel_, chequeProxyModel_, chequeHeaderModel_, headerMapper_,
+    registration_.attachViews({[this](const QString &code, const CashQuantity &quantity, bool inProgress) {
+                                   itemQueue_->enqueue(code, quantity, inProgress);
+                               },
+                               chequeItemModel_, chequeProxyModel_, chequeHeaderModel_, headerMapper_,
                                footerMapper_, referenceModel_, referenceProxyModel_});
 
     composeModuleHooks();

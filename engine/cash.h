@@ -712,13 +712,16 @@ private:
                                  {shift_, docNumber_, docStorage_, salesStorage_, modeGuard_, exchange_}};
     // The card session, below the areas that wait on it.
     CardSession cardSession_;
-    // The areas of the engine, each with the state of its operations.
+    // The modules' hooks, asked by the areas in the modules' order.
+    ModuleHooks moduleHooks_;
+    // The areas of the engine, each with the state of its operations, in
+    // the area order (login_ and dataActivation_ above are its first two):
+    // each is handed only areas declared before it.
+    ShiftReports shiftReports_;
     Registration registration_;
-    PaymentEntry payment_;
     ReceiptBooking booking_;
     ReceiptClose close_;
-    ShiftReports shiftReports_;
-    ModuleHooks moduleHooks_;
+    PaymentEntry payment_;
     // Each module's engine side, with its part in the shared hooks.
     LoyaltySteps loyaltySteps_;
     ServicePaymentSteps servicePaymentSteps_;

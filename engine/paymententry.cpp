@@ -15,12 +15,12 @@
 #include "core/shiftdocnumber.h"
 #include "engine/deskframe.h"
 #include "engine/login.h"
+#include "engine/printerstatus.h"
 #include "engine/receiptclose.h"
 #include "engine/registration.h"
 #include "engine/returnedgoods.h"
 #include "engine/salestate.h"
 #include "engine/settingsread.h"
-#include "engine/shiftreports.h"
 #include "fiscal/fiscalprinter.h"
 #include "receipt/shift.h"
 #include "reportsystem/docquerycontroller.h"
@@ -63,11 +63,11 @@ const int kRefundToCard = 1;
 PaymentEntry::PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                            FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CardSession &cardSession,
                            CashControl &cashControl, Registration &registration, ReceiptClose &close,
-                           ShiftReports &shiftReports, const Documents &documents, ModuleHooks &moduleHooks)
+                           PrinterStatus &printerStatus, const Documents &documents, ModuleHooks &moduleHooks)
     : engine_(engine), frame_(frame), sale_(sale), receipt_(receipt), login_(login), fiscalPrinter_(fiscalPrinter),
       cardPayment_(cardPayment), cardSession_(cardSession), cashControl_(cashControl), registration_(registration),
       close_(close),
-      shiftReports_(shiftReports), documents_(documents), moduleHooks_(moduleHooks)
+      printerStatus_(printerStatus), documents_(documents), moduleHooks_(moduleHooks)
 {
     // The terminal's operation, its slips out, ends here unless the
     // printing named another way on.
@@ -456,11 +456,11 @@ bool PaymentEntry::printSaleReturn(bool byCard)
         }
     } else {
         payments.setAmount(0, amount);
-        if (shiftReports_.cashTotals().cashInDrawer < amount) {
+        if (printerStatus_.cashTotals().cashInDrawer < amount) {
             print = false;
             text = QStringLiteral(
                        "Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая наличность в кассе %2")
-                       .arg(amount.toString(), shiftReports_.cashTotals().cashInDrawer.toString());
+                       .arg(amount.toString(), printerStatus_.cashTotals().cashInDrawer.toString());
         }
     }
     if (print) {
@@ -571,7 +571,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
     }
     const QVector<CashQuantity> returnedBefore = returned.perLine(saleLines, format);
     moduleHooks_.refundSourceLoaded(query);
-    if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
+    if (!printerStatus_.checkShiftBeforeReceipt(nullptr))
         return;
     sale_.setSaleReturnMode(true);
     sale_.setInfoText(QStringLiteral("Возврат продажи"));
@@ -602,7 +602,7 @@ void PaymentEntry::loadReceiptRefund(int operation)
 void PaymentEntry::loadReceiptCorrection(int operation)
 {
     DocQueryController &query = documents_.query;
-    if (!shiftReports_.checkShiftBeforeReceipt(nullptr))
+    if (!printerStatus_.checkShiftBeforeReceipt(nullptr))
         return;
     const bool income = operation == DocFacility::DO_CORRECTION_INCOME;
     receipt_.setReceiptType(income ? RT_INCOME_CORRECTION : RT_REFUND_CORRECTION);
@@ -717,8 +717,8 @@ void PaymentEntry::chooseRefundPayment(int paymentTypeIndex)
 bool PaymentEntry::prepareSaleRetClose()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareSaleRetClose"));
-    shiftReports_.cashTotals().clearReadFlags();
-    if (!fiscalPrinter_.getCashDiscountTotals(shiftReports_.cashTotals(), 0)) {
+    printerStatus_.cashTotals().clearReadFlags();
+    if (!fiscalPrinter_.getCashDiscountTotals(printerStatus_.cashTotals(), 0)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
@@ -788,8 +788,8 @@ void PaymentEntry::toggleCorrection()
 bool PaymentEntry::prepareServiceRetClose()
 {
     logMessage(kCategory, LOG_DEBG, QStringLiteral("enter"), QStringLiteral("Cash::prepareServiceRetClose"));
-    shiftReports_.cashTotals().clearReadFlags();
-    if (!fiscalPrinter_.getCashDiscountTotals(shiftReports_.cashTotals(), 0)) {
+    printerStatus_.cashTotals().clearReadFlags();
+    if (!fiscalPrinter_.getCashDiscountTotals(printerStatus_.cashTotals(), 0)) {
         fiscalPrinter_.clearTasks();
         return false;
     }
@@ -809,7 +809,7 @@ void PaymentEntry::finishPrepareSaleRetClose(int errors)
     if (errors != 0)
         return;
     const CashCurrency total = receipt_.receiptTotal(0);
-    const CashCurrency cash = shiftReports_.cashTotals().cashInDrawer;
+    const CashCurrency cash = printerStatus_.cashTotals().cashInDrawer;
     const QString text = cash.value() < total.value()
                              ? QStringLiteral("Для покрытия суммы чека (%1) в кассе не хватает наличности. Текущая "
                                               "наличность в кассе %2")

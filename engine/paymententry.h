@@ -22,6 +22,7 @@ class FiscalPrinter;
 class DocQueryController;
 class Login;
 class QObject;
+class PrinterStatus;
 class Receipt;
 class ReceiptClose;
 class Registration;
@@ -29,7 +30,6 @@ class ReturnedGoods;
 class SaleState;
 class Shift;
 class ShiftDocNumber;
-class ShiftReports;
 class ModuleHooks;
 
 // Payment entry of the close screen and the bank-card operations of a
@@ -54,7 +54,7 @@ public:
     // correction mode with the receipt's cashier back.
     PaymentEntry(QObject &engine, DeskFrame &frame, SaleState &sale, Receipt &receipt, Login &login,
                  FiscalPrinter &fiscalPrinter, CardPayment &cardPayment, CardSession &cardSession,
-                 CashControl &cashControl, Registration &registration, ReceiptClose &close, ShiftReports &shiftReports,
+                 CashControl &cashControl, Registration &registration, ReceiptClose &close, PrinterStatus &printerStatus,
                  const Documents &documents, ModuleHooks &moduleHooks);
 
     // --- payment entry and card payment ---
@@ -123,7 +123,7 @@ private:
     CashControl &cashControl_;
     Registration &registration_;
     ReceiptClose &close_;
-    ShiftReports &shiftReports_;
+    PrinterStatus &printerStatus_;
     Documents documents_;
     ModuleHooks &moduleHooks_;
 

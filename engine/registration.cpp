@@ -20,7 +20,6 @@
 #include "devices/scanner.h"
 #include "devices/weightmachine.h"
 #include "engine/cardsession.h"
-#include "engine/cashitemqueue.h"
 #include "engine/cashwindow.h"
 #include "engine/deskframe.h"
 #include "engine/login.h"
@@ -296,7 +295,7 @@ bool Registration::enterDiscountCard(const QString &code)
 void Registration::slotAddChequeItem(const QString &code, const Quantity &quantity, bool inProgress)
 {
     if (frame_.hasWindow())
-        views_.queue->enqueue(code, quantity, inProgress);
+        views_.enqueue(code, quantity, inProgress);
 }
 
 void Registration::manualQuantity(const Quantity &quantity)

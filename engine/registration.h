@@ -17,7 +17,6 @@
 
 class CardSession;
 class CashControl;
-class CashItemQueue;
 class ChequeHeaderModel;
 class ChequeItemModel;
 class ChequeProxyModel;
@@ -92,7 +91,8 @@ public:
     // The receipt and reference views; the engine makes them after its areas.
     struct Views
     {
-        CashItemQueue *queue = nullptr;
+        // The code-entry queue, which sits above the areas: it holds the engine.
+        std::function<void(const QString &code, const CashQuantity &quantity, bool inProgress)> enqueue;
         ChequeItemModel *items = nullptr;
         ChequeProxyModel *itemsProxy = nullptr;
         ChequeHeaderModel *header = nullptr;

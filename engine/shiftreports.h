@@ -62,12 +62,6 @@ public:
                  CardSession &cardSession, PrinterStatus &printerStatus, AuthCodeTable *const &users);
 
     // --- the shift ---
-    // The printer status's shift check before a receipt, and its cash
-    // totals below, for the payment entry, which asks them here.
-    bool checkShiftBeforeReceipt(bool *zRecommendedOut)
-    {
-        return printerStatus_.checkShiftBeforeReceipt(zRecommendedOut);
-    }
     bool onStartNewShift(const QString &shiftId);
 
     // --- the device's document counter, the drawer and the beep ---
@@ -119,7 +113,6 @@ public:
     void finishCashOut(int errors);
     void fillReportPayments(ReportDocument *report);
 
-    RegisterCache &cashTotals() { return printerStatus_.cashTotals(); }
     const ShiftSettings &shiftSettings() const { return shiftSettings_; }
 
     // --- settings, read at start-up, each at its step ---

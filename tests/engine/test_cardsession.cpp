@@ -199,7 +199,7 @@ protected:
                         docNumber, status},
                        {registration, session, booking, reports, activation, hooks}};
     PaymentEntry payment{engine,        frame, sale, receipt, login, printer, cardPayment, session, cashControl,
-                         registration,  close, reports,
+                         registration,  close, status,
                          {docQuery, docStorage, returnedGoods, catalogue, shift, docNumber}, hooks};
 
     RunningTerminal *terminal = nullptr;
