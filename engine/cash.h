@@ -703,6 +703,7 @@ private:
     SpaceChecker spaceChecker_;
 
     // The areas of the engine, each with the state of its operations.
+    // Declared in the areas' order (README, "The engine, by operation"), which the layer check holds.
     Registration registration_;
     PaymentEntry payment_;
     ReceiptBooking booking_;
