@@ -715,8 +715,9 @@ private:
     // The modules' hooks, asked by the areas in the modules' order.
     ModuleHooks moduleHooks_;
     // The areas of the engine, each with the state of its operations, in
-    // the area order (login_ and dataActivation_ above are its first two):
-    // each is handed only areas declared before it.
+    // the areas' order (README, "The engine, by operation"), which the layer
+    // check holds: login_ and dataActivation_ above are its first two, and
+    // each area is handed only areas declared before it.
     ShiftReports shiftReports_;
     Registration registration_;
     ReceiptBooking booking_;

@@ -76,6 +76,50 @@ CASES = [
     ('friend in an area header',
      {'engine/area.h': '#pragma once\n\nclass Area\n{\n    friend bool operator==(const Area &, const Area &);\n};\n'},
      ['engine/area.h:5: an engine header declares a friend']),
+    ('areas in their order, the desk services under them and the files built on them',
+     {'engine/login.h': '#pragma once\n\n#include "engine/salestate.h"\n',
+      'engine/salestate.h': '#pragma once\n',
+      'engine/printerstatus.cpp': '#include "engine/salestate.h"\n#include "engine/area.h"\n',
+      'engine/shiftreports.cpp': '#include "engine/shiftreports.h"\n#include "engine/login.h"\n',
+      'engine/receiptclose.cpp': '#include "engine/receiptclose.h"\n#include "engine/dataactivation.h"\n'
+                                 '#include "receiptbooking.h"\n#include "engine/registration.h"\n',
+      'engine/paymententry.cpp': '#include "engine/receiptclose.h"\n#include "engine/shiftreports.h"\n',
+      'engine/settingsreader.cpp': '#include "engine/paymententry.h"\n#include "engine/login.h"\n',
+      'engine/deviceinput.h': '#pragma once\n\n#include "engine/registration.h"\n',
+      'engine/cash_window.cpp': '#include "engine/cash.h"\n#include "engine/paymententry.h"\n',
+      'engine/modules/steps.cpp': '#include "engine/receiptclose.h"\n',
+      'engine/cash.h': '#pragma once\n\nclass Cash\n{\n    SaleState sale_;\n    Login login_{frame_, sale_};\n'
+                       '    DataActivation dataActivation_;\n    ShiftReports shiftReports_;\n'
+                       '    Registration registration_;\n    ReceiptBooking booking_;\n    ReceiptClose close_;\n'
+                       '    PaymentEntry payment_;\n    ModuleHooks moduleHooks_;\n'
+                       '    Registration &registration() { return registration_; }\n};\n'},
+     []),
+    ('area including an area above it',
+     {'engine/shiftreports.cpp': '#include "engine/shiftreports.h"\n#include "engine/login.h"\n'
+                                 '#include "engine/registration.h"\n',
+      'engine/receiptbooking.cpp': '#include "receiptbooking.h"\n#include "paymententry.h"\n',
+      'engine/login.h': '#pragma once\n\n#include "engine/dataactivation.h"\n'},
+     ['engine/login.h:3: #include "engine/dataactivation.h": Login includes DataActivation, '
+      'which stands above it in the area order',
+      'engine/receiptbooking.cpp:2: #include "paymententry.h": ReceiptBooking includes PaymentEntry, '
+      'which stands above it in the area order',
+      'engine/shiftreports.cpp:3: #include "engine/registration.h": ShiftReports includes Registration, '
+      'which stands above it in the area order']),
+    ('desk service including an area',
+     {'engine/salestate.cpp': '#include "engine/salestate.h"\n#include "engine/login.h"\n',
+      'engine/area.h': '#pragma once\n\n#include "engine/paymententry.h"\n\nclass Area\n{\n};\n'},
+     ['engine/area.h:3: #include "engine/paymententry.h": a desk service includes no area (PaymentEntry)',
+      'engine/salestate.cpp:2: #include "engine/login.h": a desk service includes no area (Login)']),
+    ('engine object declaring an area member after one above it',
+     {'engine/cash.h': '#pragma once\n\nclass Cash\n{\n    Login login_{frame_, sale_};\n'
+                       '    Registration registration_;\n    PaymentEntry payment_;\n    ReceiptBooking booking_;\n'
+                       '    ReceiptClose close_;\n    ShiftReports shiftReports_;\n};\n'},
+     ['engine/cash.h:8: booking_ (ReceiptBooking) is declared after payment_ (PaymentEntry), '
+      'which stands above it in the area order',
+      'engine/cash.h:9: close_ (ReceiptClose) is declared after payment_ (PaymentEntry), '
+      'which stands above it in the area order',
+      'engine/cash.h:10: shiftReports_ (ShiftReports) is declared after payment_ (PaymentEntry), '
+      'which stands above it in the area order']),
     ('window including the engine object\'s header',
      {'ui/window.h': '#pragma once\n\n#include "engine/area.h"\n#include "engine/cash.h"\n'},
      ['ui/window.h:4: #include "engine/cash.h": the window reaches the engine through its window face']),

@@ -15,6 +15,11 @@ files include its header (an area is handed what it uses instead), and no
 engine header declares a friend. The window never includes that header
 either: it reaches the engine through the engine's window face.
 
+The engine's areas stand in one order: an area includes only the areas
+below it, a desk service (any other engine file but the engine object's and
+those built on the areas) includes no area, and the engine object declares
+its area members in that order too.
+
 Usage: layercheck.py SOURCE_ROOT
 Prints one line per fault ("file:line: ...") and exits 1 when there is any.
 """
@@ -53,6 +58,23 @@ SKIPPED = {'build', 'tests', 'bench', 'tools', 'cmake', 'scripts', 'demo', '.git
 ENGINE_HEADER = 'engine/cash.h'
 ENGINE_OWN_FILES = re.compile(r'^engine/(cash\.h|cash\.cpp|cash_[^/]*\.cpp|cashwindowengine\.cpp|cashitemqueue\.cpp)$')
 FRIEND = re.compile(r'^\s*friend\b')
+
+# The engine's areas, bottom up; an area's files are engine/<class in lower
+# case>.h and .cpp. Login and DataActivation use no other area and are asked
+# by many (the rights by every operation, the data status by the close); the
+# shift and its reports come before anything is sold on it; a line is
+# registered before its receipt is booked, the close books the receipt, and
+# the payment entry ends in the close. The desk services lie under them all.
+AREAS = ['Login', 'DataActivation', 'ShiftReports', 'Registration', 'ReceiptBooking', 'ReceiptClose',
+         'PaymentEntry']
+AREA_RANK = {name.lower(): rank for rank, name in enumerate(AREAS)}
+AREA_MEMBER = re.compile(r'^\s*(%s)\s+(\w+)\s*[;{=]' % '|'.join(AREAS))
+# The engine files built on the areas: the engine object's own, the start-up's
+# reader, the device input, the code queue, the window face and the modules'
+# steps.
+ABOVE_AREAS = re.compile(r'^engine/(cash\.h|cash\.cpp|cash_[^/]*\.cpp|(settingsreader|deviceinput|cashitemqueue'
+                         r'|cashwindowengine|windowengine)\.(h|cpp)|modules/.*)$')
+AREA_FILE = re.compile(r'^engine/([^/]+)\.(h|cpp)$')
 WINDOW_FOLDER = 'ui'
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -156,6 +178,53 @@ def engine_wall_faults(rel_file, lines):
     return faults
 
 
+def area_of(rel_file):
+    """The area class whose file this is, or None."""
+    m = AREA_FILE.match(rel_file)
+    return AREAS[AREA_RANK[m.group(1)]] if m and m.group(1) in AREA_RANK else None
+
+
+def area_order_faults(rel_file, lines):
+    """Includes of an area above the file's own area, or of any area in a desk service."""
+    if ABOVE_AREAS.match(rel_file):
+        return []
+    own = area_of(rel_file)
+    faults = []
+    for number, line in enumerate(lines, 1):
+        m = INCLUDE.match(line)
+        if not m or m.group(1) != '"':
+            continue
+        name = m.group(2) if '/' in m.group(2) else os.path.dirname(rel_file) + '/' + m.group(2)
+        included = area_of(os.path.normpath(name).replace(os.sep, '/'))
+        if included is None or included == own:
+            continue
+        if own is None:
+            faults.append('%s:%d: #include "%s": a desk service includes no area (%s)'
+                          % (rel_file, number, m.group(2), included))
+        elif AREAS.index(included) > AREAS.index(own):
+            faults.append('%s:%d: #include "%s": %s includes %s, which stands above it in the area order'
+                          % (rel_file, number, m.group(2), own, included))
+    return faults
+
+
+def member_order_faults(rel_file, lines):
+    """Area members of the engine object declared after an area above them:
+    members are built in declaration order, so a reference to a later one is
+    to an object not built yet."""
+    faults, highest = [], None  # (rank, class, member) of the highest area so far
+    for number, line in enumerate(lines, 1):
+        m = AREA_MEMBER.match(line)
+        if not m:
+            continue
+        rank = AREAS.index(m.group(1))
+        if highest and rank < highest[0]:
+            faults.append('%s:%d: %s (%s) is declared after %s (%s), which stands above it in the area order'
+                          % (rel_file, number, m.group(2), m.group(1), highest[2], highest[1]))
+        else:
+            highest = (rank, m.group(1), m.group(2))
+    return faults
+
+
 def window_wall_faults(rel_file, lines):
     """Includes of the engine object's header in a file of the window library."""
     faults = []
@@ -221,6 +290,9 @@ def check(root):
                 lines = f.readlines()
             if folder == 'engine':
                 faults.extend(engine_wall_faults(rel_file, lines))
+                faults.extend(area_order_faults(rel_file, lines))
+                if rel_file == ENGINE_HEADER:
+                    faults.extend(member_order_faults(rel_file, lines))
             elif folder == WINDOW_FOLDER:
                 faults.extend(window_wall_faults(rel_file, lines))
             for number, line in enumerate(lines, 1):
