@@ -110,6 +110,11 @@ CASES = [
       'engine/area.h': '#pragma once\n\n#include "engine/paymententry.h"\n\nclass Area\n{\n};\n'},
      ['engine/area.h:3: #include "engine/paymententry.h": a desk service includes no area (PaymentEntry)',
       'engine/salestate.cpp:2: #include "engine/login.h": a desk service includes no area (Login)']),
+    ('area or desk service including a file built on the areas',
+     {'engine/registration.cpp': '#include "engine/registration.h"\n#include "engine/cashitemqueue.h"\n',
+      'engine/salestate.h': '#pragma once\n\n#include "engine/modules/steps.h"\n'},
+     ['engine/registration.cpp:2: #include "engine/cashitemqueue.h": Registration includes a file built on the areas',
+      'engine/salestate.h:3: #include "engine/modules/steps.h": a desk service includes a file built on the areas']),
     ('engine object declaring an area member after one above it',
      {'engine/cash.h': '#pragma once\n\nclass Cash\n{\n    Login login_{frame_, sale_};\n'
                        '    Registration registration_;\n    PaymentEntry payment_;\n    ReceiptBooking booking_;\n'

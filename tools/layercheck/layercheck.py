@@ -185,7 +185,8 @@ def area_of(rel_file):
 
 
 def area_order_faults(rel_file, lines):
-    """Includes of an area above the file's own area, or of any area in a desk service."""
+    """Includes of an area above the file's own area, of any area in a desk
+    service, and of a file built on the areas in either."""
     if ABOVE_AREAS.match(rel_file):
         return []
     own = area_of(rel_file)
@@ -195,7 +196,13 @@ def area_order_faults(rel_file, lines):
         if not m or m.group(1) != '"':
             continue
         name = m.group(2) if '/' in m.group(2) else os.path.dirname(rel_file) + '/' + m.group(2)
-        included = area_of(os.path.normpath(name).replace(os.sep, '/'))
+        name = os.path.normpath(name).replace(os.sep, '/')
+        # The engine object's header has its own wall, reported above.
+        if ABOVE_AREAS.match(name) and name != ENGINE_HEADER:
+            faults.append('%s:%d: #include "%s": %s includes a file built on the areas'
+                          % (rel_file, number, m.group(2), own or 'a desk service'))
+            continue
+        included = area_of(name)
         if included is None or included == own:
             continue
         if own is None:
