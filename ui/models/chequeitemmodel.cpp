@@ -76,13 +76,14 @@ ChequeItemModel::ShownLine ChequeItemModel::ShownLine::of(const ReceiptItem &ite
     return line;
 }
 
-bool ChequeItemModel::ShownLine::operator==(const ShownLine &other) const
+bool ChequeItemModel::ShownLine::shows(const ReceiptItem &item) const
 {
-    return price == other.price && amount == other.amount && quantity == other.quantity
-        && discount == other.discount && changeRound == other.changeRound && fixedPrice == other.fixedPrice
-        && vatRate == other.vatRate && flags == other.flags && goodsFlags == other.goodsFlags && code == other.code
-        && name == other.name && barcode == other.barcode && exciseMark == other.exciseMark
-        && productMark == other.productMark;
+    return price == item.goods.price.value() && amount == item.amount.value() && quantity == item.quantity.value()
+        && fixedPrice == item.fixedPrice.value() && vatRate == item.goods.vatRate.value() && flags == item.flags
+        && goodsFlags == int(item.goods.flags) && discount == item.sum(itemsums::discount()).value()
+        && changeRound == item.sum(itemsums::changeRound()).value() && code == item.goods.code
+        && name == item.goods.name && barcode == item.barcode && exciseMark == item.exciseMark
+        && productMark == item.productMark;
 }
 
 QVector<ChequeItemModel::ShownLine> ChequeItemModel::currentLines() const
@@ -125,10 +126,9 @@ void ChequeItemModel::refresh()
     int first = -1;
     int last = -1;
     for (int row = 0; row < known; ++row) {
-        ShownLine line = ShownLine::of(items.at(row));
-        if (line == m_shown.at(row))
+        if (m_shown.at(row).shows(items.at(row)))
             continue;
-        m_shown[row] = std::move(line);
+        m_shown[row] = ShownLine::of(items.at(row));
         if (first < 0)
             first = row;
         last = row;

@@ -62,8 +62,8 @@ private:
         int goodsFlags = 0;
 
         static ShownLine of(const ReceiptItem &item);
-        bool operator==(const ShownLine &other) const;
-        bool operator!=(const ShownLine &other) const { return !(*this == other); }
+        // Read in place: a refresh compares every line.
+        bool shows(const ReceiptItem &item) const;
     };
 
     // The lines as the receipt holds them now.
