@@ -143,7 +143,19 @@ void ReceiptHeaderView::updateChangedSections()
 {
     QRegion dirty;
     const QRect port = viewport()->rect();
-    for (int visual = 0; visual < count(); ++visual) {
+    // The shown sections only: a receipt's line numbers run to hundreds.
+    const int extent = orientation() == Qt::Horizontal ? port.width() : port.height();
+    const int sections = count();
+    int first = visualIndexAt(0);
+    int last = visualIndexAt(extent - 1);
+    if (first < 0 || last < 0) {
+        // Sections that do not reach across: all of them.
+        first = 0;
+        last = sections - 1;
+    } else if (first > last) {
+        qSwap(first, last);
+    }
+    for (int visual = first; visual <= last; ++visual) {
         const int section = logicalIndex(visual);
         if (isSectionHidden(section))
             continue;
