@@ -5,13 +5,13 @@
 #include <QVariant>
 #include <QVector>
 
-// The column titles of a receipt table. The table's model is reset on every
-// scan and its selection moves to the new line; a plain header then repaints
-// every title, although none looks different: this one repaints only the
-// titles whose text or highlight changed since it painted them. Its size
-// hint is kept while the titles it is measured from stay the same: a plain
-// header measures up to 200 titles again after every reset, and the table
-// asks for it at every scan.
+// The column titles of a receipt table. The table's selection moves to the
+// new line at every scan, and its model may be reset; a plain header then
+// repaints every title, although none looks different: this one repaints
+// only the titles whose text or highlight changed since it painted them. Its
+// size hint is kept while the titles it is measured from stay the same: a
+// plain header measures up to 200 titles again after every reset, and the
+// table asks for it at every scan.
 class ReceiptHeaderView : public QHeaderView
 {
     Q_OBJECT
