@@ -30,7 +30,9 @@ protected:
 private:
     QVector<QVariant> lookOf(int section) const;
     QRect sectionRect(int section) const;
-    void updateChangedSections();
+    // Repaints the shown sections whose look changed, from the first to the
+    // last logical section given (-1: all of them).
+    void updateChangedSections(int first = -1, int last = -1);
     // What the plain header's hint is measured from: its font and style, and
     // the titles of the first and the last 100 shown sections.
     QVector<QVariant> hintSource() const;

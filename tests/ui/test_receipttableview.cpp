@@ -276,6 +276,11 @@ TEST_P(ChangeShownTest, AfterLinesAreAddedOrChangedTheScreenShowsTheLinesAsTheyA
     lines.changed(lines.rowCount() - 1, lines.rowCount() - 1);
     shown();
     expectScreenIsFresh(table, "the last line changed");
+    // Another shown line selected alone, the current line kept: the line
+    // numbers show which one is.
+    table.selectionModel()->select(lines.index(lines.rowCount() - 3, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    expectScreenIsFresh(table, "another line selected");
     // A line scrolled out of sight changed, then shown.
     lines.names[1] = QStringLiteral("Товар 1, исправлен");
     lines.changed(1, 1);
