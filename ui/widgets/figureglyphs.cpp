@@ -138,7 +138,8 @@ const QFont &FigureGlyphs::fitted(const QFont &font, const QString &text, int wi
     if (width != m_fit.width || dpi != m_fit.dpi || text != m_fit.text || font != m_fit.font) {
         // The glyphs' own advances tell the usual case, a figure that fits.
         const bool known = font == m_font && widget.logicalDpiY() == m_dpi && m_height > 0;
-        m_fit.fitted = known && (width <= 0 || widthOf(text, widget) <= width) ? font : fittingFont(font, text, width, widget);
+        const bool fits = known && (width <= 0 || widthOf(text, widget) <= width);
+        m_fit.fitted = fits ? font : fittingFont(font, text, width, widget);
         m_fit.font = font;
         m_fit.text = text;
         m_fit.width = width;
