@@ -44,6 +44,27 @@ void ColumnProxyModel::setSourceModel(QAbstractItemModel *source)
         m_sourceConnections << connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
                                        &ColumnProxyModel::beginResetModel);
         m_sourceConnections << connect(source, &QAbstractItemModel::modelReset, this, &ColumnProxyModel::endResetModel);
+        // Lines added, removed or changed reach them as such, so a view
+        // repaints those lines only.
+        m_sourceConnections << connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                                       [this](const QModelIndex &, int first, int last) {
+                                           beginInsertRows(QModelIndex(), first, last);
+                                       });
+        m_sourceConnections << connect(source, &QAbstractItemModel::rowsInserted, this,
+                                       &ColumnProxyModel::endInsertRows);
+        m_sourceConnections << connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                                       [this](const QModelIndex &, int first, int last) {
+                                           beginRemoveRows(QModelIndex(), first, last);
+                                       });
+        m_sourceConnections << connect(source, &QAbstractItemModel::rowsRemoved, this,
+                                       &ColumnProxyModel::endRemoveRows);
+        m_sourceConnections << connect(source, &QAbstractItemModel::dataChanged, this,
+                                       [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                              const QVector<int> &roles) {
+                                           if (!m_columns.isEmpty())
+                                               emit dataChanged(index(topLeft.row(), 0),
+                                                                index(bottomRight.row(), m_columns.size() - 1), roles);
+                                       });
     }
     endResetModel();
 }

@@ -141,7 +141,20 @@ QString journalFileName()
 
 QString journalFilePath()
 {
-    return QDir(QDir(state().folder).absolutePath()).filePath(journalFileName());
+    // An absolute folder is made clean once, not again for every line; a
+    // relative one follows the working folder.
+    struct Resolved
+    {
+        QString folder;
+        QString absolute;
+    };
+    static Resolved resolved;
+    const QString &folder = state().folder;
+    if (!QDir::isAbsolutePath(folder))
+        return QDir(QDir(folder).absolutePath()).filePath(journalFileName());
+    if (resolved.folder != folder || resolved.absolute.isEmpty())
+        resolved = Resolved{folder, QDir(folder).absolutePath()};
+    return QDir(resolved.absolute).filePath(journalFileName());
 }
 
 void journalAppend(const QString &line)
@@ -160,17 +173,23 @@ void journalAppend(const QString &line)
     bool written = false;
     if (fd >= 0) {
         ::fchmod(fd, S_IRUSR | S_IWUSR);
-        QFile file;
-        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-            written = file.write(bytes) == bytes.size();
-            written = file.flush() && written;
-            if (!written)
-                error = file.errorString();
-            file.close();
-        } else {
-            error = file.errorString();
-            ::close(fd);
+        // Straight to the file, as a flushed write is: the line is in the
+        // system's hands when this returns.
+        const char *data = bytes.constData();
+        qint64 left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, data, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            data += n;
+            left -= n;
         }
+        written = left == 0;
+        if (!written)
+            error = qt_error_string(errno);
+        ::close(fd);
     }
     if (!written) {
         logError(QStringLiteral("JOURNAL"),

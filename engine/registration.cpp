@@ -1099,12 +1099,11 @@ void Registration::refreshChequeView()
         return;
     delayedRegItem_.reset();
     clearLastScannedMark();
-    views_.items->reset();
-    views_.itemsProxy->reset();
+    views_.items->refresh();
     const int last = views_.itemsProxy->rowCount() - 1;
     if (chequeSelection_ && last >= 0)
         chequeSelection_->setCurrentIndex(views_.itemsProxy->index(last, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Current
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current
                                                     | QItemSelectionModel::Rows);
     views_.headerMapper->toLast();
     views_.footerMapper->toLast();

@@ -85,12 +85,28 @@ QVector<QVariant> ReceiptHeaderView::hintSource() const
     return source;
 }
 
-void ReceiptHeaderView::selectionChanged(const QItemSelection &, const QItemSelection &)
+void ReceiptHeaderView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     // A plain header repaints every title the selection touches; a row
-    // selected in place of another touches them all and changes none.
-    if (isVisible() && updatesEnabled())
-        updateChangedSections();
+    // selected in place of another touches them all and changes none. Only
+    // the sections the selection touched can look different.
+    if (!isVisible() || !updatesEnabled())
+        return;
+    const bool across = orientation() == Qt::Horizontal;
+    int first = -1;
+    int last = -1;
+    for (const QItemSelection *ranges : {&selected, &deselected}) {
+        for (const QItemSelectionRange &range : *ranges) {
+            if (!range.isValid())
+                continue;
+            const int from = across ? range.left() : range.top();
+            const int to = across ? range.right() : range.bottom();
+            first = first < 0 ? from : qMin(first, from);
+            last = qMax(last, to);
+        }
+    }
+    if (first >= 0)
+        updateChangedSections(first, last);
 }
 
 void ReceiptHeaderView::paintEvent(QPaintEvent *event)
@@ -139,13 +155,25 @@ QRect ReceiptHeaderView::sectionRect(int section) const
                                            : QRect(0, at, viewport()->width(), size);
 }
 
-void ReceiptHeaderView::updateChangedSections()
+void ReceiptHeaderView::updateChangedSections(int firstSection, int lastSection)
 {
     QRegion dirty;
     const QRect port = viewport()->rect();
-    for (int visual = 0; visual < count(); ++visual) {
+    // The shown sections only: a receipt's line numbers run to hundreds.
+    const int extent = orientation() == Qt::Horizontal ? port.width() : port.height();
+    const int sections = count();
+    int first = visualIndexAt(0);
+    int last = visualIndexAt(extent - 1);
+    if (first < 0 || last < 0) {
+        // Sections that do not reach across: all of them.
+        first = 0;
+        last = sections - 1;
+    } else if (first > last) {
+        qSwap(first, last);
+    }
+    for (int visual = first; visual <= last; ++visual) {
         const int section = logicalIndex(visual);
-        if (isSectionHidden(section))
+        if (isSectionHidden(section) || (firstSection >= 0 && (section < firstSection || section > lastSection)))
             continue;
         const QRect rect = sectionRect(section);
         if (!rect.intersects(port))

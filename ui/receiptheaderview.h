@@ -5,13 +5,13 @@
 #include <QVariant>
 #include <QVector>
 
-// The column titles of a receipt table. The table's model is reset on every
-// scan and its selection moves to the new line; a plain header then repaints
-// every title, although none looks different: this one repaints only the
-// titles whose text or highlight changed since it painted them. Its size
-// hint is kept while the titles it is measured from stay the same: a plain
-// header measures up to 200 titles again after every reset, and the table
-// asks for it at every scan.
+// The column titles of a receipt table. The table's selection moves to the
+// new line at every scan, and its model may be reset; a plain header then
+// repaints every title, although none looks different: this one repaints
+// only the titles whose text or highlight changed since it painted them. Its
+// size hint is kept while the titles it is measured from stay the same: a
+// plain header measures up to 200 titles again after every reset, and the
+// table asks for it at every scan.
 class ReceiptHeaderView : public QHeaderView
 {
     Q_OBJECT
@@ -30,7 +30,9 @@ protected:
 private:
     QVector<QVariant> lookOf(int section) const;
     QRect sectionRect(int section) const;
-    void updateChangedSections();
+    // Repaints the shown sections whose look changed, from the first to the
+    // last logical section given (-1: all of them).
+    void updateChangedSections(int first = -1, int last = -1);
     // What the plain header's hint is measured from: its font and style, and
     // the titles of the first and the last 100 shown sections.
     QVector<QVariant> hintSource() const;

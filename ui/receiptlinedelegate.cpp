@@ -115,11 +115,14 @@ const QStaticText &ReceiptLineDelegate::singleLine(const QString &text, const QF
     const QString key = text + QChar(0) + QString::number(width);
     auto it = m_lines.find(key);
     if (it == m_lines.end()) {
-        const QFontMetrics metrics(font);
-        QStaticText line(metrics.horizontalAdvance(text) <= width ? text
-                                                                  : metrics.elidedText(text, Qt::ElideRight, width));
+        // Laid out once: its own width tells whether it fits.
+        QStaticText line(text);
         line.setTextFormat(Qt::PlainText);
         line.prepare(QTransform(), font);
+        if (qRound(line.size().width()) > width) {
+            line.setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+            line.prepare(QTransform(), font);
+        }
         it = m_lines.insert(key, line);
     }
     return it.value();

@@ -10,7 +10,7 @@
 // breaking a word too long for the column rather than cutting it, and the
 // line's height follows (the view sizes its rows to their contents);
 // otherwise it is one line, ended by "…" when too long. Cheap to paint: a
-// receipt table repaints all its lines whenever one is added.
+// plain table repaints all its lines whenever one is added.
 class ReceiptLineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -51,13 +51,42 @@ void ReceiptTableView::setRootIndex(const QModelIndex &index)
     QTableView::setRootIndex(index);
 }
 
+void ReceiptTableView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    if (parent != rootIndex())
+        return;
+    // The lines from there on are new or moved down: they are painted after
+    // the layout the table starts for them.
+    m_firstAdded = m_firstAdded < 0 ? start : qMin(m_firstAdded, start);
+}
+
+void ReceiptTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                   const QVector<int> &roles)
+{
+    // A plain table repaints its whole viewport for more than one cell.
+    QWidget *port = viewport();
+    const bool quiet = port->updatesEnabled();
+    if (quiet)
+        port->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (quiet)
+        port->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (quiet && topLeft.isValid() && bottomRight.isValid() && topLeft.parent() == rootIndex())
+        updateLines(topLeft.row(), bottomRight.row());
+}
+
 void ReceiptTableView::doItemsLayout()
 {
     QWidget *port = viewport();
-    if (!m_resetPending || !isVisible() || !port->updatesEnabled()) {
+    const int firstAdded = m_firstAdded;
+    m_firstAdded = -1;
+    if ((!m_resetPending && firstAdded < 0) || !isVisible() || !port->updatesEnabled()) {
+        m_resetPending = false;
         QTableView::doItemsLayout();
         return;
     }
+    const bool reset = m_resetPending;
     m_resetPending = false;
     const int vertical = verticalOffset();
     const int horizontal = horizontalOffset();
@@ -85,7 +114,10 @@ void ReceiptTableView::doItemsLayout()
     } else if (dx != 0 || dy != 0) {
         port->scroll(dx, dy);
     }
-    updateChangedLines();
+    if (reset)
+        updateChangedLines();
+    else
+        updateLines(firstAdded, -1);
 }
 
 void ReceiptTableView::scrollContentsBy(int dx, int dy)
@@ -261,6 +293,26 @@ void ReceiptTableView::updateChangedLines()
         const int end = rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
         if (end < port->height())
             dirty += QRect(0, end, port->width(), port->height() - end);
+    }
+    if (!dirty.isEmpty())
+        port->update(dirty);
+}
+
+void ReceiptTableView::updateLines(int first, int last)
+{
+    QWidget *port = viewport();
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (last < 0 || last >= rows)
+        last = rows - 1;
+    // Only the shown ones.
+    first = qMax(first, qMax(rowAt(0), 0));
+    const int bottom = rowAt(port->height() - 1);
+    if (bottom >= 0)
+        last = qMin(last, bottom);
+    QRegion dirty;
+    for (int row = first; row <= last; ++row) {
+        if (!isRowHidden(row))
+            dirty += lineRect(row);
     }
     if (!dirty.isEmpty())
         port->update(dirty);

@@ -219,7 +219,7 @@ TEST_F(RegistrationTest, TheStateFileHoldsTheItemWhenItsLineIsShown)
     // is on disk restores the receipt with that line in it.
     int rowsShown = -1;
     QStringList codesOnDisk;
-    QObject::connect(cash->chequeItemModel(), &QAbstractItemModel::modelReset, [&] {
+    const auto shown = [&] {
         rowsShown = cash->chequeItemModel()->rowCount();
         // The store is a folder of generations; the copy is restored.
         const QDir state(receipt().stateFilePath());
@@ -233,7 +233,10 @@ TEST_F(RegistrationTest, TheStateFileHoldsTheItemWhenItsLineIsShown)
             for (const ReceiptItem &item : stored.items())
                 codesOnDisk << item.goods.code;
         }
-    });
+    };
+    // A line added at the end is told as such, anything else by a reset.
+    QObject::connect(cash->chequeItemModel(), &QAbstractItemModel::modelReset, shown);
+    QObject::connect(cash->chequeItemModel(), &QAbstractItemModel::rowsInserted, shown);
     ASSERT_TRUE(cash->dispatchCode(sixPackBarcode()));
     EXPECT_EQ(rowsShown, 2);
     EXPECT_EQ(codesOnDisk, (QStringList{QStringLiteral("1001"), QStringLiteral("3003")}));

@@ -192,6 +192,107 @@ INSTANTIATE_TEST_SUITE_P(ReceiptTableView, ResetShownTest, ::testing::Values(fal
                              return std::string(info.param ? "WithLineNumbers" : "WithoutLineNumbers");
                          });
 
+// Lines told to the views as added at the end or changed in place, as the
+// receipt's lines are on a scan, a reprice or a correction.
+class TellingLines : public QAbstractTableModel
+{
+public:
+    QStringList names;
+    QVector<int> prices;
+    QSet<int> marked;
+
+    void add(const QString &name, int price)
+    {
+        beginInsertRows(QModelIndex(), names.size(), names.size());
+        names << name;
+        prices << price;
+        endInsertRows();
+    }
+    void changed(int first, int last) { emit dataChanged(index(first, 0), index(last, 2)); }
+    int rowCount(const QModelIndex & = QModelIndex()) const override { return names.size(); }
+    int columnCount(const QModelIndex & = QModelIndex()) const override { return 3; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= names.size())
+            return QVariant();
+        if (role == Qt::DisplayRole) {
+            if (index.column() == 0)
+                return index.row() + 1;
+            return index.column() == 1 ? names.at(index.row()) : QStringLiteral("%1.00").arg(prices.at(index.row()));
+        }
+        if (role == Qt::BackgroundRole && marked.contains(index.row()))
+            return QBrush(QColor(230, 230, 180));
+        if (role == Qt::TextAlignmentRole && index.column() == 2)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+};
+
+class ChangeShownTest : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ChangeShownTest, AfterLinesAreAddedOrChangedTheScreenShowsTheLinesAsTheyAre)
+{
+    TellingLines lines;
+    ReceiptTableView table;
+    setUp(table, lines, true, GetParam());
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.show();
+    // As the engine shows a scan: the last line selected alone, scrolled to.
+    const auto shown = [&] {
+        const int last = lines.rowCount() - 1;
+        table.selectionModel()->setCurrentIndex(lines.index(last, 0), QItemSelectionModel::ClearAndSelect
+                                                                         | QItemSelectionModel::Current
+                                                                         | QItemSelectionModel::Rows);
+        table.scrollToBottom();
+    };
+    for (int i = 0; i < 12; ++i) {
+        lines.add(QStringLiteral("Товар %1").arg(i), 10 + i);
+        shown();
+        expectScreenIsFresh(table, "a line added");
+    }
+    // A discount on the whole receipt reprices every line, then the next
+    // scan adds one: both the repriced lines and the new one are shown.
+    for (int &price : lines.prices)
+        price -= 1;
+    lines.changed(0, lines.rowCount() - 1);
+    lines.add(QStringLiteral("Товар после скидки"), 99);
+    shown();
+    expectScreenIsFresh(table, "every line repriced, then a line added");
+    lines.add(QStringLiteral("Товар без прокрутки"), 5);
+    expectScreenIsFresh(table, "a line added, not scrolled to");
+    shown();
+    expectScreenIsFresh(table, "then scrolled to");
+    // A correction: the corrected line and the line that corrects it marked.
+    lines.marked.insert(lines.rowCount() - 2);
+    lines.changed(lines.rowCount() - 2, lines.rowCount() - 2);
+    lines.marked.insert(lines.rowCount());
+    lines.add(QStringLiteral("Коррекция"), -5);
+    shown();
+    expectScreenIsFresh(table, "a line corrected");
+    // The quantity of the last line changed in place, with no line added.
+    lines.prices.last() = 42;
+    lines.changed(lines.rowCount() - 1, lines.rowCount() - 1);
+    shown();
+    expectScreenIsFresh(table, "the last line changed");
+    // Another shown line selected alone, the current line kept: the line
+    // numbers show which one is.
+    table.selectionModel()->select(lines.index(lines.rowCount() - 3, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    expectScreenIsFresh(table, "another line selected");
+    // A line scrolled out of sight changed, then shown.
+    lines.names[1] = QStringLiteral("Товар 1, исправлен");
+    lines.changed(1, 1);
+    table.scrollToTop();
+    expectScreenIsFresh(table, "a hidden line changed, then scrolled to");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReceiptTableView, ChangeShownTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "WithLineNumbers" : "WithoutLineNumbers");
+                         });
+
 // The headers keep their size hint between resets, but never one of other
 // titles: the line numbers grow a digit, the titles change, the font changes.
 TEST(ReceiptTableView, TheHeadersMeasureTheirTitlesAnewWhenTheyChange)

@@ -56,20 +56,96 @@ ChequeItemModel::ChequeItemModel(QObject *parent)
 {
 }
 
+ChequeItemModel::ShownLine ChequeItemModel::ShownLine::of(const ReceiptItem &item)
+{
+    ShownLine line;
+    line.code = item.goods.code;
+    line.name = item.goods.name;
+    line.barcode = item.barcode;
+    line.exciseMark = item.exciseMark;
+    line.productMark = item.productMark;
+    line.price = item.goods.price.value();
+    line.fixedPrice = item.fixedPrice.value();
+    line.amount = item.amount.value();
+    line.discount = item.sum(itemsums::discount()).value();
+    line.changeRound = item.sum(itemsums::changeRound()).value();
+    line.quantity = item.quantity.value();
+    line.vatRate = item.goods.vatRate.value();
+    line.flags = item.flags;
+    line.goodsFlags = int(item.goods.flags);
+    return line;
+}
+
+bool ChequeItemModel::ShownLine::shows(const ReceiptItem &item) const
+{
+    return price == item.goods.price.value() && amount == item.amount.value() && quantity == item.quantity.value()
+        && fixedPrice == item.fixedPrice.value() && vatRate == item.goods.vatRate.value() && flags == item.flags
+        && goodsFlags == int(item.goods.flags) && discount == item.sum(itemsums::discount()).value()
+        && changeRound == item.sum(itemsums::changeRound()).value() && code == item.goods.code
+        && name == item.goods.name && barcode == item.barcode && exciseMark == item.exciseMark
+        && productMark == item.productMark;
+}
+
+QVector<ChequeItemModel::ShownLine> ChequeItemModel::currentLines() const
+{
+    QVector<ShownLine> lines;
+    if (!m_receipt)
+        return lines;
+    lines.reserve(m_receipt->itemCount());
+    for (const ReceiptItem &item : m_receipt->items())
+        lines.append(ShownLine::of(item));
+    return lines;
+}
+
 void ChequeItemModel::setReceipt(const Receipt *receipt)
 {
+    beginResetModel();
     m_receipt = receipt;
+    m_shown = currentLines();
+    endResetModel();
 }
 
 void ChequeItemModel::reset()
 {
     beginResetModel();
+    m_shown = currentLines();
     endResetModel();
+}
+
+void ChequeItemModel::refresh()
+{
+    const int count = m_receipt ? m_receipt->itemCount() : 0;
+    const int known = m_shown.size();
+    if (count < known) {
+        reset();
+        return;
+    }
+    // The changed lines as one range: a reprice changes them all, a line's
+    // own change one of them.
+    const QVector<ReceiptItem> &items = m_receipt ? m_receipt->items() : QVector<ReceiptItem>();
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < known; ++row) {
+        if (m_shown.at(row).shows(items.at(row)))
+            continue;
+        m_shown[row] = ShownLine::of(items.at(row));
+        if (first < 0)
+            first = row;
+        last = row;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+    if (count > known) {
+        beginInsertRows(QModelIndex(), known, count - 1);
+        for (int row = known; row < count; ++row)
+            m_shown.append(ShownLine::of(items.at(row)));
+        endInsertRows();
+    }
 }
 
 int ChequeItemModel::rowCount(const QModelIndex &) const
 {
-    return m_receipt ? m_receipt->itemCount() : 0;
+    return m_shown.size();
 }
 
 int ChequeItemModel::columnCount(const QModelIndex &) const
@@ -79,7 +155,7 @@ int ChequeItemModel::columnCount(const QModelIndex &) const
 
 QVariant ChequeItemModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_receipt || index.row() >= m_receipt->itemCount())
+    if (!index.isValid() || !m_receipt || index.row() >= m_shown.size() || index.row() >= m_receipt->itemCount())
         return QVariant();
     const int column = index.column();
     const bool known = column < ColumnCount;

@@ -20,6 +20,15 @@ DblTextLabel::DblTextLabel(const QString &text, const QString &header, QWidget *
       m_headerForeBrush(palette().brush(QPalette::Active, QPalette::Text))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    updateOpaque();
+}
+
+void DblTextLabel::updateOpaque()
+{
+    // The parts tile the content, the fills cover them and a one-pixel
+    // frame the edge the frame rectangle leaves.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_frame == 1 && innerMargins.isNull() && m_labelBackBrush.isOpaque()
+                                              && m_headerBackBrush.isOpaque() && m_labelForeBrush.isOpaque());
 }
 
 void DblTextLabel::setText(const QString &text)
@@ -47,6 +56,7 @@ void DblTextLabel::setFrame(bool on)
 void DblTextLabel::setFrame(int width)
 {
     m_frame = width;
+    updateOpaque();
     update();
 }
 
@@ -108,6 +118,7 @@ void DblTextLabel::setPaletteRoles(QPalette::ColorRole background, QPalette::Col
 {
     m_labelBackBrush = palette().brush(QPalette::Active, background);
     m_labelForeBrush = palette().brush(QPalette::Active, foreground);
+    updateOpaque();
     update();
 }
 
@@ -115,6 +126,7 @@ void DblTextLabel::setHeaderPaletteRoles(QPalette::ColorRole background, QPalett
 {
     m_headerBackBrush = palette().brush(QPalette::Active, background);
     m_headerForeBrush = palette().brush(QPalette::Active, foreground);
+    updateOpaque();
     update();
 }
 
@@ -128,6 +140,7 @@ void DblTextLabel::setAlignments(int labelWeight, int headerWeight)
 void DblTextLabel::setMargins(int left, int top, int right, int bottom)
 {
     innerMargins = QMargins(left, top, right, bottom);
+    updateOpaque();
 }
 
 QSize DblTextLabel::sizeHint() const

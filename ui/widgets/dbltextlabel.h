@@ -95,6 +95,9 @@ protected:
     // halve the space (rounding down), others share it in proportion, cut
     // towards zero with or without the hint.
     int sharedExtent(int hint, int extra, bool truncateWithHint) const;
+    // Painted whole by the label when its frame closes the parts in: the
+    // window below it is then not filled first.
+    void updateOpaque();
 
     QMargins innerMargins;
     int m_labelExtent = 0;

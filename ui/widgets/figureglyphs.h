@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPointF>
 
 class QPaintDevice;
 class QPainter;
@@ -41,14 +42,28 @@ public:
     static QFont fittingFont(const QFont &font, const QString &text, int width, const QPaintDevice &device);
 
 private:
-    const QImage &glyph(QChar c, qreal ascent, qreal height);
+    // A character's image cut to its ink, where the ink sits from the
+    // glyph's padded origin, and its advance.
+    struct Glyph
+    {
+        QImage image;
+        QPointF inkAt;
+        qreal advance = 0;
+    };
+
+    const Glyph &glyph(QChar c, const QPaintDevice &device);
     const QFont &fitted(const QFont &font, const QString &text, int width, const QWidget &widget);
+    // Starts the glyphs over for another font, colour or resolution.
+    void useFont(const QFont &font, const QColor &colour, const QWidget &widget);
+    qreal widthOf(const QString &text, const QPaintDevice &device);
 
     QFont m_font;
     QColor m_colour;
     qreal m_ratio = 0;
     int m_dpi = 0;
-    QHash<QChar, QImage> m_glyphs;
+    qreal m_ascent = 0;
+    qreal m_height = 0;
+    QHash<QChar, Glyph> m_glyphs;
     // The last fitting: the font asked for, the text, the width, the resolution.
     struct Fit
     {

@@ -16,6 +16,12 @@ FlatTextLabel::FlatTextLabel(const QString &text, QWidget *parent, Qt::WindowFla
       m_foreBrush(palette().brush(QPalette::Active, QPalette::Text))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    updateOpaque();
+}
+
+void FlatTextLabel::updateOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, m_frame == 1 && m_backBrush.isOpaque() && m_foreBrush.isOpaque());
 }
 
 void FlatTextLabel::setText(const QString &text)
@@ -36,12 +42,14 @@ void FlatTextLabel::setText(const QString &text)
 void FlatTextLabel::setForeBrush(const QBrush &brush)
 {
     m_foreBrush = brush;
+    updateOpaque();
     update();
 }
 
 void FlatTextLabel::setBackBrush(const QBrush &brush)
 {
     m_backBrush = brush;
+    updateOpaque();
     update();
 }
 
@@ -83,6 +91,7 @@ void FlatTextLabel::setWordWrap(bool on)
 void FlatTextLabel::setFrame(int width)
 {
     m_frame = width;
+    updateOpaque();
     update();
 }
 
@@ -101,6 +110,7 @@ void FlatTextLabel::setPaletteRoles(QPalette::ColorRole background, QPalette::Co
 {
     m_backBrush = palette().brush(QPalette::Active, background);
     m_foreBrush = palette().brush(QPalette::Active, foreground);
+    updateOpaque();
     update();
 }
 
@@ -117,19 +127,30 @@ QSize FlatTextLabel::sizeHint() const
 
 QSize FlatTextLabel::minimumSizeHint() const
 {
+    if (!m_wordWrap)
+        return singleLineHint();
     const QFontMetrics metrics(m_font);
     const int x = metrics.horizontalAdvance(QLatin1Char('x'));
-    if (m_wordWrap) {
-        // As narrow as the longest word, one line high: the layout asks
-        // heightForWidth for the rest.
-        int word = 0;
-        for (const QString &part : m_text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            word = qMax(word, metrics.horizontalAdvance(part));
-        return QSize(word + x + edges().width(), metrics.height() + edges().height());
-    }
+    // As narrow as the longest word, one line high: the layout asks
+    // heightForWidth for the rest.
+    int word = 0;
+    for (const QString &part : m_text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        word = qMax(word, metrics.horizontalAdvance(part));
+    return QSize(word + x + edges().width(), metrics.height() + edges().height());
+}
+
+QSize FlatTextLabel::singleLineHint() const
+{
     const int edge = 2 * (m_margin + m_frame);
-    const QSize text = metrics.size(textFlags(Qt::Alignment(), false), m_text);
-    return QSize(text.width() + x + edge, text.height() + edge);
+    if (edge != m_hintEdge || m_text != m_hintText || m_font != m_hintFont) {
+        const QFontMetrics metrics(m_font);
+        const QSize text = metrics.size(textFlags(Qt::Alignment(), false), m_text);
+        m_hint = QSize(text.width() + metrics.horizontalAdvance(QLatin1Char('x')) + edge, text.height() + edge);
+        m_hintText = m_text;
+        m_hintFont = m_font;
+        m_hintEdge = edge;
+    }
+    return m_hint;
 }
 
 bool FlatTextLabel::hasHeightForWidth() const

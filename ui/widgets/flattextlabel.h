@@ -68,6 +68,11 @@ protected:
 private:
     // Frame and margins around the text rectangle, both sides together.
     QSize edges() const;
+    // Painted whole by the label when a one-pixel frame closes the fill in:
+    // the window below it is then not filled first.
+    void updateOpaque();
+    // The hint of a single line, measured once per text, font and edges.
+    QSize singleLineHint() const;
 
     int m_margin = 1;
     int m_frame = 1;
@@ -79,4 +84,9 @@ private:
     QBrush m_backBrush;
     QBrush m_foreBrush;
     FigureGlyphs m_figureGlyphs;
+    // What the single-line hint was measured for, and the hint.
+    mutable QString m_hintText;
+    mutable QFont m_hintFont;
+    mutable int m_hintEdge = -1;
+    mutable QSize m_hint;
 };

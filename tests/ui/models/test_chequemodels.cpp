@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 GoodsRecord goods(const char *code, const char *name, qint32 price, qint32 flags, qint32 vat)
@@ -120,6 +122,94 @@ TEST_F(ReceiptFixture, CorrectionLinesAndTheLinesTheyCorrectGetTheAlternateBackg
         EXPECT_EQ(value(1, column, Qt::BackgroundRole).value<QBrush>(), alternate) << column;
         EXPECT_EQ(value(2, column, Qt::BackgroundRole).value<QBrush>(), alternate) << column;
     }
+}
+
+// What the views are told, in order: "changed 0-2", "added 3-3", "reset".
+QStringList toldOf(ChequeItemModel &items, const std::function<void()> &change)
+{
+    QStringList told;
+    const QMetaObject::Connection connections[] = {
+        QObject::connect(&items, &QAbstractItemModel::dataChanged,
+                         [&told](const QModelIndex &from, const QModelIndex &to) {
+                             told << QStringLiteral("changed %1-%2 columns %3-%4")
+                                         .arg(from.row())
+                                         .arg(to.row())
+                                         .arg(from.column())
+                                         .arg(to.column());
+                         }),
+        QObject::connect(&items, &QAbstractItemModel::rowsInserted,
+                         [&told](const QModelIndex &, int first, int last) {
+                             told << QStringLiteral("added %1-%2").arg(first).arg(last);
+                         }),
+        QObject::connect(&items, &QAbstractItemModel::modelReset, [&told] { told << QStringLiteral("reset"); }),
+    };
+    change();
+    items.refresh();
+    for (const auto &c : connections)
+        QObject::disconnect(c);
+    return told;
+}
+
+TEST_F(ReceiptFixture, ARefreshTellsTheViewsWhichLinesWereAddedOrChanged)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto bread = [&] {
+        return ReceiptItem(goods("300", "Хлеб", 4500, 0, 1000), QString(), QString(), CashQuantity(1000), 0, 1, now,
+                           QString());
+    };
+    const auto discountOnAll = [&](qint32 kopecks) {
+        DiscountShares shares;
+        for (int i = 0; i < receipt.itemCount(); ++i)
+            shares[i] = {DiscountShare{CashCurrency(kopecks), CashQuantity(1000), 7}};
+        receipt.applyDiscountShares(CashCurrency(kopecks * receipt.itemCount()), shares);
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        QStringList told;
+        int rows;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, {}, 3},
+        {"a line added", [&] { receipt.appendItem(bread()); }, {QStringLiteral("added 3-3")}, 4},
+        {"every line repriced, then a line added",
+         [&] {
+             discountOnAll(100);
+             receipt.appendItem(bread());
+         },
+         {QStringLiteral("changed 0-3 columns 0-13"), QStringLiteral("added 4-4")},
+         5},
+        {"two lines added at once",
+         [&] {
+             receipt.appendItem(bread());
+             receipt.appendItem(bread());
+         },
+         {QStringLiteral("added 5-6")},
+         7},
+        {"the receipt emptied", [&] { receipt.reset(); }, {QStringLiteral("reset")}, 0},
+        {"a line on the empty receipt", [&] { receipt.appendItem(bread()); }, {QStringLiteral("added 0-0")}, 1},
+    };
+    for (const Step &step : steps) {
+        EXPECT_EQ(toldOf(items, step.change), step.told) << step.what;
+        EXPECT_EQ(items.rowCount(), step.rows) << step.what;
+        EXPECT_EQ(items.rowCount(), receipt.itemCount()) << step.what;
+    }
+    // Every value told as changed reads as the receipt holds it now.
+    ASSERT_EQ(items.rowCount(), 1);
+    EXPECT_EQ(value(0, ChequeItemModel::Description).toString(), QStringLiteral("Хлеб"));
+}
+
+TEST_F(ReceiptFixture, TheRepricedLinesAreTheChangedOnes)
+{
+    // The discount moved from the second line to the third: those two are
+    // told of, and read with their new amounts.
+    DiscountShares shares;
+    shares[2] = {DiscountShare{CashCurrency(2000), CashQuantity(1000), 7}};
+    const QStringList told = toldOf(items, [&] { receipt.applyDiscountShares(CashCurrency(2000), shares); });
+    EXPECT_EQ(told, QStringList{QStringLiteral("changed 1-2 columns 0-13")});
+    EXPECT_EQ(value(1, ChequeItemModel::TotalDiscounted).toString(), QStringLiteral("179.80"));
+    EXPECT_EQ(value(2, ChequeItemModel::TotalDiscounted).toString(), QStringLiteral("69.90"));
 }
 
 TEST(ChequeItemModel, WithoutAReceiptHasNoRows)

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 QImage grab(QWidget &widget)
@@ -330,4 +333,70 @@ TEST(FlatTextLabel, AWrappingLabelIsAsHighAsItsTextNeedsAtItsWidth)
     EXPECT_GE(label.minimumSizeHint().width(), metrics.horizontalAdvance(QStringLiteral("1000000.00;")));
     const QRect text = metrics.boundingRect(QRect(0, 0, narrow - 9, 10000), Qt::TextWordWrap, label.text());
     EXPECT_GE(high, text.height() + 8);
+}
+
+// A label that tells the window it paints its whole rectangle must: the
+// window no longer fills what lies below it, so a pixel it leaves shows
+// whatever was there before. Painted over a colour no label uses, an opaque
+// label leaves none of it.
+TEST(Labels, ALabelThatPaintsWholeLeavesNoPixelUnpainted)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<QWidget *()> make;
+    };
+    const auto flat = [](int frame, bool inverse) {
+        auto *label = new FlatTextLabel(QStringLiteral("12.50"));
+        label->setFrame(frame);
+        label->setInverse(inverse);
+        return label;
+    };
+    const auto horizontal = [](int frame, bool headerShown, bool headerFirst) {
+        auto *label = new DblHTextLabel(QStringLiteral("159.90"), QStringLiteral("цена"));
+        label->setFrame(frame);
+        label->setLayoutFlag(headerShown);
+        label->setOrder(headerFirst);
+        return label;
+    };
+    const auto vertical = [](int frame, bool headerFirst, int inset) {
+        auto *label = new DblVTextLabel(QStringLiteral("451.92"), QStringLiteral("ИТОГ"));
+        label->setFrame(frame);
+        label->setOrder(headerFirst);
+        label->setMargins(inset, inset, inset, inset);
+        return label;
+    };
+    const Case cases[] = {
+        {"flat, framed", [&] { return flat(1, false); }},
+        {"flat, framed, inverse", [&] { return flat(1, true); }},
+        {"flat, unframed", [&] { return flat(0, false); }},
+        {"flat, wide frame", [&] { return flat(3, false); }},
+        {"horizontal, header first", [&] { return horizontal(1, true, true); }},
+        {"horizontal, header last", [&] { return horizontal(1, true, false); }},
+        {"horizontal, header hidden", [&] { return horizontal(1, false, true); }},
+        {"horizontal, unframed", [&] { return horizontal(0, true, true); }},
+        {"vertical, framed", [&] { return vertical(1, true, 0); }},
+        {"vertical, caption below", [&] { return vertical(1, false, 0); }},
+        {"vertical, inset", [&] { return vertical(1, true, 3); }},
+    };
+    const QColor sentinel(1, 254, 3);
+    int opaque = 0;
+    for (const Case &c : cases) {
+        std::unique_ptr<QWidget> label(c.make());
+        label->resize(173, 61);
+        if (!label->testAttribute(Qt::WA_OpaquePaintEvent))
+            continue;
+        ++opaque;
+        QImage image(label->size(), QImage::Format_RGB32);
+        image.fill(sentinel);
+        label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int left = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                left += image.pixelColor(x, y) == sentinel;
+        }
+        EXPECT_EQ(left, 0) << c.what;
+    }
+    // The framed ones are the ones that paint whole.
+    EXPECT_EQ(opaque, 7);
 }
