@@ -71,6 +71,10 @@ public:
 
     // The login input gets the focus and the keyboard.
     void enterScreen() override;
+    void grabLoginInput() { enterScreen(); }
+    void releaseLoginInput() { leaveScreen(); }
+    // The card reader took the key being forwarded; the login line does not see it.
+    void ignoreCurrentKey() { setKeyConsumed(true); }
     QLineEdit *inputLine() const;
 
     EnterWidget *loginPage() const { return m_login; }

@@ -24,21 +24,23 @@ public:
     QString currentStateName() const { return m_context.currentState()->name(); }
 
     Module *module() const { return m_module; }
+    // A request state does nothing once the module is gone.
+    bool controllerHasModule() const { return m_module != nullptr; }
     ContextType &context() { return m_context; }
     void next(StateIdT id, int value = 0) { m_context.setNextState(id, value); }
 
     // Forwarders to the module; nothing (or an empty text) without one.
     void showPage(int page)
     {
-        if (m_module)
+        if (controllerHasModule())
             m_module->showPage(page);
     }
     void setMessage(const QString &text)
     {
-        if (m_module)
+        if (controllerHasModule())
             m_module->setMessage(text);
     }
-    QString lastError() const { return m_module ? m_module->lastError() : QString(); }
+    QString lastError() const { return controllerHasModule() ? m_module->lastError() : QString(); }
 
 protected:
     // name is the log category ("ManzanaFSM"); scope the class the log

@@ -332,6 +332,11 @@ QString Discount::lastTextOfDiscountKind(int kind) const
 
 bool Discount::checkSocialGoods(const ReceiptItem &item) const
 {
+    return socialCardAllows(item.goods);
+}
+
+bool Discount::socialCardAllows(const GoodsRecord &goods) const
+{
     AbstractDiscount *social = nullptr;
     for (AbstractDiscount *d : discounts_) {
         if (d->isType(SocialGoodsType)) {
@@ -346,7 +351,7 @@ bool Discount::checkSocialGoods(const ReceiptItem &item) const
         return true;
     LineTable table;
     LineRecord line;
-    line.code = item.goods.code;
+    line.code = goods.code;
     table.append(line);
     // A collector of its own: the check must not disturb the receipt's pass.
     DiscountCollector collector(table);

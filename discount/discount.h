@@ -43,6 +43,8 @@ public:
     QStringList discountTexts(bool appliedOnly) const override;
     QString lastTextOfDiscountKind(int kind) const override;
     bool checkSocialGoods(const ReceiptItem &item) const override;
+    // The same verdict for a product before it becomes a line.
+    bool socialCardAllows(const GoodsRecord &goods) const;
 
     void setSmartRound(bool on) override { smartRound_ = on; }
     bool setRoundValue(int value) override;

@@ -93,6 +93,8 @@ public:
     // Switches the clock synchronisation on and asks for the time at once.
     void syncTimeNow();
     QString tokenSeparator() const;
+    // A refused lock's reason and minimum price are split at it.
+    QString lockErrorSeparator() const { return tokenSeparator(); }
 
     // Starts the discovery and the notify server on LocalServerAddress,
     // which must be an address of an interface that is up, running and
@@ -157,6 +159,11 @@ public:
     QString productMarkReqTimestamp();
     QString productMarkInst();
     QString productMarkVersion();
+    // The same answer fields under the names the registration's permit data uses.
+    QString lastPermitUuid() { return productMarkReqId(); }
+    QString lastPermitTime() { return productMarkReqTimestamp(); }
+    QString lastPermitInst() { return productMarkInst(); }
+    QString lastPermitVer() { return productMarkVersion(); }
 
     static QString notReadyText();
 

@@ -30,4 +30,8 @@ struct MarkItemInfo
     int tokenNumber = 0;
 };
 
+// The names the engine's mark lock and unlock requests know them by.
+using MarkLockRequest = MarkReceiptInfo;
+using MarkLockItem = MarkItemInfo;
+
 } // namespace exchange

@@ -685,7 +685,7 @@ bool FP_Shtrih::acceptProductMark(FiscalCommandList &list, int decision)
 MarkCheckStatus FP_Shtrih::markCheckResult() const
 {
     const quint8 *b = deviceState().markCheckBytes;
-    return MarkCheckStatus(b[0], b[1], b[2], b[3], b[4]);
+    return describeMarkCheckResult(b[0], b[1], b[2], b[3], b[4]);
 }
 
 bool FP_Shtrih::setSectoralData(FiscalCommandList &list, const QString &value)

@@ -39,3 +39,12 @@ private:
     quint8 m_remoteMarkCheckResult;
     QMap<quint8, QString> m_knownResults;
 };
+
+// The record each driver's markCheckResult returns for the five bytes it read.
+inline MarkCheckStatus describeMarkCheckResult(quint8 localMarkCheckResult, quint8 localMarkCheckReason,
+                                               quint8 recognizedMarkType, quint8 remoteMarkCheckCode,
+                                               quint8 remoteMarkCheckResult)
+{
+    return MarkCheckStatus(localMarkCheckResult, localMarkCheckReason, recognizedMarkType, remoteMarkCheckCode,
+                           remoteMarkCheckResult);
+}

@@ -68,6 +68,8 @@ public:
     void setGoods(const QVector<GoodsInfo> &goods);
     void setGoodsInfo(const QVector<GoodsInfo> &goods) { setGoods(goods); }
     void clearDialogue();
+    // The points state of the receipt starts again: the dialogue's reset.
+    void resetPoints() { clearDialogue(); }
     void enqueueNewBarcodeForDiscountRequest(const NewBarcodeForDiscountRequest &request, quint64 id);
     void enqueueDiscountByBarcodeRequest(const DiscountByBarcodeRequest &request);
     // Deactivations still to send, those a failed close left included.
@@ -80,6 +82,11 @@ public:
     void requestAvaliablePoint();
     void addGiftCardItem(const QString &giftCardNumber, const QString &code, const QString &name,
                          const Currency &price);
+    void addGiftCardEntry(const QString &giftCardNumber, const QString &code, const QString &name,
+                          const Currency &price)
+    {
+        addGiftCardItem(giftCardNumber, code, name, price);
+    }
     // A points payment was applied to this receipt.
     bool dataSourceFlag() const { return dataSource.isPaymentApplied(); }
 

@@ -50,6 +50,7 @@ public:
 
     // The receipt.
     void startDialogue();
+    void resetDialogue() { startDialogue(); }
     void setCardNumber(const QString &number);
     void setCheque(const Cheque &cheque);
     void setCashier(const QString &name);

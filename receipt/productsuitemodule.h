@@ -28,5 +28,9 @@ public:
     static ProductSuiteItem nextUnregistered();
     // Marks the first unregistered item with the same code and quantity.
     static void markRegistered(const ProductSuiteItem &item);
+    static void markPartRegistered(const QString &goodsCode, const CashQuantity &quantity)
+    {
+        markRegistered(ProductSuiteItem{goodsCode, quantity, false});
+    }
     static QList<ProductSuiteItem> registeredItems();
 };

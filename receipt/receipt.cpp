@@ -591,14 +591,35 @@ void Receipt::reset()
     writeStateFile();
 }
 
-CashCurrency Receipt::goodsPrice(const QString &goodsCode) const
+namespace {
+
+auto ofCode(const QString &goodsCode)
+{
+    return [&goodsCode](const ReceiptItem &item) { return item.goods.code == goodsCode; };
+}
+
+} // namespace
+
+std::optional<CashCurrency> Receipt::lastLinePrice(const std::function<bool(const ReceiptItem &)> &picks) const
 {
     const ItemMap plain = itemsByPosition(false);
     for (auto it = plain.constEnd(); it != plain.constBegin();) {
         --it;
-        if (it->goods.code == goodsCode)
+        if (picks(*it))
             return it->goods.price;
     }
+    return std::nullopt;
+}
+
+CashCurrency Receipt::lastPriceOf(const QString &goodsCode) const
+{
+    return lastLinePrice(ofCode(goodsCode)).value_or(CashCurrency(0));
+}
+
+CashCurrency Receipt::goodsPrice(const QString &goodsCode) const
+{
+    if (const auto last = lastLinePrice(ofCode(goodsCode)))
+        return *last;
     if (goodsCatalogue)
         return goodsCatalogue->productByCode(goodsCode).goods.price;
     return CashCurrency(0);
@@ -1240,13 +1261,10 @@ QMap<PerCent, CashCurrency> Receipt::vatSumsByRate() const
 
 CashCurrency Receipt::goodsPriceForMark(const QString &goodsCode, const QString &productMark) const
 {
-    const ItemMap plain = itemsByPosition(false);
-    for (auto it = plain.constEnd(); it != plain.constBegin();) {
-        --it;
-        if (it->goods.code == goodsCode && it->productMark == productMark)
-            return it->goods.price;
-    }
-    return CashCurrency(0);
+    return lastLinePrice([&](const ReceiptItem &item) {
+               return item.goods.code == goodsCode && item.productMark == productMark;
+           })
+        .value_or(CashCurrency(0));
 }
 
 Receipt::ItemMap Receipt::itemsByPosition(bool merged) const

@@ -16,7 +16,9 @@
 #include <QMap>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class BaseStoring;
 class GoodsCatalogue;
@@ -265,6 +267,8 @@ public:
     void setCustomerAddress(const QString &address);
     QMap<PerCent, CashCurrency> vatSumsByRate() const;
     CashCurrency goodsPriceForMark(const QString &goodsCode, const QString &productMark) const;
+    // The price of the last line with the code; 0 when none (no catalogue price).
+    CashCurrency lastPriceOf(const QString &goodsCode) const;
     ItemMap itemsByPosition(bool merged) const;
     ItemMap itemsForPrinting(const QVector<ReceiptItem> &items) const;
     void rebuildItemIndex();
@@ -357,6 +361,7 @@ public:
     void setDiscountTexts(const ReceiptMessageKey &key, const QStringList &lines) { setChequeMessage(key, lines); }
     int packedLineCount() const { return printLineCount(); }
     CashCurrency totalDue(int section) const { return receiptTotal(section); }
+    CashCurrency payableTotal() const { return receiptTotal(0); }
     bool isPrinting() const { return isPrintingStarted(); }
     QString cashierText() const { return cashierCode(); }
     bool docNumberMissed() const { return docNumberMismatch(); }
@@ -379,6 +384,7 @@ public:
         setManzanaValues(writeoff, charged, discount, statusWriteoff);
     }
     CashCurrency loymaxPaymentAmount() const { return loymaxPayment(); }
+    void setLoymaxAmounts(qint64 first, qint64 second) { setLoymaxPurchaseIds(first, second); }
     CashCurrency loymaxDiscountAmount() const { return loymaxDiscount(); }
     CashCurrency loymaxDirectDiscount() const { return loymaxDiscount(); }
     void setLoymaxDirectDiscount(const CashCurrency &amount) { setLoymaxDiscount(amount); }
@@ -396,6 +402,9 @@ public:
     void setRouletteAnswer(bool ok, int percent, const QString &text) { setRouletteResult(ok, percent, text); }
     bool hasSpecialGoods() const { return hasFlaggedGoods(); }
     bool maxQtyFixingPending() const { return isMaxQtyPending(); }
+    // The request's entries; a successful answer replaces them with the fixed ones.
+    QHash<int, LoyaltyGoodsEntries> maxQtyFixingRequest() const { return maxQtyFixed(); }
+    QString loyaltyDiscountCard() const { return maxQtyRequestText(); }
     void setMaxQtyFixingResult(bool ok, const QHash<int, LoyaltyGoodsEntries> &fixed) { setMaxQtyResult(ok, fixed); }
     bool allowFullDiscountedCheque() const { return allowFullDiscount(); }
     void queueBonusCouponRequest(const QString &prefix, int validHours, int value, int valueType, qint64 key)
@@ -434,6 +443,8 @@ private:
     };
 
     QString logSource() const { return m_logSource; }
+    // The goods price of the last plain line the test picks; none when no line does.
+    std::optional<CashCurrency> lastLinePrice(const std::function<bool(const ReceiptItem &)> &picks) const;
     bool printPlainLine(PrinterOperations *printer, const QString &line);
     bool printCashShiftNumberLines(PrinterOperations *printer, int width, const QString &shiftId, int cashNumber,
                                    unsigned documentNumber);

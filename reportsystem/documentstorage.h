@@ -75,12 +75,19 @@ public:
     // The "totaldocnum" of the last document when it is a sale or refund
     // receipt that is not void, else -1.
     int lastCashDocnum() const;
+    int lastFiscalDocNumber() const { return lastCashDocnum(); }
     // The largest stored "docnum" + 1; 1 when nothing is stored.
     int nextDocumentNumber() const;
     CashCurrency salesDiscountSinceZreport() const;
     // Clears the table, then fills it from the sale and refund receipts
     // stored since the last Z report (void ones left out).
     void collectReportPayments(ReportPayments &table) const;
+    ReportPayments paymentSumsBySection() const
+    {
+        ReportPayments table;
+        collectReportPayments(table);
+        return table;
+    }
 
     // The refund receipts that name the document saleId among the desk's
     // own: this shift's, the earlier shifts' still waiting to be handed to

@@ -307,12 +307,12 @@ bool LoyaltySteps::requestMaxQtyFixing()
         recalculate();
         return false;
     }
-    const QHash<int, LoyaltyGoodsEntries> requested = r->maxQtyFixed();
+    const QHash<int, LoyaltyGoodsEntries> requested = r->maxQtyFixingRequest();
     if (requested.isEmpty())
         return false;
     loyalty::MaxQtyFixingSaleRequest request;
     request.chequeIdd = QString::number(docNumber_.value());
-    request.discountCard = r->maxQtyRequestText();
+    request.discountCard = r->loyaltyDiscountCard();
     request.goods = saleGoods(requested);
     loyalty_.setMaxQtyFixingSaleRequest(request);
     loyalty_.requestMaxQtyFixingSale();
@@ -345,9 +345,9 @@ void LoyaltySteps::requestAvailablePoints()
     Receipt *r = &receipt_;
     if (!loyalty_.isEnabled() || loyalty_.dataSourceFlag())
         return;
-    loyalty_.clearDialogue();
+    loyalty_.resetPoints();
     loyalty::AvaliablePointRequest request;
-    request.chequeAmount = r->receiptTotal(0);
+    request.chequeAmount = r->payableTotal();
     request.chequeNum = QString::number(docNumber_.value());
     request.date = r->startTime();
     request.discountAmount = r->receiptDiscount();
@@ -449,7 +449,7 @@ void LoyaltySteps::finishReceipt(bool ok)
         if (!sold.isEmpty()) {
             loyalty::MaxQtyFixingSaleRequest fixing;
             fixing.chequeIdd = QString::number(docNumber_.value());
-            fixing.discountCard = r->maxQtyRequestText();
+            fixing.discountCard = r->loyaltyDiscountCard();
             fixing.goods = saleGoods(sold);
             module.setMaxQtyFixingSaleRequest(fixing);
             loyalty::MaxQtyFixingSaleCommitRequest commit;
@@ -464,7 +464,7 @@ void LoyaltySteps::finishReceipt(bool ok)
         giveChequeInfo();
         loyalty::AddGiftCardsRequest request;
         for (const ReceiptItem &item : cards) {
-            module.addGiftCardItem(item.barcode, item.goods.code, item.goods.name, item.goods.price);
+            module.addGiftCardEntry(item.barcode, item.goods.code, item.goods.name, item.goods.price);
             request.giftCards.append(loyalty::GiftCard{item.goods.code, item.barcode});
         }
         module.setAddGiftCardsRequest(request);

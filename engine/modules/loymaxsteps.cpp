@@ -127,8 +127,7 @@ ModuleHooks::Adapter LoymaxSteps::hookAdapter()
             return;
         if (loymax->hasDataSourceItems()) {
             loymax->confirmOperations();
-            receipt_.setLoymaxPurchaseIds(qint64(loymax->paymentTransactionId()),
-                                          qint64(loymax->discountTransactionId()));
+            receipt_.setLoymaxAmounts(qint64(loymax->paymentTransactionId()), qint64(loymax->discountTransactionId()));
         }
         loymax->reset();
     };
@@ -191,7 +190,7 @@ void LoymaxSteps::setDiscount(const CashCurrency &value)
         return;
     receipt_.setLoymaxDiscount(value);
     recalculate();
-    loymax_.setAvailableAmount(receipt_.receiptTotal(0));
+    loymax_.setAvailableAmount(receipt_.payableTotal());
 }
 
 void LoymaxSteps::setPayment(const CashCurrency &value)
@@ -264,7 +263,7 @@ void LoymaxSteps::start()
         return;
     // A refund of a stored receipt keeps the transaction set before.
     if (loymax_.refundTransactionId() == 0)
-        loymax_.startDialogue();
+        loymax_.resetDialogue();
     loymax_.setCardNumber(discountText());
     loymax::Cheque cheque;
     cheque.chequeNumber = QString::number(docNumber_.value());
@@ -283,7 +282,7 @@ void LoymaxSteps::start()
     }
     loymax_.setCashier(receipt_.cashierName());
     loymax_.setCheque(cheque);
-    loymax_.setAvailableAmount(receipt_.receiptTotal(0));
+    loymax_.setAvailableAmount(receipt_.payableTotal());
     if (receipt_.receiptType() == RT_SALE)
         loymax_.requestBalance();
     else

@@ -175,7 +175,7 @@ int FP_Atol::getModeFlags(char &valid) const
 
 MarkCheckStatus FP_Atol::markCheckResult() const
 {
-    return MarkCheckStatus(0, 0, 0, 0, deviceState.markCheckResult);
+    return describeMarkCheckResult(0, 0, 0, 0, deviceState.markCheckResult);
 }
 
 // ---- shift, reports and queries
@@ -538,11 +538,13 @@ bool FP_Atol::acceptProductMark(FiscalCommandList &list, int) { return requestSt
 
 // ---- the cash-void watch
 
-void FP_Atol::connectCashVoidWatch()
+void FP_Atol::connectCashVoidWatch() { connectErrorState(); }
+
+bool FP_Atol::connectErrorState()
 {
     m_watchFlag = true;
-    connect(this, qOverload<bool>(&FP_AtolExchange::errorState), this, &FP_Atol::changeCashVoidState,
-            Qt::UniqueConnection);
+    return bool(connect(this, qOverload<bool>(&FP_AtolExchange::errorState), this, &FP_Atol::changeCashVoidState,
+                        Qt::UniqueConnection));
 }
 
 void FP_Atol::changeCashVoidState(bool error)

@@ -119,6 +119,8 @@ public:
 public slots:
     // Starts following errorState(bool) after a receipt void.
     void connectCashVoidWatch();
+    // The same, with whether the connection was made (false when it already stood).
+    bool connectErrorState();
     void changeCashVoidState(bool error) override;
     virtual bool extraCommand116(FiscalCommandList &list, int mode);
     virtual bool extraCommand117(FiscalCommandList &list);

@@ -474,7 +474,7 @@ bool FP_Pirit::acceptProductMark(FiscalCommandList &list, int accept)
 MarkCheckStatus FP_Pirit::markCheckResult() const
 {
     const quint8 *m = status.markCheck;
-    return MarkCheckStatus(m[0], m[1], m[2], m[3], m[4]);
+    return describeMarkCheckResult(m[0], m[1], m[2], m[3], m[4]);
 }
 
 bool FP_Pirit::sendTlvData(FiscalCommandList &list, int tag, const QString &value)

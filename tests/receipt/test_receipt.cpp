@@ -587,4 +587,39 @@ TEST(ReceiptPrices, RoundValueIsCheckedByTheEngine)
         EXPECT_FALSE(receipt.setRoundValue(CashCurrency(v))) << v;
 }
 
+// The price the receipt knows for a goods code: its line's, else (for the
+// goods price only) the catalogue's.
+TEST(ReceiptPrices, LineBeforeCatalogueAndOnlyTheGoodsPriceFallsBackToIt)
+{
+    setRoundMethod(ROUND_45);
+    testsupport::ScratchDir dir;
+    GoodsCatalogue catalogue;
+    for (const GoodsRecord &g : {goods(QStringLiteral("1"), 15000), goods(QStringLiteral("3"), 7000)})
+        catalogue.addProduct(ProductMatch(g, CashQuantity(), CashCurrency(), CashCurrency(), CashQuantity()));
+    Receipt receipt{nullptr, 1, &catalogue};
+    ASSERT_TRUE(receipt.restoreFromFile(dir.path() + QStringLiteral("/cheque")));
+    for (const GoodsRecord &g : {goods(QStringLiteral("1"), 10000), goods(QStringLiteral("2"), 11000)}) {
+        ASSERT_TRUE(receipt.registerItem(g.code, g, CashQuantity(1000), CashierRecord(), RightsEntry(), 0, false,
+                                         false, QString(), QString(), -1, 0, QString()));
+    }
+    struct Case
+    {
+        const char *code;
+        qint32 lastPrice;
+        qint32 goodsPrice;
+    };
+    const Case cases[] = {
+        {"1", 10000, 10000}, // the line's price, not the catalogue's
+        {"2", 11000, 11000}, // a line without a catalogue entry
+        {"3", 0, 7000},      // only in the catalogue
+        {"4", 0, 0},         // nowhere
+    };
+    for (const Case &c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        EXPECT_EQ(receipt.lastPriceOf(code), CashCurrency(c.lastPrice)) << c.code;
+        EXPECT_EQ(receipt.goodsPrice(code), CashCurrency(c.goodsPrice)) << c.code;
+        EXPECT_EQ(receipt.goodsPriceForMark(code, QString()), CashCurrency(c.lastPrice)) << c.code;
+    }
+}
+
 } // namespace
