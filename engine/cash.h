@@ -324,6 +324,7 @@ public:
     // The end of every receipt for the modules (ok: the printer registered
     // it; false: its close failed).
     void finishModuleReceipt(bool ok);
+    void notifyModulesOfReceiptEnd(bool success) { finishModuleReceipt(success); }
     QString manzanaCardNumber() const;
     int manzanaModuleState() const;
     bool manzanaDialogueDone() const;

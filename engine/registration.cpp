@@ -1045,10 +1045,7 @@ void Registration::chequeItemRegistered()
         notifyCashControlItem();
         journalChequeItem();
     }
-    ProductSuiteItem registered;
-    registered.code = product.goods.code;
-    registered.quantity = delayedRegItem_.quantity();
-    ProductSuiteModule::markRegistered(registered);
+    ProductSuiteModule::markPartRegistered(product.goods.code, delayedRegItem_.quantity());
     const ProductSuiteItem next = ProductSuiteModule::nextUnregistered();
     delayedRegItem_.reset();
     clearLastScannedMark();
@@ -1501,10 +1498,10 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
         PermitModeData permit;
         if (markLockSent_) {
             permit.kind = 1;
-            permit.uuid = exchange_.productMarkReqId();
-            permit.time = exchange_.productMarkReqTimestamp();
-            permit.inst = exchange_.productMarkInst();
-            permit.ver = exchange_.productMarkVersion();
+            permit.uuid = exchange_.lastPermitUuid();
+            permit.time = exchange_.lastPermitTime();
+            permit.inst = exchange_.lastPermitInst();
+            permit.ver = exchange_.lastPermitVer();
         }
         markLockSent_ = false;
         delayedRegItem_.setPermitData(permit);
@@ -1532,7 +1529,7 @@ void Registration::slotProductMarkChecked(bool result, const QString &error)
         return;
     }
     markLockSent_ = false;
-    const QStringList parts = error.split(exchange_.tokenSeparator());
+    const QStringList parts = error.split(exchange_.lockErrorSeparator());
     if (parts.size() < 2) {
         const QString text = QStringLiteral("Ошибка в процессе запроса на блокировку марки:\n%1").arg(error);
         logMessage(kCategory, LOG_ERRR, text, source);

@@ -164,7 +164,7 @@ bool ShiftReports::verifyKktDocnum()
         return true;
     const QString text = QStringLiteral("Обнаружено несоответствие номера последнего закрытого документа.\n"
                                         "Номер по данным кассы: %1\nНомер по данным ККТ: %2")
-                             .arg(docStorage_.lastCashDocnum())
+                             .arg(docStorage_.lastFiscalDocNumber())
                              .arg(counter);
     // The first button keeps what it shows; closing runs no status query.
     frame_.showMessageBox(QStringLiteral("Внимание"), text, 3,
@@ -473,8 +473,7 @@ void ShiftReports::bookCountedZReport(const CountedDocumentRecord::Entry &noted)
     // The registers the report's list read were lost with the stop, and the
     // device has reset them since: the shift's stored documents stand for them.
     cashTotals_ = RegisterCache();
-    ReportPayments documents;
-    docStorage_.collectReportPayments(documents);
+    const ReportPayments documents = docStorage_.paymentSumsBySection();
     for (int section = 1; section <= ReportPayments::kSections; ++section) {
         for (int type : typesByCode()) {
             const int code = paymentTypeCode(type);
@@ -919,8 +918,7 @@ void ShiftReports::fillReportPayments(ReportDocument *report)
                QStringLiteral("Рассчитанные суммы по платежам по данным виртуальных регистров некорректны. Суммы "
                               "платежей будут пересчитаны по документам."),
                kSource);
-    ReportPayments documents;
-    docStorage_.collectReportPayments(documents);
+    const ReportPayments documents = docStorage_.paymentSumsBySection();
 
     bool documentsDiffer = false;
     for (int type = 0; type < paymentTypeCount(); ++type) {
