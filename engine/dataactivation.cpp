@@ -4,6 +4,7 @@
 
 #include "engine/deskframe.h"
 #include "core/authcodetable.h"
+#include "core/heapreserve.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "engine/interprocesschannel.h"
@@ -22,6 +23,8 @@
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
+// What the parsed goods take on the heap, about, per byte of their file.
+constexpr qint64 kHeapBytesPerGoodsFileByte = 7;
 } // namespace
 
 DataActivation::DataActivation(QObject &engine, DeskFrame &frame, FileParser &fileParser, exchange::Module &exchange,
@@ -54,7 +57,13 @@ void DataActivation::loadStoredData()
         slotActivateData(ActivateUsers);
         rememberUsersActivation();
     }
-    if (fileParser_.parseFile(exchange_.baseDataFilename(), 0)) {
+    bool goodsParsed = false;
+    {
+        // The start-up's goods go to a heap with no freed memory to reuse.
+        const HeapReserve room(kHeapBytesPerGoodsFileByte * QFileInfo(exchange_.baseDataFilename()).size());
+        goodsParsed = fileParser_.parseFile(exchange_.baseDataFilename(), 0);
+    }
+    if (goodsParsed) {
         for (int kind :
              {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts, ActivateGoods})
             slotActivateData(kind);
