@@ -53,6 +53,9 @@ HeapReserve::HeapReserve(qint64 bytes)
     if (ownMapping || end <= first)
         return;
     reserved_ = qint64(more);
+    // Large pages where the system has them: a load that looks its records
+    // up all over the heap misses the processor's address cache far less.
+    madvise(first, size_t(end - first), MADV_HUGEPAGE);
     // Bringing a page in this way writes nothing, so it may run while the
     // allocator hands the same pages out.
     try {

@@ -9,7 +9,8 @@
 // has no freed memory to reuse, so a load would stop for a page fault at
 // every fresh page it touches; the room is taken from the system at once and
 // given back to the allocator, which keeps it, while a helper thread has the
-// system bring its pages in ahead of the load. For the scope of the load:
+// system bring its pages in ahead of the load (large pages where the system
+// gives them). For the scope of the load:
 // the destructor stops the helper and settles the allocator's thresholds.
 //
 // Nothing is taken when the heap already holds that much free memory, when

@@ -23,8 +23,10 @@
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
-// What the parsed goods take on the heap, about, per byte of their file.
+// What the parsed goods take on the heap, about, per byte of their file,
+// and what their activation adds for the search index.
 constexpr qint64 kHeapBytesPerGoodsFileByte = 7;
+constexpr qint64 kIndexBytesPerGoodsFileByte = 1;
 } // namespace
 
 DataActivation::DataActivation(QObject &engine, DeskFrame &frame, FileParser &fileParser, exchange::Module &exchange,
@@ -60,8 +62,10 @@ void DataActivation::loadStoredData()
     bool goodsParsed = false;
     {
         // The start-up's goods go to a heap with no freed memory to reuse.
-        const HeapReserve room(kHeapBytesPerGoodsFileByte * QFileInfo(exchange_.baseDataFilename()).size());
+        const qint64 goodsFileBytes = QFileInfo(exchange_.baseDataFilename()).size();
+        const HeapReserve room(kHeapBytesPerGoodsFileByte * goodsFileBytes);
         goodsParsed = fileParser_.parseFile(exchange_.baseDataFilename(), 0);
+        startUpGoodsFileBytes_ = goodsParsed ? goodsFileBytes : 0;
     }
     if (goodsParsed) {
         for (int kind :
@@ -304,8 +308,11 @@ void DataActivation::dataActivationStart(int dataType)
         QMetaObject::invokeMethod(
             &engine_, [this] { frame_.window().setRestrictionAuthCodes(sets_.users); }, Qt::QueuedConnection);
         break;
-    case ActivateGoods:
+    case ActivateGoods: {
+        // Nor has the job's thread at start-up.
+        const HeapReserve room(kIndexBytesPerGoodsFileByte * startUpGoodsFileBytes_.exchange(0));
         fileParser_.activateGoods(sets_.catalogue);
+    }
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(
