@@ -308,11 +308,12 @@ void DataActivation::dataActivationStart(int dataType)
         QMetaObject::invokeMethod(
             &engine_, [this] { frame_.window().setRestrictionAuthCodes(sets_.users); }, Qt::QueuedConnection);
         break;
-    case ActivateGoods: {
-        // Nor has the job's thread at start-up.
-        const HeapReserve room(kIndexBytesPerGoodsFileByte * startUpGoodsFileBytes_.exchange(0));
-        fileParser_.activateGoods(sets_.catalogue);
-    }
+    case ActivateGoods:
+        {
+            // Nor has the job's thread at start-up: room for the goods' search index.
+            const HeapReserve room(kIndexBytesPerGoodsFileByte * startUpGoodsFileBytes_.exchange(0));
+            fileParser_.activateGoods(sets_.catalogue);
+        }
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(
