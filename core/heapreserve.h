@@ -5,17 +5,18 @@
 #include <atomic>
 #include <thread>
 
-// Room on the main heap for a load about to fill it. A program just started
-// has no freed memory to reuse, so a load would stop for a page fault at
-// every fresh page it touches; the room is taken from the system at once and
-// given back to the allocator, which keeps it, while a helper thread has the
-// system bring its pages in ahead of the load (large pages where the system
-// gives them). For the scope of the load:
-// the destructor stops the helper and settles the allocator's thresholds.
+// Room on the calling thread's heap for a load about to fill it. A program
+// just started has no freed memory to reuse, so a load would stop for a page
+// fault at every fresh page it touches; the room is taken from the system at
+// once and given back to the allocator, which keeps it, while a helper thread
+// has the system bring its pages in ahead of the load (large pages where the
+// system gives them). For the scope of the load: the destructor stops the
+// helper and settles the allocator's thresholds.
 //
-// Nothing is taken when the heap already holds that much free memory, when
+// Nothing is taken when the heaps already hold that much free memory, when
 // the system cannot bring pages in without writing them, or when the block
-// would not come from the main heap (the caller is not the main thread).
+// would get a mapping of its own instead (a thread other than the main one
+// allocates from heaps of at most 64 MiB).
 class HeapReserve
 {
 public:

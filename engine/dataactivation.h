@@ -3,10 +3,10 @@
 #include "core/dataactivationqueue.h"
 
 #include <QFutureWatcher>
-
-#include <atomic>
 #include <QList>
 #include <QString>
+
+#include <atomic>
 
 class AuthCodeTable;
 class DeskFrame;
