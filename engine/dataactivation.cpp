@@ -4,6 +4,7 @@
 
 #include "engine/deskframe.h"
 #include "core/authcodetable.h"
+#include "core/heapreserve.h"
 #include "core/logwriter.h"
 #include "engine/cashwindow.h"
 #include "engine/interprocesschannel.h"
@@ -22,6 +23,10 @@
 
 namespace {
 const QString kCategory = QStringLiteral("Cash");
+// What the parsed goods take on the heap, about, per byte of their file,
+// and what their activation adds for the search index.
+constexpr qint64 kHeapBytesPerGoodsFileByte = 7;
+constexpr qint64 kIndexBytesPerGoodsFileByte = 1;
 } // namespace
 
 DataActivation::DataActivation(QObject &engine, DeskFrame &frame, FileParser &fileParser, exchange::Module &exchange,
@@ -54,7 +59,15 @@ void DataActivation::loadStoredData()
         slotActivateData(ActivateUsers);
         rememberUsersActivation();
     }
-    if (fileParser_.parseFile(exchange_.baseDataFilename(), 0)) {
+    bool goodsParsed = false;
+    {
+        // The start-up's goods go to a heap with no freed memory to reuse.
+        const qint64 goodsFileBytes = QFileInfo(exchange_.baseDataFilename()).size();
+        const HeapReserve room(kHeapBytesPerGoodsFileByte * goodsFileBytes);
+        goodsParsed = fileParser_.parseFile(exchange_.baseDataFilename(), 0);
+        startUpGoodsFileBytes_ = goodsParsed ? goodsFileBytes : 0;
+    }
+    if (goodsParsed) {
         for (int kind :
              {ActivateFavourites, ActivateFormatScript, ActivateRestrictions, ActivateDiscounts, ActivateGoods})
             slotActivateData(kind);
@@ -296,7 +309,11 @@ void DataActivation::dataActivationStart(int dataType)
             &engine_, [this] { frame_.window().setRestrictionAuthCodes(sets_.users); }, Qt::QueuedConnection);
         break;
     case ActivateGoods:
-        fileParser_.activateGoods(sets_.catalogue);
+        {
+            // Nor has the job's thread at start-up: room for the goods' search index.
+            const HeapReserve room(kIndexBytesPerGoodsFileByte * startUpGoodsFileBytes_.exchange(0));
+            fileParser_.activateGoods(sets_.catalogue);
+        }
         done = QStringLiteral("Информация о товарах успешно обновлена.");
         showStatus = true;
         QMetaObject::invokeMethod(

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 class AuthCodeTable;
 class DeskFrame;
 class FavoritesStore;
@@ -105,5 +107,8 @@ private:
     QFutureWatcher<void> *dataActivationWatcher_ = nullptr;
     QFutureWatcher<void> *dataParsingWatcher_ = nullptr;
     QFuture<void> startupUsersActivation_;
+    // The size of the goods file start-up parsed, until its activation took
+    // room for the goods' search index.
+    std::atomic<qint64> startUpGoodsFileBytes_{0};
     ParsedFile parsed_; // written by the parsing job, read after it ended
 };
