@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace misc {
 
@@ -65,6 +68,20 @@ QString getFileHash(const QString &path)
     if (total == 0)
         return QString();
     return QString::fromLatin1(hash.result().toHex());
+}
+
+bool writeWhole(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
 }
 
 } // namespace misc

@@ -1,5 +1,6 @@
 #include "core/journal.h"
 
+#include "core/filehelpers.h"
 #include "core/logwriter.h"
 
 #include <QDir>
@@ -175,18 +176,7 @@ void journalAppend(const QString &line)
         ::fchmod(fd, S_IRUSR | S_IWUSR);
         // Straight to the file, as a flushed write is: the line is in the
         // system's hands when this returns.
-        const char *data = bytes.constData();
-        qint64 left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, data, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            data += n;
-            left -= n;
-        }
-        written = left == 0;
+        written = misc::writeWhole(fd, bytes.constData(), bytes.size());
         if (!written)
             error = qt_error_string(errno);
         ::close(fd);

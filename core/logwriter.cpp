@@ -1,5 +1,7 @@
 #include "core/logwriter.h"
 
+#include "core/filehelpers.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -163,17 +165,7 @@ void LogWriter::appendToFile(const QString &line)
         if (::fchmod(fd, S_IRUSR | S_IWUSR) == 0)
             s.securedPath = path;
     }
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        data += n;
-        left -= n;
-    }
+    misc::writeWhole(fd, bytes.constData(), bytes.size());
     ::close(fd);
 }
 
