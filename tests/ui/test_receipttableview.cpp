@@ -135,6 +135,16 @@ void expectScreenIsFresh(QTableView &table, const char *step)
     EXPECT_TRUE(shown == fresh) << step;
 }
 
+// The last line made current with the given selection, and scrolled to.
+void showLastLine(QTableView &table, QItemSelectionModel::SelectionFlag selection)
+{
+    const int last = table.model()->rowCount() - 1;
+    if (last >= 0)
+        table.selectionModel()->setCurrentIndex(table.model()->index(last, 0), selection | QItemSelectionModel::Current
+                                                                                   | QItemSelectionModel::Rows);
+    table.scrollToBottom();
+}
+
 class ResetShownTest : public ::testing::TestWithParam<bool>
 {
 };
@@ -150,12 +160,7 @@ TEST_P(ResetShownTest, AfterEachResetTheScreenShowsTheLinesAsTheyAre)
     // As the engine shows a scan: reset, the last line selected, scrolled to.
     const auto shown = [&] {
         lines.changed();
-        const int last = lines.rowCount() - 1;
-        if (last >= 0)
-            table.selectionModel()->setCurrentIndex(lines.index(last, 0), QItemSelectionModel::Select
-                                                                             | QItemSelectionModel::Current
-                                                                             | QItemSelectionModel::Rows);
-        table.scrollToBottom();
+        showLastLine(table, QItemSelectionModel::Select);
     };
     for (int i = 0; i < 12; ++i) {
         lines.names << QStringLiteral("Товар %1").arg(i);
@@ -240,13 +245,7 @@ TEST_P(ChangeShownTest, AfterLinesAreAddedOrChangedTheScreenShowsTheLinesAsTheyA
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.show();
     // As the engine shows a scan: the last line selected alone, scrolled to.
-    const auto shown = [&] {
-        const int last = lines.rowCount() - 1;
-        table.selectionModel()->setCurrentIndex(lines.index(last, 0), QItemSelectionModel::ClearAndSelect
-                                                                         | QItemSelectionModel::Current
-                                                                         | QItemSelectionModel::Rows);
-        table.scrollToBottom();
-    };
+    const auto shown = [&] { showLastLine(table, QItemSelectionModel::ClearAndSelect); };
     for (int i = 0; i < 12; ++i) {
         lines.add(QStringLiteral("Товар %1").arg(i), 10 + i);
         shown();
