@@ -25,10 +25,8 @@ protected:
     {
         CashFixture::SetUp();
         // The peer's port must be known before the settings are written.
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        peerPort = probe.localPort();
-        probe.close();
+        peerPort = testsupport::freeUdpPortOutsideEphemeral();
+        ASSERT_NE(peerPort, 0);
         writeConfig(config());
         startEngine();
         cash->interprocessChannel().setAnswerTimeout(300);

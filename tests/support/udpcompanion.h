@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QUdpSocket>
 
 #include <atomic>
@@ -13,6 +14,20 @@
 #include <thread>
 
 namespace testsupport {
+
+// A loopback UDP port free now and below the system's ephemeral range, so
+// no socket bound to port 0 (the desk's own among them) can take it before
+// the companion binds it; 0 when none was found.
+inline quint16 freeUdpPortOutsideEphemeral()
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const quint16 port = quint16(QRandomGenerator::global()->bounded(20000, 32000));
+        QUdpSocket probe;
+        if (probe.bind(QHostAddress(QHostAddress::LocalHost), port))
+            return port;
+    }
+    return 0;
+}
 
 class UdpCompanion
 {
